@@ -1,0 +1,12 @@
+# Settings compiled into `app`. Everything else is read from the service or from preferences.
+set(ORAVELA_API_ORIGIN "http://127.0.0.1:8787" CACHE STRING "Origin of the service API (https unless loopback)")
+set(ORAVELA_WEB_ORIGIN "http://127.0.0.1:8787" CACHE STRING "Origin of the web dashboard")
+set(ORAVELA_RELEASE_BASE "" CACHE STRING "Base address of the release feed")
+set(ORAVELA_CRASH_DSN "" CACHE STRING "Crash-report DSN; empty keeps reports on this machine")
+set(ORAVELA_RELEASE_ID "0000000000000000000000000000000000000000" CACHE STRING "Commit id of the build")
+
+# A plain-http origin is only acceptable on this machine's loopback.
+if(NOT ORAVELA_API_ORIGIN MATCHES "^https://"
+   AND NOT ORAVELA_API_ORIGIN MATCHES "^http://(127\\.[0-9]+\\.[0-9]+\\.[0-9]+|localhost|\\[::1\\])(:[0-9]+)?/?$")
+    message(FATAL_ERROR "ORAVELA_API_ORIGIN must use https unless it is a loopback address: ${ORAVELA_API_ORIGIN}")
+endif()

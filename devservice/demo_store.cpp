@@ -1,0 +1,77 @@
+#include "demo_store.h"
+
+#include <QDateTime>
+
+namespace oravela::dev {
+
+namespace {
+
+QString idOf(const QJsonObject& record)
+{
+    const QJsonValue id = record.value(u"id");
+    return id.isString() ? id.toString() : QString::number(id.toInteger());
+}
+
+} // namespace
+
+QJsonArray DemoStore::all(const QString& collection) const
+{
+    return m_collections.value(collection);
+}
+
+std::optional<QJsonObject> DemoStore::find(const QString& collection, const QString& id) const
+{
+    for (const QJsonValue& item : m_collections.value(collection)) {
+        if (idOf(item.toObject()) == id)
+            return item.toObject();
+    }
+    return std::nullopt;
+}
+
+QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
+{
+    if (!record.contains(u"id"))
+        record.insert(QStringLiteral("id"), ++m_nextId);
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    record.insert(QStringLiteral("created_at"), now);
+    record.insert(QStringLiteral("updated_at"), now);
+    m_collections[collection].append(record);
+    return record;
+}
+
+std::optional<QJsonObject> DemoStore::update(const QString& collection, const QString& id, const QJsonObject& changes)
+{
+    QJsonArray& records = m_collections[collection];
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QJsonObject record = records.at(i).toObject();
+        if (idOf(record) != id)
+            continue;
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (it.key() != u"id")
+                record.insert(it.key(), it.value());
+        }
+        record.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        records.replace(i, record);
+        return record;
+    }
+    return std::nullopt;
+}
+
+bool DemoStore::remove(const QString& collection, const QString& id)
+{
+    QJsonArray& records = m_collections[collection];
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (idOf(records.at(i).toObject()) == id) {
+            records.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DemoStore::replaceAll(const QString& collection, const QJsonArray& records)
+{
+    m_collections.insert(collection, records);
+}
+
+} // namespace oravela::dev

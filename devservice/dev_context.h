@@ -1,0 +1,47 @@
+#pragma once
+
+#include "demo_store.h"
+#include "fake_service.h"
+
+#include <QHash>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace oravela::dev {
+
+using tests::FakeAnswer;
+using tests::FakeService;
+using tests::RecordedRequest;
+
+// What every route file of the development service works with.
+class DevContext
+{
+public:
+    explicit DevContext(FakeService& server);
+
+    FakeService& server() { return m_server; }
+    DemoStore& store() { return m_store; }
+
+    // Sessions: token → user id.
+    QString openSession(const QString& userId);
+    void closeSession(const QString& token);
+    // The user of the request's bearer token, or nullopt.
+    std::optional<QJsonObject> sessionUser(const RecordedRequest& request) const;
+    // A route that needs a session: answers 401 without a valid token, else runs `handler` with the user.
+    void onAuthed(const QByteArray& method, const QString& pattern,
+                  std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
+    // Standard list/get/create/update/delete routes for a collection under "/v1/" + path.
+    void onCollection(const QString& path, const QString& collection);
+
+    static FakeAnswer unauthorized();
+    static FakeAnswer notFound();
+    static FakeAnswer unprocessable(const QString& message, const QJsonObject& errors = {});
+
+private:
+    FakeService& m_server;
+    DemoStore m_store;
+    QHash<QString, QString> m_sessions;
+};
+
+} // namespace oravela::dev

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace oravela::dev {
+
+class DevContext;
+
+// One function per area; each registers its endpoints and seeds its demo data.
+void registerAuthRoutes(DevContext& context);
+void registerPlatformRoutes(DevContext& context);
+void registerSettingsRoutes(DevContext& context);
+void registerClinicalRoutes(DevContext& context);
+void registerShellRoutes(DevContext& context);
+
+inline void registerAllRoutes(DevContext& context)
+{
+    registerAuthRoutes(context);
+    registerPlatformRoutes(context);
+    registerSettingsRoutes(context);
+    registerClinicalRoutes(context);
+    registerShellRoutes(context);
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/api/api_request.h"
+#include "core/api/http_client.h"
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+// What every endpoint family shares: the HTTP client and one coroutine per result shape. An endpoint
+// method is a plain function that describes its request and returns the task of one of these:
+//
+//     QCoro::Task<JsonList> NotificationEndpoints::getNotifications(std::optional<bool> unreadOnly)
+//     {
+//         return fetchList(ApiRequest::get(apiPath({u"notifications"}))
+//                              .withQuery(ApiQuery().add("limit", 30).flag("unread", unreadOnly)),
+//                          "notifications");
+//     }
+class ApiClientBase
+{
+public:
+    explicit ApiClientBase(HttpClient& http);
+    virtual ~ApiClientBase();
+    ApiClientBase(const ApiClientBase&) = delete;
+    ApiClientBase& operator=(const ApiClientBase&) = delete;
+
+    HttpClient& http() const { return *m_http; }
+
+    // Sends the request and answers the raw response.
+    QCoro::Task<ApiResponse> send(ApiRequest request) const;
+
+    enum class Absent { IsError, IsEmpty };
+
+protected:
+    ApiClientBase(); // families are virtual bases; only the most-derived ApiClient passes the client
+
+    // Object: the body must be a JSON object; answered as a copy.
+    QCoro::Task<QJsonObject> fetchObject(ApiRequest request) const;
+    // The object under `key`; a missing or non-object value is a type error.
+    QCoro::Task<QJsonObject> fetchNested(ApiRequest request, QString key) const;
+    // The object under `key`, or nullopt when it is absent or null.
+    QCoro::Task<std::optional<QJsonObject>> fetchOptionalNested(ApiRequest request, QString key) const;
+    // The list of records under `key` (the body itself when `key` is empty).
+    QCoro::Task<JsonList> fetchList(ApiRequest request, QString key, Absent absent = Absent::IsError) const;
+    // The text form of every element of the list under `key`.
+    QCoro::Task<QStringList> fetchTexts(ApiRequest request, QString key, Absent absent = Absent::IsEmpty) const;
+    // Nothing: the answer body is ignored.
+    QCoro::Task<void> fetchNothing(ApiRequest request) const;
+    // A text under `key`, or nullopt.
+    QCoro::Task<std::optional<QString>> fetchText(ApiRequest request, QString key) const;
+    // An integer under `key` (0 when absent).
+    QCoro::Task<qint64> fetchCount(ApiRequest request, QString key) const;
+    // Any other shape: `map` turns the decoded body into the result (throwing ResponseTypeError on a
+    // wrong shape).
+    template <typename R>
+    QCoro::Task<R> fetchMapped(ApiRequest request, std::function<R(const QJsonValue&)> map) const
+    {
+        const ApiResponse response = co_await send(std::move(request));
+        co_return map(response.json);
+    }
+    // Exported files: the bytes (empty when there is no body); request failures pass through.
+    QCoro::Task<QByteArray> fetchBytes(ApiRequest request) const;
+    // PDF documents: the bytes; a request failure becomes a PlainFailure with the bytes error text.
+    QCoro::Task<QByteArray> fetchPdf(ApiRequest request) const;
+
+private:
+    HttpClient* m_http = nullptr;
+};
+
+// Shape checks shared by the result helpers and by fetchMapped callers.
+QJsonObject requireObject(const QJsonValue& value, const QString& what);
+JsonList requireList(const QJsonValue& value, const QString& what, ApiClientBase::Absent absent);
+
+} // namespace oravela

@@ -1,0 +1,12 @@
+#include "core/api/api_config.h"
+
+#include "core/config/build_config.h"
+
+namespace oravela {
+
+ApiConfig defaultApiConfig()
+{
+    return ApiConfig{QUrl(BuildConfig::apiOrigin()), 1.0};
+}
+
+} // namespace oravela

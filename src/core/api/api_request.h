@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/api/call_options.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+#include <QVariantMap>
+
+#include <initializer_list>
+#include <optional>
+
+namespace oravela {
+
+enum class HttpVerb { Get, Post, Put, Patch, Delete };
+QByteArray verbName(HttpVerb verb);
+
+// "/v1/" followed by the segments, each percent-encoded as one segment: a value holding "/", "?" or
+// ".." can never change the path.
+QString apiPath(std::initializer_list<QStringView> segments);
+QString apiPath(const QStringList& segments);
+QString encodePathSegment(QStringView segment);
+
+// Query parameters, added only when set. Keys keep the order they were added in.
+class ApiQuery
+{
+public:
+    // Always sent.
+    ApiQuery& add(const QString& key, const QString& value);
+    ApiQuery& add(const QString& key, qint64 value);
+    // Sent when present.
+    ApiQuery& opt(const QString& key, const std::optional<QString>& value);
+    ApiQuery& opt(const QString& key, const std::optional<qint64>& value);
+    ApiQuery& opt(const QString& key, const std::optional<double>& value);
+    // Sent when present and not empty (search texts and the like).
+    ApiQuery& text(const QString& key, const std::optional<QString>& value);
+    // 1 when true, left out when false or absent.
+    ApiQuery& flag(const QString& key, std::optional<bool> value);
+    // "true"/"false" when present.
+    ApiQuery& word(const QString& key, std::optional<bool> value);
+    // 1/0 when present.
+    ApiQuery& bit(const QString& key, std::optional<bool> value);
+    // key + "[]" once per element; nothing for an empty list.
+    ApiQuery& list(const QString& key, const QStringList& values);
+    // One comma-separated value; nothing for an empty list.
+    ApiQuery& joined(const QString& key, const QStringList& values);
+    // yyyy-MM-dd when present and valid.
+    ApiQuery& date(const QString& key, const std::optional<QDate>& value);
+
+    bool isEmpty() const { return m_items.isEmpty(); }
+    const QList<QPair<QString, QString>>& items() const { return m_items; }
+    QUrlQuery toUrlQuery() const;
+
+private:
+    QList<QPair<QString, QString>> m_items;
+};
+
+// A JSON body built key by key.
+class JsonBody
+{
+public:
+    JsonBody() = default;
+    explicit JsonBody(QJsonObject base);
+
+    JsonBody& put(const QString& key, const QJsonValue& value);
+    // Present values only.
+    JsonBody& opt(const QString& key, const std::optional<QString>& value);
+    JsonBody& opt(const QString& key, const std::optional<qint64>& value);
+    JsonBody& opt(const QString& key, const std::optional<double>& value);
+    JsonBody& opt(const QString& key, const std::optional<bool>& value);
+    JsonBody& opt(const QString& key, const std::optional<QJsonValue>& value);
+    // Present and not empty.
+    JsonBody& text(const QString& key, const std::optional<QString>& value);
+    JsonBody& map(const QString& key, const QJsonObject& value); // only when not empty
+    JsonBody& date(const QString& key, const std::optional<QDate>& value); // yyyy-MM-dd
+
+    QJsonObject toObject() const { return m_object; }
+    operator QJsonObject() const { return m_object; }
+
+private:
+    QJsonObject m_object;
+};
+
+struct MultipartFile
+{
+    QString field;
+    QByteArray bytes;
+    QString fileName;
+    QString mimeType; // empty: application/octet-stream
+};
+
+struct MultipartForm
+{
+    QList<QPair<QString, QString>> fields;
+    QList<MultipartFile> files;
+
+    MultipartForm& field(const QString& name, const QString& value);
+    MultipartForm& file(MultipartFile part);
+};
+
+// Which client sends the request.
+enum class ApiChannel {
+    Main,     // session headers, call log, error interceptors
+    Public,   // no session headers, no call log
+    Pharmacy, // only the pharmacist's bearer token
+};
+
+// Description of one request of the service API. Endpoint methods build one and hand it to the frame.
+struct ApiRequest
+{
+    HttpVerb verb = HttpVerb::Get;
+    QString path; // already encoded, starting with /v1/
+    ApiQuery query;
+    std::optional<QJsonValue> body;
+    std::optional<MultipartForm> form;
+    std::optional<QByteArray> rawBody; // sent as is, with rawContentType
+    QString rawContentType;
+    CallOptions options;
+    ApiChannel channel = ApiChannel::Main;
+    QString bearerToken; // the pharmacy channel's token
+    QList<QPair<QByteArray, QByteArray>> headers; // set by the caller (the transport adds its own)
+    QVariantMap extras;  // values that travel with the request and are not sent
+
+    static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
+    static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }
+    static ApiRequest put(QString path) { return make(HttpVerb::Put, std::move(path)); }
+    static ApiRequest patch(QString path) { return make(HttpVerb::Patch, std::move(path)); }
+    static ApiRequest del(QString path) { return make(HttpVerb::Delete, std::move(path)); }
+
+    ApiRequest& withQuery(ApiQuery q) { query = std::move(q); return *this; }
+    ApiRequest& withBody(QJsonValue b) { body = std::move(b); return *this; }
+    ApiRequest& withForm(MultipartForm f) { form = std::move(f); options = CallOptions::upload(); return *this; }
+    ApiRequest& withOptions(CallOptions o) { options = o; return *this; }
+    ApiRequest& asPublic() { channel = ApiChannel::Public; return *this; }
+    ApiRequest& withHeader(QByteArray name, QByteArray value) { headers.append({std::move(name), std::move(value)}); return *this; }
+
+private:
+    static ApiRequest make(HttpVerb verb, QString path)
+    {
+        ApiRequest request;
+        request.verb = verb;
+        request.path = std::move(path);
+        return request;
+    }
+};
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/access_profile_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/appointment_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

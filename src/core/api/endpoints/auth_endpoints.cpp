@@ -1,0 +1,5 @@
+#include "core/api/endpoints/auth_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/dashboard_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

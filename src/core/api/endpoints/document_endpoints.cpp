@@ -1,0 +1,5 @@
+#include "core/api/endpoints/document_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/file_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/medical_record_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

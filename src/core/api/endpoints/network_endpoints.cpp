@@ -1,0 +1,5 @@
+#include "core/api/endpoints/network_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

@@ -1,0 +1,5 @@
+#include "core/api/endpoints/notification_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

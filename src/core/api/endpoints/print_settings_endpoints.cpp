@@ -1,0 +1,5 @@
+#include "core/api/endpoints/print_settings_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

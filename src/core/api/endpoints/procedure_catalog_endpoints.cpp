@@ -1,0 +1,5 @@
+#include "core/api/endpoints/procedure_catalog_endpoints.h"
+
+namespace oravela {
+
+} // namespace oravela

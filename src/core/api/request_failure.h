@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/api/api_request.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+
+#include <exception>
+#include <string>
+
+namespace oravela {
+
+// The failure of one request, thrown by the HTTP client and caught by the screen that made the call.
+// Every answer with a status outside 200-299 is a failure of kind BadResponse.
+class RequestFailure : public std::exception
+{
+public:
+    enum class Kind {
+        ConnectionTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        BadCertificate,
+        BadResponse,
+        Cancelled,
+        ConnectionError,
+        Other,
+    };
+
+    RequestFailure(Kind kind, ApiRequest request, QString rawText = {});
+    RequestFailure(ApiRequest request, int status, QJsonValue body, QByteArray rawBody);
+
+    Kind kind() const { return m_kind; }
+    // 0 when the service did not answer.
+    int status() const { return m_status; }
+    bool hasResponse() const { return m_status != 0; }
+    // The decoded answer body: a JSON value, or the raw text when it is not JSON; undefined without one.
+    const QJsonValue& body() const { return m_body; }
+    void setBody(QJsonValue body) { m_body = std::move(body); }
+    const QByteArray& rawBody() const { return m_rawBody; }
+    const ApiRequest& request() const { return m_request; }
+    // The transport's own description (never shown to users as is).
+    const QString& rawText() const { return m_rawText; }
+
+    // The user-facing text of this failure.
+    QString message() const;
+    const char* what() const noexcept override;
+
+private:
+    Kind m_kind;
+    ApiRequest m_request;
+    int m_status = 0;
+    QJsonValue m_body = QJsonValue::Undefined;
+    QByteArray m_rawBody;
+    QString m_rawText;
+    mutable std::string m_what;
+};
+
+// A failure of a response of the wrong shape (a required list missing, an element that is not an object).
+// Not a request failure: its text reaches the user unchanged.
+class ResponseTypeError : public std::exception
+{
+public:
+    explicit ResponseTypeError(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_utf8;
+};
+
+// A plain failure with a user-facing message (for example the bytes requests' text).
+class PlainFailure : public std::exception
+{
+public:
+    explicit PlainFailure(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_utf8;
+};
+
+} // namespace oravela

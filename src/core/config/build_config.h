@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace oravela {
+
+// Settings fixed when the program is built (CMake cache variables of the same names).
+struct BuildConfig
+{
+    static QString apiOrigin();
+    static QString webOrigin();
+    static QString releaseBase();
+    static QString crashDsn();
+    static QString releaseId();
+};
+
+// An API origin is acceptable when it is https, or plain http on this machine's loopback.
+bool isAllowedApiOrigin(const QUrl& origin);
+
+} // namespace oravela

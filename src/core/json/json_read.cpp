@@ -1,0 +1,152 @@
+#include "core/json/json_read.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+bool isAbsent(const QJsonValue& value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+std::optional<qint64> integralOf(double number)
+{
+    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9007199254740992.0)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+} // namespace
+
+std::optional<QString> jsonIdAsString(const QJsonValue& value)
+{
+    if (isAbsent(value))
+        return std::nullopt;
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        if (const auto whole = integralOf(value.toDouble()))
+            return QString::number(*whole);
+        return QString::number(value.toDouble(), 'g', 17);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
+}
+
+std::optional<qint64> jsonIdAsInt(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return integralOf(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().toLongLong(&ok, 10);
+        return ok ? std::optional<qint64>(parsed) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString readText(const QJsonObject& record, QStringView key, const QString& fallback)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return jsonIdAsString(value).value_or(fallback);
+    return fallback;
+}
+
+qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? static_cast<qint64>(number) : fallback;
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
+        return ok ? parsed : fallback;
+    }
+    return fallback;
+}
+
+double readDouble(const QJsonObject& record, QStringView key, double fallback)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double parsed = value.toString().trimmed().toDouble(&ok);
+        return ok ? parsed : fallback;
+    }
+    return fallback;
+}
+
+bool readBool(const QJsonObject& record, QStringView key, bool fallback)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0.0;
+    if (value.isString()) {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == u"true" || text == u"1")
+            return true;
+        if (text == u"false" || text == u"0")
+            return false;
+    }
+    return fallback;
+}
+
+QJsonObject readMap(const QJsonObject& record, QStringView key)
+{
+    return record.value(key).toObject();
+}
+
+QJsonArray readArray(const QJsonObject& record, QStringView key)
+{
+    return record.value(key).toArray();
+}
+
+JsonList readList(const QJsonObject& record, QStringView key)
+{
+    return toJsonList(record.value(key).toArray());
+}
+
+QStringList readTexts(const QJsonObject& record, QStringView key)
+{
+    QStringList texts;
+    for (const QJsonValue& item : record.value(key).toArray()) {
+        if (const auto text = jsonIdAsString(item))
+            texts.append(*text);
+    }
+    return texts;
+}
+
+JsonList toJsonList(const QJsonArray& array)
+{
+    JsonList list;
+    list.reserve(array.size());
+    for (const QJsonValue& item : array) {
+        if (item.isObject())
+            list.append(item.toObject());
+    }
+    return list;
+}
+
+QJsonArray toJsonArray(const JsonList& list)
+{
+    QJsonArray array;
+    for (const QJsonObject& item : list)
+        array.append(item);
+    return array;
+}
+
+} // namespace oravela

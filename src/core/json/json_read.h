@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// Records of the service are QJsonObject maps with its snake_case keys; lists of records are JsonList.
+using JsonList = QList<QJsonObject>;
+
+// Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42").
+std::optional<QString> jsonIdAsString(const QJsonValue& value);
+// Absent gives nullopt; an integer gives itself; a text is parsed as a decimal integer (nullopt when it is
+// not one, as "42a"); any other value gives nullopt.
+std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
+
+// Readers with defaults. A value of another type than asked gives the default, except that numbers given
+// as text are read by readInt/readDouble and a text "true"/"false" or 0/1 by readBool.
+QString readText(const QJsonObject& record, QStringView key, const QString& fallback = {});
+qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback = 0);
+double readDouble(const QJsonObject& record, QStringView key, double fallback = 0.0);
+bool readBool(const QJsonObject& record, QStringView key, bool fallback = false);
+QJsonObject readMap(const QJsonObject& record, QStringView key);
+QJsonArray readArray(const QJsonObject& record, QStringView key);
+// The objects of a list field; elements that are not objects are skipped.
+JsonList readList(const QJsonObject& record, QStringView key);
+QStringList readTexts(const QJsonObject& record, QStringView key);
+
+JsonList toJsonList(const QJsonArray& array);
+QJsonArray toJsonArray(const JsonList& list);
+
+} // namespace oravela

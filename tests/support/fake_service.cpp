@@ -1,0 +1,406 @@
+#include "fake_service.h"
+
+#include <QHttpServerRequest>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace oravela::tests {
+
+namespace {
+
+QStringList splitRawPath(const QByteArray& rawPath)
+{
+    QStringList segments;
+    const QList<QByteArray> parts = rawPath.split('/');
+    for (const QByteArray& part : parts) {
+        if (!part.isEmpty())
+            segments.append(QUrl::fromPercentEncoding(part));
+    }
+    return segments;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 409:
+        return "Conflict";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray headerParameter(const QByteArray& header, const QByteArray& name)
+{
+    for (QByteArray piece : header.split(';')) {
+        piece = piece.trimmed();
+        if (piece.toLower().startsWith(QByteArray(name + '='))) {
+            QByteArray value = piece.mid(name.size() + 1);
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QJsonValue RecordedRequest::json() const
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QJsonValue::Undefined;
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QString RecordedRequest::queryValue(const QString& key) const
+{
+    const QStringList values = queryValues(key);
+    return values.isEmpty() ? QString() : values.first();
+}
+
+QStringList RecordedRequest::queryValues(const QString& key) const
+{
+    QStringList values;
+    for (const auto& [name, value] : queryItems()) {
+        if (name == key)
+            values.append(value);
+    }
+    return values;
+}
+
+QList<QPair<QString, QString>> RecordedRequest::queryItems() const
+{
+    QList<QPair<QString, QString>> items;
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyEncoded)) {
+        const auto decode = [](QString text) {
+            return QUrl::fromPercentEncoding(text.replace(u'+', u' ').toLatin1());
+        };
+        items.append({decode(name), decode(value)});
+    }
+    return items;
+}
+
+FakeAnswer FakeAnswer::json(const QJsonValue& value, int status)
+{
+    FakeAnswer answer;
+    answer.status = status;
+    answer.body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                  : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+FakeAnswer FakeAnswer::empty(int status)
+{
+    FakeAnswer answer;
+    answer.status = status;
+    answer.contentType.clear();
+    return answer;
+}
+
+FakeAnswer FakeAnswer::text(const QByteArray& body, int status, QByteArray contentType)
+{
+    FakeAnswer answer;
+    answer.status = status;
+    answer.body = body;
+    answer.contentType = std::move(contentType);
+    return answer;
+}
+
+FakeAnswer FakeAnswer::dropped()
+{
+    FakeAnswer answer;
+    answer.dropConnection = true;
+    return answer;
+}
+
+FakeAnswer FakeAnswer::hanging()
+{
+    FakeAnswer answer;
+    answer.hang = true;
+    return answer;
+}
+
+FakeService::FakeService(QObject* parent)
+    : QAbstractHttpServer(parent)
+{
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakeService::acceptWebSockets);
+}
+
+FakeService::~FakeService() = default;
+
+bool FakeService::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QUrl FakeService::origin() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswer answer)
+{
+    on(method, pattern, [answer](const RecordedRequest&) { return answer; });
+}
+
+void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
+{
+    Route route;
+    route.method = method.toUpper();
+    route.segments = pattern.split(u'/', Qt::SkipEmptyParts);
+    if (!route.segments.isEmpty() && route.segments.last() == u"*") {
+        route.segments.removeLast();
+        route.wildcardTail = true;
+    }
+    route.handler = std::move(handler);
+    // Newest first, so a test can replace an answer declared earlier.
+    m_routes.insert(m_routes.begin(), std::move(route));
+}
+
+void FakeService::clearRoutes()
+{
+    m_routes.clear();
+}
+
+std::vector<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const QString& path) const
+{
+    std::vector<RecordedRequest> found;
+    for (const RecordedRequest& request : m_requests) {
+        if (request.method == method.toUpper() && request.path == path)
+            found.push_back(request);
+    }
+    return found;
+}
+
+std::optional<RecordedRequest> FakeService::lastRequest() const
+{
+    if (m_requests.empty())
+        return std::nullopt;
+    return m_requests.back();
+}
+
+int FakeService::webSocketCount() const
+{
+    int open = 0;
+    for (const auto& socket : m_webSockets) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            ++open;
+    }
+    return open;
+}
+
+void FakeService::sendFrame(const QString& text)
+{
+    for (const auto& socket : m_webSockets) {
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->sendTextMessage(text);
+    }
+}
+
+void FakeService::closeWebSockets()
+{
+    for (const auto& socket : m_webSockets)
+        socket->close();
+}
+
+void FakeService::acceptWebSockets()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
+        QWebSocket* raw = socket.get();
+        connect(raw, &QWebSocket::textMessageReceived, this, [this, raw](const QString& text) {
+            m_receivedFrames.append(text);
+            if (m_answerPings && text == u"ping")
+                raw->sendTextMessage(QStringLiteral("pong"));
+            Q_EMIT frameReceived(text);
+        });
+        m_webSockets.push_back(std::move(socket));
+        Q_EMIT webSocketConnected();
+    }
+}
+
+RecordedRequest FakeService::record(const QHttpServerRequest& request)
+{
+    RecordedRequest recorded;
+    static const QByteArray methods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
+    const auto method = int(request.method());
+    for (int bit = 0; bit < 7; ++bit) {
+        if (method == (1 << bit))
+            recorded.method = methods[bit];
+    }
+    const QUrl url = request.url();
+    recorded.rawPath = url.path(QUrl::FullyEncoded).toLatin1();
+    recorded.path = u'/' + splitRawPath(recorded.rawPath).join(u'/');
+    recorded.query = QUrlQuery(url.query(QUrl::FullyEncoded));
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    const QByteArray contentType = recorded.header("Content-Type");
+    if (contentType.toLower().startsWith("multipart/form-data"))
+        recorded.parts = parseMultipart(contentType, recorded.body);
+    return recorded;
+}
+
+bool FakeService::matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params)
+{
+    if (route.wildcardTail ? segments.size() < route.segments.size() : segments.size() != route.segments.size())
+        return false;
+    QHash<QString, QString> captured;
+    for (qsizetype i = 0; i < route.segments.size(); ++i) {
+        const QString& expected = route.segments.at(i);
+        if (expected.startsWith(u'{') && expected.endsWith(u'}'))
+            captured.insert(expected.mid(1, expected.size() - 2), segments.at(i));
+        else if (expected != segments.at(i))
+            return false;
+    }
+    params = std::move(captured);
+    return true;
+}
+
+bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    // A WebSocket upgrade is taken over by the server after this call: write nothing on its socket.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
+    RecordedRequest recorded = record(request);
+    const QStringList segments = splitRawPath(recorded.rawPath);
+    FakeAnswer chosen = FakeAnswer::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}}, 404);
+    for (const Route& route : m_routes) {
+        if (route.method != recorded.method && route.method != "*")
+            continue;
+        if (matches(route, segments, recorded.params)) {
+            chosen = route.handler(recorded);
+            break;
+        }
+    }
+    if (m_recording)
+        m_requests.push_back(recorded);
+    Q_EMIT requestReceived(recorded.path);
+
+    if (chosen.hang)
+        return true;
+    if (chosen.delay.count() > 0) {
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(chosen.delay, this, [this, guarded, chosen] {
+            if (guarded)
+                answer(guarded, chosen);
+        });
+        return true;
+    }
+    answer(socket, chosen);
+    return true;
+}
+
+void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return;
+    answer(socket, FakeAnswer::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}}, 404));
+}
+
+void FakeService::answer(QTcpSocket* socket, const FakeAnswer& answer)
+{
+    if (answer.dropConnection) {
+        socket->abort();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
+    if (!answer.contentType.isEmpty())
+        head += "Content-Type: " + answer.contentType + "\r\n";
+    for (const auto& [name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: keep-alive\r\n\r\n";
+    socket->write(head + answer.body);
+}
+
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)
+{
+    QList<RecordedPart> parts;
+    const QByteArray boundary = headerParameter(contentType, "boundary");
+    if (boundary.isEmpty())
+        return parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype position = body.indexOf(delimiter);
+    while (position >= 0) {
+        position += delimiter.size();
+        if (body.mid(position, 2) == "--")
+            break;
+        position += 2; // CRLF after the delimiter
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", position);
+        if (headerEnd < 0)
+            break;
+        const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), headerEnd + 4);
+        if (next < 0)
+            break;
+        RecordedPart part;
+        for (const QByteArray& line : body.mid(position, headerEnd - position).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            const qsizetype colon = trimmed.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = trimmed.left(colon).trimmed().toLower();
+            const QByteArray value = trimmed.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = QString::fromUtf8(headerParameter(value, "name"));
+                part.fileName = QString::fromUtf8(headerParameter(value, "filename"));
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.body = body.mid(headerEnd + 4, next - (headerEnd + 4));
+        parts.append(part);
+        position = next + 2;
+    }
+    return parts;
+}
+
+} // namespace oravela::tests

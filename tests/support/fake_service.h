@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWebSocket;
+
+namespace oravela::tests {
+
+struct RecordedPart
+{
+    QString name;
+    QString fileName; // empty for a plain field
+    QByteArray contentType;
+    QByteArray body;
+};
+
+// One request as the fake service received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    QString path; // decoded
+    QByteArray rawPath; // as sent, still percent-encoded
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QList<RecordedPart> parts; // multipart form parts, in order
+
+    QByteArray header(const QByteArray& name) const; // case-insensitive; empty when missing
+    bool hasHeader(const QByteArray& name) const;
+    QJsonValue json() const; // undefined when the body is not JSON
+    QString queryValue(const QString& key) const; // decoded
+    QStringList queryValues(const QString& key) const;
+    // The parameters in their order, decoded.
+    QList<QPair<QString, QString>> queryItems() const;
+    // Path parameters captured by a pattern ("/v1/patients/{id}").
+    QHash<QString, QString> params;
+};
+
+// What the fake answers to one request.
+struct FakeAnswer
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::chrono::milliseconds delay{0};
+    bool dropConnection = false; // close the socket without answering
+    bool hang = false;           // never answer
+
+    static FakeAnswer json(const QJsonValue& value, int status = 200);
+    static FakeAnswer empty(int status = 204);
+    static FakeAnswer text(const QByteArray& body, int status = 200, QByteArray contentType = "text/plain");
+    static FakeAnswer dropped();
+    static FakeAnswer hanging();
+    FakeAnswer& after(std::chrono::milliseconds wait)
+    {
+        delay = wait;
+        return *this;
+    }
+};
+
+using FakeHandler = std::function<FakeAnswer(const RecordedRequest&)>;
+
+// A loopback HTTP and WebSocket server that plays the service. Tests declare answers per method and path
+// (a path may hold "{name}" segments and "*" at its end), then read back every request received.
+// Unknown routes answer 404 with {"message": "Not found"}.
+class FakeService : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    explicit FakeService(QObject* parent = nullptr);
+    ~FakeService() override;
+
+    // Listens on 127.0.0.1: port 0 picks a free one. Answers false when it cannot listen.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QUrl origin() const;
+
+    // A fixed answer (the last one declared for a route wins).
+    void on(const QByteArray& method, const QString& pattern, FakeAnswer answer);
+    // An answer computed from the request.
+    void on(const QByteArray& method, const QString& pattern, FakeHandler handler);
+    void clearRoutes();
+
+    const std::vector<RecordedRequest>& requests() const { return m_requests; }
+    // Requests to one method and path (decoded, without query).
+    std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
+    std::optional<RecordedRequest> lastRequest() const;
+    void clearRequests() { m_requests.clear(); }
+    // The development service keeps no history (it runs for hours).
+    void setRecording(bool recording) { m_recording = recording; }
+
+    // Realtime: the WebSocket clients connected so far, frames they sent, and sending to all of them.
+    int webSocketCount() const;
+    const QStringList& receivedFrames() const { return m_receivedFrames; }
+    void sendFrame(const QString& text);
+    void closeWebSockets();
+    // Answer "ping" with "pong" (on by default).
+    void setAnswerPings(bool answer) { m_answerPings = answer; }
+
+Q_SIGNALS:
+    void requestReceived(const QString& path);
+    void frameReceived(const QString& text);
+    void webSocketConnected();
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Route
+    {
+        QByteArray method;
+        QStringList segments;
+        bool wildcardTail = false;
+        FakeHandler handler;
+    };
+
+    static RecordedRequest record(const QHttpServerRequest& request);
+    static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
+    void answer(QTcpSocket* socket, const FakeAnswer& answer);
+    void acceptWebSockets();
+
+    quint16 m_port = 0;
+    std::vector<Route> m_routes;
+    std::vector<RecordedRequest> m_requests;
+    std::vector<std::unique_ptr<QWebSocket>> m_webSockets;
+    QStringList m_receivedFrames;
+    bool m_answerPings = true;
+    bool m_recording = true;
+};
+
+// Splits a multipart/form-data body into its parts.
+QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
+
+} // namespace oravela::tests

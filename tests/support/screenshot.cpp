@@ -1,0 +1,20 @@
+#include "screenshot.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+namespace oravela::tests {
+
+QString grabToPng(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariableIsEmpty("ORAVELA_SCREENSHOT_DIR")
+        ? QDir::current().filePath(QStringLiteral("screenshots"))
+        : qEnvironmentVariable("ORAVELA_SCREENSHOT_DIR");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    widget->grab().save(path);
+    return path;
+}
+
+} // namespace oravela::tests

@@ -1,0 +1,30 @@
+#include "service_fixture.h"
+
+#include "core/api/api_config.h"
+
+namespace oravela::tests {
+
+ServiceTest::ServiceTest()
+    : m_service(std::make_unique<FakeService>())
+    , m_scope(std::make_unique<ProviderScope>())
+    , m_installed(std::make_unique<ProviderScope::Installed>(*m_scope))
+{
+}
+
+ServiceTest::~ServiceTest()
+{
+    m_installed.reset();
+    m_scope.reset();
+    m_service.reset();
+}
+
+void ServiceTest::SetUp()
+{
+    ASSERT_TRUE(m_service->start());
+    const QUrl origin = m_service->origin();
+    const double scale = timeoutScale();
+    m_scope->overrideWith(apiConfigProvider,
+                          [origin, scale](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig{origin, scale}); });
+}
+
+} // namespace oravela::tests

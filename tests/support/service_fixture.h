@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fake_service.h"
+
+#include "core/state/provider_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace oravela::tests {
+
+// A test with its own provider scope (installed as current) whose API points at a fresh fake service.
+// Time-outs are scaled by `timeoutScale()` so time-out tests take milliseconds.
+class ServiceTest : public ::testing::Test
+{
+protected:
+    ServiceTest();
+    ~ServiceTest() override;
+
+    FakeService& service() { return *m_service; }
+    ProviderScope& scope() { return *m_scope; }
+    virtual double timeoutScale() const { return 1.0; }
+    void SetUp() override;
+
+private:
+    std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<ProviderScope> m_scope;
+    std::unique_ptr<ProviderScope::Installed> m_installed;
+};
+
+} // namespace oravela::tests
