@@ -8,7 +8,9 @@ class DevContext;
 void registerAuthRoutes(DevContext& context);
 void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
+void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+void registerAgendaRoutes(DevContext& context);
 void registerShellRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
@@ -16,7 +18,9 @@ inline void registerAllRoutes(DevContext& context)
     registerAuthRoutes(context);
     registerPlatformRoutes(context);
     registerSettingsRoutes(context);
+    registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerAgendaRoutes(context);
     registerShellRoutes(context);
 }
 

@@ -1,6 +1,7 @@
 #include "service_fixture.h"
 
 #include "core/api/api_config.h"
+#include "core/api/cached_secure_storage.h"
 
 namespace oravela::tests {
 
@@ -23,6 +24,9 @@ void ServiceTest::SetUp()
     ASSERT_TRUE(m_service->start());
     const QUrl origin = m_service->origin();
     const double scale = timeoutScale();
+    m_scope->overrideWith(secureStorageProvider, [](ProviderScope&) {
+        return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
+    });
     m_scope->overrideWith(apiConfigProvider,
                           [origin, scale](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig{origin, scale}); });
 }
