@@ -68,9 +68,9 @@ TEST(ProviderScope, BuildsLazilyOnceAndDestroysInReverseOrder)
 TEST(ProviderScope, OverridesBeforeFirstReadOnly)
 {
     creationLog.clear();
-    ProviderScope scope;
     std::vector<QString> otherLog;
     Counter external(otherLog, "external");
+    ProviderScope scope;
     scope.overrideWithValue(baseProvider, external);
     EXPECT_EQ(&scope.read(baseProvider), &external);
     scope.overrideWith(dependentProvider, [&otherLog](ProviderScope&) { return std::make_unique<Counter>(otherLog, "fake"); });
