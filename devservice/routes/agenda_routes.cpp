@@ -1,12 +1,624 @@
+#include "dev_context.h"
 #include "routes/routes.h"
 
-#include "dev_context.h"
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
 
 namespace oravela::dev {
 
+namespace {
+
+// The demo clinic keeps Brasília time.
+constexpr int clinicOffsetSeconds = -3 * 3600;
+constexpr int demoPatientCount = 30;
+
+struct Professional
+{
+    int userId;
+    const char* name;
+    int roomId;
+    QList<int> procedureIds;
+    QList<int> weekdays; // 1 = Monday
+};
+
+struct Procedure
+{
+    int id;
+    const char* name;
+    int minutes;
+    const char* color;
+};
+
+// The same people, procedures and room names as the clinic settings.
+const QList<Professional>& professionals()
+{
+    static const QList<Professional> list {
+        { 1, "Dra. Ana Souza", 1, { 101, 102, 103, 105 }, { 2, 3, 4, 5, 6 } },
+        { 2, "Dr. Bruno Lima", 2, { 107, 101, 108, 107 }, { 1, 2, 3, 4, 5 } },
+        { 3, "Dra. Carla Mendes", 3, { 109, 106, 110, 112 }, { 2, 3, 4, 5, 6 } },
+        { 4, "Dr. Diego Rocha", 1, { 104, 101 }, { 1 } },
+    };
+    return list;
+}
+
+const QList<Procedure>& procedures()
+{
+    static const QList<Procedure> list {
+        { 101, "Consulta de avaliação", 30, "#0F766E" },
+        { 102, "Limpeza (profilaxia)", 45, "#14B8A6" },
+        { 103, "Restauração em resina", 60, "#0EA5E9" },
+        { 104, "Tratamento de canal", 90, "#6366F1" },
+        { 105, "Extração simples", 45, "#64748B" },
+        { 106, "Clareamento dental", 60, "#F59E0B" },
+        { 107, "Manutenção de aparelho", 30, "#8B5CF6" },
+        { 108, "Instalação de aparelho fixo", 90, "#A855F7" },
+        { 109, "Toxina botulínica (terço superior)", 40, "#EC4899" },
+        { 110, "Preenchimento labial", 60, "#F43F5E" },
+        { 112, "Limpeza de pele", 60, "#84CC16" },
+    };
+    return list;
+}
+
+const QStringList& roomNames()
+{
+    static const QStringList names { "Consultório 1", "Consultório 2", "Sala de estética" };
+    return names;
+}
+
+const Procedure* procedureById(int id)
+{
+    const auto& list = procedures();
+    const auto it = std::find_if(list.begin(), list.end(), [id](const Procedure& p) { return p.id == id; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+const Professional* professionalById(int userId)
+{
+    const auto& list = professionals();
+    const auto it
+        = std::find_if(list.begin(), list.end(), [userId](const Professional& p) { return p.userId == userId; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+QDateTime clinicTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::OffsetFromUTC, clinicOffsetSeconds);
+}
+
+QString isoText(const QDateTime& instant) { return instant.toOffsetFromUtc(clinicOffsetSeconds).toString(Qt::ISODate); }
+
+// The clinic date of an ISO instant; invalid when it does not parse.
+QDate clinicDate(const QJsonValue& instant)
+{
+    const QDateTime parsed = QDateTime::fromString(instant.toString(), Qt::ISODate);
+    return parsed.isValid() ? parsed.toOffsetFromUtc(clinicOffsetSeconds).date() : QDate();
+}
+
+QString pastStatus(int index)
+{
+    static const QStringList cycle { "completed", "completed", "completed", "no_show", "completed", "cancelled" };
+    return cycle.at(index % cycle.size());
+}
+
+QString futureStatus(int index)
+{
+    static const QStringList cycle { "scheduled", "confirmed", "scheduled", "confirmed", "scheduled", "cancelled" };
+    return cycle.at(index % cycle.size());
+}
+
+// Statuses follow the clock: what ended is completed (or missed), what runs now is in progress, the next
+// patients of today wait at the reception, the rest is booked.
+QString demoStatus(const QDateTime& start, const QDateTime& end, const QDateTime& now, int index)
+{
+    if (end <= now)
+        return pastStatus(index);
+    if (start <= now)
+        return QStringLiteral("in_progress");
+    if (start.toOffsetFromUtc(clinicOffsetSeconds).date() == now.toOffsetFromUtc(clinicOffsetSeconds).date()
+        && start.secsTo(now) > -2 * 3600)
+        return index % 2 == 0 ? QStringLiteral("waiting") : QStringLiteral("confirmed");
+    return futureStatus(index);
+}
+
+void fillReferences(QJsonObject& appointment)
+{
+    if (const Professional* professional = professionalById(appointment.value("professional_user_id").toInt())) {
+        appointment.insert("professional_name", professional->name);
+    }
+    const qsizetype roomId = appointment.value("room_id").toInt();
+    if (roomId >= 1 && roomId <= roomNames().size())
+        appointment.insert("room", roomNames().at(roomId - 1));
+    if (const Procedure* procedure = procedureById(appointment.value("procedure_id").toInt())) {
+        appointment.insert("service", procedure->name);
+        appointment.insert("color", procedure->color);
+    }
+}
+
+// The Sunday that starts the agenda's week of `date`.
+QDate weekStart(const QDate& date) { return date.addDays(-(date.dayOfWeek() % 7)); }
+
+QJsonObject demoAppointment(
+    int id, const Professional& professional, const Procedure& procedure, const QDateTime& start, const QDateTime& now)
+{
+    const QDateTime end = start.addSecs(procedure.minutes * 60);
+    const QString status = demoStatus(start, end, now, id);
+    QJsonObject appointment {
+        { "id", id },
+        { "patient_id", (id * 7) % demoPatientCount + 1 },
+        { "professional_user_id", professional.userId },
+        { "room_id", professional.roomId },
+        { "procedure_id", procedure.id },
+        { "status", status },
+        { "starts_at", isoText(start) },
+        { "ends_at", isoText(end) },
+        { "notes", "" },
+        { "unit_id", 10 },
+        { "unit_name", "Unidade Centro" },
+    };
+    if (status == u"waiting")
+        appointment.insert("waiting_started_at", isoText(std::min(now, start).addSecs(-600)));
+    fillReferences(appointment);
+    return appointment;
+}
+
+// Monday to Saturday of the clinic's current agenda week, 8:00 to 18:00 (Saturday until 12:00), with
+// lunch free and a gap every few patients.
+QJsonArray demoWeek(const QDateTime& now)
+{
+    const QDate monday = weekStart(now.toOffsetFromUtc(clinicOffsetSeconds).date()).addDays(1);
+    QJsonArray appointments;
+    for (int weekday = 1; weekday <= 6; ++weekday) {
+        const QDate day = monday.addDays(weekday - 1);
+        const QTime closing = weekday == 6 ? QTime(12, 0) : QTime(18, 0);
+        for (const Professional& professional : professionals()) {
+            if (!professional.weekdays.contains(weekday))
+                continue;
+            QTime time(8, 0);
+            for (int slot = 0;; ++slot) {
+                const int procedureId
+                    = professional.procedureIds.at((slot + weekday) % professional.procedureIds.size());
+                const Procedure& procedure = *procedureById(procedureId);
+                if (time.addSecs(procedure.minutes * 60) > closing)
+                    break;
+                const bool lunch = time >= QTime(12, 0) && time < QTime(13, 0);
+                if (!lunch && slot % 4 != 3) {
+                    appointments.append(demoAppointment(
+                        int(appointments.size()) + 1, professional, procedure, clinicTime(day, time), now));
+                }
+                time = time.addSecs((procedure.minutes + 15) * 60);
+            }
+        }
+    }
+    return appointments;
+}
+
+// The patient's own data as the patients area holds it (names may change there).
+QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
+{
+    const QString patientId = QString::number(appointment.value("patient_id").toInteger());
+    const auto patient = store.find("patients", patientId);
+    if (!patient) {
+        appointment.insert("patient_name", QStringLiteral("Paciente %1").arg(patientId));
+        return appointment;
+    }
+    const QString name = patient->value("name").toString(patient->value("full_name").toString());
+    appointment.insert("patient_name", name);
+    appointment.insert("patient", QJsonObject { { "id", patient->value("id") }, { "full_name", name } });
+    for (const char* key : { "phone", "whatsapp" }) {
+        if (patient->contains(key))
+            appointment.insert(QStringLiteral("patient_") + key, patient->value(key));
+    }
+    if (patient->contains("birth_date"))
+        appointment.insert("patient_birthday", patient->value("birth_date"));
+    return appointment;
+}
+
+// The dates a view shows: the day, its Sunday-to-Saturday week, or its month.
+std::pair<QDate, QDate> viewRange(const QDate& date, const QString& view)
+{
+    if (view == u"week")
+        return { weekStart(date), weekStart(date).addDays(6) };
+    if (view == u"month") {
+        const QDate first(date.year(), date.month(), 1);
+        return { first, first.addMonths(1).addDays(-1) };
+    }
+    return { date, date };
+}
+
+// The range of a list request: from/to when given, else the view around `date`, else everything.
+std::pair<QDate, QDate> requestedRange(const RecordedRequest& request)
+{
+    const QDate from = QDate::fromString(request.queryValue("from"), Qt::ISODate);
+    if (from.isValid()) {
+        const QDate to = QDate::fromString(request.queryValue("to"), Qt::ISODate);
+        return { from, to.isValid() ? to : QDate(9999, 12, 31) };
+    }
+    const QDate date = QDate::fromString(request.queryValue("date"), Qt::ISODate);
+    if (date.isValid())
+        return viewRange(date, request.queryValue("view"));
+    return { QDate(1, 1, 1), QDate(9999, 12, 31) };
+}
+
+bool matchesFilters(const QJsonObject& appointment, const RecordedRequest& request)
+{
+    const auto [from, to] = requestedRange(request);
+    const QDate day = clinicDate(appointment.value("starts_at"));
+    if (!day.isValid() || day < from || day > to)
+        return false;
+    const QString status = request.queryValue("status");
+    if (!status.isEmpty() && !status.split(u',').contains(appointment.value("status").toString()))
+        return false;
+    const QString professional = request.queryValue("professional_name").trimmed();
+    if (!professional.isEmpty() && appointment.value("professional_name").toString() != professional)
+        return false;
+    const QString room = request.queryValue("room").trimmed();
+    if (!room.isEmpty() && appointment.value("room").toString() != room)
+        return false;
+    const QString q = request.queryValue("q").trimmed();
+    return q.isEmpty() || appointment.value("patient_name").toString().contains(q, Qt::CaseInsensitive)
+        || appointment.value("service").toString().contains(q, Qt::CaseInsensitive);
+}
+
+QJsonArray sortedByStart(const QJsonArray& records)
+{
+    QList<QJsonValue> list(records.begin(), records.end());
+    std::stable_sort(list.begin(), list.end(), [](const QJsonValue& a, const QJsonValue& b) {
+        return a.toObject().value("starts_at").toString() < b.toObject().value("starts_at").toString();
+    });
+    QJsonArray sorted;
+    for (const QJsonValue& value : list)
+        sorted.append(value);
+    return sorted;
+}
+
+bool overlaps(const QJsonObject& a, const QDateTime& start, const QDateTime& end)
+{
+    const QDateTime otherStart = QDateTime::fromString(a.value("starts_at").toString(), Qt::ISODate);
+    const QDateTime otherEnd = QDateTime::fromString(a.value("ends_at").toString(), Qt::ISODate);
+    return otherStart.isValid() && otherEnd.isValid() && otherStart < end && start < otherEnd;
+}
+
+QString idParam(const RecordedRequest& request, const char* name = "id") { return request.params.value(name); }
+
+FakeAnswer wrapped(const QString& key, const QJsonValue& value, int status = 200)
+{
+    return FakeAnswer::json(QJsonObject { { key, value } }, status);
+}
+
+void registerAppointmentRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    store.replaceAll("appointments", demoWeek(QDateTime::currentDateTimeUtc()));
+
+    context.onAuthed("GET", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonArray found;
+        for (const QJsonValue& item : store.all("appointments")) {
+            const QJsonObject appointment = withPatient(store, item.toObject());
+            if (matchesFilters(appointment, r))
+                found.append(appointment);
+        }
+        return wrapped("appointments", sortedByStart(found));
+    });
+    context.onAuthed("GET", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto appointment = store.find("appointments", idParam(r));
+        return appointment ? wrapped("appointment", withPatient(store, *appointment)) : DevContext::notFound();
+    });
+    context.onAuthed("POST", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonObject record = r.json().toObject();
+        record.remove("id");
+        if (!record.contains("patient_id") || record.value("starts_at").toString().isEmpty()
+            || record.value("ends_at").toString().isEmpty()) {
+            return DevContext::unprocessable("Informe o paciente, o início e o fim do agendamento.");
+        }
+        if (!record.contains("status"))
+            record.insert("status", "scheduled");
+        fillReferences(record);
+        return wrapped("appointment", withPatient(store, store.create("appointments", record)), 201);
+    });
+    context.onAuthed("PUT", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonObject changes = r.json().toObject();
+        fillReferences(changes);
+        const auto record = store.update("appointments", idParam(r), changes);
+        return record ? wrapped("appointment", withPatient(store, *record)) : DevContext::notFound();
+    });
+    context.onAuthed("DELETE", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return store.remove("appointments", idParam(r)) ? FakeAnswer::empty(204) : DevContext::notFound();
+    });
+
+    // Conflicts: another live appointment of the same professional or room overlapping the slot.
+    context.onAuthed(
+        "POST", "/v1/appointments/validate-availability", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QJsonObject body = r.json().toObject();
+            const QDateTime start = QDateTime::fromString(body.value("starts_at").toString(), Qt::ISODate);
+            const QDateTime end = QDateTime::fromString(body.value("ends_at").toString(), Qt::ISODate);
+            if (!start.isValid() || !end.isValid() || end <= start)
+                return DevContext::unprocessable("Horário inválido.");
+            const QString ignored = body.value("ignore_appointment_id").toVariant().toString();
+            QJsonArray conflicts;
+            for (const QJsonValue& item : store.all("appointments")) {
+                const QJsonObject other = item.toObject();
+                const QString status = other.value("status").toString();
+                if (status == u"cancelled" || status == u"no_show"
+                    || other.value("id").toVariant().toString() == ignored)
+                    continue;
+                const bool sameProfessional = body.contains("professional_user_id")
+                    && other.value("professional_user_id").toVariant().toString()
+                        == body.value("professional_user_id").toVariant().toString();
+                const bool sameRoom = body.contains("room_id")
+                    && other.value("room_id").toVariant().toString() == body.value("room_id").toVariant().toString();
+                if ((sameProfessional || sameRoom) && overlaps(other, start, end))
+                    conflicts.append(withPatient(store, other));
+            }
+            return FakeAnswer::json(QJsonObject { { "conflicts", conflicts }, { "warnings", QJsonArray() } });
+        });
+
+    // The clinic has no confirmation automation: the client falls back to a manual WhatsApp message.
+    context.onAuthed(
+        "POST", "/v1/appointments/{id}/send-confirmation", [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!store.find("appointments", idParam(r)))
+                return DevContext::notFound();
+            return FakeAnswer::json(QJsonObject { { "status", "no_automation" },
+                                        { "message", "Nenhuma automação de confirmação está ativa." } },
+                409);
+        });
+    context.onAuthed(
+        "GET", "/v1/appointments/{id}/confirmation-link", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto appointment = store.find("appointments", idParam(r));
+            if (!appointment)
+                return DevContext::notFound();
+            const QJsonObject full = withPatient(store, *appointment);
+            const QString url = QStringLiteral("https://oravela.dev/confirmar/") + idParam(r);
+            return FakeAnswer::json(QJsonObject {
+                { "url", url },
+                { "whatsapp_number", full.value("patient_whatsapp").toString(full.value("patient_phone").toString()) },
+                { "message",
+                    QStringLiteral("Olá, %1! Confirme seu horário pelo link: %2")
+                        .arg(full.value("patient_name").toString(), url) },
+            });
+        });
+    context.onAuthed("POST", "/v1/appointments/{id}/call", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto appointment = store.find("appointments", idParam(r));
+        if (!appointment)
+            return DevContext::notFound();
+        const QJsonObject full = withPatient(store, *appointment);
+        store.create("patient_calls",
+            QJsonObject { { "appointment_id", full.value("id") }, { "patient_name", full.value("patient_name") },
+                { "room", full.value("room") }, { "professional_name", full.value("professional_name") } });
+        return FakeAnswer::json(QJsonObject { { "message", "Paciente chamado no painel." } });
+    });
+
+    context.onAuthed("GET", "/v1/appointment-requests", [&store](const RecordedRequest&, const QJsonObject&) {
+        return wrapped("requests", store.all("appointment_requests"));
+    });
+    context.onAuthed("POST", "/v1/appointment-requests", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonObject body = r.json().toObject();
+        if (!body.contains("patient_id"))
+            return DevContext::unprocessable("Informe o paciente.");
+        QJsonObject request = withPatient(store, QJsonObject { { "patient_id", body.value("patient_id") } });
+        request.insert("note", body.value("note"));
+        return wrapped("request", store.create("appointment_requests", request), 201);
+    });
+}
+
+void registerAgendaResourceRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QDate today = QDateTime::currentDateTimeUtc().toOffsetFromUtc(clinicOffsetSeconds).date();
+    const QDate wednesday = weekStart(today).addDays(3);
+    store.replaceAll("time_blocks",
+        { QJsonObject { { "id", 1 }, { "professional_name", "Dr. Bruno Lima" }, { "room", QJsonValue::Null },
+            { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(wednesday, QTime(16, 0))) },
+            { "ends_at", isoText(clinicTime(wednesday, QTime(18, 0))) }, { "is_recurring", false } } });
+
+    context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const bool all = r.queryValue("all") == u"1";
+        QJsonArray found;
+        for (const QJsonValue& item : store.all("time_blocks")) {
+            const QJsonObject block = item.toObject();
+            const auto [from, to] = all ? std::pair { QDate(1, 1, 1), QDate(9999, 12, 31) } : requestedRange(r);
+            const QDate day = clinicDate(block.value("starts_at"));
+            const QString professional = r.queryValue("professional_name").trimmed();
+            const QString room = r.queryValue("room").trimmed();
+            if (day < from || day > to
+                || (!professional.isEmpty() && block.value("professional_name").toString() != professional)
+                || (!room.isEmpty() && block.value("room").toString() != room)) {
+                continue;
+            }
+            found.append(block);
+        }
+        return wrapped("time_blocks", found);
+    });
+    context.onAuthed("POST", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonObject block = r.json().toObject();
+        const QDateTime start = QDateTime::fromString(block.value("starts_at").toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(block.value("ends_at").toString(), Qt::ISODate);
+        if (!start.isValid() || !end.isValid() || end <= start)
+            return DevContext::unprocessable("Horário inválido.");
+        QJsonArray conflicts;
+        for (const QJsonValue& item : store.all("appointments")) {
+            const QJsonObject appointment = item.toObject();
+            const QString status = appointment.value("status").toString();
+            const bool sameProfessional = appointment.value("professional_name") == block.value("professional_name");
+            if (status != u"cancelled" && sameProfessional && overlaps(appointment, start, end))
+                conflicts.append(withPatient(store, appointment));
+        }
+        if (block.take("dry_run").toBool())
+            return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
+        return wrapped("time_block", store.create("time_blocks", block), 201);
+    });
+    context.onAuthed("PUT", "/v1/agenda/time-blocks/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto block = store.update("time_blocks", idParam(r), r.json().toObject());
+        return block ? wrapped("time_block", *block) : DevContext::notFound();
+    });
+    context.onAuthed("DELETE", "/v1/agenda/time-blocks/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return store.remove("time_blocks", idParam(r)) ? FakeAnswer::empty(204) : DevContext::notFound();
+    });
+
+    context.onAuthed("GET", "/v1/agenda/availability", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QDateTime start = QDateTime::fromString(r.queryValue("starts_at"), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(r.queryValue("ends_at"), Qt::ISODate);
+        const QString professional = r.queryValue("professional_name");
+        const QString room = r.queryValue("room");
+        const QString ignored = r.queryValue("ignore_appointment_id");
+        QJsonArray conflicts;
+        for (const QJsonValue& item : store.all("appointments")) {
+            const QJsonObject other = withPatient(store, item.toObject());
+            if (other.value("status").toString() == u"cancelled" || other.value("id").toVariant().toString() == ignored)
+                continue;
+            const bool same = (!professional.isEmpty() && other.value("professional_name").toString() == professional)
+                || (!room.isEmpty() && other.value("room").toString() == room);
+            if (same && start.isValid() && end.isValid() && overlaps(other, start, end))
+                conflicts.append(other);
+        }
+        QJsonArray blockConflicts;
+        for (const QJsonValue& item : store.all("time_blocks")) {
+            const QJsonObject block = item.toObject();
+            if (!professional.isEmpty() && block.value("professional_name").toString() == professional
+                && start.isValid() && end.isValid() && overlaps(block, start, end)) {
+                blockConflicts.append(block);
+            }
+        }
+        return FakeAnswer::json(QJsonObject { { "available", conflicts.isEmpty() && blockConflicts.isEmpty() },
+            { "conflicts", conflicts }, { "block_conflicts", blockConflicts } });
+    });
+
+    context.onAuthed("GET", "/v1/agenda/reminder-coverage", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QDate day = QDate::fromString(r.queryValue("date"), Qt::ISODate);
+        int live = 0;
+        for (const QJsonValue& item : store.all("appointments")) {
+            const QJsonObject appointment = item.toObject();
+            const QString status = appointment.value("status").toString();
+            if (clinicDate(appointment.value("starts_at")) == day && (status == u"scheduled" || status == u"confirmed"))
+                ++live;
+        }
+        return FakeAnswer::json(QJsonObject {
+            { "rules", QJsonObject { { "simple_active", 0 }, { "smart_active", 0 } } },
+            { "summary", QJsonObject { { "total", live }, { "missing", live } } },
+            { "whatsapp_connected", false },
+        });
+    });
+    context.onAuthed("GET", "/v1/agenda/calls",
+        [&store](const RecordedRequest&, const QJsonObject&) { return wrapped("calls", store.all("patient_calls")); });
+}
+
+QJsonObject planItem(int id, int procedureId, int quantity, int unitCents, int sessionsDone)
+{
+    const Procedure* procedure = procedureById(procedureId);
+    return QJsonObject { { "id", id }, { "procedure_id", procedureId },
+        { "procedure_name", procedure ? procedure->name : "" }, { "quantity", quantity },
+        { "unit_price_cents", unitCents }, { "sessions_total", quantity }, { "sessions_done", sessionsDone } };
+}
+
+void registerClinicalRecordRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    store.replaceAll("treatment_plans",
+        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "title", "Reabilitação e clareamento" },
+              { "status", "approved" }, { "commercial_stage", "won" }, { "is_template", false },
+              { "total_cents", 154000 },
+              { "items", QJsonArray { planItem(1, 103, 2, 32000, 1), planItem(2, 106, 1, 90000, 0) } },
+              { "payments",
+                  QJsonArray { QJsonObject { { "id", 1 }, { "amount_cents", 154000 }, { "method", "pix" },
+                      { "due_date", "2026-01-20" }, { "status", "paid" } } } } },
+            QJsonObject { { "id", 2 }, { "patient_id", 2 }, { "title", "Tratamento ortodôntico" },
+                { "status", "quote" }, { "commercial_stage", "negotiation" }, { "is_template", false },
+                { "total_cents", 466000 },
+                { "items", QJsonArray { planItem(3, 108, 1, 250000, 0), planItem(4, 107, 12, 18000, 0) } },
+                { "payments", QJsonArray() } },
+            QJsonObject { { "id", 3 }, { "patient_id", 3 }, { "title", "Harmonização terço superior" },
+                { "status", "approved" }, { "commercial_stage", "won" }, { "is_template", false },
+                { "total_cents", 140000 }, { "items", QJsonArray { planItem(5, 109, 1, 140000, 0) } },
+                { "payments", QJsonArray() } } });
+    store.replaceAll("documents",
+        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "title", "Atestado de comparecimento" },
+              { "body", "Atesto para os devidos fins que o(a) paciente compareceu a esta clínica para consulta." },
+              { "body_delta",
+                  QJsonArray { QJsonObject { { "insert",
+                      "Atesto para os devidos fins que o(a) paciente "
+                      "compareceu a esta clínica para consulta.\n" } } } },
+              { "status", "published" }, { "document_type", "certificate" }, { "folder_id", QJsonValue::Null } },
+            QJsonObject { { "id", 2 }, { "patient_id", 2 }, { "title", "Relatório de avaliação ortodôntica" },
+                { "body", "Paciente apresenta apinhamento anterior leve. Indicado aparelho fixo." },
+                { "body_delta",
+                    QJsonArray { QJsonObject { { "insert",
+                        "Paciente apresenta apinhamento anterior leve. "
+                        "Indicado aparelho fixo.\n" } } } },
+                { "status", "published" }, { "document_type", "report" }, { "folder_id", QJsonValue::Null } } });
+    store.replaceAll("prescriptions",
+        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "type", "common" }, { "title", "Receita pós-extração" },
+              { "instructions",
+                  "Amoxicilina 500 mg: 1 cápsula de 8 em 8 horas por 7 dias.\n"
+                  "Dipirona 500 mg: 1 comprimido de 6 em 6 horas se houver dor." },
+              { "medications",
+                  QJsonArray { QJsonObject { { "name", "Amoxicilina 500 mg" }, { "dosage", "8/8 h, 7 dias" } },
+                      QJsonObject { { "name", "Dipirona 500 mg" }, { "dosage", "6/6 h se dor" } } } },
+              { "professional_user_id", 1 }, { "professional_name", "Dra. Ana Souza" } },
+            QJsonObject { { "id", 2 }, { "patient_id", 3 }, { "type", "common" },
+                { "title", "Cuidados pós-procedimento" },
+                { "instructions", "Paracetamol 750 mg: 1 comprimido de 6 em 6 horas se houver dor." },
+                { "medications",
+                    QJsonArray { QJsonObject { { "name", "Paracetamol 750 mg" }, { "dosage", "6/6 h se dor" } } } },
+                { "professional_user_id", 3 }, { "professional_name", "Dra. Carla Mendes" } } });
+
+    context.onAuthed("GET", "/v1/treatment-plans", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QString patientId = r.queryValue("patient_id");
+        const QString status = r.queryValue("status");
+        const bool trashed = r.queryValue("trashed") == u"only";
+        QJsonArray found;
+        for (const QJsonValue& item : store.all("treatment_plans")) {
+            const QJsonObject plan = item.toObject();
+            if (trashed || (!patientId.isEmpty() && plan.value("patient_id").toVariant().toString() != patientId)
+                || (!status.isEmpty() && plan.value("status").toString() != status)) {
+                continue;
+            }
+            found.append(withPatient(store, plan));
+        }
+        return wrapped("plans", found);
+    });
+    context.onAuthed("GET", "/v1/treatment-plans/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto plan = store.find("treatment_plans", idParam(r));
+        return plan ? wrapped("plan", withPatient(store, *plan)) : DevContext::notFound();
+    });
+
+    context.onAuthed("GET", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QString patientId = r.queryValue("patient_id");
+        const QString q = r.queryValue("q").trimmed();
+        QJsonArray found;
+        for (const QJsonValue& item : store.all("documents")) {
+            const QJsonObject document = item.toObject();
+            if (r.queryValue("trashed") == u"only"
+                || (!patientId.isEmpty() && document.value("patient_id").toVariant().toString() != patientId)
+                || (!q.isEmpty() && !document.value("title").toString().contains(q, Qt::CaseInsensitive))) {
+                continue;
+            }
+            found.append(withPatient(store, document));
+        }
+        return wrapped("documents", found);
+    });
+    context.onAuthed("GET", "/v1/documents/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto document = store.find("documents", idParam(r));
+        return document ? wrapped("document", withPatient(store, *document)) : DevContext::notFound();
+    });
+
+    context.onAuthed("GET", "/v1/patients/{id}/prescriptions", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonArray found;
+        for (const QJsonValue& item : store.all("prescriptions")) {
+            if (item.toObject().value("patient_id").toVariant().toString() == idParam(r))
+                found.append(item);
+        }
+        return wrapped("prescriptions", found);
+    });
+}
+
+} // namespace
+
 void registerAgendaRoutes(DevContext& context)
 {
-    Q_UNUSED(context);
+    registerAppointmentRoutes(context);
+    registerAgendaResourceRoutes(context);
+    registerClinicalRecordRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -1,21 +1,39 @@
 #include "app/program.h"
 
 #include "app/app_entry.h"
+#include "core/desktop/desktop_service.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace oravela {
 
+Program::Launch Program::launch(const QStringList& arguments, ProgramOptions options)
+{
+    auto desktop = createDesktopServiceImpl(
+        DesktopServiceOptions{.preferencesFolder = options.dataFolder, .trayAvailable = options.trayAvailable});
+    if (desktop->handleInstallerHooks(arguments))
+        return {0, nullptr};
+    return {oravelaKeepRunning, std::make_unique<AppRuntime>(std::move(desktop), std::move(options))};
+}
+
 int Program::start(const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
-    // Placeholder first window until the start-up sequence lands.
-    auto* window = new QLabel(QStringLiteral("Oravela"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Oravela"));
-    window->resize(1366, 860);
-    window->show();
+    Launch launched = launch(arguments);
+    if (!launched.runtime)
+        return launched.exitCode;
+
+    AppRuntime* runtime = launched.runtime.release();
+    QCoreApplication* application = QCoreApplication::instance();
+    QObject::connect(&runtime->desktop(), &DesktopService::quitRequested, application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // The run ends with the event loop, while the application object still exists.
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                     [guard = QPointer<AppRuntime>(runtime)] { delete guard.data(); });
+    // The start-up measurement ends the program once the login route is on screen.
+    if (qEnvironmentVariableIsSet("ORAVELA_QUIT_AFTER_FIRST_FRAME"))
+        QObject::connect(runtime, &AppRuntime::routedContentDrawn, application, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
     return oravelaKeepRunning;
 }
 

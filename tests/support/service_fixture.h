@@ -8,6 +8,11 @@
 
 #include <memory>
 
+namespace oravela {
+class CachedSecureStorage;
+class MemorySecureStore;
+} // namespace oravela
+
 namespace oravela::tests {
 
 // A test with its own provider scope (installed as current) whose API points at a fresh fake service.
@@ -20,6 +25,9 @@ protected:
 
     FakeService& service() { return *m_service; }
     ProviderScope& scope() { return *m_scope; }
+    // The scope's secure storage and the in-memory platform store behind it (seed or inspect keys).
+    CachedSecureStorage& storage();
+    MemorySecureStore& secureStore();
     virtual double timeoutScale() const { return 1.0; }
     void SetUp() override;
 

@@ -16,6 +16,27 @@ QJsonValue underKey(const QJsonValue& body, const QString& key)
     return body.toObject().value(key);
 }
 
+// Bytes answers use the PDF call options unless the method gave its own.
+ApiRequest asBytesRequest(ApiRequest request)
+{
+    if (request.options == CallOptions::standard())
+        request.options = CallOptions::pdf();
+    request.options.response = ResponseKind::Bytes;
+    return request;
+}
+
+qint64 countOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? qint64(number) : 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 QJsonObject requireObject(const QJsonValue& value, const QString& what)
@@ -112,24 +133,70 @@ QCoro::Task<std::optional<QString>> ApiClientBase::fetchText(ApiRequest request,
 QCoro::Task<qint64> ApiClientBase::fetchCount(ApiRequest request, QString key) const
 {
     const ApiResponse response = co_await send(std::move(request));
-    co_return jsonIdAsInt(underKey(response.json, key)).value_or(0);
+    co_return countOf(underKey(response.json, key));
+}
+
+QCoro::Task<QString> ApiClientBase::fetchTextOr(ApiRequest request, QString key, QString fallback) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    const QJsonValue value = response.json.toObject().value(key);
+    co_return value.isString() ? value.toString() : fallback;
+}
+
+QCoro::Task<QJsonObject> ApiClientBase::fetchObjectOrEmpty(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return response.json.toObject().value(key).toObject();
+}
+
+QCoro::Task<QJsonObject> ApiClientBase::fetchLists(ApiRequest request, QStringList keys, Absent absent) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    const QJsonObject body = requireObject(response.json, QStringLiteral("resposta"));
+    QJsonObject lists;
+    for (const QString& key : keys)
+        lists.insert(key, toJsonArray(requireList(body.value(key), key, absent)));
+    co_return lists;
+}
+
+QCoro::Task<QJsonObject> ApiClientBase::fetchObjectAcceptingConflict(ApiRequest request) const
+{
+    std::optional<QJsonObject> conflict;
+    try {
+        const ApiResponse response = co_await send(std::move(request));
+        co_return requireObject(response.json, QStringLiteral("resposta"));
+    } catch (const RequestFailure& failure) {
+        if (failure.status() != 409 || !failure.body().isObject())
+            throw;
+        conflict = failure.body().toObject();
+    }
+    co_return *conflict;
+}
+
+QCoro::Task<JsonList> ApiClientBase::fetchListInChunks(std::function<ApiRequest(const QStringList&)> makeRequest,
+                                                        QStringList ids, QString key, qsizetype chunkSize) const
+{
+    JsonList all;
+    for (qsizetype start = 0; start < ids.size(); start += chunkSize) {
+        const ApiResponse response = co_await send(makeRequest(ids.mid(start, chunkSize)));
+        all.append(requireList(underKey(response.json, key), key, Absent::IsError));
+    }
+    co_return all;
 }
 
 QCoro::Task<QByteArray> ApiClientBase::fetchBytes(ApiRequest request) const
 {
-    request.options = CallOptions::pdf();
-    const ApiResponse response = co_await send(std::move(request));
+    const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
     co_return response.body;
 }
 
 QCoro::Task<QByteArray> ApiClientBase::fetchPdf(ApiRequest request) const
 {
-    request.options = CallOptions::pdf();
     try {
-        const ApiResponse response = co_await send(std::move(request));
+        const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
         co_return response.body;
     } catch (const RequestFailure& failure) {
-        throw PlainFailure(failure.message());
+        throw PlainFailure(messageFromBytesResponse(failure));
     }
 }
 

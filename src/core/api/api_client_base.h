@@ -55,8 +55,21 @@ protected:
     QCoro::Task<void> fetchNothing(ApiRequest request) const;
     // A text under `key`, or nullopt.
     QCoro::Task<std::optional<QString>> fetchText(ApiRequest request, QString key) const;
-    // An integer under `key` (0 when absent).
+    // A number under `key` as an integer, the fraction dropped (0 when absent or not a number).
     QCoro::Task<qint64> fetchCount(ApiRequest request, QString key) const;
+    // The text under `key`, or `fallback` when it is missing (send confirmations).
+    QCoro::Task<QString> fetchTextOr(ApiRequest request, QString key, QString fallback) const;
+    // The object under `key`; a missing or non-object value gives an empty object.
+    QCoro::Task<QJsonObject> fetchObjectOrEmpty(ApiRequest request, QString key) const;
+    // Several lists read from one answer, returned in a new object under the same keys (a missing key is
+    // a type error unless `absent` says it counts as empty).
+    QCoro::Task<QJsonObject> fetchLists(ApiRequest request, QStringList keys, Absent absent = Absent::IsError) const;
+    // A 409 whose body is an object is an answer, not a failure: the body (or the 2xx body) is answered.
+    QCoro::Task<QJsonObject> fetchObjectAcceptingConflict(ApiRequest request) const;
+    // One GET per slice of at most `chunkSize` ids, one after the other, the lists under `key` joined in
+    // order. No ids: no request and an empty list.
+    QCoro::Task<JsonList> fetchListInChunks(std::function<ApiRequest(const QStringList&)> makeRequest,
+                                            QStringList ids, QString key, qsizetype chunkSize = 100) const;
     // Any other shape: `map` turns the decoded body into the result (throwing ResponseTypeError on a
     // wrong shape).
     template <typename R>
@@ -65,9 +78,11 @@ protected:
         const ApiResponse response = co_await send(std::move(request));
         co_return map(response.json);
     }
-    // Exported files: the bytes (empty when there is no body); request failures pass through.
+    // Exported files: the bytes (empty when there is no body); request failures pass through. Sent with the
+    // PDF call options unless the request carries its own.
     QCoro::Task<QByteArray> fetchBytes(ApiRequest request) const;
-    // PDF documents: the bytes; a request failure becomes a PlainFailure with the bytes error text.
+    // PDF documents: the bytes; a request failure becomes a PlainFailure with the bytes error text
+    // (messageFromBytesResponse); other failures pass through.
     QCoro::Task<QByteArray> fetchPdf(ApiRequest request) const;
 
 private:

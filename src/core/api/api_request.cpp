@@ -1,6 +1,9 @@
 #include "core/api/api_request.h"
 
+#include <QJsonDocument>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -24,7 +27,7 @@ QByteArray verbName(HttpVerb verb)
 QString encodePathSegment(QStringView segment)
 {
     QByteArray encoded = QUrl::toPercentEncoding(segment.toString());
-    // "." and ".." are dot-segments that a URL resolver would remove; keep them as plain data.
+    // "." and ".." would be dot segments; the client refuses to send them (see HttpClient::transmit).
     if (encoded == "." || encoded == "..")
         encoded.replace(".", "%2E");
     return QString::fromLatin1(encoded);
@@ -184,6 +187,59 @@ MultipartForm& MultipartForm::field(const QString& name, const QString& value)
 MultipartForm& MultipartForm::file(MultipartFile part)
 {
     files.append(std::move(part));
+    return *this;
+}
+
+MultipartForm patientRegistrationBody(const QJsonObject& answers,
+                                      const QList<QPair<QString, PickedFile>>& customFieldFiles,
+                                      const std::optional<PickedFile>& identityDocument)
+{
+    MultipartForm form;
+    form.field(QStringLiteral("payload"), QString::fromUtf8(QJsonDocument(answers).toJson(QJsonDocument::Compact)));
+    for (const auto& [key, file] : customFieldFiles)
+        form.file({QStringLiteral("custom_field_files[") + key + u']', file.bytes, file.fileName, {}});
+    if (identityDocument)
+        form.file({QStringLiteral("identity_document"), identityDocument->bytes, identityDocument->fileName, {}});
+    return form;
+}
+
+ApiRequest& ApiRequest::setHeader(const QByteArray& name, const QByteArray& value)
+{
+    headers.removeIf([&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    headers.append({name, value});
+    return *this;
+}
+
+QByteArray ApiRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool ApiRequest::hasHeader(const QByteArray& name) const
+{
+    return std::any_of(headers.cbegin(), headers.cend(),
+                       [&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+ApiRequest& ApiRequest::asPublic()
+{
+    channel = ApiChannel::Public;
+    // The public client has no time-outs of its own: only what the call asked for (uploads keep theirs).
+    if (options == CallOptions::standard())
+        options = CallOptions::none();
+    return *this;
+}
+
+ApiRequest& ApiRequest::asPharmacy(QString token)
+{
+    channel = ApiChannel::Pharmacy;
+    bearerToken = std::move(token);
+    if (options == CallOptions::standard())
+        options = CallOptions::none();
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QUrlQuery>
 #include <QVariantMap>
 
@@ -20,8 +21,9 @@ namespace oravela {
 enum class HttpVerb { Get, Post, Put, Patch, Delete };
 QByteArray verbName(HttpVerb verb);
 
-// "/v1/" followed by the segments, each percent-encoded as one segment: a value holding "/", "?" or
-// ".." can never change the path.
+// "/v1/" followed by the segments, each percent-encoded as one segment: a value holding "/", "?" or "#"
+// can never change the path. A value that is exactly "." or ".." is refused by the client when sent (URL
+// handling would drop it as a dot segment).
 QString apiPath(std::initializer_list<QStringView> segments);
 QString apiPath(const QStringList& segments);
 QString encodePathSegment(QStringView segment);
@@ -91,7 +93,14 @@ struct MultipartFile
     QString field;
     QByteArray bytes;
     QString fileName;
-    QString mimeType; // empty: application/octet-stream
+    QString mimeType; // empty: the part carries no Content-Type
+};
+
+// A file the user picked: its bytes and name.
+struct PickedFile
+{
+    QByteArray bytes;
+    QString fileName;
 };
 
 struct MultipartForm
@@ -103,11 +112,19 @@ struct MultipartForm
     MultipartForm& file(MultipartFile part);
 };
 
+// The form of a patient registration with files: "payload" (the answers as JSON text), one part
+// "custom_field_files[<key>]" per custom-field file, in the given order, and "identity_document" when given.
+// The parts carry no Content-Type.
+MultipartForm patientRegistrationBody(const QJsonObject& answers,
+                                      const QList<QPair<QString, PickedFile>>& customFieldFiles,
+                                      const std::optional<PickedFile>& identityDocument);
+
 // Which client sends the request.
 enum class ApiChannel {
-    Main,     // session headers, call log, error interceptors
-    Public,   // no session headers, no call log
-    Pharmacy, // only the pharmacist's bearer token
+    Main,      // session headers, call log, error interceptors
+    Public,    // no session headers, no call log
+    Pharmacy,  // only the pharmacist's bearer token
+    Presigned, // an absolute storage address: only the caller's headers
 };
 
 // Description of one request of the service API. Endpoint methods build one and hand it to the frame.
@@ -115,6 +132,7 @@ struct ApiRequest
 {
     HttpVerb verb = HttpVerb::Get;
     QString path; // already encoded, starting with /v1/
+    QUrl absoluteUrl; // the presigned channel's address (path and origin unused)
     ApiQuery query;
     std::optional<QJsonValue> body;
     std::optional<MultipartForm> form;
@@ -136,8 +154,16 @@ struct ApiRequest
     ApiRequest& withBody(QJsonValue b) { body = std::move(b); return *this; }
     ApiRequest& withForm(MultipartForm f) { form = std::move(f); options = CallOptions::upload(); return *this; }
     ApiRequest& withOptions(CallOptions o) { options = o; return *this; }
-    ApiRequest& asPublic() { channel = ApiChannel::Public; return *this; }
+    // The public client: no session headers, no call log; the call's own time-outs, else none.
+    ApiRequest& asPublic();
+    // The pharmacist's client: "Authorization" only when the token is not empty, no time-outs.
+    ApiRequest& asPharmacy(QString token);
     ApiRequest& withHeader(QByteArray name, QByteArray value) { headers.append({std::move(name), std::move(value)}); return *this; }
+    // Replaces any header of that name (compared without case).
+    ApiRequest& setHeader(const QByteArray& name, const QByteArray& value);
+    // The header's value, empty when it is not set.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
 
 private:
     static ApiRequest make(HttpVerb verb, QString path)

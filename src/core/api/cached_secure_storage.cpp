@@ -1,16 +1,33 @@
 #include "core/api/cached_secure_storage.h"
 
+#include "core/api/keychain_secure_store.h"
+#include "core/diagnostics/crash_reporter.h"
 #include "core/state/provider_scope.h"
+
+#include <QRandomGenerator>
 
 namespace oravela {
 
-const Provider<CachedSecureStorage> secureStorageProvider{"secureStorageProvider", [](ProviderScope&) {
-                                                              return std::make_unique<CachedSecureStorage>(
-                                                                  createPlatformSecureStore());
-                                                          }};
+const Provider<CachedSecureStorage> secureStorageProvider{
+    "secureStorageProvider", [](ProviderScope& scope) {
+        CrashReporter& reporter = scope.read(crashReporterProvider);
+        auto store = std::make_unique<KeychainSecureStore>(
+            KeychainSecureStore::defaultService, [&reporter](const QString& reason) {
+                reporter.captureMessage(QStringLiteral("Armazenamento seguro do sistema indisponível; as chaves "
+                                                       "ficam só na memória nesta execução: ")
+                                            + reason,
+                                        QStringLiteral("warning"), {QStringLiteral("secure-storage-unavailable")});
+            });
+        return std::make_unique<CachedSecureStorage>(std::move(store), &reporter);
+    }};
 
-CachedSecureStorage::CachedSecureStorage(std::unique_ptr<SecureStore> store)
+namespace {
+constexpr qsizetype minimumDeviceKeyLength = 20;
+}
+
+CachedSecureStorage::CachedSecureStorage(std::unique_ptr<SecureStore> store, CrashReporter* reporter)
     : m_store(std::move(store))
+    , m_reporter(reporter)
 {
 }
 
@@ -22,8 +39,12 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::read(QString key)
     std::optional<QString> value;
     try {
         value = co_await m_store->read(key);
-    } catch (const std::exception&) {
+    } catch (...) {
         value.reset();
+        if (m_reporter) {
+            m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
+                                         {QStringLiteral("secure-storage-read-failure"), key});
+        }
     }
     m_cache.insert(key, value);
     co_return value;
@@ -42,6 +63,42 @@ QCoro::Task<void> CachedSecureStorage::remove(QString key)
 {
     co_await m_store->remove(key);
     m_cache.insert(key, std::nullopt);
+}
+
+QCoro::Task<QString> CachedSecureStorage::deviceKey()
+{
+    if (!m_deviceKey)
+        m_deviceKey = std::make_unique<SharedResult<QString>>(loadDeviceKey());
+    return m_deviceKey->wait();
+}
+
+QCoro::Task<QString> CachedSecureStorage::loadDeviceKey()
+{
+    const std::optional<QString> stored = co_await read(SecureKeys::deviceKey);
+    if (stored && stored->size() >= minimumDeviceKeyLength)
+        co_return *stored;
+    const QString key = newDeviceKey();
+    try {
+        co_await write(SecureKeys::deviceKey, key);
+    } catch (...) {
+        // The new key serves this run; the next run makes another.
+        if (m_reporter)
+            m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
+                                         {QStringLiteral("device-key-write-failure")});
+    }
+    co_return key;
+}
+
+QCoro::Task<QString> deviceKey(CachedSecureStorage& storage)
+{
+    return storage.deviceKey();
+}
+
+QString newDeviceKey()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
 }
 
 } // namespace oravela

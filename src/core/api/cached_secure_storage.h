@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/secure_store.h"
+#include "core/api/shared_result.h"
 #include "core/state/provider.h"
 
 #include <QHash>
@@ -13,22 +14,33 @@
 
 namespace oravela {
 
+class CrashReporter;
+
 // The session keys of the secure store, with an in-memory cache so each key touches the platform store at
-// most once per run. A failed platform read counts as absent (and stays absent until written).
+// most once per run. A failed platform read counts as absent (and stays absent until written); it is
+// reported to the crash reporter when one is given.
 class CachedSecureStorage
 {
 public:
-    explicit CachedSecureStorage(std::unique_ptr<SecureStore> store);
+    explicit CachedSecureStorage(std::unique_ptr<SecureStore> store, CrashReporter* reporter = nullptr);
 
     QCoro::Task<std::optional<QString>> read(QString key);
     QCoro::Task<void> write(QString key, QString value);
     QCoro::Task<void> remove(QString key);
 
+    // The installation's device key: loaded (or made) once, at the first call; every later call answers the
+    // same pending result.
+    QCoro::Task<QString> deviceKey();
+
     SecureStore& store() { return *m_store; }
 
 private:
+    QCoro::Task<QString> loadDeviceKey();
+
     std::unique_ptr<SecureStore> m_store;
+    CrashReporter* m_reporter;
     QHash<QString, std::optional<QString>> m_cache;
+    std::unique_ptr<SharedResult<QString>> m_deviceKey;
 };
 
 // Keys of the secure store.
@@ -42,6 +54,12 @@ inline const QString prevUnitId = QStringLiteral("prev_unit_id");
 inline const QString deviceKey = QStringLiteral("device_key");
 inline const QString pharmacistToken = QStringLiteral("pharmacist_token");
 } // namespace SecureKeys
+
+// The device key of the storage's run (see CachedSecureStorage::deviceKey).
+QCoro::Task<QString> deviceKey(CachedSecureStorage& storage);
+// A new device key: 16 random bytes from the system's secure generator, base64url with padding (24
+// characters). A stored key shorter than 20 characters is replaced by a new one.
+QString newDeviceKey();
 
 // The platform store the program uses (the system keychain); tests override secureStorageProvider with a
 // MemorySecureStore.

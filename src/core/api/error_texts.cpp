@@ -2,55 +2,234 @@
 
 #include "core/api/request_failure.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace oravela {
 
-// Minimal texts; the full rules (generic service messages, localisation, cleaning) live here too.
-QString friendlyRequestMessage(const RequestFailure& failure)
+namespace {
+
+bool isGenericServerText(const QString& text)
 {
-    if (!failure.hasResponse())
-        return QStringLiteral("Sem conexão com o servidor. Verifique sua internet.");
-    const QString serviceMessage = failure.body().toObject().value(u"message").toString();
-    if (!serviceMessage.isEmpty())
-        return serviceMessage;
-    const int status = failure.status();
-    if (status == 401)
-        return QStringLiteral("Sua sessão expirou. Entre novamente.");
-    if (status == 403)
-        return QStringLiteral("Você não tem permissão para realizar esta ação.");
-    if (status == 404)
-        return QStringLiteral("Registro não encontrado.");
-    if (status == 422)
-        return QStringLiteral("Alguns campos são inválidos. Revise e tente novamente.");
-    if (status == 429)
-        return QStringLiteral("Muitas tentativas. Aguarde um instante e tente novamente.");
-    if (status >= 500)
-        return QStringLiteral("Erro no servidor. Tente novamente em instantes.");
-    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+    static const QStringList generic{QStringLiteral("Server Error"), QStringLiteral("Internal Server Error"),
+                                     QStringLiteral("Bad Gateway"), QStringLiteral("Service Unavailable"),
+                                     QStringLiteral("Gateway Timeout")};
+    return generic.contains(text);
 }
 
-QString messageFromError(std::exception_ptr error)
+bool isGenericValidationText(const QString& text)
+{
+    return text == u"The given data was invalid." || text == u"Os dados fornecidos são inválidos.";
+}
+
+std::optional<QString> firstFieldError(const QJsonObject& errors)
+{
+    for (const QJsonValue& value : errors) {
+        if (value.isArray() && !value.toArray().isEmpty())
+            return value.toArray().first().toVariant().toString();
+        if (value.isString() && !value.toString().isEmpty())
+            return value.toString();
+    }
+    return std::nullopt;
+}
+
+RequestFailure::Kind kindFromWords(const QString& words)
+{
+    using Kind = RequestFailure::Kind;
+    for (const Kind kind : {Kind::ConnectionTimeout, Kind::SendTimeout, Kind::ReceiveTimeout, Kind::BadResponse,
+                            Kind::ConnectionError}) {
+        if (words == RequestFailure::kindWords(kind))
+            return kind;
+    }
+    return Kind::Other;
+}
+
+bool mentionsMissingPdfPreview(const QString& text)
+{
+    return text.contains(u"POST method is not supported") && text.contains(u"preview-pdf");
+}
+
+// The "message" of a JSON object held in bytes, decoded strictly; nullopt when the bytes are not one.
+std::optional<QJsonObject> strictJsonObject(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+QString nonEmptyMessage(const QJsonValue& body)
+{
+    const QJsonValue message = body.toObject().value(u"message");
+    return message.isString() ? message.toString() : QString();
+}
+
+} // namespace
+
+std::optional<QString> messageFromApiResponse(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonObject object = body.toObject();
+    const QJsonValue errors = object.value(u"errors");
+    if (errors.isObject()) {
+        if (auto first = firstFieldError(errors.toObject()))
+            return first;
+    }
+    const QJsonValue message = object.value(u"message");
+    if (message.isString()) {
+        const QString text = message.toString();
+        if (!text.isEmpty() && !isGenericServerText(text) && !isGenericValidationText(text))
+            return text;
+    }
+    return std::nullopt;
+}
+
+QString messageFromRequestError(const RequestFailure& failure, const std::optional<QString>& fallback)
+{
+    using Kind = RequestFailure::Kind;
+    if (auto message = messageFromApiResponse(failure.body()))
+        return *message;
+    if (RequestFailure::isTimeout(failure.kind()))
+        return ErrorTexts::apiSlow;
+    if (failure.kind() == Kind::ConnectionError)
+        return ErrorTexts::connectionFailed;
+    const int status = failure.status();
+    if (status == 401)
+        return fallback.value_or(ErrorTexts::sessionExpiredShort);
+    if (status == 422)
+        return fallback.value_or(ErrorTexts::checkData);
+    if (status == 403)
+        return ErrorTexts::noPermission;
+    if (status < 500)
+        return fallback.value_or(ErrorTexts::couldNotComplete);
+    return ErrorTexts::serverError;
+}
+
+QString friendlyRequestMessage(const RequestFailure& failure)
+{
+    using Kind = RequestFailure::Kind;
+    const int status = failure.status();
+    const QJsonValue& body = failure.body();
+    const bool hasCode = body.isObject() && body.toObject().value(u"code").isString();
+    if (failure.hasResponse() && status != 401 && status != 404 && (status < 500 || hasCode)) {
+        const QString message = nonEmptyMessage(body);
+        const bool rateLimitText = status == 429 && message.startsWith(u"Too Many");
+        if (!rateLimitText && !message.trimmed().isEmpty())
+            return message;
+    }
+    switch (status) {
+    case 401:
+        return ErrorTexts::sessionExpired;
+    case 403:
+        return ErrorTexts::forbidden;
+    case 404:
+        return ErrorTexts::notFound;
+    case 422:
+        return ErrorTexts::invalidFields;
+    case 429:
+        return ErrorTexts::tooManyAttempts;
+    default:
+        break;
+    }
+    if (status >= 500)
+        return ErrorTexts::serverError;
+    if (RequestFailure::isTimeout(failure.kind()) || failure.kind() == Kind::ConnectionError)
+        return ErrorTexts::noConnection;
+    return ErrorTexts::generic;
+}
+
+void localizeServerErrorBody(RequestFailure& failure)
+{
+    if (failure.status() < 500 || !failure.body().isObject())
+        return;
+    QJsonObject body = failure.body().toObject();
+    const QJsonValue message = body.value(u"message");
+    if (!message.isString() || !isGenericServerText(message.toString()))
+        return;
+    body.insert(QStringLiteral("message"), ErrorTexts::serverError);
+    failure.setBody(body);
+}
+
+QString friendlyNoticeText(const QString& text)
+{
+    static const QRegularExpression dump(QStringLiteral("RequestFailure \\[([^\\]]*)\\]:?.*$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression statusCode(QStringLiteral("status code of (\\d{3})"));
+    const QRegularExpressionMatch match = dump.match(text);
+    if (!match.hasMatch())
+        return text;
+    const QRegularExpressionMatch status = statusCode.match(match.captured(0));
+    const RequestFailure rebuilt(kindFromWords(match.captured(1)), ApiRequest{},
+                                 status.hasMatch() ? status.captured(1).toInt() : 0);
+    const QString reason = messageFromRequestError(rebuilt);
+    QString lead = text.left(match.capturedStart(0));
+    while (!lead.isEmpty() && lead.back().isSpace())
+        lead.chop(1);
+    return lead.isEmpty() ? reason : lead + u' ' + reason;
+}
+
+QString errorReason(std::exception_ptr error)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const RequestFailure& failure) {
-        return failure.message();
+        return messageFromRequestError(failure);
     } catch (const ResponseTypeError& typeError) {
-        return typeError.message();
+        return friendlyNoticeText(typeError.message());
     } catch (const PlainFailure& plain) {
-        return plain.message();
+        return friendlyNoticeText(plain.message());
     } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
+        return friendlyNoticeText(QString::fromUtf8(other.what()));
     } catch (...) {
     }
-    return QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+    return ErrorTexts::generic;
+}
+
+QString messageFromError(std::exception_ptr error)
+{
+    return errorReason(std::move(error));
 }
 
 QString errorNotice(const QString& context, std::exception_ptr error)
 {
-    return context + QStringLiteral(": ") + messageFromError(error);
+    return context + QStringLiteral(": ") + errorReason(std::move(error));
+}
+
+QString friendlyPdfErrorMessage(const QString& text)
+{
+    return mentionsMissingPdfPreview(text) ? ErrorTexts::pdfUnavailable : text;
+}
+
+QString messageFromBytesResponse(const RequestFailure& failure)
+{
+    if (failure.request().options.response == ResponseKind::Bytes && failure.hasResponse()) {
+        if (const auto object = strictJsonObject(failure.rawBody())) {
+            const QString message = nonEmptyMessage(*object);
+            if (!message.isEmpty())
+                return friendlyPdfErrorMessage(message);
+        } else if (mentionsMissingPdfPreview(QString::fromUtf8(failure.rawBody()))) {
+            return ErrorTexts::pdfUnavailable;
+        }
+    }
+    const QJsonValue& body = failure.body();
+    const QString text = body.isString() ? body.toString() : nonEmptyMessage(body);
+    if (!text.isEmpty())
+        return friendlyPdfErrorMessage(text);
+    if (failure.status() == 404)
+        return ErrorTexts::pdfUnavailable;
+    // Without an answer the transport's own description stays, so a notice can still tell a time-out from a
+    // missing connection (friendlyNoticeText words it); an answer without a message has nothing better.
+    return failure.hasResponse() ? ErrorTexts::pdfFailed : failure.describe();
 }
 
 } // namespace oravela

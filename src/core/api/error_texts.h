@@ -4,16 +4,61 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 namespace oravela {
 
 class RequestFailure;
 
-// The user text of a failed request.
+namespace ErrorTexts {
+inline const QString sessionExpired = QStringLiteral("Sua sessão expirou. Entre novamente.");
+inline const QString forbidden = QStringLiteral("Você não tem permissão para realizar esta ação.");
+inline const QString notFound = QStringLiteral("Registro não encontrado.");
+inline const QString invalidFields = QStringLiteral("Alguns campos são inválidos. Revise e tente novamente.");
+inline const QString tooManyAttempts = QStringLiteral("Muitas tentativas. Aguarde um instante e tente novamente.");
+inline const QString serverError = QStringLiteral("Erro no servidor. Tente novamente em instantes.");
+inline const QString noConnection = QStringLiteral("Sem conexão com o servidor. Verifique sua internet.");
+inline const QString generic = QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
+inline const QString apiSlow = QStringLiteral("A API demorou para responder. Tente novamente.");
+inline const QString connectionFailed =
+    QStringLiteral("Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra "
+                   "rede (os dados do celular, por exemplo).");
+inline const QString sessionExpiredShort = QStringLiteral("Sessão expirada. Entre novamente.");
+inline const QString checkData = QStringLiteral("Verifique os dados informados.");
+inline const QString noPermission = QStringLiteral("Você não tem permissão para esta ação.");
+inline const QString couldNotComplete = QStringLiteral("Não foi possível completar a operação.");
+inline const QString pdfUnavailable =
+    QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode scripts\\deploy.cmd api "
+                   "e tente novamente.");
+inline const QString pdfFailed = QStringLiteral("Não foi possível gerar o PDF.");
+} // namespace ErrorTexts
+
+// The service's own message in an error body: the first message of its "errors" map, else its "message"
+// unless that is generic. nullopt when there is none.
+std::optional<QString> messageFromApiResponse(const QJsonValue& body);
+
+// The text screens build their notices from: the service's message, else a text by kind and status (the
+// fallback, when given, replaces the general texts of 401, 422 and other client errors).
+QString messageFromRequestError(const RequestFailure& failure, const std::optional<QString>& fallback = std::nullopt);
+
+// The text a request failure gives wherever it is turned into text.
 QString friendlyRequestMessage(const RequestFailure& failure);
-// The user text of any failure caught by a screen.
+
+// A 5xx body whose message is a generic English server text gets the Portuguese server-error text.
+void localizeServerErrorBody(RequestFailure& failure);
+
+// Replaces a raw request-failure dump inside a notice text by its user text; other texts are unchanged.
+QString friendlyNoticeText(const QString& text);
+
+// The reason of any failure caught by a screen.
+QString errorReason(std::exception_ptr error);
+// The same as errorReason.
 QString messageFromError(std::exception_ptr error);
 // Screen context + ": " + reason.
 QString errorNotice(const QString& context, std::exception_ptr error);
+
+// The text of a failed PDF request (bytes answers carry their JSON error as bytes).
+QString messageFromBytesResponse(const RequestFailure& failure);
+QString friendlyPdfErrorMessage(const QString& text);
 
 } // namespace oravela

@@ -1,7 +1,13 @@
 #include "core/api/http_client.h"
 
+#include "core/api/access_restricted_notifier.h"
+#include "core/api/api_call_log.h"
 #include "core/api/api_config.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
+#include "core/api/session_interceptors.h"
+#include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
 
 #include <QHttpMultiPart>
@@ -12,20 +18,43 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace oravela {
 
-const Provider<HttpClient> httpClientProvider{"httpClientProvider", [](ProviderScope& scope) {
-                                                  const ApiConfig& config = scope.read(apiConfigProvider);
-                                                  return std::make_unique<HttpClient>(config.origin,
-                                                                                      config.timeoutScale);
-                                              }};
+const Provider<HttpClient> httpClientProvider{"httpClientProvider", createHttpClient};
+
+std::unique_ptr<HttpClient> createHttpClient(ProviderScope& scope)
+{
+    const ApiConfig& config = scope.read(apiConfigProvider);
+    if (!isAllowedApiOrigin(config.origin)) {
+        throw std::invalid_argument("the API origin must use https unless it is this machine's loopback: "
+                                    + config.origin.toString().toStdString());
+    }
+    CachedSecureStorage& storage = scope.read(secureStorageProvider);
+    ApiCallLog& callLog = scope.read(apiCallLogProvider);
+    AccessRestrictedNotifier& accessRestricted = scope.read(accessRestrictedProvider);
+
+    auto client = std::make_unique<HttpClient>(config.origin, config.timeoutScale);
+    auto legal = std::make_shared<LegalAcceptanceState>();
+    client->addInterceptor(std::make_unique<SessionHeaderInterceptor>(storage, legal));
+    client->addInterceptor(callLog.interceptor());
+    client->addInterceptor(std::make_unique<ErrorBodyInterceptor>(accessRestricted));
+    client->addInterceptor(std::make_unique<LegalAcceptanceRetryInterceptor>(*client, scope, legal));
+    return client;
+}
 
 namespace {
 
-QHttpMultiPart* buildMultipart(const MultipartForm& form, QObject* parent)
+struct DeleteLater
 {
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+QHttpMultiPart* buildMultipart(const MultipartForm& form)
+{
+    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : form.fields) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -37,8 +66,8 @@ QHttpMultiPart* buildMultipart(const MultipartForm& form, QObject* parent)
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
-        part.setHeader(QNetworkRequest::ContentTypeHeader,
-                       file.mimeType.isEmpty() ? QStringLiteral("application/octet-stream") : file.mimeType);
+        if (!file.mimeType.isEmpty())
+            part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType);
         part.setBody(file.bytes);
         multi->append(part);
     }
@@ -60,6 +89,69 @@ QJsonValue decodeBody(const QByteArray& body)
     return QJsonValue::Undefined;
 }
 
+RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    using Kind = RequestFailure::Kind;
+    switch (error) {
+    case QNetworkReply::OperationCanceledError:
+        return Kind::Cancelled;
+    case QNetworkReply::TimeoutError:
+        return Kind::ConnectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return Kind::BadCertificate;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return Kind::ConnectionError;
+    default:
+        return Kind::Other;
+    }
+}
+
+ApiResponse responseOf(QNetworkReply& reply, std::optional<RequestFailure::Kind> expired, ApiRequest request)
+{
+    if (expired)
+        throw RequestFailure(*expired, std::move(request), QStringLiteral("The request timed out."));
+    const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        throw RequestFailure(kindOf(reply.error()), std::move(request), reply.errorString());
+    ApiResponse response;
+    response.status = statusAttribute.toInt();
+    response.body = reply.readAll();
+    const bool json = request.options.response == ResponseKind::Json;
+    if (json)
+        response.json = decodeBody(response.body);
+    if (response.status < 200 || response.status > 299) {
+        // A bytes request keeps its error body as bytes only.
+        throw RequestFailure(std::move(request), response.status, json ? response.json : QJsonValue::Undefined,
+                             response.body);
+    }
+    return response;
+}
+
+// A path value of "." or ".." cannot travel as data: URL handling decodes "%2E" and drops dot segments,
+// which would send the request to another path.
+bool hasDotSegment(const QUrl& url)
+{
+    const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
+    return std::any_of(segments.cbegin(), segments.cend(),
+                       [](const QString& segment) { return segment == u"." || segment == u".."; });
+}
+
+QByteArray jsonPayload(const QJsonValue& body)
+{
+    return body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
+                          : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 HttpClient::HttpClient(QUrl origin, double timeoutScale, QObject* parent)
@@ -70,10 +162,24 @@ HttpClient::HttpClient(QUrl origin, double timeoutScale, QObject* parent)
 {
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // Requests still on the way end as cancelled, so no caller waits forever; none is sent again.
+    m_closing = true;
+    const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
+void HttpClient::addInterceptor(std::unique_ptr<HttpInterceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
 
 QUrl HttpClient::urlFor(const ApiRequest& request) const
 {
+    if (request.channel == ApiChannel::Presigned)
+        return request.absoluteUrl;
     QString origin = m_origin.toString(QUrl::FullyEncoded);
     while (origin.endsWith(u'/'))
         origin.chop(1);
@@ -83,55 +189,116 @@ QUrl HttpClient::urlFor(const ApiRequest& request) const
     return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
 }
 
-QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
+CallOptions HttpClient::scaled(CallOptions options) const
+{
+    const auto scale = [this](std::chrono::milliseconds limit) {
+        if (limit.count() <= 0)
+            return std::chrono::milliseconds(0);
+        return std::chrono::milliseconds(std::max<qint64>(1, std::llround(double(limit.count()) * m_timeoutScale)));
+    };
+    options.connect = scale(options.connect);
+    options.send = scale(options.send);
+    options.receive = scale(options.receive);
+    return options;
+}
+
+QNetworkRequest HttpClient::networkRequestFor(const ApiRequest& request) const
 {
     QNetworkRequest networkRequest(urlFor(request));
-    networkRequest.setRawHeader("Accept", "application/json");
-    if (request.channel == ApiChannel::Main)
+    // Cookies are never kept or sent: the session travels in headers only.
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    switch (request.channel) {
+    case ApiChannel::Main:
+        networkRequest.setRawHeader("Accept", "application/json");
         networkRequest.setRawHeader("X-Client-Platform", "windows");
+        break;
+    case ApiChannel::Public:
+        networkRequest.setRawHeader("Accept", "application/json");
+        break;
+    case ApiChannel::Pharmacy:
+        networkRequest.setRawHeader("Accept", "application/json");
+        if (!request.bearerToken.isEmpty())
+            networkRequest.setRawHeader("Authorization", "Bearer " + request.bearerToken.toUtf8());
+        break;
+    case ApiChannel::Presigned:
+        break;
+    }
+    // A request that carries a bearer token never follows a redirect to another origin.
+    if (request.channel == ApiChannel::Main || request.channel == ApiChannel::Pharmacy) {
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::SameOriginRedirectPolicy);
+    }
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    const auto receive = request.options.receive.count();
-    if (receive > 0)
-        networkRequest.setTransferTimeout(std::max<int>(1, int(double(receive) * m_timeoutScale)));
+    return networkRequest;
+}
 
-    QByteArray payload;
-    QHttpMultiPart* multipart = nullptr;
+QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
+{
+    if (request.channel == ApiChannel::Main && !m_interceptors.empty())
+        return sendThroughChain(std::move(request));
+    return transmit(std::move(request));
+}
+
+QCoro::Task<ApiResponse> HttpClient::sendThroughChain(ApiRequest request)
+{
+    for (const auto& interceptor : m_interceptors) {
+        if (interceptor->hasRequestPhase())
+            request = co_await interceptor->onRequest(std::move(request));
+    }
+    std::optional<RequestFailure> failure;
+    try {
+        ApiResponse response = co_await transmit(request);
+        for (const auto& interceptor : m_interceptors)
+            interceptor->onAnswer(request, response);
+        co_return response;
+    } catch (const RequestFailure& caught) {
+        failure.emplace(caught);
+    }
+    FailureOutcome outcome(std::move(*failure));
+    for (const auto& interceptor : m_interceptors) {
+        auto* pending = std::get_if<RequestFailure>(&outcome);
+        if (!pending)
+            break;
+        if (interceptor->hasFailurePhase())
+            outcome = co_await interceptor->onFailure(std::move(*pending));
+    }
+    if (auto* resolved = std::get_if<ApiResponse>(&outcome))
+        co_return std::move(*resolved);
+    throw std::get<RequestFailure>(std::move(outcome));
+}
+
+QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
+{
+    if (m_closing)
+        throw RequestFailure(RequestFailure::Kind::Cancelled, std::move(request));
+    const QNetworkRequest networkRequest = networkRequestFor(request);
+    if (request.channel != ApiChannel::Presigned && hasDotSegment(networkRequest.url()))
+        throw RequestFailure(RequestFailure::Kind::Other, std::move(request), QStringLiteral("Invalid path."));
+    const QByteArray verb = verbName(request.verb);
+    const bool uploads = request.form || (request.rawBody && !request.rawBody->isEmpty()) || request.body;
+    QNetworkReply* reply = nullptr;
     if (request.form) {
-        multipart = buildMultipart(*request.form, nullptr);
-    } else if (request.rawBody) {
-        payload = *request.rawBody;
-        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.rawContentType);
-    } else if (request.body) {
-        payload = request.body->isArray() ? QJsonDocument(request.body->toArray()).toJson(QJsonDocument::Compact)
-                                          : QJsonDocument(request.body->toObject()).toJson(QJsonDocument::Compact);
-        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    }
-
-    QNetworkReply* reply = multipart
-        ? m_network->sendCustomRequest(networkRequest, verbName(request.verb), multipart)
-        : m_network->sendCustomRequest(networkRequest, verbName(request.verb), payload);
-    if (multipart)
+        QHttpMultiPart* multipart = buildMultipart(*request.form);
+        reply = m_network->sendCustomRequest(networkRequest, verb, multipart);
         multipart->setParent(reply);
-
-    co_await qCoro(reply).waitForFinished();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        const auto kind = reply->error() == QNetworkReply::OperationCanceledError
-            ? RequestFailure::Kind::ReceiveTimeout
-            : RequestFailure::Kind::ConnectionError;
-        throw RequestFailure(kind, std::move(request), reply->errorString());
+    } else if (request.rawBody) {
+        QNetworkRequest withType = networkRequest;
+        if (!withType.hasRawHeader("Content-Type"))
+            withType.setHeader(QNetworkRequest::ContentTypeHeader, request.rawContentType);
+        reply = m_network->sendCustomRequest(withType, verb, *request.rawBody);
+    } else if (request.body) {
+        QNetworkRequest withType = networkRequest;
+        withType.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        reply = m_network->sendCustomRequest(withType, verb, jsonPayload(*request.body));
+    } else {
+        reply = m_network->sendCustomRequest(networkRequest, verb);
     }
-    ApiResponse response;
-    response.status = statusAttribute.toInt();
-    response.body = reply->readAll();
-    if (request.options.response == ResponseKind::Json)
-        response.json = decodeBody(response.body);
-    if (response.status < 200 || response.status > 299)
-        throw RequestFailure(std::move(request), response.status, decodeBody(response.body), response.body);
-    co_return response;
+    const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), uploads);
+    co_await reply;
+    const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
+    co_return responseOf(*reply, timeouts->expired(), std::move(request));
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/http_interceptor.h"
 #include "core/state/provider.h"
 
 #include <QByteArray>
@@ -10,20 +11,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+#include <vector>
+
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 namespace oravela {
 
-struct ApiResponse
-{
-    int status = 0;
-    QByteArray body;
-    // The decoded JSON body (undefined when empty or a bytes response).
-    QJsonValue json = QJsonValue::Undefined;
-};
+class ProviderScope;
 
 // The one HTTP client of the service API. Sends an ApiRequest on its channel and answers the response,
-// or throws a RequestFailure.
+// or throws a RequestFailure. The main channel runs the interceptor chain (session headers, call log,
+// error body, legal-acceptance retry); the public, pharmacy and presigned channels run none.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -35,14 +35,30 @@ public:
 
     QCoro::Task<ApiResponse> send(ApiRequest request);
 
+    // Appends a step to the main channel's chain.
+    void addInterceptor(std::unique_ptr<HttpInterceptor> interceptor);
+    // One request over the wire, without interceptors.
+    QCoro::Task<ApiResponse> transmit(ApiRequest request);
+
     const QUrl& origin() const { return m_origin; }
+    double timeoutScale() const { return m_timeoutScale; }
     QUrl urlFor(const ApiRequest& request) const;
 
 private:
+    QCoro::Task<ApiResponse> sendThroughChain(ApiRequest request);
+    QNetworkRequest networkRequestFor(const ApiRequest& request) const;
+    CallOptions scaled(CallOptions options) const;
+
     QUrl m_origin;
     double m_timeoutScale;
     QNetworkAccessManager* m_network;
+    std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
+    bool m_closing = false;
 };
+
+// Builds the main client of a scope: refuses an API origin that is neither https nor loopback, and adds the
+// interceptors in their order.
+std::unique_ptr<HttpClient> createHttpClient(ProviderScope& scope);
 
 extern const Provider<HttpClient> httpClientProvider;
 

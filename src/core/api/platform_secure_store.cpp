@@ -1,11 +1,11 @@
 #include "core/api/cached_secure_storage.h"
+#include "core/api/keychain_secure_store.h"
 
 namespace oravela {
 
-// Until the keychain store lands the program keeps its keys in memory for the run.
 std::unique_ptr<SecureStore> createPlatformSecureStore()
 {
-    return std::make_unique<MemorySecureStore>();
+    return std::make_unique<KeychainSecureStore>();
 }
 
 } // namespace oravela

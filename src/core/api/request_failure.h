@@ -28,6 +28,8 @@ public:
 
     RequestFailure(Kind kind, ApiRequest request, QString rawText = {});
     RequestFailure(ApiRequest request, int status, QJsonValue body, QByteArray rawBody);
+    // Any kind with an answer's status (0: none); used to rebuild a failure from its printed form.
+    RequestFailure(Kind kind, ApiRequest request, int status, QJsonValue body = QJsonValue::Undefined);
 
     Kind kind() const { return m_kind; }
     // 0 when the service did not answer.
@@ -44,6 +46,15 @@ public:
     // The user-facing text of this failure.
     QString message() const;
     const char* what() const noexcept override;
+    // The transport's raw description: "RequestFailure [<kind words>]: <details>". Never shown as is:
+    // friendlyNoticeText turns it into a user text.
+    QString describe() const;
+
+    // The kind's name in the call log ("connectionTimeout", "receiveTimeout", ...).
+    static QString kindName(Kind kind);
+    // The kind in words, as describe() prints it ("connection timeout", "bad response", ...).
+    static QString kindWords(Kind kind);
+    static bool isTimeout(Kind kind);
 
 private:
     Kind m_kind;

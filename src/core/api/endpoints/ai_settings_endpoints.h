@@ -2,12 +2,32 @@
 
 #include "core/api/api_client_base.h"
 
+#include <QByteArray>
+#include <QDate>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
 namespace oravela {
 
-// AI settings endpoints.
+// AI settings endpoints: the prescription assistant (options and reference files) and the AI usage report.
 class AiSettingsEndpoints : public virtual ApiClientBase
 {
 public:
+    QCoro::Task<QJsonObject> getPrescriptionAssistant() const;
+    // Answers the saved options alone (from "settings").
+    QCoro::Task<QJsonObject> updatePrescriptionAssistant(const QJsonObject& settings) const;
+    // A reference file for the assistant; the service reads it with its AI model, hence the AI time-outs.
+    QCoro::Task<QJsonObject> uploadPrescriptionAssistantFile(const QByteArray& bytes, const QString& fileName) const;
+    QCoro::Task<void> deletePrescriptionAssistantFile(const QString& fileId) const;
+
+    // The report of a period, optionally of one patient (an empty id means all patients).
+    QCoro::Task<QJsonObject> getAiUsageReport(
+        const QDate& from, const QDate& to, std::optional<QString> patientId = std::nullopt) const;
+    // The same report as PDF; a failure carries the PDF error text.
+    QCoro::Task<QByteArray> getAiUsageReportPdf(
+        const QDate& from, const QDate& to, std::optional<QString> patientId = std::nullopt) const;
 };
 
 } // namespace oravela

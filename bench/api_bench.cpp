@@ -1,0 +1,154 @@
+// The API round trip: sequential GETs through ApiClient (session headers, call log, error interceptors,
+// result helper) against the same GETs through a bare QNetworkAccessManager, both on the loopback fake
+// service; and 200 requests in flight at once, all of which must complete.
+
+#include "core/api/api_client.h"
+#include "core/api/api_config.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/state/provider_scope.h"
+
+#include "fake_service.h"
+#include "wait_for.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace oravela;
+
+constexpr int sequentialCount = 1000;
+constexpr int concurrentCount = 200;
+
+// A fake service and a scope whose ApiClient points at it, with a session in the secure storage.
+class ApiBenchSetup
+{
+public:
+    ApiBenchSetup()
+    {
+        m_service.setRecording(false);
+        m_service.on("GET", QStringLiteral("/v1/files/config"),
+                     tests::FakeAnswer::json(QJsonObject{{QStringLiteral("enabled"), true},
+                                                         {QStringLiteral("max_size_bytes"), 52428800}}));
+        m_service.start();
+        const QUrl origin = m_service.origin();
+        m_scope.overrideWith(apiConfigProvider,
+                             [origin](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig{origin, 1.0}); });
+        m_scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
+            auto store = std::make_unique<MemorySecureStore>();
+            store->values.insert(SecureKeys::authToken, QStringLiteral("bench-token"));
+            store->values.insert(SecureKeys::tenantId, QStringLiteral("1"));
+            store->values.insert(SecureKeys::unitId, QStringLiteral("10"));
+            return std::make_unique<CachedSecureStorage>(std::move(store));
+        });
+    }
+
+    ApiClient& api() { return m_scope.read(apiClientProvider); }
+    QUrl configUrl() const { return QUrl(m_service.origin().toString() + QStringLiteral("/v1/files/config")); }
+
+private:
+    tests::FakeService m_service;
+    ProviderScope m_scope;
+};
+
+QCoro::Task<int> apiGets(ApiClient* api, int count)
+{
+    int enabled = 0;
+    for (int i = 0; i < count; ++i)
+        enabled += (co_await api->getFilesStorageConfig()).value(u"enabled").toBool() ? 1 : 0;
+    co_return enabled;
+}
+
+QCoro::Task<int> bareGets(QNetworkAccessManager* network, QUrl url, int count)
+{
+    int enabled = 0;
+    for (int i = 0; i < count; ++i) {
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "application/json");
+        QNetworkReply* reply = network->get(request);
+        co_await reply;
+        enabled += QJsonDocument::fromJson(reply->readAll()).object().value(u"enabled").toBool() ? 1 : 0;
+        reply->deleteLater();
+    }
+    co_return enabled;
+}
+
+QCoro::Task<> oneGet(ApiClient* api, int* completed)
+{
+    co_await api->getFilesStorageConfig();
+    ++*completed;
+}
+
+qint64 elapsedNs(const std::function<void()>& run)
+{
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return clock.nsecsElapsed();
+}
+
+// Both clients in the same iteration, so the ratio compares like with like on a busy machine.
+void BM_ApiGetsVersusBareNetwork(benchmark::State& state)
+{
+    ApiBenchSetup setup;
+    ApiClient& api = setup.api();
+    QNetworkAccessManager network;
+    tests::waitForTask(apiGets(&api, 10)); // connections and the device key
+    tests::waitForTask(bareGets(&network, setup.configUrl(), 10));
+    qint64 apiNs = 0;
+    qint64 bareNs = 0;
+    for (auto _ : state) {
+        bareNs += elapsedNs([&] { tests::waitForTask(bareGets(&network, setup.configUrl(), sequentialCount)); });
+        apiNs += elapsedNs([&] { tests::waitForTask(apiGets(&api, sequentialCount)); });
+    }
+    state.counters["api_ms_per_1000"] = double(apiNs) / 1e6 / double(state.iterations());
+    state.counters["bare_ms_per_1000"] = double(bareNs) / 1e6 / double(state.iterations());
+    state.counters["ratio"] = double(apiNs) / double(bareNs);
+}
+
+void BM_ApiSequentialGets(benchmark::State& state)
+{
+    ApiBenchSetup setup;
+    ApiClient& api = setup.api();
+    tests::waitForTask(apiGets(&api, 10));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tests::waitForTask(apiGets(&api, sequentialCount)));
+}
+
+void BM_BareSequentialGets(benchmark::State& state)
+{
+    ApiBenchSetup setup;
+    QNetworkAccessManager network;
+    tests::waitForTask(bareGets(&network, setup.configUrl(), 10));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tests::waitForTask(bareGets(&network, setup.configUrl(), sequentialCount)));
+}
+
+void BM_ApiConcurrentRequests(benchmark::State& state)
+{
+    ApiBenchSetup setup;
+    ApiClient& api = setup.api();
+    for (auto _ : state) {
+        int completed = 0;
+        for (int i = 0; i < concurrentCount; ++i)
+            oneGet(&api, &completed);
+        if (!tests::waitUntil([&completed] { return completed == concurrentCount; }, std::chrono::seconds(60))) {
+            state.SkipWithError("requests were lost");
+            return;
+        }
+        state.counters["completed"] = completed;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ApiGetsVersusBareNetwork)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApiSequentialGets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSequentialGets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApiConcurrentRequests)->Unit(benchmark::kMillisecond);

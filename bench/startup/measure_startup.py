@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Start-up of the program against a bare Qt Widgets window, as ratios measured in one run.
+
+Each program runs offscreen with ORAVELA_QUIT_AFTER_FIRST_FRAME=1: the program quits once the login route
+has been drawn, the bare window once its first frame is up. The time is process start to exit, the memory
+the peak resident set; runs alternate between the two programs and the medians are compared.
+
+    bench/startup/measure_startup.py [--build-dir build] [--runs 15]
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TIME_RATIO_TARGET = 1.5
+RSS_DIFFERENCE_TARGET_MB = 40.0
+
+
+def run_once(program, home):
+    environment = dict(os.environ)
+    environment.update({
+        "QT_QPA_PLATFORM": "offscreen",
+        "ORAVELA_QUIT_AFTER_FIRST_FRAME": "1",
+        "HOME": home,
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "QT_LOGGING_RULES": "qt.qpa.*=false",
+    })
+    started = time.perf_counter()
+    process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - started
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"{program} ended with {process.returncode}: {process.stderr.read().decode(errors='replace')}")
+    process.stderr.close()
+    return elapsed, usage.ru_maxrss / 1024.0  # seconds, MB (ru_maxrss is in KB on Linux)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build-dir", default="build")
+    parser.add_argument("--runs", type=int, default=15)
+    arguments = parser.parse_args()
+
+    programs = {
+        "program": os.path.join(arguments.build_dir, "Oravela"),
+        "bare": os.path.join(arguments.build_dir, "oravela_bare_window"),
+    }
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"missing {path}: build the Oravela and oravela_bare_window targets first")
+
+    times = {name: [] for name in programs}
+    memory = {name: [] for name in programs}
+    with tempfile.TemporaryDirectory() as home:
+        for name, path in programs.items():  # warm the file cache once
+            run_once(path, home)
+        for _ in range(arguments.runs):
+            for name, path in programs.items():
+                elapsed, rss = run_once(path, home)
+                times[name].append(elapsed)
+                memory[name].append(rss)
+
+    program_time = statistics.median(times["program"])
+    bare_time = statistics.median(times["bare"])
+    program_rss = statistics.median(memory["program"])
+    bare_rss = statistics.median(memory["bare"])
+    ratio = program_time / bare_time
+    difference = program_rss - bare_rss
+
+    print(f"runs: {arguments.runs} each, medians")
+    print(f"start to first login frame: program {program_time * 1000:.0f} ms, bare window {bare_time * 1000:.0f} ms, "
+          f"ratio {ratio:.2f} (target <= {TIME_RATIO_TARGET})")
+    print(f"peak RSS: program {program_rss:.1f} MB, bare window {bare_rss:.1f} MB, "
+          f"difference {difference:.1f} MB (target <= {RSS_DIFFERENCE_TARGET_MB:.0f} MB)")
+    within = ratio <= TIME_RATIO_TARGET and difference <= RSS_DIFFERENCE_TARGET_MB
+    print("within targets" if within else "OUTSIDE targets")
+    return 0 if within else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

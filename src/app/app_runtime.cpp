@@ -1,0 +1,89 @@
+#include "app/app_runtime.h"
+
+#include "app/oravela_app.h"
+#include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
+#include "core/diagnostics/crash_reporter.h"
+#include "core/storage/preferences.h"
+#include "core/widgets/intro_splash.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace oravela {
+
+namespace {
+
+constexpr QRgb introBackground = 0xFFFBF9F4;
+
+// Qt's own Portuguese texts for standard buttons and dialogs, and pt_BR formats everywhere.
+void useBrazilianPortuguese(QObject* owner)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
+    auto* translator = new QTranslator(owner);
+    if (translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
+AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions options)
+    : m_options(std::move(options))
+    , m_desktop(std::move(desktop))
+{
+    startCrashReporting();
+    prepareServices();
+    mount();
+}
+
+AppRuntime::~AppRuntime()
+{
+    // Screens go before the services they read.
+    delete m_app;
+    m_installed.reset();
+    m_scope.reset();
+    m_desktop.reset();
+    m_crashReporter.reset();
+}
+
+void AppRuntime::startCrashReporting()
+{
+    m_crashReporter = std::make_unique<CrashReporter>();
+    m_crashReporter->installErrorHooks();
+    m_crashReporter->start(CrashReportOptions{.dsn = BuildConfig::crashDsn(),
+                                              .environment = QStringLiteral("production"),
+                                              .release = BuildConfig::releaseId(),
+                                              .tracesSampleRate = 0.0,
+                                              .pendingFolder = m_options.dataFolder});
+}
+
+void AppRuntime::prepareServices()
+{
+    m_desktop->initialize();
+    useBrazilianPortuguese(this);
+}
+
+void AppRuntime::mount()
+{
+    m_scope = std::make_unique<ProviderScope>();
+    m_scope->overrideWithValue(desktopServiceProvider, *m_desktop);
+    m_scope->overrideWithValue(crashReporterProvider, *m_crashReporter);
+    if (!m_options.dataFolder.isEmpty()) {
+        const QString path = preferencesFilePath(m_options.dataFolder);
+        m_scope->overrideWith(preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
+    }
+    if (m_options.configureScope)
+        m_options.configureScope(*m_scope);
+    m_installed = std::make_unique<ProviderScope::Installed>(*m_scope);
+
+    m_app = new OravelaApp();
+    connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
+    m_desktop->setWindowContent(new IntroSplash(QColor::fromRgba(introBackground), m_app,
+                                                QStringLiteral("assets/intro/intro.mp4")));
+}
+
+} // namespace oravela

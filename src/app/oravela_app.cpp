@@ -1,0 +1,83 @@
+#include "app/oravela_app.h"
+
+#include "app/root_content_source.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/organization_branding_notifier.h"
+#include "core/widgets/app_bootstrap_splash.h"
+#include "core/widgets/app_overlay.h"
+#include "core/widgets/app_scroll_behavior.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace oravela {
+
+OravelaApp::OravelaApp(QWidget* parent)
+    : QWidget(parent)
+    , m_source(readProvider(rootContentSourceProvider))
+    , m_overlay(new AppOverlay(this))
+{
+    setObjectName(QStringLiteral("oravelaApp"));
+    setWindowTitle(QStringLiteral("Oravela"));
+    setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The theme follows the user's preferences from here on; the branding is read so it loads as soon as
+    // a session exists.
+    readProvider(appThemeProvider);
+    readProvider(accentPresetProvider);
+    (new AppScrollBehavior(this))->install();
+
+    m_overlay->setObjectName(QStringLiteral("rootOverlay"));
+    m_overlay->setAutoFillBackground(true);
+    if (m_source.isRestoring()) {
+        m_overlay->setContent(new AppBootstrapSplash());
+        connect(&m_source, &RootContentSource::restoreEnded, this, &OravelaApp::showRoutedContent,
+                Qt::SingleShotConnection);
+    } else {
+        showRoutedContent();
+    }
+}
+
+OravelaApp::~OravelaApp() = default;
+
+QWidget* OravelaApp::captureArea() const
+{
+    return m_overlay;
+}
+
+void OravelaApp::addAppLevelLayer(QWidget* layer)
+{
+    layer->setParent(this);
+    layer->raise();
+    layer->show();
+}
+
+void OravelaApp::showRoutedContent()
+{
+    if (m_routedContent)
+        return;
+    QWidget* content = m_source.createRoutedContent();
+    if (!content)
+        content = new QWidget();
+    m_routedContent = content;
+    content->installEventFilter(this);
+    m_overlay->setContent(content);
+}
+
+void OravelaApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_overlay->setGeometry(rect());
+}
+
+bool OravelaApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_routedContent && event->type() == QEvent::Paint && !m_routedDrawn) {
+        m_routedDrawn = true;
+        // Told after the paint has reached the window.
+        QTimer::singleShot(0, this, &OravelaApp::routedContentDrawn);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela

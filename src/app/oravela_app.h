@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+class AppOverlay;
+class RootContentSource;
+
+// The root of the UI inside the main window. It applies the theme, installs the app-wide behaviours
+// and wraps the content in the app-wide layers:
+//   - the capture area (what a screen capture shows), holding the root overlay: the content (the waiting
+//     screen while the session restores, then the routed content) with the notices above it;
+//   - app-level layers above the capture area, which captures never show.
+class OravelaApp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Reads its providers from the current scope.
+    explicit OravelaApp(QWidget* parent = nullptr);
+    ~OravelaApp() override;
+
+    AppOverlay* overlay() const { return m_overlay; }
+    QWidget* captureArea() const;
+    bool isShowingRoutedContent() const { return m_routedContent != nullptr; }
+    QWidget* routedContent() const { return m_routedContent; }
+
+    // Adds a layer above the capture area (taking ownership); the layer places itself.
+    void addAppLevelLayer(QWidget* layer);
+
+Q_SIGNALS:
+    // The routed content (for example the login page) has been drawn for the first time.
+    void routedContentDrawn();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showRoutedContent();
+
+    RootContentSource& m_source;
+    AppOverlay* m_overlay = nullptr;
+    QPointer<QWidget> m_routedContent;
+    bool m_routedDrawn = false;
+};
+
+} // namespace oravela

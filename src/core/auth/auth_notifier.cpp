@@ -1,0 +1,578 @@
+#include "core/auth/auth_notifier.h"
+
+#include "core/api/api_client.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
+#include "core/state/provider_scope.h"
+#include "core/state/recent_patients_notifier.h"
+#include "core/storage/preferences.h"
+#include "core/time/clinic_clock.h"
+
+#include <QTimer>
+
+#include <exception>
+
+namespace oravela {
+
+const Provider<AuthNotifier> authProvider { "authProvider",
+    [](ProviderScope& scope) {
+        AuthNotifier::Hooks hooks;
+        hooks.clinicClock = &scope.read(clinicClockProvider);
+        // Read when first needed: most runs never log out.
+        hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
+        return std::make_unique<AuthNotifier>(
+            scope.read(apiClientProvider), scope.read(secureStorageProvider), std::move(hooks));
+    } };
+
+namespace {
+
+// Thrown through an operation whose notifier was destroyed while it waited, so that nothing after the
+// wait touches the notifier. Not a std::exception: the operations' failure handlers never catch it.
+struct NotifierGone
+{
+};
+
+template <typename T> QCoro::Task<T> awaitWhileAlive(QPointer<QObject> owner, QCoro::Task<T> task)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            if (!owner)
+                throw NotifierGone {};
+        } else {
+            T value = co_await std::move(task);
+            if (!owner)
+                throw NotifierGone {};
+            co_return value;
+        }
+    } catch (const NotifierGone&) {
+        throw;
+    } catch (...) {
+        if (!owner)
+            throw NotifierGone {};
+        throw;
+    }
+}
+
+const QString unitScopeAll = QStringLiteral("all");
+
+std::optional<QString> tenantIdOf(const std::optional<QJsonObject>& user)
+{
+    return user ? jsonIdAsString(user->value(u"current_tenant_id")) : std::nullopt;
+}
+
+// The `user` map of a reply; a reply without one is not a session.
+QJsonObject userOf(const QJsonObject& reply) { return requireObject(reply.value(u"user"), QStringLiteral("user")); }
+
+bool isSupportSession(const QJsonObject& user) { return readBool(readMap(user, u"impersonation"), u"active"); }
+
+bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
+
+const QString restoreFallback = QStringLiteral("Não foi possível restaurar a sessão. Tente novamente.");
+
+} // namespace
+
+AuthNotifier::AuthNotifier(ApiClient& api, CachedSecureStorage& storage, Hooks hooks, QObject* parent)
+    : Notifier(parent)
+    , m_api(api)
+    , m_storage(storage)
+    , m_hooks(std::move(hooks))
+{
+    // From the event loop, so that whoever made the notifier is listening when the restore ends.
+    QTimer::singleShot(0, this, [this] { restoreSession(); });
+}
+
+AuthNotifier::~AuthNotifier() = default;
+
+template <typename T> QCoro::Task<T> AuthNotifier::live(QCoro::Task<T> task)
+{
+    return awaitWhileAlive<T>(QPointer<QObject>(this), std::move(task));
+}
+
+bool AuthNotifier::hasPermission(const QString& key) const
+{
+    if (!m_user)
+        return false;
+    const QJsonValue permissions = m_user->value(u"permissions");
+    return permissions.isArray() && permissions.toArray().contains(QJsonValue(key));
+}
+
+std::optional<QJsonObject> AuthNotifier::currentUnit() const
+{
+    if (!m_user || !m_user->value(u"unit").isObject())
+        return std::nullopt;
+    return m_user->value(u"unit").toObject();
+}
+
+JsonList AuthNotifier::availableUnits() const { return m_user ? readList(*m_user, u"units") : JsonList {}; }
+
+bool AuthNotifier::isAllUnitsScope() const { return m_user && m_user->value(u"unit_scope").toString() == unitScopeAll; }
+
+bool AuthNotifier::canUseAllUnitsScope() const
+{
+    return m_user && m_user->value(u"can_use_all_units_scope").toBool(false);
+}
+
+bool AuthNotifier::isImpersonated() const { return m_user && isSupportSession(*m_user); }
+
+// --- start-up restore ---
+
+QCoro::Task<void> AuthNotifier::restoreSession()
+{
+    std::exception_ptr failure;
+    try {
+        co_await restoreStoredSession();
+    } catch (const NotifierGone&) {
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_restoring = false;
+    notify();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> AuthNotifier::restoreStoredSession()
+{
+    const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
+    if (token)
+        co_await resumeStoredSession();
+}
+
+// Enters the session of the stored keys. Only a refusal of the token by the service ends it: without a
+// connection, or while the service fails, the token stays so that a retry or the next start can restore it.
+QCoro::Task<bool> AuthNotifier::resumeStoredSession()
+{
+    bool refused = false;
+    try {
+        const QJsonObject user = co_await fetchUser();
+        co_await storeTenantOf(user);
+        co_await persistUnitScope(user);
+        co_await loadTenants(false);
+        setUser(user);
+        co_return true;
+    } catch (const RequestFailure& failure) {
+        refused = isUnauthorized(failure);
+        if (!refused)
+            m_restoreError = messageFromRequestError(failure, restoreFallback);
+    } catch (const std::exception&) {
+        m_restoreError = restoreFallback;
+    }
+    if (refused)
+        co_await live(m_storage.remove(SecureKeys::authToken));
+    co_return false;
+}
+
+QCoro::Task<void> AuthNotifier::retryRestore()
+{
+    startOperation();
+    m_restoreError.clear();
+    try {
+        co_await restoreStoredSession();
+    } catch (const std::exception&) {
+        m_restoreError = restoreFallback;
+    }
+    m_loading = false;
+    notify();
+}
+
+// --- starting a session ---
+
+QCoro::Task<bool> AuthNotifier::login(QString email, QString password)
+{
+    return runSessionStart(m_api.login(email, password),
+        QStringLiteral("E-mail ou senha incorretos. Verifique os dados e tente novamente."),
+        QStringLiteral("Não foi possível entrar. Tente novamente."));
+}
+
+QCoro::Task<bool> AuthNotifier::registerAccount(SignupFields fields)
+{
+    return runSessionStart(m_api.registerAccount(fields),
+        QStringLiteral("Não foi possível criar a conta. Verifique os dados e tente novamente."),
+        QStringLiteral("Não foi possível criar a conta. Tente novamente."));
+}
+
+QCoro::Task<bool> AuthNotifier::runSessionStart(
+    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure)
+{
+    startOperation();
+    QString message;
+    try {
+        const QJsonObject reply = co_await live(std::move(request));
+        co_return co_await completeSession(reply);
+    } catch (const RequestFailure& failure) {
+        message = messageFromRequestError(failure, requestFallback);
+    } catch (const std::exception&) {
+        message = otherFailure;
+    }
+    failOperation(message);
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::completeSessionFromAuthResponse(QJsonObject reply)
+{
+    startOperation();
+    try {
+        co_return co_await completeSession(reply);
+    } catch (const std::exception&) {
+    }
+    failOperation(QStringLiteral("Falha ao iniciar sessão."));
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::completeSession(QJsonObject reply)
+{
+    const QJsonValue token = reply.value(u"token");
+    if (!token.isString() || token.toString().isEmpty())
+        throw ResponseTypeError(QStringLiteral("Resposta de login sem token."));
+    const QJsonObject user = userOf(reply);
+    const bool support = isSupportSession(user);
+    if (support)
+        co_await saveSessionForSupport();
+    co_await live(m_storage.write(SecureKeys::authToken, token.toString()));
+    co_await storeTenantOf(user);
+    co_await persistUnitScope(user);
+    co_await loadTenants(!support);
+    setUser(user);
+    m_loading = false;
+    notify();
+    co_return true;
+}
+
+// The session open now comes back, key for key, when the support session ends.
+QCoro::Task<void> AuthNotifier::saveSessionForSupport()
+{
+    const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
+    const std::optional<QString> tenant = co_await live(m_storage.read(SecureKeys::tenantId));
+    const std::optional<QString> unit = co_await live(m_storage.read(SecureKeys::unitId));
+    co_await writeOrRemove(SecureKeys::prevAuthToken, token);
+    co_await writeOrRemove(SecureKeys::prevTenantId, tenant);
+    co_await writeOrRemove(SecureKeys::prevUnitId, unit);
+}
+
+QCoro::Task<bool> AuthNotifier::applyExternalSession(
+    QString token, std::optional<QString> tenantId, std::optional<QString> unitId)
+{
+    startOperation();
+    bool stored = false;
+    try {
+        co_await live(m_storage.write(SecureKeys::authToken, token));
+        stored = true;
+        if (tenantId && !tenantId->isEmpty())
+            co_await live(m_storage.write(SecureKeys::tenantId, *tenantId));
+        if (unitId && !unitId->isEmpty())
+            co_await live(m_storage.write(SecureKeys::unitId, *unitId));
+        const QJsonObject user = co_await fetchUser();
+        co_await storeTenantOf(user);
+        co_await persistUnitScope(user);
+        co_await loadTenants(true);
+        setUser(user);
+        m_loading = false;
+        notify();
+        co_return true;
+    } catch (const std::exception&) {
+    }
+    if (stored)
+        co_await live(m_storage.remove(SecureKeys::authToken));
+    failOperation(QStringLiteral("Não foi possível concluir o login."));
+    co_return false;
+}
+
+// --- ending a session ---
+
+QCoro::Task<void> AuthNotifier::logout()
+{
+    const std::optional<QString> previousToken = co_await live(m_storage.read(SecureKeys::prevAuthToken));
+    const std::optional<QString> previousTenant = co_await live(m_storage.read(SecureKeys::prevTenantId));
+    const std::optional<QString> previousUnit = co_await live(m_storage.read(SecureKeys::prevUnitId));
+    try {
+        co_await live(m_api.logout());
+    } catch (const std::exception&) {
+    }
+    const QStringList sessionKeys { SecureKeys::authToken, SecureKeys::tenantId, SecureKeys::unitId,
+        SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId };
+    for (const QString& key : sessionKeys)
+        co_await live(m_storage.remove(key));
+    clearRecentPatients();
+    if (!previousToken) {
+        setUser(std::nullopt);
+        notify();
+        co_return;
+    }
+    co_await returnToSession(*previousToken, previousTenant, previousUnit);
+}
+
+// The end of a support session: the staff member's own session comes back with the clinic and unit it was
+// in, and the service's user decides the rest.
+QCoro::Task<void> AuthNotifier::returnToSession(
+    QString token, std::optional<QString> tenantId, std::optional<QString> unitId)
+{
+    co_await live(m_storage.write(SecureKeys::authToken, token));
+    co_await writeOrRemove(SecureKeys::tenantId, tenantId);
+    co_await writeOrRemove(SecureKeys::unitId, unitId);
+    if (!co_await resumeStoredSession())
+        setUser(std::nullopt);
+    notify();
+}
+
+// --- changing the session ---
+
+QCoro::Task<void> AuthNotifier::refreshUser()
+{
+    try {
+        const QJsonObject user = co_await fetchUser();
+        co_await persistUnitScope(user);
+        setUser(user);
+        notify();
+    } catch (const std::exception&) {
+    }
+}
+
+void AuthNotifier::updateUser(QJsonObject user)
+{
+    setUser(std::move(user));
+    notify();
+}
+
+// The stored clinic and unit move to the new clinic only for the user fetch, and move back when it fails,
+// so the stored ids never disagree with the user map.
+QCoro::Task<bool> AuthNotifier::switchTenant(QString tenantId)
+{
+    m_askClinicOnLogin = false;
+    if (tenantIdOf(m_user) == tenantId)
+        co_return true;
+    const QString fallback = QStringLiteral("Não foi possível trocar de clínica.");
+    try {
+        co_await live(m_api.switchTenant(tenantId));
+    } catch (const RequestFailure& failure) {
+        showError(messageFromRequestError(failure, fallback));
+        co_return false;
+    }
+    const std::optional<QString> previousTenant = co_await live(m_storage.read(SecureKeys::tenantId));
+    const std::optional<QString> previousUnit = co_await live(m_storage.read(SecureKeys::unitId));
+    std::exception_ptr failure;
+    try {
+        co_await live(m_storage.write(SecureKeys::tenantId, tenantId));
+        co_await live(m_storage.remove(SecureKeys::unitId));
+        const QJsonObject user = co_await fetchUser();
+        co_await persistUnitScope(user);
+        clearRecentPatients();
+        setUser(user);
+        notify();
+        co_return true;
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    co_await writeOrRemove(SecureKeys::tenantId, previousTenant);
+    co_await writeOrRemove(SecureKeys::unitId, previousUnit);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure& requestFailure) {
+        showError(messageFromRequestError(requestFailure, fallback));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)
+{
+    try {
+        const QJsonObject reply = co_await live(m_api.switchUnit(unitId));
+        const QJsonObject user = userOf(reply);
+        co_await persistUnitScope(user);
+        setUser(user);
+        notify();
+        co_return true;
+    } catch (const RequestFailure& failure) {
+        showError(messageFromRequestError(failure, QStringLiteral("Não foi possível trocar de unidade.")));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::completeOnboarding(QString clinicName)
+{
+    const QString text = QStringLiteral("Não foi possível concluir a configuração inicial.");
+    return runUserUpdate(m_api.completeOnboarding(clinicName), text, text);
+}
+
+QCoro::Task<QJsonObject> AuthNotifier::fetchLegalStatus() { return m_api.getLegalStatus(); }
+
+QCoro::Task<QJsonObject> AuthNotifier::fetchGoogleConfig() { return m_api.getGoogleConfig(); }
+
+QCoro::Task<bool> AuthNotifier::postponeLegalDocument(QString versionId)
+{
+    startOperation();
+    std::exception_ptr other;
+    try {
+        const QJsonObject reply = co_await live(m_api.postponeLegalDocument(versionId));
+        setUser(userOf(reply));
+        m_loading = false;
+        notify();
+        co_return true;
+    } catch (const RequestFailure& failure) {
+        failOperation(messageFromRequestError(
+            failure, QStringLiteral("Não foi possível adiar agora. Tente de novo ou assine para continuar.")));
+        co_return false;
+    } catch (const std::exception&) {
+        other = std::current_exception();
+    }
+    // Other failures reach the caller, but never leave the pages locked.
+    m_loading = false;
+    notify();
+    std::rethrow_exception(other);
+}
+
+QCoro::Task<bool> AuthNotifier::acceptLegalDocuments(LegalAcceptance acceptance)
+{
+    const QString text = QStringLiteral("Não foi possível registrar os aceites. Tente novamente.");
+    return runUserUpdate(m_api.acceptLegalDocuments(acceptance), text, text);
+}
+
+QCoro::Task<bool> AuthNotifier::runUserUpdate(
+    QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure)
+{
+    startOperation();
+    QString message;
+    try {
+        const QJsonObject reply = co_await live(std::move(request));
+        setUser(userOf(reply));
+        m_loading = false;
+        notify();
+        co_return true;
+    } catch (const RequestFailure& failure) {
+        message = messageFromRequestError(failure, requestFallback);
+    } catch (const std::exception&) {
+        message = otherFailure;
+    }
+    failOperation(message);
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::updateMarketingConsent(bool optedIn, QString versionId)
+{
+    const QString text = QStringLiteral("Não foi possível atualizar a preferência de marketing.");
+    try {
+        const QJsonObject reply = co_await live(m_api.updateMarketingConsent(optedIn, versionId));
+        QJsonObject user = m_user.value_or(QJsonObject());
+        const QJsonValue replyLegal = reply.value(u"user").toObject().value(u"legal");
+        if (replyLegal.isObject()) {
+            QJsonObject legal = readMap(user, u"legal");
+            legal.insert(
+                QStringLiteral("marketing_opted_in"), replyLegal.toObject().value(u"marketing_opted_in").toBool(false));
+            user.insert(QStringLiteral("legal"), legal);
+        }
+        setUser(user);
+        notify();
+        co_return true;
+    } catch (const RequestFailure& failure) {
+        showError(messageFromRequestError(failure, text));
+        co_return false;
+    } catch (const std::exception&) {
+    }
+    showError(text);
+    co_return false;
+}
+
+void AuthNotifier::setLoginError(QString text)
+{
+    m_error = std::move(text);
+    m_loading = false;
+    notify();
+}
+
+void AuthNotifier::clearError()
+{
+    if (m_error.isEmpty())
+        return;
+    m_error.clear();
+    notify();
+}
+
+void AuthNotifier::dispose() { m_disposed = true; }
+
+// --- private steps (they never notify) ---
+
+QCoro::Task<QJsonObject> AuthNotifier::fetchUser()
+{
+    const QJsonObject reply = co_await live(m_api.me());
+    co_return userOf(reply);
+}
+
+QCoro::Task<void> AuthNotifier::storeTenantOf(QJsonObject user)
+{
+    const std::optional<QString> tenant = tenantIdOf(user);
+    if (tenant)
+        co_await live(m_storage.write(SecureKeys::tenantId, *tenant));
+}
+
+QCoro::Task<void> AuthNotifier::persistUnitScope(QJsonObject user)
+{
+    if (user.value(u"unit_scope").toString() == unitScopeAll) {
+        co_await live(m_storage.write(SecureKeys::unitId, unitScopeAll));
+        co_return;
+    }
+    co_await writeOrRemove(SecureKeys::unitId, jsonIdAsString(user.value(u"current_unit_id")));
+}
+
+QCoro::Task<void> AuthNotifier::loadTenants(bool askOnLogin)
+{
+    JsonList tenants;
+    try {
+        tenants = co_await live(m_api.myTenants());
+    } catch (const std::exception&) {
+        tenants.clear();
+    }
+    m_tenants = tenants;
+    m_askClinicOnLogin = askOnLogin && m_tenants.size() > 1;
+}
+
+QCoro::Task<void> AuthNotifier::writeOrRemove(QString key, std::optional<QString> value)
+{
+    if (value)
+        co_await live(m_storage.write(key, *value));
+    else
+        co_await live(m_storage.remove(key));
+}
+
+void AuthNotifier::clearRecentPatients()
+{
+    if (m_hooks.clearRecentPatients)
+        m_hooks.clearRecentPatients();
+}
+
+void AuthNotifier::setUser(std::optional<QJsonObject> user)
+{
+    m_user = std::move(user);
+    if (m_user)
+        m_restoreError.clear();
+    if (m_hooks.clinicClock)
+        m_hooks.clinicClock->setOffsetMinutes(m_user ? clinicOffsetFromUser(*m_user) : std::nullopt);
+}
+
+void AuthNotifier::startOperation()
+{
+    m_loading = true;
+    m_error.clear();
+    notify();
+}
+
+void AuthNotifier::failOperation(QString message)
+{
+    m_loading = false;
+    showError(std::move(message));
+}
+
+void AuthNotifier::showError(QString message)
+{
+    m_error = std::move(message);
+    notify();
+}
+
+void AuthNotifier::notify()
+{
+    if (!m_disposed)
+        notifyChanged();
+}
+
+} // namespace oravela

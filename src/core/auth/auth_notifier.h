@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/api/endpoints/auth_endpoints.h"
+#include "core/json/json_read.h"
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+class ApiClient;
+class CachedSecureStorage;
+class ClinicClock;
+
+// Side effects outside the session that the notifier triggers; absent ones are skipped.
+struct AuthNotifierHooks
+{
+    // Follows the clinic's time-zone offset of every user map the session stores.
+    ClinicClock* clinicClock = nullptr;
+    // Removes every clinic's recent-patients list (logout and clinic switch).
+    std::function<void()> clearRecentPatients;
+};
+
+// The one session of the application: the signed-in user exactly as the service describes it, the user's
+// clinics, a busy flag and the last error text. It restores the session at start and owns every operation
+// that starts, changes or ends one. Every change ends in `changed()`; listeners then read the getters.
+//
+// Operations answering bool never throw for a failed request: they answer false and leave the reason in
+// error().
+class AuthNotifier : public Notifier
+{
+    Q_OBJECT
+
+public:
+    using Hooks = AuthNotifierHooks;
+
+    // Starts restoring the stored session from the event loop (isRestoring() until it ends).
+    AuthNotifier(ApiClient& api, CachedSecureStorage& storage, Hooks hooks = {}, QObject* parent = nullptr);
+    ~AuthNotifier() override;
+    Q_DISABLE_COPY_MOVE(AuthNotifier)
+
+    // The user map of GET /v1/auth/me (or of the last authentication reply); nullopt when signed out.
+    const std::optional<QJsonObject>& user() const { return m_user; }
+    const JsonList& tenants() const { return m_tenants; }
+    bool isLoading() const { return m_loading; }
+    // The last error text of an operation; empty when there is none.
+    const QString& error() const { return m_error; }
+    bool isRestoring() const { return m_restoring; }
+    bool askClinicOnLogin() const { return m_askClinicOnLogin; }
+    // The clinic chooser clears the flag once it has been shown.
+    void clearAskClinicOnLogin() { m_askClinicOnLogin = false; }
+    // Why the stored session could not be restored while the service was unreachable or failing; the token
+    // is kept, so retryRestore() (or the next start) can still restore it. Empty otherwise.
+    const QString& restoreError() const { return m_restoreError; }
+
+    bool isAuthenticated() const { return m_user.has_value(); }
+    bool hasPermission(const QString& key) const;
+    std::optional<QJsonObject> currentUnit() const;
+    JsonList availableUnits() const;
+    bool isAllUnitsScope() const;
+    bool canUseAllUnitsScope() const;
+    bool isImpersonated() const;
+
+    QCoro::Task<bool> login(QString email, QString password);
+    QCoro::Task<bool> registerAccount(SignupFields fields);
+    QCoro::Task<bool> completeSessionFromAuthResponse(QJsonObject reply);
+    // The session obtained in the system browser.
+    QCoro::Task<bool> applyExternalSession(
+        QString token, std::optional<QString> tenantId, std::optional<QString> unitId);
+    // Ends the session; at the end of a support session, returns to the session open before it.
+    QCoro::Task<void> logout();
+    QCoro::Task<void> refreshUser();
+    void updateUser(QJsonObject user);
+    QCoro::Task<bool> switchTenant(QString tenantId);
+    // A unit id, or "all" for the all-units scope.
+    QCoro::Task<bool> switchUnit(QString unitId);
+    QCoro::Task<bool> completeOnboarding(QString clinicName);
+    // Failures reach the caller.
+    QCoro::Task<QJsonObject> fetchLegalStatus();
+    QCoro::Task<QJsonObject> fetchGoogleConfig();
+    QCoro::Task<bool> postponeLegalDocument(QString versionId);
+    QCoro::Task<bool> acceptLegalDocuments(LegalAcceptance acceptance);
+    QCoro::Task<bool> updateMarketingConsent(bool optedIn, QString versionId);
+    // Tries the stored session again after a restore that failed without the service refusing the token.
+    QCoro::Task<void> retryRestore();
+
+    void setLoginError(QString text);
+    void clearError();
+    // No listener is told anything afterwards.
+    void dispose();
+
+private:
+    template <typename T> QCoro::Task<T> live(QCoro::Task<T> task);
+
+    QCoro::Task<void> restoreSession();
+    QCoro::Task<void> restoreStoredSession();
+    QCoro::Task<bool> resumeStoredSession();
+    QCoro::Task<bool> completeSession(QJsonObject reply);
+    QCoro::Task<void> saveSessionForSupport();
+    QCoro::Task<void> returnToSession(QString token, std::optional<QString> tenantId, std::optional<QString> unitId);
+    QCoro::Task<QJsonObject> fetchUser();
+    QCoro::Task<void> storeTenantOf(QJsonObject user);
+    QCoro::Task<void> persistUnitScope(QJsonObject user);
+    QCoro::Task<void> loadTenants(bool askOnLogin);
+    QCoro::Task<void> writeOrRemove(QString key, std::optional<QString> value);
+    void clearRecentPatients();
+    QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
+    QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
+
+    void setUser(std::optional<QJsonObject> user);
+    void startOperation();
+    void failOperation(QString message);
+    void showError(QString message);
+    void notify();
+
+    ApiClient& m_api;
+    CachedSecureStorage& m_storage;
+    Hooks m_hooks;
+
+    std::optional<QJsonObject> m_user;
+    JsonList m_tenants;
+    bool m_loading = false;
+    QString m_error;
+    bool m_restoring = true;
+    bool m_askClinicOnLogin = false;
+    QString m_restoreError;
+    bool m_disposed = false;
+};
+
+extern const Provider<AuthNotifier> authProvider;
+
+} // namespace oravela

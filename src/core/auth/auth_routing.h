@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// Where a session leads, decided from the user map alone (nullopt when signed out): the legal gate, the
+// onboarding gate, the user's home and the page after login. A support session skips both gates.
+class AuthRouting
+{
+public:
+    AuthRouting() = delete;
+
+    // One entry of the primary navigation, in sidebar order.
+    struct NavEntry
+    {
+        QString path;
+        QString moduleKey; // empty for entries without a module
+    };
+
+    static bool isImpersonated(const std::optional<QJsonObject>& user);
+    static bool needsLegalAcceptance(const std::optional<QJsonObject>& user);
+    static bool needsOnboarding(const std::optional<QJsonObject>& user);
+    static QString homeFor(const std::optional<QJsonObject>& user);
+    static QString homeFor(const std::optional<QJsonObject>& user, const QList<NavEntry>& primaryNav);
+    static QString postAuthLocation(const std::optional<QJsonObject>& user);
+    // `from` is the page asked for before the login; only a local path other than the login page is honoured.
+    static QString afterLogin(const std::optional<QJsonObject>& user, const std::optional<QString>& from);
+};
+
+} // namespace oravela

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace oravela {
+
+// The clinic's latest registered patients (at most eight), offered beside the recent ones. Loaded when
+// first read and kept until invalidated; a failed load gives an empty list and tells the user nothing.
+class LatestPatients : public Notifier
+{
+    Q_OBJECT
+
+public:
+    using Loader = std::function<QCoro::Task<JsonList>()>;
+
+    explicit LatestPatients(Loader loader, QObject* parent = nullptr);
+
+    const JsonList& patients() const { return m_patients; }
+    bool isLoading() const { return m_loading; }
+    // Loads again (after a patient merge, for example).
+    void invalidate();
+
+private:
+    void finish(JsonList patients);
+
+    Loader m_loader;
+    JsonList m_patients;
+    bool m_loading = false;
+    int m_generation = 0;
+};
+
+extern const Provider<LatestPatients> latestPatientsProvider;
+
+} // namespace oravela

@@ -1,0 +1,163 @@
+#include "core/theme/app_style_sheet.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+
+#include <QColor>
+
+#include <utility>
+#include <vector>
+
+namespace oravela {
+
+namespace {
+
+// {name} placeholders are replaced by colours; kept as one text so the whole look reads in one place.
+constexpr const char* sheetTemplate = R"(
+QWidget { color: {ink}; }
+QMainWindow, QDialog { background: {background}; }
+QDialog[appSurface="true"] { background: {surface}; }
+QToolTip { background: {ink}; color: {surface}; border: none; border-radius: 6px; padding: 6px 8px; }
+
+QFrame[appCard="true"] { background: {surface}; border: 1px solid {border}; border-radius: 10px; }
+
+QLabel { background: transparent; }
+QLabel[textRole="title"] { font-size: 20px; font-weight: 600; color: {ink}; }
+QLabel[textRole="subtitle"] { font-size: 15px; font-weight: 600; color: {ink}; }
+QLabel[textRole="muted"] { color: {inkMuted}; }
+QLabel[textRole="caption"] { font-size: 12px; color: {inkMuted}; }
+QLabel[textRole="danger"] { color: {danger}; }
+
+QPushButton {
+    background: {surface}; color: {ink}; border: 1px solid {border}; border-radius: 8px;
+    padding: 0 16px; min-height: 40px; min-width: 48px; font-weight: 500;
+}
+QPushButton:hover { background: {sage50}; border-color: {sage100}; }
+QPushButton:pressed { background: {sage100}; }
+QPushButton:focus { border: 2px solid {focus}; }
+QPushButton:disabled { color: {inkMuted}; border-color: {borderSoft}; background: {background}; }
+QPushButton[variant="filled"] { background: {secondary}; color: {onSecondary}; border: none; font-size: 16px; font-weight: 600; }
+QPushButton[variant="filled"]:hover { background: {gold600}; }
+QPushButton[variant="filled"]:disabled { background: {gold200}; color: {surface}; }
+QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
+QPushButton[variant="primary"]:hover { background: {sage700}; }
+QPushButton[variant="danger"] { background: {danger}; color: {onPrimary}; border: none; font-weight: 600; }
+QPushButton[variant="text"] { background: transparent; border: none; color: {primary}; padding: 0 8px; font-weight: 600; }
+QPushButton[variant="text"]:hover { background: {sage50}; }
+
+QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
+    background: {surface}; color: {ink}; border: 1px solid {border}; border-radius: 8px;
+    padding: 0 12px; min-height: 40px; selection-background-color: {sage100}; selection-color: {ink};
+}
+QTextEdit, QPlainTextEdit { padding: 8px 12px; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
+QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus { border: 2px solid {focus}; }
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,
+QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled, QDateTimeEdit:disabled {
+    border-color: {borderDisabled}; color: {inkMuted};
+}
+*[error="true"] { border: 1px solid {danger}; }
+*[error="true"]:focus { border: 2px solid {danger}; }
+QComboBox::drop-down { border: none; width: 28px; }
+QComboBox QAbstractItemView { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 4px; outline: none; }
+
+QMenu { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 6px; }
+QMenu::item { padding: 8px 16px; border-radius: 6px; color: {ink}; }
+QMenu::item:selected { background: {sage50}; }
+QMenu::separator { height: 1px; background: {borderSoft}; margin: 4px 8px; }
+
+QTabBar::tab { background: transparent; color: {inkMuted}; padding: 10px 12px; border: none; border-bottom: 2px solid transparent; }
+QTabBar::tab:selected { color: {ink}; border-bottom: 2px solid {primary}; font-weight: 600; }
+QTabWidget::pane { border: none; border-top: 1px solid {border}; }
+
+QCheckBox, QRadioButton { spacing: 8px; background: transparent; }
+
+QScrollArea { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
+QScrollBar::handle { background: {sage100}; border-radius: 3px; min-height: 32px; min-width: 32px; }
+QScrollBar::handle:hover { background: {sage300}; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+QHeaderView::section { background: {background}; color: {inkSoft}; border: none; border-bottom: 1px solid {border}; padding: 8px; font-weight: 600; }
+QTableView, QListView, QTreeView { background: {surface}; border: 1px solid {border}; border-radius: 10px; gridline-color: {borderSoft}; selection-background-color: {sage50}; selection-color: {ink}; }
+
+QProgressBar { background: {borderSoft}; border: none; border-radius: 3px; max-height: 6px; }
+QProgressBar::chunk { background: {primary}; border-radius: 3px; }
+
+QFrame#appNoticeCard { background: {surface}; border-radius: 8px; border: 1px solid {border}; }
+QLabel#appNoticeMessage { font-size: 14px; color: {ink}; }
+QPushButton#appNoticeClose { background: transparent; border: none; min-width: 32px; min-height: 32px; padding: 0; }
+QPushButton#appNoticeClose:hover { background: {borderSoft}; border-radius: 16px; }
+QPushButton#appNoticeAction { background: transparent; border: none; font-weight: 600; padding: 0 8px; }
+)";
+
+QString css(const QColor& color)
+{
+    if (color.alpha() == 255)
+        return color.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QColor withAlpha(QColor color, double opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+QColor warningColor()
+{
+    return QColor::fromRgba(0xFFB4881F);
+}
+
+QString noticeRules(const AppColorsExt& colors)
+{
+    const std::pair<const char*, QColor> kinds[] = {
+        {"info", colors.info}, {"success", colors.success}, {"warning", warningColor()}, {"error", colors.danger}};
+    QString rules;
+    for (const auto& [name, color] : kinds) {
+        rules += QStringLiteral("QFrame#appNoticeCard[noticeKind=\"%1\"] { border-color: %2; }\n"
+                                "QFrame#appNoticeCard[noticeKind=\"%1\"] QPushButton#appNoticeAction { color: %3; }\n")
+                     .arg(QLatin1String(name), css(withAlpha(color, 0.35)), css(color));
+    }
+    return rules;
+}
+
+} // namespace
+
+QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
+{
+    const std::vector<std::pair<QString, QColor>> names{
+        {QStringLiteral("ink"), colors.ink},
+        {QStringLiteral("inkSoft"), colors.inkSoft},
+        {QStringLiteral("inkMuted"), colors.inkMuted},
+        {QStringLiteral("surface"), colors.surface},
+        {QStringLiteral("background"), colors.background},
+        {QStringLiteral("borderSoft"), colors.borderSoft},
+        {QStringLiteral("borderDisabled"), withAlpha(colors.border, 0.55)},
+        {QStringLiteral("border"), colors.border},
+        {QStringLiteral("danger"), colors.danger},
+        {QStringLiteral("sage50"), colors.sage50},
+        {QStringLiteral("sage100"), colors.sage100},
+        {QStringLiteral("sage300"), colors.sage300},
+        {QStringLiteral("sage700"), colors.sage700},
+        {QStringLiteral("gold200"), colors.gold200},
+        {QStringLiteral("gold600"), colors.gold600},
+        {QStringLiteral("primary"), accent.primary},
+        {QStringLiteral("onPrimary"), accent.onPrimary},
+        {QStringLiteral("secondary"), accent.secondary},
+        {QStringLiteral("onSecondary"), accent.onSecondary},
+        {QStringLiteral("focus"), accent.focus},
+    };
+    QString sheet = QString::fromLatin1(sheetTemplate);
+    for (const auto& [name, color] : names)
+        sheet.replace(u'{' + name + u'}', css(color));
+    return sheet + noticeRules(colors);
+}
+
+} // namespace oravela

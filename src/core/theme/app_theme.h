@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+
+class QWidget;
+
+namespace oravela {
+
+class FontFamilyNotifier;
+class ThemeModeNotifier;
+
+// The theme in force: picks light or dark from the theme mode, the UI font from the font preference, and
+// applies both to the whole application in one place (style, palette, style sheet, font). It follows
+// both preferences for as long as it lives.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, QObject* parent = nullptr);
+
+    bool isDark() const { return m_dark; }
+    const AppColorsExt& colors() const;
+    const AccentPalette& accent() const;
+    QFont font() const;
+    QPalette palette() const;
+
+Q_SIGNALS:
+    // The theme was applied again (light/dark or font changed).
+    void changed();
+
+private:
+    void apply();
+    bool resolveDark() const;
+
+    ThemeModeNotifier& m_mode;
+    FontFamilyNotifier& m_fontFamily;
+    // Qt 6.4 has no colour-scheme query: the system's choice is read from its palette before ours replaces it.
+    bool m_systemDark = false;
+    bool m_dark = false;
+};
+
+extern const Provider<AppTheme> appThemeProvider;
+
+// Re-applies the style sheet to a widget whose style property (error, variant, tone, ...) changed.
+void refreshStyle(QWidget* widget);
+
+} // namespace oravela

@@ -1,0 +1,79 @@
+#include "core/theme/clinic_branding_notifier.h"
+
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+
+namespace oravela {
+
+const Provider<ClinicBrandingNotifier> clinicBrandingProvider{
+    "clinicBrandingProvider",
+    [](ProviderScope& scope) {
+        auto notifier = std::make_unique<ClinicBrandingNotifier>(organizationLoaderFor(scope));
+        followSessionUser(scope, notifier.get(),
+                          [branding = notifier.get()](std::optional<QJsonObject> user) { branding->setUser(std::move(user)); });
+        return notifier;
+    }};
+
+namespace {
+
+// A text, or none for null/absent; a value of another type makes the whole answer unusable.
+bool readOptionalText(const QJsonObject& organization, QStringView key, std::optional<QString>& out)
+{
+    const QJsonValue value = organization.value(key);
+    if (value.isNull() || value.isUndefined()) {
+        out.reset();
+        return true;
+    }
+    if (!value.isString())
+        return false;
+    out = value.toString();
+    return true;
+}
+
+} // namespace
+
+ClinicBrandingNotifier::ClinicBrandingNotifier(OrganizationLoader loader, QObject* parent)
+    : Notifier(parent)
+    , m_loader(std::move(loader))
+{
+}
+
+void ClinicBrandingNotifier::setUser(std::optional<QJsonObject> user)
+{
+    const SessionMove move = sessionMove(m_user, user);
+    m_user = std::move(user);
+    if (move == SessionMove::sameScope)
+        return;
+    setBranding({});
+    if (move == SessionMove::otherScope)
+        load();
+}
+
+void ClinicBrandingNotifier::load()
+{
+    if (!m_user)
+        return;
+    whileAlive(
+        this, m_loader(), [this](const QJsonObject& organization) { apply(organization); },
+        [](std::exception_ptr) { /* the clinic keeps its default branding; nothing to tell the user */ });
+}
+
+void ClinicBrandingNotifier::apply(const QJsonObject& organization)
+{
+    ClinicBranding next;
+    if (readOptionalText(organization, u"logo_url", next.logoUrl)
+        && readOptionalText(organization, u"icon_url", next.iconUrl)
+        && readOptionalText(organization, u"wordmark_url", next.wordmarkUrl)
+        && readOptionalText(organization, u"name", next.name))
+        setBranding(std::move(next));
+}
+
+void ClinicBrandingNotifier::setBranding(ClinicBranding branding)
+{
+    if (branding == m_branding)
+        return;
+    m_branding = std::move(branding);
+    notifyChanged();
+}
+
+} // namespace oravela

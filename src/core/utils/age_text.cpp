@@ -1,0 +1,87 @@
+#include "core/utils/age_text.h"
+
+#include <QDateTime>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QDate> parseBirthDate(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid())
+        return date;
+    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (dateTime.isValid())
+        return dateTime.date();
+    return std::nullopt;
+}
+
+QString plural(int count, const QString& singular, const QString& pluralWord)
+{
+    return QString::number(count) + u' ' + (count == 1 ? singular : pluralWord);
+}
+
+QString monthsText(int months)
+{
+    return plural(months, QStringLiteral("mês"), QStringLiteral("meses"));
+}
+
+QString daysText(int days)
+{
+    return plural(days, QStringLiteral("dia"), QStringLiteral("dias"));
+}
+
+} // namespace
+
+std::optional<AgeParts> ageParts(const QString& birthDate, QDate today)
+{
+    const auto birth = parseBirthDate(birthDate);
+    if (!birth)
+        return std::nullopt;
+    int days = today.day() - birth->day();
+    int months = today.month() - birth->month();
+    if (days < 0) {
+        --months;
+        days += today.addMonths(-1).daysInMonth();
+    }
+    int years = today.year() - birth->year();
+    if (months < 0) {
+        --years;
+        months += 12;
+    }
+    if (years < 0)
+        return std::nullopt;
+    return AgeParts{years, months, days};
+}
+
+QString formatAge(const QString& birthDate, QDate today)
+{
+    const auto parts = ageParts(birthDate, today);
+    if (!parts)
+        return {};
+    if (parts->years >= 2)
+        return plural(parts->years, QStringLiteral("ano"), QStringLiteral("anos"));
+    if (parts->years == 1)
+        return parts->months >= 1 ? QStringLiteral("1 ano e ") + monthsText(parts->months) : QStringLiteral("1 ano");
+    if (parts->months >= 1)
+        return parts->days >= 1 ? monthsText(parts->months) + QStringLiteral(" e ") + daysText(parts->days)
+                                : monthsText(parts->months);
+    if (parts->days >= 1)
+        return daysText(parts->days);
+    return QStringLiteral("recém-nascido");
+}
+
+QString formatAgeToken(const QString& birthDate, QDate today)
+{
+    const auto parts = ageParts(birthDate, today);
+    if (!parts)
+        return {};
+    if (parts->years < 1)
+        return formatAge(birthDate, today);
+    return QString::number(parts->years);
+}
+
+} // namespace oravela

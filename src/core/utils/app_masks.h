@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/utils/character_filter.h"
+#include "core/utils/cpf_cnpj_input_formatter.h"
+#include "core/utils/currency_input_formatter.h"
+#include "core/utils/pattern_mask.h"
+#include "core/utils/stateless_digit_mask.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace oravela {
+
+// The Brazilian input masks of every form and the matching text operations. Each formatter belongs to
+// the one field it is installed on (installInputFormatter in core/widgets), so every call gives a new
+// one. None of the text operations throws on bad input.
+class AppMasks
+{
+public:
+    static inline const QString cpfPattern = QStringLiteral("000.000.000-00");
+    static inline const QString cnpjPattern = QStringLiteral("00.000.000/0000-00");
+    static inline const QString cepPattern = QStringLiteral("00000-000");
+    static inline const QString mobilePattern = QStringLiteral("(00) 00000-0000");
+    static inline const QString landlinePattern = QStringLiteral("(00) 0000-0000");
+    static inline const QString datePattern = QStringLiteral("00/00/0000");
+    static inline const QString timePattern = QStringLiteral("00:00");
+
+    static std::unique_ptr<PatternMask> cpf(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> cnpj(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> cep(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> date(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> time(const QString& initialText = {});
+    static std::unique_ptr<StatelessDigitMask> phone();
+    static std::unique_ptr<StatelessDigitMask> phoneFixed();
+    static std::unique_ptr<CpfCnpjInputFormatter> cpfCnpj();
+    // Digits and ",".
+    static std::unique_ptr<CharacterFilter> decimal();
+    static std::unique_ptr<CharacterFilter> digitsOnly();
+    // An amount typed as cents; read it back with parseCurrencyCents.
+    static std::unique_ptr<CurrencyInputFormatter> currency(bool allowNegative = false);
+
+    // The text without its non-digits.
+    static QString strip(QStringView text);
+    // 11 digits in the CPF form, 14 in the CNPJ form; any other text unchanged.
+    static QString formatDocument(const QString& text);
+    // A leading 55 of 12 or 13 digits is dropped; 11 digits in the mobile form, 10 in the landline form;
+    // any other text unchanged.
+    static QString formatPhone(const QString& text);
+    // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character.
+    static QString maskSensitive(const QString& text);
+
+    // The money text of an amount in reais; the empty text when there is none.
+    static QString formatCurrency(std::optional<double> amount);
+    // Reads a typed amount: every character but digits and "," is dropped and "," is the decimal point.
+    // The sign survives only when the field allows negative values (a "-" before the first digit).
+    static std::optional<double> parseCurrency(const QString& text, bool allowNegative = false);
+    // The same reading as exact cents (rounded half up past the second decimal).
+    static std::optional<qint64> parseCurrencyCents(const QString& text, bool allowNegative = false);
+
+    // A date typed as dd/MM/yyyy, strictly (no rolling over); a two-digit year means 20yy.
+    static std::optional<QDate> parseDate(const QString& text);
+    // The validation message of a typed date, or nullopt (an empty text is the caller's business).
+    static std::optional<QString> dateError(const QString& text);
+    // Eight digits read as day, month, year → "yyyy-MM-dd"; nullopt when they are no date.
+    static std::optional<QString> brDateToIso(const QString& text);
+};
+
+} // namespace oravela

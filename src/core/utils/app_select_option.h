@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+namespace oravela {
+
+// One choice of a select. An option without a value (a null QVariant) is how lists say all, none or
+// nobody ("Todos", "Ninguém"); it matches a select whose value is absent.
+struct AppSelectOption
+{
+    QVariant value;
+    QString label;
+    // Second text (e-mail, document, code): shown as a code badge when it differs from the label; searched.
+    QString subtitle;
+    QString avatarUrl;
+    bool showAvatar = false;
+    // A dot before the label when valid.
+    QColor color;
+
+    bool hasValue() const { return !value.isNull(); }
+};
+
+// The entry under a select's options that opens the screen managing the list.
+struct AppSelectManage
+{
+    std::function<void()> onTap;
+    bool enabled = true;
+    QString label;
+};
+
+// Equality of option values: absent equals absent; numbers compare across integer types.
+bool sameOptionValue(const QVariant& a, const QVariant& b);
+
+// The index of the first option whose value equals `value`, or -1.
+int indexOfOptionValue(const QList<AppSelectOption>& options, const QVariant& value);
+
+AppSelectOption labeledValueOption(const QString& label, const QVariant& value);
+// One plain option per entry, in order; a null key gives the option without a value.
+QList<AppSelectOption> labeledValueOptions(const QList<std::pair<QVariant, QString>>& entries);
+
+// A new list: the leading options without a value stay first, in their order; the rest follow sorted by
+// their folded labels.
+QList<AppSelectOption> sortAppSelectOptionsByLabel(const QList<AppSelectOption>& options);
+
+// The initials an avatar shows for a name: first letters of the first and last words, else the first
+// two characters of a single word, "?" for the empty name.
+QString avatarInitials(const QString& name);
+
+} // namespace oravela

@@ -1,0 +1,27 @@
+#include "core/utils/character_filter.h"
+
+namespace oravela {
+
+CharacterFilter::CharacterFilter(Options options)
+    : m_options(std::move(options))
+{
+}
+
+TextEditValue CharacterFilter::formatEdit(const TextEditValue& oldValue, const TextEditValue& newValue)
+{
+    QString text;
+    text.reserve(newValue.text.size());
+    int caret = newValue.caret();
+    for (int i = 0; i < newValue.text.size(); ++i) {
+        const QChar c = newValue.text.at(i);
+        if (m_options.accepts(c))
+            text.append(m_options.upperCase ? c.toUpper() : c);
+        else if (i < newValue.caret())
+            --caret;
+    }
+    if (m_options.maxLength >= 0 && text.size() > m_options.maxLength && text.size() > oldValue.text.size())
+        return oldValue;
+    return TextEditValue::withCaret(text, caret);
+}
+
+} // namespace oravela

@@ -1,0 +1,42 @@
+#include "core/utils/search_fold.h"
+
+namespace oravela {
+
+namespace {
+
+char16_t foldLowerCase(char16_t c)
+{
+    switch (c) {
+    case u'á': case u'à': case u'â': case u'ã': case u'ä':
+        return u'a';
+    case u'é': case u'è': case u'ê': case u'ë':
+        return u'e';
+    case u'í': case u'ì': case u'î': case u'ï':
+        return u'i';
+    case u'ó': case u'ò': case u'ô': case u'õ': case u'ö':
+        return u'o';
+    case u'ú': case u'ù': case u'û': case u'ü':
+        return u'u';
+    case u'ç':
+        return u'c';
+    case u'ñ':
+        return u'n';
+    default:
+        return c;
+    }
+}
+
+} // namespace
+
+QString foldSearchText(QStringView text)
+{
+    QString folded = text.toString().toLower();
+    for (QChar& c : folded) {
+        // Plain ASCII is the common case; only letters past it can be one of the 24.
+        if (c.unicode() >= 0xC0)
+            c = QChar(foldLowerCase(c.unicode()));
+    }
+    return folded;
+}
+
+} // namespace oravela

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace oravela {
+
+// A failed WhatsApp send the clinic can still complete from the computer's own WhatsApp.
+struct WhatsappFallback
+{
+    QString number;
+    QString message;
+};
+
+// Reads the failure of a send through the service: "whatsapp_outside_window" with its message, or
+// "whatsapp_not_configured"/"whatsapp_not_connected", each with a "fallback_number"; nullopt otherwise.
+std::optional<WhatsappFallback> whatsappFallback(std::exception_ptr error);
+
+// Opens the chat with `number` in the computer's WhatsApp (its click-to-chat address); answers whether
+// the system could open it.
+bool openOsWhatsapp(const QString& number);
+
+} // namespace oravela

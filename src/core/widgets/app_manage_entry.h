@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/utils/app_select_option.h"
+
+#include <QAbstractButton>
+
+namespace oravela {
+
+// The entry under a select's options that opens the screen managing the list ("Gerenciar categorias").
+// When the user may not manage, it reads "Sem permissão para gerenciar" and does not react.
+class AppManageEntry : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppManageEntry(const AppSelectManage& manage, int iconSize, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    int m_iconSize;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+class AppOverlay;
+
+enum class AppNoticeType { info, success, warning, error };
+
+// Optional parts of a notice; use designated initialisers:
+//   AppNotice::success(this, u"Paciente salvo"_s, {.actionLabel = u"Desfazer"_s, .onAction = undo});
+struct AppNoticeOptions
+{
+    QString actionLabel = {};
+    std::function<void()> onAction = {};
+    // Empty: 6 s for errors, 4 s for the other kinds.
+    std::optional<std::chrono::milliseconds> duration = {};
+};
+
+// The one way to tell the user the outcome of an action: a short card at the top centre of the main
+// window, above every page and dialog, that leaves by itself. Calls never wait for the card to close.
+// A context without the application's root overlay above it shows nothing.
+class AppNotice
+{
+public:
+    AppNotice() = delete;
+
+    static void show(QWidget* context, const QString& message, AppNoticeType type = AppNoticeType::info,
+                     const AppNoticeOptions& options = {});
+    static void error(QWidget* context, const QString& message, const QString& actionLabel = {},
+                      std::function<void()> onAction = {});
+    static void success(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
+    static void warning(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
+    static void info(QWidget* context, const QString& message);
+
+    // For code that holds the root overlay but no widget inside it.
+    static void showOnOverlay(AppOverlay* overlay, const QString& message, AppNoticeType type,
+                              const AppNoticeOptions& options = {});
+    static void errorOnOverlay(AppOverlay* overlay, const QString& message);
+};
+
+} // namespace oravela

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+namespace oravela {
+
+// A widget that shows one content widget filling it and, above it, floating layers (the notice stack and
+// other app-wide floating elements). Layers lay themselves out within the overlay's rectangle and
+// receive clicks only where they actually are, so the content stays usable around them.
+class AppOverlay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppOverlay(QWidget* parent = nullptr);
+    ~AppOverlay() override;
+
+    // Shows `content` (taking ownership); the previous content is deleted.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    // Adds a floating layer above the content and the earlier layers (taking ownership).
+    void addLayer(QWidget* layer);
+
+    // The outermost overlay that holds `context` (a dialog counts as held by its parent window), or null.
+    static AppOverlay* rootOf(QWidget* context);
+
+Q_SIGNALS:
+    // The overlay's size changed: layers place themselves again.
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* m_content = nullptr;
+};
+
+} // namespace oravela

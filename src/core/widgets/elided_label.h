@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+namespace oravela {
+
+// Text in its own colour that ends in "…" when it does not fit in its lines (the full text then shows as
+// a tooltip). One line unless told.
+class ElidedLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setColor(const QColor& color);
+    void setAlignment(Qt::Alignment alignment);
+    // Wraps over up to `lines` lines, the last one ending in "…" when the text goes on.
+    void setMaxLines(int lines);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateTooltip();
+    QStringList shownLines() const;
+
+    QString m_text;
+    QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    int m_maxLines = 1;
+};
+
+} // namespace oravela

@@ -1,0 +1,138 @@
+#include "features/auth/forgot_password_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "features/auth/auth_form_parts.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_text_field.h"
+#include "features/auth/widgets/auth_text_link.h"
+#include "features/auth/widgets/gold_gradient_button.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ForgotPasswordScreen::ForgotPasswordScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    m_formView = buildForm();
+    m_sentView = buildSent();
+    setAuthPage(this, authViews({ m_formView, m_sentView }));
+    render();
+}
+
+ForgotPasswordScreen::~ForgotPasswordScreen() = default;
+
+QWidget* ForgotPasswordScreen::buildForm()
+{
+    auto* view = new QWidget;
+    auto* column = authColumn(view);
+    column->addWidget(authTitle(QStringLiteral("Recuperar senha")));
+    column->addSpacing(8);
+    column->addWidget(authLine(QStringLiteral("Informe seu e-mail para receber o link de redefinição")));
+    m_banner = new AuthErrorBanner;
+    column->addSpacing(16);
+    column->addWidget(m_banner);
+    column->addSpacing(16);
+
+    m_email = new AuthTextField(QStringLiteral("E-mail"), AuthIconKind::email);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->setValidator(
+        [](const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Informe o e-mail") : QString(); });
+    connect(m_email, &AuthTextField::textEdited, this, [this] { setError({}); });
+    connect(m_email, &AuthTextField::submitted, this, &ForgotPasswordScreen::submit);
+    column->addWidget(m_email);
+
+    m_submit = new GoldGradientButton(QStringLiteral("Enviar link"));
+    connect(m_submit, &QAbstractButton::clicked, this, &ForgotPasswordScreen::submit);
+    column->addSpacing(24);
+    column->addWidget(m_submit);
+
+    m_login = new AuthTextLink(QStringLiteral("Entrar"), AuthTextLink::Tone::primary);
+    connect(m_login, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
+    column->addSpacing(8);
+    column->addWidget(authQuestionRow(QStringLiteral("Lembrou a senha?"), m_login));
+    return view;
+}
+
+QWidget* ForgotPasswordScreen::buildSent()
+{
+    auto* view = new QWidget;
+    auto* column = authColumn(view);
+    column->addWidget(authTitle(QStringLiteral("Confira seu e-mail")));
+    m_sentText = authLine(QString());
+    m_sentText->setTextFormat(Qt::RichText);
+    column->addSpacing(12);
+    column->addWidget(m_sentText);
+    column->addSpacing(12);
+    column->addWidget(authNote(QStringLiteral(
+        "Não chegou? O e-mail do seu acesso pode ser outro — quem administra os acessos na sua clínica consegue "
+        "conferir e corrigir. E se a pessoa ainda não tem acesso, esta tela não cria: quem administra cadastra em "
+        "Configurações → Equipe → Profissionais, no botão Adicionar.")));
+
+    auto* back = new GoldGradientButton(QStringLiteral("Voltar ao login"));
+    connect(back, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
+    column->addSpacing(24);
+    column->addWidget(back);
+
+    auto* retry = new AuthTextLink(QStringLiteral("Tentar com outro e-mail"), AuthTextLink::Tone::primary);
+    connect(retry, &QAbstractButton::clicked, this, [this] {
+        m_sentAddress.reset();
+        render();
+    });
+    column->addSpacing(8);
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    return view;
+}
+
+void ForgotPasswordScreen::render()
+{
+    m_formView->setVisible(!m_sentAddress);
+    m_sentView->setVisible(m_sentAddress.has_value());
+    m_banner->setMessage(m_error);
+    m_banner->setVisible(!m_error.isEmpty());
+    m_submit->setBusy(m_busy);
+    m_login->setEnabled(!m_busy);
+    if (m_sentAddress) {
+        m_sentText->setText(QStringLiteral("Se <span style=\"font-weight:600; color:%1\">%2</span> for o e-mail "
+                                           "cadastrado no seu acesso, o link de redefinição chega em alguns minutos. "
+                                           "Vale conferir a caixa de spam.")
+                                .arg(appColors().ink.name(), m_sentAddress->toHtmlEscaped()));
+    }
+}
+
+void ForgotPasswordScreen::setError(const QString& text)
+{
+    if (m_error == text)
+        return;
+    m_error = text;
+    render();
+}
+
+void ForgotPasswordScreen::submit()
+{
+    if (m_busy || !validateAndFocusFirstError({ m_email }))
+        return;
+    const QString email = m_email->text().trimmed();
+    m_busy = true;
+    m_error.clear();
+    render();
+    whileAlive(
+        this, readProvider(apiClientProvider).forgotPassword(email),
+        [this, email](QJsonObject) {
+            m_busy = false;
+            m_sentAddress = email;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            m_busy = false;
+            m_error = authFailureText(error, QStringLiteral("Não foi possível enviar o e-mail. Tente novamente."));
+            render();
+        });
+}
+
+} // namespace oravela

@@ -1,0 +1,108 @@
+#include "features/auth/impersonate_screen.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/auth_routing.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "features/auth/auth_form_parts.h"
+#include "features/auth/widgets/auth_icons.h"
+#include "features/auth/widgets/auth_text_link.h"
+#include "features/auth/widgets/spinner_view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// Redeeming answers a support session, which the notifier starts; true once it runs.
+QCoro::Task<bool> redeemLink(ApiClient* api, AuthNotifier* auth, QString token)
+{
+    const QJsonObject reply = co_await api->impersonate(token);
+    co_return co_await auth->completeSessionFromAuthResponse(reply);
+}
+
+} // namespace
+
+ImpersonateScreen::ImpersonateScreen(QString token, QWidget* parent)
+    : QWidget(parent)
+    , m_token(std::move(token))
+{
+    m_loadingView = new QWidget;
+    auto* loading = authColumn(m_loadingView);
+    loading->addWidget(new SpinnerView(40), 0, Qt::AlignHCenter);
+    loading->addSpacing(16);
+    loading->addWidget(authLine(QStringLiteral("Abrindo sessão de suporte…")));
+
+    m_errorView = new QWidget;
+    auto* failed = authColumn(m_errorView);
+    auto* icon = new QLabel;
+    icon->setPixmap(AuthIcons::icon(AuthIconKind::errorOutline, appColors().danger, 48).pixmap(48, 48));
+    failed->addWidget(icon, 0, Qt::AlignHCenter);
+    failed->addSpacing(12);
+    m_errorText = authLine(QString());
+    failed->addWidget(m_errorText);
+    failed->addSpacing(20);
+    auto* retry = new QPushButton(QStringLiteral("Tentar novamente"));
+    retry->setProperty("variant", QStringLiteral("primary"));
+    connect(retry, &QPushButton::clicked, this, &ImpersonateScreen::redeem);
+    failed->addWidget(retry, 0, Qt::AlignHCenter);
+    auto* toLogin = new AuthTextLink(QStringLiteral("Ir para login"), AuthTextLink::Tone::primary);
+    connect(toLogin, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/login")); });
+    failed->addSpacing(8);
+    failed->addWidget(toLogin, 0, Qt::AlignHCenter);
+
+    auto* body = new QWidget;
+    body->setMaximumWidth(420);
+    auto* column = authColumn(body);
+    column->addWidget(m_loadingView);
+    column->addWidget(m_errorView);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(1);
+    layout->addWidget(body, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    render();
+    QTimer::singleShot(0, this, &ImpersonateScreen::redeem);
+}
+
+ImpersonateScreen::~ImpersonateScreen() = default;
+
+void ImpersonateScreen::render()
+{
+    m_loadingView->setVisible(m_loading);
+    m_errorView->setVisible(!m_loading);
+    m_errorText->setText(m_error.isEmpty() ? QStringLiteral("Não foi possível abrir a sessão.") : m_error);
+}
+
+void ImpersonateScreen::redeem()
+{
+    m_loading = true;
+    m_error.clear();
+    render();
+    AuthNotifier* auth = &readProvider(authProvider);
+    whileAlive(
+        this, redeemLink(&readProvider(apiClientProvider), auth, m_token),
+        [this, auth](bool started) {
+            if (started) {
+                Q_EMIT navigationRequested(AuthRouting::postAuthLocation(auth->user()));
+                return;
+            }
+            m_loading = false;
+            m_error = auth->error().isEmpty() ? QStringLiteral("Não foi possível iniciar a sessão.") : auth->error();
+            render();
+        },
+        [this](std::exception_ptr error) {
+            m_loading = false;
+            m_error = authFailureText(error, QStringLiteral("Link de impersonação inválido ou expirado."),
+                QStringLiteral("Não foi possível abrir a sessão de suporte."));
+            render();
+        });
+}
+
+} // namespace oravela

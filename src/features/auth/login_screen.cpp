@@ -1,0 +1,228 @@
+#include "features/auth/login_screen.h"
+
+#include "core/api/error_texts.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/desktop_browser_login.h"
+#include "core/auth/google_auth_bridge.h"
+#include "core/auth/google_auth_config.h"
+#include "core/auth/google_sign_in_service.h"
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "features/auth/auth_form_parts.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/auth_forgot_password_link.h"
+#include "features/auth/widgets/auth_signup_cta.h"
+#include "features/auth/widgets/auth_text_field.h"
+#include "features/auth/widgets/gold_gradient_button.h"
+#include "features/auth/widgets/google_sign_in_login_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// The browser hands back a session, which the notifier takes over; true when the user is signed in.
+QCoro::Task<bool> browserLoginFlow(DesktopBrowserLogin* browser, AuthNotifier* auth)
+{
+    const std::optional<DesktopBrowserLoginResult> result = co_await browser->signIn(QStringLiteral("/login"));
+    if (!result)
+        co_return false;
+    co_return co_await auth->applyExternalSession(result->token, result->tenant, result->unit);
+}
+
+QWidget* orDivider()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* word = new QLabel(QStringLiteral("ou"));
+    word->setProperty("textRole", QStringLiteral("muted"));
+    layout->addWidget(authDivider(), 1);
+    layout->addWidget(word);
+    layout->addWidget(authDivider(), 1);
+    return row;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget* parent)
+    : QWidget(parent)
+    , m_auth(readProvider(authProvider))
+    , m_session(&m_auth)
+    , m_googleBridge(std::make_unique<GoogleAuthBridge>(m_auth, readProvider(googleSignInServiceProvider)))
+{
+    setAuthPage(this, buildForm(), 208, 420);
+    connect(&m_auth, &AuthNotifier::changed, this, &LoginScreen::render);
+    render();
+    // After the first frame: the page shows at once and the Google button appears when the service has it.
+    QTimer::singleShot(0, this, &LoginScreen::loadGoogleConfig);
+}
+
+LoginScreen::~LoginScreen()
+{
+    if (m_browserBusy)
+        readProvider(desktopBrowserLoginProvider).cancel();
+    m_googleBridge->dispose();
+}
+
+QWidget* LoginScreen::buildForm()
+{
+    auto* form = new QWidget;
+    auto* column = authColumn(form);
+    column->addWidget(authTitle(QStringLiteral("Informe seus dados de acesso")));
+
+    m_errorBanner = new AuthErrorBanner;
+    column->addSpacing(16);
+    column->addWidget(m_errorBanner);
+
+    m_restoreBanner = new AuthErrorBanner;
+    m_retryRestore = new AuthTextLink(QStringLiteral("Tentar novamente"), AuthTextLink::Tone::primary);
+    column->addWidget(m_restoreBanner);
+    column->addWidget(m_retryRestore, 0, Qt::AlignRight);
+    connect(m_retryRestore, &QAbstractButton::clicked, this, &LoginScreen::retryRestore);
+    column->addSpacing(24);
+
+    m_email = new AuthTextField(QStringLiteral("E-mail"), AuthIconKind::email);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->setValidator(
+        [](const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Informe o e-mail") : QString(); });
+    column->addWidget(m_email);
+    column->addSpacing(8);
+
+    m_password = new AuthTextField(QStringLiteral("Senha"), AuthIconKind::lock);
+    m_password->makePasswordField();
+    m_password->setValidator(
+        [](const QString& text) { return text.isEmpty() ? QStringLiteral("Informe a senha") : QString(); });
+    column->addWidget(m_password);
+    for (AuthTextField* field : { m_email, m_password })
+        connect(field, &AuthTextField::textEdited, &m_auth, &AuthNotifier::clearError);
+    connect(m_email, &AuthTextField::submitted, m_password->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_password, &AuthTextField::submitted, this, &LoginScreen::submit);
+
+    m_submit = new GoldGradientButton(QStringLiteral("Entrar"));
+    connect(m_submit, &QAbstractButton::clicked, this, &LoginScreen::submit);
+    column->addSpacing(24);
+    column->addWidget(m_submit);
+
+    m_forgot = new AuthForgotPasswordLink;
+    connect(m_forgot, &QAbstractButton::clicked, this,
+        [this] { Q_EMIT navigationRequested(QStringLiteral("/recuperar-senha")); });
+    column->addSpacing(8);
+    column->addWidget(m_forgot, 0, Qt::AlignRight);
+
+    m_googleSection = buildGoogleSection();
+    column->addWidget(m_googleSection);
+
+    m_signup = new AuthSignupCta;
+    connect(
+        m_signup, &AuthSignupCta::pressed, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/cadastro")); });
+    column->addWidget(m_signup);
+    return form;
+}
+
+QWidget* LoginScreen::buildGoogleSection()
+{
+    auto* section = new QWidget;
+    auto* column = authColumn(section);
+    column->addSpacing(20);
+    column->addWidget(orDivider());
+    column->addSpacing(16);
+    m_google = new GoogleSignInLoginButton;
+    connect(m_google, &QAbstractButton::clicked, this, &LoginScreen::startBrowserLogin);
+    column->addWidget(m_google);
+    column->addSpacing(8);
+    return section;
+}
+
+bool LoginScreen::isBusy() const { return m_auth.isLoading() || m_browserBusy; }
+
+void LoginScreen::render()
+{
+    const bool busy = isBusy();
+    m_errorBanner->setMessage(m_auth.error());
+    m_errorBanner->setVisible(!m_auth.error().isEmpty());
+    m_restoreBanner->setMessage(m_auth.restoreError());
+    m_restoreBanner->setVisible(!m_auth.restoreError().isEmpty());
+    m_retryRestore->setVisible(!m_auth.restoreError().isEmpty());
+    m_retryRestore->setEnabled(!busy);
+    m_submit->setBusy(m_auth.isLoading());
+    m_submit->setAvailable(!busy);
+    m_forgot->setEnabled(!busy);
+    m_signup->button()->setEnabled(!busy);
+    m_googleSection->setVisible(m_googleEnabled);
+    m_google->setBusy(m_browserBusy);
+    m_google->setAvailable(!busy);
+}
+
+void LoginScreen::submit()
+{
+    if (isBusy() || !validateAndFocusFirstError({ m_email, m_password }))
+        return;
+    // The outcome shows through the session: its error in the banner, or the router leaving the page.
+    whileAlive(
+        this, m_auth.login(m_email->text().trimmed(), m_password->text()), [](bool) {},
+        [this](std::exception_ptr error) { showFailure(error); });
+}
+
+void LoginScreen::startBrowserLogin()
+{
+    if (isBusy())
+        return;
+    m_browserBusy = true;
+    render();
+    whileAlive(
+        this, browserLoginFlow(&readProvider(desktopBrowserLoginProvider), &m_auth),
+        [this](bool signedIn) {
+            // The user is still in the browser: bring the program back in front.
+            if (signedIn)
+                readProvider(desktopServiceProvider).focusWindow();
+            m_browserBusy = false;
+            render();
+        },
+        [this](std::exception_ptr error) {
+            m_browserBusy = false;
+            showFailure(error);
+        });
+}
+
+void LoginScreen::loadGoogleConfig()
+{
+    AuthNotifier* auth = &m_auth;
+    whileAlive(
+        this, GoogleAuthConfig::load([auth] { return auth->fetchGoogleConfig(); }),
+        [this](GoogleAuthConfig config) {
+            m_googleEnabled = config.enabled;
+            if (config.enabled)
+                m_googleBridge->initialize(config.clientId);
+            render();
+        },
+        [this](std::exception_ptr) {
+            m_googleEnabled = false;
+            render();
+        });
+}
+
+// In the banner, like the session's own errors. The session may only be gone while the program ends.
+void LoginScreen::showFailure(std::exception_ptr error)
+{
+    if (m_session)
+        m_session->setLoginError(messageFromError(error)); // notifies: the page renders it
+}
+
+void LoginScreen::retryRestore()
+{
+    if (isBusy())
+        return;
+    whileAlive(
+        this, m_auth.retryRestore(), [] {}, [this](std::exception_ptr error) { showFailure(error); });
+}
+
+} // namespace oravela

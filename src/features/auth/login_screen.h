@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+#include <memory>
+
+class QLabel;
+
+namespace oravela {
+
+class AuthErrorBanner;
+class AuthForgotPasswordLink;
+class AuthNotifier;
+class AuthSignupCta;
+class AuthTextField;
+class AuthTextLink;
+class GoldGradientButton;
+class GoogleAuthBridge;
+class GoogleSignInLoginButton;
+
+// The page "/login": e-mail and password, or the system browser when the service has Google login
+// enabled. It only starts the session; the router leaves the page when the session changes.
+class LoginScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LoginScreen(QWidget* parent = nullptr);
+    ~LoginScreen() override;
+    Q_DISABLE_COPY_MOVE(LoginScreen)
+
+Q_SIGNALS:
+    // The user asked for another page ("/recuperar-senha", "/cadastro").
+    void navigationRequested(const QString& location);
+
+private:
+    QWidget* buildForm();
+    QWidget* buildGoogleSection();
+    void render();
+    bool isBusy() const;
+    void submit();
+    void startBrowserLogin();
+    void loadGoogleConfig();
+    void retryRestore();
+    void showFailure(std::exception_ptr error);
+
+    AuthNotifier& m_auth;
+    QPointer<AuthNotifier> m_session;
+    std::unique_ptr<GoogleAuthBridge> m_googleBridge;
+    AuthErrorBanner* m_errorBanner = nullptr;
+    AuthErrorBanner* m_restoreBanner = nullptr;
+    AuthTextLink* m_retryRestore = nullptr;
+    AuthTextField* m_email = nullptr;
+    AuthTextField* m_password = nullptr;
+    GoldGradientButton* m_submit = nullptr;
+    AuthForgotPasswordLink* m_forgot = nullptr;
+    QWidget* m_googleSection = nullptr;
+    GoogleSignInLoginButton* m_google = nullptr;
+    AuthSignupCta* m_signup = nullptr;
+    bool m_browserBusy = false;
+    bool m_googleEnabled = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,11 @@
+#include "features/auth/widgets/auth_forgot_password_link.h"
+
+namespace oravela {
+
+AuthForgotPasswordLink::AuthForgotPasswordLink(QWidget* parent)
+    : AuthTextLink(QStringLiteral("Esqueci minha senha"), Tone::muted, parent)
+{
+    setSmall(true);
+}
+
+} // namespace oravela

@@ -1,0 +1,48 @@
+#include "features/auth/widgets/auth_page_layout.h"
+
+#include "features/auth/widgets/auth_page_card.h"
+#include "features/auth/widgets/brand_logo.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+AuthPageLayout::AuthPageLayout(QWidget* content, int logoSize, int maxWidth, QWidget* parent)
+    : AuthPageBackground(parent)
+    , m_scroll(new QScrollArea(this))
+{
+    auto* column = new QWidget;
+    column->setMaximumWidth(maxWidth);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    columnLayout->addWidget(new BrandLogo(logoSize), 0, Qt::AlignHCenter);
+    columnLayout->addSpacing(24);
+    columnLayout->addWidget(new AuthPageCard(content));
+
+    auto* centred = new QWidget;
+    centred->setAttribute(Qt::WA_TranslucentBackground);
+    auto* rows = new QVBoxLayout(centred);
+    rows->setContentsMargins(24, 24, 24, 24);
+    rows->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    rows->addLayout(row);
+    rows->addStretch(1);
+
+    m_scroll->setWidget(centred);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    centred->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+} // namespace oravela

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace oravela {
+
+// A text button of the auth pages ("Entrar", "Esqueci minha senha", "Sair"), muted or in the primary
+// colour, with a touch target of at least 48 × 48.
+class AuthTextLink : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    enum class Tone { primary, muted };
+
+    AuthTextLink(const QString& text, Tone tone, QWidget* parent = nullptr);
+
+    void setSmall(bool small);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont linkFont() const;
+
+    Tone m_tone;
+    bool m_small = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,193 @@
+// Notices on the root overlay: kinds and durations (on a clock moved by hand), the stack limit, the
+// action and close buttons, and where a notice goes from a dialog.
+
+#include "manual_notice_clock.h"
+
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_notice.h"
+#include "core/widgets/app_notice_card.h"
+#include "core/widgets/app_notice_host.h"
+#include "core/widgets/app_overlay.h"
+
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace std::chrono_literals;
+using oravela::tests::ManualNoticeClock;
+using oravela::tests::waitUntil;
+
+namespace {
+
+class NoticeTest : public ::testing::Test
+{
+protected:
+    NoticeTest()
+    {
+        m_scope.overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(m_clock));
+        const QString preferences = preferencesFilePath(m_folder.path());
+        m_scope.overrideWith(preferencesProvider,
+                             [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+        m_window.resize(900, 600);
+        m_overlay = new AppOverlay(&m_window);
+        m_overlay->resize(900, 600);
+        m_page = new QWidget();
+        m_overlay->setContent(m_page);
+        m_window.show();
+    }
+
+    AppNoticeHost* host() const { return m_overlay->findChild<AppNoticeHost*>(); }
+    std::vector<AppNoticeHost::Notice> notices() const { return host() ? host()->notices() : std::vector<AppNoticeHost::Notice>{}; }
+
+    ManualNoticeClock m_clock;
+    QTemporaryDir m_folder;
+    ProviderScope m_scope;
+    ProviderScope::Installed m_installed{m_scope};
+    QWidget m_window;
+    AppOverlay* m_overlay = nullptr;
+    QWidget* m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(NoticeTest, KindsStayTheirTimeThenLeaveAfterTheExit)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QWidget*)> show;
+        AppNoticeType type;
+        std::chrono::milliseconds stays;
+    };
+    const Case cases[] = {
+        {"info", [](QWidget* c) { AppNotice::info(c, QStringLiteral("Info")); }, AppNoticeType::info, 4s},
+        {"success", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok")); }, AppNoticeType::success, 4s},
+        {"warning", [](QWidget* c) { AppNotice::warning(c, QStringLiteral("Atenção")); }, AppNoticeType::warning, 4s},
+        {"error", [](QWidget* c) { AppNotice::error(c, QStringLiteral("Erro")); }, AppNoticeType::error, 6s},
+        {"explicit", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok"), {.duration = 1500ms}); },
+         AppNoticeType::success, 1500ms},
+        {"show", [](QWidget* c) { AppNotice::show(c, QStringLiteral("Erro"), AppNoticeType::error, {.duration = 10s}); },
+         AppNoticeType::error, 10s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show(m_page);
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_EQ(notices().front().type, c.type);
+        m_clock.advance(c.stays - 1ms);
+        EXPECT_TRUE(notices().front().visible);
+        m_clock.advance(1ms);
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_FALSE(notices().front().visible);
+        m_clock.advance(AppNoticeHost::removalDelay - 1ms);
+        EXPECT_EQ(notices().size(), 1u);
+        m_clock.advance(1ms);
+        EXPECT_TRUE(notices().empty());
+    }
+}
+
+TEST_F(NoticeTest, FifthNoticePushesTheOldestOutAtOnce)
+{
+    for (int i = 1; i <= 5; ++i)
+        AppNotice::info(m_page, QStringLiteral("Aviso %1").arg(i));
+    const auto shown = notices();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.front().message, u"Aviso 2");
+    EXPECT_EQ(shown.back().message, u"Aviso 5");
+    // The timer of the notice pushed out finds nothing.
+    m_clock.advance(4s);
+    m_clock.advance(AppNoticeHost::removalDelay);
+    EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(NoticeTest, ActionClosesThenRunsAndCloseOnlyCloses)
+{
+    int undone = 0;
+    AppNotice::success(m_page, QStringLiteral("Paciente arquivado"),
+                       {.actionLabel = QStringLiteral("Desfazer"), .onAction = [&undone] { ++undone; }});
+    AppNotice::info(m_page, QStringLiteral("Outro"));
+    const int actionId = notices().front().id;
+    const int otherId = notices().back().id;
+
+    auto* action = host()->cardOf(actionId)->findChild<QPushButton*>(QStringLiteral("appNoticeAction"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->text(), u"Desfazer");
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_EQ(undone, 1);
+    EXPECT_FALSE(notices().front().visible);
+
+    auto* close = host()->cardOf(otherId)->findChild<QPushButton*>(QStringLiteral("appNoticeClose"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTest::mouseClick(close, Qt::LeftButton); // already leaving: nothing more
+    m_clock.advance(AppNoticeHost::removalDelay);
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(undone, 1);
+}
+
+TEST_F(NoticeTest, SameTextTwiceGivesTwoCardsAndNoOverlayGivesNone)
+{
+    AppNotice::info(m_page, QStringLiteral("Salvo"));
+    AppNotice::info(m_page, QStringLiteral("Salvo"));
+    EXPECT_EQ(notices().size(), 2u);
+
+    QWidget orphan;
+    AppNotice::error(&orphan, QStringLiteral("Sem onde mostrar"));
+    AppNotice::error(nullptr, QStringLiteral("Sem contexto"));
+    EXPECT_EQ(orphan.findChildren<AppNoticeHost*>().size(), 0);
+    EXPECT_EQ(notices().size(), 2u);
+}
+
+TEST_F(NoticeTest, DialogNoticeLandsOnTheRootOverlayAndOutlivesTheDialog)
+{
+    auto* inner = new AppOverlay(m_page); // an overlay inside a page does not take the notice
+    auto* dialog = new QDialog(inner);
+    dialog->show();
+    AppNotice::success(dialog, QStringLiteral("Salvo pelo diálogo"));
+    delete dialog;
+    EXPECT_EQ(inner->findChildren<AppNoticeHost*>().size(), 0);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices().front().message, u"Salvo pelo diálogo");
+}
+
+TEST_F(NoticeTest, CardsSitAtTheTopCentreAndEnterAnimated)
+{
+    AppNotice::info(m_page, QStringLiteral("Primeiro"));
+    AppNoticeCard* card = host()->cardOf(notices().front().id);
+    EXPECT_EQ(card->progress(), 0.0); // enters from the next frame on
+    ASSERT_TRUE(waitUntil([card] { return card->progress() == 1.0; }));
+    const QRect frame = card->findChild<QFrame*>(QStringLiteral("appNoticeCard"))->geometry().translated(
+        card->mapTo(m_overlay, QPoint()));
+    EXPECT_EQ(frame.top(), 16);
+    EXPECT_EQ(frame.width(), 460);
+    EXPECT_NEAR(frame.center().x(), m_overlay->width() / 2, 1);
+}
+
+TEST_F(NoticeTest, EachKindLooksRight)
+{
+    m_scope.read(appThemeProvider);
+    m_page->setAutoFillBackground(true);
+    AppNotice::info(m_page, QStringLiteral("Sua agenda foi sincronizada."));
+    AppNotice::success(m_page, QStringLiteral("Paciente salvo com sucesso."),
+                       {.actionLabel = QStringLiteral("Desfazer"), .onAction = [] {}});
+    AppNotice::warning(m_page, QStringLiteral("O horário escolhido está fora do expediente da clínica."));
+    AppNotice::error(m_page, QStringLiteral("Erro ao salvar paciente: Sem conexão com o servidor. Verifique sua "
+                                            "internet e tente novamente em alguns instantes."));
+    ASSERT_TRUE(waitUntil([this] {
+        for (const auto& notice : notices()) {
+            if (host()->cardOf(notice.id)->progress() < 1.0)
+                return false;
+        }
+        return true;
+    }));
+    oravela::tests::grabToPng(&m_window, QStringLiteral("notices_each_kind"));
+}

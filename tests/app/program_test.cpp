@@ -1,0 +1,143 @@
+// The start-up sequence in this process: installer switches, the window and tray, the root's waiting
+// screen followed by the login route, and preferences repaired before anything reads them.
+
+#include "app/login_placeholder.h"
+#include "app/oravela_app.h"
+#include "app/program.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/desktop/desktop_service.h"
+#include "core/desktop/installer_hooks.h"
+#include "core/diagnostics/crash_reporter.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_bootstrap_splash.h"
+#include "core/widgets/app_overlay.h"
+
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using oravela::tests::grabToPng;
+using oravela::tests::waitUntil;
+
+namespace {
+
+int visibleWindows()
+{
+    int count = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+// Preferences in `folder`, no tray, the session kept in memory (none stored: the restore ends at once).
+ProgramOptions optionsIn(const QTemporaryDir& folder)
+{
+    return ProgramOptions{.dataFolder = folder.path(), .trayAvailable = false, .configureScope = [](ProviderScope& scope) {
+                              scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
+                                  return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
+                              });
+                          }};
+}
+
+void writePreferences(const QTemporaryDir& folder, const QByteArray& bytes)
+{
+    QFile file(preferencesFilePath(folder.path()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(Program, InstallerSwitchEndsWithZeroBeforeAnything)
+{
+    QTemporaryDir folder;
+    writePreferences(folder, "{broken");
+    const QStringList switches = installerHookSwitches();
+    for (int i = 0; i < switches.size(); ++i) {
+        const QStringList positions[] = {
+            {switches[i]},
+            {QStringLiteral("--x"), switches[i], QStringLiteral("y")},
+            {QStringLiteral("--x"), QStringLiteral("y"), switches[i]},
+        };
+        for (const QStringList& arguments : positions) {
+            SCOPED_TRACE(arguments.join(u' ').toStdString());
+            Program::Launch launched = Program::launch(arguments, optionsIn(folder));
+            EXPECT_EQ(launched.exitCode, 0);
+            EXPECT_FALSE(launched.runtime);
+            EXPECT_EQ(visibleWindows(), 0);
+            EXPECT_FALSE(ProviderScope::hasCurrent());
+        }
+    }
+    // Not even the preferences were touched.
+    EXPECT_TRUE(QFile::exists(preferencesFilePath(folder.path())));
+}
+
+TEST(Program, NearMissesStartNormally)
+{
+    QTemporaryDir folder;
+    for (const char* argument : {"--SQUIRREL-FIRSTRUN", "--squirrel-firstrun=1", "--veloapp-install=", "--qualquer"}) {
+        SCOPED_TRACE(argument);
+        Program::Launch launched = Program::launch({QString::fromLatin1(argument)}, optionsIn(folder));
+        ASSERT_TRUE(launched.runtime);
+        EXPECT_EQ(launched.exitCode, -1);
+        EXPECT_TRUE(launched.runtime->desktop().window()->isVisible());
+    }
+    EXPECT_EQ(visibleWindows(), 0);
+}
+
+TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
+{
+    QTemporaryDir folder;
+    writePreferences(folder, "{\"theme_mode_v1\": \"dark\""); // cut off: repaired before the theme reads it
+    Program::Launch launched = Program::launch({}, optionsIn(folder));
+    ASSERT_TRUE(launched.runtime);
+    AppRuntime& runtime = *launched.runtime;
+
+    EXPECT_FALSE(QFile::exists(preferencesFilePath(folder.path())));
+    EXPECT_FALSE(readProvider(appThemeProvider).isDark());
+    EXPECT_EQ(&readProvider(desktopServiceProvider), &runtime.desktop());
+    EXPECT_EQ(&readProvider(crashReporterProvider), &runtime.crashReporter());
+    EXPECT_TRUE(runtime.crashReporter().isStarted());
+    EXPECT_EQ(runtime.crashReporter().options().environment, u"production");
+
+    QWidget* window = runtime.desktop().window();
+    EXPECT_EQ(window->size(), QSize(1366, 860));
+    EXPECT_EQ(window->windowTitle(), u"Oravela");
+    OravelaApp* app = runtime.app();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(qobject_cast<AppBootstrapSplash*>(app->overlay()->content()));
+    grabToPng(window, QStringLiteral("root_waiting_screen"));
+
+    ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
+    EXPECT_TRUE(qobject_cast<LoginPlaceholder*>(app->overlay()->content()));
+    bool drawn = false;
+    QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
+    ASSERT_TRUE(waitUntil([&drawn] { return drawn; }));
+    grabToPng(window, QStringLiteral("root_login_route"));
+
+    launched.runtime.reset();
+    EXPECT_FALSE(ProviderScope::hasCurrent());
+}
+
+TEST(Program, StoredDarkModeAppliesFromTheStart)
+{
+    QTemporaryDir folder;
+    writePreferences(folder, "{\"theme_mode_v1\": \"dark\"}");
+    Program::Launch launched = Program::launch({}, optionsIn(folder));
+    ASSERT_TRUE(launched.runtime);
+    EXPECT_TRUE(readProvider(appThemeProvider).isDark());
+    grabToPng(launched.runtime->desktop().window(), QStringLiteral("root_waiting_screen_dark"));
+    launched.runtime.reset();
+
+    // The next tests of this program start from the light theme again.
+    QTemporaryDir other;
+    Program::Launch light = Program::launch({}, optionsIn(other));
+    EXPECT_FALSE(readProvider(appThemeProvider).isDark());
+}

@@ -1,0 +1,77 @@
+// The development service's demo clinic, read through the program's own endpoint methods.
+
+#include "core/api/api_client.h"
+#include "core/api/cached_secure_storage.h"
+
+#include "dev_context.h"
+#include "routes/routes.h"
+#include "service_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class DemoClinicTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        dev::registerAllRoutes(context);
+        waitForTask(scope().read(secureStorageProvider).write(SecureKeys::authToken, context.openSession("1")));
+    }
+    ApiClient& api() { return scope().read(apiClientProvider); }
+
+    dev::DevContext context { service() };
+};
+
+QStringList namesOf(const JsonList& records)
+{
+    QStringList names;
+    for (const QJsonObject& record : records)
+        names.append(record.value(u"name").toString());
+    return names;
+}
+
+TEST_F(DemoClinicTest, TeamUnitsAndBranding)
+{
+    const JsonList members = waitForTask(api().getMembers());
+    ASSERT_EQ(members.size(), 5);
+    EXPECT_EQ(members.first().value(u"role").toString(), QStringLiteral("owner"));
+    EXPECT_FALSE(waitForTask(api().getAccessProfiles()).isEmpty());
+
+    EXPECT_EQ(namesOf(waitForTask(api().getUnits())), (QStringList { "Unidade Centro", "Unidade Jardins" }));
+
+    const QJsonObject organization = waitForTask(api().getOrganization()).value(u"organization").toObject();
+    EXPECT_EQ(organization.value(u"settings").toObject().value(u"brand_color").toString(), QStringLiteral("#0F766E"));
+}
+
+TEST_F(DemoClinicTest, ChangesAreKept)
+{
+    const QJsonObject profile = waitForTask(api().updateProfile(QJsonObject { { "specialty", "Endodontia" } }));
+    EXPECT_EQ(profile.value(u"user").toObject().value(u"specialty").toString(), QStringLiteral("Endodontia"));
+    EXPECT_EQ(waitForTask(api().getProfile()).value(u"user").toObject().value(u"specialty").toString(),
+        QStringLiteral("Endodontia"));
+
+    // One settings section at a time leaves the others in place.
+    waitForTask(api().updateOrganization(QJsonObject { { "settings", QJsonObject { { "brand_color", "#1D4ED8" } } } }));
+    const QJsonObject settings
+        = waitForTask(api().getOrganization()).value(u"organization").toObject().value(u"settings").toObject();
+    EXPECT_EQ(settings.value(u"brand_color").toString(), QStringLiteral("#1D4ED8"));
+    EXPECT_TRUE(settings.contains(u"branding"));
+
+    const QJsonObject saved = waitForTask(api().saveDashboardLayout({ "tasks_open" }, { "agenda_today" }));
+    EXPECT_EQ(saved.value(u"source").toString(), QStringLiteral("user"));
+    EXPECT_EQ(waitForTask(api().resetDashboardLayout()).value(u"source").toString(), QStringLiteral("default"));
+
+    const QJsonObject user = waitForTask(api().switchUnit("11")).value(u"user").toObject();
+    EXPECT_EQ(user.value(u"unit").toObject().value(u"name").toString(), QStringLiteral("Unidade Jardins"));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/api/api_client.h"
+
+#include "fake_service.h"
+#include "wait_for.h"
+
+#include <QJsonValue>
+
+#include <functional>
+
+namespace oravela::tests {
+
+// One endpoint call with its result dropped, so calls of any result type fit one table.
+using EndpointCall = std::function<QCoro::Task<>(ApiClient&)>;
+
+template <typename T> QCoro::Task<> dropResult(QCoro::Task<T> task) { co_await std::move(task); }
+
+// A table cell: `ENDPOINT(api.getProfile())`.
+#define ENDPOINT(expression) [](ApiClient& api) { return ::oravela::tests::dropResult(expression); }
+
+// Runs `call` against a catch-all route that answers `answer`, and returns the request the service received.
+// Shape errors of the answer are ignored: only the request matters to the caller.
+RecordedRequest recordCall(FakeService& service, ApiClient& api, const EndpointCall& call,
+    const FakeAnswer& answer = FakeAnswer::json(QJsonObject {}));
+
+} // namespace oravela::tests

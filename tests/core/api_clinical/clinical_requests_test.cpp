@@ -1,0 +1,326 @@
+// What each clinical endpoint family puts on the wire: verb, path, query and body.
+
+#include "clinical_call.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QDate day(2026, 3, 2);
+const QDate monthEnd(2026, 3, 31);
+// 09:00 and 09:30 in the clinic (UTC-3).
+const QDateTime nine(day, QTime(9, 0), Qt::OffsetFromUTC, -3 * 3600);
+const QDateTime nineThirty(day, QTime(9, 30), Qt::OffsetFromUTC, -3 * 3600);
+
+} // namespace
+
+TEST_F(ClinicalApiTest, AppointmentRequests)
+{
+    expectSent({
+        { "day", CALL(getAppointments(day, "day")), "GET", "/v1/appointments", "view=day&date=2026-03-02" },
+        { "range filters: empty status sent, empty q and room left out",
+            CALL(getAppointments(std::nullopt, "week",
+                { .from = day, .to = monthEnd, .status = "", .q = "", .professionalName = "Dra. Ana", .room = "" })),
+            "GET", "/v1/appointments", "view=week&from=2026-03-02&to=2026-03-31&status=&professional_name=Dra. Ana" },
+        { "search", CALL(getAppointments(std::nullopt, "day", { .q = "ana" })), "GET", "/v1/appointments",
+            "view=day&q=ana" },
+        { "id is one segment", CALL(getAppointment("a/b?c")), "GET", "/v1/appointments/a%2Fb%3Fc", "" },
+        { "status change", CALL(updateAppointment("7", { { "status", "confirmed" } })), "PUT", "/v1/appointments/7", "",
+            QJsonObject { { "status", "confirmed" } } },
+        { "slot check without professional and room", CALL(validateAvailability(nine, nineThirty, {}, {})), "POST",
+            "/v1/appointments/validate-availability", "",
+            QJsonObject { { "starts_at", "2026-03-02T12:00:00.000Z" }, { "ends_at", "2026-03-02T12:30:00.000Z" } } },
+        { "slot check with everything", CALL(validateAvailability(nine, nineThirty, 4, "2", "9")), "POST",
+            "/v1/appointments/validate-availability", "",
+            QJsonObject { { "starts_at", "2026-03-02T12:00:00.000Z" }, { "ends_at", "2026-03-02T12:30:00.000Z" },
+                { "professional_user_id", 4 }, { "room_id", "2" }, { "ignore_appointment_id", "9" } } },
+        { "execution draft", CALL(saveExecutionDraft("7", { { "notes", "ok" } })), "PUT",
+            "/v1/appointments/7/execution-draft", "",
+            QJsonObject { { "payload", QJsonObject { { "notes", "ok" } } } } },
+        { "guide pdf", CALL(getExecutionGuidePdf("7", "3")), "GET", "/v1/appointments/7/execution-guide",
+            "print_template_id=3" },
+        { "guide preview", CALL(previewExecutionGuidePdf("7", { { "x", 1 } })), "POST",
+            "/v1/appointments/7/execution-guide/preview", "", QJsonObject { { "x", 1 } } },
+        { "term signature has no body", CALL(generateExecutionTermSignature("7")), "POST",
+            "/v1/appointments/7/execution-term-signature", "" },
+        { "batch signature", CALL(generateExecutionBatchSignature({ "1", "2" })), "POST",
+            "/v1/appointments/execution-batch-signature", "",
+            QJsonObject { { "appointment_ids", QJsonArray { "1", "2" } } } },
+        { "resend", CALL(resendExecutionSignature("7")), "POST", "/v1/appointments/7/execution-signature/resend", "" },
+        { "confirmation", CALL(sendAppointmentConfirmation("7")), "POST", "/v1/appointments/7/send-confirmation", "" },
+        { "telemedicine", CALL(sendTelemedicineLink("7")), "POST", "/v1/appointments/7/telemedicine/send-link", "" },
+        { "panel call", CALL(callPatientOnPanel("7")), "POST", "/v1/appointments/7/call", "" },
+        { "waitlist, blank note", CALL(addToWaitlist("5", "   ")), "POST", "/v1/appointment-requests", "",
+            QJsonObject { { "patient_id", "5" } } },
+        { "waitlist, note trimmed", CALL(addToWaitlist("5", "  manhã  ")), "POST", "/v1/appointment-requests", "",
+            QJsonObject { { "patient_id", "5" }, { "note", "manhã" } } },
+    });
+}
+
+TEST_F(ClinicalApiTest, TreatmentPlanRequests)
+{
+    expectSent({
+        { "no filters", CALL(getTreatmentPlans()), "GET", "/v1/treatment-plans", "" },
+        { "every filter",
+            CALL(getTreatmentPlans({ .patientId = "5",
+                .status = "approved",
+                .templatesOnly = false,
+                .trashedOnly = true,
+                .awaitingApprovalDays = 7 })),
+            "GET", "/v1/treatment-plans",
+            "patient_id=5&status=approved&templates_only=0&trashed=only&awaiting_approval_days=7" },
+        { "templates", CALL(getTreatmentPlans({ .templatesOnly = true })), "GET", "/v1/treatment-plans",
+            "templates_only=1" },
+        { "delete carries a body", CALL(deleteTreatmentPlan("3", "Duplicado")), "DELETE", "/v1/treatment-plans/3", "",
+            QJsonObject { { "justification", "Duplicado" } } },
+        { "restore", CALL(restoreTreatmentPlan("3")), "POST", "/v1/treatment-plans/3/restore", "" },
+        { "duplicate without title", CALL(duplicateTreatmentPlan("3")), "POST", "/v1/treatment-plans/3/duplicate", "",
+            QJsonObject {} },
+        { "duplicate as template", CALL(duplicateTreatmentPlan("3", "Modelo")), "POST",
+            "/v1/treatment-plans/3/duplicate", "", QJsonObject { { "title", "Modelo" } } },
+        { "approve without links", CALL(approveTreatmentPlan("3", {})), "POST", "/v1/treatment-plans/3/approve", "",
+            QJsonObject {} },
+        { "approve with links", CALL(approveTreatmentPlan("3", { "8", "9" })), "POST", "/v1/treatment-plans/3/approve",
+            "", QJsonObject { { "link_appointment_ids", QJsonArray { "8", "9" } } } },
+        { "from budget", CALL(createTreatmentPlanFromBudget("11")), "POST", "/v1/treatment-plans/from-budget", "",
+            QJsonObject { { "budget_id", "11" } } },
+        { "payments", CALL(syncTreatmentPlanPayments("3", { QJsonObject { { "amount_cents", 100 } } }, "Ajuste")),
+            "PUT", "/v1/treatment-plans/3/payments", "",
+            QJsonObject { { "payments", QJsonArray { QJsonObject { { "amount_cents", 100 } } } },
+                { "justification", "Ajuste" } } },
+        { "stage is a PATCH", CALL(updateTreatmentPlanCommercialStage("3", "won")), "PATCH",
+            "/v1/treatment-plans/3/commercial-stage", "", QJsonObject { { "commercial_stage", "won" } } },
+        { "export: prices before layout", CALL(getTreatmentPlanExportPdf("3", "internal", "hide")), "GET",
+            "/v1/treatment-plans/3/export-pdf", "prices=hide&layout=internal" },
+        { "report options", CALL(saveTreatmentPlanReportOptions("internal", { { "show_prices", true } })), "PUT",
+            "/v1/treatment-plans/report-options", "",
+            QJsonObject { { "layout", "internal" }, { "options", QJsonObject { { "show_prices", true } } } } },
+        { "overview", CALL(getTreatmentPlansOverview("open")), "GET", "/v1/treatment-plans/overview", "scope=open" },
+        { "final stretch", CALL(getPlanFinalStretch("5", monthEnd)), "GET", "/v1/treatment-plans/final-stretch",
+            "patient_id=5&to=2026-03-31" },
+        { "coverage without procedure", CALL(checkTreatmentPlanCoverage("5", std::nullopt)), "GET",
+            "/v1/treatment-plans/coverage", "patient_id=5" },
+    });
+}
+
+TEST_F(ClinicalApiTest, DocumentRequests)
+{
+    expectSent({
+        { "clinic-wide: empty q left out, empty patient sent",
+            CALL(getDocuments({ .q = "", .status = "published", .patientId = "" })), "GET", "/v1/documents",
+            "status=published&patient_id=" },
+        { "root only wins over the folder",
+            CALL(getDocuments(
+                { .q = "laudo", .documentType = "template", .folderId = "4", .rootOnly = true, .trashed = "only" })),
+            "GET", "/v1/documents", "q=laudo&document_type=template&folder_id=&trashed=only" },
+        { "folder", CALL(getDocuments({ .folderId = "4" })), "GET", "/v1/documents", "folder_id=4" },
+        { "restore", CALL(restoreDocument("9")), "POST", "/v1/documents/9/restore", "" },
+        { "force delete", CALL(forceDeleteDocument("9")), "DELETE", "/v1/documents/9/force", "" },
+        { "pdf", CALL(getDocumentPdf("9", "2")), "GET", "/v1/documents/9/pdf", "print_template_id=2" },
+        { "send: save_email needs an e-mail", CALL(sendDocument("9", "email", std::nullopt, { .saveEmail = true })),
+            "POST", "/v1/documents/9/send", "", QJsonObject { { "channel", "email" } } },
+        { "send with everything",
+            CALL(sendDocument("9", "whatsapp", "a@b.com",
+                { .message = "Olá", .printTemplateId = "2", .saveEmail = true, .whatsappInstanceId = "i1" })),
+            "POST", "/v1/documents/9/send", "",
+            QJsonObject { { "channel", "whatsapp" }, { "print_template_id", "2" }, { "instance_id", "i1" },
+                { "email", "a@b.com" }, { "save_email", true }, { "message", "Olá" } } },
+        { "viewers", CALL(setDocumentViewers("9", { 3, 4 })), "PUT", "/v1/documents/9/viewers", "",
+            QJsonObject { { "user_ids", QJsonArray { 3, 4 } } } },
+        { "history origin cleared", CALL(setDocumentsHistoryOriginByTitle("Anamnese", std::nullopt)), "POST",
+            "/v1/documents/history-origin", "",
+            QJsonObject { { "title", "Anamnese" }, { "history_origin", QJsonValue() } } },
+        { "document deletion request", CALL(createDocumentDeletionRequest("9", "Erro")), "POST",
+            "/v1/documents/9/deletion-requests", "", QJsonObject { { "reason", "Erro" } } },
+        { "prescription deletion request", CALL(createPrescriptionDeletionRequest("5", "6", "Erro")), "POST",
+            "/v1/patients/5/prescriptions/6/deletion-requests", "", QJsonObject { { "reason", "Erro" } } },
+        { "approve document deletion", CALL(approveDocumentDeletionRequest("12")), "POST",
+            "/v1/document-deletion-requests/12/approve", "" },
+        { "deny prescription deletion", CALL(denyPrescriptionDeletionRequest("12")), "POST",
+            "/v1/prescription-deletion-requests/12/deny", "" },
+        { "deny recording deletion", CALL(denyRecordingDeletionRequest("12")), "POST",
+            "/v1/recording-deletion-requests/12/deny", "" },
+        { "folder trash", CALL(getDocumentFolders(true)), "GET", "/v1/document-folders", "trashed=only" },
+        { "new top folder", CALL(createDocumentFolder("Laudos", std::nullopt)), "POST", "/v1/document-folders", "",
+            QJsonObject { { "name", "Laudos" } } },
+        { "clear parent overrides a parent", CALL(updateDocumentFolder("4", "Novo", "2", true)), "PUT",
+            "/v1/document-folders/4", "", QJsonObject { { "name", "Novo" }, { "parent_id", QJsonValue() } } },
+        { "move", CALL(updateDocumentFolder("4", std::nullopt, "2")), "PUT", "/v1/document-folders/4", "",
+            QJsonObject { { "parent_id", "2" } } },
+        { "folder viewers", CALL(getDocumentFolderViewers("4")), "GET", "/v1/document-folders/4/viewers", "" },
+        { "document type", CALL(createDocumentType("Laudo")), "POST", "/v1/document-types", "",
+            QJsonObject { { "name", "Laudo" } } },
+    });
+}
+
+TEST_F(ClinicalApiTest, SignatureRequests)
+{
+    const QJsonObject session { { "code", "session" }, { "code_verifier", "session" } };
+    expectSent({
+        { "list: empty search left out", CALL(getDigitalSignatures("", "pending", "5")), "GET", "/v1/signatures",
+            "status=pending&patient_id=5" },
+        { "local pades config", CALL(getLocalPadesConfig()), "GET", "/v1/pades/local/config", "" },
+        { "local sign without template", CALL(signDocumentLocal("9")), "POST", "/v1/documents/9/sign-local", "",
+            QJsonObject {} },
+        { "local prescription sign", CALL(signPrescriptionLocal("5", "6", "2")), "POST",
+            "/v1/patients/5/prescriptions/6/sign-local", "", QJsonObject { { "print_template_id", "2" } } },
+        { "birdid prescription", CALL(signPrescriptionBirdId("5", "6")), "POST",
+            "/v1/patients/5/prescriptions/6/sign-birdid", "", session },
+        { "vidaas document with template", CALL(signDocumentVidaas("9", "2")), "POST", "/v1/documents/9/sign-vidaas",
+            "", QJsonObject { { "code", "session" }, { "code_verifier", "session" }, { "print_template_id", "2" } } },
+        { "signers", CALL(getPrescriptionSigners("5", "6")), "GET", "/v1/patients/5/prescriptions/6/signature-signers",
+            "" },
+        { "request without note", CALL(requestDocumentSignature("9", 14, "")), "POST",
+            "/v1/documents/9/signature-requests", "", QJsonObject { { "signer_id", 14 } } },
+        { "request with note", CALL(requestPrescriptionSignature("5", "6", 14, "Urgente")), "POST",
+            "/v1/patients/5/prescriptions/6/signature-requests", "",
+            QJsonObject { { "signer_id", 14 }, { "note", "Urgente" } } },
+        { "deny", CALL(decideSignatureRequest("3", false)), "POST", "/v1/prescription-signature-requests/3/decide", "",
+            QJsonObject { { "decision", "deny" } } },
+        { "approve", CALL(decideDocumentSignatureRequest("3", true)), "POST",
+            "/v1/document-signature-requests/3/decide", "", QJsonObject { { "decision", "approve" } } },
+        { "incoming", CALL(getIncomingDocumentSignatureRequests()), "GET", "/v1/document-signature-requests/incoming",
+            "" },
+        { "signed pdf", CALL(getSignedPrescriptionPdf("3")), "GET", "/v1/prescription-signature-requests/3/signed-pdf",
+            "" },
+    });
+}
+
+TEST_F(ClinicalApiTest, PrescriptionRequests)
+{
+    expectSent({
+        { "send defaults to whatsapp", CALL(sendPrescription("5", "6")), "POST", "/v1/patients/5/prescriptions/6/send",
+            "", QJsonObject { { "channel", "whatsapp" } } },
+        { "send by e-mail and keep it", CALL(sendPrescription("5", "6", "email", "a@b.com", { .saveEmail = true })),
+            "POST", "/v1/patients/5/prescriptions/6/send", "",
+            QJsonObject { { "channel", "email" }, { "email", "a@b.com" }, { "save_email", true } } },
+        { "suggestions trimmed", CALL(medicationSuggestions("  dipi ")), "GET",
+            "/v1/prescriptions/medication-suggestions", "q=dipi" },
+        { "blank suggestions", CALL(medicationSuggestions("   ")), "GET", "/v1/prescriptions/medication-suggestions",
+            "" },
+        { "allergy check", CALL(prescriptionAllergyCheck("5", "Amoxicilina")), "POST",
+            "/v1/patients/5/prescriptions/allergy-check", "", QJsonObject { { "text", "Amoxicilina" } } },
+        { "assistant turns", CALL(getPrescriptionAssistantTurns("5", "common")), "GET",
+            "/v1/patients/5/prescriptions/assistant", "kind=common" },
+        { "assistant question",
+            CALL(askPrescriptionAssistant("5",
+                { .kind = "controlled", .messages = { QJsonObject { { "role", "user" }, { "content", "Dose?" } } } })),
+            "POST", "/v1/patients/5/prescriptions/assistant", "",
+            QJsonObject { { "messages", QJsonArray { QJsonObject { { "role", "user" }, { "content", "Dose?" } } } },
+                { "current", QJsonArray() }, { "kind", "controlled" } } },
+        { "memed new", CALL(createMemedSession("5")), "POST", "/v1/patients/5/prescriptions/memed-session", "",
+            QJsonObject {} },
+        { "memed reopen", CALL(createMemedSession("5", "6")), "POST", "/v1/patients/5/prescriptions/memed-session", "",
+            QJsonObject { { "prescription_id", "6" } } },
+        { "dispense link", CALL(getPrescriptionDispenseLink("5", "6")), "GET",
+            "/v1/patients/5/prescriptions/6/dispense-link", "" },
+        { "specialties", CALL(getMemedSpecialties()), "GET", "/v1/memed/specialties", "" },
+    });
+}
+
+TEST_F(ClinicalApiTest, TissRequests)
+{
+    expectSent({
+        { "guides without filters", CALL(getTissGuides()), "GET", "/v1/tiss/guides", "" },
+        { "guides filtered", CALL(getTissGuides("pending", day, monthEnd)), "GET", "/v1/tiss/guides",
+            "status=pending&from=2026-03-02&to=2026-03-31" },
+        { "summary", CALL(getTissSummary(day)), "GET", "/v1/tiss/summary", "from=2026-03-02" },
+        { "new batch", CALL(createTissBatch("401", { "1", "2" })), "POST", "/v1/tiss/batches", "",
+            QJsonObject { { "health_insurer_id", "401" }, { "guide_ids", QJsonArray { "1", "2" } } } },
+        { "sent without protocol", CALL(markTissBatchSent("8", day)), "PUT", "/v1/tiss/batches/8/sent", "",
+            QJsonObject { { "sent_at", "2026-03-02" } } },
+        { "sent with protocol", CALL(markTissBatchSent("8", day, "P-1")), "PUT", "/v1/tiss/batches/8/sent", "",
+            QJsonObject { { "sent_at", "2026-03-02" }, { "protocol_number", "P-1" } } },
+        { "return", CALL(registerTissBatchReturn("8", day, { QJsonObject { { "guide_id", "1" } } })), "POST",
+            "/v1/tiss/batches/8/return", "",
+            QJsonObject {
+                { "paid_at", "2026-03-02" }, { "guides", QJsonArray { QJsonObject { { "guide_id", "1" } } } } } },
+        { "terms: table before q", CALL(getTissTerms("cons", "22")), "GET", "/v1/tiss/terms", "table=22&q=cons" },
+        { "terms with limit", CALL(getTissTerms("2231", "24", 5)), "GET", "/v1/tiss/terms", "table=24&q=2231&limit=5" },
+        { "operators: empty q sent", CALL(searchAnsOperators("")), "GET", "/v1/tiss/operators", "q=" },
+        { "guide", CALL(updateAppointmentTissGuide("7", { { "number", "1" } })), "PUT", "/v1/appointments/7/tiss-guide",
+            "", QJsonObject { { "number", "1" } } },
+        { "guide pdf", CALL(getAppointmentTissGuidePdf("7")), "GET", "/v1/appointments/7/tiss-guide/pdf", "" },
+    });
+}
+
+TEST_F(ClinicalApiTest, NetworkRequests)
+{
+    expectSent({
+        { "blank city", CALL(listSorvenaRequests("available", "  ")), "GET", "/v1/sorvena/requests", "box=available" },
+        { "city trimmed", CALL(listSorvenaRequests("available", " Campinas ")), "GET", "/v1/sorvena/requests",
+            "box=available&city=Campinas" },
+        { "action", CALL(sorvenaAction("4", "accept")), "POST", "/v1/sorvena/requests/4/accept", "" },
+        { "action cannot leave its segment", CALL(sorvenaAction("4", "../5/cancel")), "POST",
+            "/v1/sorvena/requests/4/..%2F5%2Fcancel", "" },
+        { "rate without review", CALL(rateSorvenaRequest("4", 5, std::nullopt)), "POST", "/v1/sorvena/requests/4/rate",
+            "", QJsonObject { { "rating", 5 }, { "review", QJsonValue() } } },
+        { "attachment", CALL(getSorvenaAttachmentUrl("4", "a1")), "GET", "/v1/sorvena/requests/4/attachments/a1", "" },
+        { "unmatched imports", CALL(getDeviceImports()), "GET", "/v1/device-imports", "status=unmatched" },
+        { "link", CALL(linkDeviceImport("3", "5")), "POST", "/v1/device-imports/3/link", "",
+            QJsonObject { { "patient_id", "5" } } },
+        { "discard", CALL(discardDeviceImport("3")), "POST", "/v1/device-imports/3/discard", "" },
+        { "concierge", CALL(getProcedureConciergeResolved("101")), "GET", "/v1/procedures/101/concierge-config", "" },
+        { "referral", CALL(getReferral()), "GET", "/v1/referrals", "" },
+    });
+}
+
+TEST_F(ClinicalApiTest, AgendaRequests)
+{
+    expectSent({
+        { "blocks: empty professional and no room", CALL(getAgendaTimeBlocks(day, "day", "", std::nullopt)), "GET",
+            "/v1/agenda/time-blocks", "view=day&date=2026-03-02" },
+        { "blocks filtered", CALL(getAgendaTimeBlocks(std::nullopt, "week", "Dr. Bruno", "Consultório 1")), "GET",
+            "/v1/agenda/time-blocks", "view=week&professional_name=Dr. Bruno&room=Consultório 1" },
+        { "all blocks of a professional", CALL(getAgendaTimeBlocksForProfessional("Dr. Bruno")), "GET",
+            "/v1/agenda/time-blocks", "all=1&professional_name=Dr. Bruno" },
+        { "all blocks of a room", CALL(getAgendaTimeBlocksForRoom("Sala")), "GET", "/v1/agenda/time-blocks",
+            "all=1&room=Sala" },
+        { "dry run replaces the record's own flag",
+            CALL(checkAgendaTimeBlockConflicts({ { "reason", "Curso" }, { "dry_run", false } })), "POST",
+            "/v1/agenda/time-blocks", "", QJsonObject { { "reason", "Curso" }, { "dry_run", true } } },
+        { "exception", CALL(createAgendaTimeBlockException("3", day)), "POST", "/v1/agenda/time-blocks/3/exceptions",
+            "", QJsonObject { { "date", "2026-03-02" } } },
+        { "availability sends an empty room",
+            CALL(checkAgendaAvailability({ .startsAt = "a", .endsAt = "b", .room = "" })), "GET",
+            "/v1/agenda/availability", "starts_at=a&ends_at=b&room=" },
+        { "coverage", CALL(getReminderCoverage(day)), "GET", "/v1/agenda/reminder-coverage", "date=2026-03-02" },
+        { "holidays", CALL(saveAgendaHolidays({ QJsonObject { { "date", "2026-04-21" } } })), "PUT",
+            "/v1/agenda/reminder-holidays", "",
+            QJsonObject { { "holidays", QJsonArray { QJsonObject { { "date", "2026-04-21" } } } } } },
+        { "report totals only",
+            CALL(getAgendaReport({ .from = day, .to = monthEnd, .procedure = "", .professional = "Dra" }, "none")),
+            "GET", "/v1/agenda/report", "from=2026-03-02&to=2026-03-31&professional=Dra" },
+        { "report grouped", CALL(getAgendaReport({ .from = day, .to = monthEnd }, "professional")), "GET",
+            "/v1/agenda/report", "from=2026-03-02&to=2026-03-31&group_by=professional" },
+        { "report pdf", CALL(getAgendaReportPdf({ .from = day, .to = monthEnd, .procedure = "Limpeza" })), "GET",
+            "/v1/agenda/report/pdf", "from=2026-03-02&to=2026-03-31&procedure=Limpeza" },
+        { "export", CALL(getAgendaExportPdf("day", { .date = day, .status = "", .professionalName = "", .room = "S" })),
+            "GET", "/v1/agenda/export/pdf", "view=day&date=2026-03-02&status=&room=S" },
+        { "weekly block by name",
+            CALL(createProfessionalWorkIntervalByName({ .professionalName = "Dr. Bruno",
+                .dayOfWeek = 2,
+                .startTime = "12:00",
+                .endTime = "13:00",
+                .isAvailable = false,
+                .reason = "Almoço" })),
+            "POST", "/v1/agenda/professional-work-intervals", "",
+            QJsonObject { { "professional_name", "Dr. Bruno" }, { "day_of_week", 2 }, { "start_time", "12:00" },
+                { "end_time", "13:00" }, { "is_available", false }, { "reason", "Almoço" } } },
+        { "interval by user id", CALL(createProfessionalWorkInterval("2", 1, "08:00", "12:00")), "POST",
+            "/v1/professionals/2/work-intervals", "",
+            QJsonObject { { "day_of_week", 1 }, { "start_time", "08:00" }, { "end_time", "12:00" } } },
+        { "interval delete", CALL(deleteProfessionalWorkInterval("9")), "DELETE", "/v1/professionals/work-intervals/9",
+            "" },
+        { "assignment delete", CALL(deleteAgendaTemporaryAssignment("9")), "DELETE",
+            "/v1/agenda/temporary-assignments/9", "" },
+    });
+}

@@ -1,0 +1,199 @@
+// Theme mode and font preferences, the theme applied to the application, and the branding states.
+
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/clinic_branding_notifier.h"
+#include "core/theme/font_family_notifier.h"
+#include "core/theme/organization_branding_notifier.h"
+#include "core/theme/theme_mode_notifier.h"
+
+#include "wait_for.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using oravela::tests::waitUntil;
+
+namespace {
+
+class ThemeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_scope.overrideWith(preferencesProvider, [this](ProviderScope&) {
+            return std::make_unique<Preferences>(preferencesFilePath(m_folder.path()));
+        });
+    }
+
+    Preferences& preferences() { return m_scope.read(preferencesProvider); }
+    ProviderScope& scope() { return m_scope; }
+
+    QTemporaryDir m_folder;
+    ProviderScope m_scope;
+    ProviderScope::Installed m_installed{m_scope};
+};
+
+} // namespace
+
+TEST_F(ThemeTest, ModeDefaultsToLightAndIsRemembered)
+{
+    ThemeModeNotifier& mode = scope().read(themeModeProvider);
+    EXPECT_EQ(mode.mode(), ThemeMode::light);
+    EXPECT_TRUE(mode.set(ThemeMode::dark));
+    EXPECT_EQ(preferences().text(QStringLiteral("theme_mode_v1")), u"dark");
+
+    struct Case
+    {
+        const char* stored;
+        ThemeMode mode;
+    };
+    for (const Case& c : {Case{"dark", ThemeMode::dark}, Case{"system", ThemeMode::system},
+                          Case{"light", ThemeMode::light}, Case{"sepia", ThemeMode::light}}) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(preferences().setValue(QStringLiteral("theme_mode_v1"), QString::fromLatin1(c.stored)));
+        EXPECT_EQ(ThemeModeNotifier(preferences()).mode(), c.mode);
+    }
+}
+
+TEST_F(ThemeTest, FontFamilyNoneRemovesTheKey)
+{
+    FontFamilyNotifier& family = scope().read(fontFamilyProvider);
+    EXPECT_FALSE(family.family());
+    QSignalSpy changed(&family, &Notifier::changed);
+    EXPECT_TRUE(family.set(QStringLiteral("Calibri")));
+    EXPECT_EQ(preferences().text(QStringLiteral("ui_font_family_v1")), u"Calibri");
+    EXPECT_EQ(FontFamilyNotifier(preferences()).family(), u"Calibri");
+    EXPECT_TRUE(family.set(QString())); // "Padrão"
+    EXPECT_FALSE(family.family());
+    EXPECT_FALSE(preferences().contains(QStringLiteral("ui_font_family_v1")));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(ThemeTest, AppliedThemeFollowsTheModeAndTheFont)
+{
+    AppTheme& theme = scope().read(appThemeProvider);
+    EXPECT_FALSE(theme.isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), AppColorsExt::light().background);
+    EXPECT_TRUE(qApp->styleSheet().contains(AppColorsExt::light().border.name()));
+
+    scope().read(themeModeProvider).set(ThemeMode::dark);
+    EXPECT_TRUE(theme.isDark());
+    EXPECT_EQ(appColors(), AppColorsExt::dark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Base), AppColorsExt::dark().surface);
+    EXPECT_TRUE(qApp->styleSheet().contains(AppColorsExt::dark().border.name()));
+
+    scope().read(fontFamilyProvider).set(QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(QApplication::font().families().value(0), u"DejaVu Serif");
+    scope().read(fontFamilyProvider).set(std::nullopt);
+    EXPECT_EQ(QApplication::font().families().value(0), u"Roboto");
+    scope().read(themeModeProvider).set(ThemeMode::light);
+}
+
+namespace {
+
+QJsonObject organization(const char* json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QJsonObject user(const char* id, const char* clinic)
+{
+    return {{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("current_tenant_id"), QString::fromLatin1(clinic)}};
+}
+
+// Answers the organisation the test sets, counting the calls; an empty object fails the call.
+struct FakeOrganization
+{
+    QJsonObject answer;
+    int calls = 0;
+    int answered = 0;
+
+    OrganizationLoader loader()
+    {
+        return [this]() -> QCoro::Task<QJsonObject> {
+            ++calls;
+            const QJsonObject value = answer;
+            // Answers on a later turn of the loop, like the service.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            ++answered; // the notifier takes the answer in the same turn of the loop
+            if (value.isEmpty())
+                throw std::runtime_error("offline");
+            co_return value;
+        };
+    }
+};
+
+} // namespace
+
+TEST(Branding, LoadsPerUserAndClinicAndResetsOnLogout)
+{
+    FakeOrganization service;
+    service.answer = organization(R"({"name": "Clínica Sálvia", "logo_url": "https://x/logo.png", "icon_url": null,
+                                      "settings": {"branding": {"welcome_message": "Bom dia, equipe"}}})");
+    OrganizationBrandingNotifier organizationBranding(service.loader());
+    ClinicBrandingNotifier clinic(service.loader());
+
+    organizationBranding.setUser(user("7", "3"));
+    clinic.setUser(user("7", "3"));
+    ASSERT_TRUE(waitUntil([&] { return clinic.branding().name.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return !organizationBranding.branding().welcomeMessage.isEmpty(); }));
+    EXPECT_EQ(organizationBranding.branding().welcomeMessage, u"Bom dia, equipe");
+    EXPECT_EQ(clinic.branding().name, u"Clínica Sálvia");
+    EXPECT_EQ(clinic.branding().logoUrl, u"https://x/logo.png");
+    EXPECT_FALSE(clinic.branding().iconUrl);
+
+    // A refreshed map of the same user and clinic keeps the state without loading again.
+    const int calls = service.calls;
+    QJsonObject refreshed = user("7", "3");
+    refreshed.insert(QStringLiteral("name"), QStringLiteral("Ana"));
+    clinic.setUser(refreshed);
+    EXPECT_EQ(service.calls, calls);
+    EXPECT_EQ(clinic.branding().name, u"Clínica Sálvia");
+
+    // Another clinic: empty until its organisation arrives; a failed load keeps the default.
+    service.answer = {};
+    clinic.setUser(user("7", "4"));
+    EXPECT_FALSE(clinic.branding().name);
+    ASSERT_TRUE(waitUntil([&] { return service.answered == calls + 1; }));
+    EXPECT_FALSE(clinic.branding().name);
+
+    organizationBranding.setUser(std::nullopt);
+    EXPECT_EQ(organizationBranding.branding(), OrganizationBranding{});
+}
+
+TEST(Branding, WelcomeMessageRules)
+{
+    struct Case
+    {
+        const char* organization;
+        const char* expected; // nullptr: state unchanged ("antes")
+    };
+    const Case cases[] = {
+        {R"({"settings": {"branding": {"welcome_message": null}}})", ""},
+        {R"({"settings": {"branding": {}}})", ""},
+        {R"({"settings": {"theme": {}}})", nullptr},
+        {R"({"settings": "x"})", nullptr},
+        {R"({"settings": {"branding": {"welcome_message": 5}}})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.organization);
+        FakeOrganization service;
+        service.answer = organization(c.organization);
+        OrganizationBrandingNotifier branding(service.loader());
+        branding.setUser(user("1", "1"));
+        branding.setWelcomeMessage(QStringLiteral("antes")); // saved meanwhile by the settings
+        ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
+        EXPECT_EQ(branding.branding().welcomeMessage, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("antes"));
+    }
+}
