@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <qcoro/qcoronetworkreply.h>
 
 #include <benchmark/benchmark.h>
 
