@@ -71,7 +71,13 @@ QCoro::Task<int> bareGets(QNetworkAccessManager* network, QUrl url, int count)
     int enabled = 0;
     for (int i = 0; i < count; ++i) {
         QNetworkRequest request(url);
+        // The same request the client sends, so that only the client's own work is compared.
         request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Authorization", "Bearer bench-token");
+        request.setRawHeader("X-Tenant-ID", "1");
+        request.setRawHeader("X-Unit-ID", "10");
+        request.setRawHeader("X-Device-Key", "bench-device-key-0000000000000000");
+        request.setRawHeader("X-Client-Platform", "windows");
         QNetworkReply* reply = network->get(request);
         co_await reply;
         enabled += QJsonDocument::fromJson(reply->readAll()).object().value(u"enabled").toBool() ? 1 : 0;

@@ -33,7 +33,8 @@ QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
     if (!record.contains(u"id"))
         record.insert(QStringLiteral("id"), ++m_nextId);
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    record.insert(QStringLiteral("created_at"), now);
+    if (!record.contains(u"created_at"))
+        record.insert(QStringLiteral("created_at"), now);
     record.insert(QStringLiteral("updated_at"), now);
     m_collections[collection].append(record);
     return record;

@@ -49,7 +49,7 @@ def main():
 
     programs = {
         "program": os.path.join(arguments.build_dir, "Oravela"),
-        "bare": os.path.join(arguments.build_dir, "oravela_bare_window"),
+        "bare": os.path.join(arguments.build_dir, "bench", "oravela_bare_window"),
     }
     for path in programs.values():
         if not os.access(path, os.X_OK):

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <functional>
 
 namespace oravela::dev {
 
@@ -108,29 +109,31 @@ QString futureStatus(int index)
     return cycle.at(index % cycle.size());
 }
 
-// Statuses follow the clock: what ended is completed (or missed), what runs now is in progress, the next
-// patients of today wait at the reception, the rest is booked.
+// Statuses follow the clock: what ended is completed (or missed), what runs now is in progress, the
+// patients of the next 45 minutes wait at the reception, the rest is booked.
 QString demoStatus(const QDateTime& start, const QDateTime& end, const QDateTime& now, int index)
 {
     if (end <= now)
         return pastStatus(index);
     if (start <= now)
         return QStringLiteral("in_progress");
-    if (start.toOffsetFromUtc(clinicOffsetSeconds).date() == now.toOffsetFromUtc(clinicOffsetSeconds).date()
-        && start.secsTo(now) > -2 * 3600)
-        return index % 2 == 0 ? QStringLiteral("waiting") : QStringLiteral("confirmed");
+    if (now.secsTo(start) <= 45 * 60)
+        return QStringLiteral("waiting");
     return futureStatus(index);
 }
 
+// Ids arrive as numbers or texts.
+int idOf(const QJsonValue& value) { return value.toVariant().toInt(); }
+
+// Names of the professional, room and procedure the record points at.
 void fillReferences(QJsonObject& appointment)
 {
-    if (const Professional* professional = professionalById(appointment.value("professional_user_id").toInt())) {
+    if (const Professional* professional = professionalById(idOf(appointment.value("professional_user_id"))))
         appointment.insert("professional_name", professional->name);
-    }
-    const qsizetype roomId = appointment.value("room_id").toInt();
+    const qsizetype roomId = idOf(appointment.value("room_id"));
     if (roomId >= 1 && roomId <= roomNames().size())
         appointment.insert("room", roomNames().at(roomId - 1));
-    if (const Procedure* procedure = procedureById(appointment.value("procedure_id").toInt())) {
+    if (const Procedure* procedure = procedureById(idOf(appointment.value("procedure_id")))) {
         appointment.insert("service", procedure->name);
         appointment.insert("color", procedure->color);
     }
@@ -197,7 +200,7 @@ QJsonArray demoWeek(const QDateTime& now)
 // The patient's own data as the patients area holds it (names may change there).
 QJsonObject withPatient(const DemoStore& store, QJsonObject appointment)
 {
-    const QString patientId = QString::number(appointment.value("patient_id").toInteger());
+    const QString patientId = QString::number(idOf(appointment.value("patient_id")));
     const auto patient = store.find("patients", patientId);
     if (!patient) {
         appointment.insert("patient_name", QStringLiteral("Paciente %1").arg(patientId));
@@ -280,6 +283,25 @@ bool overlaps(const QJsonObject& a, const QDateTime& start, const QDateTime& end
     return otherStart.isValid() && otherEnd.isValid() && otherStart < end && start < otherEnd;
 }
 
+// The live appointments (not cancelled or missed) of the slot that `concerns` picks, with their patient.
+QJsonArray overlappingAppointments(const DemoStore& store, const QDateTime& start, const QDateTime& end,
+    const QString& ignoredId, const std::function<bool(const QJsonObject&)>& concerns)
+{
+    QJsonArray found;
+    if (!start.isValid() || !end.isValid())
+        return found;
+    for (const QJsonValue& item : store.all("appointments")) {
+        const QJsonObject appointment = withPatient(store, item.toObject());
+        const QString status = appointment.value("status").toString();
+        if (status == u"cancelled" || status == u"no_show"
+            || appointment.value("id").toVariant().toString() == ignoredId)
+            continue;
+        if (concerns(appointment) && overlaps(appointment, start, end))
+            found.append(appointment);
+    }
+    return found;
+}
+
 QString idParam(const RecordedRequest& request, const char* name = "id") { return request.params.value(name); }
 
 FakeAnswer wrapped(const QString& key, const QJsonValue& value, int status = 200)
@@ -335,22 +357,14 @@ void registerAppointmentRoutes(DevContext& context)
             const QDateTime end = QDateTime::fromString(body.value("ends_at").toString(), Qt::ISODate);
             if (!start.isValid() || !end.isValid() || end <= start)
                 return DevContext::unprocessable("Horário inválido.");
-            const QString ignored = body.value("ignore_appointment_id").toVariant().toString();
-            QJsonArray conflicts;
-            for (const QJsonValue& item : store.all("appointments")) {
-                const QJsonObject other = item.toObject();
-                const QString status = other.value("status").toString();
-                if (status == u"cancelled" || status == u"no_show"
-                    || other.value("id").toVariant().toString() == ignored)
-                    continue;
-                const bool sameProfessional = body.contains("professional_user_id")
-                    && other.value("professional_user_id").toVariant().toString()
-                        == body.value("professional_user_id").toVariant().toString();
-                const bool sameRoom = body.contains("room_id")
-                    && other.value("room_id").toVariant().toString() == body.value("room_id").toVariant().toString();
-                if ((sameProfessional || sameRoom) && overlaps(other, start, end))
-                    conflicts.append(withPatient(store, other));
-            }
+            const auto sameKey = [&body](const QJsonObject& other, const char* key) {
+                return body.contains(key)
+                    && other.value(key).toVariant().toString() == body.value(key).toVariant().toString();
+            };
+            const QJsonArray conflicts = overlappingAppointments(store, start, end,
+                body.value("ignore_appointment_id").toVariant().toString(), [&sameKey](const QJsonObject& other) {
+                    return sameKey(other, "professional_user_id") || sameKey(other, "room_id");
+                });
             return FakeAnswer::json(QJsonObject { { "conflicts", conflicts }, { "warnings", QJsonArray() } });
         });
 
@@ -406,11 +420,12 @@ void registerAgendaResourceRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QDate today = QDateTime::currentDateTimeUtc().toOffsetFromUtc(clinicOffsetSeconds).date();
-    const QDate wednesday = weekStart(today).addDays(3);
+    // Saturday morning, when Dr. Bruno sees no patients.
+    const QDate saturday = weekStart(today).addDays(6);
     store.replaceAll("time_blocks",
         { QJsonObject { { "id", 1 }, { "professional_name", "Dr. Bruno Lima" }, { "room", QJsonValue::Null },
-            { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(wednesday, QTime(16, 0))) },
-            { "ends_at", isoText(clinicTime(wednesday, QTime(18, 0))) }, { "is_recurring", false } } });
+            { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(saturday, QTime(8, 0))) },
+            { "ends_at", isoText(clinicTime(saturday, QTime(12, 0))) }, { "is_recurring", false } } });
 
     context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool all = r.queryValue("all") == u"1";
@@ -436,14 +451,10 @@ void registerAgendaResourceRoutes(DevContext& context)
         const QDateTime end = QDateTime::fromString(block.value("ends_at").toString(), Qt::ISODate);
         if (!start.isValid() || !end.isValid() || end <= start)
             return DevContext::unprocessable("Horário inválido.");
-        QJsonArray conflicts;
-        for (const QJsonValue& item : store.all("appointments")) {
-            const QJsonObject appointment = item.toObject();
-            const QString status = appointment.value("status").toString();
-            const bool sameProfessional = appointment.value("professional_name") == block.value("professional_name");
-            if (status != u"cancelled" && sameProfessional && overlaps(appointment, start, end))
-                conflicts.append(withPatient(store, appointment));
-        }
+        const QJsonArray conflicts
+            = overlappingAppointments(store, start, end, {}, [&block](const QJsonObject& appointment) {
+                  return appointment.value("professional_name") == block.value("professional_name");
+              });
         if (block.take("dry_run").toBool())
             return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
         return wrapped("time_block", store.create("time_blocks", block), 201);
@@ -462,16 +473,11 @@ void registerAgendaResourceRoutes(DevContext& context)
         const QString professional = r.queryValue("professional_name");
         const QString room = r.queryValue("room");
         const QString ignored = r.queryValue("ignore_appointment_id");
-        QJsonArray conflicts;
-        for (const QJsonValue& item : store.all("appointments")) {
-            const QJsonObject other = withPatient(store, item.toObject());
-            if (other.value("status").toString() == u"cancelled" || other.value("id").toVariant().toString() == ignored)
-                continue;
-            const bool same = (!professional.isEmpty() && other.value("professional_name").toString() == professional)
-                || (!room.isEmpty() && other.value("room").toString() == room);
-            if (same && start.isValid() && end.isValid() && overlaps(other, start, end))
-                conflicts.append(other);
-        }
+        const QJsonArray conflicts
+            = overlappingAppointments(store, start, end, ignored, [&professional, &room](const QJsonObject& other) {
+                  return (!professional.isEmpty() && other.value("professional_name").toString() == professional)
+                      || (!room.isEmpty() && other.value("room").toString() == room);
+              });
         QJsonArray blockConflicts;
         for (const QJsonValue& item : store.all("time_blocks")) {
             const QJsonObject block = item.toObject();

@@ -1,9 +1,8 @@
 // Patients of the demo clinic (ids 1 to 36, collection "patients"), with a few medical-record entries and
 // attachments. The agenda's demo appointments refer to these patient ids.
 
-#include "routes/routes.h"
-
 #include "dev_context.h"
+#include "routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -19,6 +18,7 @@ namespace {
 const QString patientsKey = QStringLiteral("patients");
 const QString recordsKey = QStringLiteral("medical_records");
 const QString attachmentsKey = QStringLiteral("attachments");
+const QString deletedPatientsKey = QStringLiteral("deleted_patients");
 
 struct DemoPatient
 {
@@ -26,49 +26,49 @@ struct DemoPatient
     const char* gender;
     int birthYear;
     int birthMonth; // 0: the current month
-    int birthDay;   // 0: today
+    int birthDay; // 0: today
     const char* status;
     const char* insurance;
     QList<const char*> tags;
 };
 
 const DemoPatient demoPatients[] = {
-    {"Maria Aparecida da Silva", "female", 1958, 3, 14, "Ativo", "Unimed", {"VIP"}},
-    {"José Carlos Pereira", "male", 1965, 0, 0, "Ativo", "Particular", {"Retorno Agendado"}},
-    {"Ana Beatriz Souza", "female", 1992, 0, 21, "Ativo", "Amil", {"Tratamento em Andamento"}},
-    {"João Vitor Oliveira", "male", 2011, 7, 2, "Ativo", "Bradesco Saúde", {}},
-    {"Francisca Lima Santos", "female", 1949, 11, 30, "Ativo", "SulAmérica", {"VIP", "Retorno Agendado"}},
-    {"Antônio Ferreira Costa", "male", 1971, 5, 9, "Inativo", "Particular", {"Inadimplente"}},
-    {"Luíza Rodrigues Almeida", "female", 1988, 1, 17, "Ativo", "Unimed", {}},
-    {"Pedro Henrique Gonçalves", "male", 1999, 9, 5, "Ativo", "Particular", {"Ortodontia"}},
-    {"Juliana Martins Ribeiro", "female", 1984, 0, 3, "Ativo", "Amil", {"Tratamento em Andamento"}},
-    {"Marcos Antônio Carvalho", "male", 1976, 12, 25, "Lead", "Particular", {}},
-    {"Fernanda Araújo Rocha", "female", 1995, 4, 11, "Ativo", "Bradesco Saúde", {"VIP"}},
-    {"Lucas Gabriel Mendes", "male", 2005, 6, 19, "Ativo", "Unimed", {"Ortodontia"}},
-    {"Patrícia Barbosa Dias", "female", 1969, 8, 8, "Inativo", "SulAmérica", {}},
-    {"Rafael Nascimento Freitas", "male", 1990, 2, 28, "Ativo", "Particular", {"Retorno Agendado"}},
-    {"Camila Teixeira Moreira", "female", 2001, 10, 13, "Ativo", "Amil", {}},
-    {"Sebastião Moura Cardoso", "male", 1943, 3, 3, "Ativo", "Unimed", {"VIP", "Tratamento em Andamento"}},
-    {"Beatriz Cavalcanti Nunes", "female", 2015, 5, 30, "Ativo", "Particular", {}},
-    {"Thiago Correia Pinto", "male", 1982, 7, 22, "Ativo", "Bradesco Saúde", {"Inadimplente"}},
-    {"Aline Vieira Monteiro", "female", 1997, 0, 27, "Ativo", "Particular", {"Ortodontia"}},
-    {"Gustavo Lopes Batista", "male", 1973, 1, 6, "Inativo", "SulAmérica", {}},
-    {"Letícia Farias Campos", "female", 1986, 9, 18, "Ativo", "Unimed", {"Retorno Agendado"}},
-    {"Rodrigo Azevedo Ramos", "male", 1968, 11, 1, "Ativo", "Particular", {}},
-    {"Vitória Cunha Xavier", "female", 2009, 4, 24, "Lead", "Particular", {}},
-    {"Benedito Machado Reis", "male", 1951, 6, 12, "Ativo", "Amil", {"VIP"}},
-    {"Larissa Brandão Sales", "female", 1993, 12, 9, "Ativo", "Bradesco Saúde", {"Tratamento em Andamento"}},
-    {"Felipe Castro Andrade", "male", 1987, 2, 15, "Ativo", "Particular", {}},
-    {"Raimunda Duarte Fonseca", "female", 1955, 8, 29, "Ativo", "Unimed", {"Inadimplente", "Retorno Agendado"}},
-    {"Mateus Siqueira Prado", "male", 2013, 10, 7, "Ativo", "Particular", {"Ortodontia"}},
-    {"Gabriela Tavares Lima", "female", 1991, 3, 20, "Inativo", "Amil", {}},
-    {"Caio Henrique Peixoto", "male", 1979, 5, 4, "Ativo", "SulAmérica", {}},
-    {"Isabela Queiroz Pacheco", "female", 2003, 7, 16, "Ativo", "Particular", {"VIP"}},
-    {"Otávio Rezende Magalhães", "male", 1962, 9, 26, "Ativo", "Unimed", {}},
-    {"Cecília Guimarães Barros", "female", 1947, 1, 31, "Ativo", "Bradesco Saúde", {"Tratamento em Andamento"}},
-    {"Davi Lucca Bezerra", "male", 2018, 11, 11, "Ativo", "Particular", {}},
-    {"Helena Fontes Sampaio", "female", 1998, 6, 6, "Ativo", "Amil", {"Retorno Agendado"}},
-    {"Joaquim Nogueira Lacerda", "male", 1957, 4, 2, "Inativo", "Particular", {}},
+    { "Maria Aparecida da Silva", "female", 1958, 3, 14, "Ativo", "Unimed", { "VIP" } },
+    { "José Carlos Pereira", "male", 1965, 0, 0, "Ativo", "Particular", { "Retorno Agendado" } },
+    { "Ana Beatriz Souza", "female", 1992, 0, 21, "Ativo", "Amil", { "Tratamento em Andamento" } },
+    { "João Vitor Oliveira", "male", 2011, 7, 2, "Ativo", "Bradesco Saúde", {} },
+    { "Francisca Lima Santos", "female", 1949, 11, 30, "Ativo", "SulAmérica", { "VIP", "Retorno Agendado" } },
+    { "Antônio Ferreira Costa", "male", 1971, 5, 9, "Inativo", "Particular", { "Inadimplente" } },
+    { "Luíza Rodrigues Almeida", "female", 1988, 1, 17, "Ativo", "Unimed", {} },
+    { "Pedro Henrique Gonçalves", "male", 1999, 9, 5, "Ativo", "Particular", { "Ortodontia" } },
+    { "Juliana Martins Ribeiro", "female", 1984, 0, 3, "Ativo", "Amil", { "Tratamento em Andamento" } },
+    { "Marcos Antônio Carvalho", "male", 1976, 12, 25, "Lead", "Particular", {} },
+    { "Fernanda Araújo Rocha", "female", 1995, 4, 11, "Ativo", "Bradesco Saúde", { "VIP" } },
+    { "Lucas Gabriel Mendes", "male", 2005, 6, 19, "Ativo", "Unimed", { "Ortodontia" } },
+    { "Patrícia Barbosa Dias", "female", 1969, 8, 8, "Inativo", "SulAmérica", {} },
+    { "Rafael Nascimento Freitas", "male", 1990, 2, 28, "Ativo", "Particular", { "Retorno Agendado" } },
+    { "Camila Teixeira Moreira", "female", 2001, 10, 13, "Ativo", "Amil", {} },
+    { "Sebastião Moura Cardoso", "male", 1943, 3, 3, "Ativo", "Unimed", { "VIP", "Tratamento em Andamento" } },
+    { "Beatriz Cavalcanti Nunes", "female", 2015, 5, 30, "Ativo", "Particular", {} },
+    { "Thiago Correia Pinto", "male", 1982, 7, 22, "Ativo", "Bradesco Saúde", { "Inadimplente" } },
+    { "Aline Vieira Monteiro", "female", 1997, 0, 27, "Ativo", "Particular", { "Ortodontia" } },
+    { "Gustavo Lopes Batista", "male", 1973, 1, 6, "Inativo", "SulAmérica", {} },
+    { "Letícia Farias Campos", "female", 1986, 9, 18, "Ativo", "Unimed", { "Retorno Agendado" } },
+    { "Rodrigo Azevedo Ramos", "male", 1968, 11, 1, "Ativo", "Particular", {} },
+    { "Vitória Cunha Xavier", "female", 2009, 4, 24, "Lead", "Particular", {} },
+    { "Benedito Machado Reis", "male", 1951, 6, 12, "Ativo", "Amil", { "VIP" } },
+    { "Larissa Brandão Sales", "female", 1993, 12, 9, "Ativo", "Bradesco Saúde", { "Tratamento em Andamento" } },
+    { "Felipe Castro Andrade", "male", 1987, 2, 15, "Ativo", "Particular", {} },
+    { "Raimunda Duarte Fonseca", "female", 1955, 8, 29, "Ativo", "Unimed", { "Inadimplente", "Retorno Agendado" } },
+    { "Mateus Siqueira Prado", "male", 2013, 10, 7, "Ativo", "Particular", { "Ortodontia" } },
+    { "Gabriela Tavares Lima", "female", 1991, 3, 20, "Inativo", "Amil", {} },
+    { "Caio Henrique Peixoto", "male", 1979, 5, 4, "Ativo", "SulAmérica", {} },
+    { "Isabela Queiroz Pacheco", "female", 2003, 7, 16, "Ativo", "Particular", { "VIP" } },
+    { "Otávio Rezende Magalhães", "male", 1962, 9, 26, "Ativo", "Unimed", {} },
+    { "Cecília Guimarães Barros", "female", 1947, 1, 31, "Ativo", "Bradesco Saúde", { "Tratamento em Andamento" } },
+    { "Davi Lucca Bezerra", "male", 2018, 11, 11, "Ativo", "Particular", {} },
+    { "Helena Fontes Sampaio", "female", 1998, 6, 6, "Ativo", "Amil", { "Retorno Agendado" } },
+    { "Joaquim Nogueira Lacerda", "male", 1957, 4, 2, "Inativo", "Particular", {} },
 };
 
 // The text without accents and case, so "jose" finds "José".
@@ -126,10 +126,7 @@ QDate birthDate(const DemoPatient& patient, const QDate& today)
     return date;
 }
 
-QString firstWord(const QString& text)
-{
-    return text.section(u' ', 0, 0);
-}
+QString firstWord(const QString& text) { return text.section(u' ', 0, 0); }
 
 QString emailFor(const QString& name, int id)
 {
@@ -145,27 +142,27 @@ QJsonObject patientRecord(int id, const DemoPatient& patient, const QDateTime& n
     for (const char* tag : patient.tags)
         tags.append(QString::fromUtf8(tag));
     const QString status = QString::fromUtf8(patient.status);
-    QJsonObject record{
-        {"id", id},
-        {"full_name", name},
-        {"first_name", firstWord(name)},
-        {"last_name", name.section(u' ', 1)},
-        {"document", demoCpf(id)},
-        {"birth_date", birthDate(patient, now.date()).toString(Qt::ISODate)},
-        {"gender", QString::fromLatin1(patient.gender)},
-        {"phone", mobile},
-        {"phone_country_code", "+55"},
-        {"whatsapp", mobile},
-        {"email", emailFor(name, id)},
-        {"status", status},
-        {"is_active", status != u"Inativo"},
-        {"tags", tags},
-        {"insurance_name", QString::fromUtf8(patient.insurance)},
-        {"city", "São Paulo"},
-        {"state", "SP"},
-        {"responsible_user_id", 1},
-        {"created_at", now.addDays(-9 * id).toString(Qt::ISODate)},
-        {"updated_at", now.addDays(-id).toString(Qt::ISODate)},
+    QJsonObject record {
+        { "id", id },
+        { "full_name", name },
+        { "first_name", firstWord(name) },
+        { "last_name", name.section(u' ', 1) },
+        { "document", demoCpf(id) },
+        { "birth_date", birthDate(patient, now.date()).toString(Qt::ISODate) },
+        { "gender", QString::fromLatin1(patient.gender) },
+        { "phone", mobile },
+        { "phone_country_code", "+55" },
+        { "whatsapp", mobile },
+        { "email", emailFor(name, id) },
+        { "status", status },
+        { "is_active", status != u"Inativo" },
+        { "tags", tags },
+        { "insurance_name", QString::fromUtf8(patient.insurance) },
+        { "city", "São Paulo" },
+        { "state", "SP" },
+        { "responsible_user_id", 1 },
+        { "created_at", now.addDays(-9 * id).toString(Qt::ISODate) },
+        { "updated_at", now.addDays(-id).toString(Qt::ISODate) },
     };
     if (id % 4 != 0)
         record.insert("last_appointment_at", now.addDays(-(id * 11 % 200)).toString(Qt::ISODate));
@@ -185,50 +182,52 @@ void seedPatients(DemoStore& store)
 void seedRecordsAndFiles(DemoStore& store)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto record = [&now](int id, int patientId, int daysAgo, const char* type, const char* title, const char* body) {
-        return QJsonObject{
-            {"id", id},
-            {"patient_id", patientId},
-            {"type", QString::fromLatin1(type)},
-            {"title", QString::fromUtf8(title)},
-            {"body", QString::fromUtf8(body)},
-            {"origin", "medico"},
-            {"archived", false},
-            {"professional_name", "Dra. Ana Souza"},
-            {"user_id", 1},
-            {"recorded_at", now.addDays(-daysAgo).toString(Qt::ISODate)},
-            {"created_at", now.addDays(-daysAgo).toString(Qt::ISODate)},
-        };
-    };
+    const auto record
+        = [&now](int id, int patientId, int daysAgo, const char* type, const char* title, const char* body) {
+              return QJsonObject {
+                  { "id", id },
+                  { "patient_id", patientId },
+                  { "type", QString::fromLatin1(type) },
+                  { "title", QString::fromUtf8(title) },
+                  { "body", QString::fromUtf8(body) },
+                  { "origin", "medico" },
+                  { "archived", false },
+                  { "professional_name", "Dra. Ana Souza" },
+                  { "user_id", 1 },
+                  { "recorded_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
+                  { "created_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
+              };
+          };
     store.replaceAll(recordsKey,
-                     QJsonArray{
-                         record(1, 1, 40, "evolucao", "Consulta inicial",
-                                "Paciente relata dor lombar há duas semanas. Orientado repouso e retorno em 15 dias."),
-                         record(2, 1, 25, "evolucao", "Retorno", "Melhora parcial da dor. Mantida a conduta."),
-                         record(3, 1, 25, "exame", "Solicitação de exames", "Hemograma completo e glicemia de jejum."),
-                         record(4, 2, 12, "evolucao", "Consulta de rotina", "Pressão arterial 12x8. Sem queixas."),
-                         record(5, 3, 5, "evolucao", "Avaliação", "Início do tratamento. Próxima sessão em 7 dias."),
-                         record(6, 3, 2, "anotacao", "Observação", "Paciente prefere horários pela manhã."),
-                         record(7, 9, 60, "evolucao", "Primeira consulta", "Anamnese completa realizada."),
-                     });
+        QJsonArray {
+            record(1, 1, 40, "evolucao", "Consulta inicial",
+                "Paciente relata dor lombar há duas semanas. Orientado repouso e retorno em 15 dias."),
+            record(2, 1, 25, "evolucao", "Retorno", "Melhora parcial da dor. Mantida a conduta."),
+            record(3, 1, 25, "exame", "Solicitação de exames", "Hemograma completo e glicemia de jejum."),
+            record(4, 2, 12, "evolucao", "Consulta de rotina", "Pressão arterial 12x8. Sem queixas."),
+            record(5, 3, 5, "evolucao", "Avaliação", "Início do tratamento. Próxima sessão em 7 dias."),
+            record(6, 3, 2, "anotacao", "Observação", "Paciente prefere horários pela manhã."),
+            record(7, 9, 60, "evolucao", "Primeira consulta", "Anamnese completa realizada."),
+        });
     const auto attachment = [&now](int id, int patientId, const char* name, const char* mime, int daysAgo) {
-        return QJsonObject{
-            {"id", id},
-            {"patient_id", patientId},
-            {"file_name", QString::fromUtf8(name)},
-            {"name", QString::fromUtf8(name)},
-            {"mime_type", QString::fromLatin1(mime)},
-            {"stored_file_id", QStringLiteral("demo-file-%1").arg(id)},
-            {"size_bytes", 120000 + id * 1000},
-            {"created_at", now.addDays(-daysAgo).toString(Qt::ISODate)},
+        return QJsonObject {
+            { "id", id },
+            { "patient_id", patientId },
+            { "file_name", QString::fromUtf8(name) },
+            { "name", QString::fromUtf8(name) },
+            { "mime_type", QString::fromLatin1(mime) },
+            { "stored_file_id", QStringLiteral("demo-file-%1").arg(id) },
+            { "size_bytes", 120000 + id * 1000 },
+            { "created_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
         };
     };
-    store.replaceAll(attachmentsKey, QJsonArray{
-                                         attachment(1, 1, "hemograma.pdf", "application/pdf", 20),
-                                         attachment(2, 1, "raio-x-coluna.jpg", "image/jpeg", 38),
-                                         attachment(3, 3, "termo-de-consentimento.pdf", "application/pdf", 5),
-                                         attachment(4, 9, "receita-anterior.pdf", "application/pdf", 61),
-                                     });
+    store.replaceAll(attachmentsKey,
+        QJsonArray {
+            attachment(1, 1, "hemograma.pdf", "application/pdf", 20),
+            attachment(2, 1, "raio-x-coluna.jpg", "image/jpeg", 38),
+            attachment(3, 3, "termo-de-consentimento.pdf", "application/pdf", 5),
+            attachment(4, 9, "receita-anterior.pdf", "application/pdf", 61),
+        });
 }
 
 int ageOn(const QDate& birth, const QDate& today)
@@ -245,7 +244,7 @@ bool matchesSearch(const QJsonObject& patient, const QString& search)
     const QString needle = folded(search.trimmed());
     if (needle.isEmpty())
         return true;
-    for (const char* key : {"full_name", "email", "document", "phone"}) {
+    for (const char* key : { "full_name", "email", "document", "phone" }) {
         if (folded(patient.value(QLatin1String(key)).toString()).contains(needle))
             return true;
     }
@@ -329,7 +328,7 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
             rows.append(item.toObject());
     }
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),
-                 request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
+        request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
     const qsizetype total = rows.size();
     const int perPage = request.queryValue(QStringLiteral("per_page")).toInt();
     const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
@@ -340,7 +339,7 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
     QJsonArray list;
     for (const QJsonObject& row : rows)
         list.append(row);
-    QJsonObject body{{patientsKey, list}, {"total", total}};
+    QJsonObject body { { patientsKey, list }, { "total", total } };
     if (perPage > 0) {
         body.insert("page", page);
         body.insert("per_page", perPage);
@@ -364,9 +363,8 @@ std::optional<QJsonObject> savedFields(const RecordedRequest& request)
 
 bool isMultipartPut(const RecordedRequest& request)
 {
-    return std::any_of(request.parts.cbegin(), request.parts.cend(), [](const auto& part) {
-        return part.name == u"_method" && part.body.trimmed().toUpper() == "PUT";
-    });
+    return std::any_of(request.parts.cbegin(), request.parts.cend(),
+        [](const auto& part) { return part.name == u"_method" && part.body.trimmed().toUpper() == "PUT"; });
 }
 
 // Keeps "status" and "is_active" in agreement, whichever the client changed.
@@ -381,7 +379,7 @@ QJsonObject withConsistentStatus(QJsonObject fields)
 
 FakeAnswer savedPatient(const QJsonObject& patient, const char* message, int status = 200)
 {
-    return FakeAnswer::json(QJsonObject{{"patient", patient}, {"message", QString::fromUtf8(message)}}, status);
+    return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QString::fromUtf8(message) } }, status);
 }
 
 FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
@@ -390,9 +388,8 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
     if (fields->value(u"full_name").toString().trimmed().isEmpty()) {
-        return DevContext::unprocessable(
-            QStringLiteral("O nome do paciente é obrigatório."),
-            QJsonObject{{"full_name", QJsonArray{QStringLiteral("O nome do paciente é obrigatório.")}}});
+        return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."),
+            QJsonObject { { "full_name", QJsonArray { QStringLiteral("O nome do paciente é obrigatório.") } } });
     }
     fields->remove(QStringLiteral("id"));
     QJsonObject patient = withConsistentStatus(*fields);
@@ -412,8 +409,40 @@ FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
     if (fields->contains(u"full_name") && fields->value(u"full_name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."));
-    const auto patient = store.update(patientsKey, request.params.value(QStringLiteral("id")), withConsistentStatus(*fields));
+    const auto patient
+        = store.update(patientsKey, request.params.value(QStringLiteral("id")), withConsistentStatus(*fields));
     return patient ? savedPatient(*patient, "Paciente atualizado.") : DevContext::notFound();
+}
+
+// The demo user owns the clinic, so a deletion request is carried out at once; the patient stays
+// restorable from the deleted patients.
+FakeAnswer deletePatient(DemoStore& store, const RecordedRequest& request)
+{
+    const QString id = request.params.value(QStringLiteral("id"));
+    const std::optional<QJsonObject> patient = store.find(patientsKey, id);
+    if (!patient)
+        return DevContext::notFound();
+    if (request.json().toObject().value(u"reason").toString().trimmed().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe o motivo da exclusão."));
+    store.remove(patientsKey, id);
+    QJsonObject deleted = *patient;
+    deleted.insert("merged_into", QJsonValue::Null);
+    deleted.insert("deleted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    store.create(deletedPatientsKey, deleted);
+    return FakeAnswer::json(QJsonObject { { "executed", true }, { "message", "Paciente excluído." } });
+}
+
+FakeAnswer restorePatient(DemoStore& store, const RecordedRequest& request)
+{
+    const QString id = request.params.value(QStringLiteral("id"));
+    std::optional<QJsonObject> deleted = store.find(deletedPatientsKey, id);
+    if (!deleted)
+        return DevContext::notFound();
+    store.remove(deletedPatientsKey, id);
+    deleted->remove(QStringLiteral("merged_into"));
+    deleted->remove(QStringLiteral("deleted_at"));
+    store.create(patientsKey, *deleted);
+    return FakeAnswer::empty();
 }
 
 FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
@@ -432,13 +461,12 @@ FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
         patient.insert("is_today", birth.month() == today.month() && birth.day() == today.day());
         rows.append(patient);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value(u"day").toInt() < b.value(u"day").toInt();
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return a.value(u"day").toInt() < b.value(u"day").toInt(); });
     QJsonArray list;
     for (const QJsonObject& row : rows)
         list.append(row);
-    return FakeAnswer::json(QJsonObject{{patientsKey, list}});
+    return FakeAnswer::json(QJsonObject { { patientsKey, list } });
 }
 
 // The records of one collection that belong to the request's patient, newest first.
@@ -463,7 +491,8 @@ QJsonArray ofPatient(const DemoStore& store, const QString& collection, const Re
 std::optional<QJsonObject> ownedBy(const DemoStore& store, const QString& collection, const RecordedRequest& request)
 {
     const auto record = store.find(collection, request.params.value(QStringLiteral("item")));
-    if (!record || QString::number(record->value(u"patient_id").toInteger()) != request.params.value(QStringLiteral("id")))
+    if (!record
+        || QString::number(record->value(u"patient_id").toInteger()) != request.params.value(QStringLiteral("id")))
         return std::nullopt;
     return record;
 }
@@ -474,19 +503,19 @@ bool patientExists(const DemoStore& store, const RecordedRequest& request)
 }
 
 // List, get, create, update and delete of a collection under "/v1/patients/{id}/" + path.
-void onPatientCollection(DevContext& context, const QString& path, const QString& collection, const QString& listKey,
-                         const QString& itemKey)
+void onPatientCollection(
+    DevContext& context, const QString& path, const QString& collection, const QString& listKey, const QString& itemKey)
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/patients/{id}/") + path;
     const QString item = base + QStringLiteral("/{item}");
     context.onAuthed("GET", base, [&store, collection, listKey](const RecordedRequest& r, const QJsonObject&) {
-        return patientExists(store, r) ? FakeAnswer::json(QJsonObject{{listKey, ofPatient(store, collection, r)}})
+        return patientExists(store, r) ? FakeAnswer::json(QJsonObject { { listKey, ofPatient(store, collection, r) } })
                                        : DevContext::notFound();
     });
     context.onAuthed("GET", item, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
         const auto record = ownedBy(store, collection, r);
-        return record ? FakeAnswer::json(QJsonObject{{itemKey, *record}}) : DevContext::notFound();
+        return record ? FakeAnswer::json(QJsonObject { { itemKey, *record } }) : DevContext::notFound();
     });
     context.onAuthed("POST", base, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject& user) {
         if (!patientExists(store, r))
@@ -497,7 +526,7 @@ void onPatientCollection(DevContext& context, const QString& path, const QString
         record.remove(QStringLiteral("id"));
         record.insert("patient_id", r.params.value(QStringLiteral("id")).toLongLong());
         record.insert("user_id", user.value(u"id"));
-        return FakeAnswer::json(QJsonObject{{itemKey, store.create(collection, record)}}, 201);
+        return FakeAnswer::json(QJsonObject { { itemKey, store.create(collection, record) } }, 201);
     });
     context.onAuthed("PUT", item, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
         if (!ownedBy(store, collection, r))
@@ -505,7 +534,7 @@ void onPatientCollection(DevContext& context, const QString& path, const QString
         QJsonObject changes = r.json().toObject();
         changes.remove(QStringLiteral("patient_id"));
         const auto record = store.update(collection, r.params.value(QStringLiteral("item")), changes);
-        return FakeAnswer::json(QJsonObject{{itemKey, *record}});
+        return FakeAnswer::json(QJsonObject { { itemKey, *record } });
     });
     context.onAuthed("DELETE", item, [&store, collection](const RecordedRequest& r, const QJsonObject&) {
         if (!ownedBy(store, collection, r))
@@ -524,35 +553,45 @@ void registerClinicalRoutes(DevContext& context)
     seedRecordsAndFiles(store);
 
     // Routes declared later are matched first: the fixed paths come after "/v1/patients/{id}".
-    context.onAuthed("GET", QStringLiteral("/v1/patients"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return listPatients(store, r);
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/patients"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return createPatient(store, r);
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto patient = store.find(patientsKey, r.params.value(QStringLiteral("id")));
-        return patient ? FakeAnswer::json(QJsonObject{{"patient", *patient}}) : DevContext::notFound();
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        return updatePatient(store, r);
-    });
+    context.onAuthed("GET", QStringLiteral("/v1/patients"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return createPatient(store, r); });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto patient = store.find(patientsKey, r.params.value(QStringLiteral("id")));
+            return patient ? FakeAnswer::json(QJsonObject { { "patient", *patient } }) : DevContext::notFound();
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return updatePatient(store, r); });
     // A multipart save with files is a POST that carries "_method" = "PUT".
-    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-        if (!isMultipartPut(r))
-            return FakeAnswer::json(QJsonObject{{"message", "Método não permitido."}}, 405);
-        return updatePatient(store, r);
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!isMultipartPut(r))
+                return FakeAnswer::json(QJsonObject { { "message", "Método não permitido." } }, 405);
+            return updatePatient(store, r);
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/deletion-requests"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return deletePatient(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/deleted-patients"), [&store](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "data", store.all(deletedPatientsKey) } });
+    });
+    context.onAuthed("POST", QStringLiteral("/v1/deleted-patients/{id}/restore"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return restorePatient(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patient-duplicates"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "groups", QJsonArray() }, { "total", 0 } });
     });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
-                     [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
-    context.onAuthed("GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject{{"fields", QJsonArray()}, {"custom_fields", QJsonArray()}});
-    });
+        [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });
+        });
 
-    onPatientCollection(context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"),
-                        QStringLiteral("record"));
-    onPatientCollection(context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey,
-                        QStringLiteral("attachment"));
+    onPatientCollection(
+        context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));
+    onPatientCollection(
+        context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey, QStringLiteral("attachment"));
 }
 
 } // namespace oravela::dev

@@ -8,6 +8,7 @@
 #include "core/widgets/app_overlay.h"
 #include "core/widgets/app_scroll_behavior.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -60,7 +61,9 @@ void OravelaApp::showRoutedContent()
     if (!content)
         content = new QWidget();
     m_routedContent = content;
-    content->installEventFilter(this);
+    // The routed page usually covers the content box entirely, and Qt then paints only the page: watch
+    // every paint until one lands inside the routed content.
+    qApp->installEventFilter(this);
     m_overlay->setContent(content);
 }
 
@@ -70,10 +73,17 @@ void OravelaApp::resizeEvent(QResizeEvent* event)
     m_overlay->setGeometry(rect());
 }
 
+bool OravelaApp::isInsideRoutedContent(const QObject* object) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && m_routedContent && (widget == m_routedContent || m_routedContent->isAncestorOf(widget));
+}
+
 bool OravelaApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_routedContent && event->type() == QEvent::Paint && !m_routedDrawn) {
+    if (event->type() == QEvent::Paint && !m_routedDrawn && isInsideRoutedContent(watched)) {
         m_routedDrawn = true;
+        qApp->removeEventFilter(this);
         // Told after the paint has reached the window.
         QTimer::singleShot(0, this, &OravelaApp::routedContentDrawn);
     }

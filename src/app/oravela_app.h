@@ -40,6 +40,7 @@ protected:
 
 private:
     void showRoutedContent();
+    bool isInsideRoutedContent(const QObject* object) const;
 
     RootContentSource& m_source;
     AppOverlay* m_overlay = nullptr;

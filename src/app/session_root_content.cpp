@@ -1,6 +1,6 @@
 #include "app/session_root_content.h"
 
-#include "app/login_placeholder.h"
+#include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 
 namespace oravela {
@@ -18,14 +18,8 @@ SessionRootContent::SessionRootContent(AuthNotifier& auth, QObject* parent)
     });
 }
 
-bool SessionRootContent::isRestoring() const
-{
-    return !m_ended;
-}
+bool SessionRootContent::isRestoring() const { return !m_ended; }
 
-QWidget* SessionRootContent::createRoutedContent()
-{
-    return new LoginPlaceholder();
-}
+QWidget* SessionRootContent::createRoutedContent() { return new RouterView(); }
 
 } // namespace oravela

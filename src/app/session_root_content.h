@@ -7,7 +7,7 @@ namespace oravela {
 class AuthNotifier;
 
 // The root's content from the session: the waiting screen lasts while the session restores; the routed
-// content is the login placeholder until the router plugs in here.
+// content is the router's view of the current page.
 class SessionRootContent : public RootContentSource
 {
     Q_OBJECT

@@ -1,7 +1,8 @@
 // The start-up sequence in this process: installer switches, the window and tray, the root's waiting
 // screen followed by the login route, and preferences repaired before anything reads them.
 
-#include "app/login_placeholder.h"
+#include "app/router_view.h"
+#include "features/auth/login_screen.h"
 #include "app/oravela_app.h"
 #include "app/program.h"
 #include "core/api/cached_secure_storage.h"
@@ -116,7 +117,9 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
     grabToPng(window, QStringLiteral("root_waiting_screen"));
 
     ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
-    EXPECT_TRUE(qobject_cast<LoginPlaceholder*>(app->overlay()->content()));
+    auto* routed = qobject_cast<RouterView*>(app->overlay()->content());
+    ASSERT_TRUE(routed);
+    EXPECT_TRUE(qobject_cast<LoginScreen*>(routed->page()));
     bool drawn = false;
     QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
     ASSERT_TRUE(waitUntil([&drawn] { return drawn; }));

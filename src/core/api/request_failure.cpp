@@ -2,6 +2,8 @@
 
 #include "core/api/error_texts.h"
 
+#include <iterator>
+
 namespace oravela {
 
 RequestFailure::RequestFailure(Kind kind, ApiRequest request, QString rawText)
@@ -28,50 +30,45 @@ RequestFailure::RequestFailure(Kind kind, ApiRequest request, int status, QJsonV
 {
 }
 
+namespace {
+
+struct KindText
+{
+    RequestFailure::Kind kind;
+    const char16_t* name;  // in the call log
+    const char16_t* words; // in a printed failure
+};
+
+constexpr KindText kindTexts[] = {
+    {RequestFailure::Kind::ConnectionTimeout, u"connectionTimeout", u"connection timeout"},
+    {RequestFailure::Kind::SendTimeout, u"sendTimeout", u"send timeout"},
+    {RequestFailure::Kind::ReceiveTimeout, u"receiveTimeout", u"receive timeout"},
+    {RequestFailure::Kind::BadCertificate, u"badCertificate", u"bad certificate"},
+    {RequestFailure::Kind::BadResponse, u"badResponse", u"bad response"},
+    {RequestFailure::Kind::Cancelled, u"cancel", u"request cancelled"},
+    {RequestFailure::Kind::ConnectionError, u"connectionError", u"connection error"},
+    {RequestFailure::Kind::Other, u"unknown", u"unknown"},
+};
+
+const KindText& textOf(RequestFailure::Kind kind)
+{
+    for (const KindText& text : kindTexts) {
+        if (text.kind == kind)
+            return text;
+    }
+    return kindTexts[std::size(kindTexts) - 1];
+}
+
+} // namespace
+
 QString RequestFailure::kindName(Kind kind)
 {
-    switch (kind) {
-    case Kind::ConnectionTimeout:
-        return QStringLiteral("connectionTimeout");
-    case Kind::SendTimeout:
-        return QStringLiteral("sendTimeout");
-    case Kind::ReceiveTimeout:
-        return QStringLiteral("receiveTimeout");
-    case Kind::BadCertificate:
-        return QStringLiteral("badCertificate");
-    case Kind::BadResponse:
-        return QStringLiteral("badResponse");
-    case Kind::Cancelled:
-        return QStringLiteral("cancel");
-    case Kind::ConnectionError:
-        return QStringLiteral("connectionError");
-    case Kind::Other:
-        break;
-    }
-    return QStringLiteral("unknown");
+    return QString::fromUtf16(textOf(kind).name);
 }
 
 QString RequestFailure::kindWords(Kind kind)
 {
-    switch (kind) {
-    case Kind::ConnectionTimeout:
-        return QStringLiteral("connection timeout");
-    case Kind::SendTimeout:
-        return QStringLiteral("send timeout");
-    case Kind::ReceiveTimeout:
-        return QStringLiteral("receive timeout");
-    case Kind::BadCertificate:
-        return QStringLiteral("bad certificate");
-    case Kind::BadResponse:
-        return QStringLiteral("bad response");
-    case Kind::Cancelled:
-        return QStringLiteral("request cancelled");
-    case Kind::ConnectionError:
-        return QStringLiteral("connection error");
-    case Kind::Other:
-        break;
-    }
-    return QStringLiteral("unknown");
+    return QString::fromUtf16(textOf(kind).words);
 }
 
 bool RequestFailure::isTimeout(Kind kind)

@@ -119,7 +119,8 @@ QCoro::Task<FailureOutcome> LegalAcceptanceRetryInterceptor::onFailure(RequestFa
     const int sentVersion = request.extras.value(RequestExtras::legalVersion, 0).toInt();
     if (sentVersion >= m_legal->acceptedCounts.value(context, 0)) {
         const std::shared_ptr<SharedResult<bool>> prompt = sharedPrompt(context);
-        if (!co_await prompt->wait())
+        const bool accepted = co_await prompt->wait();
+        if (!accepted)
             co_return FailureOutcome(std::move(failure));
     }
     request.extras.insert(RequestExtras::legalRetry, true);

@@ -4,6 +4,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recent_patients_notifier.h"
 #include "core/storage/preferences.h"
@@ -65,7 +66,7 @@ std::optional<QString> tenantIdOf(const std::optional<QJsonObject>& user)
 // The `user` map of a reply; a reply without one is not a session.
 QJsonObject userOf(const QJsonObject& reply) { return requireObject(reply.value(u"user"), QStringLiteral("user")); }
 
-bool isSupportSession(const QJsonObject& user) { return readBool(readMap(user, u"impersonation"), u"active"); }
+bool isSupportSession(const QJsonObject& user) { return AuthRouting::isImpersonated(user); }
 
 bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
 
@@ -114,7 +115,7 @@ bool AuthNotifier::canUseAllUnitsScope() const
     return m_user && m_user->value(u"can_use_all_units_scope").toBool(false);
 }
 
-bool AuthNotifier::isImpersonated() const { return m_user && isSupportSession(*m_user); }
+bool AuthNotifier::isImpersonated() const { return AuthRouting::isImpersonated(m_user); }
 
 // --- start-up restore ---
 
@@ -312,7 +313,9 @@ QCoro::Task<void> AuthNotifier::returnToSession(
     co_await live(m_storage.write(SecureKeys::authToken, token));
     co_await writeOrRemove(SecureKeys::tenantId, tenantId);
     co_await writeOrRemove(SecureKeys::unitId, unitId);
-    if (!co_await resumeStoredSession())
+    // Awaited into a variable: GCC 12 mis-handles the frame of a task awaited inside a condition.
+    const bool resumed = co_await resumeStoredSession();
+    if (!resumed)
         setUser(std::nullopt);
     notify();
 }

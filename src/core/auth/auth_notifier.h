@@ -25,7 +25,7 @@ struct AuthNotifierHooks
     // Follows the clinic's time-zone offset of every user map the session stores.
     ClinicClock* clinicClock = nullptr;
     // Removes every clinic's recent-patients list (logout and clinic switch).
-    std::function<void()> clearRecentPatients;
+    std::function<void()> clearRecentPatients = {};
 };
 
 // The one session of the application: the signed-in user exactly as the service describes it, the user's

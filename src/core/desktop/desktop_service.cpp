@@ -1,6 +1,6 @@
 #include "core/desktop/desktop_service.h"
 
-#include "core/desktop/app_icon.h"
+#include "core/desktop/brand_mark.h"
 #include "core/desktop/installer_hooks.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
@@ -84,7 +84,7 @@ void DesktopService::prepareWindow()
     centreWindow();
     m_window->setMinimumSize(minimumWindowSize);
     m_window->setWindowTitle(productName);
-    m_window->setWindowIcon(appIcon());
+    m_window->setWindowIcon(programIcon());
     m_window->show();
     m_window->activateWindow();
 }
@@ -109,7 +109,7 @@ void DesktopService::setUpTray()
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("Sair"), this, &DesktopService::quit);
 
-    m_tray = new QSystemTrayIcon(appIcon(), this);
+    m_tray = new QSystemTrayIcon(programIcon(), this);
     m_tray->setToolTip(productName);
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -1,16 +1,13 @@
 #include "core/theme/clinic_branding_notifier.h"
 
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 namespace oravela {
 
 const Provider<ClinicBrandingNotifier> clinicBrandingProvider{
-    "clinicBrandingProvider",
-    [](ProviderScope& scope) {
+    "clinicBrandingProvider", [](ProviderScope& scope) {
         auto notifier = std::make_unique<ClinicBrandingNotifier>(organizationLoaderFor(scope));
-        followSessionUser(scope, notifier.get(),
-                          [branding = notifier.get()](std::optional<QJsonObject> user) { branding->setUser(std::move(user)); });
+        OrganizationSettingsNotifier::followSession(*notifier, scope);
         return notifier;
     }};
 
@@ -33,29 +30,13 @@ bool readOptionalText(const QJsonObject& organization, QStringView key, std::opt
 } // namespace
 
 ClinicBrandingNotifier::ClinicBrandingNotifier(OrganizationLoader loader, QObject* parent)
-    : Notifier(parent)
-    , m_loader(std::move(loader))
+    : OrganizationSettingsNotifier(std::move(loader), parent)
 {
 }
 
-void ClinicBrandingNotifier::setUser(std::optional<QJsonObject> user)
+void ClinicBrandingNotifier::reset()
 {
-    const SessionMove move = sessionMove(m_user, user);
-    m_user = std::move(user);
-    if (move == SessionMove::sameScope)
-        return;
     setBranding({});
-    if (move == SessionMove::otherScope)
-        load();
-}
-
-void ClinicBrandingNotifier::load()
-{
-    if (!m_user)
-        return;
-    whileAlive(
-        this, m_loader(), [this](const QJsonObject& organization) { apply(organization); },
-        [](std::exception_ptr) { /* the clinic keeps its default branding; nothing to tell the user */ });
 }
 
 void ClinicBrandingNotifier::apply(const QJsonObject& organization)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/state/notifier.h"
 #include "core/state/provider.h"
-#include "core/theme/organization_loader.h"
+#include "core/theme/organization_settings_notifier.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,9 +20,9 @@ struct ClinicBranding
     bool operator==(const ClinicBranding&) const = default;
 };
 
-// The current clinic's name and the addresses of its logo, icon and wordmark; reloaded whenever the
-// user or the clinic changes, empty until loaded and after logout.
-class ClinicBrandingNotifier : public Notifier
+// The current clinic's name and the addresses of its logo, icon and wordmark; empty until loaded and
+// after logout.
+class ClinicBrandingNotifier : public OrganizationSettingsNotifier
 {
     Q_OBJECT
 
@@ -31,15 +30,14 @@ public:
     explicit ClinicBrandingNotifier(OrganizationLoader loader, QObject* parent = nullptr);
 
     const ClinicBranding& branding() const { return m_branding; }
-    void setUser(std::optional<QJsonObject> user);
+
+protected:
+    void reset() override;
+    void apply(const QJsonObject& organization) override;
 
 private:
-    void load();
-    void apply(const QJsonObject& organization);
     void setBranding(ClinicBranding branding);
 
-    OrganizationLoader m_loader;
-    std::optional<QJsonObject> m_user;
     ClinicBranding m_branding;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/state/notifier.h"
 #include "core/state/provider.h"
-#include "core/theme/organization_loader.h"
+#include "core/theme/organization_settings_notifier.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -23,8 +22,8 @@ struct OrganizationBranding
 };
 
 // The organisation's branding for the current clinic: the accent preset and the dashboard's welcome
-// message. Loaded from the service whenever the user or the clinic changes; failures keep the state.
-class OrganizationBrandingNotifier : public Notifier
+// message.
+class OrganizationBrandingNotifier : public OrganizationSettingsNotifier
 {
     Q_OBJECT
 
@@ -33,18 +32,16 @@ public:
 
     const OrganizationBranding& branding() const { return m_branding; }
 
-    // The session's user map changed (none: logged out).
-    void setUser(std::optional<QJsonObject> user);
     // Saved by the personalisation settings; applied at once without asking the service.
     void setWelcomeMessage(const QString& message);
 
+protected:
+    void reset() override;
+    void apply(const QJsonObject& organization) override;
+
 private:
-    void load();
-    void apply(const QJsonObject& organization);
     void setBranding(OrganizationBranding branding);
 
-    OrganizationLoader m_loader;
-    std::optional<QJsonObject> m_user;
     OrganizationBranding m_branding;
 };
 

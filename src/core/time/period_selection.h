@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace oravela {
@@ -31,3 +32,5 @@ const QList<PeriodPreset>& periodPresets();
 PeriodSelection resolvePeriod(const QString& preset, QDate today);
 
 } // namespace oravela
+
+Q_DECLARE_METATYPE(oravela::PeriodSelection)

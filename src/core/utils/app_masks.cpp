@@ -57,60 +57,89 @@ std::optional<QDate> strictDate(int day, int month, int year)
 
 } // namespace
 
-std::unique_ptr<PatternMask> AppMasks::cpf(const QString& initialText)
+const std::shared_ptr<PatternMask>& AppMasks::cpf()
 {
-    return std::make_unique<PatternMask>(cpfPattern, initialText);
+    static const auto mask = std::make_shared<PatternMask>(cpfPattern);
+    return mask;
 }
 
-std::unique_ptr<PatternMask> AppMasks::cnpj(const QString& initialText)
+const std::shared_ptr<PatternMask>& AppMasks::cnpj()
 {
-    return std::make_unique<PatternMask>(cnpjPattern, initialText);
+    static const auto mask = std::make_shared<PatternMask>(cnpjPattern);
+    return mask;
 }
 
-std::unique_ptr<PatternMask> AppMasks::cep(const QString& initialText)
+const std::shared_ptr<PatternMask>& AppMasks::cep()
 {
-    return std::make_unique<PatternMask>(cepPattern, initialText);
+    static const auto mask = std::make_shared<PatternMask>(cepPattern);
+    return mask;
 }
 
-std::unique_ptr<PatternMask> AppMasks::date(const QString& initialText)
+const std::shared_ptr<PatternMask>& AppMasks::date()
 {
-    return std::make_unique<PatternMask>(datePattern, initialText);
+    static const auto mask = std::make_shared<PatternMask>(datePattern);
+    return mask;
 }
 
-std::unique_ptr<PatternMask> AppMasks::time(const QString& initialText)
+const std::shared_ptr<StatelessDigitMask>& AppMasks::phone()
 {
-    return std::make_unique<PatternMask>(timePattern, initialText);
+    static const auto mask = std::make_shared<StatelessDigitMask>(mobilePattern);
+    return mask;
 }
 
-std::unique_ptr<StatelessDigitMask> AppMasks::phone()
+const std::shared_ptr<StatelessDigitMask>& AppMasks::phoneFixed()
 {
-    return std::make_unique<StatelessDigitMask>(mobilePattern);
+    static const auto mask = std::make_shared<StatelessDigitMask>(landlinePattern);
+    return mask;
 }
 
-std::unique_ptr<StatelessDigitMask> AppMasks::phoneFixed()
+const std::shared_ptr<CpfCnpjInputFormatter>& AppMasks::cpfCnpj()
 {
-    return std::make_unique<StatelessDigitMask>(landlinePattern);
+    static const auto formatter = std::make_shared<CpfCnpjInputFormatter>();
+    return formatter;
 }
 
-std::unique_ptr<CpfCnpjInputFormatter> AppMasks::cpfCnpj()
+const std::shared_ptr<CharacterFilter>& AppMasks::decimal()
 {
-    return std::make_unique<CpfCnpjInputFormatter>();
-}
-
-std::unique_ptr<CharacterFilter> AppMasks::decimal()
-{
-    return std::make_unique<CharacterFilter>(
+    static const auto filter = std::make_shared<CharacterFilter>(
         CharacterFilter::Options{[](QChar c) { return isDigitChar(c) || c == u','; }});
+    return filter;
 }
 
-std::unique_ptr<CharacterFilter> AppMasks::digitsOnly()
+const std::shared_ptr<CharacterFilter>& AppMasks::digitsOnly()
 {
-    return std::make_unique<CharacterFilter>(CharacterFilter::Options{isDigitChar});
+    static const auto filter = std::make_shared<CharacterFilter>(CharacterFilter::Options{isDigitChar});
+    return filter;
 }
 
 std::unique_ptr<CurrencyInputFormatter> AppMasks::currency(bool allowNegative)
 {
     return std::make_unique<CurrencyInputFormatter>(allowNegative);
+}
+
+std::unique_ptr<PatternMask> AppMasks::newCpf()
+{
+    return std::make_unique<PatternMask>(cpfPattern);
+}
+
+std::unique_ptr<PatternMask> AppMasks::newCep(const QString& initialText)
+{
+    return std::make_unique<PatternMask>(cepPattern, initialText);
+}
+
+std::unique_ptr<PatternMask> AppMasks::newPhone(const QString& initialText)
+{
+    return std::make_unique<PatternMask>(mobilePattern, initialText);
+}
+
+std::unique_ptr<PatternMask> AppMasks::newDate()
+{
+    return std::make_unique<PatternMask>(datePattern);
+}
+
+std::unique_ptr<PatternMask> AppMasks::newTime()
+{
+    return std::make_unique<PatternMask>(timePattern);
 }
 
 QString AppMasks::strip(QStringView text)

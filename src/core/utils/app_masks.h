@@ -14,9 +14,8 @@
 
 namespace oravela {
 
-// The Brazilian input masks of every form and the matching text operations. Each formatter belongs to
-// the one field it is installed on (installInputFormatter in core/widgets), so every call gives a new
-// one. None of the text operations throws on bad input.
+// The Brazilian input masks of every form and the matching text operations. A field holds its formatter
+// through installInputFormatter (core/widgets). None of the text operations throws on bad input.
 class AppMasks
 {
 public:
@@ -28,19 +27,29 @@ public:
     static inline const QString datePattern = QStringLiteral("00/00/0000");
     static inline const QString timePattern = QStringLiteral("00:00");
 
-    static std::unique_ptr<PatternMask> cpf(const QString& initialText = {});
-    static std::unique_ptr<PatternMask> cnpj(const QString& initialText = {});
-    static std::unique_ptr<PatternMask> cep(const QString& initialText = {});
-    static std::unique_ptr<PatternMask> date(const QString& initialText = {});
-    static std::unique_ptr<PatternMask> time(const QString& initialText = {});
-    static std::unique_ptr<StatelessDigitMask> phone();
-    static std::unique_ptr<StatelessDigitMask> phoneFixed();
-    static std::unique_ptr<CpfCnpjInputFormatter> cpfCnpj();
+    // Shared formatters, created at first use and kept for the whole run. A pattern mask remembers the
+    // input of the field it serves, so a shared one serves one field on screen at a time (it takes the
+    // text of another field as its new input); fields shown together take their own from the new* ones.
+    static const std::shared_ptr<PatternMask>& cpf();
+    static const std::shared_ptr<PatternMask>& cnpj();
+    static const std::shared_ptr<PatternMask>& cep();
+    static const std::shared_ptr<PatternMask>& date();
+    static const std::shared_ptr<StatelessDigitMask>& phone();
+    static const std::shared_ptr<StatelessDigitMask>& phoneFixed();
+    // CPF or CNPJ by the number of digits.
+    static const std::shared_ptr<CpfCnpjInputFormatter>& cpfCnpj();
     // Digits and ",".
-    static std::unique_ptr<CharacterFilter> decimal();
-    static std::unique_ptr<CharacterFilter> digitsOnly();
+    static const std::shared_ptr<CharacterFilter>& decimal();
+    static const std::shared_ptr<CharacterFilter>& digitsOnly();
+
+    // A new formatter for each field. `initialText` primes the mask as if pasted into the empty field.
     // An amount typed as cents; read it back with parseCurrencyCents.
     static std::unique_ptr<CurrencyInputFormatter> currency(bool allowNegative = false);
+    static std::unique_ptr<PatternMask> newCpf();
+    static std::unique_ptr<PatternMask> newCep(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> newPhone(const QString& initialText = {});
+    static std::unique_ptr<PatternMask> newDate();
+    static std::unique_ptr<PatternMask> newTime();
 
     // The text without its non-digits.
     static QString strip(QStringView text);

@@ -1,6 +1,6 @@
 #include "core/widgets/app_bootstrap_splash.h"
 
-#include "core/desktop/app_icon.h"
+#include "core/desktop/brand_mark.h"
 #include "core/theme/app_colors.h"
 
 #include <QLabel>
@@ -62,7 +62,8 @@ AppBootstrapSplash::AppBootstrapSplash(QWidget* parent)
     setPalette(background);
 
     auto* logo = new QLabel(this);
-    logo->setPixmap(brandMarkPixmap(logoSize));
+    // Drawn for this screen's pixel density: a finer mark would only be scaled down on every paint.
+    logo->setPixmap(brandMarkPixmap(logoSize, devicePixelRatioF()));
     logo->setFixedSize(logoSize, logoSize);
     logo->setAccessibleName(QStringLiteral("Oravela"));
 

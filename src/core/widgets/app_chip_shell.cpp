@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace oravela {
 
 AppChipShell::AppChipShell(AppCreateButtonStyle style, QWidget* parent)
@@ -128,7 +130,9 @@ QSize AppChipShell::sizeHint() const
         height = std::max(height, leadingSize());
     }
     if (!text().isEmpty())
-        width += (m_leading ? m_gap : 0) + metrics.horizontalAdvance(text());
+        // Rounded up from the fractional advance: the rounded integer one can fall short of what the
+        // painter needs, and the label would be elided with no room missing.
+        width += (m_leading ? m_gap : 0) + int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text())));
     if (m_trailing) {
         width += 4 + m_trailingSize;
         height = std::max(height, m_trailingSize);

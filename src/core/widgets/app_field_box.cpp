@@ -70,6 +70,7 @@ void AppFieldBox::setContentWidget(QWidget* content)
 {
     if (m_content) {
         m_row->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
     }
     m_content = content;
@@ -84,6 +85,8 @@ void AppFieldBox::replaceSlot(QWidget*& slot, QWidget* widget, int index)
 {
     if (slot) {
         m_row->removeWidget(slot);
+        slot->hide();
+        // Later: the old widget may be the button whose click led here.
         slot->deleteLater();
     }
     slot = widget;
@@ -98,7 +101,8 @@ void AppFieldBox::setLeading(QWidget* leading)
 
 void AppFieldBox::setTrailing(QWidget* trailing)
 {
-    replaceSlot(m_trailing, trailing, m_row->count());
+    // -1 appends: the row's count is only known once the old trailing widget is gone.
+    replaceSlot(m_trailing, trailing, -1);
 }
 
 QSize AppFieldBox::sizeHint() const

@@ -62,7 +62,10 @@ void AppFieldFrame::setValidator(Validator validator, bool validateOnEdit)
     m_validator = std::move(validator);
     if (!validateOnEdit)
         return;
-    for (QLineEdit* edit : m_input->findChildren<QLineEdit*>() << qobject_cast<QLineEdit*>(m_input)) {
+    // Named first: a range-for over `list << x` would walk a temporary that is already gone.
+    QList<QLineEdit*> edits = m_input->findChildren<QLineEdit*>();
+    edits.append(qobject_cast<QLineEdit*>(m_input));
+    for (QLineEdit* edit : std::as_const(edits)) {
         if (edit)
             connect(edit, &QLineEdit::textEdited, this, &AppFieldFrame::validate);
     }

@@ -97,4 +97,9 @@ void AppMultiChipSelect::toggleValue(const QVariant& value, bool checked)
     Q_EMIT selectionChanged(next);
 }
 
+MultiChipSelectPanel* AppMultiChipSelect::openPanel() const
+{
+    return m_panel;
+}
+
 } // namespace oravela

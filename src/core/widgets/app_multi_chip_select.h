@@ -35,7 +35,7 @@ public:
 
     // Opens the menu, or closes it when open.
     void toggleMenu();
-    MultiChipSelectPanel* openPanel() const { return m_panel; }
+    MultiChipSelectPanel* openPanel() const;
     QString chipText() const;
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 #include "core/widgets/app_notice_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/app_icons.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -82,17 +83,6 @@ QPixmap paintPixmap(int size, const std::function<void(QPainter&, const QRectF&)
     return pixmap;
 }
 
-QPixmap closeGlyph(int size, const QColor& color)
-{
-    return paintPixmap(size, [&color](QPainter& painter, const QRectF& box) {
-        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
-        const QRectF cross = box.adjusted(box.width() * 0.25, box.height() * 0.25, -box.width() * 0.25,
-                                          -box.height() * 0.25);
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topRight(), cross.bottomLeft());
-    });
-}
-
 QString kindName(AppNoticeType type)
 {
     switch (type) {
@@ -153,7 +143,7 @@ AppNoticeCard::AppNoticeCard(AppNoticeType type, const QString& message, const Q
     auto* close = new QPushButton(m_frame);
     close->setObjectName(QStringLiteral("appNoticeClose"));
     close->setAccessibleName(QStringLiteral("Fechar"));
-    close->setIcon(QIcon(closeGlyph(closeIconSize, appColors().inkMuted)));
+    close->setIcon(appIcon(AppIconKind::close, appColors().inkMuted, closeIconSize));
     close->setIconSize(QSize(closeIconSize, closeIconSize));
     close->setFixedSize(touchSize, touchSize);
     close->setCursor(Qt::PointingHandCursor);

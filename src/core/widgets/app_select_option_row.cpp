@@ -1,5 +1,6 @@
 #include "core/widgets/app_select_option_row.h"
 
+#include "core/widgets/app_entity_code_badge.h"
 #include "core/widgets/app_select_avatar.h"
 #include "core/widgets/color_dot.h"
 #include "core/widgets/elided_label.h"
@@ -36,16 +37,7 @@ AppSelectOptionRow::AppSelectOptionRow(const AppSelectOption& option, Flags flag
     }
     row->addWidget(label, 1);
     if (!option.subtitle.isEmpty() && option.subtitle != option.label)
-        row->addWidget(makeEntityCodeBadge(option.subtitle, flags.dense, this));
-}
-
-QLabel* makeEntityCodeBadge(const QString& code, bool dense, QWidget* parent)
-{
-    auto* badge = new QLabel(code, parent);
-    badge->setObjectName(QStringLiteral("appEntityCode"));
-    badge->setProperty("dense", dense);
-    badge->setTextFormat(Qt::PlainText);
-    return badge;
+        row->addWidget(new AppEntityCodeBadge(option.subtitle, flags.dense, this));
 }
 
 } // namespace oravela

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class QLabel;
 
 namespace oravela {
 
@@ -31,8 +30,5 @@ public:
 private:
     AppSelectOption m_option;
 };
-
-// The small code badge of ids and documents beside a label.
-QLabel* makeEntityCodeBadge(const QString& code, bool dense, QWidget* parent = nullptr);
 
 } // namespace oravela

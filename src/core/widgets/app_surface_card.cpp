@@ -4,7 +4,6 @@
 #include "core/widgets/kit_colors.h"
 
 #include <QEasingCurve>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -12,7 +11,7 @@
 namespace oravela {
 
 AppSurfaceCard::AppSurfaceCard(QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("appSurfaceCard"));
@@ -57,17 +56,14 @@ QColor AppSurfaceCard::currentBorderColor() const
 {
     if (m_borderColor.isValid())
         return m_borderColor;
-    return m_hovered ? appColors().sage300 : appColors().border;
+    return isHovered() ? appColors().sage300 : appColors().border;
 }
 
-void AppSurfaceCard::setHovered(bool hovered)
+void AppSurfaceCard::hoverChanged()
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
     m_animation->stop();
     m_animation->setStartValue(m_lift);
-    m_animation->setEndValue(hovered ? 1.0 : 0.0);
+    m_animation->setEndValue(isHovered() ? 1.0 : 0.0);
     m_animation->start();
     update();
 }
@@ -88,43 +84,8 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
     const QColor border = m_borderColor.isValid() ? m_borderColor
                                                   : blendColor(colors.border, colors.sage300, m_lift);
     painter.setPen(QPen(border, 1));
-    painter.setBrush(m_pressed ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
+    painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
     painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
-
-void AppSurfaceCard::enterEvent(QEnterEvent* event)
-{
-    if (m_tappable)
-        setHovered(true);
-    QWidget::enterEvent(event);
-}
-
-void AppSurfaceCard::leaveEvent(QEvent* event)
-{
-    setHovered(false);
-    QWidget::leaveEvent(event);
-}
-
-void AppSurfaceCard::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_tappable || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    update();
-}
-
-void AppSurfaceCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressed) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
 }
 
 } // namespace oravela

@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
-#include <QWidget>
+#include "core/widgets/pressable_widget.h"
 
 class QVariantAnimation;
 
@@ -10,7 +10,7 @@ namespace oravela {
 
 // The plain card of the system: surface fill, thin border, 10 px corners and a faint shadow. A tappable
 // card shows the hand cursor and lifts under the mouse (stronger border and shadow, 180 ms).
-class AppSurfaceCard : public QWidget
+class AppSurfaceCard : public PressableWidget
 {
     Q_OBJECT
 
@@ -24,32 +24,22 @@ public:
     void setTappable(bool tappable);
     bool isTappable() const { return m_tappable; }
     void setBorderColor(const QColor& color);
-    bool isHovered() const { return m_hovered; }
     // The border colour in force (for tests and screenshots).
     QColor currentBorderColor() const;
 
     // Space kept around the card's surface for its shadow.
     static constexpr QMargins shadowMargins{1, 1, 1, 4};
 
-Q_SIGNALS:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool takesPresses() const override { return m_tappable; }
+    void hoverChanged() override;
 
 private:
-    void setHovered(bool hovered);
-
     QWidget* m_content = nullptr;
     QMargins m_padding{16, 16, 16, 16};
     QColor m_borderColor;
     bool m_tappable = false;
-    bool m_hovered = false;
-    bool m_pressed = false;
     double m_lift = 0;
     QVariantAnimation* m_animation;
 };

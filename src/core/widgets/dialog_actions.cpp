@@ -4,8 +4,8 @@
 #include "core/widgets/app_buttons.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/horizontal_drag_scroll_view.h"
+#include "core/widgets/window_resize_watcher.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 namespace oravela {
@@ -13,15 +13,6 @@ namespace oravela {
 namespace {
 
 constexpr int kGap = 8;
-
-// The window whose width decides the layout: the one the dialog was opened over.
-QWidget* decidingWindow(QWidget* widget)
-{
-    QWidget* window = widget->window();
-    if (window->parentWidget())
-        return window->parentWidget()->window();
-    return window;
-}
 
 } // namespace
 
@@ -32,6 +23,7 @@ DialogActions::DialogActions(QList<QPushButton*> actions, QWidget* parent)
     setObjectName(QStringLiteral("dialogActions"));
     for (QPushButton* button : m_actions)
         button->setParent(this);
+    new WindowResizeWatcher(this, [this] { relayout(); });
     relayout();
 }
 
@@ -60,7 +52,7 @@ void DialogActions::clearLayout()
 
 void DialogActions::relayout()
 {
-    const QWidget* window = decidingWindow(this);
+    const QWidget* window = WindowResizeWatcher::decidingWindow(this);
     const bool compact = AppBreakpoints::isCompact(window);
     const Arrangement arrangement = arrangementFor(int(m_actions.size()), compact);
     if (m_arranged && arrangement == m_arrangement && arrangement != Arrangement::stretchedRow)
@@ -116,31 +108,6 @@ void DialogActions::relayout()
         break;
     }
     }
-}
-
-void DialogActions::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    watchWindow();
-    relayout();
-}
-
-void DialogActions::watchWindow()
-{
-    QWidget* window = decidingWindow(this);
-    if (window == m_watchedWindow)
-        return;
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = window;
-    window->installEventFilter(this);
-}
-
-bool DialogActions::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        relayout();
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

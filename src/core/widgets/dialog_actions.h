@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -29,18 +28,12 @@ public:
 
     static Arrangement arrangementFor(int actionCount, bool compactWindow);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void clearLayout();
-    void watchWindow();
 
     QList<QPushButton*> m_actions;
     Arrangement m_arrangement = Arrangement::endRow;
     bool m_arranged = false;
-    QPointer<QWidget> m_watchedWindow;
 };
 
 } // namespace oravela

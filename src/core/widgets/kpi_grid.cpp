@@ -105,11 +105,8 @@ void KpiGrid::arrange(int width)
             column->addWidget(new KpiRow(rowCards, this));
         }
     }
-}
-
-int KpiGrid::heightForWidth(int width) const
-{
-    return layout() ? layout()->totalHeightForWidth(width) : 0;
+    // The rows were built during a resize: the page must ask the new height again.
+    updateGeometry();
 }
 
 QSize KpiGrid::sizeHint() const

@@ -30,8 +30,8 @@ public:
     QList<KpiCard*> cards() const { return m_cards; }
     QList<int> currentRowSizes() const { return m_rowSizes; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // No height-for-width: the rows are rebuilt for each new width, and their layout's hints (which
+    // parents keep as the minimum) give the height the cards need.
     QSize sizeHint() const override;
 
 protected:

@@ -4,8 +4,8 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/horizontal_drag_scroll_view.h"
 #include "core/widgets/kpi_card.h"
+#include "core/widgets/window_resize_watcher.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 namespace oravela {
@@ -16,12 +16,13 @@ KpiWrap::KpiWrap(QList<KpiCard*> cards, int spacing, QWidget* parent)
     , m_spacing(spacing)
 {
     setObjectName(QStringLiteral("kpiWrap"));
+    new WindowResizeWatcher(this, [this] { arrange(); });
     arrange();
 }
 
 void KpiWrap::arrange()
 {
-    const bool strip = AppBreakpoints::isCompact(this);
+    const bool strip = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
     if (m_arranged && strip == m_strip)
         return;
     m_arranged = true;
@@ -52,25 +53,6 @@ void KpiWrap::arrange()
     }
     scroller->setContent(content);
     outer->addWidget(scroller);
-}
-
-void KpiWrap::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (window() != m_watched) {
-        if (m_watched)
-            m_watched->removeEventFilter(this);
-        m_watched = window();
-        m_watched->installEventFilter(this);
-    }
-    arrange();
-}
-
-bool KpiWrap::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watched && event->type() == QEvent::Resize)
-        arrange();
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

@@ -18,10 +18,6 @@ public:
 
     bool isStrip() const { return m_strip; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void arrange();
 
@@ -29,7 +25,6 @@ private:
     int m_spacing;
     bool m_strip = false;
     bool m_arranged = false;
-    QWidget* m_watched = nullptr;
 };
 
 } // namespace oravela

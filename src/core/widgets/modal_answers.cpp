@@ -22,6 +22,12 @@ std::optional<std::optional<QVariant>> ModalAnswers::take(const QString& key)
     return answer;
 }
 
+bool ModalAnswers::hasPending(const QString& key) const
+{
+    const auto it = m_answers.constFind(key);
+    return it != m_answers.constEnd() && !it->empty();
+}
+
 std::optional<std::optional<QVariant>> takeModalAnswer(const QString& key)
 {
     if (!ProviderScope::hasCurrent())

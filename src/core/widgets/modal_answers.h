@@ -26,6 +26,7 @@ public:
     void answerNext(const QString& key, std::optional<QVariant> answer);
     // The queued answer for `key`, taken off the queue; nothing when none is queued.
     std::optional<std::optional<QVariant>> take(const QString& key);
+    bool hasPending(const QString& key) const;
 
 private:
     QHash<QString, std::deque<std::optional<QVariant>>> m_answers;

@@ -18,8 +18,10 @@ protected:
     {
         PatientApiTest::SetUp();
         dev::registerAllRoutes(context);
-        const QJsonObject login = waitForTask(api().login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234")));
-        waitForTask(scope().read(secureStorageProvider).write(QStringLiteral("auth_token"), login.value("token").toString()));
+        const QJsonObject login
+            = waitForTask(api().login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234")));
+        waitForTask(
+            scope().read(secureStorageProvider).write(QStringLiteral("auth_token"), login.value("token").toString()));
     }
 
     QStringList namesOf(const JsonList& rows)
@@ -30,7 +32,7 @@ protected:
         return names;
     }
 
-    dev::DevContext context{service()};
+    dev::DevContext context { service() };
 };
 
 PatientFilters search(const QString& text)
@@ -52,14 +54,14 @@ TEST_F(DemoClinicTest, ListPagesAndCountsTheWholeClinic)
     EXPECT_EQ(waitForTask(api().getLatestPatients()).size(), 8);
 
     // Fixed ids 1..30 at least, which the agenda's demo appointments refer to.
-    for (const QString& id : {QStringLiteral("1"), QStringLiteral("30")})
+    for (const QString& id : { QStringLiteral("1"), QStringLiteral("30") })
         EXPECT_FALSE(waitForTask(api().getPatient(id)).value("full_name").toString().isEmpty());
 }
 
 TEST_F(DemoClinicTest, SearchIgnoresAccentsAndCaseAndFindsDocuments)
 {
     EXPECT_EQ(namesOf(waitForTask(api().getPatientsPage(1, 20, search(QStringLiteral("JOSE CARLOS")))).rows),
-              QStringList{QStringLiteral("José Carlos Pereira")});
+        QStringList { QStringLiteral("José Carlos Pereira") });
     const QString cpf = waitForTask(api().getPatient(QStringLiteral("5"))).value("document").toString();
     const PatientPage byCpf = waitForTask(api().getPatientsPage(1, 20, search(cpf.left(7))));
     ASSERT_FALSE(byCpf.rows.isEmpty());
@@ -74,14 +76,16 @@ TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
         EXPECT_EQ(row.value("status").toString(), QStringLiteral("Inativo"));
 
     PatientFilters vip;
-    vip.tags = {QStringLiteral("VIP")};
+    vip.tags = { QStringLiteral("VIP") };
     const PatientPage vips = waitForTask(api().getPatientsPage(1, 50, vip));
     EXPECT_GT(vips.total, 0);
     for (const QJsonObject& row : vips.rows)
         EXPECT_TRUE(row.value("tags").toArray().contains(QStringLiteral("VIP")));
 
     const auto byName = [this](const char* order) {
-        return namesOf(waitForTask(api().getPatientsPage(1, 50, {}, QStringLiteral("full_name"), QString::fromLatin1(order))).rows);
+        return namesOf(
+            waitForTask(api().getPatientsPage(1, 50, {}, QStringLiteral("full_name"), QString::fromLatin1(order)))
+                .rows);
     };
     const QStringList ascending = byName("asc");
     const QStringList descending = byName("desc");
@@ -92,36 +96,54 @@ TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
 
 TEST_F(DemoClinicTest, PatientsAreCreatedAndUpdatedAsJsonAndAsForms)
 {
-    const QJsonObject created =
-        waitForTask(api().savePatientRegistration(QJsonObject{{"full_name", "Teresa Cristina Alves"}}));
+    const QJsonObject created
+        = waitForTask(api().savePatientRegistration(QJsonObject { { "full_name", "Teresa Cristina Alves" } }));
     const QString id = jsonIdAsString(created.value("patient").toObject().value("id")).value_or(QString());
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(namesOf(waitForTask(api().getPatients(QStringLiteral("teresa")))),
-              QStringList{QStringLiteral("Teresa Cristina Alves")});
+        QStringList { QStringLiteral("Teresa Cristina Alves") });
 
-    waitForTask(api().updatePatient(id, QJsonObject{{"status", "Inativo"}}));
+    waitForTask(api().updatePatient(id, QJsonObject { { "status", "Inativo" } }));
     EXPECT_FALSE(waitForTask(api().getPatient(id)).value("is_active").toBool(true));
 
-    const PickedFile document{"PDF", QStringLiteral("rg.pdf")};
-    waitForTask(api().savePatientRegistration(QJsonObject{{"full_name", "Teresa C. Alves"}}, {}, document, id));
+    const PickedFile document { "PDF", QStringLiteral("rg.pdf") };
+    waitForTask(api().savePatientRegistration(QJsonObject { { "full_name", "Teresa C. Alves" } }, {}, document, id));
     EXPECT_EQ(waitForTask(api().getPatient(id)).value("full_name").toString(), QStringLiteral("Teresa C. Alves"));
 
-    EXPECT_THROW(waitForTask(api().createPatient(QJsonObject{{"full_name", " "}})), RequestFailure);
+    EXPECT_THROW(waitForTask(api().createPatient(QJsonObject { { "full_name", " " } })), RequestFailure);
+}
+
+TEST_F(DemoClinicTest, DeletedPatientsCanBeRestored)
+{
+    const qint64 before = waitForTask(api().getPatientsPage(1, 5)).total;
+    EXPECT_THROW(waitForTask(api().requestPatientDeletion(QStringLiteral("5"), QStringLiteral(" "))), RequestFailure);
+    EXPECT_TRUE(waitForTask(api().requestPatientDeletion(QStringLiteral("5"), QStringLiteral("Duplicado")))
+                    .value("executed")
+                    .toBool());
+    EXPECT_EQ(waitForTask(api().getPatientsPage(1, 5)).total, before - 1);
+    const JsonList deleted = waitForTask(api().getDeletedPatients());
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.first().value("full_name").toString(), QStringLiteral("Francisca Lima Santos"));
+
+    waitForTask(api().restoreDeletedPatient(QStringLiteral("5")));
+    EXPECT_TRUE(waitForTask(api().getDeletedPatients()).isEmpty());
+    EXPECT_EQ(waitForTask(api().getPatient(QStringLiteral("5"))).value("full_name").toString(),
+        QStringLiteral("Francisca Lima Santos"));
 }
 
 TEST_F(DemoClinicTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
 {
     const JsonList birthdays = waitForTask(api().getPatientBirthdays(QDate::currentDate().month()));
-    EXPECT_TRUE(std::any_of(birthdays.cbegin(), birthdays.cend(),
-                            [](const QJsonObject& row) { return row.value("is_today").toBool(); }));
+    EXPECT_TRUE(std::any_of(
+        birthdays.cbegin(), birthdays.cend(), [](const QJsonObject& row) { return row.value("is_today").toBool(); }));
 
     EXPECT_GE(waitForTask(api().getMedicalRecords(QStringLiteral("1"))).size(), 2);
     EXPECT_FALSE(waitForTask(api().getPatientAttachments(QStringLiteral("1"))).isEmpty());
     const QJsonObject note = waitForTask(api().createMedicalRecord(
-        QStringLiteral("2"), QJsonObject{{"type", "evolucao"}, {"body", "Retorno sem queixas."}}));
+        QStringLiteral("2"), QJsonObject { { "type", "evolucao" }, { "body", "Retorno sem queixas." } }));
     const QString recordId = jsonIdAsString(note.value("record").toObject().value("id")).value_or(QString());
     EXPECT_EQ(waitForTask(api().getMedicalRecord(QStringLiteral("2"), recordId)).value("body").toString(),
-              QStringLiteral("Retorno sem queixas."));
+        QStringLiteral("Retorno sem queixas."));
     // A record is reached only under its own patient.
     EXPECT_THROW(waitForTask(api().getMedicalRecord(QStringLiteral("3"), recordId)), RequestFailure);
 }

@@ -13,9 +13,9 @@ using ListCall = std::function<QCoro::Task<JsonList>(ApiClient&)>;
 using ObjectCall = std::function<QCoro::Task<QJsonObject>(ApiClient&)>;
 using BytesCall = std::function<QCoro::Task<QByteArray>(ApiClient&)>;
 
-const PickedFile photo{"JPEGDATA", QStringLiteral("rosto.jpg")};
-const PickedFile scan{"PDFDATA", QStringLiteral("rg.pdf")};
-const QJsonObject anaLima{{"full_name", "Ana Lima"}, {"document", "123.456.789-09"}};
+const PickedFile photo { "JPEGDATA", QStringLiteral("rosto.jpg") };
+const PickedFile scan { "PDFDATA", QStringLiteral("rg.pdf") };
+const QJsonObject anaLima { { "full_name", "Ana Lima" }, { "document", "123.456.789-09" } };
 
 struct ListCase
 {
@@ -57,7 +57,7 @@ struct OptionsCase
 
 CallOptions timeouts(seconds connect, seconds send, seconds receive, ResponseKind kind = ResponseKind::Json)
 {
-    return {connect, send, receive, kind};
+    return { connect, send, receive, kind };
 }
 
 // The options a call was sent with, read from its failure.
@@ -79,38 +79,38 @@ CallOptions optionsOf(const PatientCall& call, ApiClient& api)
 TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
 {
     const ListCase cases[] = {
-        {"patients", [](ApiClient& a) { return a.getPatients(); }, "patients", false},
-        {"latest", [](ApiClient& a) { return a.getLatestPatients(); }, "patients", false},
-        {"birthdays", [](ApiClient& a) { return a.getPatientBirthdays(5); }, "patients", false},
-        {"deleted patients", [](ApiClient& a) { return a.getDeletedPatients(); }, "data", false},
-        {"partnerships", [](ApiClient& a) { return a.getPatientPartnerships(); }, "partnerships", true},
-        {"diary", [](ApiClient& a) { return a.getPatientDiary("7"); }, "entries", false},
-        {"follow-ups", [](ApiClient& a) { return a.getPatientFollowUps("7"); }, "follow_ups", true},
-        {"timeline", [](ApiClient& a) { return a.getPatientTimeline("7"); }, "events", false},
-        {"insurance cards", [](ApiClient& a) { return a.getPatientInsuranceCards("7"); }, "cards", false},
-        {"formularios", [](ApiClient& a) { return a.getPatientFormularios("7"); }, "formularios", true},
-        {"post-visits", [](ApiClient& a) { return a.getPatientPostVisits("7"); }, "post_visits", true},
-        {"budget history", [](ApiClient& a) { return a.getBudgetEditHistory("7", "b1"); }, "history", false},
-        {"budget trash", [](ApiClient& a) { return a.getDeletedPatientBudgets("7"); }, "budgets", false},
-        {"certificates", [](ApiClient& a) { return a.getMedicalCertificates("7"); }, "certificates", false},
-        {"photos", [](ApiClient& a) { return a.getClinicalPhotos("7"); }, "photos", false},
-        {"folders", [](ApiClient& a) { return a.getClinicalPhotoFolders("7"); }, "folders", false},
-        {"records", [](ApiClient& a) { return a.getMedicalRecords("7"); }, "records", false},
-        {"versions", [](ApiClient& a) { return a.getMedicalRecordVersions("7", "r1"); }, "versions", false},
-        {"sheet", [](ApiClient& a) { return a.getMedicalRecordSheet("7"); }, "rows", false},
-        {"record access", [](ApiClient& a) { return a.getMedicalRecordAccess(); }, "members", false},
-        {"sessions", [](ApiClient& a) { return a.getPatientTranscriptionSessions("7"); }, "sessions", false},
+        { "patients", [](ApiClient& a) { return a.getPatients(); }, "patients", false },
+        { "latest", [](ApiClient& a) { return a.getLatestPatients(); }, "patients", false },
+        { "birthdays", [](ApiClient& a) { return a.getPatientBirthdays(5); }, "patients", false },
+        { "deleted patients", [](ApiClient& a) { return a.getDeletedPatients(); }, "data", false },
+        { "partnerships", [](ApiClient& a) { return a.getPatientPartnerships(); }, "partnerships", true },
+        { "diary", [](ApiClient& a) { return a.getPatientDiary("7"); }, "entries", false },
+        { "follow-ups", [](ApiClient& a) { return a.getPatientFollowUps("7"); }, "follow_ups", true },
+        { "timeline", [](ApiClient& a) { return a.getPatientTimeline("7"); }, "events", false },
+        { "insurance cards", [](ApiClient& a) { return a.getPatientInsuranceCards("7"); }, "cards", false },
+        { "formularios", [](ApiClient& a) { return a.getPatientFormularios("7"); }, "formularios", true },
+        { "post-visits", [](ApiClient& a) { return a.getPatientPostVisits("7"); }, "post_visits", true },
+        { "budget history", [](ApiClient& a) { return a.getBudgetEditHistory("7", "b1"); }, "history", false },
+        { "budget trash", [](ApiClient& a) { return a.getDeletedPatientBudgets("7"); }, "budgets", false },
+        { "certificates", [](ApiClient& a) { return a.getMedicalCertificates("7"); }, "certificates", false },
+        { "photos", [](ApiClient& a) { return a.getClinicalPhotos("7"); }, "photos", false },
+        { "folders", [](ApiClient& a) { return a.getClinicalPhotoFolders("7"); }, "folders", false },
+        { "records", [](ApiClient& a) { return a.getMedicalRecords("7"); }, "records", false },
+        { "versions", [](ApiClient& a) { return a.getMedicalRecordVersions("7", "r1"); }, "versions", false },
+        { "sheet", [](ApiClient& a) { return a.getMedicalRecordSheet("7"); }, "rows", false },
+        { "record access", [](ApiClient& a) { return a.getMedicalRecordAccess(); }, "members", false },
+        { "sessions", [](ApiClient& a) { return a.getPatientTranscriptionSessions("7"); }, "sessions", false },
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
-        answerAll(FakeAnswer::json(QJsonObject{{c.key, QJsonArray{QJsonObject{{"id", 1}}}}}));
+        answerAll(FakeAnswer::json(QJsonObject { { c.key, QJsonArray { QJsonObject { { "id", 1 } } } } }));
         EXPECT_EQ(waitForTask(c.call(api())).size(), 1);
-        answerAll(FakeAnswer::json(QJsonObject{}));
+        answerAll(FakeAnswer::json(QJsonObject {}));
         if (c.absentIsEmpty)
             EXPECT_TRUE(waitForTask(c.call(api())).isEmpty());
         else
             EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
-        answerAll(FakeAnswer::json(QJsonObject{{c.key, "texto"}}));
+        answerAll(FakeAnswer::json(QJsonObject { { c.key, "texto" } }));
         EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
     }
 }
@@ -118,52 +118,52 @@ TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
 TEST_F(PatientApiTest, SingleRecordsAreReadUnderTheirKeys)
 {
     const NestedCase cases[] = {
-        {"patient", [](ApiClient& a) { return a.getPatient("7"); }, "patient"},
-        {"document fields", [](ApiClient& a) { return a.readPatientDocument(scan); }, "fields"},
-        {"general link", [](ApiClient& a) { return a.getGeneralRegistrationLink(); }, "link"},
-        {"individual link", [](ApiClient& a) { return a.createPatientRegistrationLink({}); }, "link"},
-        {"outreach flow", [](ApiClient& a) { return a.savePatientOutreachSettings("cadastro", {}); }, "flow"},
-        {"partnership", [](ApiClient& a) { return a.updatePatientPartnership("p1", {}); }, "partnership"},
-        {"note", [](ApiClient& a) { return a.createPatientNote("7", "oi"); }, "note"},
-        {"diary entry", [](ApiClient& a) { return a.updatePatientDiaryEntry("7", "e1", {}); }, "entry"},
-        {"card", [](ApiClient& a) { return a.createPatientInsuranceCard("7", {}); }, "card"},
-        {"folder", [](ApiClient& a) { return a.createClinicalPhotoFolder("7", {}); }, "folder"},
-        {"record", [](ApiClient& a) { return a.getMedicalRecord("7", "r1"); }, "record"},
-        {"archived record", [](ApiClient& a) { return a.archiveMedicalRecord("7", "r1", false); }, "record"},
+        { "patient", [](ApiClient& a) { return a.getPatient("7"); }, "patient" },
+        { "document fields", [](ApiClient& a) { return a.readPatientDocument(scan); }, "fields" },
+        { "general link", [](ApiClient& a) { return a.getGeneralRegistrationLink(); }, "link" },
+        { "individual link", [](ApiClient& a) { return a.createPatientRegistrationLink({}); }, "link" },
+        { "outreach flow", [](ApiClient& a) { return a.savePatientOutreachSettings("cadastro", {}); }, "flow" },
+        { "partnership", [](ApiClient& a) { return a.updatePatientPartnership("p1", {}); }, "partnership" },
+        { "note", [](ApiClient& a) { return a.createPatientNote("7", "oi"); }, "note" },
+        { "diary entry", [](ApiClient& a) { return a.updatePatientDiaryEntry("7", "e1", {}); }, "entry" },
+        { "card", [](ApiClient& a) { return a.createPatientInsuranceCard("7", {}); }, "card" },
+        { "folder", [](ApiClient& a) { return a.createClinicalPhotoFolder("7", {}); }, "folder" },
+        { "record", [](ApiClient& a) { return a.getMedicalRecord("7", "r1"); }, "record" },
+        { "archived record", [](ApiClient& a) { return a.archiveMedicalRecord("7", "r1", false); }, "record" },
     };
     for (const NestedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        answerAll(FakeAnswer::json(QJsonObject{{c.key, QJsonObject{{"id", "x"}}}}));
+        answerAll(FakeAnswer::json(QJsonObject { { c.key, QJsonObject { { "id", "x" } } } }));
         EXPECT_EQ(waitForTask(c.call(api())).value("id").toString(), QStringLiteral("x"));
-        answerAll(FakeAnswer::json(QJsonObject{{"id", "x"}}));
+        answerAll(FakeAnswer::json(QJsonObject { { "id", "x" } }));
         EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
     }
 }
 
 TEST_F(PatientApiTest, PatientsPageCarriesTheTotal)
 {
-    answerAll(FakeAnswer::json(QJsonObject{{"patients", QJsonArray{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}}},
-                                           {"total", 42}}));
+    answerAll(FakeAnswer::json(QJsonObject {
+        { "patients", QJsonArray { QJsonObject { { "id", 1 } }, QJsonObject { { "id", 2 } } } }, { "total", 42 } }));
     const PatientPage page = waitForTask(api().getPatientsPage(1, 20));
     EXPECT_EQ(page.rows.size(), 2);
     EXPECT_EQ(page.total, 42);
 
-    answerAll(FakeAnswer::json(QJsonObject{{"patients", QJsonArray()}}));
+    answerAll(FakeAnswer::json(QJsonObject { { "patients", QJsonArray() } }));
     EXPECT_EQ(waitForTask(api().getPatientsPage(1, 20)).total, 0);
 
-    answerAll(FakeAnswer::json(QJsonObject{{"total", 3}}));
+    answerAll(FakeAnswer::json(QJsonObject { { "total", 3 } }));
     EXPECT_THROW(waitForTask(api().getPatientsPage(1, 20)), ResponseTypeError);
 }
 
 TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
 {
-    for (const QJsonObject& reply : {QJsonObject{}, QJsonObject{{"automation", QJsonValue::Null}}}) {
+    for (const QJsonObject& reply : { QJsonObject {}, QJsonObject { { "automation", QJsonValue::Null } } }) {
         answerAll(FakeAnswer::json(reply));
         EXPECT_FALSE(waitForTask(api().getActivePatientAutomation("7")).has_value());
     }
-    answerAll(FakeAnswer::json(QJsonObject{{"automation", QJsonObject{{"id", 4}}}}));
+    answerAll(FakeAnswer::json(QJsonObject { { "automation", QJsonObject { { "id", 4 } } } }));
     EXPECT_EQ(waitForTask(api().getActivePatientAutomation("7"))->value("id").toInt(), 4);
-    answerAll(FakeAnswer::json(QJsonObject{{"automation", 4}}));
+    answerAll(FakeAnswer::json(QJsonObject { { "automation", 4 } }));
     EXPECT_THROW(waitForTask(api().getActivePatientAutomation("7")), ResponseTypeError);
 
     answerAll(FakeAnswer::empty(200));
@@ -171,30 +171,31 @@ TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
     EXPECT_EQ(waitForTask(api().previewExamComparison("7", "t1")), QJsonObject());
     EXPECT_FALSE(waitForTask(api().createExamTextResult("7", "t1", "Hb 13")).has_value());
 
-    answerAll(FakeAnswer::json(QJsonObject{{"result", QJsonObject{{"id", 42}}}}));
+    answerAll(FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "id", 42 } } } }));
     EXPECT_EQ(waitForTask(api().createExamTextResult("7", "t1", "Hb 13")), QStringLiteral("42"));
 
-    for (const QJsonObject& reply : {QJsonObject{{"filters", QJsonValue::Null}}, QJsonObject{{"filters", "x"}}}) {
+    for (const QJsonObject& reply :
+        { QJsonObject { { "filters", QJsonValue::Null } }, QJsonObject { { "filters", "x" } } }) {
         answerAll(FakeAnswer::json(reply));
         EXPECT_EQ(waitForTask(api().getRecordFilterPreferences()), QJsonObject());
         EXPECT_EQ(waitForTask(api().saveRecordFilterPreference("historico", true)), QJsonObject());
     }
-    const QJsonObject saved{{"historico", QJsonObject{{"only_mine", true}}}};
-    answerAll(FakeAnswer::json(QJsonObject{{"filters", saved}}));
+    const QJsonObject saved { { "historico", QJsonObject { { "only_mine", true } } } };
+    answerAll(FakeAnswer::json(QJsonObject { { "filters", saved } }));
     EXPECT_EQ(waitForTask(api().getRecordFilterPreferences()), saved);
 }
 
 TEST_F(PatientApiTest, TextsAndCountsFallBackWhenMissing)
 {
-    answerAll(FakeAnswer::json(QJsonObject{}));
+    answerAll(FakeAnswer::json(QJsonObject {}));
     EXPECT_EQ(waitForTask(api().sendMedicalRecord("7", "r1", "whatsapp")), QStringLiteral("Registro enviado."));
     EXPECT_EQ(waitForTask(api().transcribeVoiceNote(photo)), QString());
     EXPECT_EQ(waitForTask(api().extractExamText("7", scan)), QString());
     EXPECT_EQ(waitForTask(api().bulkPatientStatus({}, "Ativo")), 0);
     EXPECT_THROW(waitForTask(api().chatConsultationAi("7", {}, "oi")), ResponseTypeError);
 
-    answerAll(FakeAnswer::json(QJsonObject{
-        {"message", "Enviado por WhatsApp."}, {"text", "olá"}, {"updated", 5}, {"reply", "Tudo certo."}}));
+    answerAll(FakeAnswer::json(QJsonObject {
+        { "message", "Enviado por WhatsApp." }, { "text", "olá" }, { "updated", 5 }, { "reply", "Tudo certo." } }));
     EXPECT_EQ(waitForTask(api().sendMedicalRecord("7", "r1", "whatsapp")), QStringLiteral("Enviado por WhatsApp."));
     EXPECT_EQ(waitForTask(api().transcribeVoiceNote(photo)), QStringLiteral("olá"));
     EXPECT_EQ(waitForTask(api().bulkPatientStatus({}, "Ativo")), 5);
@@ -203,35 +204,35 @@ TEST_F(PatientApiTest, TextsAndCountsFallBackWhenMissing)
 
 TEST_F(PatientApiTest, CompositeRepliesAreNormalised)
 {
-    answerAll(FakeAnswer::json(QJsonObject{}));
-    const QJsonObject emptySettings{{"fields", QJsonArray()}, {"custom_fields", QJsonArray()}};
+    answerAll(FakeAnswer::json(QJsonObject {}));
+    const QJsonObject emptySettings { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } };
     EXPECT_EQ(waitForTask(api().getPatientFieldSettings()), emptySettings);
     EXPECT_EQ(waitForTask(api().getPatientOutreachSettings()), QJsonObject());
     EXPECT_THROW(waitForTask(api().getMedicalRecordProcedureCatalog()), ResponseTypeError);
 
-    const QJsonObject flows{
-        {"cadastro", QJsonObject{{"enabled", true}}},
-        {"aniversario", 3},
-        {"documentos", QJsonObject{{"enabled", false}, {"config", QJsonObject{{"dias", 2}}}}},
+    const QJsonObject flows {
+        { "cadastro", QJsonObject { { "enabled", true } } },
+        { "aniversario", 3 },
+        { "documentos", QJsonObject { { "enabled", false }, { "config", QJsonObject { { "dias", 2 } } } } },
     };
-    answerAll(FakeAnswer::json(QJsonObject{{"flows", flows}}));
-    const QJsonObject normalised{
-        {"cadastro", QJsonObject{{"enabled", true}, {"config", QJsonObject()}}},
-        {"aniversario", QJsonObject()},
-        {"documentos", QJsonObject{{"enabled", false}, {"config", QJsonObject{{"dias", 2}}}}},
+    answerAll(FakeAnswer::json(QJsonObject { { "flows", flows } }));
+    const QJsonObject normalised {
+        { "cadastro", QJsonObject { { "enabled", true }, { "config", QJsonObject() } } },
+        { "aniversario", QJsonObject() },
+        { "documentos", QJsonObject { { "enabled", false }, { "config", QJsonObject { { "dias", 2 } } } } },
     };
     EXPECT_EQ(waitForTask(api().getPatientOutreachSettings()), normalised);
 
-    answerAll(FakeAnswer::json(QJsonObject{{"categories", QJsonArray{QJsonObject{{"id", 1}}}},
-                                           {"procedures", QJsonArray()},
-                                           {"extra", 1}}));
-    const QJsonObject catalog{{"categories", QJsonArray{QJsonObject{{"id", 1}}}}, {"procedures", QJsonArray()}};
+    answerAll(FakeAnswer::json(QJsonObject { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
+        { "procedures", QJsonArray() }, { "extra", 1 } }));
+    const QJsonObject catalog { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
+        { "procedures", QJsonArray() } };
     EXPECT_EQ(waitForTask(api().getMedicalRecordProcedureCatalog()), catalog);
 }
 
 TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
 {
-    const QList<QPair<QString, PickedFile>> customFiles{{"laudo", scan}, {"foto", photo}};
+    const QList<QPair<QString, PickedFile>> customFiles { { "laudo", scan }, { "foto", photo } };
 
     RecordedRequest request = sent(CALL(savePatientRegistration(anaLima)));
     EXPECT_EQ(request.method, "POST");
@@ -244,31 +245,33 @@ TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
     EXPECT_EQ(request.json(), QJsonValue(anaLima));
 
     const FormCase cases[] = {
-        {"an existing patient with only an identity document",
-         [](ApiClient& a) {
-             finish(a.savePatientRegistration({{"full_name", "Ana Lima"}}, {}, scan, QStringLiteral("5")));
-         },
-         "POST", "/v1/patients/5",
-         {{"payload", "", R"({"full_name":"Ana Lima"})"}, {"_method", "", "PUT"}, {"identity_document", "rg.pdf", "PDFDATA"}}},
-        {"a new patient with custom-field files, in the given order",
-         [customFiles](ApiClient& a) { finish(a.savePatientRegistration({{"full_name", "Ana Lima"}}, customFiles)); },
-         "POST", "/v1/patients",
-         {{"payload", "", R"({"full_name":"Ana Lima"})"},
-          {"custom_field_files[laudo]", "rg.pdf", "PDFDATA"},
-          {"custom_field_files[foto]", "rosto.jpg", "JPEGDATA"}}},
-        {"photo", CALL(uploadPatientPhoto("5", photo)), "POST", "/v1/patients/5/photo",
-         {{"photo", "rosto.jpg", "JPEGDATA"}}},
-        {"document reading", CALL(readPatientDocument(scan)), "POST", "/v1/patients/read-document",
-         {{"file", "rg.pdf", "PDFDATA"}}},
-        {"import", CALL(importPatientsCsv(PickedFile{"a;b", "pacientes.csv"})), "POST", "/v1/patients/import",
-         {{"file", "pacientes.csv", "a;b"}}},
-        {"signed contract", CALL(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))), "POST",
-         "/v1/patients/5/contracts/c1/upload-signed",
-         {{"signed_on", "", "2026-03-05"}, {"document", "rg.pdf", "PDFDATA"}}},
-        {"exam text", CALL(extractExamText("5", scan)), "POST", "/v1/patients/5/exams/extract-text",
-         {{"file", "rg.pdf", "PDFDATA"}}},
-        {"voice note", CALL(transcribeVoiceNote(PickedFile{"OGG", "nota.ogg"})), "POST", "/v1/voice-notes/transcribe",
-         {{"file", "nota.ogg", "OGG"}}},
+        { "an existing patient with only an identity document",
+            [](ApiClient& a) {
+                finish(a.savePatientRegistration({ { "full_name", "Ana Lima" } }, {}, scan, QStringLiteral("5")));
+            },
+            "POST", "/v1/patients/5",
+            { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "_method", "", "PUT" },
+                { "identity_document", "rg.pdf", "PDFDATA" } } },
+        { "a new patient with custom-field files, in the given order",
+            [customFiles](ApiClient& a) {
+                finish(a.savePatientRegistration({ { "full_name", "Ana Lima" } }, customFiles));
+            },
+            "POST", "/v1/patients",
+            { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "custom_field_files[laudo]", "rg.pdf", "PDFDATA" },
+                { "custom_field_files[foto]", "rosto.jpg", "JPEGDATA" } } },
+        { "photo", CALL(uploadPatientPhoto("5", photo)), "POST", "/v1/patients/5/photo",
+            { { "photo", "rosto.jpg", "JPEGDATA" } } },
+        { "document reading", CALL(readPatientDocument(scan)), "POST", "/v1/patients/read-document",
+            { { "file", "rg.pdf", "PDFDATA" } } },
+        { "import", CALL(importPatientsCsv(PickedFile { "a;b", "pacientes.csv" })), "POST", "/v1/patients/import",
+            { { "file", "pacientes.csv", "a;b" } } },
+        { "signed contract", CALL(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))), "POST",
+            "/v1/patients/5/contracts/c1/upload-signed",
+            { { "signed_on", "", "2026-03-05" }, { "document", "rg.pdf", "PDFDATA" } } },
+        { "exam text", CALL(extractExamText("5", scan)), "POST", "/v1/patients/5/exams/extract-text",
+            { { "file", "rg.pdf", "PDFDATA" } } },
+        { "voice note", CALL(transcribeVoiceNote(PickedFile { "OGG", "nota.ogg" })), "POST",
+            "/v1/voice-notes/transcribe", { { "file", "nota.ogg", "OGG" } } },
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,40 +290,40 @@ TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
 
 TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
 {
-    const QList<QPair<QString, PickedFile>> oneFile{{"laudo", scan}};
+    const QList<QPair<QString, PickedFile>> oneFile { { "laudo", scan } };
     const OptionsCase cases[] = {
-        {"save without files", FAILING(savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5"))),
-         CallOptions::standard()},
-        {"save with files", [oneFile](ApiClient& a) { waitForTask(a.savePatientRegistration({}, oneFile)); },
-         CallOptions::upload()},
-        {"photo", FAILING(uploadPatientPhoto("5", photo)), CallOptions::standard()},
-        {"document reading", FAILING(readPatientDocument(scan)), timeouts(seconds(180), seconds(600), seconds(360))},
-        {"import", FAILING(importPatientsCsv(scan)), CallOptions::upload()},
-        {"export", FAILING(exportPatients({}, "full_name", "asc")), CallOptions::pdf()},
-        {"signed contract upload", FAILING(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))),
-         CallOptions::standard()},
-        {"cloud signing", FAILING(signPatientContractBirdId("c1", "5")),
-         timeouts(seconds(180), seconds(180), seconds(180))},
-        {"exam text", FAILING(extractExamText("5", scan)), timeouts(seconds(15), seconds(180), seconds(180))},
-        {"exam completeness", FAILING(examCompleteness("5", "a1", "unlink")),
-         timeouts(seconds(15), seconds(180), seconds(180))},
-        {"comparison preview", FAILING(previewExamComparison("5", "t1")),
-         timeouts(seconds(15), seconds(300), seconds(300))},
-        {"comparison report", FAILING(compareExamsByAi("5", "t1", "table")),
-         timeouts(seconds(15), seconds(300), seconds(300), ResponseKind::Bytes)},
-        {"voice note", FAILING(transcribeVoiceNote(photo)), timeouts(seconds(15), seconds(0), seconds(90))},
-        {"transcribe", FAILING(transcribePatientTranscriptionSession("5", "s1")),
-         timeouts(seconds(180), seconds(1800), seconds(1800))},
-        {"duplicate", FAILING(duplicatePatientTranscriptionSession("5", "s1")),
-         timeouts(seconds(180), seconds(1800), seconds(1800))},
-        {"trim", FAILING(trimPatientTranscriptionSession("5", "s1", {})),
-         timeouts(seconds(180), seconds(1800), seconds(1800))},
-        {"session chat", FAILING(chatTranscriptionSessionAi("5", "s1", "oi")),
-         timeouts(seconds(180), seconds(1800), seconds(1800))},
-        {"split", FAILING(splitPatientTranscriptionSession("5", "s1", "f2")), CallOptions::standard()},
-        {"finalize", FAILING(finalizePatientTranscriptionSession("5", "s1", {})), CallOptions::standard()},
+        { "save without files", FAILING(savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5"))),
+            CallOptions::standard() },
+        { "save with files", [oneFile](ApiClient& a) { waitForTask(a.savePatientRegistration({}, oneFile)); },
+            CallOptions::upload() },
+        { "photo", FAILING(uploadPatientPhoto("5", photo)), CallOptions::standard() },
+        { "document reading", FAILING(readPatientDocument(scan)), timeouts(seconds(180), seconds(600), seconds(360)) },
+        { "import", FAILING(importPatientsCsv(scan)), CallOptions::upload() },
+        { "export", FAILING(exportPatients({}, "full_name", "asc")), CallOptions::pdf() },
+        { "signed contract upload", FAILING(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))),
+            CallOptions::standard() },
+        { "cloud signing", FAILING(signPatientContractBirdId("c1", "5")),
+            timeouts(seconds(180), seconds(180), seconds(180)) },
+        { "exam text", FAILING(extractExamText("5", scan)), timeouts(seconds(15), seconds(180), seconds(180)) },
+        { "exam completeness", FAILING(examCompleteness("5", "a1", "unlink")),
+            timeouts(seconds(15), seconds(180), seconds(180)) },
+        { "comparison preview", FAILING(previewExamComparison("5", "t1")),
+            timeouts(seconds(15), seconds(300), seconds(300)) },
+        { "comparison report", FAILING(compareExamsByAi("5", "t1", "table")),
+            timeouts(seconds(15), seconds(300), seconds(300), ResponseKind::Bytes) },
+        { "voice note", FAILING(transcribeVoiceNote(photo)), timeouts(seconds(15), seconds(0), seconds(90)) },
+        { "transcribe", FAILING(transcribePatientTranscriptionSession("5", "s1")),
+            timeouts(seconds(180), seconds(1800), seconds(1800)) },
+        { "duplicate", FAILING(duplicatePatientTranscriptionSession("5", "s1")),
+            timeouts(seconds(180), seconds(1800), seconds(1800)) },
+        { "trim", FAILING(trimPatientTranscriptionSession("5", "s1", {})),
+            timeouts(seconds(180), seconds(1800), seconds(1800)) },
+        { "session chat", FAILING(chatTranscriptionSessionAi("5", "s1", "oi")),
+            timeouts(seconds(180), seconds(1800), seconds(1800)) },
+        { "split", FAILING(splitPatientTranscriptionSession("5", "s1", "f2")), CallOptions::standard() },
+        { "finalize", FAILING(finalizePatientTranscriptionSession("5", "s1", {})), CallOptions::standard() },
     };
-    answerAll(FakeAnswer::json(QJsonObject{{"message", "falhou"}}, 500));
+    answerAll(FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(optionsOf(c.call, api()) == c.options);
@@ -355,7 +358,7 @@ TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
     answerAll(FakeAnswer::empty(404));
     for (const auto& call : pdfs)
         EXPECT_THROW(waitForTask(call(api())), PlainFailure);
-    answerAll(FakeAnswer::json(QJsonObject{{"message", "Falha ao gerar."}}, 500));
+    answerAll(FakeAnswer::json(QJsonObject { { "message", "Falha ao gerar." } }, 500));
     for (const auto& call : exports) {
         try {
             waitForTask(call(api()));
@@ -369,10 +372,12 @@ TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
 TEST_F(PatientApiTest, RegistrationBodyHoldsThePayloadAsJsonText)
 {
     const MultipartForm form = PatientEndpoints::patientRegistrationBody(
-        QJsonObject{{"full_name", "Ana"}, {"custom_fields", QJsonObject{{"cor", "azul"}}}}, {{"laudo", scan}}, photo);
+        QJsonObject { { "full_name", "Ana" }, { "custom_fields", QJsonObject { { "cor", "azul" } } } },
+        { { "laudo", scan } }, photo);
     ASSERT_EQ(form.fields.size(), 1);
     EXPECT_EQ(form.fields.first().first, QStringLiteral("payload"));
-    EXPECT_EQ(canonicalJson(form.fields.first().second.toUtf8()), R"({"custom_fields":{"cor":"azul"},"full_name":"Ana"})");
+    EXPECT_EQ(
+        canonicalJson(form.fields.first().second.toUtf8()), R"({"custom_fields":{"cor":"azul"},"full_name":"Ana"})");
     ASSERT_EQ(form.files.size(), 2);
     EXPECT_EQ(form.files.at(0).field, QStringLiteral("custom_field_files[laudo]"));
     EXPECT_EQ(form.files.at(1).field, QStringLiteral("identity_document"));

@@ -19,8 +19,7 @@ namespace oravela::tests {
 using PatientCall = std::function<void(ApiClient&)>;
 
 // Runs the task to its end; a reply of the wrong shape does not matter where only the request is checked.
-template <typename T>
-void finish(QCoro::Task<T> task)
+template <typename T> void finish(QCoro::Task<T> task)
 {
     try {
         waitForTask(std::move(task));
@@ -66,12 +65,12 @@ protected:
     void answerAll(FakeAnswer answer) { service().on("*", "/v1/*", std::move(answer)); }
 
     // Runs `call` against `answer`; returns the request the service received.
-    RecordedRequest sent(const PatientCall& call, FakeAnswer answer = FakeAnswer::json(QJsonObject{}))
+    RecordedRequest sent(const PatientCall& call, FakeAnswer answer = FakeAnswer::json(QJsonObject {}))
     {
         service().clearRequests();
         answerAll(std::move(answer));
         call(api());
-        return service().lastRequest().value_or(RecordedRequest{});
+        return service().lastRequest().value_or(RecordedRequest {});
     }
 
     void checkRequests(std::initializer_list<ExpectedRequest> cases)

@@ -32,27 +32,27 @@ public:
     QCoro::Task<JsonList> getMedicalRecords(const QString& patientId) const;
     QCoro::Task<QJsonObject> getMedicalRecord(const QString& patientId, const QString& recordId) const;
     QCoro::Task<QJsonObject> createMedicalRecord(const QString& patientId, const QJsonObject& record) const;
-    QCoro::Task<QJsonObject> updateMedicalRecord(const QString& patientId, const QString& recordId,
-                                                 const QJsonObject& record) const;
+    QCoro::Task<QJsonObject> updateMedicalRecord(
+        const QString& patientId, const QString& recordId, const QJsonObject& record) const;
     QCoro::Task<void> deleteMedicalRecord(const QString& patientId, const QString& recordId) const;
     // archived false brings the record back.
-    QCoro::Task<QJsonObject> archiveMedicalRecord(const QString& patientId, const QString& recordId,
-                                                  bool archived = true) const;
+    QCoro::Task<QJsonObject> archiveMedicalRecord(
+        const QString& patientId, const QString& recordId, bool archived = true) const;
     // origin: "medico", "triagem" or "outros".
-    QCoro::Task<QJsonObject> updateMedicalRecordOrigin(const QString& patientId, const QString& recordId,
-                                                       const QString& origin) const;
+    QCoro::Task<QJsonObject> updateMedicalRecordOrigin(
+        const QString& patientId, const QString& recordId, const QString& origin) const;
     QCoro::Task<QJsonObject> getMedicalRecordExecutionDetails(const QString& patientId, const QString& recordId) const;
     QCoro::Task<JsonList> getMedicalRecordVersions(const QString& patientId, const QString& recordId) const;
-    QCoro::Task<QByteArray> getMedicalRecordPdf(const QString& patientId, const QString& recordId,
-                                                const std::optional<QString>& printTemplateId = {}) const;
-    QCoro::Task<QByteArray> getMedicalRecordHistoryPdf(const QString& patientId,
-                                                       const std::optional<QString>& printTemplateId = {}) const;
+    QCoro::Task<QByteArray> getMedicalRecordPdf(
+        const QString& patientId, const QString& recordId, const std::optional<QString>& printTemplateId = {}) const;
+    QCoro::Task<QByteArray> getMedicalRecordHistoryPdf(
+        const QString& patientId, const std::optional<QString>& printTemplateId = {}) const;
     // channel: "whatsapp" or "email". Answers the service's message, else "Registro enviado.".
     QCoro::Task<QString> sendMedicalRecord(const QString& patientId, const QString& recordId, const QString& channel,
-                                           const std::optional<QString>& email = {}, bool saveEmail = false) const;
+        const std::optional<QString>& email = {}, bool saveEmail = false) const;
     // The evolution sheet's rows.
-    QCoro::Task<JsonList> getMedicalRecordSheet(const QString& patientId, bool includeArchived = false,
-                                                const QStringList& sources = {}) const;
+    QCoro::Task<JsonList> getMedicalRecordSheet(
+        const QString& patientId, bool includeArchived = false, const QStringList& sources = {}) const;
     // {"categories": [...], "procedures": [...]}.
     QCoro::Task<QJsonObject> getMedicalRecordProcedureCatalog() const;
 
@@ -62,8 +62,8 @@ public:
 
     // The saved filters by screen; an empty object when there are none.
     QCoro::Task<QJsonObject> getRecordFilterPreferences() const;
-    QCoro::Task<QJsonObject> saveRecordFilterPreference(const QString& screen, bool onlyMine,
-                                                        const RecordFilterPreference& preference = {}) const;
+    QCoro::Task<QJsonObject> saveRecordFilterPreference(
+        const QString& screen, bool onlyMine, const RecordFilterPreference& preference = {}) const;
 };
 
 } // namespace oravela

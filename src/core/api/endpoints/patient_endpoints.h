@@ -27,7 +27,7 @@ struct PatientFilters
     std::optional<qint64> ageMin;
     std::optional<qint64> ageMax;
     std::optional<QString> lastAppointment; // "last_30", "over_90", "never", ...
-    std::optional<QString> createdFrom;     // as the caller formats it
+    std::optional<QString> createdFrom; // as the caller formats it
     std::optional<QString> createdTo;
 };
 
@@ -61,31 +61,30 @@ public:
     // Plain JSON create/update when no file is attached; otherwise one multipart POST (to the patient's own
     // path with "_method" = "PUT" when the patient exists). Answers the whole reply.
     QCoro::Task<QJsonObject> savePatientRegistration(const QJsonObject& patient,
-                                                     const QList<QPair<QString, PickedFile>>& customFieldFiles = {},
-                                                     const std::optional<PickedFile>& identityDocument = {},
-                                                     const std::optional<QString>& patientId = {}) const;
+        const QList<QPair<QString, PickedFile>>& customFieldFiles = {},
+        const std::optional<PickedFile>& identityDocument = {}, const std::optional<QString>& patientId = {}) const;
     QCoro::Task<QJsonObject> uploadPatientPhoto(const QString& patientId, const PickedFile& image) const;
     QCoro::Task<QJsonObject> removePatientPhoto(const QString& patientId) const;
     // Reads a picture of an identity document with AI; answers the object under "fields".
     QCoro::Task<QJsonObject> readPatientDocument(const PickedFile& file) const;
 
-    QCoro::Task<JsonList> getPatients(const std::optional<QString>& search = {},
-                                      const PatientListOptions& options = {}) const;
+    QCoro::Task<JsonList> getPatients(
+        const std::optional<QString>& search = {}, const PatientListOptions& options = {}) const;
     // The active flag of the filters is not sent: the page filters by status.
     QCoro::Task<PatientPage> getPatientsPage(qint64 page, qint64 perPage, const PatientFilters& filters = {},
-                                             const std::optional<QString>& sort = {},
-                                             const std::optional<QString>& order = {}) const;
+        const std::optional<QString>& sort = {}, const std::optional<QString>& order = {}) const;
     QCoro::Task<JsonList> getLatestPatients() const;
     static PatientFilterParams patientFilterParams(const PatientFilters& filters);
     // CSV bytes; request failures pass through.
-    QCoro::Task<QByteArray> exportPatients(const PatientFilters& filters, const QString& sort,
-                                           const QString& order) const;
+    QCoro::Task<QByteArray> exportPatients(
+        const PatientFilters& filters, const QString& sort, const QString& order) const;
     // Answers how many patients changed. The active flag of the filters is not sent.
     QCoro::Task<qint64> bulkPatientStatus(const PatientFilters& filters, const QString& statusTo) const;
     QCoro::Task<QJsonObject> importPatientsCsv(const PickedFile& file) const;
     QCoro::Task<JsonList> getPatientBirthdays(qint64 month) const;
     QCoro::Task<QByteArray> exportPatientBirthdays(qint64 month) const;
-    QCoro::Task<QByteArray> getWristbandPdf(const QString& patientId, const std::optional<QString>& templateId = {}) const;
+    QCoro::Task<QByteArray> getWristbandPdf(
+        const QString& patientId, const std::optional<QString>& templateId = {}) const;
     QCoro::Task<QJsonObject> invitePatientToApp(const QString& patientId) const;
 
     QCoro::Task<QJsonObject> getGeneralRegistrationLink() const;
@@ -93,8 +92,8 @@ public:
 
     QCoro::Task<QJsonObject> getPatientDuplicates() const;
     QCoro::Task<QJsonObject> previewPatientMerge(const QString& keptPatientId, const QString& mergedPatientId) const;
-    QCoro::Task<void> mergePatients(const QString& keptPatientId, const QString& mergedPatientId,
-                                    const QString& previewToken) const;
+    QCoro::Task<void> mergePatients(
+        const QString& keptPatientId, const QString& mergedPatientId, const QString& previewToken) const;
 
     QCoro::Task<QJsonObject> requestPatientDeletion(const QString& patientId, const QString& reason) const;
     QCoro::Task<void> approvePatientDeletionRequest(const QString& requestId) const;
@@ -110,26 +109,27 @@ public:
     QCoro::Task<QJsonObject> savePatientOutreachSettings(const QString& flowKey, const QJsonObject& flow) const;
     QCoro::Task<JsonList> getPatientPartnerships(bool onlyActive = false) const;
     QCoro::Task<QJsonObject> createPatientPartnership(const QJsonObject& partnership) const;
-    QCoro::Task<QJsonObject> updatePatientPartnership(const QString& partnershipId, const QJsonObject& partnership) const;
+    QCoro::Task<QJsonObject> updatePatientPartnership(
+        const QString& partnershipId, const QJsonObject& partnership) const;
     QCoro::Task<void> deletePatientPartnership(const QString& partnershipId) const;
 
     // The multipart form of a patient save with files: "payload" (the patient as JSON text), one part
     // "custom_field_files[<key>]" per file, then "identity_document" when given. The same form serves the
     // public self-registration.
     static MultipartForm patientRegistrationBody(const QJsonObject& patient,
-                                                 const QList<QPair<QString, PickedFile>>& customFieldFiles,
-                                                 const std::optional<PickedFile>& identityDocument);
+        const QList<QPair<QString, PickedFile>>& customFieldFiles, const std::optional<PickedFile>& identityDocument);
 };
 
 // Result readers shared by the clinical endpoint families.
 // The text under `key` of a reply object, or `fallback` when it is missing or not a text.
 QString textUnder(const QJsonValue& body, const QString& key, const QString& fallback);
+// A new object holding the lists of records under `keys` of the reply object.
+QJsonObject listsUnder(const QJsonValue& body, const QStringList& keys, ApiClientBase::Absent absent);
 // The reply object, or an empty object for an empty body.
 QJsonObject objectOrEmpty(const QJsonValue& body);
 // Body values: integer ids as a JSON list; an optional value as itself or JSON null.
 QJsonArray integerArray(const QList<qint64>& values);
-template <typename T>
-QJsonValue valueOrNull(const std::optional<T>& value)
+template <typename T> QJsonValue valueOrNull(const std::optional<T>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }

@@ -30,16 +30,15 @@ public:
     // Answers {"notes": [...], "archived_count": n}.
     QCoro::Task<QJsonObject> getPatientNotes(const QString& patientId, const PatientNoteFilters& filters = {}) const;
     QCoro::Task<QJsonObject> createPatientNote(const QString& patientId, const QString& body,
-                                               const std::optional<QString>& color = {},
-                                               const std::optional<QString>& tagId = {}) const;
-    QCoro::Task<QJsonObject> updatePatientNote(const QString& patientId, const QString& noteId,
-                                               const QJsonObject& changes) const;
+        const std::optional<QString>& color = {}, const std::optional<QString>& tagId = {}) const;
+    QCoro::Task<QJsonObject> updatePatientNote(
+        const QString& patientId, const QString& noteId, const QJsonObject& changes) const;
     QCoro::Task<void> deletePatientNote(const QString& patientId, const QString& noteId) const;
 
     QCoro::Task<JsonList> getPatientDiary(const QString& patientId) const;
     QCoro::Task<QJsonObject> createPatientDiaryEntry(const QString& patientId, const QString& text) const;
-    QCoro::Task<QJsonObject> updatePatientDiaryEntry(const QString& patientId, const QString& entryId,
-                                                     const QJsonObject& changes) const;
+    QCoro::Task<QJsonObject> updatePatientDiaryEntry(
+        const QString& patientId, const QString& entryId, const QJsonObject& changes) const;
     QCoro::Task<void> deletePatientDiaryEntry(const QString& patientId, const QString& entryId) const;
 
     QCoro::Task<JsonList> getPatientFollowUps(const QString& patientId) const;
@@ -56,14 +55,14 @@ public:
 
     QCoro::Task<JsonList> getPatientInsuranceCards(const QString& patientId) const;
     QCoro::Task<QJsonObject> createPatientInsuranceCard(const QString& patientId, const QJsonObject& card) const;
-    QCoro::Task<QJsonObject> updatePatientInsuranceCard(const QString& patientId, const QString& cardId,
-                                                        const QJsonObject& card) const;
+    QCoro::Task<QJsonObject> updatePatientInsuranceCard(
+        const QString& patientId, const QString& cardId, const QJsonObject& card) const;
     QCoro::Task<void> deletePatientInsuranceCard(const QString& patientId, const QString& cardId) const;
 
     QCoro::Task<QJsonObject> getPatientReminderGroup(const QString& patientId) const;
     // No conversation id unlinks the group.
-    QCoro::Task<QJsonObject> updatePatientReminderGroup(const QString& patientId,
-                                                        const std::optional<QString>& conversationId) const;
+    QCoro::Task<QJsonObject> updatePatientReminderGroup(
+        const QString& patientId, const std::optional<QString>& conversationId) const;
 
     // The running charging automation, or nullopt.
     QCoro::Task<std::optional<QJsonObject>> getActivePatientAutomation(const QString& patientId) const;
@@ -71,17 +70,17 @@ public:
 
     QCoro::Task<JsonList> getPatientFormularios(const QString& patientId) const;
     QCoro::Task<QByteArray> getPatientFormularioPdf(const QString& patientId, const QString& formularioId,
-                                                    const std::optional<QString>& printTemplateId = {}) const;
+        const std::optional<QString>& printTemplateId = {}) const;
     QCoro::Task<QJsonObject> createPatientFormLink(const QString& patientId, const QString& formId) const;
     QCoro::Task<QJsonObject> sendPatientForm(const QString& patientId, const QString& formId) const;
     // Records a send made from this computer.
-    QCoro::Task<void> registerFormDelivery(const QString& patientId, const QString& channel, const QString& formId) const;
+    QCoro::Task<void> registerFormDelivery(
+        const QString& patientId, const QString& channel, const QString& formId) const;
     QCoro::Task<JsonList> getPatientPostVisits(const QString& patientId) const;
 
     QCoro::Task<QJsonObject> getPatientRecordAccess(const QString& patientId) const;
     QCoro::Task<QJsonObject> updatePatientRecordAccess(const QString& patientId,
-                                                       const std::optional<qint64>& exclusiveToUserId,
-                                                       const QList<qint64>& sharedUserIds) const;
+        const std::optional<qint64>& exclusiveToUserId, const QList<qint64>& sharedUserIds) const;
 
     QCoro::Task<JsonList> getPatientAppointments(const QString& patientId) const;
 };

@@ -1,8 +1,8 @@
 #include "features/auth/widgets/auth_page_card.h"
 
 #include "core/theme/app_colors.h"
+#include "features/auth/widgets/drop_shadow_underlay.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -17,11 +17,8 @@ AuthPageCard::AuthPageCard(QWidget* content, QWidget* parent)
     layout->addWidget(content);
     QColor shadowColor = appColors().gold500;
     shadowColor.setAlphaF(0.2);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(shadowColor);
-    shadow->setOffset(0, 4);
-    shadow->setBlurRadius(16);
-    setGraphicsEffect(shadow);
+    new DropShadowUnderlay(this, DropShadowLook{.color = shadowColor, .offset = {0, 4}, .blurRadius = 16,
+                                                .cornerRadius = 12});
 }
 
 void AuthPageCard::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +16,12 @@ namespace {
 
 QImage decodeAsset(const QString& path, QSize pixels)
 {
-    QImageReader reader(QStringLiteral(":/") + path);
+    const QString resource = QStringLiteral(":/") + path;
+    // Asking a reader about a missing file loads every image-format plugin to probe it; the resource
+    // table answers from memory.
+    if (!QFile::exists(resource))
+        return {};
+    QImageReader reader(resource);
     if (!reader.canRead())
         return {};
     const QSize original = reader.size();

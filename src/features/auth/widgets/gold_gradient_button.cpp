@@ -1,9 +1,8 @@
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "features/auth/widgets/drop_shadow_underlay.h"
 #include "features/auth/widgets/spinner_animation.h"
 
-#include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,11 +33,11 @@ GoldGradientButton::GoldGradientButton(const QString& label, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)));
-    shadow->setOffset(0, 6);
-    shadow->setBlurRadius(16);
-    setGraphicsEffect(shadow);
+    new DropShadowUnderlay(this, DropShadowLook{.color = QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)),
+                                                .offset = {0, 6},
+                                                .blurRadius = 16,
+                                                .cornerRadius = 8,
+                                                .hiddenWhileDisabled = true});
     connect(m_spinner, &SpinnerAnimation::ticked, this, qOverload<>(&QWidget::update));
 }
 
@@ -70,13 +69,6 @@ QSize GoldGradientButton::sizeHint() const
 }
 
 QSize GoldGradientButton::minimumSizeHint() const { return { 120, sizeHint().height() }; }
-
-void GoldGradientButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange && graphicsEffect())
-        graphicsEffect()->setEnabled(isEnabled());
-    QAbstractButton::changeEvent(event);
-}
 
 void GoldGradientButton::paintEvent(QPaintEvent*)
 {

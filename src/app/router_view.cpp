@@ -1,0 +1,108 @@
+#include "app/router_view.h"
+
+#include "app/route_screens.h"
+#include "core/auth/auth_notifier.h"
+#include "core/json/json_read.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/open_dialogs_observer.h"
+#include "features/home/home_shell.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// Hidden at once and deleted once the current event (maybe a click inside it) has returned.
+void retire(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
+} // namespace
+
+RouterView::RouterView(QWidget* parent)
+    : QWidget(parent)
+    , m_router(readProvider(appRouterProvider))
+    , m_auth(readProvider(authProvider))
+{
+    setObjectName(QStringLiteral("routerView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    readProvider(openDialogsObserverProvider).setNavigator([this](const QString& location) { m_router.go(location); });
+    m_unitKey = unitKey();
+    connect(&m_router, &AppRouter::currentChanged, this, &RouterView::showCurrent);
+    connect(&m_auth, &Notifier::changed, this, [this] {
+        const QString key = unitKey();
+        if (key == m_unitKey)
+            return;
+        m_unitKey = key;
+        // Every page of the shell is built again for the new clinic unit.
+        if (m_shell) {
+            m_shownLocation.clear();
+            showCurrent();
+        }
+    });
+    showCurrent();
+}
+
+RouterView::~RouterView() = default;
+
+HomeShell* RouterView::shell() const { return m_shell; }
+
+QString RouterView::unitKey() const
+{
+    if (m_auth.isAllUnitsScope())
+        return QStringLiteral("all");
+    const std::optional<QJsonObject> unit = m_auth.currentUnit();
+    const QString tenant
+        = m_auth.user() ? jsonIdAsString(m_auth.user()->value(u"current_tenant_id")).value_or(QString()) : QString();
+    const QString id = unit ? jsonIdAsString(unit->value(u"id")).value_or(QString()) : QString();
+    return tenant + u':' + (id.isEmpty() ? QStringLiteral("no-unit") : id);
+}
+
+void RouterView::showCurrent()
+{
+    const RouteResolution& current = m_router.current();
+    publishTitle();
+    if (current.location() == m_shownLocation && m_page)
+        return;
+    m_shownLocation = current.location();
+    QWidget* page = buildRoutePage(current, [this](const QString& location) { m_router.go(location); });
+    const bool inShell = current.route && current.route->shell != RouteShell::none;
+    if (inShell)
+        showInShell(page);
+    else
+        showOutsideShell(page);
+}
+
+void RouterView::showOutsideShell(QWidget* page)
+{
+    retire(m_shell);
+    retire(m_fullPage);
+    m_fullPage = page;
+    m_page = page;
+    page->setParent(this);
+    layout()->addWidget(page);
+    page->QWidget::show();
+}
+
+void RouterView::showInShell(QWidget* page)
+{
+    retire(m_fullPage);
+    if (!m_shell) {
+        m_shell = new HomeShell(this);
+        layout()->addWidget(m_shell);
+        m_shell->QWidget::show();
+    }
+    m_page = page;
+    m_shell->setPage(page);
+}
+
+void RouterView::publishTitle() { window()->setWindowTitle(m_router.title()); }
+
+} // namespace oravela

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+class AppRouter;
+class AuthNotifier;
+class HomeShell;
+
+// Shows the router's current page: full-window pages alone, the pages of a signed-in user inside the
+// logged-in shell (which stays while the user moves between them). The page is built afresh for each new
+// address and whenever the clinic unit changes.
+class RouterView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RouterView(QWidget* parent = nullptr);
+    ~RouterView() override;
+    Q_DISABLE_COPY_MOVE(RouterView)
+
+    // The page of the current address (inside the shell when there is one).
+    QWidget* page() const { return m_page; }
+    HomeShell* shell() const;
+
+private:
+    void showCurrent();
+    void showOutsideShell(QWidget* page);
+    void showInShell(QWidget* page);
+    QString unitKey() const;
+    void publishTitle();
+
+    AppRouter& m_router;
+    AuthNotifier& m_auth;
+    QPointer<HomeShell> m_shell;
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_fullPage;
+    QString m_shownLocation;
+    QString m_unitKey;
+};
+
+} // namespace oravela

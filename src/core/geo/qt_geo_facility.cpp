@@ -1,0 +1,101 @@
+#include "core/geo/qt_geo_facility.h"
+
+#include <QGeoPositionInfoSource>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+#include <stdexcept>
+
+namespace oravela {
+
+namespace {
+
+// Collects the one answer of a position request: a position or an error, whichever comes first.
+class PositionReply : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PositionReply(QGeoPositionInfoSource* source)
+    {
+        connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
+            if (info.isValid())
+                finish(GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()});
+        });
+        connect(source, &QGeoPositionInfoSource::errorOccurred, this,
+                [this](QGeoPositionInfoSource::Error) { finish(std::nullopt); });
+    }
+
+    std::optional<GeoPosition> position;
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void finish(std::optional<GeoPosition> value)
+    {
+        position = value;
+        disconnect(this);
+        Q_EMIT finished();
+    }
+};
+
+QGeoPositionInfoSource::PositioningMethods methodsFor(GeoAccuracy accuracy)
+{
+    return accuracy == GeoAccuracy::high ? QGeoPositionInfoSource::AllPositioningMethods
+                                         : QGeoPositionInfoSource::NonSatellitePositioningMethods;
+}
+
+} // namespace
+
+QtGeoFacility::QtGeoFacility()
+    : m_owner(std::make_unique<QObject>())
+    , m_source(QGeoPositionInfoSource::createDefaultSource(m_owner.get()))
+{
+}
+
+QtGeoFacility::~QtGeoFacility() = default;
+
+GeoPermission QtGeoFacility::checkPermission()
+{
+    return m_source ? GeoPermission::whileInUse : GeoPermission::deniedForever;
+}
+
+QCoro::Task<GeoPermission> QtGeoFacility::requestPermission()
+{
+    co_return checkPermission();
+}
+
+QCoro::Task<GeoPosition> QtGeoFacility::currentPosition(GeoAccuracy accuracy, std::chrono::milliseconds timeLimit)
+{
+    if (!m_source)
+        throw std::runtime_error("no position source");
+    QPointer<QGeoPositionInfoSource> source(m_source);
+    source->setPreferredPositioningMethods(methodsFor(accuracy));
+    source->setUpdateInterval(0);
+    PositionReply reply(source);
+    // The source answers a time-out itself with an error signal.
+    source->requestUpdate(int(timeLimit.count()));
+    co_await qCoro(&reply, &PositionReply::finished);
+    if (!reply.position)
+        throw std::runtime_error("no position");
+    co_return *reply.position;
+}
+
+std::optional<GeoPosition> QtGeoFacility::lastKnownPosition()
+{
+    if (!m_source)
+        return std::nullopt;
+    const QGeoPositionInfo info = m_source->lastKnownPosition();
+    if (!info.isValid())
+        return std::nullopt;
+    return GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()};
+}
+
+const Provider<GeoFacility> geoFacilityProvider{"geoFacilityProvider",
+                                                [](ProviderScope&) { return std::make_unique<QtGeoFacility>(); }};
+
+} // namespace oravela
+
+#include "qt_geo_facility.moc"

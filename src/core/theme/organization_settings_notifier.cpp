@@ -1,0 +1,74 @@
+#include "core/theme/organization_settings_notifier.h"
+
+#include "core/api/api_client.h"
+#include "core/auth/auth_notifier.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+
+namespace oravela {
+
+namespace {
+
+ApiRequest organizationRequest()
+{
+    return ApiRequest::get(apiPath({u"settings", u"organization"}));
+}
+
+QCoro::Task<QJsonObject> fetchOrganization(const ApiClient* api)
+{
+    const ApiResponse response = co_await api->send(organizationRequest());
+    co_return requireObject(response.json.toObject().value(u"organization"), QStringLiteral("organization"));
+}
+
+std::optional<QString> field(const std::optional<QJsonObject>& user, QStringView key)
+{
+    return user ? jsonIdAsString(user->value(key)) : std::nullopt;
+}
+
+bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::optional<QJsonObject>& next)
+{
+    return field(previous, u"id") == field(next, u"id")
+           && field(previous, u"current_tenant_id") == field(next, u"current_tenant_id");
+}
+
+} // namespace
+
+OrganizationLoader organizationLoaderFor(ProviderScope& scope)
+{
+    return [&scope] { return fetchOrganization(&scope.read(apiClientProvider)); };
+}
+
+OrganizationSettingsNotifier::OrganizationSettingsNotifier(OrganizationLoader loader, QObject* parent)
+    : Notifier(parent)
+    , m_loader(std::move(loader))
+{
+}
+
+void OrganizationSettingsNotifier::followSession(OrganizationSettingsNotifier& notifier, ProviderScope& scope)
+{
+    AuthNotifier& auth = scope.read(authProvider);
+    notifier.setUser(auth.user());
+    connect(&auth, &Notifier::changed, &notifier, [&auth, &notifier] { notifier.setUser(auth.user()); });
+}
+
+void OrganizationSettingsNotifier::setUser(std::optional<QJsonObject> user)
+{
+    const bool same = sameUserAndClinic(m_user, user);
+    m_user = std::move(user);
+    if (same && m_user)
+        return;
+    reset();
+    load();
+}
+
+void OrganizationSettingsNotifier::load()
+{
+    if (!m_user)
+        return;
+    whileAlive(
+        this, m_loader(), [this](const QJsonObject& organization) { apply(organization); },
+        [](std::exception_ptr) { /* the state stays as it is; nothing to tell the user */ });
+}
+
+} // namespace oravela

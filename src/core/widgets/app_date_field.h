@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+namespace oravela {
+
+class AppFieldBox;
+class AppFieldFrame;
+
+// A date shown as dd/MM/yyyy that opens the calendar picker (from 01/01/2020 to 01/01/2100 unless told).
+// With a date and enabled, its end holds a clear button ("Remover " and the label, in lower case).
+class AppDateField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppDateField(const QString& label, QWidget* parent = nullptr);
+
+    // An invalid date means none.
+    void setValue(QDate value);
+    QDate value() const { return m_value; }
+    void setHint(const QString& hint);
+    void setLimits(QDate firstDate, QDate lastDate);
+
+    AppFieldBox* box() const { return m_box; }
+    AppFieldFrame* frame() const { return m_frame; }
+    // Opens the picker, as a click does (nothing when disabled).
+    void open();
+
+Q_SIGNALS:
+    // The user chose a date, or cleared it (an invalid date).
+    void valueChanged(QDate value);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void choose(QDate value);
+
+    QString m_label;
+    QDate m_value;
+    QDate m_first;
+    QDate m_last;
+    AppFieldBox* m_box;
+    AppFieldFrame* m_frame;
+};
+
+} // namespace oravela

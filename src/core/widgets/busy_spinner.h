@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QTimer;
+
+namespace oravela {
+
+// A small turning arc that says "working" (saving buttons).
+class BusySpinner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BusySpinner(int size, const QColor& color, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QColor m_color;
+    int m_angle = 0;
+    QTimer* m_timer;
+};
+
+} // namespace oravela

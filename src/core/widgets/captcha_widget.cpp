@@ -1,0 +1,12 @@
+#include "core/widgets/captcha_widget.h"
+
+namespace oravela {
+
+CaptchaWidget::CaptchaWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("captchaWidget"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+} // namespace oravela

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace oravela {
+
+class ElidedLabel;
+
+// The title block of a module page with its actions. From `wideFrom` (the header's own width, 960 unless
+// told) the actions sit at the right of the title and wrap; narrower, two icon buttons stay beside the
+// title and longer action lists move under it into a draggable strip, where up to two trailing icon-only
+// actions (icon buttons, settings buttons without a label) stay pinned at the right.
+class PageHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PageHeader(const QString& title, QWidget* parent = nullptr);
+    ~PageHeader() override;
+
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+    void setSubtitle(const QString& subtitle);
+    QString subtitle() const { return m_subtitle; }
+    // Replaces the headline font of the title.
+    void setTitleFont(std::optional<QFont> font);
+    // Lines of the title on narrow widths (1 on most pages).
+    void setCompactTitleLines(int lines);
+    // Each of these parts takes ownership; nullptr removes it.
+    void setAbove(QWidget* above);
+    void setMiddle(QWidget* middle);
+    void setLeading(QWidget* leading);
+    void setTrailing(QWidget* trailing);
+    void setActions(const QList<QWidget*>& actions);
+    QList<QWidget*> actions() const;
+    void setInlineCompactActions(bool inlineActions);
+    void setWideFrom(int width);
+
+    bool isWide() const;
+    // How the actions are shown now.
+    enum class ActionPlacement { none, wrapped, inlineRow, strip };
+    ActionPlacement actionPlacement() const { return m_placement; }
+    // The actions in the draggable strip / pinned at its right (compact strip only).
+    QList<QWidget*> stripActions() const;
+    QList<QWidget*> pinnedActions() const;
+
+    // Trailing actions that may stay pinned beside the strip.
+    static bool isPinnable(const QWidget* action);
+    // How many actions from the end stay pinned (0 when all go into the strip).
+    static int pinnedCount(const QList<QWidget*>& actions);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void replace(QPointer<QWidget>& slot, QWidget* part);
+    void applyColors();
+    void rebuild();
+    void releaseParts();
+    QWidget* buildTitleBlock(bool wide);
+    QWidget* buildTitleRow(bool wide, QWidget* parent);
+    QWidget* buildWrappedActions();
+    QWidget* buildInlineActions();
+    QWidget* buildActionStrip();
+    void buildWide();
+    void buildCompact();
+    void updateWidthLimits();
+
+    QString m_title;
+    QString m_subtitle;
+    std::optional<QFont> m_titleFont;
+    int m_compactTitleLines = 1;
+    QPointer<QWidget> m_above;
+    QPointer<QWidget> m_middle;
+    QPointer<QWidget> m_leading;
+    QPointer<QWidget> m_trailing;
+    QList<QPointer<QWidget>> m_actions;
+    bool m_inlineCompactActions = false;
+    int m_wideFrom = 960;
+
+    std::optional<bool> m_builtWide;
+    ActionPlacement m_placement = ActionPlacement::none;
+    QVBoxLayout* m_root;
+    ElidedLabel* m_titleLabel;
+    ElidedLabel* m_subtitleLabel;
+    QWidget* m_frame = nullptr;
+    QWidget* m_wrappedActions = nullptr;
+    QWidget* m_middleBox = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+namespace oravela {
+
+// A widget clicked as a whole: a left press followed by a release inside it gives clicked(). Subclasses say
+// whether they take presses at the moment and paint from isPressed()/isHovered(); hovering is tracked only
+// while presses are taken.
+class PressableWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    bool isPressed() const { return m_pressed; }
+    bool isHovered() const { return m_hovered; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    virtual bool takesPresses() const { return true; }
+    // Called when the hover state changes (after isHovered() has changed).
+    virtual void hoverChanged() { update(); }
+    void setHovered(bool hovered);
+
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressed = false;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QScrollBar;
+class QVariantAnimation;
+
+namespace oravela {
+
+// A header above a scrolling body that, on compact windows, slides away while the user scrolls down and
+// comes back when they scroll up, reach the top or drag down. Wider windows always show it. Changing the
+// reset key (the current view or tab) shows it again.
+class ScrollAwayHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* parent = nullptr);
+
+    void setResetKey(const QVariant& key);
+    bool isHidden() const { return m_hidden; }
+    // Height factor of the header now (1 shown, 0 collapsed).
+    double headerFactor() const { return m_factor; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void watchBody();
+    void onScrolled(QScrollBar* bar, int value);
+    void setHidden(bool hidden);
+    void applyFactor(double factor);
+
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_body;
+    QWidget* m_clip;
+    QVariant m_resetKey;
+    bool m_hidden = false;
+    double m_factor = 1;
+    QPoint m_dragStart;
+    QVariantAnimation* m_animation;
+};
+
+} // namespace oravela

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+namespace oravela {
+
+// The 12 px delivery mark of a WhatsApp message with its explanation as tooltip ("pending", "sent",
+// "delivered", "read", "failed"; anything else looks like "sent").
+class WhatsAppDeliveryIcon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WhatsAppDeliveryIcon(const QString& status, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {12, 12}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_status;
+};
+
+} // namespace oravela

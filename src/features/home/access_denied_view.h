@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace oravela {
+
+// The refusal page of a module the user may not open: "Acesso negado", the reason, "Voltar" and, when
+// the module can be asked for, "Solicitar acesso".
+class AccessDeniedView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccessDeniedView(const QString& label, std::function<void()> onBack, std::function<void()> onRequestAccess,
+        QWidget* parent = nullptr);
+};
+
+} // namespace oravela

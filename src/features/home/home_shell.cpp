@@ -1,0 +1,237 @@
+#include "features/home/home_shell.h"
+
+#include "core/api/error_texts.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/nav_catalogue.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/app_notice.h"
+#include "features/auth/impersonation_strip.h"
+#include "features/home/mobile_bottom_nav.h"
+#include "features/home/module_access_gate.h"
+#include "features/home/navigation_panel.h"
+#include "features/home/navigation_rail.h"
+#include "features/home/shell_drawer.h"
+#include "features/home/shell_top_bar.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+SidebarFooterAction reduceAction(std::function<void()> run)
+{
+    return { NavIcon::collapse, QStringLiteral("Reduzir"), QStringLiteral("Reduzir menu (só ícones)"), std::move(run) };
+}
+
+SidebarFooterAction pinAction(std::function<void()> run)
+{
+    return { NavIcon::pin, QStringLiteral("Fixar"), QStringLiteral("Fixar menu expandido"), std::move(run) };
+}
+
+} // namespace
+
+HomeShell::HomeShell(QWidget* parent)
+    : QWidget(parent)
+    , m_auth(readProvider(authProvider))
+    , m_router(readProvider(appRouterProvider))
+    , m_collapsed(readProvider(sidebarCollapsedProvider))
+    , m_topBar(new ShellTopBar([this](const QString& path) { go(path); }, this))
+    , m_strip(new ImpersonationStrip(this))
+    , m_body(new QWidget(this))
+    , m_pageColumn(new QWidget(m_body))
+{
+    setObjectName(QStringLiteral("homeShell"));
+    const auto goTo = [this](const QString& path) { go(path); };
+    const auto unpin = [this] {
+        m_collapsed.setCollapsed(false);
+        setHoverExpanded(false);
+    };
+
+    m_panel = new NavigationPanel({ .go = goTo,
+                                      .beforeNavigate = {},
+                                      .customize = [this] { openMenuCustomizer(); },
+                                      .logout = [this] { logout(); },
+                                      .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
+        m_body);
+    m_rail = new NavigationRail(goTo, unpin, m_body);
+    connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
+    m_floating = new NavigationPanel({ .go = goTo,
+                                         .beforeNavigate = [this] { setHoverExpanded(false); },
+                                         .customize = [this] { openMenuCustomizer(); },
+                                         .logout = [this] { logout(); },
+                                         .toggle = pinAction(unpin) },
+        m_body);
+    m_floating->setObjectName(QStringLiteral("floatingNavigationPanel"));
+    auto* shadow = new QGraphicsDropShadowEffect(m_floating);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(4, 0);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    m_floating->setGraphicsEffect(shadow);
+    m_floating->installEventFilter(this);
+    m_floating->hide();
+    m_body->installEventFilter(this);
+
+    m_pageColumn->setObjectName(QStringLiteral("shellPageColumn"));
+    m_pageColumn->setAutoFillBackground(true);
+    QPalette pagePalette = m_pageColumn->palette();
+    pagePalette.setColor(QPalette::Window, appColors().background);
+    m_pageColumn->setPalette(pagePalette);
+    auto* pageLayout = new QVBoxLayout(m_pageColumn);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* bodyRow = new QHBoxLayout(m_body);
+    bodyRow->setContentsMargins(0, 0, 0, 0);
+    bodyRow->setSpacing(0);
+    bodyRow->addWidget(m_panel);
+    bodyRow->addWidget(m_rail);
+    bodyRow->addWidget(m_pageColumn, 1);
+
+    m_bottomNav = new MobileBottomNav(
+        goTo, [this] { m_drawer->open(); }, this);
+    m_drawer = new ShellDrawer({ .go = goTo,
+                                   .beforeNavigate = {},
+                                   .customize = [this] { openMenuCustomizer(); },
+                                   .logout = [this] { logout(); },
+                                   .toggle = std::nullopt },
+        this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_topBar);
+    column->addWidget(m_strip);
+    column->addWidget(m_body, 1);
+    column->addWidget(m_bottomNav);
+
+    connect(&m_auth, &Notifier::changed, this, [this] {
+        renderNavigation();
+        relayout();
+    });
+    connect(&m_collapsed, &Notifier::changed, this, &HomeShell::relayout);
+    connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
+    renderNavigation();
+    relayout();
+}
+
+HomeShell::~HomeShell() = default;
+
+QList<AppNavItem> HomeShell::visibleItems() const { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }
+
+QList<AppNavItem> HomeShell::sidebarItems() const
+{
+    // The user's saved order and hidden entries apply here once the sidebar preferences are loaded.
+    return applySidebarPreferences(visibleItems(), {}, {});
+}
+
+QString HomeShell::currentPath() const { return m_router.current().state.path(); }
+
+void HomeShell::setPage(QWidget* page)
+{
+    if (m_page) {
+        // The old page may be the one whose click led here.
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    const std::optional<ModuleGate> gate = moduleGateForLocation(currentPath());
+    QWidget* shown = gate ? new ModuleAccessGate(gate->moduleKey, gate->label, page) : page;
+    m_page = shown;
+    shown->setParent(m_pageColumn);
+    m_pageColumn->layout()->addWidget(shown);
+    shown->show();
+    if (m_floating->isVisible())
+        m_floating->raise();
+}
+
+void HomeShell::renderNavigation()
+{
+    const QList<AppNavItem> items = sidebarItems();
+    const QString path = currentPath();
+    m_panel->setItems(items, path);
+    m_rail->setItems(items, path);
+    m_floating->setItems(items, path);
+    m_drawer->panel()->setItems(items, path);
+    m_bottomNav->setItems(items, path);
+}
+
+void HomeShell::relayout()
+{
+    const int width = AppBreakpoints::screenWidth(this);
+    const bool wide = width >= AppBreakpoints::wideFrom;
+    const bool collapsed = wide && m_collapsed.isCollapsed();
+    m_topBar->setWindowWidth(width);
+    m_strip->setVisible(!wide && m_auth.isImpersonated() && width < AppBreakpoints::compactBelow);
+    m_panel->setVisible(wide && !collapsed);
+    m_rail->setVisible(collapsed);
+    m_bottomNav->setVisible(!wide);
+    if (wide)
+        m_drawer->close();
+    if (!collapsed)
+        m_hoverExpanded = false;
+    m_floating->setVisible(collapsed && m_hoverExpanded);
+    placeFloatingPanel();
+}
+
+void HomeShell::setHoverExpanded(bool expanded)
+{
+    if (m_hoverExpanded == expanded)
+        return;
+    m_hoverExpanded = expanded;
+    relayout();
+}
+
+void HomeShell::placeFloatingPanel()
+{
+    if (!m_floating->isVisible())
+        return;
+    m_floating->setGeometry(0, 0, NavigationPanel::panelWidth, m_body->height());
+    m_floating->raise();
+}
+
+void HomeShell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+    if (m_drawer->isVisible())
+        m_drawer->setGeometry(rect());
+}
+
+bool HomeShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_floating && event->type() == QEvent::Leave)
+        setHoverExpanded(false);
+    if (watched == m_body && event->type() == QEvent::Resize)
+        placeFloatingPanel();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeShell::go(const QString& path) { m_router.go(path); }
+
+void HomeShell::logout()
+{
+    if (m_loggingOut)
+        return;
+    m_loggingOut = true;
+    whileAlive(
+        this, m_auth.logout(), [this] { m_loggingOut = false; },
+        [this](std::exception_ptr error) {
+            m_loggingOut = false;
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível sair"), error));
+        });
+}
+
+void HomeShell::openMenuCustomizer()
+{
+    // The menu customiser belongs to the sidebar preferences; until it is part of the program the action
+    // has nothing to open.
+}
+
+} // namespace oravela

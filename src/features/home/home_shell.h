@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/navigation/app_nav_item.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace oravela {
+
+class AppRouter;
+class AuthNotifier;
+class ImpersonationStrip;
+class MobileBottomNav;
+class NavigationPanel;
+class NavigationRail;
+class ShellDrawer;
+class ShellTopBar;
+class SidebarCollapsedNotifier;
+
+// The frame around every page of a signed-in user. By window width it shows the sidebar panel (wide), the
+// icon rail (wide, collapsed; the full panel floats over the page while the pointer is on it) or the
+// drawer with the bottom bar (narrow), above them the top bar, and the routed page guarded by its module.
+class HomeShell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HomeShell(QWidget* parent = nullptr);
+    ~HomeShell() override;
+    Q_DISABLE_COPY_MOVE(HomeShell)
+
+    // Shows `page` (ownership taken) for the router's current address; the previous page goes.
+    void setPage(QWidget* page);
+    QWidget* page() const { return m_page; }
+
+    // The entries of the navigation: what the user sees, then the sidebar's own order.
+    QList<AppNavItem> visibleItems() const;
+    QList<AppNavItem> sidebarItems() const;
+
+    ShellTopBar* topBar() const { return m_topBar; }
+    NavigationPanel* panel() const { return m_panel; }
+    NavigationRail* rail() const { return m_rail; }
+    MobileBottomNav* bottomNav() const { return m_bottomNav; }
+    ShellDrawer* drawer() const { return m_drawer; }
+    NavigationPanel* floatingPanel() const { return m_floating; }
+    bool isHoverExpanded() const { return m_hoverExpanded; }
+    void setHoverExpanded(bool expanded);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void relayout();
+    void renderNavigation();
+    void placeFloatingPanel();
+    QString currentPath() const;
+    void go(const QString& path);
+    void logout();
+    void openMenuCustomizer();
+
+    AuthNotifier& m_auth;
+    AppRouter& m_router;
+    SidebarCollapsedNotifier& m_collapsed;
+    ShellTopBar* m_topBar;
+    ImpersonationStrip* m_strip;
+    QWidget* m_body;
+    NavigationPanel* m_panel;
+    NavigationRail* m_rail;
+    QWidget* m_pageColumn;
+    MobileBottomNav* m_bottomNav;
+    NavigationPanel* m_floating;
+    ShellDrawer* m_drawer;
+    QPointer<QWidget> m_page;
+    bool m_hoverExpanded = false;
+    bool m_loggingOut = false;
+};
+
+} // namespace oravela

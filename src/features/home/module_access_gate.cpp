@@ -1,0 +1,62 @@
+#include "features/home/module_access_gate.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "features/home/access_denied_view.h"
+#include "features/home/access_request_launcher.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ModuleAccessGate::ModuleAccessGate(const QString& moduleKey, const QString& label, QWidget* child, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(readProvider(authProvider))
+    , m_moduleKey(moduleKey)
+    , m_label(label)
+    , m_child(child)
+{
+    setObjectName(QStringLiteral("moduleAccessGate"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_child->setParent(this);
+    layout->addWidget(m_child);
+    connect(&m_auth, &Notifier::changed, this, &ModuleAccessGate::render);
+    render();
+}
+
+ModuleAccessGate::~ModuleAccessGate() = default;
+
+bool ModuleAccessGate::isShowingChild() const { return !m_child->isHidden(); }
+
+void ModuleAccessGate::render()
+{
+    const bool allowed = canOpenModule(m_auth.user(), m_moduleKey);
+    m_child->setVisible(allowed);
+    if (allowed) {
+        delete m_denied;
+        return;
+    }
+    if (m_denied)
+        return;
+    std::function<void()> request;
+    const AccessRequestLauncher& launcher = readProvider(accessRequestLauncherProvider);
+    if (requestableModuleKeys().contains(m_moduleKey) && launcher.isAvailable())
+        request = [this, &launcher] { launcher.open(this, m_moduleKey, m_label); };
+    m_denied = new AccessDeniedView(
+        m_label, [this] { goBack(); }, request, this);
+    layout()->addWidget(m_denied);
+}
+
+void ModuleAccessGate::goBack()
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    if (router.canPop())
+        router.pop();
+    else
+        router.go(QStringLiteral("/dashboard"));
+}
+
+} // namespace oravela

@@ -1,0 +1,21 @@
+#include "features/home/nav_scroll_area.h"
+
+#include <QScrollArea>
+
+namespace oravela {
+
+QScrollArea* navScrollArea(QWidget* list)
+{
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(list);
+    // setWidget turns the widget's background on.
+    list->setAutoFillBackground(false);
+    return scroll;
+}
+
+} // namespace oravela

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/navigation/app_nav_item.h"
+#include "features/home/sidebar_footer_actions.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+class NavTile;
+class ScrollMoreHint;
+
+// What the sidebar panel does besides listing entries.
+struct NavigationPanelActions
+{
+    // Goes to a path (the router).
+    std::function<void(const QString&)> go {};
+    // Runs before every navigation (closes the drawer or the floating panel); optional.
+    std::function<void()> beforeNavigate {};
+    std::function<void()> customize {};
+    std::function<void()> logout {};
+    // The third footer action (reduce or pin); absent in the drawer.
+    std::optional<SidebarFooterAction> toggle {};
+};
+
+// The sidebar panel: the entries grouped under their section headers, then "Sair", "Ajustar" and the
+// toggle action in the footer.
+class NavigationPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 224;
+
+    NavigationPanel(NavigationPanelActions actions, QWidget* parent = nullptr);
+
+    void setItems(const QList<AppNavItem>& items, const QString& currentPath);
+    const QList<NavTile*>& tiles() const { return m_tiles; }
+    QStringList sectionHeaders() const;
+    ScrollMoreHint* moreHint() const { return m_hint; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void go(const QString& path);
+
+    NavigationPanelActions m_actions;
+    QWidget* m_list;
+    ScrollMoreHint* m_hint;
+    QList<NavTile*> m_tiles;
+    QList<AppNavItem> m_items;
+};
+
+} // namespace oravela

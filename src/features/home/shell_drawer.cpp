@@ -1,0 +1,70 @@
+#include "features/home/shell_drawer.h"
+
+#include "features/home/shell_palette.h"
+#include "features/home/shell_unit_switcher.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_sheet(new QWidget(this))
+    , m_units(new ShellUnitSwitcher(ShellUnitSwitcher::Form::expanded, m_sheet))
+{
+    setObjectName(QStringLiteral("shellDrawer"));
+    actions.beforeNavigate = [this] { close(); };
+    const auto logout = actions.logout;
+    actions.logout = [this, logout] {
+        close();
+        if (logout)
+            logout();
+    };
+    actions.toggle.reset();
+    m_panel = new NavigationPanel(std::move(actions), m_sheet);
+    m_panel->setFixedWidth(drawerWidth - 16);
+
+    m_sheet->setAutoFillBackground(true);
+    QPalette sheetPalette = m_sheet->palette();
+    sheetPalette.setColor(QPalette::Window, ShellPalette::current().panel);
+    m_sheet->setPalette(sheetPalette);
+    m_units->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: rgba(255,255,255,26); border: 1px solid rgba(255,255,255,40);"
+        " text-align: left; padding: 8px 12px; min-height: 48px; }"
+        "QPushButton:hover { background: rgba(255,255,255,46); }"));
+    connect(m_units, &ShellUnitSwitcher::chosen, this, &ShellDrawer::close);
+
+    auto* column = new QVBoxLayout(m_sheet);
+    column->setContentsMargins(8, 12, 8, 0);
+    column->setSpacing(8);
+    column->addWidget(m_units);
+    column->addWidget(m_panel, 1);
+    hide();
+}
+
+void ShellDrawer::open()
+{
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+}
+
+void ShellDrawer::close() { hide(); }
+
+void ShellDrawer::resizeEvent(QResizeEvent*) { m_sheet->setGeometry(0, 0, qMin(drawerWidth, width()), height()); }
+
+void ShellDrawer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 82));
+}
+
+void ShellDrawer::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_sheet->geometry().contains(event->position().toPoint()))
+        close();
+}
+
+} // namespace oravela

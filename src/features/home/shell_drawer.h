@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/home/navigation_panel.h"
+
+#include <QWidget>
+
+namespace oravela {
+
+class ShellUnitSwitcher;
+
+// The drawer of narrow windows: over a dimmed page, the clinic and unit switcher above the sidebar panel.
+// A click on the dimmed part closes it.
+class ShellDrawer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int drawerWidth = 304;
+
+    ShellDrawer(NavigationPanelActions actions, QWidget* parent);
+
+    NavigationPanel* panel() const { return m_panel; }
+    ShellUnitSwitcher* unitSwitcher() const { return m_units; }
+    void open();
+    void close();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* m_sheet;
+    ShellUnitSwitcher* m_units;
+    NavigationPanel* m_panel;
+};
+
+} // namespace oravela

@@ -1,0 +1,102 @@
+#include "features/home/shell_top_bar.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
+#include "features/auth/impersonation_chip.h"
+#include "features/auth/impersonation_top_bar.h"
+#include "features/home/mobile_top_bar_fit.h"
+#include "features/home/profile_pill.h"
+#include "features/home/shell_unit_switcher.h"
+#include "features/home/top_bar_brand.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+
+constexpr int leadingWidth = 224;
+constexpr int logoHeight = 44;
+constexpr int brandHeight = 32;
+
+} // namespace
+
+ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent)
+    : QWidget(parent)
+    , m_auth(readProvider(authProvider))
+    , m_leading(new QWidget(this))
+    , m_logo(new TopBarBrand(TopBarBrandMark::wordmark, logoHeight, m_leading))
+    , m_brand(new TopBarBrand(TopBarBrandMark::seal, brandHeight, this))
+    , m_chip(new ImpersonationChip(this))
+    , m_units(new ShellUnitSwitcher(ShellUnitSwitcher::Form::compact, this))
+    , m_profile(new ProfilePill(this))
+{
+    setObjectName(QStringLiteral("shellTopBar"));
+    m_leading->setFixedWidth(leadingWidth);
+    auto* leadingRow = new QHBoxLayout(m_leading);
+    leadingRow->setContentsMargins(16, 0, 0, 0);
+    leadingRow->addWidget(m_logo);
+    leadingRow->addStretch();
+
+    const auto toDashboard = [go] { go(QStringLiteral("/dashboard")); };
+    connect(m_logo, &QAbstractButton::clicked, this, toDashboard);
+    connect(m_brand, &QAbstractButton::clicked, this, toDashboard);
+    connect(m_profile, &QAbstractButton::clicked, this, [go] { go(QStringLiteral("/meu-perfil")); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 16, 0);
+    row->setSpacing(8);
+    row->addWidget(m_leading);
+    row->addWidget(m_brand);
+    row->addStretch();
+    row->addWidget(m_chip);
+    row->addWidget(m_units);
+    row->addWidget(m_profile);
+
+    connect(&m_auth, &Notifier::changed, this, &ShellTopBar::renderUser);
+    renderUser();
+}
+
+ShellTopBar::~ShellTopBar() = default;
+
+void ShellTopBar::setWindowWidth(int width)
+{
+    m_width = width;
+    const bool wide = width >= AppBreakpoints::wideFrom;
+    const bool tight = ImpersonationTopBar::resolve(m_auth.isImpersonated(), width).tight;
+    setFixedHeight(wide ? wideHeight : narrowHeight);
+    m_leading->setVisible(wide);
+    layout()->setContentsMargins(wide ? 0 : 12, 0, wide ? 16 : 8, 0);
+    if (wide) {
+        m_brand->setMark(TopBarBrandMark::none, brandHeight);
+    } else {
+        // The time-clock shortcut is not part of this bar yet, so the fit starts without it.
+        const MobileTopBarFit fit = mobileTopBarFit(false, width);
+        m_brand->setMark(fit.mark, brandHeight);
+    }
+    m_units->setVisible(wide);
+    m_profile->setVisible(m_auth.isAuthenticated());
+    m_profile->setNameShown(wide && !tight);
+}
+
+void ShellTopBar::renderUser()
+{
+    const std::optional<QJsonObject>& user = m_auth.user();
+    m_profile->setUser(
+        user ? user->value(u"name").toString() : QString(), user ? user->value(u"avatar_url").toString() : QString());
+    if (m_width > 0)
+        setWindowWidth(m_width);
+}
+
+void ShellTopBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), appColors().surface);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), appColors().border);
+}
+
+} // namespace oravela

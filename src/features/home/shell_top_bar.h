@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace oravela {
+
+class AuthNotifier;
+class ImpersonationChip;
+class ProfilePill;
+class ShellUnitSwitcher;
+class TopBarBrand;
+
+// The logged-in shell's top bar: the horizontal logo on wide windows, the fitted brand on narrow ones, and
+// the actions (support-session chip, clinic and unit, the user's profile).
+class ShellTopBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int wideHeight = 64;
+    static constexpr int narrowHeight = 56;
+
+    ShellTopBar(std::function<void(const QString&)> go, QWidget* parent = nullptr);
+    ~ShellTopBar() override;
+
+    // Lays the bar out for a window width.
+    void setWindowWidth(int width);
+    TopBarBrand* leadingLogo() const { return m_logo; }
+    TopBarBrand* brand() const { return m_brand; }
+    ShellUnitSwitcher* unitSwitcher() const { return m_units; }
+    ProfilePill* profile() const { return m_profile; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void renderUser();
+
+    AuthNotifier& m_auth;
+    QWidget* m_leading;
+    TopBarBrand* m_logo;
+    TopBarBrand* m_brand;
+    ImpersonationChip* m_chip;
+    ShellUnitSwitcher* m_units;
+    ProfilePill* m_profile;
+    int m_width = 0;
+};
+
+} // namespace oravela

@@ -1,0 +1,83 @@
+#include "features/modules/module_shell_frame.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "features/home/module_sub_nav.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+AppNavItem chip(const char* path, const QString& label)
+{
+    return AppNavItem { .path = QString::fromLatin1(path), .icon = NavIcon::none, .label = label };
+}
+
+} // namespace
+
+ModuleShellFrame::ModuleShellFrame(const QString& title, const QString& location, const QList<AppNavItem>& items,
+    bool hideTitleWhenCompact, QWidget* page, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("moduleShellFrame"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!items.isEmpty()) {
+        // A chip replaces the page rather than stacking a new one.
+        const auto go = [](const QString& path) { readProvider(appRouterProvider).go(path); };
+        column->addWidget(new ModuleSubNav(title, location, items, hideTitleWhenCompact, go, this));
+    }
+    page->setParent(this);
+    column->addWidget(page, 1);
+}
+
+QWidget* crmModuleShell(const QString& location, QWidget* page)
+{
+    const QList<AppNavItem> items {
+        chip("/crm", QStringLiteral("Leads")),
+        chip("/crm/funil", QStringLiteral("Funil")),
+        chip("/crm/funil-paciente", QStringLiteral("Funil Paciente")),
+        chip("/crm/cadastros", QStringLiteral("Cadastros")),
+        chip("/atendimento/conversas", QStringLiteral("Conversas")),
+        chip("/crm/mensagens", QStringLiteral("Mensagens")),
+        chip("/crm/meta-leads", QStringLiteral("Meta Leads")),
+        chip("/atendimento/metricas", QStringLiteral("Métricas")),
+        chip("/crm/dashboard", QStringLiteral("Dashboard")),
+    };
+    return new ModuleShellFrame(QStringLiteral("CRM & Atendimento"), location, items, true, page);
+}
+
+QWidget* timeClockModuleShell(const QString& location, QWidget* page)
+{
+    QList<AppNavItem> items { chip("/ponto", QStringLiteral("Registrar")) };
+    if (hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("ponto.manage"))) {
+        items.append(chip("/ponto/relatorio", QStringLiteral("Relatório")));
+        items.append(chip("/ponto/configuracoes", QStringLiteral("Configurações")));
+    }
+    return new ModuleShellFrame(QStringLiteral("Ponto"), location, items, false, page);
+}
+
+QWidget* platformAdminModuleShell(const QString& location, QWidget* page)
+{
+    const std::optional<QJsonObject>& user = readProvider(authProvider).user();
+    const bool admin = user && user->value(u"is_platform_admin").isBool() && user->value(u"is_platform_admin").toBool();
+    QList<AppNavItem> items;
+    if (admin) {
+        items = {
+            chip("/platform-admin", QStringLiteral("Console")),
+            chip("/academia", QStringLiteral("Academia")),
+            chip("/marketing/landing-pages", QStringLiteral("Landing pages")),
+            chip("/marketing/redes-sociais", QStringLiteral("Redes sociais")),
+            chip("/marketing/comunicacao-social", QStringLiteral("Comunicação social")),
+            chip("/marketing/nps", QStringLiteral("NPS")),
+        };
+    }
+    return new ModuleShellFrame(QStringLiteral("Admin da plataforma"), location, items, false, page);
+}
+
+} // namespace oravela

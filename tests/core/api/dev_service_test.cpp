@@ -1,0 +1,105 @@
+// The platform endpoints against the development service's routes, as the program uses them.
+
+#include "core/api/api_client.h"
+#include "core/api/cached_secure_storage.h"
+
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include "api_test_helpers.h"
+#include "service_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class DevServiceTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        m_context = std::make_unique<dev::DevContext>(service());
+        dev::registerAuthRoutes(*m_context);
+        dev::registerPlatformRoutes(*m_context);
+        const ApiResponse login = waitForTask(api().send(ApiRequest::post(apiPath({u"auth", u"login"}))
+                                                             .withBody(QJsonObject{{"email", "demo@oravela.dev"},
+                                                                                   {"password", "demo1234"}})));
+        // Through the cache: the first request has already cached the token as absent.
+        waitForTask(scope().read(secureStorageProvider)
+                        .write(SecureKeys::authToken, login.json.toObject().value("token").toString()));
+    }
+
+    ApiClient& api() { return scope().read(apiClientProvider); }
+
+private:
+    std::unique_ptr<dev::DevContext> m_context;
+};
+
+} // namespace
+
+TEST_F(DevServiceTest, NotificationsCanBeListedAndRead)
+{
+    const QJsonObject list = waitForTask(api().getNotifications());
+    const QJsonArray notifications = list.value("notifications").toArray();
+    ASSERT_FALSE(notifications.isEmpty());
+    EXPECT_EQ(list.value("unread_count").toInt(), 2);
+    const QString firstId = jsonIdAsString(notifications.first().toObject().value("id")).value_or(QString());
+    waitForTask(api().markNotificationRead(firstId));
+    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 1);
+    waitForTask(api().markAllNotificationsRead());
+    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 0);
+    waitForTask(api().callAttention(1, "Paciente na recepção"));
+    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 1);
+    const QJsonObject preferences = waitForTask(api().getNotificationPreferences());
+    EXPECT_TRUE(preferences.value("prefs").isObject());
+    waitForTask(api().updateNotificationPreferences(QJsonObject{{"agenda", QJsonObject{{"appointment.confirmed", false}}}}));
+}
+
+TEST_F(DevServiceTest, FilesUploadThroughStorageAndTheService)
+{
+    EXPECT_TRUE(waitForTask(api().getFilesStorageConfig()).value("enabled").toBool());
+    const QString presigned = waitForTask(api().uploadStoredFile("PNGDATA", "foto.png", "image/png", "user_avatar"));
+    const QString viaApi = waitForTask(api().uploadStoredFileViaApi("%PDF-1.4", "laudo.pdf", "application/pdf", "patient"));
+    for (const QString& id : {presigned, viaApi}) {
+        const QJsonObject link = waitForTask(api().getStoredFileDownloadUrl(id, true));
+        ApiRequest download;
+        download.channel = ApiChannel::Presigned;
+        download.absoluteUrl = QUrl(link.value("download_url").toString());
+        download.options.response = ResponseKind::Bytes;
+        const QByteArray bytes = waitForTask(api().send(download)).body;
+        EXPECT_EQ(bytes, id == presigned ? QByteArray("PNGDATA") : QByteArray("%PDF-1.4"));
+    }
+}
+
+TEST_F(DevServiceTest, EditorDraftsSurviveDismissAndGoOnDelete)
+{
+    EXPECT_EQ(waitForTask(api().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
+    waitForTask(api().saveEditorDraft("clinical_note", QJsonObject{{"ops", QJsonArray{}}}, "patient:1"));
+    waitForTask(api().dismissEditorDraft("clinical_note", "patient:1"));
+    const auto draft = waitForTask(api().fetchEditorDraft("clinical_note", "patient:1"));
+    ASSERT_TRUE(draft);
+    EXPECT_TRUE(draft->value("payload").toObject().contains("ops"));
+    waitForTask(api().deleteEditorDraft("clinical_note", "patient:1"));
+    EXPECT_EQ(waitForTask(api().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
+}
+
+TEST_F(DevServiceTest, ShellSignalsAndSearch)
+{
+    waitForTask(api().sendPresenceHeartbeat("tablet"));
+    EXPECT_FALSE(waitForTask(api().getRealtimeUrl()).value_or(QString()).isEmpty());
+    const auto survey = waitForTask(api().getPendingInAppSurvey());
+    ASSERT_TRUE(survey);
+    waitForTask(api().answerInAppSurvey(survey->value("id").toString(), QJsonObject{{"score", 9}}));
+    EXPECT_EQ(waitForTask(api().getPendingInAppSurvey()), std::nullopt);
+    EXPECT_EQ(waitForTask(api().getPatientConfirmationsCount()), 3);
+    const JsonList groups = waitForTask(api().globalSearch("Ana"));
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(groups.first().value("type").toString(), QStringLiteral("staff"));
+}

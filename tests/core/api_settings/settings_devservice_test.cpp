@@ -1,0 +1,91 @@
+// The development service's settings routes, read through the client: every answer has the shape the
+// endpoints expect and the demo clinic is there.
+
+#include "core/api/cached_secure_storage.h"
+
+#include "dev_context.h"
+#include "routes/routes.h"
+#include "settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SettingsDevServiceTest : public SettingsApiTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsApiTest::SetUp();
+        dev::registerAuthRoutes(context);
+        dev::registerSettingsRoutes(context);
+        const QJsonObject session = waitForTask(api().login("demo@oravela.dev", "demo1234"));
+        waitForTask(
+            scope().read(secureStorageProvider).write(SecureKeys::authToken, session.value("token").toString()));
+    }
+
+    dev::DevContext context { service() };
+};
+
+QStringList namesOf(const JsonList& records)
+{
+    QStringList names;
+    for (const QJsonObject& record : records)
+        names.append(record.value("name").toString());
+    return names;
+}
+
+} // namespace
+
+TEST_F(SettingsDevServiceTest, CatalogueRoomsAndInsurers)
+{
+    EXPECT_EQ(waitForTask(api().getProcedures()).size(), 12);
+    EXPECT_EQ(waitForTask(api().getProcedures(QString(), true)).size(), 11);
+    EXPECT_EQ(namesOf(waitForTask(api().getProcedures("limpeza"))),
+        (QStringList { "Limpeza (profilaxia)", "Limpeza de pele" }));
+    EXPECT_EQ(waitForTask(api().duplicateProcedure("101")).value("name").toString(),
+        QStringLiteral("Consulta de avaliação (cópia)"));
+    EXPECT_EQ(waitForTask(api().getProcedureComposition("102")).value("supplies").toArray().size(), 2);
+    EXPECT_EQ(waitForTask(api().getProcedureConcierge("101")).size(), 4);
+    EXPECT_FALSE(waitForTask(api().getProcedureCategories()).isEmpty());
+    EXPECT_TRUE(waitForTask(api().getPricingConfig()).contains("structural_cost_per_minute"));
+
+    EXPECT_EQ(waitForTask(api().getRooms(true)).size(), 3);
+    EXPECT_EQ(waitForTask(api().getAgendaProfessionals(true)).size(), 3);
+    const AgendaProfessionalsHistory history = waitForTask(api().getAgendaProfessionalsWithHistory());
+    EXPECT_EQ(history.professionals.size(), 4);
+    ASSERT_TRUE(history.withHours.has_value());
+    EXPECT_EQ(history.withHours->size(), 4);
+    EXPECT_TRUE(waitForTask(api().deleteAgendaProfessional("304")).value("deactivated").toBool());
+    EXPECT_TRUE(waitForTask(api().getTelemedicineSettings()).value("consent_required").toBool());
+
+    EXPECT_EQ(waitForTask(api().getHealthInsurers()).size(), 3);
+    waitForTask(api().saveHealthInsurerPrice("403", "101", { { "price_cents", 8000 } }));
+    EXPECT_EQ(waitForTask(api().getHealthInsurerPrices("403")).size(), 1);
+}
+
+TEST_F(SettingsDevServiceTest, DocumentsIntegrationsAiAndNavigation)
+{
+    EXPECT_EQ(waitForTask(api().getPrintTemplates()).size(), 2);
+    EXPECT_TRUE(waitForTask(api().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));
+    EXPECT_EQ(waitForTask(api().getMedicalRecordTags("exame")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().getContractMessageSettings()).isEmpty());
+
+    EXPECT_FALSE(waitForTask(api().createApiKey("Teste")).value("plain_key").toString().isEmpty());
+    EXPECT_FALSE(waitForTask(api().getWebhookEvents()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().newDeviceConnectorCode("921")).isEmpty());
+    EXPECT_EQ(waitForTask(api().getDeviceConnectors()).value("connectors").toArray().size(), 1);
+
+    EXPECT_TRUE(waitForTask(api().getPrescriptionAssistant()).value("settings").isObject());
+    const QJsonObject report = waitForTask(api().getAiUsageReport(QDate(2026, 3, 1), QDate(2026, 3, 31), "2001"));
+    EXPECT_EQ(report.value("entries").toArray().size(), 1);
+
+    EXPECT_EQ(waitForTask(api().getQuickSlots()), (QuickSlotList { "/agenda", "/pacientes", std::nullopt }));
+    waitForTask(api().updateQuickSlots({ std::nullopt, "/financeiro", std::nullopt }));
+    EXPECT_EQ(waitForTask(api().getQuickSlots()), (QuickSlotList { std::nullopt, "/financeiro", std::nullopt }));
+    EXPECT_EQ(waitForTask(api().updateSidebarPreferences({ "agenda" }, {})).value("items").toArray(),
+        QJsonArray { "agenda" });
+}

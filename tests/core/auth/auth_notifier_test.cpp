@@ -1,0 +1,342 @@
+// The session notifier against the fake service: restore, login, clinic and unit switches and support
+// sessions, checked on the stored keys, the notifications and the requests the service received.
+
+#include "core/auth/auth_fixture.h"
+#include "core/time/clinic_clock.h"
+
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString connectionText = QStringLiteral(
+    "Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra rede (os dados do "
+    "celular, por exemplo).");
+const QString serverText = QStringLiteral("Erro no servidor. Tente novamente em instantes.");
+
+std::optional<QString> value(const QHash<QString, QString>& store, const QString& key)
+{
+    const auto it = store.constFind(key);
+    return it == store.constEnd() ? std::nullopt : std::optional<QString>(it.value());
+}
+
+} // namespace
+
+TEST_F(AuthTest, RestoreWithoutTokenAsksNothingAndNotifiesOnce)
+{
+    AuthNotifier auth(api(), storage());
+    QSignalSpy changes(&auth, &AuthNotifier::changed);
+    ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_FALSE(auth.isAuthenticated());
+    EXPECT_TRUE(service().requests().empty());
+}
+
+// Only a refusal of the token ends the stored session; without a connection or with a failing service the
+// token stays and the error is offered with a retry.
+TEST_F(AuthTest, RestoreKeepsTheTokenUnlessTheServiceRefusesIt)
+{
+    const struct
+    {
+        const char* name;
+        FakeAnswer me;
+        bool signedIn;
+        bool tokenKept;
+        QString restoreError;
+    } cases[] = {
+        { "valid token", FakeAnswer::json(QJsonObject { { "user", sampleUser(3, 30) } }), true, true, {} },
+        { "token refused", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401), false, false, {} },
+        { "no connection", FakeAnswer::dropped(), false, true, connectionText },
+        { "service failing", FakeAnswer::json(QJsonObject {}, 503), false, true, serverText },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSession();
+        seedSession("T1", "1", QStringLiteral("10"));
+        service().on("GET", "/v1/auth/me", c.me);
+        answerTenants(1);
+
+        AuthNotifier auth(api(), storage());
+        QSignalSpy changes(&auth, &AuthNotifier::changed);
+        ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_EQ(auth.isAuthenticated(), c.signedIn);
+        EXPECT_EQ(value(stored(), SecureKeys::authToken).has_value(), c.tokenKept);
+        EXPECT_EQ(auth.restoreError(), c.restoreError);
+        // The clinic and unit come from the user when there is one, and stay otherwise.
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.signedIn ? "3" : "1");
+        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.signedIn ? "30" : "10");
+    }
+}
+
+TEST_F(AuthTest, RetryAfterAnOfflineStartRestoresTheKeptSession)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    service().on("GET", "/v1/auth/me", FakeAnswer::dropped());
+    auto auth = restoredNotifier();
+    ASSERT_EQ(auth->restoreError(), connectionText);
+
+    answerMe(sampleUser(1, 10));
+    answerTenants(2);
+    waitForTask(auth->retryRestore());
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_TRUE(auth->restoreError().isEmpty());
+    EXPECT_FALSE(auth->isLoading());
+    EXPECT_EQ(auth->tenants().size(), 2);
+    EXPECT_FALSE(auth->askClinicOnLogin()); // a restored session does not ask for a clinic
+}
+
+TEST_F(AuthTest, LoginStoresTheSessionAndFollowsTheClinicClock)
+{
+    ClinicClock clock;
+    service().on(
+        "POST", "/v1/auth/login", FakeAnswer::json(QJsonObject { { "token", "T9" }, { "user", sampleUser(3, 30) } }));
+    answerTenants(2);
+    auto auth = restoredNotifier({ .clinicClock = &clock });
+
+    EXPECT_TRUE(waitForTask(auth->login("ana@clinica.dev", " senha com espaço ")));
+    const auto login = service().requestsTo("POST", "/v1/auth/login");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].json().toObject(),
+        (QJsonObject { { "email", "ana@clinica.dev" }, { "password", " senha com espaço " } }));
+    EXPECT_EQ(value(stored(), SecureKeys::authToken), "T9");
+    EXPECT_EQ(value(stored(), SecureKeys::tenantId), "3");
+    EXPECT_EQ(value(stored(), SecureKeys::unitId), "30");
+    EXPECT_TRUE(auth->askClinicOnLogin());
+    EXPECT_FALSE(auth->isLoading());
+    EXPECT_EQ(clock.offsetMinutes(), -180);
+    EXPECT_EQ(auth->currentUnit()->value("name").toString(), "Unidade Centro");
+    EXPECT_TRUE(auth->hasPermission("patients.view"));
+    EXPECT_FALSE(auth->hasPermission("financial.view"));
+
+    // A clinic without an offset falls back to local time.
+    QJsonObject user = sampleUser(3, 30);
+    user.insert("tenant", QJsonObject { { "id", 3 } });
+    auth->updateUser(user);
+    EXPECT_EQ(clock.offsetMinutes(), std::nullopt);
+}
+
+TEST_F(AuthTest, LoginFailuresShowTheirText)
+{
+    const QString fallback = QStringLiteral("E-mail ou senha incorretos. Verifique os dados e tente novamente.");
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString error;
+    } cases[] = {
+        { "401 without message", FakeAnswer::json(QJsonObject {}, 401), fallback },
+        { "422 with the service's message", FakeAnswer::json(QJsonObject { { "message", "Conta bloqueada." } }, 422),
+            "Conta bloqueada." },
+        { "422 with a generic message",
+            FakeAnswer::json(QJsonObject { { "message", "The given data was invalid." } }, 422), fallback },
+        { "server error", FakeAnswer::json(QJsonObject {}, 500), serverText },
+        { "no connection", FakeAnswer::dropped(), connectionText },
+        { "reply without token", FakeAnswer::json(QJsonObject { { "user", sampleUser(1, 10) } }),
+            "Não foi possível entrar. Tente novamente." },
+    };
+    auto auth = restoredNotifier();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().on("POST", "/v1/auth/login", c.answer);
+        EXPECT_FALSE(waitForTask(auth->login("ana@clinica.dev", "x")));
+        EXPECT_EQ(auth->error(), c.error);
+        EXPECT_FALSE(auth->isLoading());
+        EXPECT_FALSE(auth->isAuthenticated());
+        EXPECT_FALSE(value(stored(), SecureKeys::authToken).has_value());
+    }
+}
+
+// A clinic switch changes the stored clinic and unit only together with a user fetched for the new clinic.
+TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
+{
+    const struct
+    {
+        const char* name;
+        FakeAnswer switchAnswer;
+        FakeAnswer me;
+        bool switched;
+        QString error;
+    } cases[] = {
+        { "success", FakeAnswer::empty(204),
+            FakeAnswer::json(QJsonObject { { "user", sampleUser(2, 20, "Ana (Sul)") } }), true, {} },
+        { "switch refused", FakeAnswer::json(QJsonObject { { "message", "Sem acesso a esta clínica." } }, 403),
+            FakeAnswer::json(QJsonObject { { "user", sampleUser(2, 20) } }), false, "Sem acesso a esta clínica." },
+        { "user fetch fails", FakeAnswer::empty(204), FakeAnswer::json(QJsonObject {}, 500), false, serverText },
+        { "user fetch without user", FakeAnswer::empty(204), FakeAnswer::json(QJsonObject {}), false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedSession("T1", "1", QStringLiteral("10"));
+        answerMe(sampleUser(1, 10));
+        answerTenants(2);
+        int recentsCleared = 0;
+        auto auth = restoredNotifier({ .clearRecentPatients = [&recentsCleared] { ++recentsCleared; } });
+        ASSERT_TRUE(auth->isAuthenticated());
+        service().on("POST", "/v1/auth/tenants/{id}/switch", c.switchAnswer);
+        service().on("GET", "/v1/auth/me", c.me);
+        service().clearRequests();
+
+        const auto outcome = [&] { return waitForTask(auth->switchTenant("2")); };
+        if (QString(c.name) == "user fetch without user") {
+            // Not a failed request: the failure reaches the caller, and the session is still whole.
+            EXPECT_ANY_THROW(outcome());
+        } else {
+            EXPECT_EQ(outcome(), c.switched);
+            EXPECT_EQ(auth->error(), c.error);
+        }
+        EXPECT_EQ(service().requestsTo("POST", "/v1/auth/tenants/2/switch").size(), 1u);
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.switched ? "2" : "1");
+        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.switched ? "20" : "10");
+        EXPECT_EQ(auth->user()->value("current_tenant_id").toInt(), c.switched ? 2 : 1);
+        EXPECT_EQ(recentsCleared, c.switched ? 1 : 0);
+        for (const auto& me : service().requestsTo("GET", "/v1/auth/me"))
+            EXPECT_EQ(me.header("X-Tenant-ID"), "2"); // the user is fetched for the new clinic
+    }
+}
+
+TEST_F(AuthTest, SwitchingToTheCurrentClinicAsksNothing)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    answerTenants(2);
+    auto auth = restoredNotifier();
+    service().on(
+        "POST", "/v1/auth/login", FakeAnswer::json(QJsonObject { { "token", "T2" }, { "user", sampleUser(1, 10) } }));
+    ASSERT_TRUE(waitForTask(auth->login("ana@clinica.dev", "x")));
+    ASSERT_TRUE(auth->askClinicOnLogin());
+    service().clearRequests();
+    QSignalSpy changes(auth.get(), &AuthNotifier::changed);
+
+    EXPECT_TRUE(waitForTask(auth->switchTenant("1")));
+    EXPECT_TRUE(service().requests().empty());
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(auth->askClinicOnLogin());
+}
+
+TEST_F(AuthTest, UnitSwitchStoresTheScopeOfTheAnsweredUser)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    auto auth = restoredNotifier();
+
+    service().on("POST", "/v1/units/switch",
+        FakeAnswer::json(QJsonObject { { "user", withKey(sampleUser(1, 10), "unit_scope", "all") } }));
+    EXPECT_TRUE(waitForTask(auth->switchUnit("all")));
+    EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "unit_id", "all" } }));
+    EXPECT_EQ(value(stored(), SecureKeys::unitId), "all");
+    EXPECT_TRUE(auth->isAllUnitsScope());
+
+    service().on("POST", "/v1/units/switch", FakeAnswer::json(QJsonObject {}, 422));
+    EXPECT_FALSE(waitForTask(auth->switchUnit("11")));
+    EXPECT_EQ(auth->error(), "Não foi possível trocar de unidade.");
+    EXPECT_EQ(value(stored(), SecureKeys::unitId), "all");
+    EXPECT_TRUE(auth->isAllUnitsScope());
+}
+
+// A support session keeps the session that was open, key for key, and its end brings that session back.
+TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QString> unit;
+    } cases[] = { { "with a unit", QStringLiteral("10") }, { "without a unit", std::nullopt } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSession();
+        // A stale key from long ago must not survive as part of the saved session.
+        waitForTask(storage().write(SecureKeys::prevUnitId, "99"));
+        seedSession("STAFF", "1", c.unit);
+        const QJsonObject staff = sampleUser(1, c.unit ? QJsonValue(10) : QJsonValue(QJsonValue::Null), "Suporte");
+        answerMe(staff);
+        answerTenants(2);
+        auto auth = restoredNotifier();
+        ASSERT_TRUE(auth->isAuthenticated());
+
+        QJsonObject supported = sampleUser(5, 50, "Carla");
+        supported.insert("impersonation", QJsonObject { { "active", true } });
+        EXPECT_TRUE(waitForTask(
+            auth->completeSessionFromAuthResponse(QJsonObject { { "token", "SUPPORT" }, { "user", supported } })));
+        EXPECT_TRUE(auth->isImpersonated());
+        EXPECT_FALSE(auth->askClinicOnLogin());
+        EXPECT_EQ(value(stored(), SecureKeys::prevAuthToken), "STAFF");
+        EXPECT_EQ(value(stored(), SecureKeys::prevTenantId), "1");
+        EXPECT_EQ(value(stored(), SecureKeys::prevUnitId), c.unit);
+        EXPECT_EQ(value(stored(), SecureKeys::authToken), "SUPPORT");
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "5");
+
+        service().on("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+        service().clearRequests();
+        waitForTask(auth->logout());
+        EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
+        EXPECT_EQ(value(stored(), SecureKeys::authToken), "STAFF");
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "1");
+        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.unit);
+        for (const QString& key : { SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId })
+            EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
+        ASSERT_TRUE(auth->isAuthenticated());
+        EXPECT_EQ(auth->user()->value("name").toString(), "Suporte");
+        const auto me = service().requestsTo("GET", "/v1/auth/me");
+        ASSERT_EQ(me.size(), 1u);
+        EXPECT_EQ(me[0].header("Authorization"), "Bearer STAFF");
+        EXPECT_EQ(me[0].header("X-Tenant-ID"), "1");
+    }
+}
+
+TEST_F(AuthTest, LogoutWithoutSupportSessionSignsOutEvenWhenTheServiceFails)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    int recentsCleared = 0;
+    auto auth = restoredNotifier({ .clearRecentPatients = [&recentsCleared] { ++recentsCleared; } });
+    service().on("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}, 500));
+    waitForTask(auth->logout());
+    EXPECT_FALSE(auth->isAuthenticated());
+    EXPECT_EQ(recentsCleared, 1);
+    for (const QString& key : { SecureKeys::authToken, SecureKeys::tenantId, SecureKeys::unitId })
+        EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
+}
+
+TEST_F(AuthTest, MarketingConsentKeepsTheRestOfTheUser)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    QJsonObject user = sampleUser(1, 10);
+    user.insert("legal",
+        QJsonObject { { "pending_mandatory_count", 0 }, { "marketing_opted_in", false }, { "version", "v3" } });
+    answerMe(user);
+    auto auth = restoredNotifier();
+    service().on("PATCH", "/v1/legal/marketing-consent",
+        FakeAnswer::json(
+            QJsonObject { { "user", QJsonObject { { "legal", QJsonObject { { "marketing_opted_in", true } } } } } }));
+
+    EXPECT_TRUE(waitForTask(auth->updateMarketingConsent(true, "m1")));
+    EXPECT_EQ(
+        service().lastRequest()->json().toObject(), (QJsonObject { { "version_id", "m1" }, { "opted_in", true } }));
+    const QJsonObject legal = auth->user()->value("legal").toObject();
+    EXPECT_TRUE(legal.value("marketing_opted_in").toBool());
+    EXPECT_EQ(legal.value("version").toString(), "v3");
+    EXPECT_EQ(auth->user()->value("name").toString(), "Ana");
+}
+
+// An operation still waiting for the service when the notifier goes away ends without touching it.
+TEST_F(AuthTest, OperationsOutlivingTheNotifierEndQuietly)
+{
+    auto auth = restoredNotifier();
+    service().on("POST", "/v1/auth/login",
+        FakeAnswer::json(QJsonObject { { "token", "T" }, { "user", sampleUser(1, 10) } })
+            .after(std::chrono::milliseconds(150)));
+    bool ended = false;
+    [](QCoro::Task<bool> login, bool* done) -> QCoro::Task<> {
+        try {
+            co_await std::move(login);
+        } catch (...) {
+        }
+        *done = true;
+    }(auth->login("ana@clinica.dev", "x"), &ended);
+    auth.reset();
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_FALSE(value(stored(), SecureKeys::authToken).has_value());
+}

@@ -1,0 +1,330 @@
+#include "page_frame_fixture.h"
+
+#include "core/widgets/app_buttons.h"
+#include "core/widgets/app_icon_button.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/error_state.h"
+#include "core/widgets/loading_state.h"
+#include "core/widgets/page_body.h"
+#include "core/widgets/page_header.h"
+#include "core/widgets/page_horizontal_bleed.h"
+#include "core/widgets/page_scaffold.h"
+#include "core/widgets/wide_content_cap.h"
+
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace oravela::tests {
+namespace {
+
+// A page as a module builds it: header with actions, a toolbar, a list of rows as content.
+struct DemoPage
+{
+    PageScaffold* scaffold;
+    QWidget* content;
+    PageHorizontalBleed* strip;
+};
+
+DemoPage makeDemoPage(int rows = 30)
+{
+    auto* scaffold = new PageScaffold;
+    auto* header = new PageHeader(QStringLiteral("Pacientes"));
+    header->setSubtitle(QStringLiteral("Cadastro e histórico dos pacientes da clínica"));
+    header->setActions({makeOutlinedButton(QStringLiteral("Exportar")), makeFilledButton(QStringLiteral("Novo paciente")),
+                        new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"))});
+    scaffold->setHeader(header);
+    auto* toolbar = new QLineEdit;
+    toolbar->setPlaceholderText(QStringLiteral("Buscar por nome, CPF ou telefone"));
+    scaffold->setToolbar(toolbar);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* band = new QLabel(QStringLiteral("Faixa de indicadores"));
+    band->setProperty("appCard", true);
+    band->setMinimumHeight(48);
+    auto* bleed = new PageHorizontalBleed(band);
+    column->addWidget(bleed);
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QLabel(QStringLiteral("Paciente %1").arg(i + 1));
+        row->setMinimumHeight(36);
+        column->addWidget(row);
+    }
+    scaffold->setContent(content);
+    scaffold->setScrollable(true);
+    return {scaffold, content, bleed};
+}
+
+TEST_F(PageFrameTest, PaddingFollowsThePageWidth)
+{
+    struct Case
+    {
+        int width;
+        QMargins padding;
+    };
+    const Case cases[] = {
+        {400, {8, 12, 8, 12}}, {599, {8, 12, 8, 12}}, {600, {16, 16, 16, 16}},
+        {959, {16, 16, 16, 16}}, {960, {24, 24, 24, 24}}, {1600, {24, 24, 24, 24}},
+    };
+    DemoPage page = makeDemoPage();
+    show(page.scaffold, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(PageScaffold::paddingForWidth(c.width), c.padding);
+        resize(c.width);
+        EXPECT_EQ(page.scaffold->basePadding(), c.padding);
+        EXPECT_EQ(page.scaffold->topPadding(), c.padding.top());
+        EXPECT_EQ(page.scaffold->header()->mapTo(page.scaffold, QPoint()), QPoint(c.padding.left(), c.padding.top()));
+        EXPECT_EQ(page.content->contentsMargins(), QMargins(c.padding.left(), 0, c.padding.right(), c.padding.bottom()));
+        EXPECT_EQ(PageScaffold::horizontalGutter(page.scaffold), c.padding.left());
+        // The strip bleeds into the gutter: it spans the whole page width, from its left edge.
+        EXPECT_EQ(page.strip->mapTo(page.scaffold, QPoint()).x(), 0);
+        EXPECT_EQ(page.strip->width(), page.content->width());
+    }
+}
+
+TEST_F(PageFrameTest, BleedOutsideAPageKeepsItsChildUnchanged)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(20, 0, 20, 0);
+    auto* bleed = new PageHorizontalBleed(new QLabel(QStringLiteral("Faixa")));
+    layout->addWidget(bleed);
+    show(holder, 500);
+    EXPECT_EQ(bleed->gutter(), 0);
+    EXPECT_EQ(bleed->geometry(), QRect(20, bleed->y(), 460, bleed->height()));
+}
+
+TEST_F(PageFrameTest, WideContentIsCappedAndCentred)
+{
+    auto* cap = new WideContentCap(new QLabel(QStringLiteral("Formulário")));
+    struct Case
+    {
+        int width;
+        QRect child;
+    };
+    show(cap, 800);
+    for (const Case& c : {Case{800, {0, 0, 800, 0}}, Case{2000, {200, 0, 1600, 0}}}) {
+        SCOPED_TRACE(c.width);
+        resize(c.width);
+        EXPECT_EQ(cap->child()->x(), c.child.x());
+        EXPECT_EQ(cap->child()->width(), c.child.width());
+    }
+}
+
+// What the user sees on a page that fails once and then loads.
+TEST_F(PageFrameTest, LoadingThenErrorThenRetryShowsTheContent)
+{
+    DemoPage page = makeDemoPage();
+    int retries = 0;
+    QObject::connect(page.scaffold, &PageScaffold::retryRequested, page.scaffold, [&] {
+        ++retries;
+        page.scaffold->setStatus(PageStatus::data);
+    });
+    page.scaffold->setStatus(PageStatus::loading);
+    show(page.scaffold, 1100, 700);
+    auto* loading = qobject_cast<LoadingState*>(page.scaffold->body()->loadingWidget());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_EQ(loading->variant(), LoadingState::Variant::list);
+    EXPECT_EQ(loading->count(), 6);
+    EXPECT_FALSE(page.content->isVisible());
+    grabToPng(&m_window, QStringLiteral("page_loading_wide"));
+
+    page.scaffold->setStatus(PageStatus::error);
+    ErrorState* error = page.scaffold->body()->errorState();
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_EQ(error->message(), QStringLiteral("Não foi possível carregar. Tente novamente."));
+    EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Tentar novamente"));
+    grabToPng(&m_window, QStringLiteral("page_error_wide"));
+    resize(420, 700);
+    grabToPng(&m_window, QStringLiteral("page_error_compact"));
+
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(page.content->isVisible());
+    EXPECT_FALSE(error->isVisible());
+    grabToPng(&m_window, QStringLiteral("page_data_compact"));
+    resize(1100, 700);
+    grabToPng(&m_window, QStringLiteral("page_data_wide"));
+}
+
+TEST_F(PageFrameTest, ErrorShowsThePageMessage)
+{
+    DemoPage page = makeDemoPage();
+    page.scaffold->setErrorMessage(QStringLiteral("Sem conexão com o servidor."));
+    page.scaffold->setStatus(PageStatus::error);
+    show(page.scaffold, 800);
+    EXPECT_EQ(page.scaffold->body()->errorState()->message(), QStringLiteral("Sem conexão com o servidor."));
+}
+
+TEST_F(PageFrameTest, EmptyStateShowsItsTextsAndAction)
+{
+    DemoPage page = makeDemoPage();
+    page.scaffold->setStatus(PageStatus::empty);
+    show(page.scaffold, 1100, 700);
+    EmptyState* fallback = page.scaffold->body()->emptyState();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->title(), QStringLiteral("Nada por aqui ainda"));
+    EXPECT_TRUE(fallback->isVisible());
+
+    auto* empty = new EmptyState(QStringLiteral("Nenhum paciente cadastrado"),
+                                 QStringLiteral("Cadastre o primeiro paciente para começar a agendar."));
+    auto* create = makeFilledButton(QStringLiteral("Cadastrar paciente"));
+    empty->setAction(create);
+    int creates = 0;
+    QObject::connect(create, &QPushButton::clicked, create, [&] { ++creates; });
+    page.scaffold->setEmptyState(empty);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->message(), QStringLiteral("Cadastre o primeiro paciente para começar a agendar."));
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_EQ(creates, 1);
+    grabToPng(&m_window, QStringLiteral("page_empty_wide"));
+    resize(420, 700);
+    grabToPng(&m_window, QStringLiteral("page_empty_compact"));
+    EXPECT_TRUE(create->isVisible());
+}
+
+TEST_F(PageFrameTest, ScrollingTightensTheFrameUntilTheStatusChanges)
+{
+    DemoPage page = makeDemoPage(60);
+    show(page.scaffold, 1100, 600);
+    PageBody* body = page.scaffold->body();
+    QScrollBar* bar = body->outerScrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(page.scaffold->targetTopPadding(), 24);
+    EXPECT_EQ(page.scaffold->targetToolbarGap(), 16);
+    EXPECT_EQ(page.scaffold->targetBodyGap(), 16);
+
+    bar->setValue(1);
+    EXPECT_TRUE(page.scaffold->isScrolled());
+    EXPECT_EQ(page.scaffold->targetTopPadding(), 12);
+    EXPECT_EQ(page.scaffold->targetToolbarGap(), 8);
+    EXPECT_EQ(page.scaffold->targetBodyGap(), 4);
+    EXPECT_TRUE(waitUntil([&] { return page.scaffold->topPadding() == 12 && body->topShadowOpacity() == 1.0; }));
+    grabToPng(&m_window, QStringLiteral("page_scrolled_wide"));
+
+    bar->setValue(0);
+    EXPECT_FALSE(page.scaffold->isScrolled());
+    EXPECT_TRUE(waitUntil([&] { return page.scaffold->topPadding() == 24 && page.scaffold->bodyGap() == 16; }));
+
+    // Scrolled again, then a reload: the frame is back at once, without waiting for an animation.
+    bar->setValue(5);
+    ASSERT_TRUE(page.scaffold->isScrolled());
+    page.scaffold->setStatus(PageStatus::loading);
+    EXPECT_FALSE(page.scaffold->isScrolled());
+    EXPECT_EQ(page.scaffold->topPadding(), 24);
+    EXPECT_EQ(page.scaffold->bodyGap(), 16);
+}
+
+TEST_F(PageFrameTest, ScrolledTopPaddingByWidth)
+{
+    struct Case
+    {
+        int width;
+        int scrolledTop;
+    };
+    DemoPage page = makeDemoPage(80);
+    show(page.scaffold, 1000, 500);
+    for (const Case& c : {Case{1000, 12}, Case{700, 12}, Case{400, 8}}) {
+        SCOPED_TRACE(c.width);
+        resize(c.width, 500);
+        page.scaffold->body()->outerScrollArea()->verticalScrollBar()->setValue(3);
+        EXPECT_EQ(page.scaffold->targetTopPadding(), c.scrolledTop);
+        page.scaffold->body()->outerScrollArea()->verticalScrollBar()->setValue(0);
+    }
+}
+
+TEST_F(PageFrameTest, PullToRefreshOnlyWithDataOrEmpty)
+{
+    DemoPage page = makeDemoPage();
+    int refreshes = 0;
+    page.scaffold->setOnRefresh([&refreshes]() -> QCoro::Task<> {
+        ++refreshes;
+        co_return;
+    });
+    show(page.scaffold, 1000);
+    PageBody* body = page.scaffold->body();
+    struct Case
+    {
+        PageStatus status;
+        bool offered;
+    };
+    for (const Case& c : {Case{PageStatus::loading, false}, Case{PageStatus::error, false},
+                          Case{PageStatus::empty, true}, Case{PageStatus::data, true}}) {
+        page.scaffold->setStatus(c.status);
+        EXPECT_EQ(body->isRefreshOffered(), c.offered) << int(c.status);
+    }
+    // Two wheel notches upwards while at the top pull the page.
+    QWidget* viewport = body->outerScrollArea()->viewport();
+    for (int notch = 0; notch < 2; ++notch) {
+        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    EXPECT_TRUE(waitUntil([&] { return refreshes == 1 && !body->isRefreshing(); }));
+}
+
+TEST_F(PageFrameTest, CompactHeaderKeepsTwoIconActionsBesideTheTitle)
+{
+    const auto icon = [] { return new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações")); };
+    const auto text = [](const char* label) { return makeOutlinedButton(QString::fromUtf8(label)); };
+    struct Case
+    {
+        const char* name;
+        QList<QWidget*> actions;
+        PageHeader::ActionPlacement placement;
+        int pinned;
+    };
+    const Case cases[] = {
+        {"two icons", {icon(), icon()}, PageHeader::ActionPlacement::inlineRow, 0},
+        {"three icons", {icon(), icon(), icon()}, PageHeader::ActionPlacement::strip, 0},
+        {"text then two icons", {text("Exportar"), icon(), icon()}, PageHeader::ActionPlacement::strip, 2},
+        {"text then icon", {text("Exportar"), icon()}, PageHeader::ActionPlacement::strip, 1},
+        {"icon then text", {icon(), text("Exportar")}, PageHeader::ActionPlacement::strip, 0},
+    };
+    auto* header = show(new PageHeader(QStringLiteral("Financeiro")), 420, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        header->setActions(c.actions);
+        EXPECT_FALSE(header->isWide());
+        EXPECT_EQ(header->actionPlacement(), c.placement);
+        EXPECT_EQ(header->pinnedActions().size(), c.pinned);
+        for (QWidget* action : c.actions)
+            EXPECT_TRUE(action->isVisible());
+    }
+    resize(1000, 300);
+    EXPECT_TRUE(header->isWide());
+    EXPECT_EQ(header->actionPlacement(), PageHeader::ActionPlacement::wrapped);
+}
+
+TEST_F(PageFrameTest, SkeletonCardsFitTheArea)
+{
+    struct Case
+    {
+        int width;
+        int card;
+    };
+    for (const Case& c : {Case{400, 192}, Case{419, 201}, Case{420, 200}, Case{1000, 200}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(LoadingState::cardWidthFor(c.width), c.card);
+    }
+    auto* page = new PageScaffold;
+    page->setHeader(new PageHeader(QStringLiteral("Relatórios")));
+    page->setLoading(LoadingState::cards(6));
+    page->setStatus(PageStatus::loading);
+    show(page, 1000);
+    grabToPng(&m_window, QStringLiteral("page_loading_cards"));
+}
+
+} // namespace
+} // namespace oravela::tests

@@ -1,0 +1,43 @@
+#include "page_frame_fixture.h"
+
+#include "core/widgets/page_header.h"
+#include "core/widgets/scroll_away_header.h"
+
+#include "wait_for.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace oravela::tests {
+namespace {
+
+TEST_F(PageFrameTest, HeaderScrollsAwayOnCompactWindowsOnly)
+{
+    auto* list = new QScrollArea;
+    auto* rows = new QLabel(QStringLiteral("Agenda"));
+    rows->setMinimumHeight(3000);
+    list->setWidget(rows);
+    list->setWidgetResizable(true);
+    auto* frame = show(new ScrollAwayHeader(new PageHeader(QStringLiteral("Agenda")), list), 420, 600);
+    QScrollBar* bar = list->verticalScrollBar();
+
+    bar->setValue(200);
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 0.0; }));
+    bar->setValue(150);
+    EXPECT_FALSE(frame->isHidden());
+
+    bar->setValue(300);
+    ASSERT_TRUE(frame->isHidden());
+    frame->setResetKey(QStringLiteral("semana"));
+    EXPECT_FALSE(frame->isHidden());
+
+    resize(1000, 600);
+    bar->setValue(800);
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return frame->headerFactor() == 1.0; }));
+}
+
+} // namespace
+} // namespace oravela::tests

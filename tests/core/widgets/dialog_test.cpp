@@ -1,0 +1,368 @@
+// Form dialogs: sizes by window width, the button layouts, the field grid, the unsaved-changes question,
+// the modal-answer seam, and the dialogs built on them (choice, date range, time range, card).
+
+#include "kit_test.h"
+
+#include "core/api/request_failure.h"
+#include "core/widgets/app_choice_card.h"
+#include "core/widgets/app_choice_dialog.h"
+#include "core/widgets/app_dialog_title.h"
+#include "core/widgets/app_field_frame.h"
+#include "core/widgets/app_form_dialog.h"
+#include "core/widgets/app_icon_button.h"
+#include "core/widgets/app_time_field.h"
+#include "core/widgets/card_form_dialog.h"
+#include "core/widgets/compact_date_range_dialog.h"
+#include "core/widgets/dialog_actions.h"
+#include "core/widgets/dialog_metrics.h"
+#include "core/widgets/form_field_grid.h"
+#include "core/widgets/time_range_dialog.h"
+#include "core/widgets/unsaved_changes_pop_scope.h"
+
+#include "wait_for.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+using oravela::tests::waitForTask;
+using oravela::tests::waitUntil;
+
+TEST(DialogMetricsTest, FormDialogWidthsFollowTheWindow)
+{
+    struct Case
+    {
+        int window;
+        double base;
+        double cap;
+        int width;
+    };
+    const Case cases[] = {
+        {599, 760, 1100, 599},  // compact: the whole window
+        {360, 760, 1100, 360},
+        {600, 760, 1100, 420},  // min(420, 536)
+        {959, 760, 1100, 420},  // not wide yet
+        {960, 760, 1100, 844},  // min(1100, max(760, 844.8)), under 960 − 64
+        {1400, 760, 1100, 1100},
+        {1400, 640, 640, 640},
+        {1000, 1180, 1400, 936}, // never wider than the window − 64
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        EXPECT_EQ(DialogMetrics::formDialogWidth(c.window, c.base, c.cap), c.width);
+    }
+    EXPECT_EQ(DialogMetrics::dialogWidth(640, 600), 576);
+    EXPECT_EQ(DialogMetrics::dialogInsetPadding(599), QMargins());
+    EXPECT_EQ(DialogMetrics::dialogInsetPadding(600), QMargins(24, 24, 24, 24));
+    EXPECT_DOUBLE_EQ(DialogMetrics::dialogHeight(800, 1000), 640);
+    EXPECT_DOUBLE_EQ(DialogMetrics::dialogHeight(800, 500), 800);
+}
+
+TEST(DialogMetricsTest, ActionsStackOnCompactWindowsOrBeyondTwo)
+{
+    using A = DialogActions::Arrangement;
+    EXPECT_EQ(DialogActions::arrangementFor(2, false), A::endRow);
+    EXPECT_EQ(DialogActions::arrangementFor(1, false), A::endRow);
+    EXPECT_EQ(DialogActions::arrangementFor(3, false), A::wrap);
+    EXPECT_EQ(DialogActions::arrangementFor(3, true), A::dragStrip);
+    EXPECT_EQ(DialogActions::arrangementFor(2, true), A::stretchedRow);
+}
+
+class FormDialogTest : public KitTest
+{
+};
+
+TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    for (int i = 0; i < 5; ++i)
+        dialog->fields()->addField(new QLineEdit);
+    dialog->setActions({new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Salvar"))});
+    dialog->open();
+    struct Case
+    {
+        int window;
+        int width;
+        bool twoColumns;
+        DialogActions::Arrangement actions;
+    };
+    const Case cases[] = {
+        {1000, 880, true, DialogActions::Arrangement::endRow},
+        {800, 420, false, DialogActions::Arrangement::endRow},
+        {500, 500, false, DialogActions::Arrangement::stretchedRow},
+        {1400, 1100, true, DialogActions::Arrangement::endRow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        resizeWindow(c.window);
+        EXPECT_EQ(dialog->width(), c.width);
+        EXPECT_EQ(dialog->fields()->twoColumns(), c.twoColumns);
+        EXPECT_EQ(dialog->actions()->arrangement(), c.actions);
+    }
+    delete dialog;
+}
+
+TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
+{
+    QList<QWidget*> fields;
+    for (int i = 0; i < 5; ++i)
+        fields.append(new QLineEdit);
+    FormFieldGrid plain;
+    for (QWidget* field : fields)
+        plain.addField(field);
+    plain.setTwoColumns(true);
+    const auto sizes = [](const FormFieldGrid& grid) {
+        QList<qsizetype> result;
+        for (const auto& row : grid.rows())
+            result.append(row.size());
+        return result;
+    };
+    EXPECT_EQ(sizes(plain), (QList<qsizetype>{2, 2, 1}));
+    plain.setTwoColumns(false);
+    EXPECT_EQ(sizes(plain), (QList<qsizetype>{1, 1, 1, 1, 1}));
+
+    FormFieldGrid mixed;
+    mixed.addField(new QLineEdit);
+    mixed.addField(new QLineEdit);
+    mixed.addFullWidthField(new QLineEdit);
+    mixed.addField(new QLineEdit);
+    mixed.addField(new QLineEdit);
+    mixed.setTwoColumns(true);
+    EXPECT_EQ(sizes(mixed), (QList<qsizetype>{2, 1, 2}));
+}
+
+TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
+{
+    resizeWindow(480);
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Título"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    dialog->setActions({cancel, save});
+    dialog->open();
+    ASSERT_TRUE(waitUntil([&] { return save->width() > 0; }));
+    EXPECT_LE(cancel->width(), 480 / 3);
+    EXPECT_GT(save->width(), cancel->width());
+    delete dialog;
+}
+
+TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Editar paciente"));
+    auto* name = new QLineEdit(QStringLiteral("Ana"));
+    dialog->fields()->addField(name);
+    auto* scope = new UnsavedChangesPopScope(dialog, {name});
+    QPointer<AppFormDialog> guard(dialog);
+    dialog->open();
+    EXPECT_TRUE(scope->hasBaseline());
+    EXPECT_FALSE(scope->isDirty());
+
+    QTest::keyClick(name, Qt::Key_X);
+    EXPECT_TRUE(scope->isDirty());
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_FALSE(scope->isDirty());
+
+    QTest::keyClick(name, Qt::Key_Y);
+    dialog->dialogTitle()->closeButton()->click();
+    AppDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = openDialog<AppDialog>({dialog})) != nullptr; }));
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Descartar alterações?"));
+    EXPECT_TRUE(dialog->isVisible());
+    QPushButton* keep = nullptr;
+    for (auto* button : question->findChildren<QPushButton*>())
+        if (button->text() == u"Continuar editando")
+            keep = button;
+    ASSERT_NE(keep, nullptr);
+    QPointer<AppDialog> questionGuard(question);
+    keep->click();
+    // The question is gone once its answer has reached the form.
+    ASSERT_TRUE(waitUntil([&] { return !questionGuard; }));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The seam answers the next question in advance.
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    delete guard.data();
+}
+
+TEST_F(FormDialogTest, ADialogDestroyedWithItsParentEndsItsWait)
+{
+    auto* parent = new QWidget(m_page);
+    auto* dialog = new AppDialog(parent);
+    auto task = runAppDialog(dialog, QStringLiteral("test"));
+    QTimer::singleShot(0, parent, [parent] { delete parent; });
+    EXPECT_EQ(waitForTask(std::move(task), std::chrono::seconds(2)), std::nullopt);
+}
+
+TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
+{
+    const QList<AppChoiceOption> two{{1, AppIconKind::calendar, "Receita", "Plano de acompanhamento ou serviço avulso"},
+                                     {2, AppIconKind::add, "Despesa", "Conta a pagar"}};
+    QList<AppChoiceOption> three = two;
+    three.append({3, AppIconKind::palette, "Outro", "Outro lançamento"});
+    AppChoiceDialog twoDialog(m_page, two, "O arquivo sai com os filtros que estão na tela.", "Exportar o cronograma");
+    EXPECT_EQ(twoDialog.width(), 448);
+    AppChoiceDialog threeDialog(m_page, three, "", "Exportar");
+    EXPECT_EQ(threeDialog.width(), 600);
+    EXPECT_TRUE(threeDialog.cardsInOneRow());
+    resizeWindow(420);
+    AppChoiceDialog compact(m_page, three, "", "Exportar");
+    EXPECT_EQ(compact.width(), 420);
+    EXPECT_TRUE(AppChoiceDialog::fitsInOneRow(552, 3));
+    EXPECT_FALSE(AppChoiceDialog::fitsInOneRow(552, 5));
+
+    auto task = showAppChoiceDialog(m_page, two, "", "Exportar");
+    AppChoiceDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<AppChoiceDialog>()) != nullptr; }));
+    QTest::mouseClick(open->cards().at(1), Qt::LeftButton);
+    EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
+}
+
+TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
+{
+    CompactDateRangeDialog dialog(m_page, std::nullopt, {});
+    dialog.show();
+    struct Case
+    {
+        const char* start;
+        const char* end;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"10032027", "09032027", "A data de término vem antes da de início."},
+        {"10032027", "", "Preencha as duas datas como dia/mês/ano."},
+        {"31022027", "10032027", "Preencha as duas datas como dia/mês/ano."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        dialog.startEdit()->clear();
+        dialog.endEdit()->clear();
+        QTest::keyClicks(dialog.startEdit(), QString::fromLatin1(c.start));
+        QTest::keyClicks(dialog.endEdit(), QString::fromLatin1(c.end));
+        dialog.apply();
+        EXPECT_EQ(dialog.errorText(), QString::fromUtf8(c.error));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    QTest::keyClick(dialog.endEdit(), Qt::Key_1);
+    EXPECT_EQ(dialog.errorText(), QString());
+    EXPECT_EQ(dialog.startEdit()->text(), QStringLiteral("31/02/2027"));
+
+    auto task = showCompactDateRangeDialog(m_page, DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}, {});
+    CompactDateRangeDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<CompactDateRangeDialog>({&dialog})) != nullptr; }));
+    EXPECT_EQ(open->startEdit()->text(), QStringLiteral("10/03/2027"));
+    open->apply();
+    EXPECT_EQ(waitForTask(std::move(task)), (DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}));
+}
+
+TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
+{
+    TimeRangeDialog dialog(m_page, QStringLiteral("Expediente"), QStringLiteral("08:00"), QStringLiteral("08:00"), {});
+    dialog.show();
+    dialog.confirm();
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.startField()->setText({});
+    dialog.confirm();
+    EXPECT_EQ(dialog.startField()->frame()->errorText(), QStringLiteral("Informe o horário."));
+    EXPECT_EQ(dialog.endField()->frame()->errorText(), QString());
+    EXPECT_TRUE(dialog.isVisible());
+
+    TimeRangeDialogSettings settings;
+    settings.askTitle = true;
+    auto task = showTimeRangeDialog(m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"),
+                                    settings);
+    TimeRangeDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<TimeRangeDialog>({&dialog})) != nullptr; }));
+    open->titleEdit()->setText(QStringLiteral("  Almoço "));
+    open->confirm();
+    EXPECT_EQ(waitForTask(std::move(task)),
+              (TimeRangeResult{QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço")}));
+    EXPECT_EQ(AppTimeField::validationMessage(QStringLiteral("24:00"), false),
+              QStringLiteral("Horário inválido (use HH:MM)."));
+}
+
+TEST(CardFormDialogRulesTest, ExpiryIsMonthAndFourDigitYearNotInThePast)
+{
+    const QDate today(2027, 6, 15);
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"13/2030", QStringLiteral("Use MM/AAAA")},
+        {"00/2030", QStringLiteral("Use MM/AAAA")},
+        {"12", QStringLiteral("Use MM/AAAA")},
+        {"12/203", QStringLiteral("Cartão vencido")},
+        {"05/2027", QStringLiteral("Cartão vencido")},
+        {"06/2027", std::nullopt},
+        {"01/2028", std::nullopt},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(CardFormDialog::expiryError(QString::fromLatin1(text), today), error);
+    }
+}
+
+class CardFormTest : public KitTest
+{
+protected:
+    void fill(CardFormDialog& dialog, const QStringList& values)
+    {
+        const QList<QLineEdit*> inputs = dialog.inputs();
+        for (int i = 0; i < inputs.size(); ++i) {
+            inputs.at(i)->clear();
+            QTest::keyClicks(inputs.at(i), values.at(i));
+        }
+    }
+
+    const QString m_nextYear = QString::number(QDate::currentDate().year() + 1);
+};
+
+TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
+{
+    int calls = 0;
+    QJsonObject saved;
+    bool failNext = true;
+    CardFormDialog::SaveAction save = [&](QJsonObject card) -> QCoro::Task<> {
+        ++calls;
+        saved = card;
+        if (failNext)
+            throw PlainFailure(QStringLiteral("recusado"));
+        co_return;
+    };
+    auto* dialog = new CardFormDialog(m_page, save, QStringLiteral("O cartão fica salvo para cobranças."));
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    fill(*dialog, {"123456789012", "ana souza", "13/2030", "12", "", "123", "ana", "119876543", "0123", ""});
+    dialog->save();
+    EXPECT_EQ(calls, 0);
+    QStringList errors;
+    for (QLineEdit* input : dialog->inputs())
+        errors.append(static_cast<AppFieldFrame*>(input->parentWidget())->errorText());
+    EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
+                                   "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
+                                   "Obrigatório"}));
+    EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_TRUE(dialog->inputs().first()->hasFocus());
+
+    fill(*dialog, {"4111111111111111111", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901",
+                   "ana@x.com", "1132104567", "01234567", "120"});
+    EXPECT_EQ(dialog->inputs().at(2)->text(), "12/" + m_nextYear);
+    dialog->save();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));
+    EXPECT_EQ(dialog->failureText(), QStringLiteral("Cartão não cadastrado: Erro ao salvar o cartão: recusado"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isSaving());
+    EXPECT_EQ(saved.value(u"number").toString(), QStringLiteral("4111111111111111111"));
+    EXPECT_EQ(saved.value(u"expiry_month").toInt(), 12);
+    EXPECT_EQ(saved.value(u"holder").toObject().value(u"cpf_cnpj").toString(), QStringLiteral("12345678901"));
+    EXPECT_EQ(saved.value(u"holder").toObject().value(u"phone").toString(), QStringLiteral("1132104567"));
+
+    failNext = false;
+    QPointer<CardFormDialog> guard(dialog);
+    dialog->save();
+    ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_EQ(calls, 2);
+    delete guard.data();
+}

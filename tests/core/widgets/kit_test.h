@@ -1,0 +1,85 @@
+// A fixture for the widget kit's tests: its own provider scope with the theme applied, and a window of a
+// chosen width to put widgets and open dialogs over.
+#pragma once
+
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/app_overlay.h"
+#include "core/widgets/modal_answers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace oravela::tests {
+
+class KitTest : public ::testing::Test
+{
+protected:
+    KitTest()
+    {
+        const QString preferences = preferencesFilePath(m_folder.path());
+        m_scope.overrideWith(preferencesProvider,
+                             [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+        readProvider(appThemeProvider);
+        m_overlay = new AppOverlay(&m_window);
+        m_page = new QWidget;
+        new QVBoxLayout(m_page);
+        m_overlay->setContent(m_page);
+        resizeWindow(1000, 700);
+        m_window.show();
+    }
+
+    ~KitTest() override
+    {
+        // Dialogs and popups opened by a test close with it.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != &m_window && widget->isVisible())
+                widget->close();
+        }
+    }
+
+    void resizeWindow(int width, int height = 700)
+    {
+        m_window.resize(width, height);
+        m_overlay->resize(width, height);
+    }
+
+    // Puts a widget on the page (ownership taken).
+    template <typename T>
+    T* place(T* widget)
+    {
+        m_page->layout()->addWidget(widget);
+        return widget;
+    }
+
+    ModalAnswers& answers() { return readProvider(modalAnswersProvider); }
+
+    // The visible dialog of a type other than those of `except`, or null.
+    template <typename T>
+    static T* openDialog(std::initializer_list<const QWidget*> except = {})
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<T*>(widget);
+            if (dialog && dialog->isVisible() && std::find(except.begin(), except.end(), widget) == except.end())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_folder;
+    ProviderScope m_scope;
+    ProviderScope::Installed m_installed{m_scope};
+    QWidget m_window;
+    AppOverlay* m_overlay = nullptr;
+    QWidget* m_page = nullptr;
+};
+
+} // namespace oravela::tests

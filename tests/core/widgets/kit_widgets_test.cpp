@@ -1,0 +1,517 @@
+// The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
+// tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
+
+#include "kit_test.h"
+
+#include "core/utils/app_masks.h"
+#include "core/widgets/app_action_chip.h"
+#include "core/widgets/app_color_picker_field.h"
+#include "core/widgets/app_create_button.h"
+#include "core/widgets/app_field_box.h"
+#include "core/widgets/app_icon_button.h"
+#include "core/widgets/app_multi_chip_select.h"
+#include "core/widgets/app_segmented_bar.h"
+#include "core/widgets/app_surface_card.h"
+#include "core/widgets/app_tab_bar.h"
+#include "core/widgets/app_tab_chip.h"
+#include "core/widgets/app_tab_chip_bar.h"
+#include "core/widgets/clipboard.h"
+#include "core/widgets/color_picker_dialog.h"
+#include "core/widgets/color_swatch_button.h"
+#include "core/widgets/email_typo_hint.h"
+#include "core/widgets/filter_bar.h"
+#include "core/widgets/filter_bar_search_field.h"
+#include "core/widgets/horizontal_drag_scroll_view.h"
+#include "core/widgets/hsv_color_dialog.h"
+#include "core/widgets/input_formatter_binding.h"
+#include "core/widgets/kpi_card.h"
+#include "core/widgets/kpi_grid.h"
+#include "core/widgets/member_pair_row.h"
+#include "core/widgets/multi_chip_select_panel.h"
+#include "core/widgets/safe_file_picker.h"
+#include "core/widgets/saturation_value_picker.h"
+#include "core/widgets/scroll_more_hint.h"
+#include "core/widgets/whatsapp_delivery_icon.h"
+
+#include "wait_for.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QFile>
+#include <QListView>
+#include <QTest>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+using oravela::tests::waitForTask;
+using oravela::tests::waitUntil;
+
+class KitWidgetsTest : public KitTest
+{
+};
+
+TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
+{
+    auto* cpf = place(new QLineEdit);
+    installInputFormatter(cpf, AppMasks::cpf());
+    QSignalSpy changes(cpf, &QLineEdit::textChanged);
+    QTest::keyClicks(cpf, QStringLiteral("12345678901"));
+    EXPECT_EQ(cpf->text(), QStringLiteral("123.456.789-01"));
+    // No intermediate, unformatted text ever reaches the listeners.
+    const PatternMask mask(AppMasks::cpfPattern);
+    for (const QList<QVariant>& change : changes)
+        EXPECT_EQ(change.first().toString(), mask.maskText(change.first().toString()));
+    QTest::keyClick(cpf, Qt::Key_Backspace);
+    EXPECT_EQ(cpf->text(), QStringLiteral("123.456.789-0"));
+
+    auto* amount = place(new QLineEdit);
+    installInputFormatter(amount, AppMasks::currency());
+    QTest::keyClicks(amount, QStringLiteral("123456"));
+    EXPECT_EQ(amount->text(), QStringLiteral("R$\u00A01.234,56"));
+    EXPECT_EQ(AppMasks::parseCurrencyCents(amount->text()), 123456);
+
+    auto* date = place(new QLineEdit);
+    installInputFormatter(date, AppMasks::date());
+    setMaskedText(date, QStringLiteral("28022027"));
+    EXPECT_EQ(date->text(), QStringLiteral("28/02/2027"));
+    EXPECT_EQ(date->cursorPosition(), 10);
+    QTest::keyClick(date, Qt::Key_Backspace);
+    EXPECT_EQ(date->text(), QStringLiteral("28/02/202"));
+    date->setText(QStringLiteral("1/2/2030"));
+    EXPECT_EQ(date->text(), QStringLiteral("12/20/30"));
+}
+
+TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
+{
+    auto* scroller = place(new HorizontalDragScrollView);
+    auto* content = new QWidget;
+    content->setFixedSize(400, 30);
+    auto* button = new QPushButton(QStringLiteral("Botão"), content);
+    button->setGeometry(0, 0, 120, 30);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    scroller->setContent(content);
+    QSignalSpy overflow(scroller, &HorizontalDragScrollView::overflowChanged);
+
+    struct Case
+    {
+        int viewWidth;
+        bool right;
+    };
+    for (const Case c : {Case{400, false}, Case{401, false}, Case{399, true}}) {
+        SCOPED_TRACE(c.viewWidth);
+        scroller->setFixedWidth(c.viewWidth);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(scroller->canScrollLeft());
+        EXPECT_EQ(scroller->canScrollRight(), c.right);
+        EXPECT_EQ(scroller->findChild<QWidget*>(QStringLiteral("horizontal-overflow-right"))->isVisible(), c.right);
+    }
+    scroller->setFixedWidth(200);
+    QCoreApplication::processEvents();
+    overflow.clear();
+
+    // Dragging the row from the button scrolls it and does not click the button.
+    // The pointer moves over the screen while the button moves with the row under it.
+    const QPoint pressed = button->mapToGlobal(QPoint(100, 15));
+    const auto onButton = [button](QPoint global) { return button->mapFromGlobal(global); };
+    QTest::mousePress(button, Qt::LeftButton, {}, onButton(pressed));
+    QTest::mouseMove(button, onButton(pressed - QPoint(40, 0)));
+    QTest::mouseMove(button, onButton(pressed - QPoint(80, 0)));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, onButton(pressed - QPoint(80, 0)));
+    EXPECT_EQ(scroller->offset(), 80);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(scroller->canScrollLeft());
+    EXPECT_TRUE(scroller->canScrollRight());
+    EXPECT_FALSE(button->isDown());
+
+    // The wheel moves the row on a page that cannot scroll, never past its end.
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -500),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scroller->viewport(), &wheel);
+    EXPECT_EQ(scroller->offset(), scroller->maximumOffset());
+    EXPECT_TRUE(scroller->canScrollLeft());
+    EXPECT_FALSE(scroller->canScrollRight());
+}
+
+TEST_F(KitWidgetsTest, WheelOverARowInsideAScrollingPageScrollsThePage)
+{
+    auto* page = place(new QScrollArea);
+    page->setFixedHeight(120);
+    auto* tall = new QWidget;
+    tall->setFixedSize(300, 600);
+    auto* scroller = new HorizontalDragScrollView(tall);
+    auto* content = new QWidget;
+    content->setFixedSize(600, 30);
+    scroller->setContent(content);
+    scroller->setGeometry(0, 0, 200, 30);
+    page->setWidget(tall);
+    QCoreApplication::processEvents();
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroller->viewport(), &wheel);
+    // The row leaves the wheel to the page (Qt passes an ignored wheel on to the parents).
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(scroller->offset(), 0);
+    wheel.accept();
+    QApplication::sendEvent(page->viewport(), &wheel);
+    EXPECT_GT(page->verticalScrollBar()->value(), 0);
+}
+
+TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
+{
+    struct Case
+    {
+        int cards;
+        int width;
+        int compactColumns;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {5, 1000, 2, {3, 2}}, {4, 1000, 2, {4}}, {7, 700, 2, {3, 3, 1}}, {3, 599, 2, {2, 1}},
+        {1, 599, 3, {1}},     {0, 1000, 2, {}},  {6, 599, 3, {3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cards) + " cards at " + std::to_string(c.width));
+        EXPECT_EQ(KpiGrid::rowSizes(c.cards, c.width, c.compactColumns), c.rows);
+    }
+    EXPECT_EQ(KpiGrid::compactCardWidth(599, 2), 295);
+}
+
+TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
+{
+    QList<KpiGrid::CardBuilder> builders;
+    for (int i = 0; i < 4; ++i) {
+        builders.append([i](bool compact) {
+            auto* card = new KpiCard(QStringLiteral("Indicador %1").arg(i), QStringLiteral("R$\u00A01.234,00"),
+                                     AppIconKind::calendar);
+            card->setCompact(compact);
+            card->setSubtitle(i % 2 ? QStringLiteral("+5% sobre o mês passado") : QString());
+            return card;
+        });
+    }
+    auto* grid = place(new KpiGrid(builders));
+    ASSERT_TRUE(waitUntil([&] { return grid->cards().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(grid->cards().begin(), grid->cards().end(),
+                           [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
+    }));
+}
+
+TEST_F(KitWidgetsTest, CreateButtonHintFitsItsLabel)
+{
+    for (const bool compact : {false, true}) {
+        for (const auto style : {AppCreateButtonStyle::primary, AppCreateButtonStyle::report}) {
+            const AppCreateButton iconOnly(QString(), AppIconKind::add, style, compact);
+            for (const QString& label : {QStringLiteral("Novo item"), QStringLiteral("Relatório"), QStringLiteral("Ajustes")}) {
+                const AppCreateButton button(label, AppIconKind::add, style, compact);
+                // The hint beyond the icon-only button, less the 6 px gap, is the room the label is drawn in.
+                const int room = button.sizeHint().width() - iconOnly.sizeHint().width() - 6;
+                EXPECT_EQ(button.fontMetrics().elidedText(label, Qt::ElideRight, room), label);
+            }
+        }
+    }
+}
+
+TEST_F(KitWidgetsTest, TappableCardLiftsUnderTheMouse)
+{
+    auto* card = place(new AppSurfaceCard);
+    card->setContent(new QLabel(QStringLiteral("Conteúdo")));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_FALSE(card->isHovered());
+    card->setTappable(true);
+    QSignalSpy clicked(card, &AppSurfaceCard::clicked);
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_EQ(card->currentBorderColor(), appColors().sage300);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &leave);
+    EXPECT_EQ(card->currentBorderColor(), appColors().border);
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
+{
+    QList<AppTab> tabs;
+    for (int i = 0; i < 12; ++i)
+        tabs.append({QStringLiteral("Aba número %1").arg(i)});
+    auto* bar = place(new AppTabBar(tabs));
+    bar->setShowScrollArrows(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->leftArrowVisible());
+    EXPECT_TRUE(bar->rightArrowVisible());
+    bar->strip()->scrollToOffset(bar->strip()->maximumOffset(), 0);
+    EXPECT_TRUE(bar->leftArrowVisible());
+    EXPECT_FALSE(bar->rightArrowVisible());
+    EXPECT_EQ(AppTabBar::stepFor(100), 120);
+    EXPECT_EQ(AppTabBar::stepFor(250), 180);
+    EXPECT_EQ(AppTabBar::stepFor(1000), 240);
+
+    auto* few = place(new AppTabBar({{QStringLiteral("Dados")}, {QStringLiteral("Agenda")}}));
+    few->setShowScrollArrows(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(few->leftArrowVisible());
+    EXPECT_FALSE(few->rightArrowVisible());
+}
+
+TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
+{
+    EXPECT_EQ(AppTabChipBar::revealDelta(10, 80, 400, 56), -46);
+    EXPECT_EQ(AppTabChipBar::revealDelta(300, 80, 400, 56), 36);
+    EXPECT_EQ(AppTabChipBar::revealDelta(100, 80, 400, 56), 0);
+    EXPECT_EQ(AppTabChipBar::revealDelta(0, 80, 400, 0), 0);
+
+    QList<AppTabChipItem> items;
+    for (int i = 0; i < 15; ++i)
+        items.append({QStringLiteral("Seção %1").arg(i), i == 13});
+    auto* bar = place(new AppTabChipBar(items));
+    bar->setFixedWidth(400);
+    ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed(); }));
+    const QRect chip(bar->chips().at(13)->mapTo(bar, QPoint(0, 0)), bar->chips().at(13)->size());
+    EXPECT_GE(chip.left(), AppTabChipBar::edgeZone);
+    EXPECT_LE(chip.right(), 400 - AppTabChipBar::edgeZone);
+    EXPECT_TRUE(bar->leftArrowVisible());
+}
+
+TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
+{
+    int tapped = -1;
+    const auto items = [&](int selected) {
+        QList<AppSegmentedItem> list;
+        for (int i = 0; i < 3; ++i)
+            list.append({QStringLiteral("Visão %1").arg(i), i == selected, [&tapped, i] { tapped = i; }});
+        return list;
+    };
+    auto* bar = place(new AppSegmentedBar(items(1)));
+    // The highlight slides into place, so wait for it to arrive rather than for it to appear.
+    ASSERT_TRUE(waitUntil([&] { return bar->highlightRect() == bar->segments().at(1)->geometry(); }));
+    QTest::mouseClick(bar->segments().at(2), Qt::LeftButton);
+    EXPECT_EQ(tapped, 2);
+    bar->setItems(items(2));
+    ASSERT_TRUE(waitUntil([&] { return bar->highlightRect() == bar->segments().at(2)->geometry(); }));
+    bar->setItems(items(-1));
+    ASSERT_TRUE(waitUntil([&] { return bar->highlightRect().isEmpty(); }));
+    // On a wide page the track keeps the width of its segments, at the start.
+    const QWidget* track = bar->segments().first()->parentWidget();
+    EXPECT_EQ(track->x(), 0);
+    EXPECT_EQ(track->width(), track->sizeHint().width());
+}
+
+TEST_F(KitWidgetsTest, MemberPairRowBreaksBelow380)
+{
+    auto* row = new MemberPairRow(QStringLiteral("Ana Souza"), {}, QStringLiteral("Bia Lima"), {}, 28);
+    row->show();
+    row->resize(380, 40);
+    EXPECT_TRUE(row->isOneLine());
+    row->resize(379, 60);
+    EXPECT_FALSE(row->isOneLine());
+    delete row;
+}
+
+TEST_F(KitWidgetsTest, ActionChipTakesItsColour)
+{
+    AppActionChip plain(QStringLiteral("Limpar filtros"), AppIconKind::filterOff);
+    EXPECT_EQ(plain.contentColor(), appColors().inkSoft);
+    EXPECT_EQ(plain.outlineColor(), appColors().border);
+    AppActionChip coloured(QStringLiteral("Cobrar"), AppIconKind::add, appColors().danger);
+    EXPECT_EQ(coloured.contentColor(), appColors().danger);
+    EXPECT_NEAR(coloured.outlineColor().alphaF(), 0.4, 0.01);
+}
+
+class FilterBarTest : public KitTest
+{
+protected:
+    FilterBar* bar = place(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento")));
+};
+
+TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
+{
+    QSignalSpy changed(bar, &FilterBar::searchTextChanged);
+    QSignalSpy search(bar, &FilterBar::searchRequested);
+    QSignalSpy submitted(bar, &FilterBar::submitted);
+    QSignalSpy cleared(bar, &FilterBar::clearRequested);
+    QTest::keyClicks(bar->searchField(), QStringLiteral("ana"));
+    EXPECT_EQ(changed.count(), 3);
+    ASSERT_TRUE(waitUntil([&] { return search.count() == 1; }, std::chrono::seconds(2)));
+    EXPECT_EQ(search.first().first().toString(), QStringLiteral("ana"));
+
+    QTest::keyClick(bar->searchField(), Qt::Key_S);
+    QTest::keyClick(bar->searchField(), Qt::Key_Return);
+    EXPECT_EQ(submitted.count(), 1);
+    QTest::keyClick(bar->searchField(), Qt::Key_X);
+    bar->searchField()->clearAction()->trigger();
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_FALSE(waitUntil([&] { return search.count() > 1; }, std::chrono::milliseconds(600)));
+}
+
+TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
+{
+    EXPECT_FALSE(bar->toggleButton()->isVisible());
+    QTest::mouseClick(bar->searchField(), Qt::LeftButton);
+    EXPECT_FALSE(bar->isMerged());
+
+    auto* chip = new AppMultiChipSelect(QStringLiteral("Categoria"));
+    QList<AppSelectOption> options;
+    for (int i = 0; i < 3; ++i)
+        options.append(labeledValueOption(QStringLiteral("Cat %1").arg(i), i));
+    chip->setOptions(options);
+    bar->setFilters({chip});
+    bar->setClearFiltersEnabled(true);
+    EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
+    bar->setHasActiveFilters(true);
+    EXPECT_EQ(bar->toggleButton()->toolTip(), QStringLiteral("Filtros"));
+
+    bar->toggleButton()->click();
+    EXPECT_TRUE(bar->isMerged());
+    EXPECT_EQ(bar->toggleButton()->toolTip(), QStringLiteral("Recolher filtros"));
+    ASSERT_NE(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
+    EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>()->text(), QStringLiteral("Limpar filtros"));
+
+    // Choosing in the chip's menu keeps the bar open; a click on the page closes it.
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_NE(chip->openPanel(), nullptr);
+    QTest::mouseClick(chip->openPanel()->list()->viewport(), Qt::LeftButton, {},
+                      chip->openPanel()->list()->visualRect(chip->openPanel()->list()->model()->index(0, 0)).center());
+    EXPECT_TRUE(bar->isMerged());
+    chip->openPanel()->reject();
+    auto* elsewhere = place(new QPushButton(QStringLiteral("Outro")));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    EXPECT_FALSE(bar->isMerged());
+
+    bar->setAlwaysExpanded(true);
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    EXPECT_TRUE(bar->isMerged());
+    EXPECT_FALSE(bar->toggleButton()->isVisible());
+}
+
+TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
+{
+    ColorPickerDialog dialog(m_page, QColor::fromRgba(0xFF1E88E5), QStringLiteral("Cor do texto"));
+    int chosen = 0;
+    for (ColorSwatchButton* swatch : dialog.swatches())
+        chosen += swatch->isChosen() ? 1 : 0;
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
+    EXPECT_TRUE(dialog.applyButton()->isEnabled());
+
+    dialog.hexEdit()->clear();
+    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("12g"));
+    EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
+    EXPECT_FALSE(dialog.applyButton()->isEnabled());
+    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("abcd9"));
+    EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12ABCD"));
+    EXPECT_TRUE(dialog.applyButton()->isEnabled());
+
+    ColorPickerDialog other(m_page, QColor::fromRgba(0xFF123456), QStringLiteral("Cor"));
+    for (ColorSwatchButton* swatch : other.swatches())
+        EXPECT_FALSE(swatch->isChosen());
+
+    auto noColour = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"));
+    ColorPickerDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<ColorPickerDialog>({&dialog, &other})) != nullptr; }));
+    open->swatches().first()->click();
+    const std::optional<ColorPick> pick = waitForTask(std::move(noColour));
+    ASSERT_TRUE(pick.has_value());
+    EXPECT_FALSE(pick->color.has_value());
+
+    answers().answerNext(ColorPickerDialog::dialogKey, std::nullopt);
+    EXPECT_FALSE(waitForTask(showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"))).has_value());
+}
+
+TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
+{
+    HsvColorDialog empty(m_page, QString());
+    EXPECT_EQ(empty.currentHex(), QStringLiteral("#6366F1"));
+    EXPECT_TRUE(empty.presets().first()->isChosen());
+
+    HsvColorDialog dialog(m_page, QStringLiteral("#7e9a8a"));
+    EXPECT_EQ(dialog.currentHex(), QStringLiteral("#7E9A8A"));
+    dialog.show();
+    SaturationValuePicker* square = dialog.square();
+    QTest::mousePress(square, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(square, QPoint(square->width() + 50, -40));
+    QTest::mouseRelease(square, Qt::LeftButton, {}, QPoint(square->width() + 50, -40));
+    const QColor pinned = dialog.currentColor();
+    EXPECT_NEAR(pinned.hsvSaturationF(), 1.0, 0.01);
+    EXPECT_NEAR(pinned.valueF(), 1.0, 0.01);
+
+    auto* field = place(new AppColorPickerField(QStringLiteral("Cor"), QStringLiteral("#b8884d")));
+    EXPECT_EQ(field->box()->valueText(), QStringLiteral("#B8884D"));
+    QSignalSpy changed(field, &AppColorPickerField::colorChanged);
+    field->open();
+    HsvColorDialog* open = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<HsvColorDialog>({&dialog})) != nullptr; }));
+    for (auto* button : open->findChildren<QPushButton*>())
+        if (button->text() == u"Confirmar")
+            button->click();
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    EXPECT_EQ(changed.first().first().toString(), QStringLiteral("#B8884D"));
+}
+
+TEST_F(KitWidgetsTest, SmallUtilities)
+{
+    EXPECT_TRUE(copyToClipboard(QStringLiteral("123.456.789-01"), m_page));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("123.456.789-01"));
+
+    auto* edit = new QLineEdit;
+    auto* hint = place(new EmailTypoHint(edit, edit));
+    EXPECT_EQ(hint->hintText(), QString());
+    QTest::keyClicks(edit, QStringLiteral("ana@gmial.com"));
+    EXPECT_EQ(hint->hintText(), QStringLiteral("Você quis dizer ana@gmail.com?"));
+    hint->fixButton()->click();
+    EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
+    EXPECT_EQ(hint->hintText(), QString());
+
+    EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("read")).toolTip(), QStringLiteral("Lida pelo destinatário"));
+    EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("whatever")).toolTip(),
+              WhatsAppDeliveryIcon(QStringLiteral("sent")).toolTip());
+
+    auto* list = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setFixedSize(200, 1000);
+    list->setWidget(tall);
+    auto* more = place(new ScrollMoreHint(list, QStringLiteral("Mais itens"), appColors().sage900, Qt::white));
+    more->setFixedHeight(300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(more->isHintShown());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
+    EXPECT_FALSE(more->isHintShown());
+}
+
+namespace {
+
+class FixedPicker : public FilePicker
+{
+public:
+    explicit FixedPicker(QStringList paths)
+        : m_paths(std::move(paths))
+    {
+    }
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
+
+private:
+    QStringList m_paths;
+};
+
+} // namespace
+
+TEST_F(KitWidgetsTest, SafeFilePickerTurnsUnreadableFilesIntoACancel)
+{
+    QFile file(m_folder.filePath(QStringLiteral("laudo.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("conteúdo");
+    file.close();
+    SafeFilePicker readable(std::make_unique<FixedPicker>(QStringList{file.fileName()}));
+    const auto files = waitForTask(readable.pickFiles(m_page, {}));
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(files->first().bytes, QByteArray("conteúdo"));
+
+    SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList{m_folder.filePath("missing.pdf")}));
+    EXPECT_FALSE(waitForTask(unreadable.pickFiles(m_page, {})).has_value());
+}

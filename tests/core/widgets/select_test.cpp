@@ -1,0 +1,343 @@
+// Selects: the field's two faces, the searchable menu (search, Enter, highlight, manage entry, placement),
+// the chip selects and the period filter on the clinic clock.
+
+#include "kit_test.h"
+
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option_model.h"
+#include "core/widgets/app_chip_select.h"
+#include "core/widgets/app_field_box.h"
+#include "core/widgets/app_manage_entry.h"
+#include "core/widgets/app_multi_chip_select.h"
+#include "core/widgets/app_select_field.h"
+#include "core/widgets/app_select_search_menu.h"
+#include "core/widgets/compact_date_range_dialog.h"
+#include "core/widgets/multi_chip_select_panel.h"
+#include "core/widgets/period_filter.h"
+#include "core/widgets/select_menu_layout.h"
+
+#include "wait_for.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+using oravela::tests::waitForTask;
+using oravela::tests::waitUntil;
+
+namespace {
+
+QList<AppSelectOption> numbered(int count)
+{
+    QList<AppSelectOption> options;
+    for (int i = 1; i <= count; ++i)
+        options.append(labeledValueOption(QStringLiteral("Opção %1").arg(i), i));
+    return options;
+}
+
+// Types accented text one character at a time, as a keyboard would.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class SelectTest : public KitTest
+{
+protected:
+    AppSelectSearchMenu* openMenu()
+    {
+        AppSelectSearchMenu* menu = nullptr;
+        waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; });
+        return menu;
+    }
+};
+
+TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
+{
+    struct Case
+    {
+        int options;
+        bool manage;
+        bool searchable;
+        bool searchBox;
+    };
+    const Case cases[] = {{7, false, false, false}, {8, false, true, true}, {3, true, true, false}, {16, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+        field->setOptions(numbered(c.options));
+        if (c.manage)
+            field->setManage(AppSelectManage{[] {}, true, QStringLiteral("Gerenciar salas")});
+        EXPECT_EQ(field->isSearchable(), c.searchable);
+        EXPECT_EQ(field->dropDown()->isVisibleTo(field), !c.searchable);
+        if (!c.searchable)
+            continue;
+        field->open();
+        AppSelectSearchMenu* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->searchBox() != nullptr, c.searchBox);
+        menu->reject();
+        waitUntil([] { return !openDialog<AppSelectSearchMenu>(); });
+    }
+}
+
+TEST_F(SelectTest, AValueMissingFromTheOptionsShowsThePlaceholder)
+{
+    auto* small = place(new AppSelectField(QStringLiteral("Status")));
+    small->setPlaceholder(QStringLiteral("Selecione"));
+    small->setOptions(numbered(3));
+    small->setValue(9);
+    EXPECT_EQ(small->dropDown()->currentIndex(), -1);
+    small->setValue(2);
+    EXPECT_EQ(small->dropDown()->currentText(), QStringLiteral("Opção 2"));
+
+    auto* large = place(new AppSelectField(QStringLiteral("Profissional")));
+    large->setPlaceholder(QStringLiteral("Selecione"));
+    large->setOptions(numbered(10));
+    large->setValue(42);
+    EXPECT_EQ(large->searchableBox()->shownText(), QStringLiteral("Selecione"));
+    large->setValue(10);
+    EXPECT_EQ(large->searchableBox()->valueText(), QStringLiteral("Opção 10"));
+}
+
+TEST_F(SelectTest, TypingWithoutAccentsFindsTheOptionAndEnterTakesIt)
+{
+    QList<AppSelectOption> options = numbered(10);
+    options.append(labeledValueOption(QStringLiteral("Conceição Araújo"), 99));
+    options[0].subtitle = QStringLiteral("123.456.789-01");
+    auto* field = place(new AppSelectField(QStringLiteral("Paciente")));
+    field->setOptions(options);
+    field->setValue(1);
+    QSignalSpy chosen(field, &AppSelectField::valueChanged);
+
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->searchBox()->hasFocus());
+    EXPECT_TRUE(menu->model()->index(0).data(AppSelectOptionModel::SelectedRole).toBool());
+
+    typeText(menu->searchBox(), QStringLiteral("CONCEICAO"));
+    EXPECT_EQ(menu->model()->rowCount(), 1);
+    menu->searchBox()->setText(QStringLiteral("456.789"));
+    ASSERT_EQ(menu->model()->rowCount(), 1);
+    EXPECT_EQ(menu->model()->index(0).data().toString(), QStringLiteral("Opção 1"));
+    menu->searchBox()->setText(QStringLiteral("araújo"));
+    QTest::keyClick(menu->searchBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chosen.first().first(), QVariant(99));
+    EXPECT_EQ(field->value(), QVariant(99));
+    EXPECT_EQ(field->searchableBox()->valueText(), QStringLiteral("Conceição Araújo"));
+}
+
+TEST_F(SelectTest, EnterOnNoMatchKeepsTheMenuOpenAndEscapeChangesNothing)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    field->setValue(3);
+    QSignalSpy chosen(field, &AppSelectField::valueChanged);
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->searchBox()->setText(QStringLiteral("zzz"));
+    EXPECT_TRUE(menu->findChild<QLabel*>(QStringLiteral("appSelectEmpty"))->isVisible());
+    QTest::keyClick(menu->searchBox(), Qt::Key_Return);
+    EXPECT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(field->value(), QVariant(3));
+}
+
+TEST_F(SelectTest, ManageEntryRunsOnlyWhenAllowed)
+{
+    int managed = 0;
+    auto* field = place(new AppSelectField(QStringLiteral("Categoria")));
+    field->setOptions(numbered(2));
+    field->setManage(AppSelectManage{[&] { ++managed; }, false, QStringLiteral("Gerenciar categorias")});
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* entry = menu->findChild<AppManageEntry*>();
+    EXPECT_EQ(entry->text(), QStringLiteral("Sem permissão para gerenciar"));
+    EXPECT_FALSE(entry->isEnabled());
+    menu->reject();
+    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+
+    field->setManage(AppSelectManage{[&] { ++managed; }, true, QStringLiteral("Gerenciar categorias")});
+    field->open();
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<AppManageEntry*>()->click();
+    ASSERT_TRUE(waitUntil([&] { return managed == 1; }));
+}
+
+TEST_F(SelectTest, CompactWindowsDoNotFocusTheSearchBox)
+{
+    resizeWindow(500);
+    auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+    field->setOptions(numbered(9));
+    field->open();
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->searchBox()->hasFocus());
+    EXPECT_EQ(menu->list()->width(), 500 - 16);
+}
+
+TEST(SelectMenuLayoutTest, PlacesThePanelBelowOrAboveItsAnchor)
+{
+    const QSize window(1000, 900);
+    struct Case
+    {
+        const char* name;
+        QRect anchor;
+        QSize window;
+        int panelHeight;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"narrow anchor gets 260", QRect(100, 100, 120, 40), window, 200, QRect(100, 144, 260, 200)},
+        {"wide anchor keeps its width", QRect(100, 100, 500, 40), window, 200, QRect(100, 144, 500, 200)},
+        {"tiny window keeps 260", QRect(0, 10, 100, 40), QSize(250, 600), 100, QRect(8, 54, 260, 100)},
+        {"near the bottom opens above", QRect(100, 800, 200, 40), window, 300, QRect(100, 496, 260, 300)},
+        {"40 options stop at 376", QRect(100, 100, 300, 40), window, 2000, QRect(100, 144, 300, 376)},
+        {"little room anywhere: at least 160, never above 8", QRect(100, 60, 200, 40), QSize(1000, 150), 400,
+         QRect(100, 8, 260, 160)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SelectMenuLayout layout = SelectMenuLayout::forAnchor(c.anchor, c.window, false);
+        EXPECT_EQ(layout.place(c.anchor, c.window, c.panelHeight, false), c.expected);
+    }
+}
+
+TEST_F(SelectTest, ChipSelectShowsItsLabelUntilAValueIsChosen)
+{
+    QList<AppSelectOption> options{labeledValueOption(QStringLiteral("Todas"), {})};
+    options.append(numbered(3));
+    auto* chip = place(new AppChipSelect(QStringLiteral("Etapa")));
+    chip->setOptions(options);
+    chip->setLabelWhenEmpty(true);
+    EXPECT_EQ(chip->text(), QStringLiteral("Etapa"));
+    chip->setValue(2);
+    EXPECT_EQ(chip->text(), QStringLiteral("Opção 2"));
+    chip->setValue(7);
+    EXPECT_EQ(chip->text(), QStringLiteral("Etapa"));
+    chip->setLabelWhenEmpty(false);
+    chip->setValue({});
+    EXPECT_EQ(chip->text(), QStringLiteral("Todas"));
+
+    QSignalSpy chosen(chip, &AppChipSelect::valueChanged);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    AppSelectSearchMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->searchBox(), nullptr);
+    EXPECT_LE(menu->list()->height(), 320);
+    QTest::mouseClick(menu->list()->viewport(), Qt::LeftButton, {},
+                      menu->list()->visualRect(menu->model()->index(3)).center());
+    ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
+    EXPECT_EQ(chip->text(), QStringLiteral("Opção 3"));
+
+    chip->setOptions(numbered(8));
+    chip->open();
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->searchBox(), nullptr);
+}
+
+TEST_F(SelectTest, MultiChipSelectReportsFreshSetsAndCountsChoices)
+{
+    QList<AppSelectOption> options = numbered(9);
+    options[0].subtitle = QStringLiteral("categoria-especial");
+    auto* chip = place(new AppMultiChipSelect(QStringLiteral("Categoria")));
+    EXPECT_FALSE(chip->isEnabled());
+    chip->setOptions(options);
+    EXPECT_TRUE(chip->isEnabled());
+    EXPECT_EQ(chip->text(), QStringLiteral("Categoria"));
+    chip->setSelectedValues({99});
+    EXPECT_EQ(chip->text(), QStringLiteral("Categoria: 1"));
+    chip->setSelectedValues({2});
+    EXPECT_EQ(chip->text(), QStringLiteral("Opção 2"));
+
+    QSignalSpy changed(chip, &AppMultiChipSelect::selectionChanged);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    MultiChipSelectPanel* panel = chip->openPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->searchBox(), nullptr);
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
+                          panel->list()->visualRect(panel->list()->model()->index(row, 0)).center());
+    };
+    clickRow(0);
+    clickRow(3);
+    clickRow(0);
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_EQ(changed.at(0).first().toList(), (QVariantList{2, 1}));
+    EXPECT_EQ(changed.at(1).first().toList(), (QVariantList{2, 1, 4}));
+    EXPECT_EQ(changed.at(2).first().toList(), (QVariantList{2, 4}));
+    EXPECT_EQ(chip->text(), QStringLiteral("Categoria: 2"));
+
+    // The panel searches labels only.
+    panel->searchBox()->setText(QStringLiteral("especial"));
+    EXPECT_EQ(panel->list()->model()->rowCount(), 0);
+    panel->searchBox()->setText(QStringLiteral("opcao 9"));
+    EXPECT_EQ(panel->list()->model()->rowCount(), 1);
+}
+
+class PeriodFilterTest : public KitTest
+{
+protected:
+    PeriodFilterTest()
+    {
+        auto& clock = readProvider(clinicClockProvider);
+        clock.setOffsetMinutes(-180);
+        // 02:00 UTC on 1 February is still 31 January in the clinic.
+        clock.setInstantSource([] { return QDateTime(QDate(2027, 2, 1), QTime(2, 0), Qt::UTC); });
+    }
+};
+
+TEST_F(PeriodFilterTest, PresetsResolveOnTheClinicDate)
+{
+    auto* filter = place(new PeriodFilter(PeriodSelection{QStringLiteral("all"), {}, {}}));
+    EXPECT_EQ(filter->text(), QStringLiteral("Todos os períodos"));
+    QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
+    filter->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; }));
+    QTest::mouseClick(menu->list()->viewport(), Qt::LeftButton, {},
+                      menu->list()->visualRect(menu->model()->index(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    const auto selection = changed.first().first().value<PeriodSelection>();
+    EXPECT_EQ(selection, (PeriodSelection{QStringLiteral("current_month"), QDate(2027, 1, 1), QDate(2027, 1, 31)}));
+    EXPECT_EQ(filter->text(), QStringLiteral("Mês atual"));
+}
+
+TEST_F(PeriodFilterTest, CustomKeepsThePreviousPresetWhenDismissed)
+{
+    auto* filter = place(new PeriodFilter(PeriodSelection{QStringLiteral("last_month"), {}, {}}));
+    QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
+
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("custom"));
+    answers().answerNext(CompactDateRangeDialog::dialogKey, std::nullopt);
+    filter->open();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(CompactDateRangeDialog::dialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(filter->text(), QStringLiteral("Mês passado"));
+
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("custom"));
+    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList{QDate(2027, 1, 5), QDate(2027, 1, 20)});
+    filter->open();
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    EXPECT_EQ(changed.first().first().value<PeriodSelection>(),
+              (PeriodSelection{QStringLiteral("custom"), QDate(2027, 1, 5), QDate(2027, 1, 20)}));
+    EXPECT_EQ(filter->text(), QStringLiteral("Personalizado"));
+}

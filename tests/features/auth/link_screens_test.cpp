@@ -1,0 +1,136 @@
+// The pages opened from links: e-mail verification, invitations and support sessions.
+
+#include "core/widgets/app_overlay.h"
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/impersonate_screen.h"
+#include "features/auth/invite_accept_screen.h"
+#include "features/auth/verify_email_screen.h"
+#include "features/auth/widgets/gold_gradient_button.h"
+
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString incompleteLink
+    = QStringLiteral("Link de verificação incompleto. Abra o link mais recente que enviamos por e-mail.");
+
+} // namespace
+
+TEST_F(AuthScreenTest, IncompleteVerificationLinksAskNothing)
+{
+    const struct
+    {
+        const char* name;
+        QString token;
+        QString email;
+        bool canResend;
+    } cases[] = {
+        { "without token", "", "ana@clinica.dev", true },
+        { "without e-mail", "tk", "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VerifyEmailScreen screen(c.token, c.email);
+        showScreen(screen);
+        EXPECT_TRUE(shows(&screen, incompleteLink));
+        EXPECT_EQ(button(&screen, "Reenviar e-mail de verificação")->isEnabled(), c.canResend);
+    }
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
+{
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    {
+        VerifyEmailScreen screen("tk", "ana@clinica.dev");
+        showScreen(screen);
+        ASSERT_TRUE(waitUntil([&] { return shows(&screen, "E-mail verificado"); }));
+        EXPECT_TRUE(shows(&screen, "ana@clinica.dev foi confirmado. Você já pode entrar."));
+        EXPECT_EQ(service().lastRequest()->json().toObject(),
+            (QJsonObject { { "email", "ana@clinica.dev" }, { "token", "tk" } }));
+    }
+
+    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 410));
+    service().on("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject {}, 500));
+    VerifyEmailScreen screen("velho", "ana@clinica.dev");
+    showScreen(screen);
+    const QString expired = QStringLiteral("Não foi possível verificar o e-mail. O link pode ter expirado.");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, expired); }));
+
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Não foi possível reenviar. Tente novamente."); }));
+    service().on("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    click(&screen, "Reenviar e-mail de verificação");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Enviamos um novo link para ana@clinica.dev."); }));
+    EXPECT_EQ(button(&screen, "Reenviar e-mail de verificação"), nullptr);
+    EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "email", "ana@clinica.dev" } }));
+}
+
+TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
+{
+    AuthNotifier& session = auth();
+    AppOverlay root;
+    auto* screen = new InviteAcceptScreen("conv/1");
+    root.setContent(screen);
+    root.resize(1280, 860);
+    root.show();
+
+    type(field(screen, "Nome"), "   ");
+    type(field(screen, "Senha"), "1234567");
+    type(field(screen, "Confirmar senha"), "outra");
+    click(screen, "Aceitar convite");
+    EXPECT_EQ(field(screen, "Nome")->errorText(), "");
+    EXPECT_EQ(field(screen, "Senha")->errorText(), "Mínimo de 8 caracteres");
+    EXPECT_EQ(field(screen, "Confirmar senha")->errorText(), "As senhas não coincidem");
+    EXPECT_TRUE(service().requests().empty());
+
+    type(field(screen, "Senha"), "8");
+    field(screen, "Confirmar senha")->setText("12345678");
+    service().on("POST", "/v1/access/invite/accept", FakeAnswer::json(QJsonObject {}, 410));
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return shows(&root, "Convite inválido ou expirado."); }));
+    EXPECT_EQ(field(screen, "Senha")->text(), "12345678");
+
+    QJsonObject invited = sampleUser(1, 10);
+    invited.insert("tenant",
+        QJsonObject { { "id", 1 }, { "name", "Clínica Sol" }, { "onboarding_completed_at", QJsonValue::Null } });
+    service().on(
+        "POST", "/v1/access/invite/accept", FakeAnswer::json(QJsonObject { { "token", "TI" }, { "user", invited } }));
+    answerTenants(1);
+    QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
+    click(screen, "Aceitar convite");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/onboarding");
+    EXPECT_TRUE(session.isAuthenticated());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/access/invite/accept").back().json().toObject(),
+        (QJsonObject { { "token", "conv/1" }, { "name", "" }, { "password", "12345678" } }));
+}
+
+TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)
+{
+    seedSession("STAFF", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10, "Suporte"));
+    answerTenants(1);
+    AuthNotifier& session = auth();
+    service().on("POST", "/v1/auth/impersonate", FakeAnswer::json(QJsonObject {}, 404));
+    ImpersonateScreen screen("link-1");
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Link de impersonação inválido ou expirado."); }));
+
+    QJsonObject supported = sampleUser(5, 50, "Carla");
+    supported.insert("impersonation", QJsonObject { { "active", true } });
+    service().on(
+        "POST", "/v1/auth/impersonate", FakeAnswer::json(QJsonObject { { "token", "SUP" }, { "user", supported } }));
+    QSignalSpy navigation(&screen, &ImpersonateScreen::navigationRequested);
+    click(&screen, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/dashboard");
+    EXPECT_TRUE(session.isImpersonated());
+    EXPECT_EQ(stored().value(SecureKeys::prevAuthToken), "STAFF");
+    const auto redeemed = service().requestsTo("POST", "/v1/auth/impersonate");
+    ASSERT_EQ(redeemed.size(), 2);
+    EXPECT_EQ(redeemed.back().json().toObject(), (QJsonObject { { "token", "link-1" } }));
+}

@@ -1,0 +1,160 @@
+// The login page as a user meets it: typing, pressing "Entrar", reading the banner, and the browser login.
+
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/widgets/gold_gradient_button.h"
+#include "features/auth/widgets/google_sign_in_login_button.h"
+
+#include "screenshot.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString wrongCredentials = QStringLiteral("E-mail ou senha incorretos. Verifique os dados e tente novamente.");
+
+GoldGradientButton* entrar(QWidget* root) { return qobject_cast<GoldGradientButton*>(button(root, "Entrar")); }
+
+// What the dashboard does at the end of a browser login: sends the browser to the callback.
+int browserCallback(const QUrl& opened, const QString& token)
+{
+    const QUrlQuery query(opened);
+    QUrl callback(QStringLiteral("http://127.0.0.1:%1/callback").arg(query.queryItemValue("desktop_port")));
+    callback.setQuery(QStringLiteral("token=%1&state=%2&tenant=1").arg(token, query.queryItemValue("desktop_state")));
+    QNetworkAccessManager browser;
+    std::unique_ptr<QNetworkReply> reply(browser.get(QNetworkRequest(callback)));
+    waitUntil([&] { return reply->isFinished(); });
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace
+
+TEST_F(AuthScreenTest, EmptyFormShowsBothMessagesAndSendsNothing)
+{
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    click(&screen, "Entrar");
+    EXPECT_EQ(field(&screen, "E-mail")->errorText(), "Informe o e-mail");
+    EXPECT_EQ(field(&screen, "Senha")->errorText(), "Informe a senha");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/auth/login").empty());
+    EXPECT_EQ(QApplication::focusWidget(), field(&screen, "E-mail")->edit());
+}
+
+TEST_F(AuthScreenTest, LoginSendsTheTrimmedEmailAndLocksTheFormMeanwhile)
+{
+    AuthNotifier& session = auth();
+    service().on("POST", "/v1/auth/login",
+        FakeAnswer::json(QJsonObject { { "token", "T1" }, { "user", sampleUser(1, 10) } }).after(300ms));
+    answerTenants(1);
+    LoginScreen screen;
+    showScreen(screen);
+    type(field(&screen, "E-mail"), "  ana@clinica.dev ");
+    type(field(&screen, "Senha"), " s3nh@ ");
+    click(&screen, "Entrar");
+
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/auth/login").empty(); }));
+    EXPECT_TRUE(entrar(&screen)->isBusy());
+    EXPECT_FALSE(button(&screen, "Esqueci minha senha")->isEnabled());
+    EXPECT_FALSE(button(&screen, "Criar minha clínica")->isEnabled());
+    EXPECT_TRUE(field(&screen, "Senha")->edit()->isEnabled());
+    QTest::keyClick(field(&screen, "Senha")->edit(), Qt::Key_Return); // a second submit does nothing
+
+    ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated(); }));
+    const auto logins = service().requestsTo("POST", "/v1/auth/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].json().toObject(), (QJsonObject { { "email", "ana@clinica.dev" }, { "password", " s3nh@ " } }));
+    EXPECT_FALSE(entrar(&screen)->isBusy());
+}
+
+TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
+{
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString banner;
+    } cases[] = {
+        { "wrong password", FakeAnswer::json(QJsonObject {}, 401), wrongCredentials },
+        { "service message", FakeAnswer::json(QJsonObject { { "message", "Conta bloqueada." } }, 422),
+            "Conta bloqueada." },
+        { "server down", FakeAnswer::json(QJsonObject {}, 502), "Erro no servidor. Tente novamente em instantes." },
+    };
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    type(field(&screen, "E-mail"), "ana@clinica.dev");
+    type(field(&screen, "Senha"), "errada");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().on("POST", "/v1/auth/login", c.answer);
+        click(&screen, "Entrar");
+        ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
+        EXPECT_TRUE(entrar(&screen)->isEnabled());
+        type(field(&screen, "Senha"), "x");
+        EXPECT_FALSE(shows(&screen, c.banner));
+    }
+}
+
+TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
+{
+    service().on("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    answerMe(sampleUser(1, 10));
+    answerTenants(2);
+    AuthNotifier& session = auth();
+    LoginScreen screen;
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return button(&screen, "Continuar com Google") != nullptr; }));
+    EXPECT_TRUE(shows(&screen, "ou"));
+
+    click(&screen, "Continuar com Google");
+    ASSERT_TRUE(waitUntil([&] { return openedInBrowser.isValid(); }));
+    EXPECT_EQ(openedInBrowser.path(), "/login");
+    auto* google = qobject_cast<GoogleSignInLoginButton*>(button(&screen, "Continuar com Google"));
+    EXPECT_TRUE(google->isBusy());
+    EXPECT_FALSE(entrar(&screen)->isEnabled());
+
+    EXPECT_EQ(browserCallback(openedInBrowser, "TB"), 200);
+    ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated() && !google->isBusy(); }));
+    EXPECT_EQ(desktop.focusCount, 1);
+    EXPECT_EQ(stored().value(SecureKeys::authToken), "TB");
+    EXPECT_TRUE(session.askClinicOnLogin());
+}
+
+TEST_F(AuthScreenTest, WithoutGoogleLoginThereIsNoBrowserButton)
+{
+    service().on(
+        "GET", "/v1/auth/google/config", FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "" } }));
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/auth/google/config").empty(); }));
+    EXPECT_FALSE(waitUntil([&] { return button(&screen, "Continuar com Google") != nullptr; }, 300ms));
+    EXPECT_FALSE(shows(&screen, "ou"));
+    grabToPng(&screen, "login_screen");
+}
+
+TEST_F(AuthScreenTest, OfflineStartOffersARetryOfTheKeptSession)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    service().on("GET", "/v1/auth/me", FakeAnswer::dropped());
+    AuthNotifier& session = auth();
+    LoginScreen screen;
+    showScreen(screen);
+    EXPECT_TRUE(shows(&screen, "Sem conexão com o servidor."));
+    grabToPng(&screen, "login_screen_offline");
+
+    answerMe(sampleUser(1, 10));
+    answerTenants(1);
+    click(&screen, "Tentar novamente");
+    ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated(); }));
+    EXPECT_FALSE(shows(&screen, "Sem conexão com o servidor."));
+}

@@ -1,0 +1,73 @@
+// Onboarding: confirming the clinic's name, or leaving.
+
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/onboarding_screen.h"
+
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject pendingUser(const QString& clinicName)
+{
+    QJsonObject user = sampleUser(1, 10, "Ana");
+    user.insert(
+        "tenant", QJsonObject { { "id", 1 }, { "name", clinicName }, { "onboarding_completed_at", QJsonValue::Null } });
+    return user;
+}
+
+} // namespace
+
+TEST_F(AuthScreenTest, OnboardingConfirmsTheTrimmedClinicName)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(pendingUser(""));
+    AuthNotifier& session = auth();
+    OnboardingScreen screen;
+    showScreen(screen);
+    EXPECT_TRUE(shows(&screen, "Bem-vindo, Ana!"));
+    EXPECT_TRUE(shows(&screen, "Fuso horário: America/Sao_Paulo (padrão)"));
+
+    type(field(&screen, "Nome da clínica"), "   ");
+    click(&screen, "Começar a usar");
+    EXPECT_EQ(field(&screen, "Nome da clínica")->errorText(), "Informe o nome da clínica");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/onboarding/complete").empty());
+
+    service().on("POST", "/v1/onboarding/complete", FakeAnswer::json(QJsonObject {}, 500));
+    type(field(&screen, "Nome da clínica"), "Clínica Sol ");
+    click(&screen, "Começar a usar");
+    EXPECT_FALSE(button(&screen, "Sair")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Erro no servidor. Tente novamente em instantes."); }));
+    EXPECT_EQ(field(&screen, "Nome da clínica")->text(), "   Clínica Sol ");
+    EXPECT_TRUE(button(&screen, "Sair")->isEnabled());
+
+    QJsonObject done = pendingUser("Clínica Sol");
+    done.insert(
+        "tenant", QJsonObject { { "id", 1 }, { "name", "Clínica Sol" }, { "onboarding_completed_at", "2026-03-01" } });
+    service().on("POST", "/v1/onboarding/complete", FakeAnswer::json(QJsonObject { { "user", done } }));
+    QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
+    click(&screen, "Começar a usar");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/dashboard");
+    EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "clinic_name", "Clínica Sol" } }));
+    EXPECT_FALSE(session.user()->value("tenant").toObject().value("onboarding_completed_at").isNull());
+}
+
+TEST_F(AuthScreenTest, OnboardingStartsWithTheClinicNameAndCanLogOut)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(pendingUser("Clínica Sol"));
+    AuthNotifier& session = auth();
+    OnboardingScreen screen;
+    showScreen(screen);
+    EXPECT_EQ(field(&screen, "Nome da clínica")->text(), "Clínica Sol");
+
+    QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
+    click(&screen, "Sair");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+    EXPECT_FALSE(session.isAuthenticated());
+    EXPECT_FALSE(stored().contains(SecureKeys::authToken));
+}

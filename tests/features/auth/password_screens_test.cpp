@@ -1,0 +1,120 @@
+// Password recovery and reset, as a user goes through them.
+
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/forgot_password_screen.h"
+#include "features/auth/reset_password_screen.h"
+
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST_F(AuthScreenTest, RecoverySendsTheLinkAndCanTryAnotherAddress)
+{
+    service().on("POST", "/v1/auth/password/forgot", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    ForgotPasswordScreen screen;
+    showScreen(screen);
+    click(&screen, "Enviar link");
+    EXPECT_EQ(field(&screen, "E-mail")->errorText(), "Informe o e-mail");
+    EXPECT_TRUE(service().requests().empty());
+
+    type(field(&screen, "E-mail"), " ana@clinica.dev ");
+    click(&screen, "Enviar link");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Confira seu e-mail"); }));
+    EXPECT_EQ(service().lastRequest()->json().toObject(), (QJsonObject { { "email", "ana@clinica.dev" } }));
+    EXPECT_TRUE(shows(&screen, "ana@clinica.dev"));
+    EXPECT_TRUE(shows(&screen, "for o e-mail cadastrado no seu acesso"));
+
+    click(&screen, "Tentar com outro e-mail");
+    EXPECT_EQ(field(&screen, "E-mail")->text(), " ana@clinica.dev ");
+    QSignalSpy navigation(&screen, &ForgotPasswordScreen::navigationRequested);
+    click(&screen, "Entrar");
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+}
+
+TEST_F(AuthScreenTest, RecoveryFailureStaysOnTheFormUntilTheUserTypes)
+{
+    const struct
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString banner;
+    } cases[] = {
+        { "refused without message", FakeAnswer::json(QJsonObject {}, 422),
+            "Não foi possível enviar o e-mail. Tente novamente." },
+        { "service message", FakeAnswer::json(QJsonObject { { "message", "Muitas solicitações." } }, 429),
+            "Muitas solicitações." },
+        { "no connection", FakeAnswer::dropped(), "Sem conexão com o servidor." },
+    };
+    ForgotPasswordScreen screen;
+    showScreen(screen);
+    type(field(&screen, "E-mail"), "ana@clinica.dev");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().on("POST", "/v1/auth/password/forgot", c.answer);
+        click(&screen, "Enviar link");
+        ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
+        EXPECT_TRUE(button(&screen, "Enviar link")->isEnabled());
+        type(field(&screen, "E-mail"), " ");
+        EXPECT_FALSE(shows(&screen, c.banner));
+    }
+}
+
+TEST_F(AuthScreenTest, ResetChecksThePasswordRulesBeforeSending)
+{
+    const struct
+    {
+        const char* name;
+        QString password;
+        QString confirmation;
+        QString passwordError;
+        QString confirmationError;
+    } cases[] = {
+        { "empty", "", "", "Informe a senha", "" },
+        { "seven characters", "1234567", "1234567", "Mínimo de 8 caracteres", "" },
+        { "trailing space differs", "12345678", "12345678 ", "", "As senhas não coincidem" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPasswordScreen screen("tk", "ana@clinica.dev");
+        showScreen(screen);
+        type(field(&screen, "Nova senha"), c.password);
+        type(field(&screen, "Confirmar senha"), c.confirmation);
+        click(&screen, "Redefinir senha");
+        EXPECT_EQ(field(&screen, "Nova senha")->errorText(), c.passwordError);
+        EXPECT_EQ(field(&screen, "Confirmar senha")->errorText(), c.confirmationError);
+    }
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
+{
+    service().on(
+        "POST", "/v1/auth/password/reset", FakeAnswer::json(QJsonObject { { "message", "Link expirado." } }, 422));
+    ResetPasswordScreen screen("", "ana@clinica.dev");
+    showScreen(screen);
+    EXPECT_TRUE(shows(&screen, "Defina uma nova senha para ana@clinica.dev"));
+
+    // The two eye buttons show their own field only.
+    AuthTextField* password = field(&screen, "Nova senha");
+    AuthTextField* confirmation = field(&screen, "Confirmar senha");
+    password->visibilityToggle()->trigger();
+    EXPECT_FALSE(password->isObscured());
+    EXPECT_TRUE(confirmation->isObscured());
+
+    type(password, "12345678");
+    type(confirmation, "12345678");
+    click(&screen, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Link expirado."); }));
+    EXPECT_EQ(service().lastRequest()->json().toObject(),
+        (QJsonObject { { "email", "ana@clinica.dev" }, { "token", "" }, { "password", "12345678" },
+            { "password_confirmation", "12345678" } }));
+
+    service().on("POST", "/v1/auth/password/reset", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    click(&screen, "Redefinir senha");
+    ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Senha redefinida"); }));
+    EXPECT_TRUE(shows(&screen, "Sua senha foi atualizada. Faça login com a nova senha."));
+    QSignalSpy navigation(&screen, &ResetPasswordScreen::navigationRequested);
+    click(&screen, "Ir para login");
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/login");
+}

@@ -1,0 +1,222 @@
+// The logged-in shell: navigation by window width, what each user sees in it, the module gate and the
+// whole way from the login page into the shell with the development service behind it.
+
+#include "app/oravela_app.h"
+#include "app/router_view.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/login_screen.h"
+#include "features/home/home_shell.h"
+#include "features/home/mobile_bottom_nav.h"
+#include "features/home/module_access_gate.h"
+#include "features/home/nav_tile.h"
+#include "features/home/navigation_panel.h"
+#include "features/home/navigation_rail.h"
+#include "features/home/shell_drawer.h"
+#include "features/home/shell_top_bar.h"
+#include "features/home/top_bar_brand.h"
+#include "features/modules/module_placeholder_page.h"
+
+#include "dev_context.h"
+#include "routes/routes.h"
+#include "screenshot.h"
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QStringList tileLabels(NavigationPanel* panel)
+{
+    QStringList labels;
+    for (NavTile* tile : panel->tiles())
+        labels.append(tile->item().label);
+    return labels;
+}
+
+QString selectedTile(NavigationPanel* panel)
+{
+    for (NavTile* tile : panel->tiles()) {
+        if (tile->isSelected())
+            return tile->item().label;
+    }
+    return {};
+}
+
+// Lays out what the last change asked for, so that a screenshot shows the final geometry.
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+void save(QWidget* view, const QString& name)
+{
+    settle();
+    view->grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
+    grabToPng(view, name);
+}
+
+QString shownTitle(QWidget* root)
+{
+    for (auto* page : root->findChildren<ModulePlaceholderPage*>()) {
+        if (page->isVisible())
+            return page->title();
+    }
+    return {};
+}
+
+class HomeShellTest : public AuthScreenTest
+{
+protected:
+    AuthNotifier& signIn(const QJsonObject& user)
+    {
+        scope().read(appThemeProvider); // the program's look, for the screenshots
+        AuthNotifier& session = auth();
+        session.updateUser(user);
+        return session;
+    }
+    AppRouter& router() { return scope().read(appRouterProvider); }
+};
+
+QJsonObject ownerUser()
+{
+    QJsonObject user = sampleUser(1, 10, "Ana Souza");
+    user.insert("role", "owner");
+    user.remove("permissions");
+    return user;
+}
+
+} // namespace
+
+TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
+{
+    signIn(ownerUser());
+    router().go("/agenda");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+
+    EXPECT_TRUE(shell->panel()->isVisible());
+    EXPECT_FALSE(shell->rail()->isVisible());
+    EXPECT_FALSE(shell->bottomNav()->isVisible());
+    EXPECT_TRUE(shell->topBar()->leadingLogo()->isVisibleTo(shell));
+    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
+    EXPECT_EQ(shell->panel()->sectionHeaders(),
+        QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
+    EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
+    save(&view, "shell_wide_panel");
+
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    EXPECT_FALSE(shell->panel()->isVisible());
+    EXPECT_TRUE(shell->rail()->isVisible());
+    save(&view, "shell_wide_rail");
+    shell->setHoverExpanded(true);
+    EXPECT_TRUE(shell->floatingPanel()->isVisible());
+    save(&view, "shell_rail_hover");
+    shell->setHoverExpanded(false);
+
+    view.resize(959, 800);
+    EXPECT_FALSE(shell->panel()->isVisible());
+    EXPECT_FALSE(shell->rail()->isVisible());
+    EXPECT_TRUE(shell->bottomNav()->isVisible());
+    EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 2);
+    save(&view, "shell_narrow");
+
+    view.resize(400, 760);
+    EXPECT_EQ(shell->topBar()->brand()->mark(), TopBarBrandMark::seal);
+    view.resize(403, 760);
+    EXPECT_EQ(shell->topBar()->brand()->mark(), TopBarBrandMark::wordmark);
+    QTest::mouseClick(shell->bottomNav()->destinations().last(), Qt::LeftButton);
+    EXPECT_TRUE(shell->drawer()->isVisible());
+    save(&view, "shell_drawer");
+    QTest::mouseClick(shell->drawer()->panel()->tiles().at(3), Qt::LeftButton); // Pacientes
+    EXPECT_FALSE(shell->drawer()->isVisible());
+    EXPECT_EQ(router().current().location(), u"/pacientes");
+
+    // The collapsed state lasts the whole run: back on a wide window the rail returns.
+    view.resize(960, 800);
+    EXPECT_TRUE(shell->rail()->isVisible());
+    QTest::mouseClick(shell->rail()->pinButton(), Qt::LeftButton);
+    EXPECT_TRUE(shell->panel()->isVisible());
+}
+
+TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
+{
+    QJsonObject reception = sampleUser(1, 10, "Carla Mendes");
+    reception.insert("role", "staff");
+    reception.insert("modules", QJsonObject { { "pacientes", true }, { "agenda", true }, { "meu_perfil", true } });
+    AuthNotifier& session = signIn(reception);
+    router().go("/financeiro");
+    RouterView view;
+    view.resize(1280, 800);
+    view.show();
+    HomeShell* shell = view.shell();
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(tileLabels(shell->panel()),
+        QStringList({ "Dashboard", "Copiloto", "Pacientes", "Agenda", "Tarefas", "CRM", "WhatsApp", "Financeiro",
+            "Recebimentos", "Contestações", "Fiscal", "Estoque", "Ponto", "Meu Perfil", "Configurações" }));
+    EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+
+    auto* gate = shell->findChild<ModuleAccessGate*>();
+    ASSERT_TRUE(gate);
+    EXPECT_FALSE(gate->isShowingChild());
+    EXPECT_TRUE(shows(&view, "Você não tem permissão para acessar esta área (Financeiro)."));
+    save(&view, "shell_access_denied");
+
+    // Access granted while the page is open: the page replaces the refusal.
+    QJsonObject granted = reception;
+    QJsonObject modules = granted.value("modules").toObject();
+    modules.insert("financeiro", true);
+    granted.insert("modules", modules);
+    session.updateUser(granted);
+    EXPECT_TRUE(gate->isShowingChild());
+
+    // "Voltar" on a refusal reached directly (nothing to pop) leads home.
+    session.updateUser(reception);
+    router().go("/estoque");
+    ASSERT_TRUE(waitUntil([&] { return button(&view, "Voltar") != nullptr; }));
+    click(&view, "Voltar");
+    EXPECT_EQ(router().current().location(), u"/dashboard");
+}
+
+// The program's root with the development service: log in, land in the shell, move with the sidebar.
+TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
+{
+    dev::DevContext context { service() };
+    dev::registerAllRoutes(context);
+    OravelaApp app;
+    app.resize(1366, 860);
+    app.show();
+    ASSERT_TRUE(waitUntil([&] { return app.isShowingRoutedContent(); }));
+    auto* view = qobject_cast<RouterView*>(app.routedContent());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(qobject_cast<LoginScreen*>(view->page()));
+
+    type(field(&app, "E-mail"), "demo@oravela.dev");
+    type(field(&app, "Senha"), "demo1234");
+    click(&app, "Entrar");
+    ASSERT_TRUE(waitUntil([&] { return view->shell() != nullptr && view->shell()->isVisible(); }));
+    EXPECT_EQ(router().current().location(), u"/dashboard");
+    HomeShell* shell = view->shell();
+    ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Dashboard"; }));
+
+    NavTile* agenda = nullptr;
+    for (NavTile* tile : shell->panel()->tiles())
+        agenda = tile->item().label == u"Agenda" ? tile : agenda;
+    ASSERT_TRUE(agenda);
+    QTest::mouseClick(agenda, Qt::LeftButton);
+    EXPECT_EQ(router().current().location(), u"/agenda");
+    ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Agenda"; }));
+    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
+    settle();
+    EXPECT_TRUE(shell->panel()->tiles().first()->isVisible());
+    EXPECT_GT(shell->panel()->tiles().first()->height(), 30);
+    EXPECT_EQ(app.window()->windowTitle(), u"Agenda · Oravela");
+    save(&app, "shell_e2e_agenda");
+
+    // A deferred page opens the same way.
+    QTest::mouseClick(shell->panel()->tiles().at(14), Qt::LeftButton); // Estoque
+    ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Estoque"; }));
+}
