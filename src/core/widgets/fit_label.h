@@ -16,6 +16,7 @@ public:
     void setText(const QString& text);
     QString text() const { return m_text; }
     void setColor(const QColor& color);
+    QColor color() const { return m_color; }
     void setLetterSpacing(double spacing);
     // The scale at which the text is drawn in the current width (1 when it fits).
     double scale() const;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 
 namespace oravela {
 
@@ -125,7 +126,20 @@ bool KpiCard::event(QEvent* event)
 {
     if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Polish) && isCompact() != m_shownCompact)
         rebuild();
+    else if (event->type() == QEvent::PaletteChange && !m_rebuildQueued)
+        queueThemeRebuild();
     return AppSurfaceCard::event(event);
+}
+
+// The texts carry the theme's colours, so a theme switch rebuilds them; later, because the palette is
+// still being handed down to the current texts.
+void KpiCard::queueThemeRebuild()
+{
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        rebuild();
+    });
 }
 
 void KpiCard::rebuild()

@@ -46,6 +46,7 @@ protected:
 private:
     void applyLook();
     void rebuild();
+    void queueThemeRebuild();
 
     QString m_label;
     QString m_value;
@@ -54,6 +55,7 @@ private:
     Look m_look;
     bool m_compact = false;
     bool m_shownCompact = false;
+    bool m_rebuildQueued = false;
     int m_width = 0;
 };
 

@@ -24,6 +24,9 @@
 #include "core/widgets/horizontal_drag_scroll_view.h"
 #include "core/widgets/hsv_color_dialog.h"
 #include "core/widgets/input_formatter_binding.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/fit_label.h"
 #include "core/widgets/kpi_card.h"
 #include "core/widgets/kpi_grid.h"
 #include "core/widgets/member_pair_row.h"
@@ -180,6 +183,19 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
         EXPECT_EQ(KpiGrid::rowSizes(c.cards, c.width, c.compactColumns), c.rows);
     }
     EXPECT_EQ(KpiGrid::compactCardWidth(599, 2), 295);
+}
+
+TEST_F(KitWidgetsTest, KpiCardTakesTheColoursOfANewTheme)
+{
+    auto* card = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
+    const auto valueColor = [card] {
+        const auto* value = card->findChild<FitLabel*>(QStringLiteral("kpiValue"));
+        return value ? value->color() : QColor();
+    };
+    EXPECT_EQ(valueColor(), readProvider(appThemeProvider).colors().ink);
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    ASSERT_TRUE(readProvider(appThemeProvider).isDark());
+    EXPECT_TRUE(waitUntil([&] { return valueColor() == readProvider(appThemeProvider).colors().ink; }));
 }
 
 TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
