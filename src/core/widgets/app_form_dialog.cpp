@@ -59,6 +59,9 @@ void AppFormDialog::build(AppDialogTitle* title)
     padding->addWidget(m_fields);
     padding->addStretch(1);
     m_scroll->setWidget(content);
+    // The fields sit on the dialog's own surface: setWidget() fills the content with the window colour.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     stopScrollChain(m_scroll);
     m_layout->addWidget(m_scroll, 1);
     updateSizing();

@@ -58,7 +58,7 @@ public:
     // The authorisation page to open in the system browser.
     QCoro::Task<QString> startGoogleCalendarConnection(const QString& returnTo) const;
     QCoro::Task<void> disconnectGoogleCalendar() const;
-    // Events of the days of `from` to `to` (each taken as the date of its own time spec).
+    // Events of the days of `from` to `to`, each day taken in the time zone of its own bound.
     QCoro::Task<JsonList> getGoogleCalendarEvents(const QDateTime& from, const QDateTime& to) const;
 
 private:
