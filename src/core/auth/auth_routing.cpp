@@ -1,5 +1,7 @@
 #include "core/auth/auth_routing.h"
 
+#include "core/navigation/nav_catalogue.h"
+
 namespace oravela {
 
 namespace {
@@ -12,7 +14,14 @@ bool moduleVisible(const QJsonObject& user, const QString& key)
     return !modules.isObject() || modules.toObject().value(key).toBool(false);
 }
 
-QList<AuthRouting::NavEntry> primaryNavEntries() { return {}; }
+// The home falls back to the first module page of the main navigation the user may see.
+QList<AuthRouting::NavEntry> primaryNavEntries()
+{
+    QList<AuthRouting::NavEntry> entries;
+    for (const AppNavItem& item : buildPrimaryNav())
+        entries.append({item.path, item.moduleKey});
+    return entries;
+}
 
 } // namespace
 

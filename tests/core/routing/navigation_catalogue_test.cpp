@@ -1,5 +1,6 @@
 // The permission helpers, the navigation catalogue and the settings tabs, for the kinds of users a clinic has.
 
+#include "core/auth/auth_routing.h"
 #include "core/navigation/module_sub_nav_rules.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/permissions.h"
@@ -202,4 +203,28 @@ TEST(SettingsTabs, VisibleTabsAndGroups)
     for (const SettingsTab& tab : ownerGroups[1].tabs)
         team.append(tab.label);
     EXPECT_EQ(team, QStringList({ "Profissionais", "Profissionais na agenda", "Salas", "Unidades" }));
+}
+
+// The auth screens and the router send a session to the same home: the dashboard when the user may see it,
+// else the first module page of the main navigation the user may open.
+TEST(SessionHome, FollowsTheModulesOfTheUser)
+{
+    const struct {
+        const char* name;
+        QJsonObject modules;
+        QString home;
+    } cases[] = {
+        {"no module map", {}, QStringLiteral("/dashboard")},
+        {"dashboard on", {{"dashboard", true}, {"agenda", true}}, QStringLiteral("/dashboard")},
+        {"reception", {{"dashboard", false}, {"agenda", true}, {"pacientes", true}}, QStringLiteral("/pacientes")},
+        {"agenda only", {{"dashboard", false}, {"agenda", true}}, QStringLiteral("/agenda")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject map{{"id", 1}, {"name", "Ana"}};
+        if (!c.modules.isEmpty())
+            map.insert("modules", c.modules);
+        EXPECT_EQ(AuthRouting::homeFor(map), c.home);
+        EXPECT_EQ(AuthRouting::postAuthLocation(map), c.home);
+    }
 }
