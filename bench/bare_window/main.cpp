@@ -6,7 +6,15 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "core/utils/first_frame_moment.h"
+
 namespace {
+
+void reportFirstFrameAndQuit()
+{
+    oravela::printFirstFrameMoment();
+    QApplication::quit();
+}
 
 class FirstFrameQuit : public QObject
 {
@@ -19,7 +27,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // After the paint has reached the window, as the program does.
-            QTimer::singleShot(0, qApp, &QApplication::quit);
+            QTimer::singleShot(0, qApp, &reportFirstFrameAndQuit);
         }
         return QObject::eventFilter(watched, event);
     }

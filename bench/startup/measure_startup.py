@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Start-up of the program against a bare Qt Widgets window, as ratios measured in one run.
 
-Each program runs offscreen with ORAVELA_QUIT_AFTER_FIRST_FRAME=1: the program quits once the login route
-has been drawn, the bare window once its first frame is up. The time is process start to exit, the memory
-the peak resident set; runs alternate between the two programs and the medians are compared.
+Each program runs offscreen with ORAVELA_QUIT_AFTER_FIRST_FRAME=1: the program prints the moment the login
+route has been drawn, the bare window the moment its first frame is up (both on the monotonic clock), and
+quits. The time is from just before the process is started to that moment, the memory the peak resident
+set; runs alternate between the two programs and the medians are compared.
 
     bench/startup/measure_startup.py [--build-dir build] [--runs 15]
 """
@@ -30,14 +31,20 @@ def run_once(program, home):
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "QT_LOGGING_RULES": "qt.qpa.*=false",
     })
-    started = time.perf_counter()
-    process = subprocess.Popen([program], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    started = time.monotonic_ns()
+    process = subprocess.Popen([program], env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    output = process.stdout.read().decode(errors="replace")
     _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - started
     process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != 0:
-        sys.exit(f"{program} ended with {process.returncode}: {process.stderr.read().decode(errors='replace')}")
+    errors = process.stderr.read().decode(errors="replace")
+    process.stdout.close()
     process.stderr.close()
+    if process.returncode != 0:
+        sys.exit(f"{program} ended with {process.returncode}: {errors}")
+    frame = [line.split()[1] for line in output.splitlines() if line.startswith("first-frame-ns ")]
+    if not frame:
+        sys.exit(f"{program} did not report its first frame")
+    elapsed = (int(frame[0]) - started) / 1e9
     return elapsed, usage.ru_maxrss / 1024.0  # seconds, MB (ru_maxrss is in KB on Linux)
 
 

@@ -5,11 +5,13 @@
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
+#include "core/theme/font_database_warm_up.h"
 #include "core/widgets/intro_splash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyleFactory>
 #include <QTranslator>
 
 namespace oravela {
@@ -29,10 +31,18 @@ void useBrazilianPortuguese(QObject* owner)
         QCoreApplication::installTranslator(translator);
 }
 
+// The theme draws on Fusion. Chosen before the first widget exists, so that no widget is polished by
+// the platform's default style first and again when the theme switches.
+void useFusionStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 } // namespace
 
 AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions options)
-    : m_options(std::move(options))
+    : m_fontWarmUp(std::make_unique<FontDatabaseWarmUp>())
+    , m_options(std::move(options))
     , m_desktop(std::move(desktop))
 {
     startCrashReporting();
@@ -63,6 +73,7 @@ void AppRuntime::startCrashReporting()
 
 void AppRuntime::prepareServices()
 {
+    useFusionStyle();
     m_desktop->initialize();
     useBrazilianPortuguese(this);
 }

@@ -16,6 +16,7 @@ namespace oravela {
 
 class CrashReporter;
 class DesktopService;
+class FontDatabaseWarmUp;
 
 struct ProgramOptions
 {
@@ -52,6 +53,8 @@ private:
     void prepareServices();
     void mount();
 
+    // First, so that it is waited for last.
+    std::unique_ptr<FontDatabaseWarmUp> m_fontWarmUp;
     ProgramOptions m_options;
     std::unique_ptr<DesktopService> m_desktop;
     std::unique_ptr<CrashReporter> m_crashReporter;

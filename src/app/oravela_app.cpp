@@ -57,9 +57,9 @@ void OravelaApp::showRoutedContent()
 {
     if (m_routedContent)
         return;
-    QWidget* content = m_source.createRoutedContent();
+    QWidget* content = m_source.createRoutedContent(m_overlay);
     if (!content)
-        content = new QWidget();
+        content = new QWidget(m_overlay);
     m_routedContent = content;
     // The routed page usually covers the content box entirely, and Qt then paints only the page: watch
     // every paint until one lands inside the routed content.

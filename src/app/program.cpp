@@ -2,11 +2,22 @@
 
 #include "app/app_entry.h"
 #include "core/desktop/desktop_service.h"
+#include "core/utils/first_frame_moment.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace oravela {
+
+namespace {
+
+void reportFirstFrameAndQuit()
+{
+    printFirstFrameMoment();
+    QCoreApplication::quit();
+}
+
+} // namespace
 
 Program::Launch Program::launch(const QStringList& arguments, ProgramOptions options)
 {
@@ -32,7 +43,7 @@ int Program::start(const QStringList& arguments)
                      [guard = QPointer<AppRuntime>(runtime)] { delete guard.data(); });
     // The start-up measurement ends the program once the login route is on screen.
     if (qEnvironmentVariableIsSet("ORAVELA_QUIT_AFTER_FIRST_FRAME"))
-        QObject::connect(runtime, &AppRuntime::routedContentDrawn, application, &QCoreApplication::quit,
+        QObject::connect(runtime, &AppRuntime::routedContentDrawn, application, &reportFirstFrameAndQuit,
                          Qt::QueuedConnection);
     return oravelaKeepRunning;
 }

@@ -21,9 +21,9 @@ public:
 
     // True until the first session restore has ended; never true again afterwards.
     virtual bool isRestoring() const = 0;
-    // The routed content, built once when the restore has ended; the root takes ownership. Null gives an
-    // empty content box.
-    virtual QWidget* createRoutedContent() = 0;
+    // The routed content, built once when the restore has ended straight into `parent`, the root's content
+    // box (moved in afterwards, its whole style would be worked out again). Null gives an empty box.
+    virtual QWidget* createRoutedContent(QWidget* parent) = 0;
 
 Q_SIGNALS:
     void restoreEnded();

@@ -19,7 +19,7 @@ namespace oravela {
 namespace {
 
 using Go = std::function<void(const QString&)>;
-using ScreenBuilder = std::function<QWidget*(const RouteState&, const Go&)>;
+using ScreenBuilder = std::function<QWidget*(const RouteState&, const Go&, QWidget* parent)>;
 
 // A screen that asks for other addresses through its `navigationRequested` signal.
 template <typename Screen> QWidget* navigating(Screen* screen, const Go& go)
@@ -32,41 +32,52 @@ const QHash<QString, ScreenBuilder>& screenBuilders()
 {
     static const QHash<QString, ScreenBuilder> builders {
         { QStringLiteral("LoginScreen"),
-            [](const RouteState&, const Go& go) { return navigating(new LoginScreen(), go); } },
+            [](const RouteState&, const Go& go, QWidget* parent) {
+                return navigating(new LoginScreen(parent), go);
+            } },
         { QStringLiteral("OnboardingScreen"),
-            [](const RouteState&, const Go& go) { return navigating(new OnboardingScreen(), go); } },
+            [](const RouteState&, const Go& go, QWidget* parent) {
+                return navigating(new OnboardingScreen(parent), go);
+            } },
         { QStringLiteral("ForgotPasswordScreen"),
-            [](const RouteState&, const Go& go) { return navigating(new ForgotPasswordScreen(), go); } },
+            [](const RouteState&, const Go& go, QWidget* parent) {
+                return navigating(new ForgotPasswordScreen(parent), go);
+            } },
         { QStringLiteral("ResetPasswordScreen"),
-            [](const RouteState& state, const Go& go) {
+            [](const RouteState& state, const Go& go, QWidget* parent) {
                 return navigating(new ResetPasswordScreen(state.queryOr(QStringLiteral("token"), {}),
-                                      state.queryOr(QStringLiteral("email"), {})),
+                                      state.queryOr(QStringLiteral("email"), {}), parent),
                     go);
             } },
         { QStringLiteral("VerifyEmailScreen"),
-            [](const RouteState& state, const Go& go) {
+            [](const RouteState& state, const Go& go, QWidget* parent) {
                 return navigating(new VerifyEmailScreen(state.queryOr(QStringLiteral("token"), {}),
-                                      state.queryOr(QStringLiteral("email"), {})),
+                                      state.queryOr(QStringLiteral("email"), {}), parent),
                     go);
             } },
         { QStringLiteral("InviteAcceptScreen"),
-            [](const RouteState& state, const Go& go) {
-                return navigating(new InviteAcceptScreen(state.param(QStringLiteral("token"))), go);
+            [](const RouteState& state, const Go& go, QWidget* parent) {
+                return navigating(new InviteAcceptScreen(state.param(QStringLiteral("token")), parent), go);
             } },
         { QStringLiteral("ImpersonateScreen"),
-            [](const RouteState& state, const Go& go) {
-                return navigating(new ImpersonateScreen(state.param(QStringLiteral("token"))), go);
+            [](const RouteState& state, const Go& go, QWidget* parent) {
+                return navigating(new ImpersonateScreen(state.param(QStringLiteral("token")), parent), go);
             } },
     };
     return builders;
 }
 
-QWidget* buildScreen(const RouteDefinition& route, const RouteState& state, const Go& go)
+QWidget* buildScreen(const RouteDefinition& route, const RouteState& state, const Go& go, QWidget* parent)
 {
     const auto builder = screenBuilders().constFind(route.screen);
     if (builder != screenBuilders().constEnd())
-        return (*builder)(state, go);
-    return new ModulePlaceholderPage(route.title, route.shell == RouteShell::none);
+        return (*builder)(state, go, parent);
+    return new ModulePlaceholderPage(route.title, route.shell == RouteShell::none, parent);
+}
+
+bool hasModuleFrame(RouteShell shell)
+{
+    return shell == RouteShell::crm || shell == RouteShell::timeClock || shell == RouteShell::platformAdmin;
 }
 
 QWidget* inModuleShell(RouteShell shell, const QString& path, QWidget* page)
@@ -87,16 +98,25 @@ QWidget* inModuleShell(RouteShell shell, const QString& path, QWidget* page)
 
 } // namespace
 
-QWidget* buildRoutePage(const RouteResolution& resolution, const Go& go)
+QWidget* buildRoutePage(const RouteResolution& resolution, const Go& go, QWidget* parent)
 {
     if (resolution.isError())
-        return new NotFoundScreen();
+        return new NotFoundScreen(parent);
     const RouteDefinition& route = *resolution.route;
     const RouteState state = resolution.state;
+    // A module frame takes the page in; the frame then goes into `parent`.
+    const bool framed = hasModuleFrame(route.shell);
+    QWidget* pageParent = framed ? nullptr : parent;
     QWidget* page = route.libraryKey.isEmpty()
-        ? buildScreen(route, state, go)
-        : new DeferredScreen(route.libraryKey, [&route, state, go] { return buildScreen(route, state, go); });
-    return inModuleShell(route.shell, state.path(), page);
+        ? buildScreen(route, state, go, pageParent)
+        : new DeferredScreen(
+              route.libraryKey, [&route, state, go] { return buildScreen(route, state, go, nullptr); }, pageParent);
+    if (!framed)
+        return page;
+    QWidget* frame = inModuleShell(route.shell, state.path(), page);
+    if (parent)
+        frame->setParent(parent);
+    return frame;
 }
 
 } // namespace oravela

@@ -72,8 +72,9 @@ void RouterView::showCurrent()
     if (current.location() == m_shownLocation && m_page)
         return;
     m_shownLocation = current.location();
-    QWidget* page = buildRoutePage(current, [this](const QString& location) { m_router.go(location); });
     const bool inShell = current.route && current.route->shell != RouteShell::none;
+    QWidget* page = buildRoutePage(
+        current, [this](const QString& location) { m_router.go(location); }, inShell ? nullptr : this);
     if (inShell)
         showInShell(page);
     else
@@ -86,7 +87,6 @@ void RouterView::showOutsideShell(QWidget* page)
     retire(m_fullPage);
     m_fullPage = page;
     m_page = page;
-    page->setParent(this);
     layout()->addWidget(page);
     page->QWidget::show();
 }

@@ -20,6 +20,6 @@ SessionRootContent::SessionRootContent(AuthNotifier& auth, QObject* parent)
 
 bool SessionRootContent::isRestoring() const { return !m_ended; }
 
-QWidget* SessionRootContent::createRoutedContent() { return new RouterView(); }
+QWidget* SessionRootContent::createRoutedContent(QWidget* parent) { return new RouterView(parent); }
 
 } // namespace oravela

@@ -16,7 +16,7 @@ public:
     explicit SessionRootContent(AuthNotifier& auth, QObject* parent = nullptr);
 
     bool isRestoring() const override;
-    QWidget* createRoutedContent() override;
+    QWidget* createRoutedContent(QWidget* parent) override;
 
 private:
     AuthNotifier& m_auth;

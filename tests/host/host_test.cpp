@@ -111,4 +111,6 @@ TEST(Host, QuitsAfterTheFirstLoginFrameWhenAsked)
     ASSERT_TRUE(host.waitForFinished(20000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    // The moment the start-up measurement reads.
+    EXPECT_TRUE(host.readAllStandardOutput().startsWith("first-frame-ns ")) << "no first frame reported";
 }

@@ -158,7 +158,6 @@ HttpClient::HttpClient(QUrl origin, double timeoutScale, QObject* parent)
     : QObject(parent)
     , m_origin(std::move(origin))
     , m_timeoutScale(timeoutScale)
-    , m_network(new QNetworkAccessManager(this))
 {
 }
 
@@ -166,9 +165,19 @@ HttpClient::~HttpClient()
 {
     // Requests still on the way end as cancelled, so no caller waits forever; none is sent again.
     m_closing = true;
+    if (!m_network)
+        return;
     const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies)
         reply->abort();
+}
+
+// Made on the first request: until then (a login page nobody has used yet) nothing of it is paid for.
+QNetworkAccessManager& HttpClient::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return *m_network;
 }
 
 void HttpClient::addInterceptor(std::unique_ptr<HttpInterceptor> interceptor)
@@ -281,22 +290,22 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     QNetworkReply* reply = nullptr;
     if (request.form) {
         QHttpMultiPart* multipart = buildMultipart(*request.form);
-        reply = m_network->sendCustomRequest(networkRequest, verb, multipart);
+        reply = network().sendCustomRequest(networkRequest, verb, multipart);
         multipart->setParent(reply);
     } else if (request.rawBody) {
         QNetworkRequest withType = networkRequest;
         if (!withType.hasRawHeader("Content-Type"))
             withType.setHeader(QNetworkRequest::ContentTypeHeader, request.rawContentType);
-        reply = m_network->sendCustomRequest(withType, verb, *request.rawBody);
+        reply = network().sendCustomRequest(withType, verb, *request.rawBody);
     } else if (request.body) {
         QNetworkRequest withType = networkRequest;
         withType.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        reply = m_network->sendCustomRequest(withType, verb, jsonPayload(*request.body));
+        reply = network().sendCustomRequest(withType, verb, jsonPayload(*request.body));
     } else if (verb == "GET") {
         // Plain reads take Qt's own GET operation: the custom-verb path costs about a fifth more per request.
-        reply = m_network->get(networkRequest);
+        reply = network().get(networkRequest);
     } else {
-        reply = m_network->sendCustomRequest(networkRequest, verb);
+        reply = network().sendCustomRequest(networkRequest, verb);
     }
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), uploads);
     co_await reply;

@@ -45,13 +45,14 @@ public:
     QUrl urlFor(const ApiRequest& request) const;
 
 private:
+    QNetworkAccessManager& network();
     QCoro::Task<ApiResponse> sendThroughChain(ApiRequest request);
     QNetworkRequest networkRequestFor(const ApiRequest& request) const;
     CallOptions scaled(CallOptions options) const;
 
     QUrl m_origin;
     double m_timeoutScale;
-    QNetworkAccessManager* m_network;
+    QNetworkAccessManager* m_network = nullptr;
     std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
     bool m_closing = false;
 };

@@ -1,6 +1,9 @@
 #include "core/api/keychain_secure_store.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+#include <qcoro/qcorofuture.h>
 #include <qt6keychain/keychain.h>
 
 namespace oravela {
@@ -12,53 +15,67 @@ struct KeychainSecureStore::Outcome
     QString value;
 };
 
-namespace {
-
-// A job may still be delivering its own signal when the coroutine ends.
-struct DeleteLater
+QKeychain::Job* KeychainSecureStore::createJob(Operation operation, const QString& service, const QString& value,
+                                               QObject* parent)
 {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-} // namespace
+    switch (operation) {
+    case Operation::Read:
+        return new QKeychain::ReadPasswordJob(service, parent);
+    case Operation::Write: {
+        auto* job = new QKeychain::WritePasswordJob(service, parent);
+        job->setTextData(value);
+        return job;
+    }
+    case Operation::Remove:
+        break;
+    }
+    return new QKeychain::DeletePasswordJob(service, parent);
+}
 
 KeychainSecureStore::KeychainSecureStore(QString service, UnavailableHandler onUnavailable)
     : m_service(std::move(service))
     , m_onUnavailable(std::move(onUnavailable))
+    , m_thread(std::make_unique<QThread>())
+    , m_jobs(std::make_unique<QObject>())
 {
+    m_thread->setObjectName(QStringLiteral("KeychainSecureStore"));
+    m_jobs->moveToThread(m_thread.get());
+    m_thread->start();
 }
 
-KeychainSecureStore::~KeychainSecureStore() = default;
+KeychainSecureStore::~KeychainSecureStore()
+{
+    // Jobs still running are dropped with the thread; their callers are told nothing was answered.
+    m_thread->quit();
+    m_thread->wait();
+}
 
 QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Operation operation, QString key, QString value)
 {
-    std::unique_ptr<QKeychain::Job, DeleteLater> job;
-    switch (operation) {
-    case Operation::Read:
-        job.reset(new QKeychain::ReadPasswordJob(m_service));
-        break;
-    case Operation::Write: {
-        auto* writeJob = new QKeychain::WritePasswordJob(m_service);
-        writeJob->setTextData(value);
-        job.reset(writeJob);
-        break;
-    }
-    case Operation::Remove:
-        job.reset(new QKeychain::DeletePasswordJob(m_service));
-        break;
-    }
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    bool finished = false;
-    QObject::connect(job.get(), &QKeychain::Job::finished, job.get(), [&finished] { finished = true; });
-    job->start();
-    if (!finished)
-        co_await qCoro(job.get(), &QKeychain::Job::finished);
-    Outcome outcome{job->error(), job->errorString(), {}};
-    if (operation == Operation::Read && outcome.error == QKeychain::NoError)
-        outcome.value = static_cast<QKeychain::ReadPasswordJob*>(job.get())->textData();
-    co_return outcome;
+    auto outcome = std::make_shared<Outcome>(
+        Outcome{QKeychain::OtherError, QStringLiteral("O chaveiro do sistema não respondeu."), {}});
+    auto answered = std::make_shared<QPromise<void>>();
+    const QFuture<void> done = answered->future();
+    answered->start();
+    QMetaObject::invokeMethod(
+        m_jobs.get(),
+        [operation, key, value, outcome, answered, service = m_service, parent = m_jobs.get()] {
+            QKeychain::Job* job = createJob(operation, service, value, parent);
+            job->setAutoDelete(false);
+            job->setInsecureFallback(false);
+            job->setKey(key);
+            QObject::connect(job, &QKeychain::Job::finished, job, [job, operation, outcome, answered] {
+                *outcome = Outcome{job->error(), job->errorString(), {}};
+                if (operation == Operation::Read && job->error() == QKeychain::NoError)
+                    outcome->value = static_cast<QKeychain::ReadPasswordJob*>(job)->textData();
+                answered->finish();
+                job->deleteLater();
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    co_await done;
+    co_return *outcome;
 }
 
 bool KeychainSecureStore::switchToMemoryOn(const Outcome& outcome)

@@ -5,12 +5,22 @@
 #include <functional>
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+class QObject;
+class QThread;
+QT_END_NAMESPACE
+
+namespace QKeychain {
+class Job;
+}
+
 namespace oravela {
 
 // The system keychain (Secret Service, KWallet, Keychain, Credential Manager) through QtKeychain, under one
 // service name. When the first operation of the run finds no usable keychain, the store keeps its keys in
 // memory for the rest of the run and says so once through `onUnavailable`: it never falls back to a plain
-// file.
+// file. QtKeychain's work (finding a backend, loading its library, talking to the session bus) runs on a
+// thread of the store's own, so the caller's thread never waits on it; the answers come back to the caller.
 class KeychainSecureStore : public SecureStore
 {
 public:
@@ -31,11 +41,16 @@ private:
     struct Outcome;
 
     QCoro::Task<Outcome> run(Operation operation, QString key, QString value);
+    static QKeychain::Job* createJob(Operation operation, const QString& service, const QString& value,
+                                     QObject* parent);
     // True when the failure means there is no keychain to talk to (only judged before any success).
     bool switchToMemoryOn(const Outcome& outcome);
 
     QString m_service;
     UnavailableHandler m_onUnavailable;
+    std::unique_ptr<QThread> m_thread;
+    // Lives on `m_thread`; the running jobs are its children.
+    std::unique_ptr<QObject> m_jobs;
     std::unique_ptr<MemorySecureStore> m_fallback;
     bool m_keychainAnswered = false;
 };

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace oravela {
 
 namespace {
@@ -12,6 +15,20 @@ const QString hidden = QStringLiteral("[redacted]");
 const QString secretKey = QStringLiteral(
     "[A-Za-z0-9_\\-\\[\\]]*(?:token|password|passwd|senha|secret|certificate|certificado|pfx|passphrase|"
     "(?:api|device|private|secret|access)[_\\-]?key|authorization)[A-Za-z0-9_\\-\\[\\]]*");
+
+bool containsAny(QStringView text, std::initializer_list<QStringView> words, Qt::CaseSensitivity sensitivity)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](QStringView word) { return text.contains(word, sensitivity); });
+}
+
+// Every name `secretKey` matches holds one of these.
+bool mayHoldSecretKey(QStringView text)
+{
+    return containsAny(text, {u"token", u"passw", u"senha", u"secret", u"certifica", u"pfx", u"passphrase", u"key",
+                              u"authorization"},
+                       Qt::CaseInsensitive);
+}
 
 // Replaces the first non-empty group of each match from `group` on.
 QString replaceGroup(const QString& text, const QRegularExpression& pattern, int group)
@@ -89,17 +106,49 @@ const QRegularExpression& opaqueRun()
     return pattern;
 }
 
+bool isOpaqueCharacter(QChar c)
+{
+    return (c.isLetterOrNumber() && c.unicode() < 128) || QStringView(u"_-.~+").contains(c);
+}
+
+bool hasLongOpaqueRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isOpaqueCharacter(c) ? run + 1 : 0;
+        if (run >= 32)
+            return true;
+    }
+    return false;
+}
+
+// Each pattern with a text its match cannot do without: most texts (notices, log lines) hold none, and
+// are then spared the patterns, whose first use costs a compilation.
+struct Redaction
+{
+    const QRegularExpression& (*pattern)();
+    bool (*mayMatch)(QStringView);
+};
+
+const Redaction redactions[] = {
+    {bearer, [](QStringView text) { return containsAny(text, {u"bearer", u"basic"}, Qt::CaseInsensitive); }},
+    {jwt, [](QStringView text) { return text.contains(u"eyJ"); }},
+    {jsonSecret, [](QStringView text) { return text.contains(u'"') && mayHoldSecretKey(text); }},
+    {pairSecret, [](QStringView text) { return mayHoldSecretKey(text); }},
+    {publicPageToken, [](QStringView text) { return text.contains(u'/'); }},
+    {publicEndpointToken, [](QStringView text) { return text.contains(u"/v1/public/"); }},
+    {opaqueRun, hasLongOpaqueRun},
+};
+
 } // namespace
 
 QString redactSecrets(QString text)
 {
-    QString result = replaceGroup(text, bearer(), 1);
-    result = replaceGroup(result, jwt(), 1);
-    result = replaceGroup(result, jsonSecret(), 1);
-    result = replaceGroup(result, pairSecret(), 1);
-    result = replaceGroup(result, publicPageToken(), 1);
-    result = replaceGroup(result, publicEndpointToken(), 1);
-    return replaceGroup(result, opaqueRun(), 1);
+    for (const Redaction& redaction : redactions) {
+        if (redaction.mayMatch(text))
+            text = replaceGroup(text, redaction.pattern(), 1);
+    }
+    return text;
 }
 
 } // namespace oravela

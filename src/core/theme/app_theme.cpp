@@ -64,10 +64,14 @@ bool AppTheme::resolveDark() const
 
 QFont AppTheme::font() const
 {
+    return fontIn(m_fontFamily.family());
+}
+
+QFont AppTheme::fontIn(const std::optional<QString>& family)
+{
     QFont font;
     // DejaVu stands in where the chosen family is not installed.
-    font.setFamilies({m_fontFamily.family().value_or(QString::fromLatin1(defaultFontFamily)),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies({family.value_or(QString::fromLatin1(defaultFontFamily)), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(basePixelSize);
     return font;
 }

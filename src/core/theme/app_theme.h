@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QObject>
 #include <QPalette>
+#include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -29,6 +32,8 @@ public:
     const AppColorsExt& colors() const;
     const AccentPalette& accent() const;
     QFont font() const;
+    // The UI font in `family` (the default family when unset), with the fallback where it is missing.
+    static QFont fontIn(const std::optional<QString>& family);
     QPalette palette() const;
 
 Q_SIGNALS:

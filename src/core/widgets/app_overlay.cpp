@@ -19,7 +19,8 @@ void AppOverlay::setContent(QWidget* content)
     m_content = content;
     if (!m_content)
         return;
-    m_content->setParent(this);
+    if (m_content->parentWidget() != this)
+        m_content->setParent(this);
     m_content->setGeometry(rect());
     m_content->lower();
     m_content->show();

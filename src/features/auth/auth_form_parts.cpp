@@ -69,7 +69,7 @@ void setAuthPage(QWidget* screen, QWidget* content, int logoSize, int maxWidth)
 {
     auto* layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AuthPageLayout(content, logoSize, maxWidth));
+    layout->addWidget(new AuthPageLayout(content, logoSize, maxWidth, screen));
 }
 
 QWidget* authViews(std::initializer_list<QWidget*> views)

@@ -9,6 +9,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/utils/after_next_frame.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_forgot_password_link.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -63,7 +63,7 @@ LoginScreen::LoginScreen(QWidget* parent)
     connect(&m_auth, &AuthNotifier::changed, this, &LoginScreen::render);
     render();
     // After the first frame: the page shows at once and the Google button appears when the service has it.
-    QTimer::singleShot(0, this, &LoginScreen::loadGoogleConfig);
+    afterNextFrame(this, [this] { loadGoogleConfig(); });
 }
 
 LoginScreen::~LoginScreen()
@@ -77,6 +77,7 @@ QWidget* LoginScreen::buildForm()
 {
     auto* form = new QWidget;
     auto* column = authColumn(form);
+    m_formColumn = column;
     column->addWidget(authTitle(QStringLiteral("Informe seus dados de acesso")));
 
     m_errorBanner = new AuthErrorBanner;
@@ -118,9 +119,6 @@ QWidget* LoginScreen::buildForm()
     column->addSpacing(8);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
 
-    m_googleSection = buildGoogleSection();
-    column->addWidget(m_googleSection);
-
     m_signup = new AuthSignupCta;
     connect(
         m_signup, &AuthSignupCta::pressed, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/cadastro")); });
@@ -157,9 +155,16 @@ void LoginScreen::render()
     m_submit->setAvailable(!busy);
     m_forgot->setEnabled(!busy);
     m_signup->button()->setEnabled(!busy);
-    m_googleSection->setVisible(m_googleEnabled);
-    m_google->setBusy(m_browserBusy);
-    m_google->setAvailable(!busy);
+    if (m_googleEnabled && !m_googleSection) {
+        // Made when the service turns Google sign-in on, which it tells after the first frame.
+        m_googleSection = buildGoogleSection();
+        m_formColumn->insertWidget(m_formColumn->indexOf(m_signup), m_googleSection);
+    }
+    if (m_googleSection) {
+        m_googleSection->setVisible(m_googleEnabled);
+        m_google->setBusy(m_browserBusy);
+        m_google->setAvailable(!busy);
+    }
 }
 
 void LoginScreen::submit()

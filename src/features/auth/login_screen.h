@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace oravela {
 
@@ -57,6 +58,7 @@ private:
     AuthTextField* m_password = nullptr;
     GoldGradientButton* m_submit = nullptr;
     AuthForgotPasswordLink* m_forgot = nullptr;
+    QVBoxLayout* m_formColumn = nullptr;
     QWidget* m_googleSection = nullptr;
     GoogleSignInLoginButton* m_google = nullptr;
     AuthSignupCta* m_signup = nullptr;

@@ -27,12 +27,16 @@ QColor errorContainer(const AppColorsExt& colors)
 
 AuthErrorBanner::AuthErrorBanner(QWidget* parent)
     : QFrame(parent)
-    , m_icon(new QLabel(this))
-    , m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("authErrorBanner"));
-    m_icon->setPixmap(AuthIcons::icon(AuthIconKind::errorOutline, appColors().danger, 20).pixmap(20, 20));
-    m_icon->setFixedSize(20, 20);
+}
+
+void AuthErrorBanner::buildContents()
+{
+    auto* icon = new QLabel(this);
+    icon->setPixmap(AuthIcons::icon(AuthIconKind::errorOutline, appColors().danger, 20).pixmap(20, 20));
+    icon->setFixedSize(20, 20);
+    m_text = new QLabel(this);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -40,13 +44,23 @@ AuthErrorBanner::AuthErrorBanner(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
+    // Made after the banner may have been shown: shown with it from now on.
+    icon->show();
+    m_text->show();
 }
 
-void AuthErrorBanner::setMessage(const QString& message) { m_text->setText(message); }
+void AuthErrorBanner::setMessage(const QString& message)
+{
+    if (!m_text && message.isEmpty())
+        return;
+    if (!m_text)
+        buildContents();
+    m_text->setText(message);
+}
 
-QString AuthErrorBanner::message() const { return m_text->text(); }
+QString AuthErrorBanner::message() const { return m_text ? m_text->text() : QString(); }
 
 void AuthErrorBanner::paintEvent(QPaintEvent*)
 {

@@ -7,7 +7,8 @@ class QLabel;
 namespace oravela {
 
 // The error box of the auth pages: an error icon at the top of the first line and the message wrapped
-// over as many lines as it needs.
+// over as many lines as it needs. Pages keep it hidden until there is an error, so its contents are made
+// with the first message.
 class AuthErrorBanner : public QFrame
 {
     Q_OBJECT
@@ -22,8 +23,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_icon;
-    QLabel* m_text;
+    void buildContents();
+
+    QLabel* m_text = nullptr;
 };
 
 } // namespace oravela

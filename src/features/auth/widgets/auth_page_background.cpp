@@ -20,6 +20,14 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
+// `over` laid with `opacity` on `under`, as one opaque colour.
+QColor blended(const QColor& over, qreal opacity, const QColor& under)
+{
+    const auto mix = [opacity](float top, float bottom) { return top * float(opacity) + bottom * float(1 - opacity); };
+    return QColor::fromRgbF(mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()),
+                            mix(over.blueF(), under.blueF()));
+}
+
 // A circle of `color` with a glow of the same colour fading out around it.
 void paintOrb(QPainter& painter, const QPointF& topLeft, const QColor& color)
 {
@@ -49,11 +57,12 @@ void AuthPageBackground::paintEvent(QPaintEvent*)
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The wash ends in gold50 at 0.8 over the background, mixed in beforehand: an opaque gradient fills
+    // the page in one pass, without blending.
     QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
     gradient.setColorAt(0, colors.sage50);
     gradient.setColorAt(0.5, colors.background);
-    gradient.setColorAt(1, withAlpha(colors.gold50, 0.8));
-    painter.fillRect(rect(), colors.background);
+    gradient.setColorAt(1, blended(colors.gold50, 0.8, colors.background));
     painter.fillRect(rect(), gradient);
     paintOrb(painter, QPointF(-60, -80), withAlpha(colors.gold200, 0.45));
     paintOrb(painter, QPointF(width() + 40 - orbSize, height() + 100 - orbSize), withAlpha(colors.sage600, 0.12));

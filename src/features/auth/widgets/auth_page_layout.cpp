@@ -12,16 +12,17 @@ AuthPageLayout::AuthPageLayout(QWidget* content, int logoSize, int maxWidth, QWi
     : AuthPageBackground(parent)
     , m_scroll(new QScrollArea(this))
 {
-    auto* column = new QWidget;
+    // Each widget is made in its place: a subtree moved under another parent is walked again.
+    auto* centred = new QWidget(m_scroll->viewport());
+    auto* column = new QWidget(centred);
     column->setMaximumWidth(maxWidth);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    columnLayout->addWidget(new BrandLogo(logoSize), 0, Qt::AlignHCenter);
+    columnLayout->addWidget(new BrandLogo(logoSize, column), 0, Qt::AlignHCenter);
     columnLayout->addSpacing(24);
-    columnLayout->addWidget(new AuthPageCard(content));
+    columnLayout->addWidget(new AuthPageCard(content, column));
 
-    auto* centred = new QWidget;
     centred->setAttribute(Qt::WA_TranslucentBackground);
     auto* rows = new QVBoxLayout(centred);
     rows->setContentsMargins(24, 24, 24, 24);
