@@ -5,13 +5,13 @@
 #include "core/desktop/desktop_service.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/font_database_warm_up.h"
 #include "core/widgets/intro_splash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace oravela {
@@ -29,13 +29,6 @@ void useBrazilianPortuguese(QObject* owner)
     if (translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
-}
-
-// The theme draws on Fusion. Chosen before the first widget exists, so that no widget is polished by
-// the platform's default style first and again when the theme switches.
-void useFusionStyle()
-{
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 } // namespace
@@ -73,7 +66,7 @@ void AppRuntime::startCrashReporting()
 
 void AppRuntime::prepareServices()
 {
-    useFusionStyle();
+    AppTheme::useWidgetStyle();
     m_desktop->initialize();
     useBrazilianPortuguese(this);
 }

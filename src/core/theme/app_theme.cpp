@@ -106,12 +106,17 @@ QPalette AppTheme::palette() const
     return palette;
 }
 
+void AppTheme::useWidgetStyle()
+{
+    if (QApplication::style()->name() != u"fusion")
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 void AppTheme::apply()
 {
     m_dark = resolveDark();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (application->style()->name() != u"fusion")
-            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        useWidgetStyle();
         QApplication::setPalette(palette());
         QApplication::setFont(font());
         application->setStyleSheet(appStyleSheet(colors(), accent()));
