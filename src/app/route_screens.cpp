@@ -75,25 +75,23 @@ QWidget* buildScreen(const RouteDefinition& route, const RouteState& state, cons
     return new ModulePlaceholderPage(route.title, route.shell == RouteShell::none, parent);
 }
 
-bool hasModuleFrame(RouteShell shell)
-{
-    return shell == RouteShell::crm || shell == RouteShell::timeClock || shell == RouteShell::platformAdmin;
-}
+using ModuleFrame = QWidget* (*)(const QString& location, QWidget* page);
 
-QWidget* inModuleShell(RouteShell shell, const QString& path, QWidget* page)
+// The frame a module's pages sit in; none for the logged-in shell's own pages and the full-window ones.
+ModuleFrame moduleFrameFor(RouteShell shell)
 {
     switch (shell) {
     case RouteShell::crm:
-        return crmModuleShell(path, page);
+        return &crmModuleShell;
     case RouteShell::timeClock:
-        return timeClockModuleShell(path, page);
+        return &timeClockModuleShell;
     case RouteShell::platformAdmin:
-        return platformAdminModuleShell(path, page);
+        return &platformAdminModuleShell;
     case RouteShell::none:
     case RouteShell::home:
         break;
     }
-    return page;
+    return nullptr;
 }
 
 } // namespace
@@ -105,18 +103,18 @@ QWidget* buildRoutePage(const RouteResolution& resolution, const Go& go, QWidget
     const RouteDefinition& route = *resolution.route;
     const RouteState state = resolution.state;
     // A module frame takes the page in; the frame then goes into `parent`.
-    const bool framed = hasModuleFrame(route.shell);
-    QWidget* pageParent = framed ? nullptr : parent;
+    const ModuleFrame frame = moduleFrameFor(route.shell);
+    QWidget* pageParent = frame ? nullptr : parent;
     QWidget* page = route.libraryKey.isEmpty()
         ? buildScreen(route, state, go, pageParent)
         : new DeferredScreen(
               route.libraryKey, [&route, state, go] { return buildScreen(route, state, go, nullptr); }, pageParent);
-    if (!framed)
+    if (!frame)
         return page;
-    QWidget* frame = inModuleShell(route.shell, state.path(), page);
+    QWidget* framed = frame(state.path(), page);
     if (parent)
-        frame->setParent(parent);
-    return frame;
+        framed->setParent(parent);
+    return framed;
 }
 
 } // namespace oravela
