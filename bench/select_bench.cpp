@@ -4,7 +4,7 @@
 
 #include "core/utils/app_select_option.h"
 #include "core/utils/select_option_filter.h"
-#include "core/widgets/app_select_search_menu.h"
+#include "core/widgets/select/app_select_search_menu.h"
 
 #include <QApplication>
 #include <QLineEdit>

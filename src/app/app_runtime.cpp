@@ -7,7 +7,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_database_warm_up.h"
-#include "core/widgets/intro_splash.h"
+#include "core/widgets/foundation/intro_splash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -3,8 +3,8 @@
 #include "core/routing/deferred_libraries.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
-#include "core/widgets/error_state.h"
-#include "core/widgets/loading_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
 
 #include <QVBoxLayout>
 

@@ -3,7 +3,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/app_buttons.h"
+#include "core/widgets/buttons/app_buttons.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/organization_branding_notifier.h"
-#include "core/widgets/app_bootstrap_splash.h"
-#include "core/widgets/app_overlay.h"
-#include "core/widgets/app_scroll_behavior.h"
+#include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/foundation/app_scroll_behavior.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/open_dialogs_observer.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/home/home_shell.h"
 
 #include <QVBoxLayout>

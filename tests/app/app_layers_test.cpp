@@ -1,8 +1,8 @@
 // App-wide behaviours: the open-dialogs count with closing before navigating, and wheel scrolling that
 // stays inside multi-line fields.
 
-#include "core/widgets/app_scroll_behavior.h"
-#include "core/widgets/open_dialogs_observer.h"
+#include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/app_notice_clock.h"
+#include "core/widgets/notices/app_notice_clock.h"
 
 #include <QPointer>
 

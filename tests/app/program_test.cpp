@@ -11,8 +11,8 @@
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_bootstrap_splash.h"
-#include "core/widgets/app_overlay.h"
+#include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/notices/app_overlay.h"
 
 #include "screenshot.h"
 #include "wait_for.h"

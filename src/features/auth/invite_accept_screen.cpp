@@ -6,7 +6,7 @@
 #include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
-#include "core/widgets/app_notice.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_text_field.h"
 #include "features/auth/widgets/auth_text_link.h"

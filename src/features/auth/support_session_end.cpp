@@ -3,7 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/while_alive.h"
-#include "core/widgets/app_notice.h"
+#include "core/widgets/notices/app_notice.h"
 
 #include <QWidget>
 

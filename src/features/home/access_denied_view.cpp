@@ -1,7 +1,7 @@
 #include "features/home/access_denied_view.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/app_buttons.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "features/home/nav_icon_painter.h"
 
 #include <QHBoxLayout>

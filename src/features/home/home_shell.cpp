@@ -9,7 +9,7 @@
 #include "core/state/while_alive.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
-#include "core/widgets/app_notice.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/auth/impersonation_strip.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"

@@ -1,7 +1,7 @@
 #include "features/home/navigation_rail.h"
 
 #include "core/navigation/nav_catalogue.h"
-#include "core/widgets/scroll_more_hint.h"
+#include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/home/nav_icon_painter.h"
 #include "features/home/nav_scroll_area.h"
 #include "features/home/retire_children.h"

@@ -1,7 +1,7 @@
 #include "features/home/profile_pill.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/app_select_avatar.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
-#include "core/widgets/app_notice.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/home/nav_icon_painter.h"
 
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "features/modules/module_placeholder_page.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/page_header.h"
-#include "core/widgets/page_scaffold.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

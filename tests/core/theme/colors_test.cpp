@@ -4,7 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/theme/hex_color.h"
-#include "core/widgets/count_badge.h"
+#include "core/widgets/data/count_badge.h"
 
 #include <QWidget>
 

@@ -5,8 +5,8 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/app_overlay.h"
-#include "core/widgets/modal_answers.h"
+#include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/dialogs/modal_answers.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The pages opened from links: e-mail verification, invitations and support sessions.
 
-#include "core/widgets/app_overlay.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/impersonate_screen.h"
 #include "features/auth/invite_accept_screen.h"

@@ -1,0 +1,67 @@
+#include "core/widgets/buttons/app_action_chip.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+AppActionChip::AppActionChip(const QString& label, AppIconKind icon, const QColor& color, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_color(color)
+{
+    setObjectName(QStringLiteral("appActionChip"));
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    QFont pill = font();
+    pill.setPixelSize(12);
+    pill.setWeight(QFont::DemiBold);
+    setFont(pill);
+}
+
+QColor AppActionChip::contentColor() const
+{
+    return m_color.isValid() ? m_color : appColors().inkSoft;
+}
+
+QColor AppActionChip::outlineColor() const
+{
+    return m_color.isValid() ? withOpacity(m_color, 0.4) : appColors().border;
+}
+
+QSize AppActionChip::sizeHint() const
+{
+    return {12 + 14 + 6 + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6};
+}
+
+void AppActionChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(isEnabled() ? outlineColor() : appColors().borderSoft, 1));
+    painter.setBrush(m_hovered || isDown() ? withOpacity(contentColor(), isDown() ? 0.12 : 0.06) : Qt::transparent);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    const QColor color = isEnabled() ? contentColor() : appColors().inkMuted;
+    painter.drawPixmap(QRect(12, (height() - 14) / 2, 14, 14), appIconPixmap(m_icon, color, 14));
+    painter.setPen(color);
+    painter.drawText(QRect(32, 0, width() - 44, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void AppActionChip::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AppActionChip::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace oravela

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace oravela {
+
+// An outlined pill for secondary actions beside a list ("Limpar filtros", "Cobrar"): icon and label in
+// the given colour (else the soft text colour), the outline in that colour at 40 % (else the border).
+class AppActionChip : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppActionChip(const QString& label, AppIconKind icon, const QColor& color = {}, QWidget* parent = nullptr);
+
+    QColor contentColor() const;
+    QColor outlineColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    AppIconKind m_icon;
+    QColor m_color;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

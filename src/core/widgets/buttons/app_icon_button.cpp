@@ -1,0 +1,81 @@
+#include "core/widgets/buttons/app_icon_button.h"
+
+#include "core/theme/app_colors.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+AppIconButton::AppIconButton(AppIconKind kind, const QString& tooltip, QWidget* parent, int iconSize, int buttonSize)
+    : QAbstractButton(parent)
+    , m_kind(kind)
+    , m_iconSize(iconSize)
+    , m_buttonSize(buttonSize)
+{
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(buttonSize, buttonSize);
+}
+
+void AppIconButton::setIconKind(AppIconKind kind)
+{
+    m_kind = kind;
+    update();
+}
+
+void AppIconButton::setIconColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void AppIconButton::setBadgeColor(const QColor& color)
+{
+    m_badge = color;
+    update();
+}
+
+QSize AppIconButton::sizeHint() const
+{
+    return {m_buttonSize, m_buttonSize};
+}
+
+void AppIconButton::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isEnabled() && (m_hovered || isDown() || hasFocus())) {
+        QColor circle = colors.ink;
+        circle.setAlphaF(isDown() ? 0.12f : 0.06f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(circle);
+        painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+    }
+    const QColor color = !isEnabled() ? colors.inkMuted.lighter(130) : (m_color.isValid() ? m_color : colors.inkMuted);
+    const QRect iconRect((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize);
+    painter.drawPixmap(iconRect, appIconPixmap(m_kind, color, m_iconSize));
+    if (m_badge.isValid()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_badge);
+        painter.drawEllipse(QPointF(iconRect.right() - 1, iconRect.top() + 2), 4, 4);
+    }
+}
+
+void AppIconButton::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AppIconButton::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace oravela

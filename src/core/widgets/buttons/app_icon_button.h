@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace oravela {
+
+// A round icon button without a frame (close, clear, calendar, arrows): a soft circle under the mouse,
+// a stronger one while pressed. The icon takes the given colour, or the muted text colour.
+class AppIconButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppIconButton(AppIconKind kind, const QString& tooltip, QWidget* parent = nullptr, int iconSize = 20,
+                  int buttonSize = 40);
+
+    void setIconKind(AppIconKind kind);
+    AppIconKind iconKind() const { return m_kind; }
+    void setIconColor(const QColor& color);
+    // A small dot over the icon's top right (the filter toggle's active mark).
+    void setBadgeColor(const QColor& color);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    AppIconKind m_kind;
+    int m_iconSize;
+    int m_buttonSize;
+    QColor m_color;
+    QColor m_badge;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

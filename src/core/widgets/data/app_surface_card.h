@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include "core/widgets/foundation/pressable_widget.h"
+
+class QVariantAnimation;
+
+namespace oravela {
+
+// The plain card of the system: surface fill, thin border, 10 px corners and a faint shadow. A tappable
+// card shows the hand cursor and lifts under the mouse (stronger border and shadow, 180 ms).
+class AppSurfaceCard : public PressableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppSurfaceCard(QWidget* parent = nullptr);
+
+    // The card's content (ownership taken), padded by `padding`.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    void setPadding(const QMargins& padding);
+    void setTappable(bool tappable);
+    bool isTappable() const { return m_tappable; }
+    void setBorderColor(const QColor& color);
+    // The border colour in force (for tests and screenshots).
+    QColor currentBorderColor() const;
+
+    // Space kept around the card's surface for its shadow.
+    static constexpr QMargins shadowMargins{1, 1, 1, 4};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool takesPresses() const override { return m_tappable; }
+    void hoverChanged() override;
+
+private:
+    QWidget* m_content = nullptr;
+    QMargins m_padding{16, 16, 16, 16};
+    QColor m_borderColor;
+    bool m_tappable = false;
+    double m_lift = 0;
+    QVariantAnimation* m_animation;
+};
+
+} // namespace oravela

@@ -1,0 +1,16 @@
+#include "core/widgets/data/count_badge.h"
+
+namespace oravela {
+
+CountBadge::CountBadge(int count, const QString& singular, const QString& plural, BadgeTone tone, QIcon icon,
+                       QWidget* parent)
+    : AppBadge(countLabel(count, singular, plural), tone, std::move(icon), parent)
+{
+}
+
+QString CountBadge::countLabel(int count, const QString& singular, const QString& plural)
+{
+    return QString::number(count) + u' ' + (count == 1 ? singular : plural);
+}
+
+} // namespace oravela

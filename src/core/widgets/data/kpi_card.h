@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/data/app_surface_card.h"
+
+class QLabel;
+
+namespace oravela {
+
+class FitLabel;
+
+// One key figure: a muted label, a large value (already formatted by the caller), an icon on a tinted
+// square and an optional subtitle. 200 px wide unless told or compact; compact cards (set here or by a
+// KpiCompactScope above them) are smaller and take their natural width.
+class KpiCard : public AppSurfaceCard
+{
+    Q_OBJECT
+
+public:
+    struct Look
+    {
+        QColor iconColor;
+        QColor iconBackground;
+        QColor valueColor;
+        QColor subtitleColor;
+    };
+
+    KpiCard(const QString& label, const QString& value, AppIconKind icon, QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    void setSubtitle(const QString& subtitle);
+    void setLook(const Look& look);
+    void setCompact(bool compact);
+    // A fixed width (> 0), the default (0: 200 px, natural when compact) or the width it is given (< 0).
+    void setCardWidth(int width);
+    // Compact by its own flag or by a KpiCompactScope above it.
+    bool isCompact() const;
+
+    QString label() const;
+    QString value() const;
+    QString subtitle() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void applyLook();
+    void rebuild();
+    void queueThemeRebuild();
+
+    QString m_label;
+    QString m_value;
+    QString m_subtitle;
+    AppIconKind m_icon;
+    Look m_look;
+    bool m_compact = false;
+    bool m_shownCompact = false;
+    bool m_rebuildQueued = false;
+    int m_width = 0;
+};
+
+} // namespace oravela

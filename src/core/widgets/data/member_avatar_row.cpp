@@ -1,0 +1,26 @@
+#include "core/widgets/data/member_avatar_row.h"
+
+#include "core/widgets/select/app_select_avatar.h"
+#include "core/widgets/foundation/elided_label.h"
+
+#include <QHBoxLayout>
+
+namespace oravela {
+
+MemberAvatarRow::MemberAvatarRow(const QString& name, const QString& avatarUrl, int size, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("memberAvatarRow"));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        setFixedSize(0, 0);
+        return;
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(size > 24 ? 8 : 6);
+    row->addWidget(new AppSelectAvatar(trimmed, avatarUrl, size, this));
+    row->addWidget(new ElidedLabel(trimmed, this), 1);
+}
+
+} // namespace oravela

@@ -1,0 +1,56 @@
+#include "core/widgets/data/sortable_header_label.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+SortableHeaderLabel::SortableHeaderLabel(const QString& label, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("sortableHeaderLabel"));
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    QFont bold = font();
+    bold.setWeight(QFont::DemiBold);
+    setFont(bold);
+}
+
+void SortableHeaderLabel::setSort(bool active, bool ascending)
+{
+    m_active = active;
+    m_ascending = ascending;
+    updateGeometry();
+    update();
+}
+
+QSize SortableHeaderLabel::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + (m_active ? 2 + 14 : 0) + 4, fontMetrics().height() + 6};
+}
+
+void SortableHeaderLabel::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    QPainter painter(this);
+    if (isDown()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.sage50);
+        painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    }
+    const int arrow = m_active ? 16 : 0;
+    const QRect textRect = rect().adjusted(2, 0, -2 - arrow, 0);
+    painter.setPen(colors.inkSoft);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    if (m_active) {
+        const int x = textRect.left() + fontMetrics().horizontalAdvance(shown) + 2;
+        painter.drawPixmap(QRect(x, (height() - 14) / 2, 14, 14),
+                           appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
+    }
+}
+
+} // namespace oravela

@@ -1,0 +1,106 @@
+#include "core/widgets/dialogs/app_choice_card.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+
+constexpr int kPadding = 16;
+constexpr int kIconBox = 24 + 2 * 12;
+
+int wrappedHeight(const QFont& font, const QString& text, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 10000),
+                                           Qt::TextWordWrap | Qt::AlignHCenter, text).height();
+}
+
+} // namespace
+
+AppChoiceCard::AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_description(description)
+{
+    setObjectName(QStringLiteral("appChoiceCard"));
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QFont AppChoiceCard::titleFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont AppChoiceCard::descriptionFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(12);
+    return font;
+}
+
+int AppChoiceCard::heightForWidth(int width) const
+{
+    const int inner = width - 2 * kPadding;
+    return kPadding * 2 + kIconBox + 12 + wrappedHeight(titleFont(), text(), inner) + 4
+        + wrappedHeight(descriptionFont(), m_description, inner);
+}
+
+QSize AppChoiceCard::sizeHint() const
+{
+    return {180, heightForWidth(180)};
+}
+
+void AppChoiceCard::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    const QColor primary = currentAccent().primary;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_hovered || hasFocus() ? colors.sage300 : colors.border, 2));
+    painter.setBrush(isDown() ? colors.sage50 : (m_hovered ? blendColor(colors.surface, colors.sage50, 0.5) : colors.surface));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+
+    const int inner = width() - 2 * kPadding;
+    const int titleHeight = wrappedHeight(titleFont(), text(), inner);
+    const int descriptionHeight = wrappedHeight(descriptionFont(), m_description, inner);
+    const int contentHeight = kIconBox + 12 + titleHeight + 4 + descriptionHeight;
+    int y = (height() - contentHeight) / 2;
+    const QRectF iconBox((width() - kIconBox) / 2.0, y, kIconBox, kIconBox);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(primary, 0.10));
+    painter.drawRoundedRect(iconBox, 8, 8);
+    painter.drawPixmap(iconBox.adjusted(12, 12, -12, -12).toRect(), appIconPixmap(m_icon, primary, 24));
+    y += kIconBox + 12;
+    painter.setFont(titleFont());
+    painter.setPen(colors.ink);
+    painter.drawText(QRect(kPadding, y, inner, titleHeight), Qt::TextWordWrap | Qt::AlignHCenter, text());
+    y += titleHeight + 4;
+    painter.setFont(descriptionFont());
+    painter.setPen(colors.inkMuted);
+    painter.drawText(QRect(kPadding, y, inner, descriptionHeight), Qt::TextWordWrap | Qt::AlignHCenter, m_description);
+}
+
+void AppChoiceCard::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AppChoiceCard::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace oravela

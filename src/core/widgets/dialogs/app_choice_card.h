@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QAbstractButton>
+
+namespace oravela {
+
+// One large card of a choice dialog: an icon on a tinted square, a bold title and a muted description,
+// centred, in a box with a 2 px border.
+class AppChoiceCard : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QFont titleFont() const;
+    QFont descriptionFont() const;
+
+    AppIconKind m_icon;
+    QString m_description;
+    bool m_hovered = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,94 @@
+#include "core/widgets/dialogs/app_choice_dialog.h"
+
+#include "core/widgets/dialogs/app_choice_card.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int kPadding = 24;
+constexpr int kCardGap = 12;
+constexpr int kMinCardWidth = 120;
+
+QWidget* titleBlock(const QString& title, const QString& subtitle)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setProperty("textRole", QStringLiteral("title"));
+    titleLabel->setWordWrap(true);
+    auto* subtitleLabel = new QLabel(subtitle);
+    subtitleLabel->setProperty("textRole", QStringLiteral("muted"));
+    subtitleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+    column->addWidget(subtitleLabel);
+    return block;
+}
+
+} // namespace
+
+AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
+                                 const QString& title)
+    : AppDialog(dialogParentFor(context))
+    , m_cardArea(new QWidget(this))
+{
+    setObjectName(QStringLiteral("appChoiceDialog"));
+    setWindowTitle(title);
+    const int width = int(DialogMetrics::dialogWidth(context, options.size() <= 2 ? 448 : 600));
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(16);
+    column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
+    column->addWidget(m_cardArea);
+    for (const AppChoiceOption& option : options) {
+        auto* card = new AppChoiceCard(option.icon, option.label, option.description, m_cardArea);
+        const QVariant value = option.value;
+        connect(card, &AppChoiceCard::clicked, this, [this, value] { closeWith(value); });
+        m_cards.append(card);
+    }
+    arrangeCards();
+}
+
+bool AppChoiceDialog::fitsInOneRow(int contentWidth, int optionCount)
+{
+    return contentWidth >= kMinCardWidth * optionCount;
+}
+
+void AppChoiceDialog::arrangeCards()
+{
+    const int contentWidth = width() - 2 * kPadding;
+    const bool inRow = fitsInOneRow(contentWidth, int(m_cards.size()));
+    if (m_arranged && inRow == m_inRow)
+        return;
+    m_arranged = true;
+    m_inRow = inRow;
+    delete m_cardArea->layout();
+    auto* layout = new QBoxLayout(inRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_cardArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kCardGap);
+    for (AppChoiceCard* card : m_cards)
+        layout->addWidget(card, 1);
+}
+
+void AppChoiceDialog::resizeEvent(QResizeEvent* event)
+{
+    AppDialog::resizeEvent(event);
+    arrangeCards();
+}
+
+QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(QWidget* context, QList<AppChoiceOption> options,
+                                                         QString subtitle, QString title)
+{
+    co_return co_await runAppDialog(new AppChoiceDialog(context, options, subtitle, title),
+                                    AppChoiceDialog::dialogKey);
+}
+
+} // namespace oravela

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QBoxLayout;
+
+namespace oravela {
+
+class AppChoiceCard;
+
+struct AppChoiceOption
+{
+    QVariant value;
+    AppIconKind icon;
+    QString label;
+    QString description;
+};
+
+// A dialog that asks which of a few paths to take, as large cards: one row of equal cards when each
+// can be at least 120 px wide, else a column. At most 448 px wide for two options, 600 for more.
+class AppChoiceDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is the chosen option's value.
+    static inline const QString dialogKey = QStringLiteral("choice");
+
+    AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
+                    const QString& title);
+
+    const QList<AppChoiceCard*>& cards() const { return m_cards; }
+    bool cardsInOneRow() const { return m_inRow; }
+    // One row when every card gets at least 120 px of `contentWidth`.
+    static bool fitsInOneRow(int contentWidth, int optionCount);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrangeCards();
+
+    QList<AppChoiceCard*> m_cards;
+    QWidget* m_cardArea;
+    bool m_inRow = false;
+    bool m_arranged = false;
+};
+
+// Opens the choice dialog and answers the chosen option's value; nullopt when dismissed.
+QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(QWidget* context, QList<AppChoiceOption> options,
+                                                         QString subtitle, QString title);
+
+} // namespace oravela

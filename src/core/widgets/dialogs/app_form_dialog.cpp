@@ -1,0 +1,123 @@
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include "core/theme/app_breakpoints.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/stop_scroll_chain.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int kPadding = 24;
+// Room around the fields inside the scroller, so focus borders are not cut.
+const QMargins kContentPadding(3, 12, 3, 3);
+
+} // namespace
+
+AppFormDialog::AppFormDialog(QWidget* context, const QString& title, Sizing sizing)
+    : AppDialog(dialogParentFor(context))
+    , m_sizing(sizing)
+{
+    setWindowTitle(title);
+    build(new AppDialogTitle(title));
+}
+
+AppFormDialog::AppFormDialog(QWidget* context, AppDialogTitle* title, Sizing sizing)
+    : AppDialog(dialogParentFor(context))
+    , m_sizing(sizing)
+{
+    setWindowTitle(title->text());
+    build(title);
+}
+
+void AppFormDialog::build(AppDialogTitle* title)
+{
+    setObjectName(QStringLiteral("appFormDialog"));
+    m_title = title;
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(kPadding, kPadding - 4, kPadding, kPadding);
+    m_layout->setSpacing(8);
+    m_layout->addWidget(title);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("appFormDialogScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("appFormDialogContent"));
+    auto* padding = new QVBoxLayout(content);
+    padding->setContentsMargins(kContentPadding);
+    m_fields = new FormFieldGrid(content);
+    padding->addWidget(m_fields);
+    padding->addStretch(1);
+    m_scroll->setWidget(content);
+    // The fields sit on the dialog's own surface: setWidget() fills the content with the window colour.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    stopScrollChain(m_scroll);
+    m_layout->addWidget(m_scroll, 1);
+    updateSizing();
+}
+
+void AppFormDialog::setActions(QList<QPushButton*> actions)
+{
+    delete m_actions;
+    m_actions = new DialogActions(std::move(actions), this);
+    m_layout->addSpacing(8);
+    m_layout->addWidget(m_actions);
+}
+
+QWidget* AppFormDialog::hostWindow() const
+{
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void AppFormDialog::updateSizing()
+{
+    QWidget* host = hostWindow();
+    if (host != m_host) {
+        if (m_host)
+            m_host->removeEventFilter(this);
+        m_host = host;
+        if (host)
+            host->installEventFilter(this);
+    }
+    const int windowWidth = host ? host->width() : DialogMetrics::baseWidth + DialogMetrics::windowMargin;
+    const int windowHeight = host ? host->height() : 800;
+    setFixedWidth(DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap));
+    m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
+
+    const int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth));
+    setMaximumHeight(maxHeight);
+    // Let the scroller ask for all its content up to what the window allows.
+    QWidget* content = m_scroll->widget();
+    const int contentWidth = width() - m_layout->contentsMargins().left() - m_layout->contentsMargins().right();
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(contentWidth)
+                                                    : content->sizeHint().height();
+    const int chrome = m_title->sizeHint().height() + (m_actions ? m_actions->sizeHint().height() + 16 : 0)
+        + m_layout->contentsMargins().top() + m_layout->contentsMargins().bottom() + 8;
+    m_scroll->setMinimumHeight(std::max(0, std::min(wanted, maxHeight - chrome)));
+}
+
+void AppFormDialog::showEvent(QShowEvent* event)
+{
+    updateSizing();
+    AppDialog::showEvent(event);
+}
+
+bool AppFormDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && event->type() == QEvent::Resize)
+        updateSizing();
+    return AppDialog::eventFilter(watched, event);
+}
+
+} // namespace oravela

@@ -1,0 +1,94 @@
+#include "core/widgets/fields/app_date_field.h"
+
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/buttons/app_icon_button.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+AppDateField::AppDateField(const QString& label, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_box(new AppFieldBox)
+{
+    setObjectName(QStringLiteral("appDateField"));
+    m_frame = new AppFieldFrame(label, m_box, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
+    connect(m_box, &AppFieldBox::clicked, this, &AppDateField::open);
+    refresh();
+}
+
+void AppDateField::setValue(QDate value)
+{
+    m_value = value;
+    refresh();
+}
+
+void AppDateField::setHint(const QString& hint)
+{
+    m_box->setPlaceholder(hint);
+}
+
+void AppDateField::setLimits(QDate firstDate, QDate lastDate)
+{
+    m_first = firstDate;
+    m_last = lastDate;
+}
+
+void AppDateField::refresh()
+{
+    m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    m_box->setEnabled(isEnabled());
+    if (m_value.isValid() && isEnabled()) {
+        auto* clear = new AppIconButton(AppIconKind::close, (QStringLiteral("Remover ") + m_label).toLower(), nullptr,
+                                        18, 32);
+        connect(clear, &AppIconButton::clicked, this, [this] { choose(QDate()); });
+        m_box->setTrailing(clear);
+        return;
+    }
+    auto* icon = new QLabel;
+    icon->setPixmap(appIconPixmap(AppIconKind::calendar, appColors().inkMuted, 18));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_box->setTrailing(icon);
+}
+
+void AppDateField::open()
+{
+    if (!isEnabled())
+        return;
+    const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
+    const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
+    const QDate initial = m_value.isValid() ? m_value : QDate::currentDate();
+    whileAlive(
+        this, showAppDatePicker(this, first, initial, last),
+        [this](std::optional<QDate> date) {
+            if (date)
+                choose(*date);
+        },
+        [](std::exception_ptr) {});
+}
+
+void AppDateField::choose(QDate value)
+{
+    m_value = value;
+    refresh();
+    Q_EMIT valueChanged(value);
+}
+
+void AppDateField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        refresh();
+}
+
+} // namespace oravela

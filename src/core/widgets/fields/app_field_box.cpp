@@ -1,0 +1,165 @@
+#include "core/widgets/fields/app_field_box.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+constexpr int kHeight = 40;
+}
+
+AppFieldBox::AppFieldBox(QWidget* parent)
+    : QAbstractButton(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_text(new QLabel(this))
+{
+    setObjectName(QStringLiteral("appFieldBox"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row->setContentsMargins(12, 0, 6, 0);
+    m_row->setSpacing(8);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_row->addWidget(m_text, 1);
+    updateText();
+}
+
+void AppFieldBox::setPlaceholder(const QString& placeholder)
+{
+    m_placeholder = placeholder;
+    updateText();
+}
+
+void AppFieldBox::setValueText(const QString& text)
+{
+    m_value = text;
+    updateText();
+}
+
+QString AppFieldBox::valueText() const
+{
+    return m_value;
+}
+
+QString AppFieldBox::shownText() const
+{
+    return m_value.isEmpty() ? m_placeholder : m_value;
+}
+
+void AppFieldBox::updateText()
+{
+    const QString role = m_value.isEmpty() || !isEnabled() ? QStringLiteral("muted") : QString();
+    if (m_text->property("textRole").toString() != role) {
+        m_text->setProperty("textRole", role);
+        refreshStyle(m_text);
+    }
+    m_text->setText(fontMetrics().elidedText(shownText(), Qt::ElideRight, std::max(40, m_text->width())));
+    m_text->setToolTip(m_value);
+}
+
+void AppFieldBox::setContentWidget(QWidget* content)
+{
+    if (m_content) {
+        m_row->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_text->setVisible(!content);
+    if (content) {
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->insertWidget(m_row->indexOf(m_text), content, 1);
+    }
+}
+
+void AppFieldBox::replaceSlot(QWidget*& slot, QWidget* widget, int index)
+{
+    if (slot) {
+        m_row->removeWidget(slot);
+        slot->hide();
+        // Later: the old widget may be the button whose click led here.
+        slot->deleteLater();
+    }
+    slot = widget;
+    if (widget)
+        m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
+}
+
+void AppFieldBox::setLeading(QWidget* leading)
+{
+    replaceSlot(m_leading, leading, 0);
+}
+
+void AppFieldBox::setTrailing(QWidget* trailing)
+{
+    // -1 appends: the row's count is only known once the old trailing widget is gone.
+    replaceSlot(m_trailing, trailing, -1);
+}
+
+QSize AppFieldBox::sizeHint() const
+{
+    return {QAbstractButton::sizeHint().width(), kHeight};
+}
+
+QSize AppFieldBox::minimumSizeHint() const
+{
+    return {80, kHeight};
+}
+
+bool AppFieldBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::EnabledChange
+        || event->type() == QEvent::DynamicPropertyChange)
+        updateText();
+    return QAbstractButton::event(event);
+}
+
+void AppFieldBox::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AppFieldBox::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void AppFieldBox::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool error = property("error").toBool();
+    QColor border = colors.border;
+    qreal width = 1;
+    if (!isEnabled()) {
+        border.setAlphaF(0.55f);
+    } else if (error) {
+        border = colors.danger;
+        width = hasFocus() ? 2 : 1;
+    } else if (hasFocus()) {
+        border = currentAccent().focus;
+        width = 2;
+    } else if (m_hovered) {
+        border = colors.sage300;
+    }
+    painter.setPen(QPen(border, width));
+    painter.setBrush(isDown() ? colors.sage50 : colors.surface);
+    const qreal inset = width / 2;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
+}
+
+} // namespace oravela

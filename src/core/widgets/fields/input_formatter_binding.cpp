@@ -1,0 +1,76 @@
+#include "core/widgets/fields/input_formatter_binding.h"
+
+#include <QLineEdit>
+#include <QValidator>
+
+namespace oravela {
+
+namespace {
+
+// The line edit asks its validator about every new text before showing it; this one answers with the
+// formatted text. It remembers what the field showed (text and selection) before each edit, since the
+// formatters work on the difference.
+class FormatterValidator : public QValidator
+{
+public:
+    FormatterValidator(QLineEdit* edit, std::shared_ptr<InputFormatter> formatter)
+        : QValidator(edit)
+        , m_edit(edit)
+        , m_formatter(std::move(formatter))
+        , m_shown(TextEditValue::withCaretAtEnd(edit->text()))
+    {
+        connect(edit, &QLineEdit::cursorPositionChanged, this, &FormatterValidator::rememberSelection);
+        connect(edit, &QLineEdit::selectionChanged, this, &FormatterValidator::rememberSelection);
+    }
+
+    State validate(QString& input, int& position) const override
+    {
+        if (input == m_shown.text)
+            return Acceptable;
+        const TextEditValue result = m_formatter->formatEdit(m_shown, TextEditValue::withCaret(input, position));
+        input = result.text;
+        position = result.caret();
+        m_shown = TextEditValue::withCaret(result.text, result.caret());
+        return Acceptable;
+    }
+
+private:
+    void rememberSelection()
+    {
+        if (m_edit->text() != m_shown.text)
+            return;
+        if (m_edit->hasSelectedText()) {
+            m_shown.selectionStart = m_edit->selectionStart();
+            m_shown.selectionEnd = m_edit->selectionEnd();
+        } else {
+            m_shown.selectionStart = m_shown.selectionEnd = m_edit->cursorPosition();
+        }
+    }
+
+    QLineEdit* m_edit;
+    std::shared_ptr<InputFormatter> m_formatter;
+    mutable TextEditValue m_shown;
+};
+
+} // namespace
+
+void installInputFormatter(QLineEdit* edit, std::shared_ptr<InputFormatter> formatter)
+{
+    const QString text = edit->text();
+    edit->clear();
+    if (auto* previous = dynamic_cast<const FormatterValidator*>(edit->validator()))
+        delete previous;
+    edit->setValidator(new FormatterValidator(edit, std::move(formatter)));
+    // Whatever the field held is formatted at once.
+    edit->setText(text);
+}
+
+void setMaskedText(QLineEdit* edit, const QString& text)
+{
+    // Emptying first makes the new text arrive like a paste into an empty field.
+    edit->clear();
+    edit->setText(text);
+    edit->end(false);
+}
+
+} // namespace oravela

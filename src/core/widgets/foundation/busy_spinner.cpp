@@ -1,0 +1,44 @@
+#include "core/widgets/foundation/busy_spinner.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace oravela {
+
+BusySpinner::BusySpinner(int size, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , m_color(color)
+    , m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("busySpinner"));
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer->setInterval(16);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 8) % 360;
+        update();
+    });
+}
+
+void BusySpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_color, 2.5, Qt::SolidLine, Qt::RoundCap));
+    const QRectF arc = QRectF(rect()).adjusted(2, 2, -2, -2);
+    painter.drawArc(arc, -m_angle * 16, 270 * 16);
+}
+
+void BusySpinner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_timer->start();
+}
+
+void BusySpinner::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
+}
+
+} // namespace oravela

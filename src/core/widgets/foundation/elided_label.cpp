@@ -1,0 +1,99 @@
+#include "core/widgets/foundation/elided_label.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace oravela {
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    updateTooltip();
+    update();
+}
+
+void ElidedLabel::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void ElidedLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void ElidedLabel::setMaxLines(int lines)
+{
+    m_maxLines = std::max(1, lines);
+    updateGeometry();
+    update();
+}
+
+QStringList ElidedLabel::shownLines() const
+{
+    if (m_maxLines == 1)
+        return {fontMetrics().elidedText(m_text, Qt::ElideRight, width())};
+    QTextLayout layout(m_text, font());
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        if (lines.size() == m_maxLines - 1) {
+            lines.append(fontMetrics().elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width()));
+            break;
+        }
+        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height() * m_maxLines};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {std::min(fontMetrics().horizontalAdvance(m_text), fontMetrics().horizontalAdvance(u'…') * 3),
+            fontMetrics().height() * (m_maxLines == 1 ? 1 : std::min<int>(m_maxLines, int(shownLines().size())))};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
+    if (m_maxLines == 1) {
+        painter.drawText(rect(), int(m_alignment), shownLines().first());
+        return;
+    }
+    const QStringList lines = shownLines();
+    const int lineHeight = fontMetrics().height();
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(0, i * lineHeight, width(), lineHeight), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines.at(i));
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateTooltip();
+}
+
+void ElidedLabel::updateTooltip()
+{
+    const QStringList lines = shownLines();
+    const bool cut = !lines.isEmpty() && lines.last().endsWith(u'…') && !m_text.endsWith(u'…');
+    setToolTip(cut ? m_text : QString());
+}
+
+} // namespace oravela

@@ -1,0 +1,128 @@
+#include "core/widgets/foundation/flow_layout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace oravela {
+
+FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing, Qt::Alignment lineAlignment)
+    : QLayout(parent)
+    , m_horizontalSpacing(horizontalSpacing)
+    , m_verticalSpacing(verticalSpacing)
+    , m_lineAlignment(lineAlignment)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+FlowLayout::~FlowLayout()
+{
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
+
+int FlowLayout::count() const
+{
+    return int(m_items.size());
+}
+
+QLayoutItem* FlowLayout::itemAt(int index) const
+{
+    return m_items.value(index);
+}
+
+QLayoutItem* FlowLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    return m_items.takeAt(index);
+}
+
+Qt::Orientations FlowLayout::expandingDirections() const
+{
+    return {};
+}
+
+bool FlowLayout::hasHeightForWidth() const
+{
+    return true;
+}
+
+int FlowLayout::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+QSize FlowLayout::minimumSize() const
+{
+    QSize size;
+    for (const QLayoutItem* item : m_items)
+        size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+QSize FlowLayout::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        width += item->sizeHint().width() + (width > 0 ? m_horizontalSpacing : 0);
+        height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+void FlowLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int FlowLayout::arrange(const QRect& rect, bool apply) const
+{
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    QList<QList<QLayoutItem*>> lines{{}};
+    int lineWidth = 0;
+    for (QLayoutItem* item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const int itemWidth = std::min(item->sizeHint().width(), area.width());
+        const int needed = lineWidth == 0 ? itemWidth : lineWidth + m_horizontalSpacing + itemWidth;
+        if (needed > area.width() && !lines.last().isEmpty()) {
+            lines.append(QList<QLayoutItem*>());
+            lineWidth = itemWidth;
+        } else {
+            lineWidth = needed;
+        }
+        lines.last().append(item);
+    }
+    int y = area.top();
+    for (const auto& line : lines) {
+        if (line.isEmpty())
+            continue;
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem* item : line) {
+            width += std::min(item->sizeHint().width(), area.width()) + (width > 0 ? m_horizontalSpacing : 0);
+            height = std::max(height, item->sizeHint().height());
+        }
+        int x = m_lineAlignment & Qt::AlignRight ? area.right() + 1 - width : area.left();
+        for (QLayoutItem* item : line) {
+            const QSize size(std::min(item->sizeHint().width(), area.width()), item->sizeHint().height());
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y + (height - size.height()) / 2), size));
+            x += size.width() + m_horizontalSpacing;
+        }
+        y += height + m_verticalSpacing;
+    }
+    return std::max(0, y - m_verticalSpacing - area.top()) + contentsMargins().top() + contentsMargins().bottom();
+}
+
+} // namespace oravela

@@ -1,0 +1,20 @@
+#include "core/widgets/foundation/intro_splash.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+IntroSplash::IntroSplash(QColor backgroundColor, QWidget* child, QString videoAsset, QWidget* parent)
+    : QWidget(parent)
+    , m_videoAsset(std::move(videoAsset))
+{
+    setLayoutDirection(Qt::LeftToRight);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, backgroundColor);
+    setPalette(background);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+}
+
+} // namespace oravela

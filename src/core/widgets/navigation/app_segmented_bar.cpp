@@ -1,0 +1,143 @@
+#include "core/widgets/navigation/app_segmented_bar.h"
+
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+#include "core/widgets/navigation/segment_button.h"
+#include "core/widgets/navigation/segmented_track.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace oravela {
+
+AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, QWidget* parent)
+    : AppSegmentedBar(items, AppSegmentedBarOptions{}, parent)
+{
+}
+
+AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, const Options& options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(options)
+    , m_strip(new HorizontalDragScrollView(this))
+    , m_track(nullptr)
+{
+    setObjectName(QStringLiteral("appSegmentedBar"));
+    m_strip->setEdgeMarksEnabled(false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, options.bottomSpacing);
+    column->addWidget(m_strip);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setItems(items);
+}
+
+int AppSegmentedBar::selectedIndex() const
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [](const AppSegmentedItem& item) { return item.selected; });
+    return it == m_items.end() ? -1 : int(it - m_items.begin());
+}
+
+void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
+{
+    const bool sameShape = m_track && items.size() == m_items.size();
+    m_items = items;
+    if (!sameShape) {
+        m_track = new SegmentedTrack(m_options.dark);
+        auto* row = new QHBoxLayout(m_track);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(4);
+        for (const AppSegmentedItem& item : m_items)
+            row->addWidget(new SegmentButton(item.label, item.icon, m_options.dark, m_track));
+        // The scroller stretches its row to the full width; the trailing stretch keeps the track as wide
+        // as its segments, at the start.
+        auto* line = new QWidget;
+        auto* lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(0, 0, 0, 0);
+        lineLayout->addWidget(m_track);
+        lineLayout->addStretch(1);
+        m_strip->setContent(line);
+        m_lastCenteredIndex = -1;
+    }
+    const QList<QWidget*> buttons = segments();
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto* button = static_cast<SegmentButton*>(buttons.at(i));
+        const AppSegmentedItem& item = m_items.at(i);
+        button->setText(item.label);
+        button->setSelected(item.selected);
+        button->setInteractive(bool(item.onTap));
+        button->setFilled(item.selected && (m_options.multiSelect || m_track->highlight().isEmpty()));
+        button->disconnect(this);
+        const auto onTap = item.onTap;
+        connect(button, &SegmentButton::clicked, this, [onTap] {
+            if (onTap)
+                onTap();
+        });
+    }
+    measureSoon();
+}
+
+QList<QWidget*> AppSegmentedBar::segments() const
+{
+    QList<QWidget*> buttons;
+    if (m_track) {
+        for (auto* button : m_track->findChildren<SegmentButton*>(QString(), Qt::FindDirectChildrenOnly))
+            buttons.append(button);
+    }
+    return buttons;
+}
+
+QRect AppSegmentedBar::highlightRect() const
+{
+    return m_track ? m_track->highlight() : QRect();
+}
+
+void AppSegmentedBar::measureSoon()
+{
+    if (m_options.multiSelect || m_measurePending)
+        return;
+    m_measurePending = true;
+    QPointer<AppSegmentedBar> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_measurePending = false;
+        self->measure();
+    });
+}
+
+void AppSegmentedBar::measure()
+{
+    const int selected = selectedIndex();
+    const QList<QWidget*> buttons = segments();
+    if (selected < 0 || selected >= buttons.size() || buttons.at(selected)->width() <= 0) {
+        m_track->setHighlight({});
+        return;
+    }
+    m_track->setHighlight(buttons.at(selected)->geometry());
+    // The sliding highlight now stands behind the selected segment.
+    static_cast<SegmentButton*>(buttons.at(selected))->setFilled(false);
+    if (m_options.centerSelected)
+        centerSelected();
+}
+
+void AppSegmentedBar::centerSelected()
+{
+    const int selected = selectedIndex();
+    const int view = m_strip->viewport()->width();
+    if (selected == m_lastCenteredIndex && view == m_lastViewWidth)
+        return;
+    m_lastCenteredIndex = selected;
+    m_lastViewWidth = view;
+    const QWidget* segment = segments().at(selected);
+    m_strip->scrollToOffset(segment->geometry().center().x() - view / 2, 0);
+}
+
+void AppSegmentedBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    measureSoon();
+}
+
+} // namespace oravela

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace oravela {
+
+class HorizontalDragScrollView;
+class SegmentedTrack;
+
+struct AppSegmentedItem
+{
+    QString label;
+    bool selected = false;
+    // A segment without an action does nothing when clicked.
+    std::function<void()> onTap = {};
+    std::optional<AppIconKind> icon = std::nullopt;
+};
+
+struct AppSegmentedBarOptions
+{
+    // The fixed dark palette (for dark panels).
+    bool dark = false;
+    int bottomSpacing = 12;
+    bool multiSelect = false;
+    // Keeps the selected segment centred in view (again after resizes).
+    bool centerSelected = false;
+};
+
+// The kit's pill-shaped segmented switch: the segments in one line on a light track, a highlight that
+// slides (220 ms) behind the selected one; in multi-select mode every selected segment is filled on its
+// own. The owner keeps the selection and sets the items again. Scrolls sideways when it does not fit.
+class AppSegmentedBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Options = AppSegmentedBarOptions;
+
+    explicit AppSegmentedBar(const QList<AppSegmentedItem>& items, QWidget* parent = nullptr);
+    AppSegmentedBar(const QList<AppSegmentedItem>& items, const Options& options, QWidget* parent = nullptr);
+
+    void setItems(const QList<AppSegmentedItem>& items);
+    QList<QWidget*> segments() const;
+    // The highlight's rectangle in track coordinates (empty while there is none).
+    QRect highlightRect() const;
+    HorizontalDragScrollView* strip() const { return m_strip; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void measureSoon();
+    void measure();
+    void centerSelected();
+    int selectedIndex() const;
+
+    Options m_options;
+    QList<AppSegmentedItem> m_items;
+    HorizontalDragScrollView* m_strip;
+    SegmentedTrack* m_track;
+    int m_lastCenteredIndex = -1;
+    int m_lastViewWidth = -1;
+    bool m_measurePending = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,132 @@
+#include "core/widgets/navigation/app_tab_bar.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
+
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+constexpr int kTabHeight = 40;
+}
+
+AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
+    : QWidget(parent)
+    , m_tabs(new QTabBar)
+    , m_strip(new HorizontalDragScrollView(this))
+    , m_divider(new DividerLine(this, 0, appColors().border))
+    , m_left(new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this))
+    , m_right(new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), this))
+{
+    setObjectName(QStringLiteral("appTabBar"));
+    m_tabs->setObjectName(QStringLiteral("appTabBarTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
+    m_tabs->setDrawBase(false);
+    m_tabs->setIconSize(QSize(18, 18));
+    m_strip->setEdgeMarksEnabled(false);
+    m_strip->setContent(m_tabs);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_strip);
+    column->addWidget(m_divider);
+    m_left->hide();
+    m_right->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, &AppTabBar::currentChanged);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, &AppTabBar::tabClicked);
+    connect(m_strip, &HorizontalDragScrollView::overflowChanged, this, &AppTabBar::updateArrows);
+    connect(m_left, &AppTabScrollArrow::clicked, this, [this] { scrollStep(-1); });
+    connect(m_right, &AppTabScrollArrow::clicked, this, [this] { scrollStep(1); });
+    setTabs(tabs);
+}
+
+void AppTabBar::setTabs(const QList<AppTab>& tabs)
+{
+    const QSignalBlocker blocker(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    for (const AppTab& tab : tabs) {
+        const int index = tab.child || !tab.icon
+            ? m_tabs->addTab(tab.child ? QString() : tab.label)
+            : m_tabs->addTab(appIcon(*tab.icon, appColors().inkSoft, 18), tab.label);
+        if (tab.child)
+            m_tabs->setTabButton(index, QTabBar::LeftSide, tab.child);
+    }
+    m_tabs->setMinimumHeight(kTabHeight);
+    m_tabs->adjustSize();
+    updateArrows();
+}
+
+void AppTabBar::setShowDivider(bool show)
+{
+    m_divider->setVisible(show);
+}
+
+void AppTabBar::setShowScrollArrows(bool show)
+{
+    m_showArrows = show;
+    updateArrows();
+}
+
+void AppTabBar::setCurrentIndex(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
+
+int AppTabBar::currentIndex() const
+{
+    return m_tabs->currentIndex();
+}
+
+bool AppTabBar::leftArrowVisible() const
+{
+    return !m_left->isHidden();
+}
+
+bool AppTabBar::rightArrowVisible() const
+{
+    return !m_right->isHidden();
+}
+
+int AppTabBar::stepFor(int visibleWidth)
+{
+    return std::clamp(int(visibleWidth * 0.72), 120, 240);
+}
+
+void AppTabBar::scrollStep(int direction)
+{
+    m_strip->scrollToOffset(m_strip->offset() + stepFor(m_strip->viewport()->width()) * direction, 180);
+}
+
+void AppTabBar::updateArrows()
+{
+    const bool tabs = m_tabs->count() > 0;
+    m_left->setVisible(m_showArrows && tabs && m_strip->canScrollLeft());
+    m_right->setVisible(m_showArrows && tabs && m_strip->canScrollRight());
+    placeArrows();
+}
+
+void AppTabBar::placeArrows()
+{
+    const int y = (m_strip->height() - m_left->height()) / 2;
+    m_left->move(0, std::max(0, y));
+    m_right->move(width() - m_right->width(), std::max(0, y));
+    m_left->raise();
+    m_right->raise();
+}
+
+void AppTabBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeArrows();
+}
+
+} // namespace oravela

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QTabBar;
+
+namespace oravela {
+
+class AppTabScrollArrow;
+class DividerLine;
+class HorizontalDragScrollView;
+
+struct AppTab
+{
+    QString label;
+    std::optional<AppIconKind> icon = std::nullopt;
+    // A custom content that replaces label and icon (ownership goes to the bar).
+    QWidget* child = nullptr;
+};
+
+// The underlined tab strip of a screen: tabs 40 px high aligned to the start, never shrunk; the strip
+// scrolls sideways when they do not fit, optionally with round arrows at the edges ("Mostrar abas
+// anteriores", "Mostrar mais abas"). The owner connects currentChanged to its pages.
+class AppTabBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppTabBar(const QList<AppTab>& tabs, QWidget* parent = nullptr);
+
+    void setTabs(const QList<AppTab>& tabs);
+    void setShowDivider(bool show);
+    void setShowScrollArrows(bool show);
+    void setCurrentIndex(int index);
+    int currentIndex() const;
+
+    QTabBar* tabBar() const { return m_tabs; }
+    HorizontalDragScrollView* strip() const { return m_strip; }
+    bool leftArrowVisible() const;
+    bool rightArrowVisible() const;
+    // Scrolls one step (72 % of the visible width, 120 to 240 px) backwards (−1) or forwards (+1).
+    void scrollStep(int direction);
+    static int stepFor(int visibleWidth);
+
+Q_SIGNALS:
+    void currentChanged(int index);
+    // A tab was clicked (also the current one).
+    void tabClicked(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateArrows();
+    void placeArrows();
+
+    QTabBar* m_tabs;
+    HorizontalDragScrollView* m_strip;
+    DividerLine* m_divider;
+    AppTabScrollArrow* m_left;
+    AppTabScrollArrow* m_right;
+    bool m_showArrows = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,81 @@
+#include "core/widgets/navigation/app_tab_chip.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+constexpr int kHeight = 32;
+constexpr int kIcon = 18;
+}
+
+AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_selected(selected)
+    , m_icon(icon)
+{
+    setObjectName(QStringLiteral("appTabChip"));
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    QFont chipFont = font();
+    chipFont.setPixelSize(13);
+    chipFont.setWeight(QFont::DemiBold);
+    setFont(chipFont);
+}
+
+void AppTabChip::setSelected(bool selected)
+{
+    m_selected = selected;
+    updateGeometry();
+    update();
+}
+
+QSize AppTabChip::sizeHint() const
+{
+    const int leading = hasLeading() ? kIcon + 6 : 0;
+    return {12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kHeight};
+}
+
+void AppTabChip::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = currentAccent();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = m_selected ? accent.secondaryContainer : colors.surface;
+    if (m_hovered || isDown())
+        fill = blendColor(fill, colors.ink, isDown() ? 0.08 : 0.04);
+    painter.setPen(QPen(m_selected ? colors.gold200 : colors.border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(shape, 8, 8);
+    const QColor foreground = m_selected ? accent.onSecondaryContainer : colors.inkSoft;
+    int x = 12;
+    if (hasLeading()) {
+        const AppIconKind icon = m_icon.value_or(AppIconKind::check);
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(icon, foreground, kIcon));
+        x += kIcon + 6;
+    }
+    painter.setPen(foreground);
+    painter.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+void AppTabChip::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void AppTabChip::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace oravela

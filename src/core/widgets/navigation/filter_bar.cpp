@@ -1,0 +1,242 @@
+#include "core/widgets/navigation/filter_bar.h"
+
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_action_chip.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/filter_strip.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString kTapGroup = QStringLiteral("ovl.filter-menu");
+constexpr int kShadow = 6;
+
+} // namespace
+
+FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWidget* parent)
+    : QWidget(parent)
+    , m_label(new QLabel(searchLabel, this))
+    , m_search(new FilterBarSearchField(this))
+    , m_toggle(new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), this, 22, 40))
+    , m_panel(new QWidget(this))
+    , m_debounce(new QTimer(this))
+{
+    setObjectName(QStringLiteral("filterBar"));
+    setProperty("tapRegionGroup", kTapGroup);
+    m_label->setObjectName(QStringLiteral("filterBarLabel"));
+    m_label->setProperty("textRole", QStringLiteral("caption"));
+    m_search->setProperty("searchLabel", searchLabel);
+    m_search->setProperty("searchHint", searchHint);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(searchDelayMs);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(4);
+    column->addWidget(m_label);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(4);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_toggle);
+    column->addLayout(searchRow);
+    column->addWidget(new DividerLine(this, 16, appColors().borderSoft));
+    column->addWidget(m_panel);
+    new QVBoxLayout(m_panel);
+
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Q_EMIT searchTextChanged(text);
+        m_pendingText = text;
+        m_debounce->start();
+    });
+    connect(m_debounce, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_pendingText); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        m_debounce->stop();
+        Q_EMIT submitted(m_search->text());
+    });
+    connect(m_search, &FilterBarSearchField::clearRequested, this, [this] {
+        m_debounce->stop();
+        Q_EMIT clearRequested();
+    });
+    connect(m_search, &FilterBarSearchField::pressed, this, [this] {
+        if (hasFiltersPanel())
+            setExpanded(true);
+    });
+    connect(m_toggle, &AppIconButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    new WindowResizeWatcher(this, [this] { rebuildPanel(); });
+    refreshLook();
+}
+
+FilterBar::~FilterBar()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void FilterBar::setFilters(QList<QWidget*> filters)
+{
+    for (QWidget* filter : m_filters) {
+        if (!filters.contains(filter))
+            filter->deleteLater();
+    }
+    m_filters = std::move(filters);
+    for (QWidget* filter : m_filters)
+        filter->setProperty("tapRegionGroup", kTapGroup);
+    rebuildPanel();
+}
+
+void FilterBar::setTrailing(QWidget* trailing)
+{
+    if (m_trailing && m_trailing != trailing)
+        m_trailing->deleteLater();
+    m_trailing = trailing;
+    rebuildPanel();
+}
+
+void FilterBar::setClearFiltersEnabled(bool enabled)
+{
+    m_clearFiltersEnabled = enabled;
+    rebuildPanel();
+}
+
+void FilterBar::setHasActiveFilters(bool active)
+{
+    m_hasActiveFilters = active;
+    rebuildPanel();
+}
+
+void FilterBar::setAlwaysExpanded(bool alwaysExpanded)
+{
+    m_alwaysExpanded = alwaysExpanded;
+    if (alwaysExpanded)
+        m_expanded = true;
+    refreshLook();
+}
+
+bool FilterBar::hasFiltersPanel() const
+{
+    return !m_filters.isEmpty() || m_trailing || (m_clearFiltersEnabled && m_hasActiveFilters);
+}
+
+bool FilterBar::isMerged() const
+{
+    return m_expanded && hasFiltersPanel();
+}
+
+void FilterBar::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded || (m_alwaysExpanded && !expanded))
+        return;
+    m_expanded = expanded;
+    refreshLook();
+    if (!expanded)
+        return;
+    QPointer<FilterBar> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_search->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void FilterBar::rebuildPanel()
+{
+    // The owner's controls outlive the panel that shows them.
+    for (QWidget* filter : m_filters)
+        filter->setParent(this);
+    if (m_trailing)
+        m_trailing->setParent(this);
+    QLayout* panelLayout = m_panel->layout();
+    while (QLayoutItem* item = panelLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QList<QWidget*> children = m_filters;
+    if (m_clearFiltersEnabled && m_hasActiveFilters) {
+        auto* clear = new AppActionChip(QStringLiteral("Limpar filtros"), AppIconKind::filterOff);
+        clear->setObjectName(QStringLiteral("filterBarClearFilters"));
+        connect(clear, &AppActionChip::clicked, this, &FilterBar::clearFiltersRequested);
+        children.append(clear);
+    }
+    if (m_trailing)
+        children.append(m_trailing);
+    if (!children.isEmpty()) {
+        auto* strip = new FilterStrip(children, 8, 8, m_panel);
+        strip->setCompactPadding(QMargins(16, 0, 16, 0));
+        panelLayout->addWidget(strip);
+    }
+    const bool compact = AppBreakpoints::isCompact(WindowResizeWatcher::decidingWindow(this));
+    panelLayout->setContentsMargins(compact ? QMargins(0, 8, 0, 8) : QMargins(16, 8, 16, 12));
+    refreshLook();
+}
+
+void FilterBar::refreshLook()
+{
+    const bool merged = isMerged();
+    m_label->setVisible(!merged);
+    m_search->setEmbedded(merged);
+    const QString hint = m_search->property("searchHint").toString();
+    m_search->setPlaceholderText(merged && hint.isEmpty() ? m_search->property("searchLabel").toString() : hint);
+    m_toggle->setVisible(hasFiltersPanel() && !m_alwaysExpanded);
+    m_toggle->setIconKind(m_expanded ? AppIconKind::expandLess : AppIconKind::tune);
+    m_toggle->setToolTip(m_expanded ? QStringLiteral("Recolher filtros") : QStringLiteral("Filtros"));
+    m_toggle->setIconColor(m_expanded || m_hasActiveFilters ? appColors().sage800 : appColors().inkMuted);
+    m_toggle->setBadgeColor(m_hasActiveFilters && !m_expanded ? appColors().gold500 : QColor());
+    findChild<DividerLine*>()->setVisible(merged);
+    m_panel->setVisible(merged);
+    layout()->setContentsMargins(merged ? QMargins(8 + kShadow, 4 + kShadow, kShadow, kShadow)
+                                        : QMargins(0, 0, 0, 0));
+    if (merged)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+    update();
+}
+
+bool FilterBar::isInsideTapGroup(QWidget* widget) const
+{
+    for (QWidget* current = widget; current; current = current->parentWidget()) {
+        if (current == this || current->property("tapRegionGroup").toString() == kTapGroup)
+            return true;
+    }
+    return false;
+}
+
+bool FilterBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !m_alwaysExpanded
+        && !isInsideTapGroup(static_cast<QWidget*>(watched)))
+        setExpanded(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilterBar::paintEvent(QPaintEvent*)
+{
+    if (!isMerged())
+        return;
+    const AppColorsExt& colors = appColors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
+    painter.setBrush(Qt::NoBrush);
+    for (int step = 1; step <= kShadow; ++step) {
+        painter.setPen(QPen(withOpacity(QColor::fromRgba(0xFF18241D), 0.012 * (kShadow - step + 1)), 1));
+        painter.drawRoundedRect(card.adjusted(-step + 1, step, step - 1, step + 1), 8 + step, 8 + step);
+    }
+    painter.setPen(QPen(colors.gold500, 2));
+    painter.setBrush(colors.surface);
+    painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 8, 8);
+}
+
+} // namespace oravela

@@ -1,0 +1,36 @@
+#include "core/widgets/navigation/filter_bar_search_field.h"
+
+#include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QAction>
+
+namespace oravela {
+
+FilterBarSearchField::FilterBarSearchField(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("filterBarSearchField"));
+    addAction(appIcon(AppIconKind::search, appColors().inkMuted, 20), QLineEdit::LeadingPosition);
+    m_clear = addAction(appIcon(AppIconKind::close, appColors().inkMuted, 18), QLineEdit::TrailingPosition);
+    m_clear->setToolTip(QStringLiteral("Limpar busca"));
+    m_clear->setVisible(false);
+    connect(m_clear, &QAction::triggered, this, &FilterBarSearchField::clearRequested);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
+}
+
+void FilterBarSearchField::setEmbedded(bool embedded)
+{
+    m_embedded = embedded;
+    setProperty("embedded", embedded);
+    refreshStyle(this);
+}
+
+void FilterBarSearchField::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT pressed();
+    QLineEdit::mousePressEvent(event);
+}
+
+} // namespace oravela

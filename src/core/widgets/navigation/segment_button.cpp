@@ -1,0 +1,84 @@
+#include "core/widgets/navigation/segment_button.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+constexpr int kIcon = 16;
+}
+
+QColor segmentHighlightColor(bool dark)
+{
+    return dark ? QColor::fromRgba(0xFFB8884D) : appColors().surface;
+}
+
+SegmentButton::SegmentButton(const QString& label, std::optional<AppIconKind> icon, bool dark, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_dark(dark)
+{
+    setObjectName(QStringLiteral("appSegment"));
+    setText(label);
+    QFont bold = font();
+    bold.setPixelSize(13);
+    bold.setWeight(QFont::Bold);
+    setFont(bold);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SegmentButton::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void SegmentButton::setFilled(bool filled)
+{
+    m_filled = filled;
+    update();
+}
+
+void SegmentButton::setInteractive(bool interactive)
+{
+    m_interactive = interactive;
+    setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QSize SegmentButton::sizeHint() const
+{
+    const int icon = m_icon ? kIcon + 6 : 0;
+    return {16 + icon + fontMetrics().horizontalAdvance(text()) + 16, 8 + std::max(kIcon, fontMetrics().height()) + 8};
+}
+
+void SegmentButton::paintEvent(QPaintEvent*)
+{
+    const AppColorsExt& colors = appColors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_filled) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(segmentHighlightColor(m_dark));
+        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    }
+    if (m_interactive && isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(m_dark ? QColor(Qt::white) : colors.ink, 0.08));
+        painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    }
+    QColor foreground = m_selected ? (m_dark ? QColor(Qt::white) : colors.sage800)
+                                   : (m_dark ? withOpacity(Qt::white, 0.7) : colors.inkMuted);
+    int x = 16;
+    if (m_icon) {
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
+        x += kIcon + 6;
+    }
+    painter.setPen(foreground);
+    painter.drawText(QRect(x, 0, width() - x - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+} // namespace oravela

@@ -1,0 +1,165 @@
+#include "core/widgets/notices/app_notice_host.h"
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice_card.h"
+#include "core/widgets/notices/app_notice_clock.h"
+#include "core/widgets/notices/app_overlay.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+constexpr int edgeMargin = 16;
+constexpr int spacing = 8;
+constexpr int maxCardWidth = 460;
+constexpr double hiddenShift = 0.35;
+
+std::unique_ptr<AppNoticeClock> ownClockUnlessScoped()
+{
+    return ProviderScope::hasCurrent() ? nullptr : std::make_unique<AppNoticeClock>();
+}
+
+// Cards go later in the loop: the card may be the sender of the signal that led here.
+void discard(AppNoticeCard* card)
+{
+    if (!card)
+        return;
+    card->hide();
+    card->deleteLater();
+}
+
+} // namespace
+
+AppNoticeHost::AppNoticeHost(AppOverlay& overlay)
+    : QWidget(&overlay)
+    , m_overlay(overlay)
+    , m_ownClock(ownClockUnlessScoped())
+    , m_clock(m_ownClock ? *m_ownClock : readProvider(appNoticeClockProvider))
+{
+    setObjectName(QStringLiteral("appNoticeHost"));
+    connect(&overlay, &AppOverlay::resized, this, &AppNoticeHost::place);
+    overlay.addLayer(this);
+    place();
+}
+
+AppNoticeHost::~AppNoticeHost() = default;
+
+AppNoticeHost& AppNoticeHost::of(AppOverlay& overlay)
+{
+    if (auto* host = overlay.findChild<AppNoticeHost*>(QString(), Qt::FindDirectChildrenOnly))
+        return *host;
+    return *new AppNoticeHost(overlay);
+}
+
+std::chrono::milliseconds AppNoticeHost::defaultDuration(AppNoticeType type)
+{
+    return type == AppNoticeType::error ? std::chrono::seconds(6) : std::chrono::seconds(4);
+}
+
+int AppNoticeHost::add(const QString& message, AppNoticeType type, const AppNoticeOptions& options)
+{
+    const int id = m_nextId++;
+    Notice notice{id, message, type, options.duration.value_or(defaultDuration(type)), options.actionLabel,
+                  options.onAction, true};
+
+    auto* card = new AppNoticeCard(type, message, options.actionLabel, this);
+    connect(card, &AppNoticeCard::closeClicked, this, [this, id] { dismiss(id); });
+    connect(card, &AppNoticeCard::actionClicked, this, [this, id] { runAction(id); });
+    connect(card, &AppNoticeCard::progressChanged, this, &AppNoticeHost::place);
+    m_entries.push_back({std::move(notice), card});
+
+    // The fifth notice pushes the oldest out at once, without its exit animation.
+    if (m_entries.size() > std::size_t(maxNotices)) {
+        discard(m_entries.front().card);
+        m_entries.erase(m_entries.begin());
+    }
+    card->show();
+    raise();
+    place();
+    // Every card enters with its animation, from the next turn of the loop on.
+    QTimer::singleShot(0, card, &AppNoticeCard::animateIn);
+    m_clock.singleShot(m_entries.back().notice.duration, this, [this, id] { dismiss(id); });
+    return id;
+}
+
+void AppNoticeHost::dismiss(int id)
+{
+    Entry* entry = find(id);
+    if (!entry || !entry->notice.visible)
+        return;
+    entry->notice.visible = false;
+    if (entry->card)
+        entry->card->animateOut();
+    m_clock.singleShot(removalDelay, this, [this, id] { remove(id); });
+}
+
+void AppNoticeHost::runAction(int id)
+{
+    Entry* entry = find(id);
+    if (!entry)
+        return;
+    // Copied first: dismissing may be followed by the removal of the entry.
+    const std::function<void()> action = entry->notice.onAction;
+    dismiss(id);
+    if (action)
+        action();
+}
+
+void AppNoticeHost::remove(int id)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [id](const Entry& entry) { return entry.notice.id == id; });
+    if (it == m_entries.end())
+        return;
+    discard(it->card);
+    m_entries.erase(it);
+    place();
+}
+
+AppNoticeHost::Entry* AppNoticeHost::find(int id)
+{
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [id](const Entry& entry) { return entry.notice.id == id; });
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+std::vector<AppNoticeHost::Notice> AppNoticeHost::notices() const
+{
+    std::vector<Notice> all;
+    for (const Entry& entry : m_entries)
+        all.push_back(entry.notice);
+    return all;
+}
+
+AppNoticeCard* AppNoticeHost::cardOf(int id) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.notice.id == id)
+            return entry.card;
+    }
+    return nullptr;
+}
+
+void AppNoticeHost::place()
+{
+    const int margin = AppNoticeCard::shadowMargin;
+    const int frameWidth = std::min(maxCardWidth, m_overlay.width() - 2 * edgeMargin);
+    const int width = std::max(0, frameWidth) + 2 * margin;
+    int cursor = margin; // top of the next frame inside the host
+    for (const Entry& entry : m_entries) {
+        if (!entry.card)
+            continue;
+        const int frameHeight = entry.card->frameHeightForWidth(width);
+        const int shift = int(hiddenShift * frameHeight * (1.0 - entry.card->progress()));
+        entry.card->setGeometry(0, cursor - margin - shift, width, frameHeight + 2 * margin);
+        cursor += frameHeight + spacing;
+    }
+    const int height = m_entries.empty() ? 0 : cursor - spacing + margin;
+    setGeometry((m_overlay.width() - width) / 2, edgeMargin - margin, width, height);
+}
+
+} // namespace oravela

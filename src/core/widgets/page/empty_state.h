@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/page/page_state_icon.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace oravela {
+
+// The placeholder of a page with nothing to show: an icon, a title, an optional message and an optional
+// action (usually a button), centred.
+class EmptyState : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EmptyState(const QString& title, const QString& message = {},
+                        PageStateIconKind icon = PageStateIconKind::inbox, QWidget* parent = nullptr);
+
+    // Shown under the message (ownership taken).
+    void setAction(QWidget* action);
+    // One of the kit's line icons instead of the placeholder icon.
+    void setIcon(AppIconKind icon);
+
+    QString title() const;
+    QString message() const;
+    QWidget* action() const { return m_action; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void paintIcon();
+
+    PageStateIconKind m_iconKind;
+    std::optional<AppIconKind> m_kitIcon;
+    QVBoxLayout* m_column;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QWidget* m_messageGap;
+    QLabel* m_message;
+    QWidget* m_actionGap;
+    QVBoxLayout* m_actionSlot;
+    QPointer<QWidget> m_action;
+};
+
+} // namespace oravela

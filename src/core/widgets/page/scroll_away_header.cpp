@@ -1,0 +1,135 @@
+#include "core/widgets/page/scroll_away_header.h"
+
+#include "core/theme/app_breakpoints.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace oravela {
+
+namespace {
+
+constexpr const char* lastValueProperty = "scrollAwayLastValue";
+// A downward drag this long on the body brings a hidden header back.
+constexpr int revealDragDistance = 8;
+
+} // namespace
+
+ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* parent)
+    : QWidget(parent)
+    , m_header(header)
+    , m_body(body)
+    , m_clip(new QWidget(this))
+    , m_animation(new QVariantAnimation(this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The header collapses upwards: the clip shrinks from the bottom while the header keeps its height
+    // and is moved up, so it slides out of view instead of squeezing.
+    m_clip->setObjectName(QStringLiteral("scrollAwayHeaderClip"));
+    if (header)
+        header->setParent(m_clip);
+    column->addWidget(m_clip);
+    if (body)
+        column->addWidget(body, 1);
+    m_animation->setDuration(180);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { applyFactor(value.toDouble()); });
+    applyFactor(1);
+    watchBody();
+}
+
+void ScrollAwayHeader::setResetKey(const QVariant& key)
+{
+    if (key == m_resetKey)
+        return;
+    m_resetKey = key;
+    setHidden(false);
+    watchBody();
+}
+
+void ScrollAwayHeader::watchBody()
+{
+    if (!m_body)
+        return;
+    QList<QAbstractScrollArea*> areas = m_body->findChildren<QAbstractScrollArea*>();
+    if (auto* self = qobject_cast<QAbstractScrollArea*>(m_body.data()))
+        areas.prepend(self);
+    for (QAbstractScrollArea* area : areas) {
+        QScrollBar* bar = area->verticalScrollBar();
+        if (bar->property(lastValueProperty).isValid())
+            continue;
+        bar->setProperty(lastValueProperty, bar->value());
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { onScrolled(bar, value); });
+        area->viewport()->installEventFilter(this);
+    }
+}
+
+void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
+{
+    const int last = bar->property(lastValueProperty).toInt();
+    bar->setProperty(lastValueProperty, value);
+    if (!AppBreakpoints::isCompact(this))
+        return;
+    if (value <= bar->minimum())
+        setHidden(false);
+    else if (value > last)
+        setHidden(true);
+    else if (value < last)
+        setHidden(false);
+}
+
+bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_dragStart = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseMove && m_hidden) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if ((move->buttons() & Qt::LeftButton)
+            && move->globalPosition().toPoint().y() - m_dragStart.y() > revealDragDistance)
+            setHidden(false);
+    } else if (event->type() == QEvent::ChildAdded) {
+        watchBody();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScrollAwayHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Wider windows always show the header.
+    if (!AppBreakpoints::isCompact(this))
+        setHidden(false);
+    applyFactor(m_factor);
+}
+
+void ScrollAwayHeader::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    m_animation->stop();
+    m_animation->setStartValue(m_factor);
+    m_animation->setEndValue(hidden ? 0.0 : 1.0);
+    m_animation->start();
+}
+
+void ScrollAwayHeader::applyFactor(double factor)
+{
+    m_factor = factor;
+    if (!m_header)
+        return;
+    const int full = m_header->heightForWidth(width()) > 0 ? m_header->heightForWidth(width())
+                                                           : m_header->sizeHint().height();
+    const int shown = int(full * factor + 0.5);
+    m_clip->setFixedHeight(shown);
+    m_header->setGeometry(0, shown - full, width(), full);
+}
+
+} // namespace oravela

@@ -1,0 +1,240 @@
+#include "core/widgets/select/app_select_field.h"
+
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/app_select_option_model.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/select/app_select_avatar.h"
+#include "core/widgets/select/app_select_option_delegate.h"
+#include "core/widgets/select/app_select_option_row.h"
+#include "core/widgets/select/app_select_search_menu.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+
+namespace oravela {
+
+namespace {
+
+// Gives the drop-down's closed face the option's dot or avatar as its icon.
+class DecoratedOptions : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DecorationRole)
+            return QIdentityProxyModel::data(index, role);
+        const bool avatar = index.data(AppSelectOptionModel::ShowAvatarRole).toBool();
+        const QVariant color = index.data(AppSelectOptionModel::ColorRole);
+        if (!avatar && !color.isValid())
+            return {};
+        const int size = avatar ? 20 : 12;
+        QPixmap pixmap(QSize(size, size) * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (avatar) {
+            paintAvatar(painter, QRectF(0, 0, size, size), index.data().toString(),
+                        index.data(AppSelectOptionModel::AvatarUrlRole).toString());
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color.value<QColor>());
+            painter.drawEllipse(QRectF(0, 0, size, size));
+        }
+        return pixmap;
+    }
+};
+
+QLabel* dropDownArrow(QWidget* parent)
+{
+    auto* arrow = new QLabel(parent);
+    arrow->setPixmap(appIconPixmap(AppIconKind::dropDown, appColors().inkMuted, 22));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return arrow;
+}
+
+} // namespace
+
+AppSelectField::AppSelectField(const QString& label, QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QWidget)
+    , m_combo(new QComboBox(m_stack))
+    , m_box(new AppFieldBox(m_stack))
+    , m_comboModel(new AppSelectOptionModel(this))
+{
+    setObjectName(QStringLiteral("appSelectField"));
+    auto* stack = new QStackedLayout(m_stack);
+    stack->addWidget(m_combo);
+    stack->addWidget(m_box);
+    m_frame = new AppFieldFrame(label, m_stack, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
+    setFocusProxy(m_frame);
+
+    auto* decorated = new DecoratedOptions(this);
+    decorated->setSourceModel(m_comboModel);
+    m_combo->setModel(decorated);
+    m_combo->setItemDelegate(new AppSelectOptionDelegate(m_combo));
+    m_combo->setMaxVisibleItems(8);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(8);
+    connect(m_combo, &QComboBox::activated, this, [this](int row) {
+        if (row >= 0 && row < m_comboModel->rowCount())
+            choose(m_comboModel->optionAt(row).value);
+    });
+
+    m_box->setTrailing(dropDownArrow(m_box));
+    connect(m_box, &AppFieldBox::clicked, this, &AppSelectField::open);
+    rebuild();
+}
+
+QList<AppSelectOption> AppSelectField::shownOptions() const
+{
+    return m_sortByLabel ? sortAppSelectOptionsByLabel(m_options) : m_options;
+}
+
+bool AppSelectField::isSearchable() const
+{
+    return m_options.size() >= searchableFrom || m_manage.has_value();
+}
+
+void AppSelectField::setOptions(QList<AppSelectOption> options)
+{
+    m_options = std::move(options);
+    rebuild();
+}
+
+void AppSelectField::setValue(const QVariant& value)
+{
+    m_value = value;
+    showValue();
+}
+
+void AppSelectField::setPlaceholder(const QString& placeholder)
+{
+    m_placeholder = placeholder;
+    m_combo->setPlaceholderText(placeholder);
+    m_box->setPlaceholder(placeholder);
+}
+
+void AppSelectField::setHelperText(const QString& text, int maxLines)
+{
+    m_frame->setHelperText(text, maxLines);
+}
+
+void AppSelectField::setLeadingIcon(QWidget* icon)
+{
+    m_leading = icon;
+    m_box->setLeading(icon);
+}
+
+void AppSelectField::setManage(std::optional<AppSelectManage> manage)
+{
+    m_manage = std::move(manage);
+    rebuild();
+}
+
+void AppSelectField::setSortByLabel(bool sort)
+{
+    m_sortByLabel = sort;
+    rebuild();
+}
+
+void AppSelectField::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    rebuild();
+}
+
+void AppSelectField::setValidator(Validator validator)
+{
+    m_validator = std::move(validator);
+    m_frame->setValidator(m_validator ? AppFieldFrame::Validator([this] { return m_validator(m_value); })
+                                      : AppFieldFrame::Validator());
+}
+
+bool AppSelectField::validate()
+{
+    return m_frame->validate();
+}
+
+void AppSelectField::rebuild()
+{
+    const bool searchable = isSearchable();
+    m_comboModel->setOptions(shownOptions());
+    static_cast<QStackedLayout*>(m_stack->layout())->setCurrentWidget(searchable ? static_cast<QWidget*>(m_box)
+                                                                                  : m_combo);
+    const bool interactive = isEnabled() && !m_readOnly;
+    m_combo->setEnabled(interactive);
+    m_box->setEnabled(interactive);
+    showValue();
+}
+
+void AppSelectField::showValue()
+{
+    const QList<AppSelectOption> options = shownOptions();
+    const int index = indexOfOptionValue(options, m_value);
+    m_comboModel->setSelectedValue(m_value);
+    m_combo->setCurrentIndex(index);
+    if (index < 0) {
+        m_box->setContentWidget(nullptr);
+        m_box->setValueText({});
+        return;
+    }
+    m_box->setValueText(options.at(index).label);
+    m_box->setContentWidget(new AppSelectOptionRow(options.at(index), {.dense = true, .inheritStyle = true}));
+}
+
+void AppSelectField::open()
+{
+    if (!isEnabled() || m_readOnly)
+        return;
+    if (!isSearchable()) {
+        m_combo->showPopup();
+        return;
+    }
+    SelectMenuSettings settings;
+    settings.selected = m_value;
+    settings.showSearch = m_options.size() >= searchableFrom;
+    whileAlive(
+        this, showAppSelectSearchMenu(m_box, shownOptions(), m_manage, settings),
+        [this](std::optional<AppSelectMenuResult> result) {
+            if (!result)
+                return;
+            if (result->manage) {
+                if (m_manage && m_manage->onTap)
+                    m_manage->onTap();
+                return;
+            }
+            choose(result->value);
+        },
+        [](std::exception_ptr) {});
+}
+
+void AppSelectField::choose(const QVariant& value)
+{
+    m_value = value;
+    showValue();
+    if (m_frame->hasValidator() && !m_frame->errorText().isEmpty())
+        m_frame->validate();
+    Q_EMIT valueChanged(value);
+}
+
+void AppSelectField::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        rebuild();
+}
+
+} // namespace oravela

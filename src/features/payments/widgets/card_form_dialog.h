@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace oravela {
+
+class BusySpinner;
+
+// "Cadastrar cartão": the data of a payment card and of its holder, validated field by field and handed
+// as one map ("holder_name", "number", "expiry_month", "expiry_year", "ccv", "holder" {"name", "email",
+// "cpf_cnpj", "postal_code", "address_number", "phone"}) to the caller's save action. The dialog stays
+// open while saving (buttons locked) and after a failure (typed values kept, the reason shown); it
+// closes with true only once the save succeeded, with false on "Cancelar".
+class CardFormDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    using SaveAction = std::function<QCoro::Task<>(QJsonObject card)>;
+    // ModalAnswers key; the answer is a bool.
+    static inline const QString dialogKey = QStringLiteral("card_form");
+
+    CardFormDialog(QWidget* context, SaveAction save, const QString& note);
+
+    // The field inputs in form order, for tests: number, printed name, expiry, cvv, full name, document,
+    // e-mail, phone, postcode, address number.
+    QList<QLineEdit*> inputs() const;
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QString failureText() const;
+    bool isSaving() const { return m_saving; }
+    void save();
+
+    // "Use MM/AAAA", "Cartão vencido" or nullopt; `today` is the local date.
+    static std::optional<QString> expiryError(const QString& text, QDate today);
+
+private:
+    QLineEdit* addInput(const QString& label, bool fullRow = false);
+    QJsonObject cardMap() const;
+    void setSaving(bool saving);
+    void fail(const QString& message);
+
+    SaveAction m_save;
+    QLineEdit* m_number;
+    QLineEdit* m_printedName;
+    QLineEdit* m_expiry;
+    QLineEdit* m_cvv;
+    QLineEdit* m_fullName;
+    QLineEdit* m_document;
+    QLineEdit* m_email;
+    QLineEdit* m_phone;
+    QLineEdit* m_postcode;
+    QLineEdit* m_addressNumber;
+    QLabel* m_failure;
+    QWidget* m_failureBox = nullptr;
+    QPushButton* m_saveButton;
+    QPushButton* m_cancelButton;
+    BusySpinner* m_spinner;
+    bool m_saving = false;
+};
+
+// Opens the dialog: true when saved, false on "Cancelar", nullopt when closed otherwise.
+QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveAction save, QString note);
+
+} // namespace oravela

@@ -1,0 +1,12 @@
+#include "features/public_forms/widgets/captcha_widget.h"
+
+namespace oravela {
+
+CaptchaWidget::CaptchaWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("captchaWidget"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+} // namespace oravela
