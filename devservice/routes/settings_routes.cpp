@@ -43,11 +43,18 @@ QJsonArray filteredByActive(const QJsonArray& records, const RecordedRequest& re
 
 // List, create, update and delete under "/v1/settings/" + path; lists answer under `listKey` and single
 // records under `itemKey`.
-void onSettingsCollection(
-    DevContext& context, const QString& path, const QString& collection, const QString& listKey, const QString& itemKey)
+// Turns a record the client sent into the stored one (names the service derives from ids).
+using RecordPreparer = QJsonObject (*)(DemoStore&, QJsonObject);
+
+void onSettingsCollection(DevContext& context, const QString& path, const QString& collection, const QString& listKey,
+    const QString& itemKey, RecordPreparer prepare = nullptr)
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/settings/") + path;
+    const auto body = [&store, prepare](const RecordedRequest& r) {
+        const QJsonObject sent = r.json().toObject();
+        return prepare ? prepare(store, sent) : sent;
+    };
     context.onAuthed("GET", base, [&store, collection, listKey](const RecordedRequest& r, const QJsonObject&) {
         return wrapped(listKey, filteredByActive(store.all(collection), r));
     });
@@ -56,18 +63,28 @@ void onSettingsCollection(
             const auto record = store.find(collection, idParam(r));
             return record ? wrapped(itemKey, *record) : DevContext::notFound();
         });
-    context.onAuthed("POST", base, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
-        return wrapped(itemKey, store.create(collection, r.json().toObject()));
+    context.onAuthed("POST", base, [&store, collection, itemKey, body](const RecordedRequest& r, const QJsonObject&) {
+        return wrapped(itemKey, store.create(collection, body(r)));
     });
     context.onAuthed("PUT", base + QStringLiteral("/{id}"),
-        [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
-            const auto record = store.update(collection, idParam(r), r.json().toObject());
+        [&store, collection, itemKey, body](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = store.update(collection, idParam(r), body(r));
             return record ? wrapped(itemKey, *record) : DevContext::notFound();
         });
     context.onAuthed(
         "DELETE", base + QStringLiteral("/{id}"), [&store, collection](const RecordedRequest& r, const QJsonObject&) {
             return store.remove(collection, idParam(r)) ? FakeAnswer::empty(204) : DevContext::notFound();
         });
+}
+
+// A room's unit name follows its unit.
+QJsonObject withUnitName(DemoStore& store, QJsonObject room)
+{
+    if (!room.contains(u"unit_id"))
+        return room;
+    const auto unit = store.find(QStringLiteral("units"), idText(room.value(u"unit_id")));
+    room.insert("unit_name", unit ? unit->value(u"name") : QJsonValue(QJsonValue::Null));
+    return room;
 }
 
 // A settings record of the clinic under "/v1/settings/" + path, read and changed as a whole and answered
@@ -302,14 +319,33 @@ void registerProcedureRoutes(DevContext& context)
 void registerRoomRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    const QJsonObject weekdaysOpen {
+        { "monday",
+            QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "18:00" } },
+                QJsonObject { { "start", "12:00" }, { "end", "13:00" }, { "block", true }, { "reason", "Almoço" } } } },
+        { "tuesday", QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "18:00" } } } },
+        { "wednesday", QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "18:00" } } } },
+        { "thursday", QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "18:00" } } } },
+        { "friday", QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "17:00" } } } }
+    };
     seed(store, "rooms",
         {
-            QJsonObject { { "id", 201 }, { "name", "Consultório 1" }, { "icon", "dental" }, { "color", "#0F766E" },
-                { "capacity", 1 }, { "unit_id", 10 }, { "unit_name", "Unidade Centro" }, { "active", true } },
-            QJsonObject { { "id", 202 }, { "name", "Consultório 2" }, { "icon", "dental" }, { "color", "#0EA5E9" },
-                { "capacity", 1 }, { "unit_id", 10 }, { "unit_name", "Unidade Centro" }, { "active", true } },
+            QJsonObject { { "id", 201 }, { "name", "Consultório 1" }, { "icon", "meeting_room" },
+                { "color", "#0F766E" }, { "capacity", 1 }, { "unit_id", "10" }, { "unit_name", "Unidade Centro" },
+                { "active", true }, { "responsible_user_id", 1 }, { "schedule", weekdaysOpen } },
+            QJsonObject { { "id", 202 }, { "name", "Consultório 2" }, { "icon", "chair_alt" }, { "color", "#0EA5E9" },
+                { "capacity", 1 }, { "unit_id", "10" }, { "unit_name", "Unidade Centro" }, { "active", true },
+                { "responsible_user_id", 3 }, { "schedule", weekdaysOpen } },
             QJsonObject { { "id", 203 }, { "name", "Sala de estética" }, { "icon", "spa" }, { "color", "#EC4899" },
-                { "capacity", 2 }, { "unit_id", 11 }, { "unit_name", "Unidade Jardins" }, { "active", true } },
+                { "capacity", 2 }, { "unit_id", "11" }, { "unit_name", "Unidade Jardins" }, { "active", true },
+                { "reminder_message", "Olá {primeiro_nome}, sua sessão é {data} às {hora}. Chegue 10 minutos antes." },
+                { "available_days", QJsonArray { "tuesday", "thursday" } }, { "start_time", "09:00:00" },
+                { "end_time", "17:00:00" } },
+            QJsonObject { { "id", 204 }, { "name", "Sala de medicação" }, { "icon", "medical_services" },
+                { "color", "" }, { "capacity", 4 }, { "unit_id", "10" }, { "unit_name", "Unidade Centro" },
+                { "active", true }, { "schedule", weekdaysOpen } },
+            QJsonObject { { "id", 205 }, { "name", "Teleconsulta" }, { "icon", "videocam" }, { "color", "#6366F1" },
+                { "capacity", 1 }, { "unit_id", "11" }, { "unit_name", "Unidade Jardins" }, { "active", false } },
         });
     const QJsonArray weekdays { 1, 2, 3, 4, 5 };
     const auto professional = [&weekdays](int id, const QString& name, const QString& specialty, const QString& color,
@@ -335,7 +371,7 @@ void registerRoomRoutes(DevContext& context)
             { "consent_text", "Autorizo o atendimento por telemedicina e a gravação das informações clínicas." },
             { "link_message", "Olá! Seu atendimento online começa no horário marcado. Acesse: {link}" } } });
 
-    onSettingsCollection(context, "rooms", "rooms", "rooms", "room");
+    onSettingsCollection(context, "rooms", "rooms", "rooms", "room", &withUnitName);
     onSettingsCollection(context, "agenda-professionals", "agenda_professionals", "professionals", "professional");
     context.onAuthed(
         "GET", "/v1/settings/agenda-professionals", [&store](const RecordedRequest& r, const QJsonObject&) {

@@ -1,5 +1,6 @@
 #include "app/app_runtime.h"
 
+#include "app/app_screens.h"
 #include "app/oravela_app.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
@@ -26,8 +27,8 @@ void useBrazilianPortuguese(QObject* owner)
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(brazil);
     auto* translator = new QTranslator(owner);
-    if (translator->load(brazil, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(
+            brazil, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }
 
@@ -57,11 +58,11 @@ void AppRuntime::startCrashReporting()
 {
     m_crashReporter = std::make_unique<CrashReporter>();
     m_crashReporter->installErrorHooks();
-    m_crashReporter->start(CrashReportOptions{.dsn = BuildConfig::crashDsn(),
-                                              .environment = QStringLiteral("production"),
-                                              .release = BuildConfig::releaseId(),
-                                              .tracesSampleRate = 0.0,
-                                              .pendingFolder = m_options.dataFolder});
+    m_crashReporter->start(CrashReportOptions { .dsn = BuildConfig::crashDsn(),
+        .environment = QStringLiteral("production"),
+        .release = BuildConfig::releaseId(),
+        .tracesSampleRate = 0.0,
+        .pendingFolder = m_options.dataFolder });
 }
 
 void AppRuntime::prepareServices()
@@ -78,16 +79,19 @@ void AppRuntime::mount()
     m_scope->overrideWithValue(crashReporterProvider, *m_crashReporter);
     if (!m_options.dataFolder.isEmpty()) {
         const QString path = preferencesFilePath(m_options.dataFolder);
-        m_scope->overrideWith(preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
+        m_scope->overrideWith(
+            preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
     }
     if (m_options.configureScope)
         m_options.configureScope(*m_scope);
     m_installed = std::make_unique<ProviderScope::Installed>(*m_scope);
+    // Checks now that every route has its screen, rather than on the first visit of a broken one.
+    m_scope->read(screenRegistryProvider);
 
     m_app = new OravelaApp();
     connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
-    m_desktop->setWindowContent(new IntroSplash(QColor::fromRgba(introBackground), m_app,
-                                                QStringLiteral("assets/intro/intro.mp4")));
+    m_desktop->setWindowContent(
+        new IntroSplash(QColor::fromRgba(introBackground), m_app, QStringLiteral("assets/intro/intro.mp4")));
 }
 
 } // namespace oravela

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/diagnostics/unexpected_error.h"
+
 #include <QObject>
 #include <QPointer>
-
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -18,7 +19,8 @@ namespace oravela {
 //                [this](std::exception_ptr error) { showError(error); });
 //
 // The callbacks run on the UI thread only if `owner` still exists when the task ends; if the owner was
-// destroyed meanwhile the result is dropped. Inside a member coroutine, hold `QPointer self(this)` and
+// destroyed meanwhile the result is dropped. Without `onError`, a failure is unexpected and is reported
+// (log and crash reporter) instead of being swallowed. Inside a member coroutine, hold `QPointer self(this)` and
 // return right after a `co_await` when `self` is null.
 namespace detail {
 
@@ -60,8 +62,13 @@ template <typename T, typename OnValue, typename OnError>
 void whileAlive(QObject* owner, QCoro::Task<T> task, OnValue onValue, OnError onError)
 {
     // The returned task is dropped on purpose: its frame lives until the awaited task ends.
-    detail::continueWhileAlive<T>(QPointer<QObject>(owner), std::move(task), std::move(onValue),
-                                  std::move(onError));
+    detail::continueWhileAlive<T>(QPointer<QObject>(owner), std::move(task), std::move(onValue), std::move(onError));
+}
+
+template <typename T, typename OnValue> void whileAlive(QObject* owner, QCoro::Task<T> task, OnValue onValue)
+{
+    whileAlive(
+        owner, std::move(task), std::move(onValue), [](std::exception_ptr error) { reportUnexpectedError(error); });
 }
 
 } // namespace oravela

@@ -1,9 +1,9 @@
 #include "core/utils/app_select_option.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/utils/member_options.h"
-#include "core/utils/patient_options.h"
 #include "core/utils/search_fold.h"
 #include "core/utils/select_option_filter.h"
+#include "features/patients/utils/patient_options.h"
 
 #include <QAbstractItemModelTester>
 
@@ -31,12 +31,12 @@ QStringList labelsOf(const QList<AppSelectOption>& list)
 TEST(SearchFoldTest, FoldsCaseAndPortugueseAccentsOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ÁçãÑ", "acan"},
-        {"JOSÉ CONCEIÇÃO", "jose conceicao"},
-        {"àâäéèêëíìîïóòôõöúùûü", "aaaeeeeiiiiooooouuuu"},
-        {"ÿ Å ø", "ÿ å ø"},
-        {"São-Paulo, 2º", "sao-paulo, 2º"},
-        {"", ""},
+        { "ÁçãÑ", "acan" },
+        { "JOSÉ CONCEIÇÃO", "jose conceicao" },
+        { "àâäéèêëíìîïóòôõöúùûü", "aaaeeeeiiiiooooouuuu" },
+        { "ÿ Å ø", "ÿ å ø" },
+        { "São-Paulo, 2º", "sao-paulo, 2º" },
+        { "", "" },
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);
@@ -46,7 +46,7 @@ TEST(SearchFoldTest, FoldsCaseAndPortugueseAccentsOnly)
 
 TEST(SearchFoldTest, FilterFindsLabelsAndSubtitlesIgnoringAccentsAndCase)
 {
-    QList<AppSelectOption> list = options({{1, "José da Silva"}, {2, "Joana Araújo"}, {3, "Ana Conceição"}});
+    QList<AppSelectOption> list = options({ { 1, "José da Silva" }, { 2, "Joana Araújo" }, { 3, "Ana Conceição" } });
     list[1].subtitle = QStringLiteral("joana@clinica.com.br");
     list[2].subtitle = QStringLiteral("123.456.789-01");
     const SelectOptionFilter filter(list);
@@ -56,23 +56,31 @@ TEST(SearchFoldTest, FilterFindsLabelsAndSubtitlesIgnoringAccentsAndCase)
         QList<int> expected;
     };
     const Case cases[] = {
-        {"jose", {0}}, {"JOSÉ", {0}}, {"araujo", {1}}, {"CONCEICAO", {2}}, {"jo", {0, 1}},
-        {"@clinica", {1}}, {"456.789", {2}}, {"   ", {0, 1, 2}}, {"", {0, 1, 2}}, {"xyz", {}},
+        { "jose", { 0 } },
+        { "JOSÉ", { 0 } },
+        { "araujo", { 1 } },
+        { "CONCEICAO", { 2 } },
+        { "jo", { 0, 1 } },
+        { "@clinica", { 1 } },
+        { "456.789", { 2 } },
+        { "   ", { 0, 1, 2 } },
+        { "", { 0, 1, 2 } },
+        { "xyz", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(filter.matching(QString::fromUtf8(c.query)), c.expected);
     }
     const SelectOptionFilter labelsOnly(list, SelectOptionFilter::Fields::LabelOnly);
-    EXPECT_EQ(labelsOnly.matching(QStringLiteral("@clinica")), QList<int>{});
+    EXPECT_EQ(labelsOnly.matching(QStringLiteral("@clinica")), QList<int> {});
 }
 
 TEST(SelectOptionTest, SortingKeepsValuelessOptionsFirstAndOrdersFoldedLabels)
 {
     const QList<AppSelectOption> list = options(
-        {{{}, "Todos"}, {1, "pedro"}, {2, "Óscar"}, {3, "nair"}, {4, "Ana"}, {{}, "later valueless"}});
+        { { {}, "Todos" }, { 1, "pedro" }, { 2, "Óscar" }, { 3, "nair" }, { 4, "Ana" }, { {}, "later valueless" } });
     EXPECT_EQ(labelsOf(sortAppSelectOptionsByLabel(list)),
-              (QStringList{"Todos", "Ana", "later valueless", "nair", "Óscar", "pedro"}));
+        (QStringList { "Todos", "Ana", "later valueless", "nair", "Óscar", "pedro" }));
 }
 
 TEST(SelectOptionTest, OptionValuesCompareAcrossIntegerTypesAndAbsence)
@@ -81,7 +89,7 @@ TEST(SelectOptionTest, OptionValuesCompareAcrossIntegerTypesAndAbsence)
     EXPECT_FALSE(sameOptionValue(QVariant(), QVariant(0)));
     EXPECT_TRUE(sameOptionValue(QVariant(qint64(5)), QVariant(5)));
     EXPECT_FALSE(sameOptionValue(QVariant(QStringLiteral("5")), QVariant(6)));
-    const QList<AppSelectOption> list = options({{{}, "Todas"}, {7, "Sete"}});
+    const QList<AppSelectOption> list = options({ { {}, "Todas" }, { 7, "Sete" } });
     EXPECT_EQ(indexOfOptionValue(list, QVariant()), 0);
     EXPECT_EQ(indexOfOptionValue(list, qint64(7)), 1);
     EXPECT_EQ(indexOfOptionValue(list, 8), -1);
@@ -96,10 +104,10 @@ TEST(SelectOptionTest, MemberLabelsAndOptions)
         QString label;
     };
     const Case cases[] = {
-        {"display name wins", {{"display_name", " Dra. Ana "}, {"name", "Ana Souza"}}, "Dra. Ana"},
-        {"empty name wins over e-mail", {{"display_name", "  "}, {"name", ""}, {"email", "a@b.c"}}, ""},
-        {"only e-mail", {{"email", "a@b.c"}}, "a@b.c"},
-        {"nothing", {}, "Membro"},
+        { "display name wins", { { "display_name", " Dra. Ana " }, { "name", "Ana Souza" } }, "Dra. Ana" },
+        { "empty name wins over e-mail", { { "display_name", "  " }, { "name", "" }, { "email", "a@b.c" } }, "" },
+        { "only e-mail", { { "email", "a@b.c" } }, "a@b.c" },
+        { "nothing", {}, "Membro" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,22 +115,22 @@ TEST(SelectOptionTest, MemberLabelsAndOptions)
     }
     EXPECT_EQ(memberLabelOf(std::nullopt), "");
 
-    const QJsonObject member{{"id", 12}, {"name", "Ana"}, {"email", "ana@x.com"}, {"user_id", 99},
-                             {"avatar_url", "https://img/a.png"}};
+    const QJsonObject member { { "id", 12 }, { "name", "Ana" }, { "email", "ana@x.com" }, { "user_id", 99 },
+        { "avatar_url", "https://img/a.png" } };
     EXPECT_EQ(memberOption(member).value, QVariant(QStringLiteral("12")));
     EXPECT_EQ(memberOptionInt(member).value.toLongLong(), 12);
     EXPECT_EQ(memberOption(member).subtitle, "ana@x.com");
     EXPECT_TRUE(memberOption(member).showAvatar);
     EXPECT_EQ(memberOptionUserId(member).value.toInt(), 99);
     EXPECT_TRUE(memberOptionUserId(member).subtitle.isEmpty());
-    EXPECT_EQ(memberOptionRequired(QJsonObject{}).value, QVariant(QString()));
-    EXPECT_FALSE(memberOption(QJsonObject{}).hasValue());
-    EXPECT_FALSE(memberOptionByName(QJsonObject{{"name", ""}}).hasValue());
-    EXPECT_EQ(memberOptionByName(QJsonObject{{"name", ""}}).label, "Membro");
-    EXPECT_EQ(memberOptionByName(QJsonObject{{"name", "Ana"}, {"display_name", "Dra. Ana"}}).label, "Dra. Ana");
+    EXPECT_EQ(memberOptionRequired(QJsonObject {}).value, QVariant(QString()));
+    EXPECT_FALSE(memberOption(QJsonObject {}).hasValue());
+    EXPECT_FALSE(memberOptionByName(QJsonObject { { "name", "" } }).hasValue());
+    EXPECT_EQ(memberOptionByName(QJsonObject { { "name", "" } }).label, "Membro");
+    EXPECT_EQ(memberOptionByName(QJsonObject { { "name", "Ana" }, { "display_name", "Dra. Ana" } }).label, "Dra. Ana");
 
-    const QList<AppSelectOption> list = memberSelectOptions({member});
-    EXPECT_EQ(labelsOf(list), (QStringList{"Ninguém", "Ana"}));
+    const QList<AppSelectOption> list = memberSelectOptions({ member });
+    EXPECT_EQ(labelsOf(list), (QStringList { "Ninguém", "Ana" }));
     EXPECT_FALSE(list.first().hasValue());
     EXPECT_EQ(memberSelectOptionsInt({}).first().label, "Nenhum");
 }
@@ -134,9 +142,9 @@ TEST(SelectOptionTest, ProfessionalNamesAndOwnerBoard)
     EXPECT_EQ(shortProfessionalName("Maria  da Silva"), "Maria da Silva");
     EXPECT_EQ(shortProfessionalName("ENFª Carla Souza"), "ENFª Carla");
 
-    const JsonList members{QJsonObject{{"name", "Ana"}, {"display_name", "Dra. Ana"}, {"role", "owner"},
-                                       {"avatar_url", "u1"}},
-                           QJsonObject{{"name", "Bia"}, {"role", "member"}}};
+    const JsonList members { QJsonObject { { "name", "Ana" }, { "display_name", "Dra. Ana" }, { "role", "owner" },
+                                 { "avatar_url", "u1" } },
+        QJsonObject { { "name", "Bia" }, { "role", "member" } } };
     EXPECT_EQ(professionalDisplayName(members, " Ana "), "Dra. Ana");
     EXPECT_EQ(professionalDisplayName(members, "Bia"), "Bia");
     EXPECT_EQ(professionalDisplayName(members, "Carlos"), "Carlos");
@@ -144,7 +152,7 @@ TEST(SelectOptionTest, ProfessionalNamesAndOwnerBoard)
     EXPECT_EQ(avatarUrlForMemberName(members, "Ana"), "u1");
     EXPECT_EQ(avatarUrlForMemberName(members, "Bia"), std::nullopt);
     EXPECT_EQ(unassignedTaskLabel(members), "Quadro do dono (Dra. Ana)");
-    EXPECT_EQ(unassignedTaskLabel({members.first(), members.first()}), "Quadro do dono da clínica");
+    EXPECT_EQ(unassignedTaskLabel({ members.first(), members.first() }), "Quadro do dono da clínica");
     EXPECT_EQ(unassignedTaskLabel({}), "Quadro do dono da clínica");
 }
 
@@ -158,23 +166,24 @@ TEST(SelectOptionTest, PatientCodesAndSubtitles)
         std::optional<QString> subtitle;
     };
     const Case cases[] = {
-        {"document formatted", {{"document", "12345678901"}}, "123.456.789-01", "123.456.789-01"},
-        {"cpf when document absent", {{"cpf", "12345678901"}}, "123.456.789-01", "123.456.789-01"},
-        {"an empty document does not fall back", {{"document", ""}, {"cpf", "12345678901"}}, std::nullopt,
-         std::nullopt},
-        {"legacy id", {{"legacy_patient_id", " P-42 "}}, "P-42", "P-42"},
-        {"legacy UUID is no code",
-         {{"legacy_patient_id", "A1B2C3D4-0000-4000-8000-00000000ABCD"}, {"birth_date", "1990-05-12T00:00:00Z"}},
-         std::nullopt, "12/05/1990"},
-        {"short birth date", {{"birth_date", "1990-05"}}, std::nullopt, std::nullopt},
+        { "document formatted", { { "document", "12345678901" } }, "123.456.789-01", "123.456.789-01" },
+        { "cpf when document absent", { { "cpf", "12345678901" } }, "123.456.789-01", "123.456.789-01" },
+        { "an empty document does not fall back", { { "document", "" }, { "cpf", "12345678901" } }, std::nullopt,
+            std::nullopt },
+        { "legacy id", { { "legacy_patient_id", " P-42 " } }, "P-42", "P-42" },
+        { "legacy UUID is no code",
+            { { "legacy_patient_id", "A1B2C3D4-0000-4000-8000-00000000ABCD" },
+                { "birth_date", "1990-05-12T00:00:00Z" } },
+            std::nullopt, "12/05/1990" },
+        { "short birth date", { { "birth_date", "1990-05" } }, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(patientCode(c.patient, false), c.code);
         EXPECT_EQ(patientSubtitle(c.patient, false), c.subtitle);
     }
-    EXPECT_EQ(patientCode(QJsonObject{{"document", "1"}}, true), QStringLiteral("•••.•••.•••-••"));
-    const AppSelectOption option = patientOption(QJsonObject{{"id", "p1"}, {"photo_url", "x"}});
+    EXPECT_EQ(patientCode(QJsonObject { { "document", "1" } }, true), QStringLiteral("•••.•••.•••-••"));
+    const AppSelectOption option = patientOption(QJsonObject { { "id", "p1" }, { "photo_url", "x" } });
     EXPECT_EQ(option.label, "Paciente");
     EXPECT_EQ(option.value, QVariant(QStringLiteral("p1")));
     EXPECT_TRUE(option.showAvatar);
@@ -183,7 +192,11 @@ TEST(SelectOptionTest, PatientCodesAndSubtitles)
 TEST(SelectOptionTest, AvatarInitials)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Ana Maria Souza", "AS"}, {"ana", "AN"}, {"a", "A"}, {"", "?"}, {"  joão  silva ", "JS"},
+        { "Ana Maria Souza", "AS" },
+        { "ana", "AN" },
+        { "a", "A" },
+        { "", "?" },
+        { "  joão  silva ", "JS" },
     };
     for (const auto& [name, initials] : cases) {
         SCOPED_TRACE(name);
@@ -195,7 +208,7 @@ TEST(SelectOptionModelTest, FiltersRowsAsTheQueryChanges)
 {
     AppSelectOptionModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setOptions(options({{{}, "Todos"}, {1, "Clínica Centro"}, {2, "Clinica Norte"}, {3, "Sul"}}));
+    model.setOptions(options({ { {}, "Todos" }, { 1, "Clínica Centro" }, { 2, "Clinica Norte" }, { 3, "Sul" } }));
     model.setSelectedValue(2);
     EXPECT_EQ(model.rowCount(), 4);
     model.setQuery(QStringLiteral("CLÍNICA"));

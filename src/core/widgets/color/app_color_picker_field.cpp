@@ -3,11 +3,11 @@
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
+#include "core/widgets/color/color_sample.h"
+#include "core/widgets/color/hsv_color_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/color/color_sample.h"
-#include "core/widgets/color/hsv_color_dialog.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -43,15 +43,12 @@ void AppColorPickerField::setColor(const QString& color)
 
 void AppColorPickerField::open()
 {
-    whileAlive(
-        this, showHsvColorDialog(this, m_color),
-        [this](std::optional<QString> color) {
-            if (!color)
-                return;
-            setColor(*color);
-            Q_EMIT colorChanged(*color);
-        },
-        [](std::exception_ptr) {});
+    whileAlive(this, showHsvColorDialog(this, m_color), [this](std::optional<QString> color) {
+        if (!color)
+            return;
+        setColor(*color);
+        Q_EMIT colorChanged(*color);
+    });
 }
 
 } // namespace oravela

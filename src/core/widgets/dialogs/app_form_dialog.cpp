@@ -75,10 +75,7 @@ void AppFormDialog::setActions(QList<QPushButton*> actions)
     m_layout->addWidget(m_actions);
 }
 
-QWidget* AppFormDialog::hostWindow() const
-{
-    return parentWidget() ? parentWidget()->window() : nullptr;
-}
+QWidget* AppFormDialog::hostWindow() const { return parentWidget() ? parentWidget()->window() : nullptr; }
 
 void AppFormDialog::updateSizing()
 {
@@ -92,16 +89,21 @@ void AppFormDialog::updateSizing()
     }
     const int windowWidth = host ? host->width() : DialogMetrics::baseWidth + DialogMetrics::windowMargin;
     const int windowHeight = host ? host->height() : 800;
-    setFixedWidth(DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap));
-    m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
+    if (m_sizing.requestedWidth) {
+        setFixedWidth(int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth)));
+        m_fields->setTwoColumns(false);
+    } else {
+        setFixedWidth(DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap));
+        m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
+    }
 
-    const int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth));
+    const int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth, m_sizing.heightFraction));
     setMaximumHeight(maxHeight);
     // Let the scroller ask for all its content up to what the window allows.
     QWidget* content = m_scroll->widget();
     const int contentWidth = width() - m_layout->contentsMargins().left() - m_layout->contentsMargins().right();
-    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(contentWidth)
-                                                    : content->sizeHint().height();
+    const int wanted
+        = content->hasHeightForWidth() ? content->heightForWidth(contentWidth) : content->sizeHint().height();
     const int chrome = m_title->sizeHint().height() + (m_actions ? m_actions->sizeHint().height() + 16 : 0)
         + m_layout->contentsMargins().top() + m_layout->contentsMargins().bottom() + 8;
     m_scroll->setMinimumHeight(std::max(0, std::min(wanted, maxHeight - chrome)));

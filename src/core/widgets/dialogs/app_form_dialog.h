@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
+
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -20,6 +22,11 @@ struct FormDialogSizing
 {
     double baseWidth = 760;
     double cap = 1100;
+    // A dialog of one column asking for this width (at most the window − 64, the whole window when
+    // compact) instead of the wide-window rule above.
+    std::optional<double> requestedWidth = {};
+    // Of the window height (the whole height on compact windows).
+    double heightFraction = 0.8;
 };
 
 // The form dialog of the system: a title row with a close button, the fields in a scrolling grid and the

@@ -2,13 +2,13 @@
 
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/date_slash_formatter.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/input_formatter_binding.h"
-#include "core/utils/date_slash_formatter.h"
+#include "core/widgets/foundation/app_icons.h"
 
 #include <QAction>
 #include <QLabel>
@@ -31,9 +31,9 @@ std::optional<QDate> readDate(const QString& text)
 
 } // namespace
 
-CompactDateRangeDialog::CompactDateRangeDialog(QWidget* context, std::optional<DateRange> initial,
-                                               const DateRangeDialogSettings& settings)
-    : AppFormDialog(context, settings.title, FormDialogSizing{460, 1100})
+CompactDateRangeDialog::CompactDateRangeDialog(
+    QWidget* context, std::optional<DateRange> initial, const DateRangeDialogSettings& settings)
+    : AppFormDialog(context, settings.title, FormDialogSizing { 460, 1100 })
     , m_error(new QLabel)
 {
     setObjectName(QStringLiteral("compactDateRangeDialog"));
@@ -58,7 +58,7 @@ CompactDateRangeDialog::CompactDateRangeDialog(QWidget* context, std::optional<D
     QPushButton* applyButton = makeFilledButton(QStringLiteral("Aplicar"));
     connect(cancel, &QPushButton::clicked, this, &CompactDateRangeDialog::reject);
     connect(applyButton, &QPushButton::clicked, this, &CompactDateRangeDialog::apply);
-    setActions({cancel, applyButton});
+    setActions({ cancel, applyButton });
 }
 
 QLineEdit* CompactDateRangeDialog::dateEdit()
@@ -67,8 +67,8 @@ QLineEdit* CompactDateRangeDialog::dateEdit()
     edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(edit, std::make_unique<DateSlashFormatter>());
-    QAction* calendar = edit->addAction(appIcon(AppIconKind::calendar, appColors().inkMuted, 20),
-                                        QLineEdit::TrailingPosition);
+    QAction* calendar
+        = edit->addAction(appIcon(AppIconKind::calendar, appColors().inkMuted, 20), QLineEdit::TrailingPosition);
     calendar->setToolTip(QStringLiteral("Escolher no calendário"));
     connect(calendar, &QAction::triggered, this, [this, edit] { pickDate(edit); });
     connect(edit, &QLineEdit::textEdited, this, [this] { setError({}); });
@@ -76,10 +76,7 @@ QLineEdit* CompactDateRangeDialog::dateEdit()
     return edit;
 }
 
-QString CompactDateRangeDialog::errorText() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
+QString CompactDateRangeDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
 
 void CompactDateRangeDialog::setError(const QString& error)
 {
@@ -90,15 +87,12 @@ void CompactDateRangeDialog::setError(const QString& error)
 void CompactDateRangeDialog::pickDate(QLineEdit* edit)
 {
     const QDate initial = readDate(edit->text()).value_or(QDate::currentDate());
-    whileAlive(
-        this, showAppDatePicker(this, m_first, initial, m_last),
-        [this, edit](std::optional<QDate> date) {
-            if (!date)
-                return;
-            setMaskedText(edit, date->toString(kDateFormat));
-            setError({});
-        },
-        [](std::exception_ptr) {});
+    whileAlive(this, showAppDatePicker(this, m_first, initial, m_last), [this, edit](std::optional<QDate> date) {
+        if (!date)
+            return;
+        setMaskedText(edit, date->toString(kDateFormat));
+        setError({});
+    });
 }
 
 void CompactDateRangeDialog::apply()
@@ -113,18 +107,18 @@ void CompactDateRangeDialog::apply()
         setError(QStringLiteral("A data de término vem antes da de início."));
         return;
     }
-    closeWith(QVariantList{*start, *end});
+    closeWith(QVariantList { *start, *end });
 }
 
-QCoro::Task<std::optional<DateRange>> showCompactDateRangeDialog(QWidget* context, std::optional<DateRange> initial,
-                                                                 DateRangeDialogSettings settings)
+QCoro::Task<std::optional<DateRange>> showCompactDateRangeDialog(
+    QWidget* context, std::optional<DateRange> initial, DateRangeDialogSettings settings)
 {
     const std::optional<QVariant> answer = co_await runAppDialog(
         new CompactDateRangeDialog(context, initial, settings), CompactDateRangeDialog::dialogKey);
     const QVariantList dates = answer ? answer->toList() : QVariantList();
     if (dates.size() != 2)
         co_return std::nullopt;
-    co_return DateRange{dates.at(0).toDate(), dates.at(1).toDate()};
+    co_return DateRange { dates.at(0).toDate(), dates.at(1).toDate() };
 }
 
 } // namespace oravela

@@ -2,10 +2,10 @@
 
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/buttons/app_icon_button.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -33,10 +33,7 @@ void AppDateField::setValue(QDate value)
     refresh();
 }
 
-void AppDateField::setHint(const QString& hint)
-{
-    m_box->setPlaceholder(hint);
-}
+void AppDateField::setHint(const QString& hint) { m_box->setPlaceholder(hint); }
 
 void AppDateField::setLimits(QDate firstDate, QDate lastDate)
 {
@@ -49,8 +46,8 @@ void AppDateField::refresh()
     m_box->setValueText(m_value.isValid() ? m_value.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     m_box->setEnabled(isEnabled());
     if (m_value.isValid() && isEnabled()) {
-        auto* clear = new AppIconButton(AppIconKind::close, (QStringLiteral("Remover ") + m_label).toLower(), nullptr,
-                                        18, 32);
+        auto* clear
+            = new AppIconButton(AppIconKind::close, (QStringLiteral("Remover ") + m_label).toLower(), nullptr, 18, 32);
         connect(clear, &AppIconButton::clicked, this, [this] { choose(QDate()); });
         m_box->setTrailing(clear);
         return;
@@ -68,13 +65,10 @@ void AppDateField::open()
     const QDate first = m_first.isValid() ? m_first : QDate(2020, 1, 1);
     const QDate last = m_last.isValid() ? m_last : QDate(2100, 1, 1);
     const QDate initial = m_value.isValid() ? m_value : QDate::currentDate();
-    whileAlive(
-        this, showAppDatePicker(this, first, initial, last),
-        [this](std::optional<QDate> date) {
-            if (date)
-                choose(*date);
-        },
-        [](std::exception_ptr) {});
+    whileAlive(this, showAppDatePicker(this, first, initial, last), [this](std::optional<QDate> date) {
+        if (date)
+            choose(*date);
+    });
 }
 
 void AppDateField::choose(QDate value)

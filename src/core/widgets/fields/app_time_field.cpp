@@ -1,13 +1,13 @@
 #include "core/widgets/fields/app_time_field.h"
 
 #include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/theme/app_colors.h"
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 
 #include <QAction>
 #include <QEvent>
@@ -46,49 +46,28 @@ std::optional<QString> AppTimeField::validationMessage(const QString& text, bool
     return std::nullopt;
 }
 
-QString AppTimeField::text() const
-{
-    return m_edit->text();
-}
+QString AppTimeField::text() const { return m_edit->text(); }
 
-void AppTimeField::setText(const QString& text)
-{
-    setMaskedText(m_edit, text);
-}
+void AppTimeField::setText(const QString& text) { setMaskedText(m_edit, text); }
 
-void AppTimeField::setHint(const QString& hint)
-{
-    m_edit->setPlaceholderText(hint);
-}
+void AppTimeField::setHint(const QString& hint) { m_edit->setPlaceholderText(hint); }
 
-void AppTimeField::setHelperText(const QString& text, int maxLines)
-{
-    m_frame->setHelperText(text, maxLines);
-}
+void AppTimeField::setHelperText(const QString& text, int maxLines) { m_frame->setHelperText(text, maxLines); }
 
-void AppTimeField::setRequired(bool required)
-{
-    m_required = required;
-}
+void AppTimeField::setRequired(bool required) { m_required = required; }
 
-bool AppTimeField::validate()
-{
-    return m_frame->validate();
-}
+bool AppTimeField::validate() { return m_frame->validate(); }
 
 void AppTimeField::pick()
 {
     const QTime initial = parseTimeOfDay(m_edit->text()).value_or(QTime::currentTime());
-    whileAlive(
-        this, showAppTimePicker(this, initial),
-        [this](std::optional<QTime> time) {
-            if (!time)
-                return;
-            setMaskedText(m_edit, formatTimeOfDay(*time));
-            m_frame->validate();
-            Q_EMIT textEdited(m_edit->text());
-        },
-        [](std::exception_ptr) {});
+    whileAlive(this, showAppTimePicker(this, initial), [this](std::optional<QTime> time) {
+        if (!time)
+            return;
+        setMaskedText(m_edit, formatTimeOfDay(*time));
+        m_frame->validate();
+        Q_EMIT textEdited(m_edit->text());
+    });
 }
 
 void AppTimeField::changeEvent(QEvent* event)

@@ -17,10 +17,7 @@ QList<AppSelectOption> presetOptions()
     return options;
 }
 
-ClinicClock* scopeClock()
-{
-    return ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr;
-}
+ClinicClock* scopeClock() { return ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr; }
 
 } // namespace
 
@@ -39,10 +36,7 @@ PeriodFilter::PeriodFilter(const PeriodSelection& value, ClinicClock* clock, QWi
     connect(this, &AppChipSelect::valueChanged, this, &PeriodFilter::onPresetChanged);
 }
 
-QDate PeriodFilter::today() const
-{
-    return m_clock ? m_clock->today() : QDate::currentDate();
-}
+QDate PeriodFilter::today() const { return m_clock ? m_clock->today() : QDate::currentDate(); }
 
 void PeriodFilter::onPresetChanged(const QVariant& key)
 {
@@ -58,20 +52,17 @@ void PeriodFilter::onPresetChanged(const QVariant& key)
     setValue(m_preset);
     std::optional<DateRange> initial;
     if (m_customRange)
-        initial = DateRange{m_customRange->first, m_customRange->second};
+        initial = DateRange { m_customRange->first, m_customRange->second };
     DateRangeDialogSettings settings;
     settings.title = QStringLiteral("Período personalizado");
-    whileAlive(
-        this, showCompactDateRangeDialog(this, initial, settings),
-        [this](std::optional<DateRange> range) {
-            if (!range)
-                return;
-            m_preset = QStringLiteral("custom");
-            m_customRange = std::pair(range->start, range->end);
-            setValue(m_preset);
-            Q_EMIT selectionChanged(PeriodSelection{m_preset, range->start, range->end});
-        },
-        [](std::exception_ptr) {});
+    whileAlive(this, showCompactDateRangeDialog(this, initial, settings), [this](std::optional<DateRange> range) {
+        if (!range)
+            return;
+        m_preset = QStringLiteral("custom");
+        m_customRange = std::pair(range->start, range->end);
+        setValue(m_preset);
+        Q_EMIT selectionChanged(PeriodSelection { m_preset, range->start, range->end });
+    });
 }
 
 } // namespace oravela

@@ -44,7 +44,7 @@ public:
         painter.setRenderHint(QPainter::Antialiasing);
         if (avatar) {
             paintAvatar(painter, QRectF(0, 0, size, size), index.data().toString(),
-                        index.data(AppSelectOptionModel::AvatarUrlRole).toString());
+                index.data(AppSelectOptionModel::AvatarUrlRole).toString());
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(color.value<QColor>());
@@ -103,10 +103,7 @@ QList<AppSelectOption> AppSelectField::shownOptions() const
     return m_sortByLabel ? sortAppSelectOptionsByLabel(m_options) : m_options;
 }
 
-bool AppSelectField::isSearchable() const
-{
-    return m_options.size() >= searchableFrom || m_manage.has_value();
-}
+bool AppSelectField::isSearchable() const { return m_options.size() >= searchableFrom || m_manage.has_value(); }
 
 void AppSelectField::setOptions(QList<AppSelectOption> options)
 {
@@ -127,10 +124,7 @@ void AppSelectField::setPlaceholder(const QString& placeholder)
     m_box->setPlaceholder(placeholder);
 }
 
-void AppSelectField::setHelperText(const QString& text, int maxLines)
-{
-    m_frame->setHelperText(text, maxLines);
-}
+void AppSelectField::setHelperText(const QString& text, int maxLines) { m_frame->setHelperText(text, maxLines); }
 
 void AppSelectField::setLeadingIcon(QWidget* icon)
 {
@@ -159,21 +153,18 @@ void AppSelectField::setReadOnly(bool readOnly)
 void AppSelectField::setValidator(Validator validator)
 {
     m_validator = std::move(validator);
-    m_frame->setValidator(m_validator ? AppFieldFrame::Validator([this] { return m_validator(m_value); })
-                                      : AppFieldFrame::Validator());
+    m_frame->setValidator(
+        m_validator ? AppFieldFrame::Validator([this] { return m_validator(m_value); }) : AppFieldFrame::Validator());
 }
 
-bool AppSelectField::validate()
-{
-    return m_frame->validate();
-}
+bool AppSelectField::validate() { return m_frame->validate(); }
 
 void AppSelectField::rebuild()
 {
     const bool searchable = isSearchable();
     m_comboModel->setOptions(shownOptions());
-    static_cast<QStackedLayout*>(m_stack->layout())->setCurrentWidget(searchable ? static_cast<QWidget*>(m_box)
-                                                                                  : m_combo);
+    static_cast<QStackedLayout*>(m_stack->layout())
+        ->setCurrentWidget(searchable ? static_cast<QWidget*>(m_box) : m_combo);
     const bool interactive = isEnabled() && !m_readOnly;
     m_combo->setEnabled(interactive);
     m_box->setEnabled(interactive);
@@ -192,7 +183,7 @@ void AppSelectField::showValue()
         return;
     }
     m_box->setValueText(options.at(index).label);
-    m_box->setContentWidget(new AppSelectOptionRow(options.at(index), {.dense = true, .inheritStyle = true}));
+    m_box->setContentWidget(new AppSelectOptionRow(options.at(index), { .dense = true, .inheritStyle = true }));
 }
 
 void AppSelectField::open()
@@ -206,8 +197,7 @@ void AppSelectField::open()
     SelectMenuSettings settings;
     settings.selected = m_value;
     settings.showSearch = m_options.size() >= searchableFrom;
-    whileAlive(
-        this, showAppSelectSearchMenu(m_box, shownOptions(), m_manage, settings),
+    whileAlive(this, showAppSelectSearchMenu(m_box, shownOptions(), m_manage, settings),
         [this](std::optional<AppSelectMenuResult> result) {
             if (!result)
                 return;
@@ -217,8 +207,7 @@ void AppSelectField::open()
                 return;
             }
             choose(result->value);
-        },
-        [](std::exception_ptr) {});
+        });
 }
 
 void AppSelectField::choose(const QVariant& value)

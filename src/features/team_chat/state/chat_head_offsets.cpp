@@ -1,14 +1,14 @@
-#include "core/state/chat_head_offsets.h"
+#include "features/team_chat/state/chat_head_offsets.h"
 
 #include "core/state/provider_scope.h"
 
 namespace oravela {
 
-const Provider<ProviderFamily<ChatHeadOffsets>> chatHeadOffsetsProvider{
-    "chatHeadOffsetsProvider", [](ProviderScope&) {
+const Provider<ProviderFamily<ChatHeadOffsets>> chatHeadOffsetsProvider { "chatHeadOffsetsProvider",
+    [](ProviderScope&) {
         return std::make_unique<ProviderFamily<ChatHeadOffsets>>(
             [](const QString&) { return std::make_unique<ChatHeadOffsets>(); });
-    }};
+    } };
 
 void ChatHeadOffsets::set(const QString& chatHeadId, QPointF offset)
 {

@@ -1,4 +1,4 @@
-#include "core/state/latest_patients.h"
+#include "features/patients/state/latest_patients.h"
 
 #include "core/api/api_client.h"
 #include "core/state/provider_scope.h"
@@ -6,11 +6,11 @@
 
 namespace oravela {
 
-const Provider<LatestPatients> latestPatientsProvider{"latestPatientsProvider", [](ProviderScope& scope) {
-                                                          ApiClient& api = scope.read(apiClientProvider);
-                                                          return std::make_unique<LatestPatients>(
-                                                              [&api] { return api.getLatestPatients(); });
-                                                      }};
+const Provider<LatestPatients> latestPatientsProvider { "latestPatientsProvider", [](ProviderScope& scope) {
+                                                           ApiClient& api = scope.read(apiClientProvider);
+                                                           return std::make_unique<LatestPatients>(
+                                                               [&api] { return api.getLatestPatients(); });
+                                                       } };
 
 LatestPatients::LatestPatients(Loader loader, QObject* parent)
     : Notifier(parent)

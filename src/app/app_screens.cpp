@@ -1,0 +1,29 @@
+#include "app/app_screens.h"
+
+#include "core/routing/route_table.h"
+#include "features/auth/auth_screens.h"
+#include "features/modules/module_screens.h"
+#include "features/settings/settings_screens.h"
+
+#include <stdexcept>
+
+namespace oravela {
+
+const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope&) {
+                                                           auto registry = std::make_unique<ScreenRegistry>();
+                                                           registerFeatureScreens(*registry);
+                                                           return registry;
+                                                       } };
+
+void registerFeatureScreens(ScreenRegistry& registry)
+{
+    registerAuthScreens(registry);
+    registerSettingsScreens(registry);
+    registerModulePlaceholders(registry);
+
+    const QStringList missing = registry.missingFrom(appRouteTable());
+    if (!missing.isEmpty())
+        throw std::logic_error("routes without a screen: " + missing.join(u", ").toStdString());
+}
+
+} // namespace oravela

@@ -1,0 +1,77 @@
+#include "core/widgets/dialogs/save_action.h"
+
+#include "core/api/error_texts.h"
+#include "core/theme/accent_palette.h"
+#include "core/state/while_alive.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace oravela {
+
+SaveAction::SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failureContext)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_button(saveButton)
+    , m_spinner(new BusySpinner(18, currentAccent().onSecondary, saveButton))
+    , m_label(saveButton->text())
+    , m_context(std::move(failureContext))
+{
+    m_spinner->hide();
+    auto* layout = new QHBoxLayout(saveButton);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    dialog->setLeaveGuard([this] { return !m_saving; }, {});
+}
+
+void SaveAction::lockWhileSaving(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls)
+        m_locked.append(control);
+}
+
+void SaveAction::run(Save save, QVariant closeValue)
+{
+    if (m_saving)
+        return;
+    setSaving(true);
+    whileAlive(
+        this, save(),
+        [this, closeValue] {
+            setSaving(false);
+            if (m_dialog)
+                m_dialog->closeWith(closeValue);
+        },
+        [this](std::exception_ptr error) {
+            setSaving(false);
+            showFailure(error);
+        });
+}
+
+void SaveAction::setSaving(bool saving)
+{
+    m_saving = saving;
+    if (m_button) {
+        m_button->setEnabled(!saving);
+        m_button->setText(saving ? QString() : m_label);
+    }
+    m_spinner->setVisible(saving);
+    for (const QPointer<QWidget>& control : std::as_const(m_locked)) {
+        if (control)
+            control->setEnabled(!saving);
+    }
+    Q_EMIT savingChanged(saving);
+}
+
+void SaveAction::showFailure(std::exception_ptr error)
+{
+    const QString notice = errorNotice(m_context, error);
+    if (m_dialog)
+        AppNotice::show(m_dialog, notice, m_noticeType);
+    Q_EMIT failed(notice);
+}
+
+} // namespace oravela

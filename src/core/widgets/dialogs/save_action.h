@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/widgets/notices/app_notice.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+
+class QPushButton;
+
+namespace oravela {
+
+class AppDialog;
+class BusySpinner;
+
+// The save of a form dialog. While the request runs, the save button shows a spinner, the other given
+// controls are locked and the dialog cannot be left. On success the dialog closes with `closeValue`; on
+// failure everything unlocks with the typed values kept, the dialog stays open and the reason is shown
+// as "<context>: <reason>". The dialog never closes before its save succeeded.
+class SaveAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Save = std::function<QCoro::Task<>()>;
+
+    SaveAction(AppDialog* dialog, QPushButton* saveButton, QString failureContext);
+
+    // Controls locked while saving besides the save button (cancel, the fields).
+    void lockWhileSaving(const QList<QWidget*>& controls);
+    void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
+
+    void run(Save save, QVariant closeValue = true);
+    bool isSaving() const { return m_saving; }
+
+Q_SIGNALS:
+    void savingChanged(bool saving);
+    void failed(const QString& notice);
+
+private:
+    void setSaving(bool saving);
+    void showFailure(std::exception_ptr error);
+
+    QPointer<AppDialog> m_dialog;
+    QPointer<QPushButton> m_button;
+    BusySpinner* m_spinner;
+    QString m_label;
+    QString m_context;
+    QList<QPointer<QWidget>> m_locked;
+    AppNoticeType m_noticeType = AppNoticeType::error;
+    bool m_saving = false;
+};
+
+// A save whose answer the dialog does not use.
+template <typename T> QCoro::Task<> discardValue(QCoro::Task<T> task) { co_await std::move(task); }
+
+} // namespace oravela

@@ -1,0 +1,92 @@
+#include "features/modules/module_screens.h"
+
+#include "core/screens/screen_registry.h"
+#include "features/modules/module_placeholder_page.h"
+
+namespace oravela {
+
+namespace {
+
+constexpr const char* unbuiltScreens[] = {
+    "AcademyScreen",
+    "AcademyTrackScreen",
+    "AccessRequestsScreen",
+    "AgendaScreen",
+    "AppointmentRemindersScreen",
+    "AtendimentoConversasScreen",
+    "AtendimentoMetricasScreen",
+    "AutomationsScreen",
+    "BirdIdCallbackScreen",
+    "BudgetEditScreen",
+    "CallPanelScreen",
+    "ChargebacksScreen",
+    "CheckinKioskScreen",
+    "CopilotScreen",
+    "CrmDashboardScreen",
+    "CrmFunnelScreen",
+    "CrmLeadsScreen",
+    "CrmMessageTemplatesScreen",
+    "CrmMetaLeadsScreen",
+    "CrmPatientLeadsScreen",
+    "DashboardScreen",
+    "DeviceConnectorsScreen",
+    "DigitalSignatureFormScreen",
+    "DigitalSignaturesScreen",
+    "DocumentFormScreen",
+    "FinancialScreen",
+    "FiscalScreen",
+    "LandingPageBuilderScreen",
+    "LegalAcceptanceScreen",
+    "MedicalRecordScreen",
+    "NpsResultsScreen",
+    "NpsSurveysScreen",
+    "PatientDetailScreen",
+    "PatientFormScreen",
+    "PatientFunnelScreen",
+    "PatientsScreen",
+    "PharmacyDispenseScreen",
+    "PlatformAdminScreen",
+    "PostizCallbackScreen",
+    "PrintTemplateBuilderScreen",
+    "ProfileScreen",
+    "PublicLandingPageScreen",
+    "PublicMarketingFormScreen",
+    "PublicPatientRegistrationScreen",
+    "PublicPaymentScreen",
+    "PublicSignScreen",
+    "PublicSurveyScreen",
+    "PublicVerifyScreen",
+    "ReceiptsScreen",
+    "ReferralScreen",
+    "ReportsScreen",
+    "RoadmapScreen",
+    "SignatureRequestsScreen",
+    "SignupScreen",
+    "SocialInboxScreen",
+    "SocialPostsScreen",
+    "SorvenaScreen",
+    "StockScreen",
+    "SuppliersScreen",
+    "TasksScreen",
+    "TemporaryAssignmentsScreen",
+    "TimeClockKioskScreen",
+    "TimeClockPunchScreen",
+    "TimeClockSettingsScreen",
+    "TreatmentPlanFormScreen",
+    "TreatmentPlansScreen",
+    "VidaasCallbackScreen",
+    "WhatsAppChatScreen",
+};
+
+} // namespace
+
+void registerModulePlaceholders(ScreenRegistry& registry)
+{
+    for (const char* screen : unbuiltScreens) {
+        registry.add(QString::fromLatin1(screen), [](const ScreenRequest& r, QWidget* parent) {
+            return new ModulePlaceholderPage(r.route.title, r.route.shell == RouteShell::none, parent);
+        });
+    }
+}
+
+} // namespace oravela

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QColor>
+#include <QJsonObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace oravela {
+
+class AppSelectField;
+class AppSwitch;
+class ColorSwatchButton;
+class RoomWeeklySchedule;
+class SaveAction;
+
+// What the room dialog is opened with.
+struct RoomConfigInputs
+{
+    // The unit the session works in.
+    std::optional<QString> currentUnitId;
+    // The room to edit; none to create one.
+    std::optional<QJsonObject> existing;
+    JsonList members;
+    JsonList units;
+};
+
+// Creates or edits one room: name, icon, colour, unit, responsible professional, simultaneous patients,
+// own confirmation message and the active flag. Closes with true once the service saved the room.
+class RoomConfigDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is a bool.
+    static inline const QString dialogKey = QStringLiteral("room_config");
+
+    RoomConfigDialog(QWidget* context, RoomConfigInputs inputs);
+    ~RoomConfigDialog() override;
+
+    bool isEditing() const { return m_existing.has_value(); }
+    // The room as it would be sent now.
+    QJsonObject payload() const;
+
+    QLineEdit* nameEdit() const { return m_name; }
+    QLineEdit* capacityEdit() const { return m_capacity; }
+    QPlainTextEdit* messageEdit() const { return m_message; }
+    AppSwitch* activeSwitch() const { return m_active; }
+    // Only in the all-units scope.
+    AppSelectField* unitSelect() const { return m_unit; }
+    // Only when there are members.
+    AppSelectField* responsibleSelect() const { return m_responsible; }
+    QAbstractButton* iconChip() const { return m_iconChip; }
+    const QList<ColorSwatchButton*>& swatches() const { return m_swatches; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QString iconKey() const { return m_icon; }
+    QColor color() const { return m_color; }
+
+private:
+    void readRoom();
+    void addNameField();
+    void addIconRow();
+    void addColorRow();
+    void addUnitField();
+    void addResponsibleField();
+    void addCapacityField();
+    void addMessageField();
+    void addActiveRow();
+    void setColor(const QColor& color);
+    void setIcon(const QString& key);
+    void pickIcon();
+    void manageUnits();
+    void save();
+
+    std::optional<QJsonObject> m_existing;
+    JsonList m_members;
+    JsonList m_units;
+    QString m_icon;
+    QColor m_color;
+    std::optional<QString> m_unitId;
+    std::optional<qint64> m_responsibleId;
+    int m_capacityValue = 1;
+    std::unique_ptr<RoomWeeklySchedule> m_schedule;
+
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_capacity = nullptr;
+    QPlainTextEdit* m_message = nullptr;
+    AppSwitch* m_active = nullptr;
+    AppSelectField* m_unit = nullptr;
+    AppSelectField* m_responsible = nullptr;
+    QAbstractButton* m_iconChip = nullptr;
+    QList<ColorSwatchButton*> m_swatches;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    SaveAction* m_saveAction = nullptr;
+};
+
+// Shows the dialog without blocking; true when the room was saved, nullopt when it was closed otherwise.
+QCoro::Task<std::optional<bool>> showRoomConfigDialog(QWidget* context, RoomConfigInputs inputs);
+
+} // namespace oravela

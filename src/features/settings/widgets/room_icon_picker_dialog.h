@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QColor>
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace oravela {
+
+// "Escolha o ícone": one tile per room icon; a tile closes the picker with its key.
+class RoomIconPickerDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is the key text.
+    static inline const QString dialogKey = QStringLiteral("room_icon_picker");
+
+    RoomIconPickerDialog(QWidget* context, const QString& currentKey, const QColor& roomColor);
+
+    // In catalogue order; each tile's objectName is its key.
+    const QList<QAbstractButton*>& tiles() const { return m_tiles; }
+    QPushButton* closeButton() const { return m_close; }
+
+private:
+    QList<QAbstractButton*> m_tiles;
+    QPushButton* m_close = nullptr;
+};
+
+QCoro::Task<std::optional<QString>> showRoomIconPicker(QWidget* context, QString currentKey, QColor roomColor);
+
+} // namespace oravela

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+class QLineEdit;
+class QLabel;
+
+namespace oravela {
+
+class AppCreateButton;
+class CountBadge;
+class DataCardList;
+class PageScaffold;
+
+// What the rooms tab loads at once.
+struct RoomsData
+{
+    JsonList rooms;
+    JsonList units;
+    JsonList members;
+    // Why the members could not be loaded; empty when they were.
+    QString membersError;
+};
+
+// The clinic's rooms, active and inactive: search, create and edit in the room dialog, switch a room on
+// or off, delete. `embedded` is the section of a settings dialog; otherwise it is a settings page.
+class RoomsSettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RoomsSettingsTab(bool embedded, QWidget* parent = nullptr);
+    ~RoomsSettingsTab() override;
+
+    void load();
+    // The rooms matching the search, in the service's order.
+    JsonList filteredRooms() const;
+    const LoadState<RoomsData>& state() const { return m_state; }
+    bool canWrite() const;
+
+    PageScaffold* scaffold() const { return m_scaffold; }
+    QLineEdit* searchField() const { return m_search; }
+    DataCardList* cards() const { return m_cards; }
+    QLabel* noMatchLabel() const { return m_noMatch; }
+    AppCreateButton* createButton() const { return m_create; }
+
+    void openConfig(const std::optional<QJsonObject>& existing);
+    void toggleActive(const QJsonObject& room);
+    void deleteRoom(const QJsonObject& room);
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildBody();
+    void loaded(std::exception_ptr error);
+    void redraw();
+    void rebuildActions(bool write, int total);
+    void showRooms();
+    void setRoomActive(const QString& id, bool active);
+    // Why the room dialog cannot open now, or empty when it can.
+    QString editingBlockedReason() const;
+
+    bool m_embedded;
+    LoadState<RoomsData> m_state;
+    PageScaffold* m_scaffold = nullptr;
+    QLineEdit* m_search = nullptr;
+    DataCardList* m_cards = nullptr;
+    QLabel* m_noMatch = nullptr;
+    CountBadge* m_count = nullptr;
+    AppCreateButton* m_create = nullptr;
+    std::optional<bool> m_shownWrite;
+    int m_shownTotal = -1;
+};
+
+} // namespace oravela

@@ -1,0 +1,87 @@
+#include "screen_fixture.h"
+
+#include "wait_for.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
+#include "routes/routes.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+namespace oravela::tests {
+
+ScreenTest::ScreenTest()
+    : m_dev(service())
+{
+}
+
+ScreenTest::~ScreenTest()
+{
+    // Dialogs opened by the test close with it.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != &m_window && widget->isVisible())
+            widget->close();
+    }
+}
+
+void ScreenTest::SetUp()
+{
+    ServiceTest::SetUp();
+    dev::registerAllRoutes(m_dev);
+    const QString preferences = preferencesFilePath(m_folder.path());
+    scope().overrideWith(
+        preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+    scope().read(appThemeProvider);
+    m_overlay = new AppOverlay(&m_window);
+    resizeWindow(1280, 860);
+}
+
+AuthNotifier& ScreenTest::session()
+{
+    AuthNotifier& auth = scope().read(authProvider);
+    waitUntil([&] { return !auth.isRestoring(); });
+    if (!auth.isAuthenticated())
+        EXPECT_TRUE(waitForTask(auth.login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234"))));
+    return auth;
+}
+
+void ScreenTest::changeUser(const QJsonObject& changes)
+{
+    AuthNotifier& auth = session();
+    QJsonObject user = auth.user().value_or(QJsonObject());
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        user.insert(it.key(), it.value());
+    auth.updateUser(user);
+}
+
+void ScreenTest::resizeWindow(int width, int height)
+{
+    m_window.resize(width, height);
+    m_overlay->resize(width, height);
+}
+
+void ScreenTest::place(QWidget* screen)
+{
+    m_overlay->setContent(screen);
+    m_window.show();
+}
+
+QStringList ScreenTest::notices() const
+{
+    QStringList texts;
+    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*m_overlay).notices())
+        texts.append(notice.message);
+    return texts;
+}
+
+ModalAnswers& ScreenTest::answers()
+{
+    return scope().read(modalAnswersProvider);
+}
+
+} // namespace oravela::tests
