@@ -6,6 +6,7 @@
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/home/home_shell.h"
@@ -179,6 +180,21 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     ASSERT_TRUE(waitUntil([&] { return button(&view, "Voltar") != nullptr; }));
     click(&view, "Voltar");
     EXPECT_EQ(router().current().location(), u"/dashboard");
+}
+
+// The dialogs observer belongs to the scope and outlives the view that gave it the router: once the view is
+// gone, a navigation asked through the observer goes nowhere.
+TEST_F(HomeShellTest, ClosingDialogsAfterTheViewIsGoneNavigatesNowhere)
+{
+    signIn(ownerUser());
+    router().go("/agenda");
+    auto view = std::make_unique<RouterView>();
+    goClosingModals("/pacientes");
+    EXPECT_EQ(router().current().location(), u"/pacientes");
+
+    view.reset();
+    goClosingModals("/financeiro");
+    EXPECT_EQ(router().current().location(), u"/pacientes");
 }
 
 // The program's root with the development service: log in, land in the shell, move with the sidebar.
