@@ -158,3 +158,15 @@ TEST_F(AuthScreenTest, OfflineStartOffersARetryOfTheKeptSession)
     ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated(); }));
     EXPECT_FALSE(shows(&screen, "Sem conexão com o servidor."));
 }
+
+// The waiting screen gives way to the login page, which says why the stored session is gone.
+TEST_F(AuthScreenTest, UnreadableSecureStoreAtStartIsExplainedOnTheLoginPage)
+{
+    stored().insert(SecureKeys::authToken, "T1");
+    secureStore().failReads = true;
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    EXPECT_TRUE(shows(&screen, "Não foi possível acessar a sessão salva neste computador."));
+    EXPECT_TRUE(entrar(&screen)->isEnabled());
+}
