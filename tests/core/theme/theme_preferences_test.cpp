@@ -4,10 +4,10 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/clinic_branding_notifier.h"
-#include "core/theme/font_family_notifier.h"
-#include "core/theme/organization_branding_notifier.h"
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/clinic_branding_notifier.h"
+#include "core/theme/state/font_family_notifier.h"
+#include "core/theme/state/organization_branding_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 
 #include "wait_for.h"
 

@@ -1,4 +1,4 @@
-#include "core/theme/organization_settings_notifier.h"
+#include "core/theme/state/organization_settings_notifier.h"
 
 #include "core/api/api_client.h"
 #include "core/auth/auth_notifier.h"
