@@ -17,6 +17,7 @@
 #include "features/home/navigation_rail.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_top_bar.h"
+#include "features/home/sidebar_footer_actions.h"
 #include "features/home/top_bar_brand.h"
 #include "features/modules/module_placeholder_page.h"
 
@@ -44,6 +45,15 @@ QString selectedTile(NavigationPanel* panel)
             return tile->item().label;
     }
     return {};
+}
+
+// The footer actions of a sidebar panel, in their order.
+QStringList footerLabels(NavigationPanel* panel)
+{
+    QStringList labels;
+    for (SidebarFooterCell* cell : panel->findChildren<SidebarFooterCell*>())
+        labels.append(cell->text());
+    return labels;
 }
 
 // Lays out what the last change asked for, so that a screenshot shows the final geometry.
@@ -106,6 +116,10 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_EQ(shell->panel()->sectionHeaders(),
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
+    // Only actions that do something: the menu has no customiser yet.
+    EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Reduzir" }));
+    EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Fixar" }));
+    EXPECT_EQ(footerLabels(shell->drawer()->panel()), QStringList({ "Sair" }));
     save(&view, "shell_wide_panel");
 
     scope().read(sidebarCollapsedProvider).setCollapsed(true);
