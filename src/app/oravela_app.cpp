@@ -3,7 +3,7 @@
 #include "app/root_content_source.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/organization_branding_notifier.h"
+#include "core/theme/state/organization_branding_notifier.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"

@@ -33,7 +33,9 @@ RouterView::RouterView(QWidget* parent)
     setObjectName(QStringLiteral("routerView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    readProvider(openDialogsObserverProvider).setNavigator([this](const QString& location) { m_router.go(location); });
+    readProvider(openDialogsObserverProvider).setNavigator(this, [this](const QString& location) {
+        m_router.go(location);
+    });
     m_unitKey = unitKey();
     connect(&m_router, &AppRouter::currentChanged, this, &RouterView::showCurrent);
     connect(&m_auth, &Notifier::changed, this, [this] {

@@ -59,7 +59,7 @@ TEST(OpenDialogsObserver, GoClosingModalsClosesFromTheTopThenNavigates)
 {
     OpenDialogsObserver observer;
     QStringList visited;
-    observer.setNavigator([&visited](const QString& location) { visited << location; });
+    observer.setNavigator(&observer, [&visited](const QString& location) { visited << location; });
     QWidget window;
     window.show();
 

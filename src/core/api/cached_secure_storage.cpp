@@ -33,6 +33,18 @@ CachedSecureStorage::CachedSecureStorage(std::unique_ptr<SecureStore> store, Cra
 
 QCoro::Task<std::optional<QString>> CachedSecureStorage::read(QString key)
 {
+    std::optional<QString> value;
+    try {
+        value = co_await readOrThrow(key);
+    } catch (...) {
+        value.reset();
+        m_cache.insert(key, value); // reported already
+    }
+    co_return value;
+}
+
+QCoro::Task<std::optional<QString>> CachedSecureStorage::readOrThrow(QString key)
+{
     const auto cached = m_cache.constFind(key);
     if (cached != m_cache.constEnd())
         co_return cached.value();
@@ -40,11 +52,11 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::read(QString key)
     try {
         value = co_await m_store->read(key);
     } catch (...) {
-        value.reset();
         if (m_reporter) {
             m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
                                          {QStringLiteral("secure-storage-read-failure"), key});
         }
+        throw;
     }
     m_cache.insert(key, value);
     co_return value;

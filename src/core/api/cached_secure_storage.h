@@ -25,6 +25,9 @@ public:
     explicit CachedSecureStorage(std::unique_ptr<SecureStore> store, CrashReporter* reporter = nullptr);
 
     QCoro::Task<std::optional<QString>> read(QString key);
+    // As read(), but a failed platform read reaches the caller and is not cached: for a caller that must
+    // tell an unreadable key from a missing one.
+    QCoro::Task<std::optional<QString>> readOrThrow(QString key);
     QCoro::Task<void> write(QString key, QString value);
     QCoro::Task<void> remove(QString key);
 

@@ -71,6 +71,8 @@ bool isSupportSession(const QJsonObject& user) { return AuthRouting::isImpersona
 bool isUnauthorized(const RequestFailure& failure) { return failure.status() == 401; }
 
 const QString restoreFallback = QStringLiteral("Não foi possível restaurar a sessão. Tente novamente.");
+const QString storedSessionUnavailable
+    = QStringLiteral("Não foi possível acessar a sessão salva neste computador. Entre novamente.");
 
 } // namespace
 
@@ -119,25 +121,29 @@ bool AuthNotifier::isImpersonated() const { return AuthRouting::isImpersonated(m
 
 // --- start-up restore ---
 
+// Nobody awaits the start-up restore: whatever ends it must end here, in a state the pages can show.
 QCoro::Task<void> AuthNotifier::restoreSession()
 {
-    std::exception_ptr failure;
+    bool failed = false;
     try {
         co_await restoreStoredSession();
     } catch (const NotifierGone&) {
         co_return;
     } catch (...) {
-        failure = std::current_exception();
+        failed = true; // the secure store, since the service's failures end in restoreError()
     }
     m_restoring = false;
+    if (failed) {
+        m_loading = false;
+        m_error = storedSessionUnavailable;
+    }
     notify();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> AuthNotifier::restoreStoredSession()
 {
-    const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
+    // An unreadable token is not a missing one: the user must hear why the session is gone.
+    const std::optional<QString> token = co_await live(m_storage.readOrThrow(SecureKeys::authToken));
     if (token)
         co_await resumeStoredSession();
 }
@@ -339,20 +345,32 @@ void AuthNotifier::updateUser(QJsonObject user)
     notify();
 }
 
-// The stored clinic and unit move to the new clinic only for the user fetch, and move back when it fails,
-// so the stored ids never disagree with the user map.
 QCoro::Task<bool> AuthNotifier::switchTenant(QString tenantId)
 {
     m_askClinicOnLogin = false;
     if (tenantIdOf(m_user) == tenantId)
         co_return true;
-    const QString fallback = QStringLiteral("Não foi possível trocar de clínica.");
+    startOperation();
+    QString message;
     try {
-        co_await live(m_api.switchTenant(tenantId));
+        co_await enterTenant(tenantId);
+        m_loading = false;
+        notify();
+        co_return true;
     } catch (const RequestFailure& failure) {
-        showError(messageFromRequestError(failure, fallback));
-        co_return false;
+        message = messageFromRequestError(failure, QStringLiteral("Não foi possível trocar de clínica."));
+    } catch (const std::exception&) {
+        message = ErrorTexts::generic;
     }
+    failOperation(message);
+    co_return false;
+}
+
+// The stored clinic and unit move to the new clinic only for the user fetch, and move back when it fails,
+// so the stored ids never disagree with the user map.
+QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
+{
+    co_await live(m_api.switchTenant(tenantId));
     const std::optional<QString> previousTenant = co_await live(m_storage.read(SecureKeys::tenantId));
     const std::optional<QString> previousUnit = co_await live(m_storage.read(SecureKeys::unitId));
     std::exception_ptr failure;
@@ -363,19 +381,13 @@ QCoro::Task<bool> AuthNotifier::switchTenant(QString tenantId)
         co_await persistUnitScope(user);
         clearRecentPatients();
         setUser(user);
-        notify();
-        co_return true;
+        co_return;
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
     co_await writeOrRemove(SecureKeys::tenantId, previousTenant);
     co_await writeOrRemove(SecureKeys::unitId, previousUnit);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure& requestFailure) {
-        showError(messageFromRequestError(requestFailure, fallback));
-    }
-    co_return false;
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)

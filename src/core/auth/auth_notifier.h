@@ -78,6 +78,7 @@ public:
     QCoro::Task<void> logout();
     QCoro::Task<void> refreshUser();
     void updateUser(QJsonObject user);
+    // Busy while it runs; never throws: any failure answers false with its text in error().
     QCoro::Task<bool> switchTenant(QString tenantId);
     // A unit id, or "all" for the all-units scope.
     QCoro::Task<bool> switchUnit(QString unitId);
@@ -106,6 +107,7 @@ private:
     QCoro::Task<void> saveSessionForSupport();
     QCoro::Task<void> returnToSession(QString token, std::optional<QString> tenantId, std::optional<QString> unitId);
     QCoro::Task<QJsonObject> fetchUser();
+    QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> storeTenantOf(QJsonObject user);
     QCoro::Task<void> persistUnitScope(QJsonObject user);
     QCoro::Task<void> loadTenants(bool askOnLogin);

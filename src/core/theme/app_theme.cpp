@@ -2,8 +2,8 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/app_style_sheet.h"
-#include "core/theme/font_family_notifier.h"
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/font_family_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 
 #include <QApplication>
 #include <QStyle>

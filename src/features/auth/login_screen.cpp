@@ -68,8 +68,8 @@ LoginScreen::LoginScreen(QWidget* parent)
 
 LoginScreen::~LoginScreen()
 {
-    if (m_browserBusy)
-        readProvider(desktopBrowserLoginProvider).cancel();
+    if (m_browserBusy && m_browserLogin)
+        m_browserLogin->cancel();
     m_googleBridge->dispose();
 }
 
@@ -181,10 +181,11 @@ void LoginScreen::startBrowserLogin()
 {
     if (isBusy())
         return;
+    m_browserLogin = &readProvider(desktopBrowserLoginProvider);
     m_browserBusy = true;
     render();
     whileAlive(
-        this, browserLoginFlow(&readProvider(desktopBrowserLoginProvider), &m_auth),
+        this, browserLoginFlow(m_browserLogin, &m_auth),
         [this](bool signedIn) {
             // The user is still in the browser: bring the program back in front.
             if (signedIn)

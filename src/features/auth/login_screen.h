@@ -18,6 +18,7 @@ class AuthNotifier;
 class AuthSignupCta;
 class AuthTextField;
 class AuthTextLink;
+class DesktopBrowserLogin;
 class GoldGradientButton;
 class GoogleAuthBridge;
 class GoogleSignInLoginButton;
@@ -51,6 +52,8 @@ private:
     AuthNotifier& m_auth;
     QPointer<AuthNotifier> m_session;
     std::unique_ptr<GoogleAuthBridge> m_googleBridge;
+    // Taken when a browser login starts: the page may be destroyed after the scope is gone.
+    QPointer<DesktopBrowserLogin> m_browserLogin;
     AuthErrorBanner* m_errorBanner = nullptr;
     AuthErrorBanner* m_restoreBanner = nullptr;
     AuthTextLink* m_retryRestore = nullptr;

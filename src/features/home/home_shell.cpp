@@ -58,7 +58,6 @@ HomeShell::HomeShell(QWidget* parent)
 
     m_panel = new NavigationPanel({ .go = goTo,
                                       .beforeNavigate = {},
-                                      .customize = [this] { openMenuCustomizer(); },
                                       .logout = [this] { logout(); },
                                       .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
         m_body);
@@ -66,7 +65,6 @@ HomeShell::HomeShell(QWidget* parent)
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_floating = new NavigationPanel({ .go = goTo,
                                          .beforeNavigate = [this] { setHoverExpanded(false); },
-                                         .customize = [this] { openMenuCustomizer(); },
                                          .logout = [this] { logout(); },
                                          .toggle = pinAction(unpin) },
         m_body);
@@ -99,7 +97,6 @@ HomeShell::HomeShell(QWidget* parent)
         goTo, [this] { m_drawer->open(); }, this);
     m_drawer = new ShellDrawer({ .go = goTo,
                                    .beforeNavigate = {},
-                                   .customize = [this] { openMenuCustomizer(); },
                                    .logout = [this] { logout(); },
                                    .toggle = std::nullopt },
         this);
@@ -226,12 +223,6 @@ void HomeShell::logout()
             m_loggingOut = false;
             AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível sair"), error));
         });
-}
-
-void HomeShell::openMenuCustomizer()
-{
-    // The menu customiser belongs to the sidebar preferences; until it is part of the program the action
-    // has nothing to open.
 }
 
 } // namespace oravela

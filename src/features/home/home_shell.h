@@ -58,7 +58,6 @@ private:
     QString currentPath() const;
     void go(const QString& path);
     void logout();
-    void openMenuCustomizer();
 
     AuthNotifier& m_auth;
     AppRouter& m_router;

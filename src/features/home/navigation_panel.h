@@ -21,14 +21,13 @@ struct NavigationPanelActions
     std::function<void(const QString&)> go {};
     // Runs before every navigation (closes the drawer or the floating panel); optional.
     std::function<void()> beforeNavigate {};
-    std::function<void()> customize {};
     std::function<void()> logout {};
     // The third footer action (reduce or pin); absent in the drawer.
     std::optional<SidebarFooterAction> toggle {};
 };
 
-// The sidebar panel: the entries grouped under their section headers, then "Sair", "Ajustar" and the
-// toggle action in the footer.
+// The sidebar panel: the entries grouped under their section headers, then "Sair" and the toggle action
+// in the footer.
 class NavigationPanel : public QWidget
 {
     Q_OBJECT

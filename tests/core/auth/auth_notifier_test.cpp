@@ -1,6 +1,7 @@
 // The session notifier against the fake service: restore, login, clinic and unit switches and support
 // sessions, checked on the stored keys, the notifications and the requests the service received.
 
+#include "core/api/error_texts.h"
 #include "core/auth/auth_fixture.h"
 #include "core/time/clinic_clock.h"
 
@@ -68,6 +69,36 @@ TEST_F(AuthTest, RestoreKeepsTheTokenUnlessTheServiceRefusesIt)
         // The clinic and unit come from the user when there is one, and stay otherwise.
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.signedIn ? "3" : "1");
         EXPECT_EQ(value(stored(), SecureKeys::unitId), c.signedIn ? "30" : "10");
+    }
+}
+
+// A secure store that fails while the session is restored ends the restore with its reason for the login
+// page, never in silence.
+TEST_F(AuthTest, RestoreEndsWithATextWhenTheSecureStoreFails)
+{
+    const struct
+    {
+        const char* name;
+        bool failReads;
+        bool failWrites;
+    } cases[] = {
+        { "token unreadable", true, false },
+        { "refused token cannot be removed", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored().insert(SecureKeys::authToken, "T1"); // in the platform store only, not yet read
+        secureStore().failReads = c.failReads;
+        secureStore().failWrites = c.failWrites;
+        service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+
+        AuthNotifier auth(api(), storage());
+        QSignalSpy changes(&auth, &AuthNotifier::changed);
+        ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_FALSE(auth.isAuthenticated());
+        EXPECT_FALSE(auth.isLoading());
+        EXPECT_EQ(auth.error(), "Não foi possível acessar a sessão salva neste computador. Entre novamente.");
     }
 }
 
@@ -165,7 +196,9 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
         { "switch refused", FakeAnswer::json(QJsonObject { { "message", "Sem acesso a esta clínica." } }, 403),
             FakeAnswer::json(QJsonObject { { "user", sampleUser(2, 20) } }), false, "Sem acesso a esta clínica." },
         { "user fetch fails", FakeAnswer::empty(204), FakeAnswer::json(QJsonObject {}, 500), false, serverText },
-        { "user fetch without user", FakeAnswer::empty(204), FakeAnswer::json(QJsonObject {}), false, {} },
+        // Not a failed request, and still no throw: a switch always ends in its answer and text.
+        { "user fetch without user", FakeAnswer::empty(204), FakeAnswer::json(QJsonObject {}), false,
+            ErrorTexts::generic },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,15 +211,13 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
         service().on("POST", "/v1/auth/tenants/{id}/switch", c.switchAnswer);
         service().on("GET", "/v1/auth/me", c.me);
         service().clearRequests();
+        bool busyMeanwhile = false;
+        QObject::connect(auth.get(), &AuthNotifier::changed, [&] { busyMeanwhile |= auth->isLoading(); });
 
-        const auto outcome = [&] { return waitForTask(auth->switchTenant("2")); };
-        if (QString(c.name) == "user fetch without user") {
-            // Not a failed request: the failure reaches the caller, and the session is still whole.
-            EXPECT_ANY_THROW(outcome());
-        } else {
-            EXPECT_EQ(outcome(), c.switched);
-            EXPECT_EQ(auth->error(), c.error);
-        }
+        EXPECT_EQ(waitForTask(auth->switchTenant("2")), c.switched);
+        EXPECT_EQ(auth->error(), c.error);
+        EXPECT_TRUE(busyMeanwhile);
+        EXPECT_FALSE(auth->isLoading());
         EXPECT_EQ(service().requestsTo("POST", "/v1/auth/tenants/2/switch").size(), 1u);
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.switched ? "2" : "1");
         EXPECT_EQ(value(stored(), SecureKeys::unitId), c.switched ? "20" : "10");

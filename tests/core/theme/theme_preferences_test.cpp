@@ -4,10 +4,10 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/clinic_branding_notifier.h"
-#include "core/theme/font_family_notifier.h"
-#include "core/theme/organization_branding_notifier.h"
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/clinic_branding_notifier.h"
+#include "core/theme/state/font_family_notifier.h"
+#include "core/theme/state/organization_branding_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 
 #include "wait_for.h"
 
@@ -116,6 +116,7 @@ QJsonObject user(const char* id, const char* clinic)
 struct FakeOrganization
 {
     QJsonObject answer;
+    std::chrono::milliseconds delay { 1 };
     int calls = 0;
     int answered = 0;
 
@@ -125,7 +126,7 @@ struct FakeOrganization
             ++calls;
             const QJsonObject value = answer;
             // Answers on a later turn of the loop, like the service.
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            co_await QCoro::sleepFor(delay);
             ++answered; // the notifier takes the answer in the same turn of the loop
             if (value.isEmpty())
                 throw std::runtime_error("offline");
@@ -195,5 +196,34 @@ TEST(Branding, WelcomeMessageRules)
         branding.setWelcomeMessage(QStringLiteral("antes")); // saved meanwhile by the settings
         ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
         EXPECT_EQ(branding.branding().welcomeMessage, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("antes"));
+    }
+}
+
+// A slow answer that arrives after logout or after a switch to another clinic is not that session's
+// branding.
+TEST(Branding, DropsAnAnswerThatArrivesAfterTheSessionMovedOn)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QJsonObject> next;
+        std::optional<QString> shown;
+    };
+    const Case cases[] = {
+        { "logout", std::nullopt, std::nullopt },
+        { "another clinic", user("7", "4"), QStringLiteral("Clínica Sul") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOrganization service;
+        ClinicBrandingNotifier clinic(service.loader());
+        service.answer = organization(R"({"name": "Clínica Sálvia"})");
+        service.delay = std::chrono::milliseconds(50);
+        clinic.setUser(user("7", "3"));
+        service.answer = organization(R"({"name": "Clínica Sul"})");
+        service.delay = std::chrono::milliseconds(1);
+        clinic.setUser(c.next);
+        ASSERT_TRUE(waitUntil([&] { return service.answered == service.calls; }));
+        EXPECT_EQ(clinic.branding().name, c.shown);
     }
 }

@@ -315,6 +315,16 @@ protected:
         }
     }
 
+    // The field around `input`, wherever the kit places the input inside its frame.
+    static AppFieldFrame* frameOf(const CardFormDialog& dialog, const QLineEdit* input)
+    {
+        for (AppFieldFrame* frame : dialog.findChildren<AppFieldFrame*>()) {
+            if (frame->input() == input)
+                return frame;
+        }
+        return nullptr;
+    }
+
     const QString m_nextYear = QString::number(QDate::currentDate().year() + 1);
 };
 
@@ -339,10 +349,11 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_EQ(calls, 0);
     QStringList errors;
     for (QLineEdit* input : dialog->inputs())
-        errors.append(static_cast<AppFieldFrame*>(input->parentWidget())->errorText());
+        errors.append(frameOf(*dialog, input)->errorText());
     EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
                                    "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
                                    "Obrigatório"}));
+    EXPECT_EQ(frameOf(*dialog, dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 

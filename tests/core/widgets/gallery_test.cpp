@@ -3,7 +3,7 @@
 #include "kit_gallery.h"
 #include "kit_test.h"
 
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/select/app_select_field.h"

@@ -24,7 +24,7 @@
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/color/hsv_color_dialog.h"
 #include "core/widgets/fields/input_formatter_binding.h"
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/foundation/fit_label.h"
 #include "core/widgets/data/kpi_card.h"

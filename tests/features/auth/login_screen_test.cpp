@@ -1,5 +1,6 @@
 // The login page as a user meets it: typing, pressing "Entrar", reading the banner, and the browser login.
 
+#include "core/api/api_config.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/widgets/gold_gradient_button.h"
@@ -157,4 +158,49 @@ TEST_F(AuthScreenTest, OfflineStartOffersARetryOfTheKeptSession)
     click(&screen, "Tentar novamente");
     ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated(); }));
     EXPECT_FALSE(shows(&screen, "Sem conexão com o servidor."));
+}
+
+// The waiting screen gives way to the login page, which says why the stored session is gone.
+TEST_F(AuthScreenTest, UnreadableSecureStoreAtStartIsExplainedOnTheLoginPage)
+{
+    stored().insert(SecureKeys::authToken, "T1");
+    secureStore().failReads = true;
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    EXPECT_TRUE(shows(&screen, "Não foi possível acessar a sessão salva neste computador."));
+    EXPECT_TRUE(entrar(&screen)->isEnabled());
+}
+
+// A page may be destroyed after the services of its scope (a window torn down last). With a browser login
+// still waiting, closing it then must not need the scope.
+TEST(LoginScreenTeardown, ClosingDuringABrowserLoginAfterTheScopeIsGone)
+{
+    FakeService service;
+    ASSERT_TRUE(service.start());
+    service.on("GET", "/v1/auth/google/config",
+        FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
+    auto scope = std::make_unique<ProviderScope>();
+    scope->overrideWith(apiConfigProvider,
+        [origin = service.origin()](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig { origin }); });
+    scope->overrideWith(secureStorageProvider,
+        [](ProviderScope&) { return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>()); });
+    bool opened = false;
+    scope->overrideWith(desktopBrowserLoginProvider, [&opened](ProviderScope&) {
+        return std::make_unique<DesktopBrowserLogin>(DesktopBrowserLogin::Options {
+            QUrl("https://painel.oravela.dev"), [&opened](const QUrl&) { return opened = true; } });
+    });
+    auto installed = std::make_unique<ProviderScope::Installed>(*scope);
+
+    auto screen = std::make_unique<LoginScreen>();
+    screen->resize(1280, 860);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return button(screen.get(), "Continuar com Google") != nullptr; }));
+    click(screen.get(), "Continuar com Google");
+    ASSERT_TRUE(waitUntil([&] { return opened; }));
+
+    installed.reset();
+    scope.reset();
+    screen.reset();
+    QTest::qWait(20); // the cancelled attempt ends with nobody waiting for it
 }

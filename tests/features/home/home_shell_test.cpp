@@ -6,6 +6,7 @@
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/home/home_shell.h"
@@ -16,6 +17,7 @@
 #include "features/home/navigation_rail.h"
 #include "features/home/shell_drawer.h"
 #include "features/home/shell_top_bar.h"
+#include "features/home/sidebar_footer_actions.h"
 #include "features/home/top_bar_brand.h"
 #include "features/modules/module_placeholder_page.h"
 
@@ -43,6 +45,15 @@ QString selectedTile(NavigationPanel* panel)
             return tile->item().label;
     }
     return {};
+}
+
+// The footer actions of a sidebar panel, in their order.
+QStringList footerLabels(NavigationPanel* panel)
+{
+    QStringList labels;
+    for (SidebarFooterCell* cell : panel->findChildren<SidebarFooterCell*>())
+        labels.append(cell->text());
+    return labels;
 }
 
 // Lays out what the last change asked for, so that a screenshot shows the final geometry.
@@ -105,6 +116,10 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_EQ(shell->panel()->sectionHeaders(),
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
+    // Only actions that do something: the menu has no customiser yet.
+    EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Reduzir" }));
+    EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Fixar" }));
+    EXPECT_EQ(footerLabels(shell->drawer()->panel()), QStringList({ "Sair" }));
     save(&view, "shell_wide_panel");
 
     scope().read(sidebarCollapsedProvider).setCollapsed(true);
@@ -179,6 +194,21 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     ASSERT_TRUE(waitUntil([&] { return button(&view, "Voltar") != nullptr; }));
     click(&view, "Voltar");
     EXPECT_EQ(router().current().location(), u"/dashboard");
+}
+
+// The dialogs observer belongs to the scope and outlives the view that gave it the router: once the view is
+// gone, a navigation asked through the observer goes nowhere.
+TEST_F(HomeShellTest, ClosingDialogsAfterTheViewIsGoneNavigatesNowhere)
+{
+    signIn(ownerUser());
+    router().go("/agenda");
+    auto view = std::make_unique<RouterView>();
+    goClosingModals("/pacientes");
+    EXPECT_EQ(router().current().location(), u"/pacientes");
+
+    view.reset();
+    goClosingModals("/financeiro");
+    EXPECT_EQ(router().current().location(), u"/pacientes");
 }
 
 // The program's root with the development service: log in, land in the shell, move with the sidebar.

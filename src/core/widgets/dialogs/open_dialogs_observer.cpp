@@ -35,6 +35,12 @@ OpenDialogsObserver::~OpenDialogsObserver()
         QCoreApplication::instance()->removeEventFilter(this);
 }
 
+void OpenDialogsObserver::setNavigator(const QObject* context, std::function<void(const QString&)> go)
+{
+    disconnect(m_navigator);
+    m_navigator = connect(this, &OpenDialogsObserver::navigationRequested, context, std::move(go));
+}
+
 int OpenDialogsObserver::openCount() const
 {
     const auto open = std::count_if(m_open.begin(), m_open.end(), [](const QPointer<QDialog>& d) { return !d.isNull(); });
@@ -102,8 +108,7 @@ void OpenDialogsObserver::goClosingModals(const QString& location)
         if (dialog->isVisible())
             break; // it refused (an unsaved-changes guard, for example)
     }
-    if (m_go)
-        m_go(location);
+    Q_EMIT navigationRequested(location);
 }
 
 void goClosingModals(const QString& location)

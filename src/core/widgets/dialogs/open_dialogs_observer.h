@@ -28,12 +28,17 @@ public:
 
     int openCount() const;
 
-    // The router registers how to go to a location (replacing the current one).
-    void setNavigator(std::function<void(const QString&)> go) { m_go = std::move(go); }
+    // The router registers how to go to a location (replacing the current one), for as long as `context`
+    // lives: the observer belongs to the scope and outlives the view that registered.
+    void setNavigator(const QObject* context, std::function<void(const QString&)> go);
 
     // Closes the open dialogs from the topmost down (stopping at a popup menu or a dialog that refuses to
     // close), then goes to `location`.
     void goClosingModals(const QString& location);
+
+Q_SIGNALS:
+    // Answered by the navigator.
+    void navigationRequested(const QString& location);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +50,7 @@ private:
     void prune();
 
     QList<QPointer<QDialog>> m_open; // in the order they opened
-    std::function<void(const QString&)> m_go;
+    QMetaObject::Connection m_navigator;
 };
 
 extern const Provider<OpenDialogsObserver> openDialogsObserverProvider;

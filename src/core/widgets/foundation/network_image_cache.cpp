@@ -5,9 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <algorithm>
 
 namespace oravela {
 
@@ -18,43 +17,60 @@ namespace {
 constexpr int kTimeoutMs = 15000;
 }
 
-NetworkImageCache::NetworkImageCache(QObject* parent)
+NetworkImageCache::NetworkImageCache(NetworkImageCacheOptions options, QObject* parent)
     : QObject(parent)
+    , m_options(options)
     , m_network(new QNetworkAccessManager(this))
+    , m_images(options.maxBytes)
 {
 }
 
 std::optional<QImage> NetworkImageCache::imageFor(const QUrl& url) const
 {
-    const auto it = m_images.constFind(url);
-    if (it == m_images.constEnd())
-        return std::nullopt;
-    return *it;
+    if (const QImage* image = m_images.object(url))
+        return *image;
+    if (hasFailedLately(url))
+        return QImage();
+    return std::nullopt;
 }
 
 void NetworkImageCache::request(const QUrl& url)
 {
-    if (!url.isValid() || m_images.contains(url) || m_pending.contains(url))
+    if (!url.isValid() || m_images.contains(url) || m_pending.contains(url) || hasFailedLately(url))
         return;
-    m_pending.insert(url);
-    fetch(url);
-}
-
-QCoro::Task<> NetworkImageCache::fetch(QUrl url)
-{
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
-    QPointer<NetworkImageCache> self(this);
-    QPointer<QNetworkReply> reply = m_network->get(request);
-    co_await reply.data();
-    if (!self || !reply)
-        co_return;
+    QNetworkReply* reply = m_network->get(request);
+    m_pending.insert(url, reply);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finish(url, reply); });
+    // A reply deleted before it finished (its manager going, someone else's clean-up) tells nothing more.
+    connect(reply, &QObject::destroyed, this, [this, url, reply] {
+        if (m_pending.value(url) == reply)
+            m_pending.remove(url);
+    });
+}
+
+bool NetworkImageCache::hasFailedLately(const QUrl& url) const
+{
+    const auto failed = m_failedUntil.constFind(url);
+    return failed != m_failedUntil.constEnd() && !failed->hasExpired();
+}
+
+void NetworkImageCache::finish(const QUrl& url, QNetworkReply* reply)
+{
+    m_pending.remove(url);
+    reply->deleteLater();
     QImage image;
     if (reply->error() == QNetworkReply::NoError)
         image.loadFromData(reply->readAll());
-    reply->deleteLater();
-    m_pending.remove(url);
-    m_images.insert(url, image);
+    if (image.isNull()) {
+        m_failedUntil.removeIf([](const auto& failed) { return failed.value().hasExpired(); });
+        m_failedUntil.insert(url, QDeadlineTimer(m_options.retryAfter));
+    } else {
+        m_failedUntil.remove(url);
+        const qsizetype cost = std::min(image.sizeInBytes(), m_images.maxCost());
+        m_images.insert(url, new QImage(std::move(image)), cost);
+    }
     Q_EMIT imageReady(url);
 }
 

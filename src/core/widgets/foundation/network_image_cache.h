@@ -2,30 +2,41 @@
 
 #include "core/state/provider.h"
 
+#include <QCache>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
 
-#include <qcoro/qcorotask.h>
-
+#include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace oravela {
 
-// Photos shown by avatars, fetched once per address and kept for the run. A failed address stays failed,
-// so avatars fall back to initials for good instead of retrying on every paint.
+struct NetworkImageCacheOptions
+{
+    // Decoded bytes kept; the images drawn least recently leave first. One image larger than the whole
+    // budget is still kept, alone, so that it is not fetched again on every paint.
+    qsizetype maxBytes = qsizetype(32) * 1024 * 1024;
+    // How long a failed address draws as failed before it is fetched again.
+    std::chrono::milliseconds retryAfter = std::chrono::minutes(1);
+};
+
+// Photos shown by avatars, fetched once per address and kept within a memory budget. A failed address
+// stays failed for a while, so avatars fall back to initials instead of retrying on every paint, and is
+// fetched again once that while is over.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit NetworkImageCache(QObject* parent = nullptr);
+    explicit NetworkImageCache(NetworkImageCacheOptions options = {}, QObject* parent = nullptr);
 
-    // The image when loaded; a null image when loading failed; nullopt while unknown (call request).
+    // The image when loaded; a null image when loading failed lately; nullopt while unknown (call request).
     std::optional<QImage> imageFor(const QUrl& url) const;
     // Starts fetching `url` unless it is known or already on its way; imageReady tells the outcome.
     void request(const QUrl& url);
@@ -34,11 +45,14 @@ Q_SIGNALS:
     void imageReady(const QUrl& url);
 
 private:
-    QCoro::Task<> fetch(QUrl url);
+    bool hasFailedLately(const QUrl& url) const;
+    void finish(const QUrl& url, QNetworkReply* reply);
 
+    NetworkImageCacheOptions m_options;
     QNetworkAccessManager* m_network;
-    QHash<QUrl, QImage> m_images;
-    QSet<QUrl> m_pending;
+    QCache<QUrl, QImage> m_images;
+    QHash<QUrl, QDeadlineTimer> m_failedUntil;
+    QHash<QUrl, const QNetworkReply*> m_pending;
 };
 
 extern const Provider<NetworkImageCache> networkImageCacheProvider;

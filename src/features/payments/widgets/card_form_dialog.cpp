@@ -125,10 +125,10 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveAction save, const QString&
     installInputFormatter(m_postcode, AppMasks::newCep());
     m_addressNumber = addInput(QStringLiteral("Número do endereço"));
     m_addressNumber->setMaxLength(10);
-    static_cast<AppFieldFrame*>(m_addressNumber->parentWidget())->setHelperText(QStringLiteral("Só o número, sem complemento"));
+    frameOf(m_addressNumber)->setHelperText(QStringLiteral("Só o número, sem complemento"));
 
-    const auto validator = [](QLineEdit* edit, std::function<Message(const QLineEdit*)> rule) {
-        static_cast<AppFieldFrame*>(edit->parentWidget())->setValidator([edit, rule] { return rule(edit); });
+    const auto validator = [this](QLineEdit* edit, std::function<Message(const QLineEdit*)> rule) {
+        frameOf(edit)->setValidator([edit, rule] { return rule(edit); });
     };
     validator(m_number, [](const QLineEdit* e) {
         return digitCount(e) < 13 || digitCount(e) > 19 ? Message(QStringLiteral("Número do cartão inválido")) : std::nullopt;
@@ -176,6 +176,7 @@ QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
 {
     auto* edit = new QLineEdit;
     auto* frame = new AppFieldFrame(label, edit);
+    m_frames.insert(edit, frame);
     if (fullRow)
         fields()->addFullWidthField(frame);
     else

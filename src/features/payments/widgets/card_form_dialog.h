@@ -2,8 +2,8 @@
 
 #include "core/widgets/dialogs/app_form_dialog.h"
 
+#include <QHash>
 #include <QJsonObject>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -14,6 +14,7 @@ class QLineEdit;
 
 namespace oravela {
 
+class AppFieldFrame;
 class BusySpinner;
 
 // "Cadastrar cartão": the data of a payment card and of its holder, validated field by field and handed
@@ -46,6 +47,7 @@ public:
 
 private:
     QLineEdit* addInput(const QString& label, bool fullRow = false);
+    AppFieldFrame* frameOf(const QLineEdit* input) const { return m_frames.value(input); }
     QJsonObject cardMap() const;
     void setSaving(bool saving);
     void fail(const QString& message);
@@ -61,6 +63,8 @@ private:
     QLineEdit* m_phone;
     QLineEdit* m_postcode;
     QLineEdit* m_addressNumber;
+    // The frame of each input, kept rather than found through the widget tree the kit builds.
+    QHash<const QLineEdit*, AppFieldFrame*> m_frames;
     QLabel* m_failure;
     QWidget* m_failureBox = nullptr;
     QPushButton* m_saveButton;

@@ -1,4 +1,4 @@
-#include "core/theme/clinic_branding_notifier.h"
+#include "core/theme/state/clinic_branding_notifier.h"
 
 #include "core/state/provider_scope.h"
 

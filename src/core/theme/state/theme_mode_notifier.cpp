@@ -1,4 +1,4 @@
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"

@@ -1,4 +1,4 @@
-#include "core/theme/organization_branding_notifier.h"
+#include "core/theme/state/organization_branding_notifier.h"
 
 #include "core/state/provider_scope.h"
 

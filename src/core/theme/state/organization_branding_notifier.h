@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/provider.h"
-#include "core/theme/organization_settings_notifier.h"
+#include "core/theme/state/organization_settings_notifier.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/theme/organization_settings_notifier.h"
+#include "core/theme/state/organization_settings_notifier.h"
 
 #include "core/api/api_client.h"
 #include "core/auth/auth_notifier.h"
@@ -58,6 +58,7 @@ void OrganizationSettingsNotifier::setUser(std::optional<QJsonObject> user)
     m_user = std::move(user);
     if (same && m_user)
         return;
+    ++m_generation;
     reset();
     load();
 }
@@ -67,7 +68,11 @@ void OrganizationSettingsNotifier::load()
     if (!m_user)
         return;
     whileAlive(
-        this, m_loader(), [this](const QJsonObject& organization) { apply(organization); },
+        this, m_loader(),
+        [this, generation = m_generation](const QJsonObject& organization) {
+            if (generation == m_generation)
+                apply(organization);
+        },
         [](std::exception_ptr) { /* the state stays as it is; nothing to tell the user */ });
 }
 

@@ -1,4 +1,4 @@
-#include "core/theme/font_family_notifier.h"
+#include "core/theme/state/font_family_notifier.h"
 
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"

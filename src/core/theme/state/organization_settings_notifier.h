@@ -21,8 +21,8 @@ OrganizationLoader organizationLoaderFor(ProviderScope& scope);
 
 // Base of the states read from the current clinic's organisation settings. They follow the session:
 // another user or clinic resets the state and loads again, logout resets it, a refreshed user map of the
-// same user and clinic changes nothing. A failed load leaves the state as it is and tells nobody;
-// overlapping loads (quick clinic switches) each apply when they end, so the last one wins.
+// same user and clinic changes nothing. A failed load leaves the state as it is and tells nobody; an
+// answer that arrives after the session moved on (logout, another user or clinic) is dropped.
 class OrganizationSettingsNotifier : public Notifier
 {
     Q_OBJECT
@@ -47,6 +47,8 @@ private:
 
     OrganizationLoader m_loader;
     std::optional<QJsonObject> m_user;
+    // Moves on with every session change; a load applies only while it still matches.
+    quint64 m_generation = 0;
 };
 
 } // namespace oravela
