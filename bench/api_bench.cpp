@@ -1,10 +1,10 @@
-// The API round trip: sequential GETs through ApiClient (session headers, call log, error interceptors,
+// The API round trip: sequential GETs through a service area (session headers, call log, error interceptors,
 // result helper) against the same GETs through a bare QNetworkAccessManager, both on the loopback fake
 // service; and 200 requests in flight at once, all of which must complete.
 
-#include "core/api/api_client.h"
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/file/file_api.h"
 #include "core/state/provider_scope.h"
 
 #include "fake_service.h"
@@ -17,7 +17,6 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -27,7 +26,7 @@ using namespace oravela;
 constexpr int sequentialCount = 1000;
 constexpr int concurrentCount = 200;
 
-// A fake service and a scope whose ApiClient points at it, with a session in the secure storage.
+// A fake service and a scope whose API points at it, with a session in the secure storage.
 class ApiBenchSetup
 {
 public:
@@ -35,12 +34,13 @@ public:
     {
         m_service.setRecording(false);
         m_service.on("GET", QStringLiteral("/v1/files/config"),
-                     tests::FakeAnswer::json(QJsonObject{{QStringLiteral("enabled"), true},
-                                                         {QStringLiteral("max_size_bytes"), 52428800}}));
+            tests::FakeAnswer::json(
+                QJsonObject { { QStringLiteral("enabled"), true }, { QStringLiteral("max_size_bytes"), 52428800 } }));
         m_service.start();
         const QUrl origin = m_service.origin();
-        m_scope.overrideWith(apiConfigProvider,
-                             [origin](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig{origin, 1.0}); });
+        m_scope.overrideWith(apiConfigProvider, [origin](ProviderScope&) {
+            return std::make_unique<ApiConfig>(ApiConfig { origin, 1.0 });
+        });
         m_scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
             auto store = std::make_unique<MemorySecureStore>();
             store->values.insert(SecureKeys::authToken, QStringLiteral("bench-token"));
@@ -50,7 +50,7 @@ public:
         });
     }
 
-    ApiClient& api() { return m_scope.read(apiClientProvider); }
+    FileApi& files() { return m_scope.read(fileApiProvider); }
     QUrl configUrl() const { return QUrl(m_service.origin().toString() + QStringLiteral("/v1/files/config")); }
 
 private:
@@ -58,11 +58,11 @@ private:
     ProviderScope m_scope;
 };
 
-QCoro::Task<int> apiGets(ApiClient* api, int count)
+QCoro::Task<int> apiGets(const FileApi* files, int count)
 {
     int enabled = 0;
     for (int i = 0; i < count; ++i)
-        enabled += (co_await api->getFilesStorageConfig()).value(u"enabled").toBool() ? 1 : 0;
+        enabled += (co_await files->getFilesStorageConfig()).value(u"enabled").toBool() ? 1 : 0;
     co_return enabled;
 }
 
@@ -86,9 +86,9 @@ QCoro::Task<int> bareGets(QNetworkAccessManager* network, QUrl url, int count)
     co_return enabled;
 }
 
-QCoro::Task<> oneGet(ApiClient* api, int* completed)
+QCoro::Task<> oneGet(const FileApi* files, int* completed)
 {
-    co_await api->getFilesStorageConfig();
+    co_await files->getFilesStorageConfig();
     ++*completed;
 }
 
@@ -104,15 +104,15 @@ qint64 elapsedNs(const std::function<void()>& run)
 void BM_ApiGetsVersusBareNetwork(benchmark::State& state)
 {
     ApiBenchSetup setup;
-    ApiClient& api = setup.api();
+    const FileApi& files = setup.files();
     QNetworkAccessManager network;
-    tests::waitForTask(apiGets(&api, 10)); // connections and the device key
+    tests::waitForTask(apiGets(&files, 10)); // connections and the device key
     tests::waitForTask(bareGets(&network, setup.configUrl(), 10));
     qint64 apiNs = 0;
     qint64 bareNs = 0;
     for (auto _ : state) {
         bareNs += elapsedNs([&] { tests::waitForTask(bareGets(&network, setup.configUrl(), sequentialCount)); });
-        apiNs += elapsedNs([&] { tests::waitForTask(apiGets(&api, sequentialCount)); });
+        apiNs += elapsedNs([&] { tests::waitForTask(apiGets(&files, sequentialCount)); });
     }
     state.counters["api_ms_per_1000"] = double(apiNs) / 1e6 / double(state.iterations());
     state.counters["bare_ms_per_1000"] = double(bareNs) / 1e6 / double(state.iterations());
@@ -122,10 +122,10 @@ void BM_ApiGetsVersusBareNetwork(benchmark::State& state)
 void BM_ApiSequentialGets(benchmark::State& state)
 {
     ApiBenchSetup setup;
-    ApiClient& api = setup.api();
-    tests::waitForTask(apiGets(&api, 10));
+    const FileApi& files = setup.files();
+    tests::waitForTask(apiGets(&files, 10));
     for (auto _ : state)
-        benchmark::DoNotOptimize(tests::waitForTask(apiGets(&api, sequentialCount)));
+        benchmark::DoNotOptimize(tests::waitForTask(apiGets(&files, sequentialCount)));
 }
 
 void BM_BareSequentialGets(benchmark::State& state)
@@ -140,11 +140,11 @@ void BM_BareSequentialGets(benchmark::State& state)
 void BM_ApiConcurrentRequests(benchmark::State& state)
 {
     ApiBenchSetup setup;
-    ApiClient& api = setup.api();
+    const FileApi& files = setup.files();
     for (auto _ : state) {
         int completed = 0;
         for (int i = 0; i < concurrentCount; ++i)
-            oneGet(&api, &completed);
+            oneGet(&files, &completed);
         if (!tests::waitUntil([&completed] { return completed == concurrentCount; }, std::chrono::seconds(60))) {
             state.SkipWithError("requests were lost");
             return;

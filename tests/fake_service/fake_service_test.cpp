@@ -1,6 +1,6 @@
 // The fake service's answer kinds, seen through the program's own HTTP client.
 
-#include "core/api/api_client.h"
+#include "core/api/http_client.h"
 #include "core/api/request_failure.h"
 
 #include "service_fixture.h"
@@ -39,9 +39,10 @@ protected:
 
 TEST_F(FakeServiceTest, AnswersDeclaredJsonAndRecordsTheRequest)
 {
-    service().on("POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject{{"id", 9}}, 201));
-    ApiRequest request = ApiRequest::post(apiPath({u"patients", u"a/b", u"notes"}));
-    request.withQuery(ApiQuery().add("tags", "x y").list("ids", {"1", "2"})).withBody(QJsonObject{{"text", "olá"}});
+    service().on("POST", "/v1/patients/{id}/notes", FakeAnswer::json(QJsonObject { { "id", 9 } }, 201));
+    ApiRequest request = ApiRequest::post(apiPath({ u"patients", u"a/b", u"notes" }));
+    request.withQuery(ApiQuery().add("tags", "x y").list("ids", { "1", "2" }))
+        .withBody(QJsonObject { { "text", "olá" } });
     const ApiResponse response = waitForTask(http().send(request));
     EXPECT_EQ(response.status, 201);
     EXPECT_EQ(response.json.toObject().value("id").toInt(), 9);
@@ -52,7 +53,7 @@ TEST_F(FakeServiceTest, AnswersDeclaredJsonAndRecordsTheRequest)
     EXPECT_EQ(received.rawPath, "/v1/patients/a%2Fb/notes");
     EXPECT_EQ(received.params.value("id"), QStringLiteral("a/b"));
     EXPECT_EQ(received.queryValue("tags"), QStringLiteral("x y"));
-    EXPECT_EQ(received.queryValues("ids[]"), (QStringList{"1", "2"}));
+    EXPECT_EQ(received.queryValues("ids[]"), (QStringList { "1", "2" }));
     EXPECT_EQ(received.json().toObject().value("text").toString(), QStringLiteral("olá"));
     EXPECT_EQ(received.header("accept"), "application/json");
 }
@@ -77,7 +78,7 @@ TEST_F(FakeServiceTest, StatusBodyNotJsonAndDroppedConnection)
 
 TEST_F(FakeServiceTest, DelayedAndHangingAnswers)
 {
-    service().on("GET", "/v1/lento", FakeAnswer::json(QJsonObject{{"ok", true}}).after(50ms));
+    service().on("GET", "/v1/lento", FakeAnswer::json(QJsonObject { { "ok", true } }).after(50ms));
     service().on("GET", "/v1/parado", FakeAnswer::hanging());
     EXPECT_TRUE(waitForTask(http().send(ApiRequest::get("/v1/lento"))).json.toObject().value("ok").toBool());
     const RequestFailure hung = failureOf(ApiRequest::get("/v1/parado"));
@@ -86,9 +87,10 @@ TEST_F(FakeServiceTest, DelayedAndHangingAnswers)
 
 TEST_F(FakeServiceTest, MultipartPartsAreParsed)
 {
-    service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject{{"id", 1}}));
+    service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "id", 1 } }));
     MultipartForm form;
-    form.field("resource_type", "patient").file({"file", QByteArray("%PDF-1.4\r\n--x"), "laudo.pdf", "application/pdf"});
+    form.field("resource_type", "patient")
+        .file({ "file", QByteArray("%PDF-1.4\r\n--x"), "laudo.pdf", "application/pdf" });
     waitForTask(http().send(ApiRequest::post("/v1/files/upload").withForm(form)));
     const auto parts = service().lastRequest()->parts;
     ASSERT_EQ(parts.size(), 2);
@@ -105,11 +107,12 @@ TEST_F(FakeServiceTest, WebSocketSendsFramesAndAnswersPings)
     QStringList received;
     QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& text) { received.append(text); });
     client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/realtime").arg(service().port())));
-    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return service().webSocketCount() == 1 && client.state() == QAbstractSocket::ConnectedState; }));
     client.sendTextMessage("ping");
     service().sendFrame("mudou");
     ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
     EXPECT_TRUE(received.contains("pong"));
     EXPECT_TRUE(received.contains("mudou"));
-    EXPECT_EQ(service().receivedFrames(), QStringList{"ping"});
+    EXPECT_EQ(service().receivedFrames(), QStringList { "ping" });
 }

@@ -55,14 +55,11 @@ QString apiPath(const QStringList& segments)
 
 ApiQuery& ApiQuery::add(const QString& key, const QString& value)
 {
-    m_items.append({key, value});
+    m_items.append({ key, value });
     return *this;
 }
 
-ApiQuery& ApiQuery::add(const QString& key, qint64 value)
-{
-    return add(key, QString::number(value));
-}
+ApiQuery& ApiQuery::add(const QString& key, qint64 value) { return add(key, QString::number(value)); }
 
 ApiQuery& ApiQuery::opt(const QString& key, const std::optional<QString>& value)
 {
@@ -121,8 +118,8 @@ QUrlQuery ApiQuery::toUrlQuery() const
     QUrlQuery query;
     for (const auto& [key, value] : m_items) {
         // Encode fully so "+", "&", "=" and "#" in a value stay data.
-        query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(key)),
-                           QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        query.addQueryItem(
+            QString::fromLatin1(QUrl::toPercentEncoding(key)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
     }
     return query;
 }
@@ -178,9 +175,17 @@ JsonBody& JsonBody::date(const QString& key, const std::optional<QDate>& value)
     return value && value->isValid() ? put(key, value->toString(QStringLiteral("yyyy-MM-dd"))) : *this;
 }
 
+QJsonArray integerArray(const QList<qint64>& values)
+{
+    QJsonArray array;
+    for (const qint64 value : values)
+        array.append(value);
+    return array;
+}
+
 MultipartForm& MultipartForm::field(const QString& name, const QString& value)
 {
-    fields.append({name, value});
+    fields.append({ name, value });
     return *this;
 }
 
@@ -191,22 +196,21 @@ MultipartForm& MultipartForm::file(MultipartFile part)
 }
 
 MultipartForm patientRegistrationBody(const QJsonObject& answers,
-                                      const QList<QPair<QString, PickedFile>>& customFieldFiles,
-                                      const std::optional<PickedFile>& identityDocument)
+    const QList<QPair<QString, PickedFile>>& customFieldFiles, const std::optional<PickedFile>& identityDocument)
 {
     MultipartForm form;
     form.field(QStringLiteral("payload"), QString::fromUtf8(QJsonDocument(answers).toJson(QJsonDocument::Compact)));
     for (const auto& [key, file] : customFieldFiles)
-        form.file({QStringLiteral("custom_field_files[") + key + u']', file.bytes, file.fileName, {}});
+        form.file({ QStringLiteral("custom_field_files[") + key + u']', file.bytes, file.fileName, {} });
     if (identityDocument)
-        form.file({QStringLiteral("identity_document"), identityDocument->bytes, identityDocument->fileName, {}});
+        form.file({ QStringLiteral("identity_document"), identityDocument->bytes, identityDocument->fileName, {} });
     return form;
 }
 
 ApiRequest& ApiRequest::setHeader(const QByteArray& name, const QByteArray& value)
 {
     headers.removeIf([&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
-    headers.append({name, value});
+    headers.append({ name, value });
     return *this;
 }
 
@@ -222,7 +226,7 @@ QByteArray ApiRequest::header(const QByteArray& name) const
 bool ApiRequest::hasHeader(const QByteArray& name) const
 {
     return std::any_of(headers.cbegin(), headers.cend(),
-                       [&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+        [&name](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 ApiRequest& ApiRequest::asPublic()

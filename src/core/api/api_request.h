@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -88,6 +89,13 @@ private:
     QJsonObject m_object;
 };
 
+// Body values: integer ids as a JSON list; an optional value as itself or JSON null.
+QJsonArray integerArray(const QList<qint64>& values);
+template <typename T> QJsonValue valueOrNull(const std::optional<T>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
 struct MultipartFile
 {
     QString field;
@@ -116,18 +124,17 @@ struct MultipartForm
 // "custom_field_files[<key>]" per custom-field file, in the given order, and "identity_document" when given.
 // The parts carry no Content-Type.
 MultipartForm patientRegistrationBody(const QJsonObject& answers,
-                                      const QList<QPair<QString, PickedFile>>& customFieldFiles,
-                                      const std::optional<PickedFile>& identityDocument);
+    const QList<QPair<QString, PickedFile>>& customFieldFiles, const std::optional<PickedFile>& identityDocument);
 
 // Which client sends the request.
 enum class ApiChannel {
-    Main,      // session headers, call log, error interceptors
-    Public,    // no session headers, no call log
-    Pharmacy,  // only the pharmacist's bearer token
+    Main, // session headers, call log, error interceptors
+    Public, // no session headers, no call log
+    Pharmacy, // only the pharmacist's bearer token
     Presigned, // an absolute storage address: only the caller's headers
 };
 
-// Description of one request of the service API. Endpoint methods build one and hand it to the frame.
+// Description of one request of the service API. Area methods build one and hand it to their ApiCaller.
 struct ApiRequest
 {
     HttpVerb verb = HttpVerb::Get;
@@ -142,7 +149,7 @@ struct ApiRequest
     ApiChannel channel = ApiChannel::Main;
     QString bearerToken; // the pharmacy channel's token
     QList<QPair<QByteArray, QByteArray>> headers; // set by the caller (the transport adds its own)
-    QVariantMap extras;  // values that travel with the request and are not sent
+    QVariantMap extras; // values that travel with the request and are not sent
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }
@@ -150,15 +157,36 @@ struct ApiRequest
     static ApiRequest patch(QString path) { return make(HttpVerb::Patch, std::move(path)); }
     static ApiRequest del(QString path) { return make(HttpVerb::Delete, std::move(path)); }
 
-    ApiRequest& withQuery(ApiQuery q) { query = std::move(q); return *this; }
-    ApiRequest& withBody(QJsonValue b) { body = std::move(b); return *this; }
-    ApiRequest& withForm(MultipartForm f) { form = std::move(f); options = CallOptions::upload(); return *this; }
-    ApiRequest& withOptions(CallOptions o) { options = o; return *this; }
+    ApiRequest& withQuery(ApiQuery q)
+    {
+        query = std::move(q);
+        return *this;
+    }
+    ApiRequest& withBody(QJsonValue b)
+    {
+        body = std::move(b);
+        return *this;
+    }
+    ApiRequest& withForm(MultipartForm f)
+    {
+        form = std::move(f);
+        options = CallOptions::upload();
+        return *this;
+    }
+    ApiRequest& withOptions(CallOptions o)
+    {
+        options = o;
+        return *this;
+    }
     // The public client: no session headers, no call log; the call's own time-outs, else none.
     ApiRequest& asPublic();
     // The pharmacist's client: "Authorization" only when the token is not empty, no time-outs.
     ApiRequest& asPharmacy(QString token);
-    ApiRequest& withHeader(QByteArray name, QByteArray value) { headers.append({std::move(name), std::move(value)}); return *this; }
+    ApiRequest& withHeader(QByteArray name, QByteArray value)
+    {
+        headers.append({ std::move(name), std::move(value) });
+        return *this;
+    }
     // Replaces any header of that name (compared without case).
     ApiRequest& setHeader(const QByteArray& name, const QByteArray& value);
     // The header's value, empty when it is not set.

@@ -1,9 +1,10 @@
 #include "core/auth/auth_notifier.h"
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recent_patients_notifier.h"
@@ -22,8 +23,8 @@ const Provider<AuthNotifier> authProvider { "authProvider",
         hooks.clinicClock = &scope.read(clinicClockProvider);
         // Read when first needed: most runs never log out.
         hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
-        return std::make_unique<AuthNotifier>(
-            scope.read(apiClientProvider), scope.read(secureStorageProvider), std::move(hooks));
+        return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
+            scope.read(secureStorageProvider), std::move(hooks));
     } };
 
 namespace {
@@ -76,9 +77,10 @@ const QString storedSessionUnavailable
 
 } // namespace
 
-AuthNotifier::AuthNotifier(ApiClient& api, CachedSecureStorage& storage, Hooks hooks, QObject* parent)
+AuthNotifier::AuthNotifier(AuthApi& api, UnitApi& units, CachedSecureStorage& storage, Hooks hooks, QObject* parent)
     : Notifier(parent)
     , m_api(api)
+    , m_units(units)
     , m_storage(storage)
     , m_hooks(std::move(hooks))
 {
@@ -393,7 +395,7 @@ QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
 QCoro::Task<bool> AuthNotifier::switchUnit(QString unitId)
 {
     try {
-        const QJsonObject reply = co_await live(m_api.switchUnit(unitId));
+        const QJsonObject reply = co_await live(m_units.switchUnit(unitId));
         const QJsonObject user = userOf(reply);
         co_await persistUnitScope(user);
         setUser(user);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/api/endpoints/auth_endpoints.h"
 #include "core/json/json_read.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
@@ -15,9 +14,12 @@
 
 namespace oravela {
 
-class ApiClient;
+class AuthApi;
 class CachedSecureStorage;
 class ClinicClock;
+class UnitApi;
+struct LegalAcceptance;
+struct SignupFields;
 
 // Side effects outside the session that the notifier triggers; absent ones are skipped.
 struct AuthNotifierHooks
@@ -42,7 +44,8 @@ public:
     using Hooks = AuthNotifierHooks;
 
     // Starts restoring the stored session from the event loop (isRestoring() until it ends).
-    AuthNotifier(ApiClient& api, CachedSecureStorage& storage, Hooks hooks = {}, QObject* parent = nullptr);
+    AuthNotifier(
+        AuthApi& api, UnitApi& units, CachedSecureStorage& storage, Hooks hooks = {}, QObject* parent = nullptr);
     ~AuthNotifier() override;
     Q_DISABLE_COPY_MOVE(AuthNotifier)
 
@@ -122,7 +125,8 @@ private:
     void showError(QString message);
     void notify();
 
-    ApiClient& m_api;
+    AuthApi& m_api;
+    UnitApi& m_units;
     CachedSecureStorage& m_storage;
     Hooks m_hooks;
 

@@ -1,6 +1,6 @@
 #include "features/auth/forgot_password_screen.h"
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -122,7 +122,7 @@ void ForgotPasswordScreen::submit()
     m_error.clear();
     render();
     whileAlive(
-        this, readProvider(apiClientProvider).forgotPassword(email),
+        this, readProvider(authApiProvider).forgotPassword(email),
         [this, email](QJsonObject) {
             m_busy = false;
             m_sentAddress = email;

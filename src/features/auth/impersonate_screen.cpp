@@ -1,6 +1,6 @@
 #include "features/auth/impersonate_screen.h"
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
@@ -21,7 +21,7 @@ namespace oravela {
 namespace {
 
 // Redeeming answers a support session, which the notifier starts; true once it runs.
-QCoro::Task<bool> redeemLink(ApiClient* api, AuthNotifier* auth, QString token)
+QCoro::Task<bool> redeemLink(const AuthApi* api, AuthNotifier* auth, QString token)
 {
     const QJsonObject reply = co_await api->impersonate(token);
     co_return co_await auth->completeSessionFromAuthResponse(reply);
@@ -87,7 +87,7 @@ void ImpersonateScreen::redeem()
     render();
     AuthNotifier* auth = &readProvider(authProvider);
     whileAlive(
-        this, redeemLink(&readProvider(apiClientProvider), auth, m_token),
+        this, redeemLink(&readProvider(authApiProvider), auth, m_token),
         [this, auth](bool started) {
             if (started) {
                 Q_EMIT navigationRequested(AuthRouting::postAuthLocation(auth->user()));

@@ -1,6 +1,6 @@
 #include "features/auth/invite_accept_screen.h"
 
-#include "core/api/api_client.h"
+#include "core/api/access_member/access_member_api.h"
 #include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/auth_routing.h"
@@ -21,7 +21,8 @@ namespace oravela {
 namespace {
 
 // Accepting answers a session, which the notifier starts; true once the user is signed in.
-QCoro::Task<bool> acceptInvitation(ApiClient* api, AuthNotifier* auth, QString name, QString password, QString token)
+QCoro::Task<bool> acceptInvitation(
+    const AccessMemberApi* api, AuthNotifier* auth, QString name, QString password, QString token)
 {
     const QJsonObject reply = co_await api->acceptInvite(name, password, token);
     co_return co_await auth->completeSessionFromAuthResponse(reply);
@@ -106,7 +107,8 @@ void InviteAcceptScreen::submit()
     AuthNotifier* auth = &readProvider(authProvider);
     whileAlive(
         this,
-        acceptInvitation(&readProvider(apiClientProvider), auth, m_name->text().trimmed(), m_password->text(), m_token),
+        acceptInvitation(
+            &readProvider(accessMemberApiProvider), auth, m_name->text().trimmed(), m_password->text(), m_token),
         [this, auth](bool signedIn) {
             m_busy = false;
             render();

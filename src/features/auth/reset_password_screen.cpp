@@ -1,6 +1,6 @@
 #include "features/auth/reset_password_screen.h"
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "features/auth/auth_form_parts.h"
@@ -105,8 +105,7 @@ void ResetPasswordScreen::submit()
     m_error.clear();
     render();
     whileAlive(
-        this,
-        readProvider(apiClientProvider).resetPassword(m_email, m_password->text(), m_confirmation->text(), m_token),
+        this, readProvider(authApiProvider).resetPassword(m_email, m_password->text(), m_confirmation->text(), m_token),
         [this](QJsonObject) {
             m_busy = false;
             m_done = true;

@@ -1,6 +1,6 @@
 #include "features/auth/verify_email_screen.h"
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -102,7 +102,7 @@ void VerifyEmailScreen::verify()
     }
     render();
     whileAlive(
-        this, readProvider(apiClientProvider).verifyEmail(m_email, m_token),
+        this, readProvider(authApiProvider).verifyEmail(m_email, m_token),
         [this](QJsonObject) {
             m_verifying = false;
             m_verified = true;
@@ -123,7 +123,7 @@ void VerifyEmailScreen::resend()
     m_resending = true;
     render();
     whileAlive(
-        this, readProvider(apiClientProvider).resendVerificationEmail(m_email),
+        this, readProvider(authApiProvider).resendVerificationEmail(m_email),
         [this](QJsonObject) {
             m_resending = false;
             m_resent = true;

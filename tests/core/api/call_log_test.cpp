@@ -2,7 +2,7 @@
 // the diagnostics or a crash report.
 
 #include "core/api/api_call_log.h"
-#include "core/api/api_client.h"
+#include "core/api/api_caller.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/diagnostics/secret_redaction.h"
@@ -38,9 +38,10 @@ TEST(ApiCallLog, OutcomeIsStatusElseKindElseNoAnswer)
     log.record(12, "post", "/v1/a", std::nullopt, QStringLiteral("connectionError"));
     log.record(3, "GET", "/v1/b", 404, QStringLiteral("badResponse"));
     log.record(0, "DELETE", "/v1/c", std::nullopt);
-    EXPECT_EQ(log.entries(), (QStringList{"DELETE /v1/c → sem resposta (0ms)", "GET /v1/b → 404 (3ms)",
-                                          "POST /v1/a → connectionError (12ms)"}));
-    EXPECT_EQ(ApiCallLog::elapsed(ApiRequest{}), 0);
+    EXPECT_EQ(log.entries(),
+        (QStringList {
+            "DELETE /v1/c → sem resposta (0ms)", "GET /v1/b → 404 (3ms)", "POST /v1/a → connectionError (12ms)" }));
+    EXPECT_EQ(ApiCallLog::elapsed(ApiRequest {}), 0);
 }
 
 class CallLogServiceTest : public ServiceTest
@@ -49,12 +50,13 @@ class CallLogServiceTest : public ServiceTest
 
 TEST_F(CallLogServiceTest, MainCallsAreLoggedWithPathAndTime)
 {
-    service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject{}));
-    waitForTask(scope().read(apiClientProvider).send(
-        ApiRequest::get(apiPath({u"auth", u"me"})).withQuery(ApiQuery().add("q", "x"))));
+    service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject {}));
+    waitForTask(ApiCaller(scope().read(httpClientProvider))
+                    .send(ApiRequest::get(apiPath({ u"auth", u"me" })).withQuery(ApiQuery().add("q", "x"))));
     const QStringList entries = scope().read(apiCallLogProvider).entries();
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^GET /v1/auth/me → 200 \\(\\d+ms\\)$")).match(entries.first()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^GET /v1/auth/me → 200 \\(\\d+ms\\)$")).match(entries.first()).hasMatch())
         << entries.first().toStdString();
 }
 
@@ -65,19 +67,22 @@ TEST_F(CallLogServiceTest, NoSecretOfARequestReachesLogDiagnosticsOrCrashReports
     const QString certPassword = QStringLiteral("pfxPass#99");
     const QString pageToken = QStringLiteral("Pg7tK2mQ9xW4vB8nR1cL5yH3");
     secureStore().values.insert(SecureKeys::authToken, token);
-    service().on("POST", "/v1/auth/login", FakeAnswer::json(QJsonObject{{"message", "E-mail ou senha inválidos."}}, 422));
+    service().on(
+        "POST", "/v1/auth/login", FakeAnswer::json(QJsonObject { { "message", "E-mail ou senha inválidos." } }, 422));
     service().on("POST", "/v1/profile/certificate", FakeAnswer::empty(500));
     service().on("GET", "/v1/public/surveys/{token}", FakeAnswer::empty(404));
 
-    ApiClient& api = scope().read(apiClientProvider);
+    const ApiCaller api(scope().read(httpClientProvider));
     CrashReporter& reporter = scope().read(crashReporterProvider);
     std::vector<std::exception_ptr> errors;
-    errors.push_back(errorOf(api.send(ApiRequest::post(apiPath({u"auth", u"login"}))
-                                          .withBody(QJsonObject{{"email", "ana@x.dev"}, {"password", password}}))));
-    errors.push_back(errorOf(api.send(
-        ApiRequest::post(apiPath({u"profile", u"certificate"}))
-            .withBody(QJsonObject{{"password", certPassword}, {"pfx_base64", "TUlJS2ZRSUJBekNDQ2tjR0NTcUdTSWIzRFFFSEFhQ0NDamdF"}}))));
-    errors.push_back(errorOf(api.send(ApiRequest::get(apiPath({u"public", u"surveys", pageToken})).asPublic())));
+    errors.push_back(
+        errorOf(api.send(ApiRequest::post(apiPath({ u"auth", u"login" }))
+                             .withBody(QJsonObject { { "email", "ana@x.dev" }, { "password", password } }))));
+    errors.push_back(
+        errorOf(api.send(ApiRequest::post(apiPath({ u"profile", u"certificate" }))
+                             .withBody(QJsonObject { { "password", certPassword },
+                                 { "pfx_base64", "TUlJS2ZRSUJBekNDQ2tjR0NTcUdTSWIzRFFFSEFhQ0NDamdF" } }))));
+    errors.push_back(errorOf(api.send(ApiRequest::get(apiPath({ u"public", u"surveys", pageToken })).asPublic())));
     for (const auto& error : errors)
         reporter.captureException(error);
     reporter.captureMessage(QStringLiteral("Authorization: Bearer ") + token + QStringLiteral(" password=") + password);
@@ -85,14 +90,15 @@ TEST_F(CallLogServiceTest, NoSecretOfARequestReachesLogDiagnosticsOrCrashReports
     reporter.captureMessage(QStringLiteral("rota /pesquisa/") + pageToken);
 
     const QStringList calls = scope().read(apiCallLogProvider).entries();
-    const QJsonObject diagnostics = collectSupportDiagnostics(
-        QSizeF(1280.4, 719.6), QStringLiteral("/pesquisa/") + pageToken + QStringLiteral("?token=") + token,
-        QJsonObject{{"name", "Unidade Centro"}}, QJsonObject{{"name", "Ana"}, {"email", "ana@x.dev"}}, calls);
+    const QJsonObject diagnostics = collectSupportDiagnostics(QSizeF(1280.4, 719.6),
+        QStringLiteral("/pesquisa/") + pageToken + QStringLiteral("?token=") + token,
+        QJsonObject { { "name", "Unidade Centro" } }, QJsonObject { { "name", "Ana" }, { "email", "ana@x.dev" } },
+        calls);
     QString everything = calls.join(u'\n') + QString::fromUtf8(QJsonDocument(diagnostics).toJson());
     for (const CrashEvent& event : reporter.events())
         everything += event.message + event.fingerprint.join(u' ');
 
-    for (const QString& secret : {token, password, certPassword, pageToken})
+    for (const QString& secret : { token, password, certPassword, pageToken })
         EXPECT_FALSE(everything.contains(secret)) << secret.toStdString() << "\n" << everything.toStdString();
     EXPECT_FALSE(everything.contains(QStringLiteral("TUlJS2ZRSUJB")));
     EXPECT_EQ(calls.size(), 2); // the public call is not logged
@@ -102,35 +108,37 @@ TEST_F(CallLogServiceTest, NoSecretOfARequestReachesLogDiagnosticsOrCrashReports
 TEST(SecretRedaction, KeepsOrdinaryTextReadable)
 {
     EXPECT_EQ(redactSecrets(QStringLiteral("GET /v1/patients/42/notes → 404 (12ms)")),
-              QStringLiteral("GET /v1/patients/42/notes → 404 (12ms)"));
+        QStringLiteral("GET /v1/patients/42/notes → 404 (12ms)"));
     EXPECT_EQ(redactSecrets(QStringLiteral("/convite/abc?x=1")), QStringLiteral("/convite/[redacted]?x=1"));
     EXPECT_EQ(redactSecrets(QStringLiteral("{\"password\":\"x y\",\"name\":\"Ana\"}")),
-              QStringLiteral("{\"password\":\"[redacted]\",\"name\":\"Ana\"}"));
+        QStringLiteral("{\"password\":\"[redacted]\",\"name\":\"Ana\"}"));
     EXPECT_EQ(redactSecrets(QStringLiteral("secure-storage-read-failure auth_token")),
-              QStringLiteral("secure-storage-read-failure auth_token"));
+        QStringLiteral("secure-storage-read-failure auth_token"));
 }
 
 TEST(SupportDiagnostics, KeysAppearOnlyWhenKnown)
 {
     const QJsonObject record = collectSupportDiagnostics(QSizeF(800, 600), QStringLiteral("/agenda"), std::nullopt,
-                                                         QJsonObject{{"name", "Ana"}, {"email", QJsonValue::Null}}, {});
+        QJsonObject { { "name", "Ana" }, { "email", QJsonValue::Null } }, {});
     EXPECT_EQ(record.value("route").toString(), QStringLiteral("/agenda"));
     EXPECT_EQ(record.value("user").toString(), QStringLiteral("Ana"));
-    for (const char* absent : {"user_email", "tenant", "unit", "recent_calls"})
+    for (const char* absent : { "user_email", "tenant", "unit", "recent_calls" })
         EXPECT_FALSE(record.contains(absent)) << absent;
     EXPECT_EQ(record.value("platform").toString(), QStringLiteral("windows"));
     EXPECT_TRUE(record.contains("release"));
     EXPECT_FALSE(record.value("locale").toString().isEmpty());
     EXPECT_FALSE(record.value("captured_at").toString().contains(u'Z'));
-    EXPECT_EQ(describeDiagnostics(record), QStringLiteral("tela atual, seu usuário, navegador e sistema, versão do sistema"));
+    EXPECT_EQ(
+        describeDiagnostics(record), QStringLiteral("tela atual, seu usuário, navegador e sistema, versão do sistema"));
 }
 
 TEST(SupportDiagnostics, DescriptionFollowsTheLabelOrder)
 {
-    const QJsonObject record{{"recent_calls", QJsonArray{"GET /v1/a → 200 (1ms)"}}, {"release", "abc"},
-                             {"platform", "windows"}, {"tenant", "Clínica"}, {"user", "Ana"}, {"route", "/"}};
-    EXPECT_EQ(describeDiagnostics(record), QStringLiteral("tela atual, seu usuário, clínica, navegador e sistema, versão "
-                                                          "do sistema, últimas ações no servidor"));
-    EXPECT_EQ(describeDiagnostics(QJsonObject{{"route", QJsonValue::Null}, {"app_version", "1.0"}}),
-              QStringLiteral("versão do sistema"));
+    const QJsonObject record { { "recent_calls", QJsonArray { "GET /v1/a → 200 (1ms)" } }, { "release", "abc" },
+        { "platform", "windows" }, { "tenant", "Clínica" }, { "user", "Ana" }, { "route", "/" } };
+    EXPECT_EQ(describeDiagnostics(record),
+        QStringLiteral("tela atual, seu usuário, clínica, navegador e sistema, versão "
+                       "do sistema, últimas ações no servidor"));
+    EXPECT_EQ(describeDiagnostics(QJsonObject { { "route", QJsonValue::Null }, { "app_version", "1.0" } }),
+        QStringLiteral("versão do sistema"));
 }

@@ -1,12 +1,13 @@
 // The platform endpoints against the development service's routes, as the program uses them.
 
-#include "core/api/api_client.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/file/file_api.h"
+#include "core/api/notification/notification_api.h"
 
+#include "api_areas.h"
+#include "api_test_helpers.h"
 #include "dev_context.h"
 #include "routes/routes.h"
-
-#include "api_test_helpers.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
@@ -28,15 +29,18 @@ protected:
         m_context = std::make_unique<dev::DevContext>(service());
         dev::registerAuthRoutes(*m_context);
         dev::registerPlatformRoutes(*m_context);
-        const ApiResponse login = waitForTask(api().send(ApiRequest::post(apiPath({u"auth", u"login"}))
-                                                             .withBody(QJsonObject{{"email", "demo@oravela.dev"},
-                                                                                   {"password", "demo1234"}})));
+        const ApiResponse login = waitForTask(
+            scope()
+                .read(httpClientProvider)
+                .send(ApiRequest::post(apiPath({ u"auth", u"login" }))
+                          .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "demo1234" } })));
         // Through the cache: the first request has already cached the token as absent.
-        waitForTask(scope().read(secureStorageProvider)
+        waitForTask(scope()
+                        .read(secureStorageProvider)
                         .write(SecureKeys::authToken, login.json.toObject().value("token").toString()));
     }
 
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiAreas api() { return ApiAreas(scope()); }
 
 private:
     std::unique_ptr<dev::DevContext> m_context;
@@ -46,60 +50,64 @@ private:
 
 TEST_F(DevServiceTest, NotificationsCanBeListedAndRead)
 {
-    const QJsonObject list = waitForTask(api().getNotifications());
+    const QJsonObject list = waitForTask(api().notifications().getNotifications());
     const QJsonArray notifications = list.value("notifications").toArray();
     ASSERT_FALSE(notifications.isEmpty());
     EXPECT_EQ(list.value("unread_count").toInt(), 2);
     const QString firstId = jsonIdAsString(notifications.first().toObject().value("id")).value_or(QString());
-    waitForTask(api().markNotificationRead(firstId));
-    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 1);
-    waitForTask(api().markAllNotificationsRead());
-    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 0);
-    waitForTask(api().callAttention(1, "Paciente na recepção"));
-    EXPECT_EQ(waitForTask(api().getNotifications()).value("unread_count").toInt(), 1);
-    const QJsonObject preferences = waitForTask(api().getNotificationPreferences());
+    waitForTask(api().notifications().markNotificationRead(firstId));
+    EXPECT_EQ(waitForTask(api().notifications().getNotifications()).value("unread_count").toInt(), 1);
+    waitForTask(api().notifications().markAllNotificationsRead());
+    EXPECT_EQ(waitForTask(api().notifications().getNotifications()).value("unread_count").toInt(), 0);
+    waitForTask(api().notifications().callAttention(1, "Paciente na recepção"));
+    EXPECT_EQ(waitForTask(api().notifications().getNotifications()).value("unread_count").toInt(), 1);
+    const QJsonObject preferences = waitForTask(api().notifications().getNotificationPreferences());
     EXPECT_TRUE(preferences.value("prefs").isObject());
-    waitForTask(api().updateNotificationPreferences(QJsonObject{{"agenda", QJsonObject{{"appointment.confirmed", false}}}}));
+    waitForTask(api().notifications().updateNotificationPreferences(
+        QJsonObject { { "agenda", QJsonObject { { "appointment.confirmed", false } } } }));
 }
 
 TEST_F(DevServiceTest, FilesUploadThroughStorageAndTheService)
 {
-    EXPECT_TRUE(waitForTask(api().getFilesStorageConfig()).value("enabled").toBool());
-    const QString presigned = waitForTask(api().uploadStoredFile("PNGDATA", "foto.png", "image/png", "user_avatar"));
-    const QString viaApi = waitForTask(api().uploadStoredFileViaApi("%PDF-1.4", "laudo.pdf", "application/pdf", "patient"));
-    for (const QString& id : {presigned, viaApi}) {
-        const QJsonObject link = waitForTask(api().getStoredFileDownloadUrl(id, true));
+    EXPECT_TRUE(waitForTask(api().files().getFilesStorageConfig()).value("enabled").toBool());
+    const QString presigned
+        = waitForTask(api().files().uploadStoredFile("PNGDATA", "foto.png", "image/png", "user_avatar"));
+    const QString viaApi
+        = waitForTask(api().files().uploadStoredFileViaApi("%PDF-1.4", "laudo.pdf", "application/pdf", "patient"));
+    for (const QString& id : { presigned, viaApi }) {
+        const QJsonObject link = waitForTask(api().files().getStoredFileDownloadUrl(id, true));
         ApiRequest download;
         download.channel = ApiChannel::Presigned;
         download.absoluteUrl = QUrl(link.value("download_url").toString());
         download.options.response = ResponseKind::Bytes;
-        const QByteArray bytes = waitForTask(api().send(download)).body;
+        const QByteArray bytes = waitForTask(scope().read(httpClientProvider).send(download)).body;
         EXPECT_EQ(bytes, id == presigned ? QByteArray("PNGDATA") : QByteArray("%PDF-1.4"));
     }
 }
 
 TEST_F(DevServiceTest, EditorDraftsSurviveDismissAndGoOnDelete)
 {
-    EXPECT_EQ(waitForTask(api().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
-    waitForTask(api().saveEditorDraft("clinical_note", QJsonObject{{"ops", QJsonArray{}}}, "patient:1"));
-    waitForTask(api().dismissEditorDraft("clinical_note", "patient:1"));
-    const auto draft = waitForTask(api().fetchEditorDraft("clinical_note", "patient:1"));
+    EXPECT_EQ(waitForTask(api().files().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
+    waitForTask(api().files().saveEditorDraft("clinical_note", QJsonObject { { "ops", QJsonArray {} } }, "patient:1"));
+    waitForTask(api().files().dismissEditorDraft("clinical_note", "patient:1"));
+    const auto draft = waitForTask(api().files().fetchEditorDraft("clinical_note", "patient:1"));
     ASSERT_TRUE(draft);
     EXPECT_TRUE(draft->value("payload").toObject().contains("ops"));
-    waitForTask(api().deleteEditorDraft("clinical_note", "patient:1"));
-    EXPECT_EQ(waitForTask(api().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
+    waitForTask(api().files().deleteEditorDraft("clinical_note", "patient:1"));
+    EXPECT_EQ(waitForTask(api().files().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
 }
 
 TEST_F(DevServiceTest, ShellSignalsAndSearch)
 {
-    waitForTask(api().sendPresenceHeartbeat("tablet"));
-    EXPECT_FALSE(waitForTask(api().getRealtimeUrl()).value_or(QString()).isEmpty());
-    const auto survey = waitForTask(api().getPendingInAppSurvey());
+    waitForTask(api().notifications().sendPresenceHeartbeat("tablet"));
+    EXPECT_FALSE(waitForTask(api().notifications().getRealtimeUrl()).value_or(QString()).isEmpty());
+    const auto survey = waitForTask(api().notifications().getPendingInAppSurvey());
     ASSERT_TRUE(survey);
-    waitForTask(api().answerInAppSurvey(survey->value("id").toString(), QJsonObject{{"score", 9}}));
-    EXPECT_EQ(waitForTask(api().getPendingInAppSurvey()), std::nullopt);
-    EXPECT_EQ(waitForTask(api().getPatientConfirmationsCount()), 3);
-    const JsonList groups = waitForTask(api().globalSearch("Ana"));
+    waitForTask(
+        api().notifications().answerInAppSurvey(survey->value("id").toString(), QJsonObject { { "score", 9 } }));
+    EXPECT_EQ(waitForTask(api().notifications().getPendingInAppSurvey()), std::nullopt);
+    EXPECT_EQ(waitForTask(api().notifications().getPatientConfirmationsCount()), 3);
+    const JsonList groups = waitForTask(api().notifications().globalSearch("Ana"));
     ASSERT_FALSE(groups.isEmpty());
     EXPECT_EQ(groups.first().value("type").toString(), QStringLiteral("staff"));
 }

@@ -1,10 +1,11 @@
-// The shared result helpers and request conventions every endpoint family builds on, and the distinctive
-// cases of the stored-file, editor-draft, notification and search endpoints.
+// The shared result helpers and request conventions every service area builds on, and the distinctive
+// cases of the stored-file, editor-draft, notification and search calls.
 
-#include "core/api/api_client.h"
+#include "core/api/api_caller.h"
 #include "core/api/cached_secure_storage.h"
-#include "core/api/endpoints/file_endpoints.h"
 #include "core/api/error_texts.h"
+#include "core/api/file/file_api.h"
+#include "core/api/notification/notification_api.h"
 
 #include "api_test_helpers.h"
 #include "service_fixture.h"
@@ -19,87 +20,75 @@ using namespace oravela::tests;
 
 namespace {
 
-// Exposes the protected helpers, as an endpoint family does.
-class Frame : public ApiClientBase
-{
-public:
-    using ApiClientBase::ApiClientBase;
-    using ApiClientBase::fetchBytes;
-    using ApiClientBase::fetchCount;
-    using ApiClientBase::fetchList;
-    using ApiClientBase::fetchListInChunks;
-    using ApiClientBase::fetchLists;
-    using ApiClientBase::fetchObjectAcceptingConflict;
-    using ApiClientBase::fetchObjectOrEmpty;
-    using ApiClientBase::fetchPdf;
-    using ApiClientBase::fetchTextOr;
-};
-
 class EndpointTest : public ServiceTest
 {
 protected:
-    ApiClient& api() { return scope().read(apiClientProvider); }
-    Frame& frame()
+    const ApiCaller& caller()
     {
-        if (!m_frame)
-            m_frame = std::make_unique<Frame>(scope().read(httpClientProvider));
-        return *m_frame;
+        if (!m_caller)
+            m_caller.emplace(scope().read(httpClientProvider));
+        return *m_caller;
     }
+    FileApi& files() { return scope().read(fileApiProvider); }
+    NotificationApi& notifications() { return scope().read(notificationApiProvider); }
     RecordedRequest last() { return *service().lastRequest(); }
 
 private:
-    std::unique_ptr<Frame> m_frame;
+    std::optional<ApiCaller> m_caller;
 };
 
 } // namespace
 
 TEST_F(EndpointTest, QueryConventions)
 {
-    service().on("GET", "/v1/q", FakeAnswer::json(QJsonObject{}));
+    service().on("GET", "/v1/q", FakeAnswer::json(QJsonObject {}));
     const ApiQuery query = ApiQuery()
                                .list("tags", {})
-                               .list("appointment_ids", {"1", "2"})
+                               .list("appointment_ids", { "1", "2" })
                                .flag("unread", false)
                                .flag("archived_only", true)
                                .text("search", QString())
                                .date("from", QDate(2026, 3, 5))
                                .add("q", "a&b=c");
-    waitForTask(api().send(ApiRequest::get(apiPath({u"q"})).withQuery(query)));
+    waitForTask(caller().send(ApiRequest::get(apiPath({ u"q" })).withQuery(query)));
     const RecordedRequest request = last();
-    EXPECT_EQ(request.queryItems(), (QList<QPair<QString, QString>>{{"appointment_ids[]", "1"},
-                                                                      {"appointment_ids[]", "2"},
-                                                                      {"archived_only", "1"},
-                                                                      {"from", "2026-03-05"},
-                                                                      {"q", "a&b=c"}}));
+    EXPECT_EQ(request.queryItems(),
+        (QList<QPair<QString, QString>> { { "appointment_ids[]", "1" }, { "appointment_ids[]", "2" },
+            { "archived_only", "1" }, { "from", "2026-03-05" }, { "q", "a&b=c" } }));
 }
 
 TEST_F(EndpointTest, ResultShapes)
 {
-    service().on("GET", "/v1/lista", FakeAnswer::json(QJsonObject{{"items", QJsonArray{1, 2}}}));
-    service().on("GET", "/v1/sem", FakeAnswer::json(QJsonObject{}));
-    service().on("GET", "/v1/grupos", FakeAnswer::json(QJsonObject{{"a", QJsonArray{QJsonObject{{"id", 1}}}}, {"b", QJsonArray{}}}));
-    service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject{{"n", 3.7}}));
+    service().on("GET", "/v1/lista", FakeAnswer::json(QJsonObject { { "items", QJsonArray { 1, 2 } } }));
+    service().on("GET", "/v1/sem", FakeAnswer::json(QJsonObject {}));
+    service().on("GET", "/v1/grupos",
+        FakeAnswer::json(QJsonObject { { "a", QJsonArray { QJsonObject { { "id", 1 } } } }, { "b", QJsonArray {} } }));
+    service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject { { "n", 3.7 } }));
 
-    EXPECT_NE(errorReason(errorOf(frame().fetchList(ApiRequest::get(apiPath({u"lista"})), "items"))).indexOf("objeto"), -1);
-    EXPECT_THROW(waitForTask(frame().fetchList(ApiRequest::get(apiPath({u"sem"})), "items")), ResponseTypeError);
-    EXPECT_TRUE(waitForTask(frame().fetchList(ApiRequest::get(apiPath({u"sem"})), "items", ApiClientBase::Absent::IsEmpty)).isEmpty());
-    EXPECT_EQ(waitForTask(frame().fetchTextOr(ApiRequest::get(apiPath({u"sem"})), "message", "Registro enviado.")),
-              QStringLiteral("Registro enviado."));
-    EXPECT_TRUE(waitForTask(frame().fetchObjectOrEmpty(ApiRequest::get(apiPath({u"sem"})), "settings")).isEmpty());
-    EXPECT_EQ(waitForTask(frame().fetchCount(ApiRequest::get(apiPath({u"contagem"})), "n")), 3);
-    const QJsonObject lists = waitForTask(frame().fetchLists(ApiRequest::get(apiPath({u"grupos"})), {"a", "b"}));
+    EXPECT_NE(
+        errorReason(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"))).indexOf("objeto"),
+        -1);
+    EXPECT_THROW(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items")), ResponseTypeError);
+    EXPECT_TRUE(
+        waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items", Absent::IsEmpty)).isEmpty());
+    EXPECT_EQ(waitForTask(caller().fetchTextOr(ApiRequest::get(apiPath({ u"sem" })), "message", "Registro enviado.")),
+        QStringLiteral("Registro enviado."));
+    EXPECT_TRUE(waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"sem" })), "settings")).isEmpty());
+    EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagem" })), "n")), 3);
+    const QJsonObject lists = waitForTask(caller().fetchLists(ApiRequest::get(apiPath({ u"grupos" })), { "a", "b" }));
     EXPECT_EQ(lists.value("a").toArray().size(), 1);
     EXPECT_TRUE(lists.value("b").toArray().isEmpty());
 }
 
 TEST_F(EndpointTest, ConflictWithObjectBodyIsAnAnswer)
 {
-    service().on("POST", "/v1/confirmar", FakeAnswer::json(QJsonObject{{"already_sent", true}}, 409));
+    service().on("POST", "/v1/confirmar", FakeAnswer::json(QJsonObject { { "already_sent", true } }, 409));
     service().on("POST", "/v1/texto", FakeAnswer::text("conflict", 409));
-    EXPECT_TRUE(waitForTask(frame().fetchObjectAcceptingConflict(ApiRequest::post(apiPath({u"confirmar"}))))
+    EXPECT_TRUE(waitForTask(caller().fetchObjectAcceptingConflict(ApiRequest::post(apiPath({ u"confirmar" }))))
                     .value("already_sent")
                     .toBool());
-    const auto failure = requestFailureOf(frame().fetchObjectAcceptingConflict(ApiRequest::post(apiPath({u"texto"}))));
+    const auto failure
+        = requestFailureOf(caller().fetchObjectAcceptingConflict(ApiRequest::post(apiPath({ u"texto" }))));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status(), 409);
 }
@@ -109,80 +98,76 @@ TEST_F(EndpointTest, IdListsGoInSlicesOfAHundred)
     service().on("GET", "/v1/assinaturas", [](const RecordedRequest& request) {
         QJsonArray rows;
         for (const QString& id : request.queryValues("appointment_ids[]"))
-            rows.append(QJsonObject{{"appointment_id", id}});
-        return FakeAnswer::json(QJsonObject{{"signatures", rows}});
+            rows.append(QJsonObject { { "appointment_id", id } });
+        return FakeAnswer::json(QJsonObject { { "signatures", rows } });
     });
     QStringList ids;
     for (int i = 0; i < 150; ++i)
         ids.append(QString::number(i));
     const auto request = [](const QStringList& slice) {
-        return ApiRequest::get(apiPath({u"assinaturas"})).withQuery(ApiQuery().list("appointment_ids", slice));
+        return ApiRequest::get(apiPath({ u"assinaturas" })).withQuery(ApiQuery().list("appointment_ids", slice));
     };
-    const JsonList rows = waitForTask(frame().fetchListInChunks(request, ids, "signatures"));
+    const JsonList rows = waitForTask(caller().fetchListInChunks(request, ids, "signatures"));
     ASSERT_EQ(service().requests().size(), 2u);
     EXPECT_EQ(service().requests()[0].queryValues("appointment_ids[]").size(), 100);
     EXPECT_EQ(service().requests()[1].queryValues("appointment_ids[]").size(), 50);
     ASSERT_EQ(rows.size(), 150);
     EXPECT_EQ(rows.last().value("appointment_id").toString(), QStringLiteral("149"));
-    EXPECT_TRUE(waitForTask(frame().fetchListInChunks(request, {}, "signatures")).isEmpty());
+    EXPECT_TRUE(waitForTask(caller().fetchListInChunks(request, {}, "signatures")).isEmpty());
     EXPECT_EQ(service().requests().size(), 2u);
 }
 
 TEST_F(EndpointTest, PdfFailuresBecomePlainTextsAndExportsPassThrough)
 {
-    service().on("GET", "/v1/relatorio.pdf", FakeAnswer::json(QJsonObject{{"message", "Modelo sem conteúdo."}}, 500));
+    service().on(
+        "GET", "/v1/relatorio.pdf", FakeAnswer::json(QJsonObject { { "message", "Modelo sem conteúdo." } }, 500));
     service().on("GET", "/v1/ausente.pdf", FakeAnswer::empty(404));
     service().on("GET", "/v1/pronto.pdf", FakeAnswer::text("%PDF-1.7", 200, "application/pdf"));
     try {
-        waitForTask(frame().fetchPdf(ApiRequest::get(apiPath({u"relatorio.pdf"}))));
+        waitForTask(caller().fetchPdf(ApiRequest::get(apiPath({ u"relatorio.pdf" }))));
         ADD_FAILURE() << "no failure";
     } catch (const PlainFailure& failure) {
         EXPECT_EQ(failure.message(), QStringLiteral("Modelo sem conteúdo."));
     }
-    const auto exportFailure = requestFailureOf(frame().fetchBytes(ApiRequest::get(apiPath({u"relatorio.pdf"}))));
+    const auto exportFailure = requestFailureOf(caller().fetchBytes(ApiRequest::get(apiPath({ u"relatorio.pdf" }))));
     ASSERT_TRUE(exportFailure);
     EXPECT_EQ(exportFailure->status(), 500);
-    EXPECT_EQ(errorReason(errorOf(frame().fetchPdf(ApiRequest::get(apiPath({u"ausente.pdf"}))))),
-              QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode "
-                             "scripts\\deploy.cmd api e tente novamente."));
-    EXPECT_EQ(waitForTask(frame().fetchPdf(ApiRequest::get(apiPath({u"pronto.pdf"})))), QByteArray("%PDF-1.7"));
+    EXPECT_EQ(errorReason(errorOf(caller().fetchPdf(ApiRequest::get(apiPath({ u"ausente.pdf" }))))),
+        QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode "
+                       "scripts\\deploy.cmd api e tente novamente."));
+    EXPECT_EQ(waitForTask(caller().fetchPdf(ApiRequest::get(apiPath({ u"pronto.pdf" })))), QByteArray("%PDF-1.7"));
 }
 
 TEST(PresignedUpload, HeadersRule)
 {
-    const QJsonObject ticketHeaders{{"Host", "bucket.example"},
-                                    {"x-amz-acl", QJsonArray{"private"}},
-                                    {"x-empty", QJsonArray{}},
-                                    {"x-null", QJsonValue::Null},
-                                    {"x-amz-meta-size", 5}};
+    const QJsonObject ticketHeaders { { "Host", "bucket.example" }, { "x-amz-acl", QJsonArray { "private" } },
+        { "x-empty", QJsonArray {} }, { "x-null", QJsonValue::Null }, { "x-amz-meta-size", 5 } };
     const auto headers = presignedUploadHeaders(ticketHeaders, "image/png", 5);
-    EXPECT_EQ(headers, (QList<QPair<QByteArray, QByteArray>>{{"x-amz-acl", "private"},
-                                                             {"x-amz-meta-size", "5"},
-                                                             {"Content-Type", "image/png"},
-                                                             {"content-length", "5"}}));
+    EXPECT_EQ(headers,
+        (QList<QPair<QByteArray, QByteArray>> { { "x-amz-acl", "private" }, { "x-amz-meta-size", "5" },
+            { "Content-Type", "image/png" }, { "content-length", "5" } }));
 }
 
 TEST_F(EndpointTest, PresignedUploadOfAStoredFile)
 {
     const QString storage = service().origin().toString() + QStringLiteral("/storage/obj-1?sig=abc");
-    service().on("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject{
-                                                     {"upload_url", storage},
-                                                     {"headers", QJsonObject{{"host", "evil.example"},
-                                                                             {"x-amz-acl", QJsonArray{"private"}},
-                                                                             {"x-null", QJsonValue::Null}}},
-                                                     {"file", QJsonObject{{"id", 77}}}}));
+    service().on("POST", "/v1/files/upload-url",
+        FakeAnswer::json(QJsonObject { { "upload_url", storage },
+            { "headers",
+                QJsonObject { { "host", "evil.example" }, { "x-amz-acl", QJsonArray { "private" } },
+                    { "x-null", QJsonValue::Null } } },
+            { "file", QJsonObject { { "id", 77 } } } }));
     service().on("PUT", "/storage/obj-1", FakeAnswer::empty(200));
-    service().on("POST", "/v1/files/{id}/complete", FakeAnswer::json(QJsonObject{{"file", QJsonObject{}}}));
+    service().on("POST", "/v1/files/{id}/complete", FakeAnswer::json(QJsonObject { { "file", QJsonObject {} } }));
     secureStore().values.insert("auth_token", "tok");
 
-    const QString id = waitForTask(api().uploadStoredFile("PNGDATA", "foto.png", "image/png", "user_avatar"));
+    const QString id = waitForTask(files().uploadStoredFile("PNGDATA", "foto.png", "image/png", "user_avatar"));
     EXPECT_EQ(id, QStringLiteral("77"));
 
     const RecordedRequest ticket = service().requests().at(0);
-    EXPECT_EQ(ticket.json().toObject(), (QJsonObject{{"original_name", "foto.png"},
-                                                      {"mime_type", "image/png"},
-                                                      {"resource_type", "user_avatar"},
-                                                      {"size_bytes", 7}}));
+    EXPECT_EQ(ticket.json().toObject(),
+        (QJsonObject { { "original_name", "foto.png" }, { "mime_type", "image/png" },
+            { "resource_type", "user_avatar" }, { "size_bytes", 7 } }));
     const RecordedRequest put = service().requests().at(1);
     EXPECT_EQ(put.method, "PUT");
     EXPECT_EQ(put.body, "PNGDATA");
@@ -191,35 +176,38 @@ TEST_F(EndpointTest, PresignedUploadOfAStoredFile)
     EXPECT_EQ(put.header("Content-Type"), "image/png");
     EXPECT_EQ(put.header("Content-Length"), "7");
     EXPECT_NE(put.header("Host"), "evil.example");
-    for (const QByteArray name : {"x-null", "Authorization", "X-Device-Key", "X-Client-Platform", "X-Tenant-ID"})
+    for (const QByteArray name : { "x-null", "Authorization", "X-Device-Key", "X-Client-Platform", "X-Tenant-ID" })
         EXPECT_FALSE(put.hasHeader(name)) << name.constData();
     EXPECT_EQ(service().requests().at(2).path, QStringLiteral("/v1/files/77/complete"));
 }
 
 TEST_F(EndpointTest, UploadTicketOrAnswerWithoutIdIsInvalid)
 {
-    service().on("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject{{"file", QJsonObject{{"id", "f"}}}}));
-    EXPECT_EQ(errorReason(errorOf(api().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
-              QStringLiteral("Resposta de upload inválida."));
-    service().on("POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject{{"upload_url", "http://x"}, {"headers", QJsonObject{}}}));
-    EXPECT_THROW(waitForTask(api().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment")), ResponseTypeError);
+    service().on(
+        "POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject { { "file", QJsonObject { { "id", "f" } } } }));
+    EXPECT_EQ(errorReason(errorOf(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
+        QStringLiteral("Resposta de upload inválida."));
+    service().on("POST", "/v1/files/upload-url",
+        FakeAnswer::json(QJsonObject { { "upload_url", "http://x" }, { "headers", QJsonObject {} } }));
+    EXPECT_THROW(
+        waitForTask(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment")), ResponseTypeError);
 
-    service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject{{"file", QJsonObject{}}}));
-    EXPECT_EQ(errorReason(errorOf(api().uploadStoredFileViaApi("x", "a.txt", "text/plain", "email_attachment"))),
-              QStringLiteral("Resposta de upload inválida."));
+    service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "file", QJsonObject {} } }));
+    EXPECT_EQ(errorReason(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "text/plain", "email_attachment"))),
+        QStringLiteral("Resposta de upload inválida."));
     service().clearRequests();
-    EXPECT_TRUE(errorOf(api().uploadStoredFileViaApi("x", "a.txt", "texto simples", "email_attachment")));
+    EXPECT_TRUE(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "texto simples", "email_attachment")));
     EXPECT_TRUE(service().requests().empty());
 }
 
 TEST_F(EndpointTest, StoredFileRequests)
 {
-    service().on("*", "/v1/files/*", FakeAnswer::json(QJsonObject{{"download_url", "http://x"}}));
-    waitForTask(api().getStoredFileDownloadUrl("9"));
+    service().on("*", "/v1/files/*", FakeAnswer::json(QJsonObject { { "download_url", "http://x" } }));
+    waitForTask(files().getStoredFileDownloadUrl("9"));
     EXPECT_TRUE(last().query.isEmpty());
-    waitForTask(api().getStoredFileDownloadUrl("9", true, true));
-    EXPECT_EQ(last().queryItems(), (QList<QPair<QString, QString>>{{"attachment", "1"}, {"original", "1"}}));
-    waitForTask(api().createStoredFileUploadUrl("image/png", "a.png", "user_avatar", 10, QStringLiteral("5")));
+    waitForTask(files().getStoredFileDownloadUrl("9", true, true));
+    EXPECT_EQ(last().queryItems(), (QList<QPair<QString, QString>> { { "attachment", "1" }, { "original", "1" } }));
+    waitForTask(files().createStoredFileUploadUrl("image/png", "a.png", "user_avatar", 10, QStringLiteral("5")));
     EXPECT_EQ(last().json().toObject().value("resource_id").toString(), QStringLiteral("5"));
 }
 
@@ -227,55 +215,59 @@ TEST_F(EndpointTest, EditorDrafts)
 {
     service().on("GET", "/v1/editor-drafts", [](const RecordedRequest& request) {
         return request.queryValue("scope") == u"vazio"
-            ? FakeAnswer::json(QJsonObject{{"draft", QJsonValue::Null}})
-            : FakeAnswer::json(QJsonObject{{"draft", QJsonObject{{"payload", QJsonObject{{"ops", QJsonArray{}}}}}}});
+            ? FakeAnswer::json(QJsonObject { { "draft", QJsonValue::Null } })
+            : FakeAnswer::json(
+                QJsonObject { { "draft", QJsonObject { { "payload", QJsonObject { { "ops", QJsonArray {} } } } } } });
     });
     service().on("DELETE", "/v1/editor-drafts", FakeAnswer::empty(204));
-    EXPECT_EQ(waitForTask(api().fetchEditorDraft("note", "vazio")), std::nullopt);
-    const auto draft = waitForTask(api().fetchEditorDraft("note", "patient:1"));
+    EXPECT_EQ(waitForTask(files().fetchEditorDraft("note", "vazio")), std::nullopt);
+    const auto draft = waitForTask(files().fetchEditorDraft("note", "patient:1"));
     ASSERT_TRUE(draft);
     EXPECT_TRUE(draft->value("payload").isObject());
-    EXPECT_EQ(last().queryItems(), (QList<QPair<QString, QString>>{{"context", "note"}, {"scope", "patient:1"}}));
-    waitForTask(api().deleteEditorDraft("note", "patient:1"));
+    EXPECT_EQ(
+        last().queryItems(), (QList<QPair<QString, QString>> { { "context", "note" }, { "scope", "patient:1" } }));
+    waitForTask(files().deleteEditorDraft("note", "patient:1"));
     EXPECT_EQ(last().method, "DELETE");
-    EXPECT_EQ(last().json().toObject(), (QJsonObject{{"context", "note"}, {"scope", "patient:1"}}));
+    EXPECT_EQ(last().json().toObject(), (QJsonObject { { "context", "note" }, { "scope", "patient:1" } }));
 }
 
 TEST_F(EndpointTest, NotificationListIsNormalized)
 {
-    service().on("GET", "/v1/notifications", FakeAnswer::json(QJsonObject{{"unread_count", QJsonValue::Null}}));
-    const QJsonObject empty = waitForTask(api().getNotifications());
-    EXPECT_EQ(empty, (QJsonObject{{"notifications", QJsonArray{}}, {"unread_count", 0}}));
+    service().on("GET", "/v1/notifications", FakeAnswer::json(QJsonObject { { "unread_count", QJsonValue::Null } }));
+    const QJsonObject empty = waitForTask(notifications().getNotifications());
+    EXPECT_EQ(empty, (QJsonObject { { "notifications", QJsonArray {} }, { "unread_count", 0 } }));
     EXPECT_EQ(last().queryValue("limit"), QStringLiteral("30"));
 
-    const QJsonArray items{QJsonObject{{"id", 1}, {"read_at", QJsonValue::Null}}};
+    const QJsonArray items { QJsonObject { { "id", 1 }, { "read_at", QJsonValue::Null } } };
     service().on("GET", "/v1/notifications",
-                 FakeAnswer::json(QJsonObject{{"notifications", items}, {"unread_count", 4}, {"extra", true}}));
-    EXPECT_EQ(waitForTask(api().getNotifications()), (QJsonObject{{"notifications", items}, {"unread_count", 4}}));
+        FakeAnswer::json(QJsonObject { { "notifications", items }, { "unread_count", 4 }, { "extra", true } }));
+    EXPECT_EQ(waitForTask(notifications().getNotifications()),
+        (QJsonObject { { "notifications", items }, { "unread_count", 4 } }));
 }
 
 TEST_F(EndpointTest, ShellSignals)
 {
     service().on("POST", "/v1/notifications/attention", FakeAnswer::empty(204));
-    waitForTask(api().callAttention(12, "   "));
-    EXPECT_EQ(last().json().toObject(), (QJsonObject{{"user_id", 12}}));
-    waitForTask(api().callAttention(12, "  Paciente chegou. "));
-    EXPECT_EQ(last().json().toObject(), (QJsonObject{{"user_id", 12}, {"message", "Paciente chegou."}}));
+    waitForTask(notifications().callAttention(12, "   "));
+    EXPECT_EQ(last().json().toObject(), (QJsonObject { { "user_id", 12 } }));
+    waitForTask(notifications().callAttention(12, "  Paciente chegou. "));
+    EXPECT_EQ(last().json().toObject(), (QJsonObject { { "user_id", 12 }, { "message", "Paciente chegou." } }));
 
     service().on("GET", "/v1/in-app-survey", FakeAnswer::empty(204));
-    EXPECT_EQ(waitForTask(api().getPendingInAppSurvey()), std::nullopt);
-    service().on("GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject{{"data", QJsonValue::Null}}));
-    EXPECT_EQ(waitForTask(api().getPendingInAppSurvey()), std::nullopt);
-    service().on("GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject{{"data", QJsonObject{{"id", "s1"}}}}));
-    EXPECT_EQ(waitForTask(api().getPendingInAppSurvey())->value("id").toString(), QStringLiteral("s1"));
+    EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey()), std::nullopt);
+    service().on("GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject { { "data", QJsonValue::Null } }));
+    EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey()), std::nullopt);
+    service().on(
+        "GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject { { "data", QJsonObject { { "id", "s1" } } } }));
+    EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey())->value("id").toString(), QStringLiteral("s1"));
 
-    service().on("GET", "/v1/app-review/signals", FakeAnswer::json(QJsonObject{{"patient_confirmations", 3.7}}));
-    EXPECT_EQ(waitForTask(api().getPatientConfirmationsCount()), 3);
-    service().on("GET", "/v1/search", FakeAnswer::json(QJsonObject{}));
-    EXPECT_TRUE(waitForTask(api().globalSearch("")).isEmpty());
-    EXPECT_EQ(last().queryItems(), (QList<QPair<QString, QString>>{{"q", ""}}));
+    service().on("GET", "/v1/app-review/signals", FakeAnswer::json(QJsonObject { { "patient_confirmations", 3.7 } }));
+    EXPECT_EQ(waitForTask(notifications().getPatientConfirmationsCount()), 3);
+    service().on("GET", "/v1/search", FakeAnswer::json(QJsonObject {}));
+    EXPECT_TRUE(waitForTask(notifications().globalSearch("")).isEmpty());
+    EXPECT_EQ(last().queryItems(), (QList<QPair<QString, QString>> { { "q", "" } }));
 
     service().on("POST", "/v1/presence/heartbeat", FakeAnswer::empty(204));
-    waitForTask(api().sendPresenceHeartbeat("tablet", std::nullopt, -23.55, std::nullopt));
-    EXPECT_EQ(last().json().toObject(), (QJsonObject{{"form_factor", "tablet"}, {"geo_latitude", -23.55}}));
+    waitForTask(notifications().sendPresenceHeartbeat("tablet", std::nullopt, -23.55, std::nullopt));
+    EXPECT_EQ(last().json().toObject(), (QJsonObject { { "form_factor", "tablet" }, { "geo_latitude", -23.55 } }));
 }

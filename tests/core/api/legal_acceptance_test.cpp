@@ -3,8 +3,9 @@
 
 #include "core/api/access_restricted_notifier.h"
 #include "core/api/api_call_log.h"
-#include "core/api/api_client.h"
+#include "core/api/api_caller.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/file/file_api.h"
 #include "core/api/session_interceptors.h"
 
 #include "api_test_helpers.h"
@@ -12,7 +13,6 @@
 #include "wait_for.h"
 
 #include <QSignalSpy>
-
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QJsonObject legalRequired{{"code", "legal_acceptance_required"}, {"message", "Aceite os termos para continuar."}};
+const QJsonObject legalRequired { { "code", "legal_acceptance_required" },
+    { "message", "Aceite os termos para continuar." } };
 
 // A service that demands acceptance until the user accepts, and a prompt the test controls.
 class LegalAcceptanceTest : public ServiceTest
@@ -44,26 +45,26 @@ protected:
         });
     }
 
-    FakeHandler untilAccepted(FakeAnswer whenAccepted = FakeAnswer::json(QJsonObject{{"ok", true}}))
+    FakeHandler untilAccepted(FakeAnswer whenAccepted = FakeAnswer::json(QJsonObject { { "ok", true } }))
     {
-        return [this, whenAccepted](const RecordedRequest&) {
-            return accepted ? whenAccepted : FakeAnswer::json(legalRequired, 403);
-        };
+        return [this, whenAccepted](
+                   const RecordedRequest&) { return accepted ? whenAccepted : FakeAnswer::json(legalRequired, 403); };
     }
 
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiCaller api() { return ApiCaller(scope().read(httpClientProvider)); }
+    FileApi& files() { return scope().read(fileApiProvider); }
 
     int prompts = 0;
     bool answer = true;
     bool accepted = false;
-    std::chrono::milliseconds promptTime{50};
+    std::chrono::milliseconds promptTime { 50 };
 };
 
-QCoro::Task<> sendAll(ApiClient* api, std::vector<ApiRequest> requests, std::vector<std::exception_ptr>* errors)
+QCoro::Task<> sendAll(ApiCaller api, std::vector<ApiRequest> requests, std::vector<std::exception_ptr>* errors)
 {
     std::vector<QCoro::Task<ApiResponse>> pending;
     for (ApiRequest& request : requests)
-        pending.push_back(api->send(std::move(request)));
+        pending.push_back(api.send(std::move(request)));
     for (auto& task : pending) {
         try {
             co_await std::move(task);
@@ -80,15 +81,15 @@ TEST_F(LegalAcceptanceTest, ConcurrentFailuresShareOnePromptAndAreEachRetriedOnc
 {
     service().on("GET", "/v1/a/{n}", untilAccepted());
     std::vector<std::exception_ptr> errors;
-    waitForTask(sendAll(&api(),
-                        {ApiRequest::get(apiPath({u"a", u"1"})), ApiRequest::get(apiPath({u"a", u"2"})),
-                         ApiRequest::get(apiPath({u"a", u"3"}))},
-                        &errors));
+    waitForTask(sendAll(api(),
+        { ApiRequest::get(apiPath({ u"a", u"1" })), ApiRequest::get(apiPath({ u"a", u"2" })),
+            ApiRequest::get(apiPath({ u"a", u"3" })) },
+        &errors));
     EXPECT_EQ(prompts, 1);
     ASSERT_EQ(errors.size(), 3u);
     for (const auto& error : errors)
         EXPECT_FALSE(error);
-    for (const char* path : {"/v1/a/1", "/v1/a/2", "/v1/a/3"})
+    for (const char* path : { "/v1/a/1", "/v1/a/2", "/v1/a/3" })
         EXPECT_EQ(service().requestsTo("GET", path).size(), 2u) << path;
     // Each retry logs its own call after the 403.
     const QStringList log = scope().read(apiCallLogProvider).entries();
@@ -101,8 +102,8 @@ TEST_F(LegalAcceptanceTest, DeclinedPromptFailsEveryWaitingRequestWithItsOwn403)
     answer = false;
     service().on("GET", "/v1/a/{n}", untilAccepted());
     std::vector<std::exception_ptr> errors;
-    waitForTask(sendAll(&api(), {ApiRequest::get(apiPath({u"a", u"1"})), ApiRequest::get(apiPath({u"a", u"2"}))},
-                        &errors));
+    waitForTask(sendAll(
+        api(), { ApiRequest::get(apiPath({ u"a", u"1" })), ApiRequest::get(apiPath({ u"a", u"2" })) }, &errors));
     EXPECT_EQ(prompts, 1);
     ASSERT_EQ(errors.size(), 2u);
     for (const auto& error : errors) {
@@ -125,11 +126,12 @@ TEST_F(LegalAcceptanceTest, RequestSentBeforeAnAcceptanceIsRetriedWithoutPrompt)
     service().on("GET", "/v1/lento", [&slowSeen](const RecordedRequest&) {
         const bool first = !slowSeen;
         slowSeen = true;
-        return first ? FakeAnswer::json(legalRequired, 403).after(300ms) : FakeAnswer::json(QJsonObject{{"ok", true}});
+        return first ? FakeAnswer::json(legalRequired, 403).after(300ms)
+                     : FakeAnswer::json(QJsonObject { { "ok", true } });
     });
     std::vector<std::exception_ptr> errors;
-    waitForTask(sendAll(&api(), {ApiRequest::get(apiPath({u"lento"})), ApiRequest::get(apiPath({u"rapido"}))},
-                        &errors));
+    waitForTask(
+        sendAll(api(), { ApiRequest::get(apiPath({ u"lento" })), ApiRequest::get(apiPath({ u"rapido" })) }, &errors));
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(errors.at(0));
     EXPECT_FALSE(errors.at(1));
@@ -139,7 +141,7 @@ TEST_F(LegalAcceptanceTest, RequestSentBeforeAnAcceptanceIsRetriedWithoutPrompt)
 TEST_F(LegalAcceptanceTest, RetryThatFailsAgainIsNotRetriedAgain)
 {
     service().on("GET", "/v1/sempre", FakeAnswer::json(legalRequired, 403));
-    const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({u"sempre"}))));
+    const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({ u"sempre" }))));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->request().extras.value(RequestExtras::legalRetry).toBool());
     EXPECT_EQ(prompts, 1);
@@ -148,8 +150,10 @@ TEST_F(LegalAcceptanceTest, RetryThatFailsAgainIsNotRetriedAgain)
 
 TEST_F(LegalAcceptanceTest, MultipartRetrySendsAFreshForm)
 {
-    service().on("POST", "/v1/files/upload", untilAccepted(FakeAnswer::json(QJsonObject{{"file", QJsonObject{{"id", "f1"}}}})));
-    const QString id = waitForTask(api().uploadStoredFileViaApi("%PDF-1.4 laudo", "laudo.pdf", "application/pdf", "patient"));
+    service().on("POST", "/v1/files/upload",
+        untilAccepted(FakeAnswer::json(QJsonObject { { "file", QJsonObject { { "id", "f1" } } } })));
+    const QString id
+        = waitForTask(files().uploadStoredFileViaApi("%PDF-1.4 laudo", "laudo.pdf", "application/pdf", "patient"));
     EXPECT_EQ(id, QStringLiteral("f1"));
     const auto posts = service().requestsTo("POST", "/v1/files/upload");
     ASSERT_EQ(posts.size(), 2u);
@@ -188,16 +192,17 @@ TEST_F(AccessRestrictedTest, SameRestrictionLeavesTheStateAloneAndANewMessageRep
 {
     int answerIndex = 0;
     const QJsonObject bodies[] = {
-        {{"code", "access_restricted"}, {"reason", "hours"}, {"message", "Fora do horário."}, {"n", 1}},
-        {{"code", "access_restricted"}, {"reason", "hours"}, {"message", "Fora do horário."}, {"n", 2}},
-        {{"code", "access_restricted"}, {"reason", "hours"}, {"message", "Acesso liberado às 8h."}, {"n", 3}},
+        { { "code", "access_restricted" }, { "reason", "hours" }, { "message", "Fora do horário." }, { "n", 1 } },
+        { { "code", "access_restricted" }, { "reason", "hours" }, { "message", "Fora do horário." }, { "n", 2 } },
+        { { "code", "access_restricted" }, { "reason", "hours" }, { "message", "Acesso liberado às 8h." }, { "n", 3 } },
     };
-    service().on("GET", "/v1/agenda", [&](const RecordedRequest&) { return FakeAnswer::json(bodies[answerIndex], 403); });
+    service().on(
+        "GET", "/v1/agenda", [&](const RecordedRequest&) { return FakeAnswer::json(bodies[answerIndex], 403); });
     AccessRestrictedNotifier& restriction = scope().read(accessRestrictedProvider);
     QSignalSpy changes(&restriction, &Notifier::changed);
-    ApiClient& api = scope().read(apiClientProvider);
+    const ApiCaller api(scope().read(httpClientProvider));
     for (answerIndex = 0; answerIndex < 3; ++answerIndex)
-        requestFailureOf(api.send(ApiRequest::get(apiPath({u"agenda"}))));
+        requestFailureOf(api.send(ApiRequest::get(apiPath({ u"agenda" }))));
     EXPECT_EQ(changes.count(), 2);
     ASSERT_TRUE(restriction.value());
     EXPECT_EQ(restriction.value()->value("message").toString(), QStringLiteral("Acesso liberado às 8h."));

@@ -3,7 +3,7 @@
 
 #include "core/api/access_restricted_notifier.h"
 #include "core/api/api_call_log.h"
-#include "core/api/api_client.h"
+#include "core/api/api_caller.h"
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
@@ -31,22 +31,19 @@ protected:
     double timeoutScale() const override { return 0.01; } // 15 s → 150 ms
 
     HttpClient& http() { return scope().read(httpClientProvider); }
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiCaller api() { return ApiCaller(http()); }
 
     // Points the scope at another origin (before the client is built).
     void useOrigin(const QUrl& origin)
     {
         const double scale = timeoutScale();
         scope().overrideWith(apiConfigProvider, [origin, scale](ProviderScope&) {
-            return std::make_unique<ApiConfig>(ApiConfig{origin, scale});
+            return std::make_unique<ApiConfig>(ApiConfig { origin, scale });
         });
     }
 };
 
-QJsonObject message(const QString& text)
-{
-    return QJsonObject{{QStringLiteral("message"), text}};
-}
+QJsonObject message(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
 
 } // namespace
 
@@ -60,36 +57,39 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
         QString friendly;
         QString forScreens;
     };
-    const QJsonObject validation{{"message", "The given data was invalid."},
-                                 {"errors", QJsonObject{{"cpf", QJsonArray{"CPF inválido."}}}}};
+    const QJsonObject validation { { "message", "The given data was invalid." },
+        { "errors", QJsonObject { { "cpf", QJsonArray { "CPF inválido." } } } } };
     const Case cases[] = {
-        {"401", FakeAnswer::json(message("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
-         "Unauthenticated."},
-        {"403 plain", FakeAnswer::empty(403), 403, "Você não tem permissão para realizar esta ação.",
-         "Você não tem permissão para esta ação."},
-        {"403 access restricted",
-         FakeAnswer::json(QJsonObject{{"code", "access_restricted"}, {"reason", "hours"}, {"message", "Fora do horário."}}, 403),
-         403, "Fora do horário.", "Fora do horário."},
-        {"403 legal acceptance (prompt declines)",
-         FakeAnswer::json(QJsonObject{{"code", "legal_acceptance_required"}, {"message", "Aceite os termos."}}, 403), 403,
-         "Aceite os termos.", "Aceite os termos."},
-        {"404", FakeAnswer::json(message("Not found"), 404), 404, "Registro não encontrado.", "Not found"},
-        {"422", FakeAnswer::json(validation, 422), 422, "The given data was invalid.", "CPF inválido."},
-        {"429", FakeAnswer::json(message("Too Many Attempts."), 429), 429,
-         "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts."},
-        {"500 generic English", FakeAnswer::json(message("Internal Server Error"), 500), 500,
-         "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes."},
-        {"502 Bad Gateway", FakeAnswer::json(message("Bad Gateway"), 502), 502,
-         "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes."},
-        {"500 service message", FakeAnswer::json(message("Falha ao gerar o relatório."), 500), 500,
-         "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar o relatório."},
-        {"502 body not JSON", FakeAnswer::text("<html>proxy</html>", 502, "text/html"), 502,
-         "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes."},
+        { "401", FakeAnswer::json(message("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
+            "Unauthenticated." },
+        { "403 plain", FakeAnswer::empty(403), 403, "Você não tem permissão para realizar esta ação.",
+            "Você não tem permissão para esta ação." },
+        { "403 access restricted",
+            FakeAnswer::json(QJsonObject { { "code", "access_restricted" }, { "reason", "hours" },
+                                 { "message", "Fora do horário." } },
+                403),
+            403, "Fora do horário.", "Fora do horário." },
+        { "403 legal acceptance (prompt declines)",
+            FakeAnswer::json(
+                QJsonObject { { "code", "legal_acceptance_required" }, { "message", "Aceite os termos." } }, 403),
+            403, "Aceite os termos.", "Aceite os termos." },
+        { "404", FakeAnswer::json(message("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
+        { "422", FakeAnswer::json(validation, 422), 422, "The given data was invalid.", "CPF inválido." },
+        { "429", FakeAnswer::json(message("Too Many Attempts."), 429), 429,
+            "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
+        { "500 generic English", FakeAnswer::json(message("Internal Server Error"), 500), 500,
+            "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
+        { "502 Bad Gateway", FakeAnswer::json(message("Bad Gateway"), 502), 502,
+            "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
+        { "500 service message", FakeAnswer::json(message("Falha ao gerar o relatório."), 500), 500,
+            "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar o relatório." },
+        { "502 body not JSON", FakeAnswer::text("<html>proxy</html>", 502, "text/html"), 502,
+            "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service().on("GET", "/v1/caso", c.answer);
-        const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({u"caso"}))));
+        const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({ u"caso" }))));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), Kind::BadResponse);
         EXPECT_EQ(failure->status(), c.status);
@@ -131,12 +131,12 @@ TEST_F(TransportTest, UnansweredRequestsGiveTheirKindAndTexts)
         QString forScreens;
     };
     const Case cases[] = {
-        {"connect time-out", to(queueFull.origin(), "/v1/x"), Kind::ConnectionTimeout, slow},
-        {"send time-out", upload, Kind::SendTimeout, slow},
-        {"receive time-out", ApiRequest::get(apiPath({u"parado"})), Kind::ReceiveTimeout, slow},
-        {"refused", to(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(StalledListener::closedPort())), "/v1/x"),
-         Kind::ConnectionError, noConnection},
-        {"closed without answer", ApiRequest::get(apiPath({u"caiu"})), Kind::ConnectionError, noConnection},
+        { "connect time-out", to(queueFull.origin(), "/v1/x"), Kind::ConnectionTimeout, slow },
+        { "send time-out", upload, Kind::SendTimeout, slow },
+        { "receive time-out", ApiRequest::get(apiPath({ u"parado" })), Kind::ReceiveTimeout, slow },
+        { "refused", to(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(StalledListener::closedPort())), "/v1/x"),
+            Kind::ConnectionError, noConnection },
+        { "closed without answer", ApiRequest::get(apiPath({ u"caiu" })), Kind::ConnectionError, noConnection },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,34 +156,35 @@ TEST_F(TransportTest, UnansweredRequestsGiveTheirKindAndTexts)
 TEST_F(TransportTest, SuccessWithBodyNotJsonIsATypeError)
 {
     service().on("GET", "/v1/pagina", FakeAnswer::text("<html>login</html>", 200, "text/html"));
-    const std::exception_ptr error = errorOf(api().send(ApiRequest::get(apiPath({u"pagina"}))).then([](ApiResponse r) {
-        return requireObject(r.json, QStringLiteral("resposta"));
-    }));
+    const std::exception_ptr error
+        = errorOf(api().send(ApiRequest::get(apiPath({ u"pagina" }))).then([](ApiResponse r) {
+              return requireObject(r.json, QStringLiteral("resposta"));
+          }));
     EXPECT_EQ(errorReason(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
 }
 
 TEST_F(TransportTest, PerCallTimeOutsAreHonoured)
 {
-    service().on("POST", "/v1/ia", FakeAnswer::json(QJsonObject{{"ok", true}}).after(400ms));
-    const auto failure = requestFailureOf(http().send(ApiRequest::post(apiPath({u"ia"}))));
+    service().on("POST", "/v1/ia", FakeAnswer::json(QJsonObject { { "ok", true } }).after(400ms));
+    const auto failure = requestFailureOf(http().send(ApiRequest::post(apiPath({ u"ia" }))));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), Kind::ReceiveTimeout);
     // The AI options wait 300 s (3 s at this scale) for the answer.
-    const ApiResponse response =
-        waitForTask(http().send(ApiRequest::post(apiPath({u"ia"})).withOptions(CallOptions::ai())));
+    const ApiResponse response
+        = waitForTask(http().send(ApiRequest::post(apiPath({ u"ia" })).withOptions(CallOptions::ai())));
     EXPECT_TRUE(response.json.toObject().value("ok").toBool());
 }
 
 TEST_F(TransportTest, SessionHeadersAndDeviceKeyOnEveryMainRequest)
 {
-    service().on("GET", "/v1/eco", FakeAnswer::json(QJsonObject{}));
+    service().on("GET", "/v1/eco", FakeAnswer::json(QJsonObject {}));
     secureStore().values.insert(SecureKeys::authToken, "tok-123");
     secureStore().values.insert(SecureKeys::tenantId, "7");
     secureStore().values.insert(SecureKeys::unitId, "all");
     // Two requests at once share the first device key load.
     waitForTask([](HttpClient& http) -> QCoro::Task<> {
-        auto first = http.send(ApiRequest::get(apiPath({u"eco"})));
-        auto second = http.send(ApiRequest::get(apiPath({u"eco"})));
+        auto first = http.send(ApiRequest::get(apiPath({ u"eco" })));
+        auto second = http.send(ApiRequest::get(apiPath({ u"eco" })));
         co_await std::move(first);
         co_await std::move(second);
     }(http()));
@@ -204,8 +205,8 @@ TEST_F(TransportTest, SessionHeadersAndDeviceKeyOnEveryMainRequest)
 
 TEST_F(TransportTest, WithoutSessionOnlyTheDeviceKeyIsAdded)
 {
-    service().on("GET", "/v1/eco", FakeAnswer::json(QJsonObject{}));
-    waitForTask(http().send(ApiRequest::get(apiPath({u"eco"}))));
+    service().on("GET", "/v1/eco", FakeAnswer::json(QJsonObject {}));
+    waitForTask(http().send(ApiRequest::get(apiPath({ u"eco" }))));
     const RecordedRequest request = *service().lastRequest();
     EXPECT_FALSE(request.hasHeader("Authorization"));
     EXPECT_FALSE(request.hasHeader("X-Tenant-ID"));
@@ -215,19 +216,19 @@ TEST_F(TransportTest, WithoutSessionOnlyTheDeviceKeyIsAdded)
 
 TEST_F(TransportTest, PublicAndPharmacyClientsCarryNoSession)
 {
-    service().on("GET", "/v1/public/surveys/{token}", FakeAnswer::json(QJsonObject{}));
-    service().on("GET", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject{}));
+    service().on("GET", "/v1/public/surveys/{token}", FakeAnswer::json(QJsonObject {}));
+    service().on("GET", "/v1/public/pharmacy/me", FakeAnswer::json(QJsonObject {}));
     secureStore().values.insert(SecureKeys::authToken, "tok-123");
     secureStore().values.insert(SecureKeys::tenantId, "7");
 
-    waitForTask(http().send(ApiRequest::get(apiPath({u"public", u"surveys", u"abc"})).asPublic()));
-    waitForTask(http().send(ApiRequest::get(apiPath({u"public", u"pharmacy", u"me"})).asPharmacy("farm-9")));
-    waitForTask(http().send(ApiRequest::get(apiPath({u"public", u"pharmacy", u"me"})).asPharmacy(QString())));
+    waitForTask(http().send(ApiRequest::get(apiPath({ u"public", u"surveys", u"abc" })).asPublic()));
+    waitForTask(http().send(ApiRequest::get(apiPath({ u"public", u"pharmacy", u"me" })).asPharmacy("farm-9")));
+    waitForTask(http().send(ApiRequest::get(apiPath({ u"public", u"pharmacy", u"me" })).asPharmacy(QString())));
 
     ASSERT_EQ(service().requests().size(), 3u);
     for (const RecordedRequest& request : service().requests()) {
         EXPECT_EQ(request.header("Accept"), "application/json");
-        for (const QByteArray name : {"X-Tenant-ID", "X-Unit-ID", "X-Device-Key", "X-Client-Platform"})
+        for (const QByteArray name : { "X-Tenant-ID", "X-Unit-ID", "X-Device-Key", "X-Client-Platform" })
             EXPECT_FALSE(request.hasHeader(name)) << name.constData();
     }
     EXPECT_FALSE(service().requests()[0].hasHeader("Authorization"));
@@ -238,12 +239,12 @@ TEST_F(TransportTest, PublicAndPharmacyClientsCarryNoSession)
 
 TEST_F(TransportTest, PathValuesStayOneSegment)
 {
-    service().on("GET", "/v1/patients/{id}/notes/{note}", FakeAnswer::json(QJsonObject{}));
-    const QStringList values{"../admin", "a/b", "x?y=1#z", "%2F", "..."};
+    service().on("GET", "/v1/patients/{id}/notes/{note}", FakeAnswer::json(QJsonObject {}));
+    const QStringList values { "../admin", "a/b", "x?y=1#z", "%2F", "..." };
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
         service().clearRequests();
-        EXPECT_FALSE(errorOf(http().send(ApiRequest::get(apiPath({u"patients", value, u"notes", value})))));
+        EXPECT_FALSE(errorOf(http().send(ApiRequest::get(apiPath({ u"patients", value, u"notes", value })))));
         ASSERT_TRUE(service().lastRequest());
         const RecordedRequest request = *service().lastRequest();
         EXPECT_EQ(request.params.value("id"), value);
@@ -252,10 +253,10 @@ TEST_F(TransportTest, PathValuesStayOneSegment)
         EXPECT_TRUE(request.query.isEmpty());
     }
     // A bare dot segment would be dropped on the way: such a request never leaves.
-    for (const QString& value : {QStringLiteral("."), QStringLiteral("..")}) {
+    for (const QString& value : { QStringLiteral("."), QStringLiteral("..") }) {
         SCOPED_TRACE(value.toStdString());
         service().clearRequests();
-        const auto failure = requestFailureOf(http().send(ApiRequest::get(apiPath({u"patients", value, u"notes"}))));
+        const auto failure = requestFailureOf(http().send(ApiRequest::get(apiPath({ u"patients", value, u"notes" }))));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), Kind::Other);
         EXPECT_TRUE(service().requests().empty());
@@ -279,9 +280,9 @@ class ConcurrencyTest : public ServiceTest
 {
 protected:
     // The returned task is dropped: the frame lives until the request ends.
-    static QCoro::Task<> fetchItem(ApiClient* api, QString path, int* finished, QSet<QString>* seen)
+    static QCoro::Task<> fetchItem(ApiCaller api, QString path, int* finished, QSet<QString>* seen)
     {
-        const ApiResponse response = co_await api->send(ApiRequest::get(path));
+        const ApiResponse response = co_await api.send(ApiRequest::get(path));
         seen->insert(response.json.toObject().value("id").toString());
         ++*finished;
     }
@@ -290,13 +291,13 @@ protected:
 TEST_F(ConcurrencyTest, TwoHundredConcurrentRequestsAllComplete)
 {
     service().on("GET", "/v1/itens/{id}", [](const RecordedRequest& request) {
-        return FakeAnswer::json(QJsonObject{{"id", request.params.value("id")}});
+        return FakeAnswer::json(QJsonObject { { "id", request.params.value("id") } });
     });
     const int count = 200;
     int done = 0;
     QSet<QString> ids;
     for (int i = 0; i < count; ++i)
-        fetchItem(&scope().read(apiClientProvider), apiPath({u"itens", QString::number(i)}), &done, &ids);
+        fetchItem(ApiCaller(scope().read(httpClientProvider)), apiPath({ u"itens", QString::number(i) }), &done, &ids);
     ASSERT_TRUE(waitUntil([&] { return done == count; }, 20s));
     EXPECT_EQ(ids.size(), count);
 }

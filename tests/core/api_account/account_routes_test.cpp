@@ -1,8 +1,13 @@
 // The development service's demo clinic, read through the program's own endpoint methods.
 
-#include "core/api/api_client.h"
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/access_profile/access_profile_api.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/api/profile/profile_api.h"
+#include "core/api/unit/unit_api.h"
 
+#include "api_areas.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 #include "service_fixture.h"
@@ -26,7 +31,7 @@ protected:
         dev::registerAllRoutes(context);
         waitForTask(scope().read(secureStorageProvider).write(SecureKeys::authToken, context.openSession("1")));
     }
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiAreas api() { return ApiAreas(scope()); }
 
     dev::DevContext context { service() };
 };
@@ -41,36 +46,39 @@ QStringList namesOf(const JsonList& records)
 
 TEST_F(DemoClinicTest, TeamUnitsAndBranding)
 {
-    const JsonList members = waitForTask(api().getMembers());
+    const JsonList members = waitForTask(api().accessMembers().getMembers());
     ASSERT_EQ(members.size(), 5);
     EXPECT_EQ(members.first().value(u"role").toString(), QStringLiteral("owner"));
-    EXPECT_FALSE(waitForTask(api().getAccessProfiles()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().accessProfiles().getAccessProfiles()).isEmpty());
 
-    EXPECT_EQ(namesOf(waitForTask(api().getUnits())), (QStringList { "Unidade Centro", "Unidade Jardins" }));
+    EXPECT_EQ(namesOf(waitForTask(api().units().getUnits())), (QStringList { "Unidade Centro", "Unidade Jardins" }));
 
-    const QJsonObject organization = waitForTask(api().getOrganization()).value(u"organization").toObject();
+    const QJsonObject organization = waitForTask(api().units().getOrganization()).value(u"organization").toObject();
     EXPECT_EQ(organization.value(u"settings").toObject().value(u"brand_color").toString(), QStringLiteral("#0F766E"));
 }
 
 TEST_F(DemoClinicTest, ChangesAreKept)
 {
-    const QJsonObject profile = waitForTask(api().updateProfile(QJsonObject { { "specialty", "Endodontia" } }));
+    const QJsonObject profile
+        = waitForTask(api().profile().updateProfile(QJsonObject { { "specialty", "Endodontia" } }));
     EXPECT_EQ(profile.value(u"user").toObject().value(u"specialty").toString(), QStringLiteral("Endodontia"));
-    EXPECT_EQ(waitForTask(api().getProfile()).value(u"user").toObject().value(u"specialty").toString(),
+    EXPECT_EQ(waitForTask(api().profile().getProfile()).value(u"user").toObject().value(u"specialty").toString(),
         QStringLiteral("Endodontia"));
 
     // One settings section at a time leaves the others in place.
-    waitForTask(api().updateOrganization(QJsonObject { { "settings", QJsonObject { { "brand_color", "#1D4ED8" } } } }));
+    waitForTask(
+        api().units().updateOrganization(QJsonObject { { "settings", QJsonObject { { "brand_color", "#1D4ED8" } } } }));
     const QJsonObject settings
-        = waitForTask(api().getOrganization()).value(u"organization").toObject().value(u"settings").toObject();
+        = waitForTask(api().units().getOrganization()).value(u"organization").toObject().value(u"settings").toObject();
     EXPECT_EQ(settings.value(u"brand_color").toString(), QStringLiteral("#1D4ED8"));
     EXPECT_TRUE(settings.contains(u"branding"));
 
-    const QJsonObject saved = waitForTask(api().saveDashboardLayout({ "tasks_open" }, { "agenda_today" }));
+    const QJsonObject saved = waitForTask(api().dashboard().saveDashboardLayout({ "tasks_open" }, { "agenda_today" }));
     EXPECT_EQ(saved.value(u"source").toString(), QStringLiteral("user"));
-    EXPECT_EQ(waitForTask(api().resetDashboardLayout()).value(u"source").toString(), QStringLiteral("default"));
+    EXPECT_EQ(
+        waitForTask(api().dashboard().resetDashboardLayout()).value(u"source").toString(), QStringLiteral("default"));
 
-    const QJsonObject user = waitForTask(api().switchUnit("11")).value(u"user").toObject();
+    const QJsonObject user = waitForTask(api().units().switchUnit("11")).value(u"user").toObject();
     EXPECT_EQ(user.value(u"unit").toObject().value(u"name").toString(), QStringLiteral("Unidade Jardins"));
 }
 

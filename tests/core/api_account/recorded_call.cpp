@@ -6,7 +6,8 @@
 
 namespace oravela::tests {
 
-RecordedRequest recordCall(FakeService& service, ApiClient& api, const EndpointCall& call, const FakeAnswer& answer)
+RecordedRequest recordCall(
+    FakeService& service, const ApiAreas& api, const EndpointCall& call, const FakeAnswer& answer)
 {
     service.clearRequests();
     service.on("*", QStringLiteral("/v1/*"), answer);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/api/api_client.h"
-
+#include "api_areas.h"
 #include "fake_service.h"
 #include "service_fixture.h"
 #include "wait_for.h"
@@ -16,13 +15,13 @@
 
 namespace oravela::tests {
 
-using ClinicalCall = std::function<void(ApiClient&)>;
+using ClinicalCall = std::function<void(const ApiAreas&)>;
 
 // Runs an endpoint task to its end and drops its value.
 template <typename T> void finish(QCoro::Task<T> task) { (void)waitForTask(std::move(task)); }
 
-// One table row: `CALL(getAppointment("7"))` calls the method on the test's client.
-#define CALL(expr) [](ApiClient& api) { finish(api.expr); }
+// One table row: `CALL(appointments().getAppointment("7"))` calls the method on the test's client.
+#define CALL(expr) [](const ApiAreas& api) { finish(api.expr); }
 
 // What one call must send: verb, encoded path, decoded query as "k=v&k=v" (in order), JSON body
 // (undefined: no body at all).
@@ -39,7 +38,7 @@ struct SentRequest
 class ClinicalApiTest : public ServiceTest
 {
 protected:
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiAreas api() { return ApiAreas(scope()); }
 
     // Runs `call` against one answer for every path and returns what the service received. A shape error
     // caused by that answer is ignored: only the request matters here.

@@ -1,7 +1,15 @@
 // How the clinical endpoints read their answers: list shapes, optional and scalar results, PDF and
 // export failures, refusals that complete the call, chunked lookups and uploads.
 
+#include "core/api/agenda/agenda_api.h"
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/document/document_api.h"
+#include "core/api/network/network_api.h"
+#include "core/api/prescription/prescription_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/signature/signature_api.h"
+#include "core/api/tiss/tiss_api.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
 
 #include "clinical_call.h"
 
@@ -15,8 +23,8 @@ using namespace oravela::tests;
 
 namespace {
 
-using ListCall = std::function<qsizetype(ApiClient&)>;
-#define LIST(expr) [](ApiClient& api) { return waitForTask(api.expr).size(); }
+using ListCall = std::function<qsizetype(const ApiAreas&)>;
+#define LIST(expr) [](const ApiAreas& api) { return waitForTask(api.expr).size(); }
 
 constexpr qsizetype typeError = -1;
 
@@ -42,26 +50,33 @@ TEST_F(ClinicalApiTest, ListShapes)
 {
     const QJsonArray two { QJsonObject { { "id", 1 } }, QJsonObject { { "id", 2 } } };
     const ListCase cases[] = {
-        { "appointments", LIST(getAppointments(std::nullopt, "day")), QJsonObject { { "appointments", two } }, 2 },
-        { "waitlist is required", LIST(getAppointmentRequests()), QJsonObject {}, typeError },
-        { "plan overview is required", LIST(getTreatmentPlansOverview("open")), QJsonObject {}, typeError },
-        { "signature requests are required", LIST(getDigitalSignatures()), QJsonObject {}, typeError },
-        { "dispensations are required", LIST(getPrescriptionDispensations("5", "6")), QJsonObject {}, typeError },
-        { "reminder rules are required", LIST(getReminderRules()), QJsonObject {}, typeError },
-        { "concierge flows are required", LIST(getProcedureConciergeResolved("101")), QJsonObject {}, typeError },
-        { "linkable appointments may be absent", LIST(getPlanLinkableAppointments("3")), QJsonObject {}, 0 },
-        { "linkable appointments may be null", LIST(getPlanLinkableAppointments("3")),
+        { "appointments", LIST(appointments().getAppointments(std::nullopt, "day")),
+            QJsonObject { { "appointments", two } }, 2 },
+        { "waitlist is required", LIST(appointments().getAppointmentRequests()), QJsonObject {}, typeError },
+        { "plan overview is required", LIST(treatmentPlans().getTreatmentPlansOverview("open")), QJsonObject {},
+            typeError },
+        { "signature requests are required", LIST(signatures().getDigitalSignatures()), QJsonObject {}, typeError },
+        { "dispensations are required", LIST(prescriptions().getPrescriptionDispensations("5", "6")), QJsonObject {},
+            typeError },
+        { "reminder rules are required", LIST(agenda().getReminderRules()), QJsonObject {}, typeError },
+        { "concierge flows are required", LIST(network().getProcedureConciergeResolved("101")), QJsonObject {},
+            typeError },
+        { "linkable appointments may be absent", LIST(treatmentPlans().getPlanLinkableAppointments("3")),
+            QJsonObject {}, 0 },
+        { "linkable appointments may be null", LIST(treatmentPlans().getPlanLinkableAppointments("3")),
             QJsonObject { { "data", QJsonValue() } }, 0 },
-        { "signers may be absent", LIST(getDocumentSigners("9")), QJsonObject {}, 0 },
-        { "allergy hits may be absent", LIST(prescriptionAllergyCheck("5", "x")), QJsonObject {}, 0 },
-        { "panel calls may be absent", LIST(getPatientCalls()), QJsonObject {}, 0 },
-        { "panel calls of another type fail", LIST(getPatientCalls()), QJsonObject { { "calls", "x" } }, typeError },
-        { "incoming requests may be absent", LIST(getIncomingSignatureRequests()), QJsonObject {}, 0 },
-        { "template blocks may be absent", LIST(extractDocumentTemplates("x", "a.docx")), QJsonObject {}, 0 },
-        { "template answer must be an object", LIST(extractDocumentTemplates("x", "a.docx")), QJsonArray {},
+        { "signers may be absent", LIST(signatures().getDocumentSigners("9")), QJsonObject {}, 0 },
+        { "allergy hits may be absent", LIST(prescriptions().prescriptionAllergyCheck("5", "x")), QJsonObject {}, 0 },
+        { "panel calls may be absent", LIST(agenda().getPatientCalls()), QJsonObject {}, 0 },
+        { "panel calls of another type fail", LIST(agenda().getPatientCalls()), QJsonObject { { "calls", "x" } },
             typeError },
-        { "an element that is not an object", LIST(getTreatmentPlans()), QJsonObject { { "plans", QJsonArray { 1 } } },
+        { "incoming requests may be absent", LIST(signatures().getIncomingSignatureRequests()), QJsonObject {}, 0 },
+        { "template blocks may be absent", LIST(documents().extractDocumentTemplates("x", "a.docx")), QJsonObject {},
+            0 },
+        { "template answer must be an object", LIST(documents().extractDocumentTemplates("x", "a.docx")), QJsonArray {},
             typeError },
+        { "an element that is not an object", LIST(treatmentPlans().getTreatmentPlans()),
+            QJsonObject { { "plans", QJsonArray { 1 } } }, typeError },
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +92,7 @@ TEST_F(ClinicalApiTest, OptionalAndScalarResults)
 {
     const auto guide = [this](const QJsonObject& answer) {
         answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().getAppointmentTissGuide("7"));
+        return waitForTask(api().tiss().getAppointmentTissGuide("7"));
     };
     EXPECT_FALSE(guide({ { "guide", QJsonValue() } }).has_value());
     EXPECT_FALSE(guide({}).has_value());
@@ -86,7 +101,7 @@ TEST_F(ClinicalApiTest, OptionalAndScalarResults)
 
     const auto sentText = [this](const QJsonObject& answer) {
         answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().sendDocument("9", "email", "a@b.com"));
+        return waitForTask(api().documents().sendDocument("9", "email", "a@b.com"));
     };
     EXPECT_EQ(sentText({}), QStringLiteral("Documento enviado."));
     EXPECT_EQ(sentText({ { "message", QJsonValue() } }), QStringLiteral("Documento enviado."));
@@ -94,7 +109,7 @@ TEST_F(ClinicalApiTest, OptionalAndScalarResults)
 
     const auto updated = [this](const QJsonObject& answer) {
         answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().setDocumentsHistoryOriginByTitle("Anamnese", "Importado"));
+        return waitForTask(api().documents().setDocumentsHistoryOriginByTitle("Anamnese", "Importado"));
     };
     EXPECT_EQ(updated({ { "updated", 3.0 } }), 3);
     EXPECT_EQ(updated({ { "updated", 3.7 } }), 3);
@@ -102,7 +117,7 @@ TEST_F(ClinicalApiTest, OptionalAndScalarResults)
 
     const auto specialties = [this](const QJsonObject& answer) {
         answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().getMemedSpecialties());
+        return waitForTask(api().prescriptions().getMemedSpecialties());
     };
     EXPECT_EQ(specialties({ { "specialties", QJsonArray { "Cardiologia", "Pediatria" } } }),
         (QStringList { "Cardiologia", "Pediatria" }));
@@ -110,26 +125,27 @@ TEST_F(ClinicalApiTest, OptionalAndScalarResults)
     EXPECT_THROW(specialties({ { "specialties", QJsonArray { "Cardiologia", 7 } } }), ResponseTypeError);
 
     answerAll(FakeAnswer::json(QJsonObject { { "download_url", "https://arquivos.exemplo/a1" } }));
-    EXPECT_EQ(waitForTask(api().getSorvenaAttachmentUrl("4", "a1")), QStringLiteral("https://arquivos.exemplo/a1"));
+    EXPECT_EQ(
+        waitForTask(api().network().getSorvenaAttachmentUrl("4", "a1")), QStringLiteral("https://arquivos.exemplo/a1"));
     answerAll(FakeAnswer::json(QJsonObject {}));
-    EXPECT_THROW(waitForTask(api().getSorvenaAttachmentUrl("4", "a1")), ResponseTypeError);
-    EXPECT_THROW(waitForTask(api().getTreatmentPlanReportOptions()), ResponseTypeError);
+    EXPECT_THROW(waitForTask(api().network().getSorvenaAttachmentUrl("4", "a1")), ResponseTypeError);
+    EXPECT_THROW(waitForTask(api().treatmentPlans().getTreatmentPlanReportOptions()), ResponseTypeError);
 }
 
 TEST_F(ClinicalApiTest, RefusedSendsCompleteWithTheRefusal)
 {
     answerAll(FakeAnswer::json(QJsonObject { { "message", "Link já enviado hoje." } }, 409));
-    const RefusableReply refused = waitForTask(api().sendTelemedicineLink("7"));
+    const RefusableReply refused = waitForTask(api().appointments().sendTelemedicineLink("7"));
     EXPECT_TRUE(refused.refused());
     EXPECT_EQ(refused.reply.value("message").toString(), QStringLiteral("Link já enviado hoje."));
 
     answerAll(FakeAnswer::json(QJsonObject { { "status", "no_automation" }, { "message", "Sem automação." } }, 409));
-    const RefusableReply noAutomation = waitForTask(api().sendAppointmentConfirmation("7"));
+    const RefusableReply noAutomation = waitForTask(api().appointments().sendAppointmentConfirmation("7"));
     EXPECT_TRUE(noAutomation.refused());
     EXPECT_EQ(noAutomation.reply.value("status").toString(), QStringLiteral("no_automation"));
 
     answerAll(FakeAnswer::json(QJsonObject { { "status", "sent" } }));
-    const RefusableReply sent = waitForTask(api().sendAppointmentConfirmation("7"));
+    const RefusableReply sent = waitForTask(api().appointments().sendAppointmentConfirmation("7"));
     EXPECT_FALSE(sent.refused());
     EXPECT_EQ(sent.reply.value("status").toString(), QStringLiteral("sent"));
 
@@ -139,7 +155,7 @@ TEST_F(ClinicalApiTest, RefusedSendsCompleteWithTheRefusal)
         SCOPED_TRACE(failure.status);
         answerAll(failure);
         try {
-            (void)waitForTask(api().sendTelemedicineLink("7"));
+            (void)waitForTask(api().appointments().sendTelemedicineLink("7"));
             ADD_FAILURE() << "the call completed";
         } catch (const RequestFailure& error) {
             EXPECT_EQ(error.status(), failure.status);
@@ -160,7 +176,7 @@ TEST_F(ClinicalApiTest, ExecutionSignaturesAreFetchedInChunksOfAHundred)
     for (int i = 1; i <= 250; ++i)
         ids.append(QString::number(i));
 
-    const JsonList signatures = waitForTask(api().getExecutionSignatures(ids));
+    const JsonList signatures = waitForTask(api().appointments().getExecutionSignatures(ids));
 
     const auto& requests = service().requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -172,7 +188,7 @@ TEST_F(ClinicalApiTest, ExecutionSignaturesAreFetchedInChunksOfAHundred)
         ASSERT_EQ(signatures[i].value("appointment_id").toString(), ids[i]);
 
     service().clearRequests();
-    EXPECT_TRUE(waitForTask(api().getExecutionSignatures({})).isEmpty());
+    EXPECT_TRUE(waitForTask(api().appointments().getExecutionSignatures({})).isEmpty());
     EXPECT_TRUE(service().requests().empty());
 }
 
@@ -186,11 +202,11 @@ TEST_F(ClinicalApiTest, UploadsSendOneFilePart)
         const char* field;
         const char* fileName;
     } cases[] = {
-        { "execution photo", CALL(uploadExecutionPhoto("7", png, "foto.png")), "/v1/appointments/7/execution-photos",
-            "photo", "foto.png" },
-        { "template extraction", CALL(extractDocumentTemplates(png, "m.png")), "/v1/documents/extract-templates",
-            "file", "m.png" },
-        { "exam file", CALL(uploadExamFile(png, "ecg.png")), "/v1/device-imports/upload", "file", "ecg.png" },
+        { "execution photo", CALL(appointments().uploadExecutionPhoto("7", png, "foto.png")),
+            "/v1/appointments/7/execution-photos", "photo", "foto.png" },
+        { "template extraction", CALL(documents().extractDocumentTemplates(png, "m.png")),
+            "/v1/documents/extract-templates", "file", "m.png" },
+        { "exam file", CALL(network().uploadExamFile(png, "ecg.png")), "/v1/device-imports/upload", "file", "ecg.png" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,15 +224,15 @@ TEST_F(ClinicalApiTest, UploadsSendOneFilePart)
 TEST_F(ClinicalApiTest, PdfFailuresBecomePlainFailuresAndExportsPassThrough)
 {
     const BytesCase pdfs[] = {
-        { "document", CALL(getDocumentPdf("9")) },
-        { "document preview", CALL(previewDocumentPdf({ { "title", "x" } })) },
-        { "execution guide", CALL(getExecutionGuidePdf("7", std::nullopt)) },
-        { "plan schedule", CALL(getTreatmentPlanSchedulePdf("3")) },
-        { "plan export", CALL(getTreatmentPlanExportPdf("3")) },
-        { "prescription", CALL(getPrescriptionPdf("5", "6")) },
-        { "tiss guide", CALL(getAppointmentTissGuidePdf("7")) },
-        { "agenda report", CALL(getAgendaReportPdf({})) },
-        { "agenda export", CALL(getAgendaExportPdf("day")) },
+        { "document", CALL(documents().getDocumentPdf("9")) },
+        { "document preview", CALL(documents().previewDocumentPdf({ { "title", "x" } })) },
+        { "execution guide", CALL(appointments().getExecutionGuidePdf("7", std::nullopt)) },
+        { "plan schedule", CALL(treatmentPlans().getTreatmentPlanSchedulePdf("3")) },
+        { "plan export", CALL(treatmentPlans().getTreatmentPlanExportPdf("3")) },
+        { "prescription", CALL(prescriptions().getPrescriptionPdf("5", "6")) },
+        { "tiss guide", CALL(tiss().getAppointmentTissGuidePdf("7")) },
+        { "agenda report", CALL(agenda().getAgendaReportPdf({})) },
+        { "agenda export", CALL(agenda().getAgendaExportPdf("day")) },
     };
     for (const BytesCase& c : pdfs) {
         SCOPED_TRACE(c.name);
@@ -232,12 +248,12 @@ TEST_F(ClinicalApiTest, PdfFailuresBecomePlainFailuresAndExportsPassThrough)
     }
 
     answerAll(FakeAnswer::text("%PDF-1.7 conteúdo", 200, "application/pdf"));
-    EXPECT_EQ(waitForTask(api().getDocumentPdf("9")), QByteArray("%PDF-1.7 conteúdo"));
+    EXPECT_EQ(waitForTask(api().documents().getDocumentPdf("9")), QByteArray("%PDF-1.7 conteúdo"));
 
     // The signed PDFs keep the request failure, so callers can read the service's answer.
     answerAll(FakeAnswer::empty(404));
-    for (const BytesCase& c : { BytesCase { "signed document", CALL(getSignedDocumentPdf("3")) },
-             BytesCase { "signed prescription", CALL(getSignedPrescriptionPdf("3")) } }) {
+    for (const BytesCase& c : { BytesCase { "signed document", CALL(signatures().getSignedDocumentPdf("3")) },
+             BytesCase { "signed prescription", CALL(signatures().getSignedPrescriptionPdf("3")) } }) {
         SCOPED_TRACE(c.name);
         try {
             c.call(api());

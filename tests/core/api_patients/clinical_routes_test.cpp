@@ -1,6 +1,10 @@
 // The development service's demo patients, as the patient endpoints see them.
 
+#include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_file/patient_file_api.h"
 
 #include "dev_context.h"
 #include "patients_fixture.h"
@@ -19,7 +23,7 @@ protected:
         PatientApiTest::SetUp();
         dev::registerAllRoutes(context);
         const QJsonObject login
-            = waitForTask(api().login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234")));
+            = waitForTask(api().auth().login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234")));
         waitForTask(
             scope().read(secureStorageProvider).write(QStringLiteral("auth_token"), login.value("token").toString()));
     }
@@ -46,24 +50,24 @@ PatientFilters search(const QString& text)
 
 TEST_F(DemoClinicTest, ListPagesAndCountsTheWholeClinic)
 {
-    const PatientPage first = waitForTask(api().getPatientsPage(1, 20));
+    const PatientPage first = waitForTask(api().patients().getPatientsPage(1, 20));
     EXPECT_EQ(first.rows.size(), 20);
     EXPECT_GE(first.total, 30);
-    const PatientPage last = waitForTask(api().getPatientsPage(2, 20));
+    const PatientPage last = waitForTask(api().patients().getPatientsPage(2, 20));
     EXPECT_EQ(first.rows.size() + last.rows.size(), first.total);
-    EXPECT_EQ(waitForTask(api().getLatestPatients()).size(), 8);
+    EXPECT_EQ(waitForTask(api().patients().getLatestPatients()).size(), 8);
 
     // Fixed ids 1..30 at least, which the agenda's demo appointments refer to.
     for (const QString& id : { QStringLiteral("1"), QStringLiteral("30") })
-        EXPECT_FALSE(waitForTask(api().getPatient(id)).value("full_name").toString().isEmpty());
+        EXPECT_FALSE(waitForTask(api().patients().getPatient(id)).value("full_name").toString().isEmpty());
 }
 
 TEST_F(DemoClinicTest, SearchIgnoresAccentsAndCaseAndFindsDocuments)
 {
-    EXPECT_EQ(namesOf(waitForTask(api().getPatientsPage(1, 20, search(QStringLiteral("JOSE CARLOS")))).rows),
+    EXPECT_EQ(namesOf(waitForTask(api().patients().getPatientsPage(1, 20, search(QStringLiteral("JOSE CARLOS")))).rows),
         QStringList { QStringLiteral("José Carlos Pereira") });
-    const QString cpf = waitForTask(api().getPatient(QStringLiteral("5"))).value("document").toString();
-    const PatientPage byCpf = waitForTask(api().getPatientsPage(1, 20, search(cpf.left(7))));
+    const QString cpf = waitForTask(api().patients().getPatient(QStringLiteral("5"))).value("document").toString();
+    const PatientPage byCpf = waitForTask(api().patients().getPatientsPage(1, 20, search(cpf.left(7))));
     ASSERT_FALSE(byCpf.rows.isEmpty());
     EXPECT_EQ(byCpf.rows.first().value("id").toInt(), 5);
 }
@@ -72,20 +76,20 @@ TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
 {
     PatientListOptions inactive;
     inactive.isActive = false;
-    for (const QJsonObject& row : waitForTask(api().getPatients(std::nullopt, inactive)))
+    for (const QJsonObject& row : waitForTask(api().patients().getPatients(std::nullopt, inactive)))
         EXPECT_EQ(row.value("status").toString(), QStringLiteral("Inativo"));
 
     PatientFilters vip;
     vip.tags = { QStringLiteral("VIP") };
-    const PatientPage vips = waitForTask(api().getPatientsPage(1, 50, vip));
+    const PatientPage vips = waitForTask(api().patients().getPatientsPage(1, 50, vip));
     EXPECT_GT(vips.total, 0);
     for (const QJsonObject& row : vips.rows)
         EXPECT_TRUE(row.value("tags").toArray().contains(QStringLiteral("VIP")));
 
     const auto byName = [this](const char* order) {
-        return namesOf(
-            waitForTask(api().getPatientsPage(1, 50, {}, QStringLiteral("full_name"), QString::fromLatin1(order)))
-                .rows);
+        return namesOf(waitForTask(
+            api().patients().getPatientsPage(1, 50, {}, QStringLiteral("full_name"), QString::fromLatin1(order)))
+                           .rows);
     };
     const QStringList ascending = byName("asc");
     const QStringList descending = byName("desc");
@@ -96,54 +100,58 @@ TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
 
 TEST_F(DemoClinicTest, PatientsAreCreatedAndUpdatedAsJsonAndAsForms)
 {
-    const QJsonObject created
-        = waitForTask(api().savePatientRegistration(QJsonObject { { "full_name", "Teresa Cristina Alves" } }));
+    const QJsonObject created = waitForTask(
+        api().patients().savePatientRegistration(QJsonObject { { "full_name", "Teresa Cristina Alves" } }));
     const QString id = jsonIdAsString(created.value("patient").toObject().value("id")).value_or(QString());
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_EQ(namesOf(waitForTask(api().getPatients(QStringLiteral("teresa")))),
+    EXPECT_EQ(namesOf(waitForTask(api().patients().getPatients(QStringLiteral("teresa")))),
         QStringList { QStringLiteral("Teresa Cristina Alves") });
 
-    waitForTask(api().updatePatient(id, QJsonObject { { "status", "Inativo" } }));
-    EXPECT_FALSE(waitForTask(api().getPatient(id)).value("is_active").toBool(true));
+    waitForTask(api().patients().updatePatient(id, QJsonObject { { "status", "Inativo" } }));
+    EXPECT_FALSE(waitForTask(api().patients().getPatient(id)).value("is_active").toBool(true));
 
     const PickedFile document { "PDF", QStringLiteral("rg.pdf") };
-    waitForTask(api().savePatientRegistration(QJsonObject { { "full_name", "Teresa C. Alves" } }, {}, document, id));
-    EXPECT_EQ(waitForTask(api().getPatient(id)).value("full_name").toString(), QStringLiteral("Teresa C. Alves"));
+    waitForTask(
+        api().patients().savePatientRegistration(QJsonObject { { "full_name", "Teresa C. Alves" } }, {}, document, id));
+    EXPECT_EQ(
+        waitForTask(api().patients().getPatient(id)).value("full_name").toString(), QStringLiteral("Teresa C. Alves"));
 
-    EXPECT_THROW(waitForTask(api().createPatient(QJsonObject { { "full_name", " " } })), RequestFailure);
+    EXPECT_THROW(waitForTask(api().patients().createPatient(QJsonObject { { "full_name", " " } })), RequestFailure);
 }
 
 TEST_F(DemoClinicTest, DeletedPatientsCanBeRestored)
 {
-    const qint64 before = waitForTask(api().getPatientsPage(1, 5)).total;
-    EXPECT_THROW(waitForTask(api().requestPatientDeletion(QStringLiteral("5"), QStringLiteral(" "))), RequestFailure);
-    EXPECT_TRUE(waitForTask(api().requestPatientDeletion(QStringLiteral("5"), QStringLiteral("Duplicado")))
+    const qint64 before = waitForTask(api().patients().getPatientsPage(1, 5)).total;
+    EXPECT_THROW(
+        waitForTask(api().patients().requestPatientDeletion(QStringLiteral("5"), QStringLiteral(" "))), RequestFailure);
+    EXPECT_TRUE(waitForTask(api().patients().requestPatientDeletion(QStringLiteral("5"), QStringLiteral("Duplicado")))
                     .value("executed")
                     .toBool());
-    EXPECT_EQ(waitForTask(api().getPatientsPage(1, 5)).total, before - 1);
-    const JsonList deleted = waitForTask(api().getDeletedPatients());
+    EXPECT_EQ(waitForTask(api().patients().getPatientsPage(1, 5)).total, before - 1);
+    const JsonList deleted = waitForTask(api().patients().getDeletedPatients());
     ASSERT_EQ(deleted.size(), 1);
     EXPECT_EQ(deleted.first().value("full_name").toString(), QStringLiteral("Francisca Lima Santos"));
 
-    waitForTask(api().restoreDeletedPatient(QStringLiteral("5")));
-    EXPECT_TRUE(waitForTask(api().getDeletedPatients()).isEmpty());
-    EXPECT_EQ(waitForTask(api().getPatient(QStringLiteral("5"))).value("full_name").toString(),
+    waitForTask(api().patients().restoreDeletedPatient(QStringLiteral("5")));
+    EXPECT_TRUE(waitForTask(api().patients().getDeletedPatients()).isEmpty());
+    EXPECT_EQ(waitForTask(api().patients().getPatient(QStringLiteral("5"))).value("full_name").toString(),
         QStringLiteral("Francisca Lima Santos"));
 }
 
 TEST_F(DemoClinicTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
 {
-    const JsonList birthdays = waitForTask(api().getPatientBirthdays(QDate::currentDate().month()));
+    const JsonList birthdays = waitForTask(api().patients().getPatientBirthdays(QDate::currentDate().month()));
     EXPECT_TRUE(std::any_of(
         birthdays.cbegin(), birthdays.cend(), [](const QJsonObject& row) { return row.value("is_today").toBool(); }));
 
-    EXPECT_GE(waitForTask(api().getMedicalRecords(QStringLiteral("1"))).size(), 2);
-    EXPECT_FALSE(waitForTask(api().getPatientAttachments(QStringLiteral("1"))).isEmpty());
-    const QJsonObject note = waitForTask(api().createMedicalRecord(
+    EXPECT_GE(waitForTask(api().medicalRecords().getMedicalRecords(QStringLiteral("1"))).size(), 2);
+    EXPECT_FALSE(waitForTask(api().patientFiles().getPatientAttachments(QStringLiteral("1"))).isEmpty());
+    const QJsonObject note = waitForTask(api().medicalRecords().createMedicalRecord(
         QStringLiteral("2"), QJsonObject { { "type", "evolucao" }, { "body", "Retorno sem queixas." } }));
     const QString recordId = jsonIdAsString(note.value("record").toObject().value("id")).value_or(QString());
-    EXPECT_EQ(waitForTask(api().getMedicalRecord(QStringLiteral("2"), recordId)).value("body").toString(),
+    EXPECT_EQ(
+        waitForTask(api().medicalRecords().getMedicalRecord(QStringLiteral("2"), recordId)).value("body").toString(),
         QStringLiteral("Retorno sem queixas."));
     // A record is reached only under its own patient.
-    EXPECT_THROW(waitForTask(api().getMedicalRecord(QStringLiteral("3"), recordId)), RequestFailure);
+    EXPECT_THROW(waitForTask(api().medicalRecords().getMedicalRecord(QStringLiteral("3"), recordId)), RequestFailure);
 }

@@ -1,6 +1,12 @@
 // How the patient, record, file, medical-record and transcription calls read their replies, build their
 // multipart forms, choose their time-outs and fail.
 
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/transcription/transcription_api.h"
+
 #include "patients_fixture.h"
 
 using namespace oravela;
@@ -9,9 +15,9 @@ using std::chrono::seconds;
 
 namespace {
 
-using ListCall = std::function<QCoro::Task<JsonList>(ApiClient&)>;
-using ObjectCall = std::function<QCoro::Task<QJsonObject>(ApiClient&)>;
-using BytesCall = std::function<QCoro::Task<QByteArray>(ApiClient&)>;
+using ListCall = std::function<QCoro::Task<JsonList>(const ApiAreas&)>;
+using ObjectCall = std::function<QCoro::Task<QJsonObject>(const ApiAreas&)>;
+using BytesCall = std::function<QCoro::Task<QByteArray>(const ApiAreas&)>;
 
 const PickedFile photo { "JPEGDATA", QStringLiteral("rosto.jpg") };
 const PickedFile scan { "PDFDATA", QStringLiteral("rg.pdf") };
@@ -61,7 +67,7 @@ CallOptions timeouts(seconds connect, seconds send, seconds receive, ResponseKin
 }
 
 // The options a call was sent with, read from its failure.
-CallOptions optionsOf(const PatientCall& call, ApiClient& api)
+CallOptions optionsOf(const PatientCall& call, const ApiAreas& api)
 {
     try {
         call(api);
@@ -72,34 +78,46 @@ CallOptions optionsOf(const PatientCall& call, ApiClient& api)
     return {};
 }
 
-#define FAILING(expression) [](ApiClient& api) { waitForTask(api.expression); }
+#define FAILING(expression) [](const ApiAreas& api) { waitForTask(api.expression); }
 
 } // namespace
 
 TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
 {
     const ListCase cases[] = {
-        { "patients", [](ApiClient& a) { return a.getPatients(); }, "patients", false },
-        { "latest", [](ApiClient& a) { return a.getLatestPatients(); }, "patients", false },
-        { "birthdays", [](ApiClient& a) { return a.getPatientBirthdays(5); }, "patients", false },
-        { "deleted patients", [](ApiClient& a) { return a.getDeletedPatients(); }, "data", false },
-        { "partnerships", [](ApiClient& a) { return a.getPatientPartnerships(); }, "partnerships", true },
-        { "diary", [](ApiClient& a) { return a.getPatientDiary("7"); }, "entries", false },
-        { "follow-ups", [](ApiClient& a) { return a.getPatientFollowUps("7"); }, "follow_ups", true },
-        { "timeline", [](ApiClient& a) { return a.getPatientTimeline("7"); }, "events", false },
-        { "insurance cards", [](ApiClient& a) { return a.getPatientInsuranceCards("7"); }, "cards", false },
-        { "formularios", [](ApiClient& a) { return a.getPatientFormularios("7"); }, "formularios", true },
-        { "post-visits", [](ApiClient& a) { return a.getPatientPostVisits("7"); }, "post_visits", true },
-        { "budget history", [](ApiClient& a) { return a.getBudgetEditHistory("7", "b1"); }, "history", false },
-        { "budget trash", [](ApiClient& a) { return a.getDeletedPatientBudgets("7"); }, "budgets", false },
-        { "certificates", [](ApiClient& a) { return a.getMedicalCertificates("7"); }, "certificates", false },
-        { "photos", [](ApiClient& a) { return a.getClinicalPhotos("7"); }, "photos", false },
-        { "folders", [](ApiClient& a) { return a.getClinicalPhotoFolders("7"); }, "folders", false },
-        { "records", [](ApiClient& a) { return a.getMedicalRecords("7"); }, "records", false },
-        { "versions", [](ApiClient& a) { return a.getMedicalRecordVersions("7", "r1"); }, "versions", false },
-        { "sheet", [](ApiClient& a) { return a.getMedicalRecordSheet("7"); }, "rows", false },
-        { "record access", [](ApiClient& a) { return a.getMedicalRecordAccess(); }, "members", false },
-        { "sessions", [](ApiClient& a) { return a.getPatientTranscriptionSessions("7"); }, "sessions", false },
+        { "patients", [](const ApiAreas& a) { return a.patients().getPatients(); }, "patients", false },
+        { "latest", [](const ApiAreas& a) { return a.patients().getLatestPatients(); }, "patients", false },
+        { "birthdays", [](const ApiAreas& a) { return a.patients().getPatientBirthdays(5); }, "patients", false },
+        { "deleted patients", [](const ApiAreas& a) { return a.patients().getDeletedPatients(); }, "data", false },
+        { "partnerships", [](const ApiAreas& a) { return a.patients().getPatientPartnerships(); }, "partnerships",
+            true },
+        { "diary", [](const ApiAreas& a) { return a.patientRecords().getPatientDiary("7"); }, "entries", false },
+        { "follow-ups", [](const ApiAreas& a) { return a.patientRecords().getPatientFollowUps("7"); }, "follow_ups",
+            true },
+        { "timeline", [](const ApiAreas& a) { return a.patientRecords().getPatientTimeline("7"); }, "events", false },
+        { "insurance cards", [](const ApiAreas& a) { return a.patientRecords().getPatientInsuranceCards("7"); },
+            "cards", false },
+        { "formularios", [](const ApiAreas& a) { return a.patientRecords().getPatientFormularios("7"); }, "formularios",
+            true },
+        { "post-visits", [](const ApiAreas& a) { return a.patientRecords().getPatientPostVisits("7"); }, "post_visits",
+            true },
+        { "budget history", [](const ApiAreas& a) { return a.patientFiles().getBudgetEditHistory("7", "b1"); },
+            "history", false },
+        { "budget trash", [](const ApiAreas& a) { return a.patientFiles().getDeletedPatientBudgets("7"); }, "budgets",
+            false },
+        { "certificates", [](const ApiAreas& a) { return a.patientFiles().getMedicalCertificates("7"); },
+            "certificates", false },
+        { "photos", [](const ApiAreas& a) { return a.patientFiles().getClinicalPhotos("7"); }, "photos", false },
+        { "folders", [](const ApiAreas& a) { return a.patientFiles().getClinicalPhotoFolders("7"); }, "folders",
+            false },
+        { "records", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecords("7"); }, "records", false },
+        { "versions", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordVersions("7", "r1"); },
+            "versions", false },
+        { "sheet", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordSheet("7"); }, "rows", false },
+        { "record access", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordAccess(); }, "members",
+            false },
+        { "sessions", [](const ApiAreas& a) { return a.transcriptions().getPatientTranscriptionSessions("7"); },
+            "sessions", false },
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,18 +136,22 @@ TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
 TEST_F(PatientApiTest, SingleRecordsAreReadUnderTheirKeys)
 {
     const NestedCase cases[] = {
-        { "patient", [](ApiClient& a) { return a.getPatient("7"); }, "patient" },
-        { "document fields", [](ApiClient& a) { return a.readPatientDocument(scan); }, "fields" },
-        { "general link", [](ApiClient& a) { return a.getGeneralRegistrationLink(); }, "link" },
-        { "individual link", [](ApiClient& a) { return a.createPatientRegistrationLink({}); }, "link" },
-        { "outreach flow", [](ApiClient& a) { return a.savePatientOutreachSettings("cadastro", {}); }, "flow" },
-        { "partnership", [](ApiClient& a) { return a.updatePatientPartnership("p1", {}); }, "partnership" },
-        { "note", [](ApiClient& a) { return a.createPatientNote("7", "oi"); }, "note" },
-        { "diary entry", [](ApiClient& a) { return a.updatePatientDiaryEntry("7", "e1", {}); }, "entry" },
-        { "card", [](ApiClient& a) { return a.createPatientInsuranceCard("7", {}); }, "card" },
-        { "folder", [](ApiClient& a) { return a.createClinicalPhotoFolder("7", {}); }, "folder" },
-        { "record", [](ApiClient& a) { return a.getMedicalRecord("7", "r1"); }, "record" },
-        { "archived record", [](ApiClient& a) { return a.archiveMedicalRecord("7", "r1", false); }, "record" },
+        { "patient", [](const ApiAreas& a) { return a.patients().getPatient("7"); }, "patient" },
+        { "document fields", [](const ApiAreas& a) { return a.patients().readPatientDocument(scan); }, "fields" },
+        { "general link", [](const ApiAreas& a) { return a.patients().getGeneralRegistrationLink(); }, "link" },
+        { "individual link", [](const ApiAreas& a) { return a.patients().createPatientRegistrationLink({}); }, "link" },
+        { "outreach flow", [](const ApiAreas& a) { return a.patients().savePatientOutreachSettings("cadastro", {}); },
+            "flow" },
+        { "partnership", [](const ApiAreas& a) { return a.patients().updatePatientPartnership("p1", {}); },
+            "partnership" },
+        { "note", [](const ApiAreas& a) { return a.patientRecords().createPatientNote("7", "oi"); }, "note" },
+        { "diary entry", [](const ApiAreas& a) { return a.patientRecords().updatePatientDiaryEntry("7", "e1", {}); },
+            "entry" },
+        { "card", [](const ApiAreas& a) { return a.patientRecords().createPatientInsuranceCard("7", {}); }, "card" },
+        { "folder", [](const ApiAreas& a) { return a.patientFiles().createClinicalPhotoFolder("7", {}); }, "folder" },
+        { "record", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecord("7", "r1"); }, "record" },
+        { "archived record",
+            [](const ApiAreas& a) { return a.medicalRecords().archiveMedicalRecord("7", "r1", false); }, "record" },
     };
     for (const NestedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,71 +166,73 @@ TEST_F(PatientApiTest, PatientsPageCarriesTheTotal)
 {
     answerAll(FakeAnswer::json(QJsonObject {
         { "patients", QJsonArray { QJsonObject { { "id", 1 } }, QJsonObject { { "id", 2 } } } }, { "total", 42 } }));
-    const PatientPage page = waitForTask(api().getPatientsPage(1, 20));
+    const PatientPage page = waitForTask(api().patients().getPatientsPage(1, 20));
     EXPECT_EQ(page.rows.size(), 2);
     EXPECT_EQ(page.total, 42);
 
     answerAll(FakeAnswer::json(QJsonObject { { "patients", QJsonArray() } }));
-    EXPECT_EQ(waitForTask(api().getPatientsPage(1, 20)).total, 0);
+    EXPECT_EQ(waitForTask(api().patients().getPatientsPage(1, 20)).total, 0);
 
     answerAll(FakeAnswer::json(QJsonObject { { "total", 3 } }));
-    EXPECT_THROW(waitForTask(api().getPatientsPage(1, 20)), ResponseTypeError);
+    EXPECT_THROW(waitForTask(api().patients().getPatientsPage(1, 20)), ResponseTypeError);
 }
 
 TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
 {
     for (const QJsonObject& reply : { QJsonObject {}, QJsonObject { { "automation", QJsonValue::Null } } }) {
         answerAll(FakeAnswer::json(reply));
-        EXPECT_FALSE(waitForTask(api().getActivePatientAutomation("7")).has_value());
+        EXPECT_FALSE(waitForTask(api().patientRecords().getActivePatientAutomation("7")).has_value());
     }
     answerAll(FakeAnswer::json(QJsonObject { { "automation", QJsonObject { { "id", 4 } } } }));
-    EXPECT_EQ(waitForTask(api().getActivePatientAutomation("7"))->value("id").toInt(), 4);
+    EXPECT_EQ(waitForTask(api().patientRecords().getActivePatientAutomation("7"))->value("id").toInt(), 4);
     answerAll(FakeAnswer::json(QJsonObject { { "automation", 4 } }));
-    EXPECT_THROW(waitForTask(api().getActivePatientAutomation("7")), ResponseTypeError);
+    EXPECT_THROW(waitForTask(api().patientRecords().getActivePatientAutomation("7")), ResponseTypeError);
 
     answerAll(FakeAnswer::empty(200));
-    EXPECT_EQ(waitForTask(api().examCompleteness("7", "a1")), QJsonObject());
-    EXPECT_EQ(waitForTask(api().previewExamComparison("7", "t1")), QJsonObject());
-    EXPECT_FALSE(waitForTask(api().createExamTextResult("7", "t1", "Hb 13")).has_value());
+    EXPECT_EQ(waitForTask(api().patientFiles().examCompleteness("7", "a1")), QJsonObject());
+    EXPECT_EQ(waitForTask(api().patientFiles().previewExamComparison("7", "t1")), QJsonObject());
+    EXPECT_FALSE(waitForTask(api().patientFiles().createExamTextResult("7", "t1", "Hb 13")).has_value());
 
     answerAll(FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "id", 42 } } } }));
-    EXPECT_EQ(waitForTask(api().createExamTextResult("7", "t1", "Hb 13")), QStringLiteral("42"));
+    EXPECT_EQ(waitForTask(api().patientFiles().createExamTextResult("7", "t1", "Hb 13")), QStringLiteral("42"));
 
     for (const QJsonObject& reply :
         { QJsonObject { { "filters", QJsonValue::Null } }, QJsonObject { { "filters", "x" } } }) {
         answerAll(FakeAnswer::json(reply));
-        EXPECT_EQ(waitForTask(api().getRecordFilterPreferences()), QJsonObject());
-        EXPECT_EQ(waitForTask(api().saveRecordFilterPreference("historico", true)), QJsonObject());
+        EXPECT_EQ(waitForTask(api().medicalRecords().getRecordFilterPreferences()), QJsonObject());
+        EXPECT_EQ(waitForTask(api().medicalRecords().saveRecordFilterPreference("historico", true)), QJsonObject());
     }
     const QJsonObject saved { { "historico", QJsonObject { { "only_mine", true } } } };
     answerAll(FakeAnswer::json(QJsonObject { { "filters", saved } }));
-    EXPECT_EQ(waitForTask(api().getRecordFilterPreferences()), saved);
+    EXPECT_EQ(waitForTask(api().medicalRecords().getRecordFilterPreferences()), saved);
 }
 
 TEST_F(PatientApiTest, TextsAndCountsFallBackWhenMissing)
 {
     answerAll(FakeAnswer::json(QJsonObject {}));
-    EXPECT_EQ(waitForTask(api().sendMedicalRecord("7", "r1", "whatsapp")), QStringLiteral("Registro enviado."));
-    EXPECT_EQ(waitForTask(api().transcribeVoiceNote(photo)), QString());
-    EXPECT_EQ(waitForTask(api().extractExamText("7", scan)), QString());
-    EXPECT_EQ(waitForTask(api().bulkPatientStatus({}, "Ativo")), 0);
-    EXPECT_THROW(waitForTask(api().chatConsultationAi("7", {}, "oi")), ResponseTypeError);
+    EXPECT_EQ(waitForTask(api().medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")),
+        QStringLiteral("Registro enviado."));
+    EXPECT_EQ(waitForTask(api().transcriptions().transcribeVoiceNote(photo)), QString());
+    EXPECT_EQ(waitForTask(api().patientFiles().extractExamText("7", scan)), QString());
+    EXPECT_EQ(waitForTask(api().patients().bulkPatientStatus({}, "Ativo")), 0);
+    EXPECT_THROW(waitForTask(api().transcriptions().chatConsultationAi("7", {}, "oi")), ResponseTypeError);
 
     answerAll(FakeAnswer::json(QJsonObject {
         { "message", "Enviado por WhatsApp." }, { "text", "olá" }, { "updated", 5 }, { "reply", "Tudo certo." } }));
-    EXPECT_EQ(waitForTask(api().sendMedicalRecord("7", "r1", "whatsapp")), QStringLiteral("Enviado por WhatsApp."));
-    EXPECT_EQ(waitForTask(api().transcribeVoiceNote(photo)), QStringLiteral("olá"));
-    EXPECT_EQ(waitForTask(api().bulkPatientStatus({}, "Ativo")), 5);
-    EXPECT_EQ(waitForTask(api().chatConsultationAi("7", {}, "oi")), QStringLiteral("Tudo certo."));
+    EXPECT_EQ(waitForTask(api().medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")),
+        QStringLiteral("Enviado por WhatsApp."));
+    EXPECT_EQ(waitForTask(api().transcriptions().transcribeVoiceNote(photo)), QStringLiteral("olá"));
+    EXPECT_EQ(waitForTask(api().patients().bulkPatientStatus({}, "Ativo")), 5);
+    EXPECT_EQ(waitForTask(api().transcriptions().chatConsultationAi("7", {}, "oi")), QStringLiteral("Tudo certo."));
 }
 
 TEST_F(PatientApiTest, CompositeRepliesAreNormalised)
 {
     answerAll(FakeAnswer::json(QJsonObject {}));
     const QJsonObject emptySettings { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } };
-    EXPECT_EQ(waitForTask(api().getPatientFieldSettings()), emptySettings);
-    EXPECT_EQ(waitForTask(api().getPatientOutreachSettings()), QJsonObject());
-    EXPECT_THROW(waitForTask(api().getMedicalRecordProcedureCatalog()), ResponseTypeError);
+    EXPECT_EQ(waitForTask(api().patients().getPatientFieldSettings()), emptySettings);
+    EXPECT_EQ(waitForTask(api().patients().getPatientOutreachSettings()), QJsonObject());
+    EXPECT_THROW(waitForTask(api().medicalRecords().getMedicalRecordProcedureCatalog()), ResponseTypeError);
 
     const QJsonObject flows {
         { "cadastro", QJsonObject { { "enabled", true } } },
@@ -221,56 +245,57 @@ TEST_F(PatientApiTest, CompositeRepliesAreNormalised)
         { "aniversario", QJsonObject() },
         { "documentos", QJsonObject { { "enabled", false }, { "config", QJsonObject { { "dias", 2 } } } } },
     };
-    EXPECT_EQ(waitForTask(api().getPatientOutreachSettings()), normalised);
+    EXPECT_EQ(waitForTask(api().patients().getPatientOutreachSettings()), normalised);
 
     answerAll(FakeAnswer::json(QJsonObject { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
         { "procedures", QJsonArray() }, { "extra", 1 } }));
     const QJsonObject catalog { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
         { "procedures", QJsonArray() } };
-    EXPECT_EQ(waitForTask(api().getMedicalRecordProcedureCatalog()), catalog);
+    EXPECT_EQ(waitForTask(api().medicalRecords().getMedicalRecordProcedureCatalog()), catalog);
 }
 
 TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
 {
     const QList<QPair<QString, PickedFile>> customFiles { { "laudo", scan }, { "foto", photo } };
 
-    RecordedRequest request = sent(CALL(savePatientRegistration(anaLima)));
+    RecordedRequest request = sent(CALL(patients().savePatientRegistration(anaLima)));
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/v1/patients");
     EXPECT_EQ(request.json(), QJsonValue(anaLima));
 
-    request = sent(CALL(savePatientRegistration(anaLima, {}, std::nullopt, QStringLiteral("5"))));
+    request = sent(CALL(patients().savePatientRegistration(anaLima, {}, std::nullopt, QStringLiteral("5"))));
     EXPECT_EQ(request.method, "PUT");
     EXPECT_EQ(request.path, "/v1/patients/5");
     EXPECT_EQ(request.json(), QJsonValue(anaLima));
 
     const FormCase cases[] = {
         { "an existing patient with only an identity document",
-            [](ApiClient& a) {
-                finish(a.savePatientRegistration({ { "full_name", "Ana Lima" } }, {}, scan, QStringLiteral("5")));
+            [](const ApiAreas& a) {
+                finish(a.patients().savePatientRegistration(
+                    { { "full_name", "Ana Lima" } }, {}, scan, QStringLiteral("5")));
             },
             "POST", "/v1/patients/5",
             { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "_method", "", "PUT" },
                 { "identity_document", "rg.pdf", "PDFDATA" } } },
         { "a new patient with custom-field files, in the given order",
-            [customFiles](ApiClient& a) {
-                finish(a.savePatientRegistration({ { "full_name", "Ana Lima" } }, customFiles));
+            [customFiles](const ApiAreas& a) {
+                finish(a.patients().savePatientRegistration({ { "full_name", "Ana Lima" } }, customFiles));
             },
             "POST", "/v1/patients",
             { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "custom_field_files[laudo]", "rg.pdf", "PDFDATA" },
                 { "custom_field_files[foto]", "rosto.jpg", "JPEGDATA" } } },
-        { "photo", CALL(uploadPatientPhoto("5", photo)), "POST", "/v1/patients/5/photo",
+        { "photo", CALL(patients().uploadPatientPhoto("5", photo)), "POST", "/v1/patients/5/photo",
             { { "photo", "rosto.jpg", "JPEGDATA" } } },
-        { "document reading", CALL(readPatientDocument(scan)), "POST", "/v1/patients/read-document",
+        { "document reading", CALL(patients().readPatientDocument(scan)), "POST", "/v1/patients/read-document",
             { { "file", "rg.pdf", "PDFDATA" } } },
-        { "import", CALL(importPatientsCsv(PickedFile { "a;b", "pacientes.csv" })), "POST", "/v1/patients/import",
-            { { "file", "pacientes.csv", "a;b" } } },
-        { "signed contract", CALL(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))), "POST",
+        { "import", CALL(patients().importPatientsCsv(PickedFile { "a;b", "pacientes.csv" })), "POST",
+            "/v1/patients/import", { { "file", "pacientes.csv", "a;b" } } },
+        { "signed contract", CALL(patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))), "POST",
             "/v1/patients/5/contracts/c1/upload-signed",
             { { "signed_on", "", "2026-03-05" }, { "document", "rg.pdf", "PDFDATA" } } },
-        { "exam text", CALL(extractExamText("5", scan)), "POST", "/v1/patients/5/exams/extract-text",
+        { "exam text", CALL(patientFiles().extractExamText("5", scan)), "POST", "/v1/patients/5/exams/extract-text",
             { { "file", "rg.pdf", "PDFDATA" } } },
-        { "voice note", CALL(transcribeVoiceNote(PickedFile { "OGG", "nota.ogg" })), "POST",
+        { "voice note", CALL(transcriptions().transcribeVoiceNote(PickedFile { "OGG", "nota.ogg" })), "POST",
             "/v1/voice-notes/transcribe", { { "file", "nota.ogg", "OGG" } } },
     };
     for (const FormCase& c : cases) {
@@ -292,36 +317,42 @@ TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
 {
     const QList<QPair<QString, PickedFile>> oneFile { { "laudo", scan } };
     const OptionsCase cases[] = {
-        { "save without files", FAILING(savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5"))),
+        { "save without files", FAILING(patients().savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5"))),
             CallOptions::standard() },
-        { "save with files", [oneFile](ApiClient& a) { waitForTask(a.savePatientRegistration({}, oneFile)); },
+        { "save with files",
+            [oneFile](const ApiAreas& a) { waitForTask(a.patients().savePatientRegistration({}, oneFile)); },
             CallOptions::upload() },
-        { "photo", FAILING(uploadPatientPhoto("5", photo)), CallOptions::standard() },
-        { "document reading", FAILING(readPatientDocument(scan)), timeouts(seconds(180), seconds(600), seconds(360)) },
-        { "import", FAILING(importPatientsCsv(scan)), CallOptions::upload() },
-        { "export", FAILING(exportPatients({}, "full_name", "asc")), CallOptions::pdf() },
-        { "signed contract upload", FAILING(uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))),
+        { "photo", FAILING(patients().uploadPatientPhoto("5", photo)), CallOptions::standard() },
+        { "document reading", FAILING(patients().readPatientDocument(scan)),
+            timeouts(seconds(180), seconds(600), seconds(360)) },
+        { "import", FAILING(patients().importPatientsCsv(scan)), CallOptions::upload() },
+        { "export", FAILING(patients().exportPatients({}, "full_name", "asc")), CallOptions::pdf() },
+        { "signed contract upload", FAILING(patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))),
             CallOptions::standard() },
-        { "cloud signing", FAILING(signPatientContractBirdId("c1", "5")),
+        { "cloud signing", FAILING(patientFiles().signPatientContractBirdId("c1", "5")),
             timeouts(seconds(180), seconds(180), seconds(180)) },
-        { "exam text", FAILING(extractExamText("5", scan)), timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "exam completeness", FAILING(examCompleteness("5", "a1", "unlink")),
+        { "exam text", FAILING(patientFiles().extractExamText("5", scan)),
             timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "comparison preview", FAILING(previewExamComparison("5", "t1")),
+        { "exam completeness", FAILING(patientFiles().examCompleteness("5", "a1", "unlink")),
+            timeouts(seconds(15), seconds(180), seconds(180)) },
+        { "comparison preview", FAILING(patientFiles().previewExamComparison("5", "t1")),
             timeouts(seconds(15), seconds(300), seconds(300)) },
-        { "comparison report", FAILING(compareExamsByAi("5", "t1", "table")),
+        { "comparison report", FAILING(patientFiles().compareExamsByAi("5", "t1", "table")),
             timeouts(seconds(15), seconds(300), seconds(300), ResponseKind::Bytes) },
-        { "voice note", FAILING(transcribeVoiceNote(photo)), timeouts(seconds(15), seconds(0), seconds(90)) },
-        { "transcribe", FAILING(transcribePatientTranscriptionSession("5", "s1")),
+        { "voice note", FAILING(transcriptions().transcribeVoiceNote(photo)),
+            timeouts(seconds(15), seconds(0), seconds(90)) },
+        { "transcribe", FAILING(transcriptions().transcribePatientTranscriptionSession("5", "s1")),
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "duplicate", FAILING(duplicatePatientTranscriptionSession("5", "s1")),
+        { "duplicate", FAILING(transcriptions().duplicatePatientTranscriptionSession("5", "s1")),
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "trim", FAILING(trimPatientTranscriptionSession("5", "s1", {})),
+        { "trim", FAILING(transcriptions().trimPatientTranscriptionSession("5", "s1", {})),
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "session chat", FAILING(chatTranscriptionSessionAi("5", "s1", "oi")),
+        { "session chat", FAILING(transcriptions().chatTranscriptionSessionAi("5", "s1", "oi")),
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "split", FAILING(splitPatientTranscriptionSession("5", "s1", "f2")), CallOptions::standard() },
-        { "finalize", FAILING(finalizePatientTranscriptionSession("5", "s1", {})), CallOptions::standard() },
+        { "split", FAILING(transcriptions().splitPatientTranscriptionSession("5", "s1", "f2")),
+            CallOptions::standard() },
+        { "finalize", FAILING(transcriptions().finalizePatientTranscriptionSession("5", "s1", {})),
+            CallOptions::standard() },
     };
     answerAll(FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
     for (const OptionsCase& c : cases) {
@@ -333,17 +364,17 @@ TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
 TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
 {
     const BytesCall pdfs[] = {
-        [](ApiClient& a) { return a.getWristbandPdf("7"); },
-        [](ApiClient& a) { return a.getPatientFormularioPdf("7", "f1"); },
-        [](ApiClient& a) { return a.getPatientContractPdf("7", "c1"); },
-        [](ApiClient& a) { return a.getMedicalCertificatePdf("7", "m1"); },
-        [](ApiClient& a) { return a.getMedicalRecordPdf("7", "r1"); },
-        [](ApiClient& a) { return a.getMedicalRecordHistoryPdf("7"); },
+        [](const ApiAreas& a) { return a.patients().getWristbandPdf("7"); },
+        [](const ApiAreas& a) { return a.patientRecords().getPatientFormularioPdf("7", "f1"); },
+        [](const ApiAreas& a) { return a.patientFiles().getPatientContractPdf("7", "c1"); },
+        [](const ApiAreas& a) { return a.patientFiles().getMedicalCertificatePdf("7", "m1"); },
+        [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordPdf("7", "r1"); },
+        [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordHistoryPdf("7"); },
     };
     const BytesCall exports[] = {
-        [](ApiClient& a) { return a.exportPatients({}, "full_name", "asc"); },
-        [](ApiClient& a) { return a.exportPatientBirthdays(3); },
-        [](ApiClient& a) { return a.compareExamsByAi("7", "t1", "chart"); },
+        [](const ApiAreas& a) { return a.patients().exportPatients({}, "full_name", "asc"); },
+        [](const ApiAreas& a) { return a.patients().exportPatientBirthdays(3); },
+        [](const ApiAreas& a) { return a.patientFiles().compareExamsByAi("7", "t1", "chart"); },
     };
 
     answerAll(FakeAnswer::text("%PDF-1.7 bytes", 200, "application/pdf"));
@@ -353,7 +384,7 @@ TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
         EXPECT_EQ(waitForTask(call(api())), QByteArray("%PDF-1.7 bytes"));
 
     answerAll(FakeAnswer::empty(204));
-    EXPECT_TRUE(waitForTask(api().exportPatientBirthdays(3)).isEmpty());
+    EXPECT_TRUE(waitForTask(api().patients().exportPatientBirthdays(3)).isEmpty());
 
     answerAll(FakeAnswer::empty(404));
     for (const auto& call : pdfs)
@@ -371,7 +402,7 @@ TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
 
 TEST_F(PatientApiTest, RegistrationBodyHoldsThePayloadAsJsonText)
 {
-    const MultipartForm form = PatientEndpoints::patientRegistrationBody(
+    const MultipartForm form = PatientApi::patientRegistrationBody(
         QJsonObject { { "full_name", "Ana" }, { "custom_fields", QJsonObject { { "cor", "azul" } } } },
         { { "laudo", scan } }, photo);
     ASSERT_EQ(form.fields.size(), 1);

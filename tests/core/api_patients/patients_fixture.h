@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/api_client.h"
 #include "core/api/request_failure.h"
 
+#include "api_areas.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
@@ -16,7 +16,7 @@
 namespace oravela::tests {
 
 // One call of the client; its result is not looked at.
-using PatientCall = std::function<void(ApiClient&)>;
+using PatientCall = std::function<void(const ApiAreas&)>;
 
 // Runs the task to its end; a reply of the wrong shape does not matter where only the request is checked.
 template <typename T> void finish(QCoro::Task<T> task)
@@ -27,7 +27,7 @@ template <typename T> void finish(QCoro::Task<T> task)
     }
 }
 
-#define CALL(expression) [](ApiClient& api) { finish(api.expression); }
+#define CALL(expression) [](const ApiAreas& api) { finish(api.expression); }
 
 // A JSON text in one canonical form (keys sorted, no spaces), so bodies compare as text.
 inline std::string canonicalJson(const QByteArray& text)
@@ -59,7 +59,7 @@ struct ExpectedRequest
 class PatientApiTest : public ServiceTest
 {
 protected:
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiAreas api() { return ApiAreas(scope()); }
 
     // Every path under /v1/ answers `answer` from now on.
     void answerAll(FakeAnswer answer) { service().on("*", "/v1/*", std::move(answer)); }

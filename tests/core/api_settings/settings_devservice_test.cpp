@@ -1,7 +1,15 @@
 // The development service's settings routes, read through the client: every answer has the shape the
 // endpoints expect and the demo clinic is there.
 
+#include "core/api/ai_settings/ai_settings_api.h"
+#include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/insurer_settings/insurer_settings_api.h"
+#include "core/api/integration/integration_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/room/room_api.h"
+#include "core/api/sidebar/sidebar_api.h"
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -22,7 +30,7 @@ protected:
         SettingsApiTest::SetUp();
         dev::registerAuthRoutes(context);
         dev::registerSettingsRoutes(context);
-        const QJsonObject session = waitForTask(api().login("demo@oravela.dev", "demo1234"));
+        const QJsonObject session = waitForTask(api().auth().login("demo@oravela.dev", "demo1234"));
         waitForTask(
             scope().read(secureStorageProvider).write(SecureKeys::authToken, session.value("token").toString()));
     }
@@ -42,50 +50,53 @@ QStringList namesOf(const JsonList& records)
 
 TEST_F(SettingsDevServiceTest, CatalogueRoomsAndInsurers)
 {
-    EXPECT_EQ(waitForTask(api().getProcedures()).size(), 12);
-    EXPECT_EQ(waitForTask(api().getProcedures(QString(), true)).size(), 11);
-    EXPECT_EQ(namesOf(waitForTask(api().getProcedures("limpeza"))),
+    EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures()).size(), 12);
+    EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures(QString(), true)).size(), 11);
+    EXPECT_EQ(namesOf(waitForTask(api().procedureCatalog().getProcedures("limpeza"))),
         (QStringList { "Limpeza (profilaxia)", "Limpeza de pele" }));
-    EXPECT_EQ(waitForTask(api().duplicateProcedure("101")).value("name").toString(),
+    EXPECT_EQ(waitForTask(api().procedureCatalog().duplicateProcedure("101")).value("name").toString(),
         QStringLiteral("Consulta de avaliação (cópia)"));
-    EXPECT_EQ(waitForTask(api().getProcedureComposition("102")).value("supplies").toArray().size(), 2);
-    EXPECT_EQ(waitForTask(api().getProcedureConcierge("101")).size(), 4);
-    EXPECT_FALSE(waitForTask(api().getProcedureCategories()).isEmpty());
-    EXPECT_TRUE(waitForTask(api().getPricingConfig()).contains("structural_cost_per_minute"));
+    EXPECT_EQ(
+        waitForTask(api().procedureCatalog().getProcedureComposition("102")).value("supplies").toArray().size(), 2);
+    EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedureConcierge("101")).size(), 4);
+    EXPECT_FALSE(waitForTask(api().procedureCatalog().getProcedureCategories()).isEmpty());
+    EXPECT_TRUE(waitForTask(api().procedureCatalog().getPricingConfig()).contains("structural_cost_per_minute"));
 
-    EXPECT_EQ(waitForTask(api().getRooms(true)).size(), 3);
-    EXPECT_EQ(waitForTask(api().getAgendaProfessionals(true)).size(), 3);
-    const AgendaProfessionalsHistory history = waitForTask(api().getAgendaProfessionalsWithHistory());
+    EXPECT_EQ(waitForTask(api().rooms().getRooms(true)).size(), 3);
+    EXPECT_EQ(waitForTask(api().rooms().getAgendaProfessionals(true)).size(), 3);
+    const AgendaProfessionalsHistory history = waitForTask(api().rooms().getAgendaProfessionalsWithHistory());
     EXPECT_EQ(history.professionals.size(), 4);
     ASSERT_TRUE(history.withHours.has_value());
     EXPECT_EQ(history.withHours->size(), 4);
-    EXPECT_TRUE(waitForTask(api().deleteAgendaProfessional("304")).value("deactivated").toBool());
-    EXPECT_TRUE(waitForTask(api().getTelemedicineSettings()).value("consent_required").toBool());
+    EXPECT_TRUE(waitForTask(api().rooms().deleteAgendaProfessional("304")).value("deactivated").toBool());
+    EXPECT_TRUE(waitForTask(api().rooms().getTelemedicineSettings()).value("consent_required").toBool());
 
-    EXPECT_EQ(waitForTask(api().getHealthInsurers()).size(), 3);
-    waitForTask(api().saveHealthInsurerPrice("403", "101", { { "price_cents", 8000 } }));
-    EXPECT_EQ(waitForTask(api().getHealthInsurerPrices("403")).size(), 1);
+    EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurers()).size(), 3);
+    waitForTask(api().insurerSettings().saveHealthInsurerPrice("403", "101", { { "price_cents", 8000 } }));
+    EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurerPrices("403")).size(), 1);
 }
 
 TEST_F(SettingsDevServiceTest, DocumentsIntegrationsAiAndNavigation)
 {
-    EXPECT_EQ(waitForTask(api().getPrintTemplates()).size(), 2);
-    EXPECT_TRUE(waitForTask(api().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));
-    EXPECT_EQ(waitForTask(api().getMedicalRecordTags("exame")).size(), 1);
-    EXPECT_FALSE(waitForTask(api().getContractMessageSettings()).isEmpty());
+    EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 2);
+    EXPECT_TRUE(waitForTask(api().printSettings().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));
+    EXPECT_EQ(waitForTask(api().printSettings().getMedicalRecordTags("exame")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().printSettings().getContractMessageSettings()).isEmpty());
 
-    EXPECT_FALSE(waitForTask(api().createApiKey("Teste")).value("plain_key").toString().isEmpty());
-    EXPECT_FALSE(waitForTask(api().getWebhookEvents()).isEmpty());
-    EXPECT_FALSE(waitForTask(api().newDeviceConnectorCode("921")).isEmpty());
-    EXPECT_EQ(waitForTask(api().getDeviceConnectors()).value("connectors").toArray().size(), 1);
+    EXPECT_FALSE(waitForTask(api().integrations().createApiKey("Teste")).value("plain_key").toString().isEmpty());
+    EXPECT_FALSE(waitForTask(api().integrations().getWebhookEvents()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().integrations().newDeviceConnectorCode("921")).isEmpty());
+    EXPECT_EQ(waitForTask(api().integrations().getDeviceConnectors()).value("connectors").toArray().size(), 1);
 
-    EXPECT_TRUE(waitForTask(api().getPrescriptionAssistant()).value("settings").isObject());
-    const QJsonObject report = waitForTask(api().getAiUsageReport(QDate(2026, 3, 1), QDate(2026, 3, 31), "2001"));
+    EXPECT_TRUE(waitForTask(api().aiSettings().getPrescriptionAssistant()).value("settings").isObject());
+    const QJsonObject report
+        = waitForTask(api().aiSettings().getAiUsageReport(QDate(2026, 3, 1), QDate(2026, 3, 31), "2001"));
     EXPECT_EQ(report.value("entries").toArray().size(), 1);
 
-    EXPECT_EQ(waitForTask(api().getQuickSlots()), (QuickSlotList { "/agenda", "/pacientes", std::nullopt }));
-    waitForTask(api().updateQuickSlots({ std::nullopt, "/financeiro", std::nullopt }));
-    EXPECT_EQ(waitForTask(api().getQuickSlots()), (QuickSlotList { std::nullopt, "/financeiro", std::nullopt }));
-    EXPECT_EQ(waitForTask(api().updateSidebarPreferences({ "agenda" }, {})).value("items").toArray(),
+    EXPECT_EQ(waitForTask(api().sidebar().getQuickSlots()), (QuickSlotList { "/agenda", "/pacientes", std::nullopt }));
+    waitForTask(api().sidebar().updateQuickSlots({ std::nullopt, "/financeiro", std::nullopt }));
+    EXPECT_EQ(
+        waitForTask(api().sidebar().getQuickSlots()), (QuickSlotList { std::nullopt, "/financeiro", std::nullopt }));
+    EXPECT_EQ(waitForTask(api().sidebar().updateSidebarPreferences({ "agenda" }, {})).value("items").toArray(),
         QJsonArray { "agenda" });
 }

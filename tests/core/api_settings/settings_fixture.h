@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/api/api_client.h"
-
+#include "api_areas.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
@@ -30,12 +29,12 @@ inline QJsonObject answerForAnyShape()
 }
 
 // One call of the client, made against whatever the service answers.
-using SettingsCall = std::function<void(ApiClient&)>;
+using SettingsCall = std::function<void(const ApiAreas&)>;
 
 class SettingsApiTest : public ServiceTest
 {
 protected:
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    ApiAreas api() { return ApiAreas(scope()); }
 
     // Answers every request under /v1/ with `answer`.
     void answerAll(FakeAnswer answer) { service().on("*", "/v1/*", std::move(answer)); }

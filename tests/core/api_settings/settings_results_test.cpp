@@ -1,7 +1,14 @@
 // What the settings endpoints make of the service's answers: shapes that fail, absent lists, the few
 // results that are not plain maps, PDF and upload behaviour.
 
+#include "core/api/ai_settings/ai_settings_api.h"
+#include "core/api/insurer_settings/insurer_settings_api.h"
+#include "core/api/integration/integration_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_failure.h"
+#include "core/api/room/room_api.h"
+#include "core/api/sidebar/sidebar_api.h"
 
 #include "settings_fixture.h"
 
@@ -17,7 +24,7 @@ using Slots = QuickSlotList;
 class SettingsResultsTest : public SettingsApiTest
 {
 protected:
-    template <typename T> T answered(const QJsonValue& answer, QCoro::Task<T> (*call)(ApiClient&))
+    template <typename T> T answered(const QJsonValue& answer, QCoro::Task<T> (*call)(const ApiAreas&))
     {
         answerAll(FakeAnswer::json(answer));
         return waitForTask(call(api()));
@@ -36,43 +43,47 @@ TEST_F(SettingsResultsTest, WrongShapesFailAndAbsentListsFollowTheirRule)
         bool fails;
     };
     const Case cases[] = {
-        { "procedures missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.getProcedures()); }, true },
-        { "rooms missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.getRooms()); }, true },
-        { "prices missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.getHealthInsurerPrices("5")); }, true },
-        { "professionals missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.getAgendaProfessionals()); },
-            false },
+        { "procedures missing", QJsonObject {},
+            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedures()); }, true },
+        { "rooms missing", QJsonObject {}, [](const ApiAreas& a) { waitForTask(a.rooms().getRooms()); }, true },
+        { "prices missing", QJsonObject {},
+            [](const ApiAreas& a) { waitForTask(a.insurerSettings().getHealthInsurerPrices("5")); }, true },
+        { "professionals missing", QJsonObject {},
+            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionals()); }, false },
         { "professionals not a list", QJsonObject { { "professionals", "x" } },
-            [](ApiClient& a) { waitForTask(a.getAgendaProfessionals()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionals()); }, true },
         { "category not an object", QJsonObject { { "categories", QJsonArray { 1 } } },
-            [](ApiClient& a) { waitForTask(a.getProcedureCategories()); }, true },
-        { "copy missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.duplicateProcedure("7")); }, true },
+            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedureCategories()); }, true },
+        { "copy missing", QJsonObject {},
+            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().duplicateProcedure("7")); }, true },
         { "template null", QJsonObject { { "template", QJsonValue::Null } },
-            [](ApiClient& a) { waitForTask(a.getPrintTemplate("2")); }, true },
+            [](const ApiAreas& a) { waitForTask(a.printSettings().getPrintTemplate("2")); }, true },
         { "deleted as text", QJsonObject { { "deleted", "3" } },
-            [](ApiClient& a) { waitForTask(a.bulkDeleteProcedures({ "1" })); }, true },
+            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
         { "deleted fractional", QJsonObject { { "deleted", 2.5 } },
-            [](ApiClient& a) { waitForTask(a.bulkDeleteProcedures({ "1" })); }, true },
-        { "activation code missing", QJsonObject {}, [](ApiClient& a) { waitForTask(a.newDeviceConnectorCode("3")); },
-            true },
+            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
+        { "activation code missing", QJsonObject {},
+            [](const ApiAreas& a) { waitForTask(a.integrations().newDeviceConnectorCode("3")); }, true },
         { "activation code a number", QJsonObject { { "activation_code", 5 } },
-            [](ApiClient& a) { waitForTask(a.newDeviceConnectorCode("3")); }, true },
+            [](const ApiAreas& a) { waitForTask(a.integrations().newDeviceConnectorCode("3")); }, true },
         { "new connector without code", QJsonObject {},
-            [](ApiClient& a) { waitForTask(a.createDeviceConnector("Raio-X")); }, false },
+            [](const ApiAreas& a) { waitForTask(a.integrations().createDeviceConnector("Raio-X")); }, false },
         { "with_hours not a list", QJsonObject { { "with_hours", "Ana" } },
-            [](ApiClient& a) { waitForTask(a.getAgendaProfessionalsWithHistory()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
         { "history not a list", QJsonObject { { "history", QJsonObject {} } },
-            [](ApiClient& a) { waitForTask(a.getAgendaProfessionalsWithHistory()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
         { "deletion answered with a list", QJsonArray { 1, 2 },
-            [](ApiClient& a) { waitForTask(a.deleteAgendaProfessional("9")); }, false },
+            [](const ApiAreas& a) { waitForTask(a.rooms().deleteAgendaProfessional("9")); }, false },
         { "assistant answered with a list", QJsonArray {},
-            [](ApiClient& a) { waitForTask(a.getPrescriptionAssistant()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.aiSettings().getPrescriptionAssistant()); }, true },
         { "assistant options missing", QJsonObject {},
-            [](ApiClient& a) { waitForTask(a.updatePrescriptionAssistant({})); }, true },
-        { "slots not a list", QJsonObject { { "slots", "x" } }, [](ApiClient& a) { waitForTask(a.getQuickSlots()); },
-            true },
-        { "slots answered with a list", QJsonArray {}, [](ApiClient& a) { waitForTask(a.getQuickSlots()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.aiSettings().updatePrescriptionAssistant({})); }, true },
+        { "slots not a list", QJsonObject { { "slots", "x" } },
+            [](const ApiAreas& a) { waitForTask(a.sidebar().getQuickSlots()); }, true },
+        { "slots answered with a list", QJsonArray {},
+            [](const ApiAreas& a) { waitForTask(a.sidebar().getQuickSlots()); }, true },
         { "preferences answered with a list", QJsonArray {},
-            [](ApiClient& a) { waitForTask(a.getSidebarPreferences()); }, true },
+            [](const ApiAreas& a) { waitForTask(a.sidebar().getSidebarPreferences()); }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,24 +97,24 @@ TEST_F(SettingsResultsTest, WrongShapesFailAndAbsentListsFollowTheirRule)
 
 TEST_F(SettingsResultsTest, CountsAndSlotLists)
 {
-    const auto deleted = [](ApiClient& a) { return a.bulkDeleteProcedures({ "1", "2" }); };
+    const auto deleted = [](const ApiAreas& a) { return a.procedureCatalog().bulkDeleteProcedures({ "1", "2" }); };
     EXPECT_EQ(answered(QJsonObject {}, +deleted), 0);
     EXPECT_EQ(answered(QJsonObject { { "deleted", QJsonValue::Null } }, +deleted), 0);
     EXPECT_EQ(answered(QJsonObject { { "deleted", 2 } }, +deleted), 2);
 
-    const auto slotsOf = [](ApiClient& a) { return a.getQuickSlots(); };
+    const auto slotsOf = [](const ApiAreas& a) { return a.sidebar().getQuickSlots(); };
     EXPECT_EQ(answered(QJsonObject { { "slots", QJsonArray { "/agenda", QJsonValue::Null, 5 } } }, +slotsOf),
         (Slots { "/agenda", std::nullopt, "5" }));
     EXPECT_TRUE(answered(QJsonObject {}, +slotsOf).isEmpty());
     EXPECT_TRUE(answered(QJsonObject { { "slots", QJsonValue::Null } }, +slotsOf).isEmpty());
-    const auto saved = [](ApiClient& a) { return a.updateQuickSlots({ "/pacientes" }); };
+    const auto saved = [](const ApiAreas& a) { return a.sidebar().updateQuickSlots({ "/pacientes" }); };
     EXPECT_EQ(answered(QJsonObject { { "slots", QJsonArray { "/pacientes", QJsonValue::Null } } }, +saved),
         (Slots { "/pacientes", std::nullopt }));
 }
 
 TEST_F(SettingsResultsTest, ProfessionalsWithHistoryAndDeletion)
 {
-    const auto withHistory = [](ApiClient& a) { return a.getAgendaProfessionalsWithHistory(); };
+    const auto withHistory = [](const ApiAreas& a) { return a.rooms().getAgendaProfessionalsWithHistory(); };
     const AgendaProfessionalsHistory plain
         = answered(QJsonObject { { "professionals", QJsonArray { QJsonObject { { "id", 1 } } } } }, +withHistory);
     EXPECT_EQ(plain.professionals.size(), 1);
@@ -116,10 +127,10 @@ TEST_F(SettingsResultsTest, ProfessionalsWithHistoryAndDeletion)
     EXPECT_EQ(*hours.withHours, (JsonList { QJsonObject { { "name", "Dra. Ana" } }, QJsonObject { { "name", "7" } } }));
 
     answerAll(FakeAnswer::empty(204));
-    EXPECT_TRUE(waitForTask(api().deleteAgendaProfessional("9")).isEmpty());
+    EXPECT_TRUE(waitForTask(api().rooms().deleteAgendaProfessional("9")).isEmpty());
     const QJsonObject kept { { "deactivated", true }, { "message", "Profissional mantido como inativo." } };
     EXPECT_EQ(answered(
-                  kept, +[](ApiClient& a) { return a.deleteAgendaProfessional("9"); }),
+                  kept, +[](const ApiAreas& a) { return a.rooms().deleteAgendaProfessional("9"); }),
         kept);
 }
 
@@ -128,23 +139,23 @@ TEST_F(SettingsResultsTest, SuppliesAndCompositionReadTheSameAnswer)
     const QJsonObject reply { { "supplies", QJsonArray { QJsonObject { { "stock_item_id", "31" } } } },
         { "stock_template_ids", QJsonArray { "4" } } };
     EXPECT_EQ(answered(
-                  reply, +[](ApiClient& a) { return a.getProcedureSupplies("7"); }),
+                  reply, +[](const ApiAreas& a) { return a.procedureCatalog().getProcedureSupplies("7"); }),
         (JsonList { QJsonObject { { "stock_item_id", "31" } } }));
     EXPECT_EQ(answered(
-                  reply, +[](ApiClient& a) { return a.getProcedureComposition("7"); }),
+                  reply, +[](const ApiAreas& a) { return a.procedureCatalog().getProcedureComposition("7"); }),
         reply);
     EXPECT_EQ(answered(
                   QJsonObject { { "activation_code", "K7Q-2M" } },
-                  +[](ApiClient& a) { return a.newDeviceConnectorCode("3"); }),
+                  +[](const ApiAreas& a) { return a.integrations().newDeviceConnectorCode("3"); }),
         QStringLiteral("K7Q-2M"));
 }
 
 TEST_F(SettingsResultsTest, PdfRequestsAnswerBytesAndFailWithPlainText)
 {
-    using PdfCall = QCoro::Task<QByteArray> (*)(ApiClient&);
+    using PdfCall = QCoro::Task<QByteArray> (*)(const ApiAreas&);
     const PdfCall calls[] = {
-        [](ApiClient& a) { return a.getPrintTemplatePreviewPdf("2"); },
-        [](ApiClient& a) { return a.getAiUsageReportPdf(QDate(2026, 3, 1), QDate(2026, 3, 31)); },
+        [](const ApiAreas& a) { return a.printSettings().getPrintTemplatePreviewPdf("2"); },
+        [](const ApiAreas& a) { return a.aiSettings().getAiUsageReportPdf(QDate(2026, 3, 1), QDate(2026, 3, 31)); },
     };
     for (const PdfCall call : calls) {
         answerAll(FakeAnswer::text("%PDF-1.4 demo", 200, "application/pdf"));
@@ -167,7 +178,8 @@ TEST_F(SettingsResultsTest, AssistantFileIsOneFilePartWithAiTimeouts)
 {
     answerAll(
         FakeAnswer::json(QJsonObject { { "file", QJsonObject { { "id", "f1" }, { "name", "formulario.pdf" } } } }));
-    const QJsonObject file = waitForTask(api().uploadPrescriptionAssistantFile("%PDF-1.4", "formulario.pdf"));
+    const QJsonObject file
+        = waitForTask(api().aiSettings().uploadPrescriptionAssistantFile("%PDF-1.4", "formulario.pdf"));
     EXPECT_EQ(file.value("id").toString(), QStringLiteral("f1"));
 
     const RecordedRequest request = *service().lastRequest();
@@ -181,7 +193,7 @@ TEST_F(SettingsResultsTest, AssistantFileIsOneFilePartWithAiTimeouts)
     // The service reads the file with its AI model: the AI time-outs apply, not the upload ones.
     answerAll(FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500));
     try {
-        waitForTask(api().uploadPrescriptionAssistantFile("x", "a.txt"));
+        waitForTask(api().aiSettings().uploadPrescriptionAssistantFile("x", "a.txt"));
         ADD_FAILURE() << "a 500 must fail";
     } catch (const RequestFailure& failure) {
         EXPECT_EQ(failure.request().options.send, CallOptions::ai().send);

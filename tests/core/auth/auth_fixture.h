@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/api/api_client.h"
+#include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 
@@ -20,7 +21,8 @@ namespace oravela::tests {
 class AuthTest : public ServiceTest
 {
 protected:
-    ApiClient& api() { return scope().read(apiClientProvider); }
+    AuthApi& api() { return scope().read(authApiProvider); }
+    UnitApi& units() { return scope().read(unitApiProvider); }
     // What the platform store holds (not the cache).
     QHash<QString, QString>& stored() { return secureStore().values; }
 
@@ -43,7 +45,7 @@ protected:
     // A notifier whose start-up restore has ended.
     std::unique_ptr<AuthNotifier> restoredNotifier(AuthNotifierHooks hooks = {})
     {
-        auto notifier = std::make_unique<AuthNotifier>(api(), storage(), std::move(hooks));
+        auto notifier = std::make_unique<AuthNotifier>(api(), units(), storage(), std::move(hooks));
         EXPECT_TRUE(waitUntil([&] { return !notifier->isRestoring(); }));
         return notifier;
     }

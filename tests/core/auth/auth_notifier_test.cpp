@@ -27,7 +27,7 @@ std::optional<QString> value(const QHash<QString, QString>& store, const QString
 
 TEST_F(AuthTest, RestoreWithoutTokenAsksNothingAndNotifiesOnce)
 {
-    AuthNotifier auth(api(), storage());
+    AuthNotifier auth(api(), units(), storage());
     QSignalSpy changes(&auth, &AuthNotifier::changed);
     ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
     EXPECT_EQ(changes.count(), 1);
@@ -59,7 +59,7 @@ TEST_F(AuthTest, RestoreKeepsTheTokenUnlessTheServiceRefusesIt)
         service().on("GET", "/v1/auth/me", c.me);
         answerTenants(1);
 
-        AuthNotifier auth(api(), storage());
+        AuthNotifier auth(api(), units(), storage());
         QSignalSpy changes(&auth, &AuthNotifier::changed);
         ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
         EXPECT_EQ(changes.count(), 1);

@@ -1,6 +1,7 @@
 #include "core/theme/state/organization_settings_notifier.h"
 
-#include "core/api/api_client.h"
+#include "core/api/http_client.h"
+#include "core/api/result_readers.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -10,14 +11,11 @@ namespace oravela {
 
 namespace {
 
-ApiRequest organizationRequest()
-{
-    return ApiRequest::get(apiPath({u"settings", u"organization"}));
-}
+ApiRequest organizationRequest() { return ApiRequest::get(apiPath({ u"settings", u"organization" })); }
 
-QCoro::Task<QJsonObject> fetchOrganization(const ApiClient* api)
+QCoro::Task<QJsonObject> fetchOrganization(HttpClient* http)
 {
-    const ApiResponse response = co_await api->send(organizationRequest());
+    const ApiResponse response = co_await http->send(organizationRequest());
     co_return requireObject(response.json.toObject().value(u"organization"), QStringLiteral("organization"));
 }
 
@@ -29,14 +27,14 @@ std::optional<QString> field(const std::optional<QJsonObject>& user, QStringView
 bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::optional<QJsonObject>& next)
 {
     return field(previous, u"id") == field(next, u"id")
-           && field(previous, u"current_tenant_id") == field(next, u"current_tenant_id");
+        && field(previous, u"current_tenant_id") == field(next, u"current_tenant_id");
 }
 
 } // namespace
 
 OrganizationLoader organizationLoaderFor(ProviderScope& scope)
 {
-    return [&scope] { return fetchOrganization(&scope.read(apiClientProvider)); };
+    return [&scope] { return fetchOrganization(&scope.read(httpClientProvider)); };
 }
 
 OrganizationSettingsNotifier::OrganizationSettingsNotifier(OrganizationLoader loader, QObject* parent)

@@ -1,15 +1,15 @@
 #include "features/patients/state/latest_patients.h"
 
-#include "core/api/api_client.h"
+#include "core/api/patient/patient_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 
 namespace oravela {
 
 const Provider<LatestPatients> latestPatientsProvider { "latestPatientsProvider", [](ProviderScope& scope) {
-                                                           ApiClient& api = scope.read(apiClientProvider);
+                                                           const PatientApi& patients = scope.read(patientApiProvider);
                                                            return std::make_unique<LatestPatients>(
-                                                               [&api] { return api.getLatestPatients(); });
+                                                               [&patients] { return patients.getLatestPatients(); });
                                                        } };
 
 LatestPatients::LatestPatients(Loader loader, QObject* parent)

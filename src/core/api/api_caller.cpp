@@ -1,0 +1,157 @@
+#include "core/api/api_caller.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
+
+namespace oravela {
+
+namespace {
+
+QJsonValue underKey(const QJsonValue& body, const QString& key)
+{
+    if (key.isEmpty())
+        return body;
+    if (!body.isObject())
+        throw ResponseTypeError(QStringLiteral("Resposta inesperada do servidor: esperado um objeto."));
+    return body.toObject().value(key);
+}
+
+// Bytes answers use the PDF call options unless the method gave its own.
+ApiRequest asBytesRequest(ApiRequest request)
+{
+    if (request.options == CallOptions::standard())
+        request.options = CallOptions::pdf();
+    request.options.response = ResponseKind::Bytes;
+    return request;
+}
+
+qint64 countOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return qint64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? qint64(number) : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+ApiCaller::ApiCaller(HttpClient& http)
+    : m_http(&http)
+{
+}
+
+QCoro::Task<ApiResponse> ApiCaller::send(ApiRequest request) const { return m_http->send(std::move(request)); }
+
+QCoro::Task<QJsonObject> ApiCaller::fetchObject(ApiRequest request) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return requireObject(response.json, QStringLiteral("resposta"));
+}
+
+QCoro::Task<QJsonObject> ApiCaller::fetchNested(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return requireObject(underKey(response.json, key), key);
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiCaller::fetchOptionalNested(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    const QJsonValue value = underKey(response.json, key);
+    if (value.isUndefined() || value.isNull())
+        co_return std::nullopt;
+    co_return requireObject(value, key);
+}
+
+QCoro::Task<JsonList> ApiCaller::fetchList(ApiRequest request, QString key, Absent absent) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return requireList(underKey(response.json, key), key, absent);
+}
+
+QCoro::Task<QStringList> ApiCaller::fetchTexts(ApiRequest request, QString key, Absent absent) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return requireTexts(underKey(response.json, key), key, absent);
+}
+
+QCoro::Task<void> ApiCaller::fetchNothing(ApiRequest request) const { co_await send(std::move(request)); }
+
+QCoro::Task<std::optional<QString>> ApiCaller::fetchText(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    const QJsonValue value = underKey(response.json, key);
+    co_return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+QCoro::Task<qint64> ApiCaller::fetchCount(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return countOf(underKey(response.json, key));
+}
+
+QCoro::Task<QString> ApiCaller::fetchTextOr(ApiRequest request, QString key, QString fallback) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    const QJsonValue value = response.json.toObject().value(key);
+    co_return value.isString() ? value.toString() : fallback;
+}
+
+QCoro::Task<QJsonObject> ApiCaller::fetchObjectOrEmpty(ApiRequest request, QString key) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return response.json.toObject().value(key).toObject();
+}
+
+QCoro::Task<QJsonObject> ApiCaller::fetchLists(ApiRequest request, QStringList keys, Absent absent) const
+{
+    const ApiResponse response = co_await send(std::move(request));
+    co_return listsUnder(response.json, keys, absent);
+}
+
+QCoro::Task<QJsonObject> ApiCaller::fetchObjectAcceptingConflict(ApiRequest request) const
+{
+    std::optional<QJsonObject> conflict;
+    try {
+        const ApiResponse response = co_await send(std::move(request));
+        co_return requireObject(response.json, QStringLiteral("resposta"));
+    } catch (const RequestFailure& failure) {
+        if (failure.status() != 409 || !failure.body().isObject())
+            throw;
+        conflict = failure.body().toObject();
+    }
+    co_return *conflict;
+}
+
+QCoro::Task<JsonList> ApiCaller::fetchListInChunks(
+    std::function<ApiRequest(const QStringList&)> makeRequest, QStringList ids, QString key, qsizetype chunkSize) const
+{
+    JsonList all;
+    for (qsizetype start = 0; start < ids.size(); start += chunkSize) {
+        const ApiResponse response = co_await send(makeRequest(ids.mid(start, chunkSize)));
+        all.append(requireList(underKey(response.json, key), key, Absent::IsError));
+    }
+    co_return all;
+}
+
+QCoro::Task<QByteArray> ApiCaller::fetchBytes(ApiRequest request) const
+{
+    const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
+    co_return response.body;
+}
+
+QCoro::Task<QByteArray> ApiCaller::fetchPdf(ApiRequest request) const
+{
+    try {
+        const ApiResponse response = co_await send(asBytesRequest(std::move(request)));
+        co_return response.body;
+    } catch (const RequestFailure& failure) {
+        throw PlainFailure(messageFromBytesResponse(failure));
+    }
+}
+
+} // namespace oravela

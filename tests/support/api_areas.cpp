@@ -1,0 +1,102 @@
+#include "api_areas.h"
+
+#include "core/api/academy/academy_api.h"
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/access_profile/access_profile_api.h"
+#include "core/api/agenda/agenda_api.h"
+#include "core/api/ai_settings/ai_settings_api.h"
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/auth/auth_api.h"
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/api/document/document_api.h"
+#include "core/api/file/file_api.h"
+#include "core/api/insurer_settings/insurer_settings_api.h"
+#include "core/api/integration/integration_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/network/network_api.h"
+#include "core/api/notification/notification_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/prescription/prescription_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/profile/profile_api.h"
+#include "core/api/public/public_api.h"
+#include "core/api/room/room_api.h"
+#include "core/api/sidebar/sidebar_api.h"
+#include "core/api/signature/signature_api.h"
+#include "core/api/tiss/tiss_api.h"
+#include "core/api/transcription/transcription_api.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/api/unit/unit_api.h"
+#include "core/state/provider_scope.h"
+
+namespace oravela::tests {
+
+ApiAreas::ApiAreas(ProviderScope& scope)
+    : m_scope(scope)
+{
+}
+
+AcademyApi& ApiAreas::academy() const { return m_scope.read(academyApiProvider); }
+
+AccessMemberApi& ApiAreas::accessMembers() const { return m_scope.read(accessMemberApiProvider); }
+
+AccessProfileApi& ApiAreas::accessProfiles() const { return m_scope.read(accessProfileApiProvider); }
+
+AgendaApi& ApiAreas::agenda() const { return m_scope.read(agendaApiProvider); }
+
+AiSettingsApi& ApiAreas::aiSettings() const { return m_scope.read(aiSettingsApiProvider); }
+
+AppointmentApi& ApiAreas::appointments() const { return m_scope.read(appointmentApiProvider); }
+
+AuthApi& ApiAreas::auth() const { return m_scope.read(authApiProvider); }
+
+DashboardApi& ApiAreas::dashboard() const { return m_scope.read(dashboardApiProvider); }
+
+DocumentApi& ApiAreas::documents() const { return m_scope.read(documentApiProvider); }
+
+FileApi& ApiAreas::files() const { return m_scope.read(fileApiProvider); }
+
+InsurerSettingsApi& ApiAreas::insurerSettings() const { return m_scope.read(insurerSettingsApiProvider); }
+
+IntegrationApi& ApiAreas::integrations() const { return m_scope.read(integrationApiProvider); }
+
+MedicalRecordApi& ApiAreas::medicalRecords() const { return m_scope.read(medicalRecordApiProvider); }
+
+NetworkApi& ApiAreas::network() const { return m_scope.read(networkApiProvider); }
+
+NotificationApi& ApiAreas::notifications() const { return m_scope.read(notificationApiProvider); }
+
+PatientApi& ApiAreas::patients() const { return m_scope.read(patientApiProvider); }
+
+PatientFileApi& ApiAreas::patientFiles() const { return m_scope.read(patientFileApiProvider); }
+
+PatientRecordApi& ApiAreas::patientRecords() const { return m_scope.read(patientRecordApiProvider); }
+
+PrescriptionApi& ApiAreas::prescriptions() const { return m_scope.read(prescriptionApiProvider); }
+
+PrintSettingsApi& ApiAreas::printSettings() const { return m_scope.read(printSettingsApiProvider); }
+
+ProcedureCatalogApi& ApiAreas::procedureCatalog() const { return m_scope.read(procedureCatalogApiProvider); }
+
+ProfileApi& ApiAreas::profile() const { return m_scope.read(profileApiProvider); }
+
+PublicApi& ApiAreas::publicPages() const { return m_scope.read(publicApiProvider); }
+
+RoomApi& ApiAreas::rooms() const { return m_scope.read(roomApiProvider); }
+
+SidebarApi& ApiAreas::sidebar() const { return m_scope.read(sidebarApiProvider); }
+
+SignatureApi& ApiAreas::signatures() const { return m_scope.read(signatureApiProvider); }
+
+TissApi& ApiAreas::tiss() const { return m_scope.read(tissApiProvider); }
+
+TranscriptionApi& ApiAreas::transcriptions() const { return m_scope.read(transcriptionApiProvider); }
+
+TreatmentPlanApi& ApiAreas::treatmentPlans() const { return m_scope.read(treatmentPlanApiProvider); }
+
+UnitApi& ApiAreas::units() const { return m_scope.read(unitApiProvider); }
+
+} // namespace oravela::tests
