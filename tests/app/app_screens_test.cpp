@@ -4,7 +4,6 @@
 #include "core/routing/route_table.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace oravela;
@@ -22,8 +21,7 @@ TEST(AppScreens, ANameTakenTwiceOrMissingIsAnError)
 {
     ScreenRegistry registry;
     registry.add(QStringLiteral("LoginScreen"), [](const ScreenRequest&, QWidget*) { return nullptr; });
-    EXPECT_THROW(
-        registry.add(QStringLiteral("LoginScreen"), [](const ScreenRequest&, QWidget*) { return nullptr; }),
+    EXPECT_THROW(registry.add(QStringLiteral("LoginScreen"), [](const ScreenRequest&, QWidget*) { return nullptr; }),
         std::logic_error);
     EXPECT_THROW(registerFeatureScreens(registry), std::logic_error);
 

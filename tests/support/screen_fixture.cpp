@@ -1,14 +1,14 @@
 #include "screen_fixture.h"
 
-#include "wait_for.h"
-
 #include "core/auth/auth_notifier.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
+
 #include "routes/routes.h"
+#include "wait_for.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -79,9 +79,6 @@ QStringList ScreenTest::notices() const
     return texts;
 }
 
-ModalAnswers& ScreenTest::answers()
-{
-    return scope().read(modalAnswersProvider);
-}
+ModalAnswers& ScreenTest::answers() { return scope().read(modalAnswersProvider); }
 
 } // namespace oravela::tests

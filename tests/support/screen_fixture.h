@@ -1,8 +1,7 @@
 #pragma once
 
-#include "service_fixture.h"
-
 #include "dev_context.h"
+#include "service_fixture.h"
 
 #include <QApplication>
 #include <QStringList>

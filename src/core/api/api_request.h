@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -150,6 +151,9 @@ struct ApiRequest
     QString bearerToken; // the pharmacy channel's token
     QList<QPair<QByteArray, QByteArray>> headers; // set by the caller (the transport adds its own)
     QVariantMap extras; // values that travel with the request and are not sent
+    // The object the request belongs to: its destruction aborts the request (see RequestOwnerGuard).
+    QPointer<QObject> owner;
+    bool owned = false;
 
     static ApiRequest get(QString path) { return make(HttpVerb::Get, std::move(path)); }
     static ApiRequest post(QString path) { return make(HttpVerb::Post, std::move(path)); }

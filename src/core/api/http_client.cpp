@@ -6,6 +6,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
+#include "core/api/request_owner.h"
 #include "core/api/session_interceptors.h"
 #include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
@@ -23,20 +23,21 @@
 
 namespace oravela {
 
-const Provider<HttpClient> httpClientProvider{"httpClientProvider", createHttpClient};
+const Provider<HttpClient> httpClientProvider { "httpClientProvider", createHttpClient };
 
 std::unique_ptr<HttpClient> createHttpClient(ProviderScope& scope)
 {
     const ApiConfig& config = scope.read(apiConfigProvider);
     if (!isAllowedApiOrigin(config.origin)) {
         throw std::invalid_argument("the API origin must use https unless it is this machine's loopback: "
-                                    + config.origin.toString().toStdString());
+            + config.origin.toString().toStdString());
     }
     CachedSecureStorage& storage = scope.read(secureStorageProvider);
     ApiCallLog& callLog = scope.read(apiCallLogProvider);
     AccessRestrictedNotifier& accessRestricted = scope.read(accessRestrictedProvider);
 
     auto client = std::make_unique<HttpClient>(config.origin, config.timeoutScale);
+    client->setOwnerSlot(&scope.read(requestOwnerSlotProvider));
     auto legal = std::make_shared<LegalAcceptanceState>();
     client->addInterceptor(std::make_unique<SessionHeaderInterceptor>(storage, legal));
     client->addInterceptor(callLog.interceptor());
@@ -57,15 +58,14 @@ QHttpMultiPart* buildMultipart(const MultipartForm& form)
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : form.fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
         part.setBody(value.toUtf8());
         multi->append(part);
     }
     for (const MultipartFile& file : form.files) {
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
         if (!file.mimeType.isEmpty())
             part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType);
         part.setBody(file.bytes);
@@ -78,7 +78,7 @@ QJsonValue decodeBody(const QByteArray& body)
 {
     if (body.trimmed().isEmpty())
         return QJsonValue::Undefined;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return QString::fromUtf8(body);
@@ -131,8 +131,8 @@ ApiResponse responseOf(QNetworkReply& reply, std::optional<RequestFailure::Kind>
         response.json = decodeBody(response.body);
     if (response.status < 200 || response.status > 299) {
         // A bytes request keeps its error body as bytes only.
-        throw RequestFailure(std::move(request), response.status, json ? response.json : QJsonValue::Undefined,
-                             response.body);
+        throw RequestFailure(
+            std::move(request), response.status, json ? response.json : QJsonValue::Undefined, response.body);
     }
     return response;
 }
@@ -142,8 +142,8 @@ ApiResponse responseOf(QNetworkReply& reply, std::optional<RequestFailure::Kind>
 bool hasDotSegment(const QUrl& url)
 {
     const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
-    return std::any_of(segments.cbegin(), segments.cend(),
-                       [](const QString& segment) { return segment == u"." || segment == u".."; });
+    return std::any_of(
+        segments.cbegin(), segments.cend(), [](const QString& segment) { return segment == u"." || segment == u".."; });
 }
 
 QByteArray jsonPayload(const QJsonValue& body)
@@ -235,8 +235,8 @@ QNetworkRequest HttpClient::networkRequestFor(const ApiRequest& request) const
     }
     // A request that carries a bearer token never follows a redirect to another origin.
     if (request.channel == ApiChannel::Main || request.channel == ApiChannel::Pharmacy) {
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::SameOriginRedirectPolicy);
+        networkRequest.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     }
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
@@ -245,6 +245,11 @@ QNetworkRequest HttpClient::networkRequestFor(const ApiRequest& request) const
 
 QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
 {
+    // Taken now, while the sender's guard is alive: the chain may wait before the request goes out.
+    if (!request.owned && m_owners && m_owners->current()) {
+        request.owner = m_owners->current();
+        request.owned = true;
+    }
     if (request.channel == ApiChannel::Main && !m_interceptors.empty())
         return sendThroughChain(std::move(request));
     return transmit(std::move(request));
@@ -280,7 +285,7 @@ QCoro::Task<ApiResponse> HttpClient::sendThroughChain(ApiRequest request)
 
 QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
 {
-    if (m_closing)
+    if (m_closing || (request.owned && !request.owner))
         throw RequestFailure(RequestFailure::Kind::Cancelled, std::move(request));
     const QNetworkRequest networkRequest = networkRequestFor(request);
     if (request.channel != ApiChannel::Presigned && hasDotSegment(networkRequest.url()))
@@ -307,6 +312,8 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     } else {
         reply = network().sendCustomRequest(networkRequest, verb);
     }
+    if (request.owner)
+        connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), uploads);
     co_await reply;
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);

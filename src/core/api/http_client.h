@@ -8,7 +8,6 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QUrl>
-
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -18,6 +17,8 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 
 namespace oravela {
+
+class RequestOwnerSlot;
 
 class ProviderScope;
 
@@ -40,6 +41,9 @@ public:
     // One request over the wire, without interceptors.
     QCoro::Task<ApiResponse> transmit(ApiRequest request);
 
+    // Requests sent while the slot names an object belong to it.
+    void setOwnerSlot(const RequestOwnerSlot* slot) { m_owners = slot; }
+
     const QUrl& origin() const { return m_origin; }
     double timeoutScale() const { return m_timeoutScale; }
     QUrl urlFor(const ApiRequest& request) const;
@@ -54,6 +58,7 @@ private:
     double m_timeoutScale;
     QNetworkAccessManager* m_network = nullptr;
     std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
+    const RequestOwnerSlot* m_owners = nullptr;
     bool m_closing = false;
 };
 

@@ -10,11 +10,9 @@
 #include "wait_for.h"
 
 #include <QObject>
-
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 

@@ -15,16 +15,14 @@ using namespace oravela;
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
 } // namespace
 
 TEST(RoomColors, StoredTextIsSixHexDigitsWithAnOptionalHash)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         std::optional<QRgb> color;
     } cases[] = {
@@ -58,7 +56,8 @@ TEST(RoomColors, FallbackFollowsThePositionInTheShownList)
 
 TEST(RoomIcons, OnlyExactCatalogueKeysCount)
 {
-    const struct {
+    const struct
+    {
         const char* key;
         const char* expected;
     } cases[] = {
@@ -89,7 +88,8 @@ TEST(RoomIcons, CatalogueHasTwentyDrawableIconsInOrder)
 
 TEST(RoomWeeklySchedule, ReadsEveryStoredShapeAndSendsTheOpenDays)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* room;
         bool creating;

@@ -1,8 +1,9 @@
 #include "core/widgets/dialogs/save_action.h"
 
 #include "core/api/error_texts.h"
-#include "core/theme/accent_palette.h"
+#include "core/api/request_owner.h"
 #include "core/state/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -38,6 +39,8 @@ void SaveAction::run(Save save, QVariant closeValue)
     if (m_saving)
         return;
     setSaving(true);
+    // A dialog destroyed mid-save (its window closed) aborts the request rather than letting it finish unseen.
+    const RequestOwnerGuard owner(m_dialog);
     whileAlive(
         this, save(),
         [this, closeValue] {

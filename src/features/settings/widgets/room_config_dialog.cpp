@@ -66,7 +66,8 @@ QList<AppSelectOption> unitOptions(const JsonList& units)
 {
     QList<AppSelectOption> options;
     for (const QJsonObject& unit : units)
-        options.append({ jsonIdAsString(unit.value(u"id")).value_or(QString()), readText(unit, u"name", QStringLiteral("Clínica")) });
+        options.append({ jsonIdAsString(unit.value(u"id")).value_or(QString()),
+            readText(unit, u"name", QStringLiteral("Clínica")) });
     return options;
 }
 
@@ -100,8 +101,8 @@ QWidget* labelledRow(const QString& label, QWidget* content)
 } // namespace
 
 RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
-    : AppFormDialog(context, roomDialogTitle(inputs.existing.has_value()),
-          Sizing { .requestedWidth = 560, .heightFraction = 0.85 })
+    : AppFormDialog(
+        context, roomDialogTitle(inputs.existing.has_value()), Sizing { .requestedWidth = 560, .heightFraction = 0.85 })
     , m_existing(std::move(inputs.existing))
     , m_members(std::move(inputs.members))
     , m_units(std::move(inputs.units))
@@ -236,7 +237,8 @@ void RoomConfigDialog::addResponsibleField()
 void RoomConfigDialog::addCapacityField()
 {
     m_capacity = new QLineEdit(QString::number(m_capacityValue));
-    m_capacity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), m_capacity));
+    m_capacity->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), m_capacity));
     m_capacity->setInputMethodHints(Qt::ImhDigitsOnly);
     auto* frame = new AppFieldFrame(QStringLiteral("Pacientes simultâneos nesta sala"), m_capacity);
     frame->setHelperText(capacityHelp, 4);

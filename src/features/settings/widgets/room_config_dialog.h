@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QJsonObject>
-
 #include <qcoro/qcorotask.h>
 
 #include <memory>

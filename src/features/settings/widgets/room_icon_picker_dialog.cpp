@@ -28,10 +28,11 @@ QToolButton* iconTile(const RoomIconOption& option, bool chosen, const QColor& r
     tile->setIconSize(QSize(22, 22));
     tile->setIcon(themedIcon(option.key, chosen ? roomColor : colors.inkSoft, 22));
     const QColor tint(roomColor.red(), roomColor.green(), roomColor.blue(), 46);
-    tile->setStyleSheet(chosen ? QStringLiteral("QToolButton { background: %1; border: 2px solid %2; border-radius: 6px; }")
-                                     .arg(tint.name(QColor::HexArgb), roomColor.name())
-                               : QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 6px; }")
-                                     .arg(colors.background.name(), colors.border.name()));
+    tile->setStyleSheet(chosen
+            ? QStringLiteral("QToolButton { background: %1; border: 2px solid %2; border-radius: 6px; }")
+                  .arg(tint.name(QColor::HexArgb), roomColor.name())
+            : QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                  .arg(colors.background.name(), colors.border.name()));
     return tile;
 }
 

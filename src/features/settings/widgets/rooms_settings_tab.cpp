@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/request_owner.h"
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
@@ -36,15 +37,9 @@ namespace {
 const QColor activeGreen = QColor::fromRgba(0xFF43A047);
 const QColor inactiveRed = QColor::fromRgba(0xFFE53935);
 
-bool isActive(const QJsonObject& room)
-{
-    return room.value(u"active").toBool(false);
-}
+bool isActive(const QJsonObject& room) { return room.value(u"active").toBool(false); }
 
-QString roomId(const QJsonObject& room)
-{
-    return jsonIdAsString(room.value(u"id")).value_or(QString());
-}
+QString roomId(const QJsonObject& room) { return jsonIdAsString(room.value(u"id")).value_or(QString()); }
 
 // Rooms, units and members together; a failed members request leaves an empty list and its reason.
 QCoro::Task<RoomsData> fetchRoomsData(const RoomApi* rooms, const UnitApi* units, const AccessMemberApi* members)
@@ -169,9 +164,10 @@ QWidget* RoomsSettingsTab::buildBody()
 
 void RoomsSettingsTab::load()
 {
+    const RequestOwnerGuard owner(this);
     loadInto(this, m_state,
-        fetchRoomsData(&readProvider(roomApiProvider), &readProvider(unitApiProvider),
-            &readProvider(accessMemberApiProvider)),
+        fetchRoomsData(
+            &readProvider(roomApiProvider), &readProvider(unitApiProvider), &readProvider(accessMemberApiProvider)),
         [this](std::exception_ptr error) { loaded(error); });
     redraw();
 }
