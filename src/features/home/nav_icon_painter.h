@@ -8,7 +8,8 @@
 
 namespace oravela {
 
-// The shell's line icons, drawn in code on a 24-unit grid so they take any colour and stay crisp.
+// The shell's icons, from the icon registry; NavIcon::none has no name and draws nothing.
+QString navIconName(NavIcon icon);
 QPixmap navIconPixmap(NavIcon icon, const QColor& color, int size);
 QIcon navIcon(NavIcon icon, const QColor& color, int size);
 

@@ -27,8 +27,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont labelFont() const;
-
     QString m_label;
     BadgeTone m_tone;
     QIcon m_icon;

@@ -6,7 +6,7 @@
 
 namespace oravela {
 
-// The line icons of the widget kit, drawn in code so they take any colour and stay crisp at any size.
+// The icons of the widget kit by meaning; each is a file of the icon registry.
 enum class AppIconKind {
     search,
     close,
@@ -32,7 +32,10 @@ enum class AppIconKind {
     errorOutline,
 };
 
+// The registry name of the icon.
+QString appIconName(AppIconKind kind);
 QPixmap appIconPixmap(AppIconKind kind, const QColor& color, int size);
+// Drawn at whatever size a widget asks for; `size` is the one the caller shows it at.
 QIcon appIcon(AppIconKind kind, const QColor& color, int size);
 
 } // namespace oravela

@@ -8,8 +8,8 @@ namespace oravela {
 
 enum class PageStateIconKind { inbox, cloudOff, refresh, search };
 
-// The line icons of the page placeholders (56 px) and of the retry button, drawn in code so they take
-// any colour and stay crisp at any size.
+// The icons of the page placeholders (56 px) and of the retry button, from the icon registry.
+QString pageStateIconName(PageStateIconKind kind);
 QPixmap pageStateIconPixmap(PageStateIconKind kind, const QColor& color, int size);
 QIcon pageStateIcon(PageStateIconKind kind, const QColor& color, int size);
 

@@ -5,34 +5,37 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/select/app_chip_select.h"
-#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/buttons/app_create_button.h"
-#include "core/widgets/fields/app_date_field.h"
-#include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/fields/app_field_with_add_button.h"
-#include "core/widgets/data/app_interactive_list_row.h"
-#include "core/widgets/select/app_multi_chip_select.h"
-#include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/fields/app_picker_field.h"
-#include "core/widgets/navigation/app_segmented_bar.h"
-#include "core/widgets/select/app_select_field.h"
-#include "core/widgets/select/app_select_option_row.h"
 #include "core/widgets/buttons/app_settings_button.h"
+#include "core/widgets/color/app_color_picker_field.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/navigation/app_tab_bar.h"
-#include "core/widgets/navigation/app_tab_chip_bar.h"
-#include "core/widgets/fields/app_time_field.h"
-#include "features/payments/widgets/asaas_seal.h"
-#include "core/widgets/navigation/filter_bar.h"
-#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_avatar_row.h"
 #include "core/widgets/data/member_pair_row.h"
-#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_field_with_add_button.h"
+#include "core/widgets/fields/app_picker_field.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_option_row.h"
+#include "features/payments/widgets/asaas_seal.h"
 #include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
+
+#include "gallery_data.h"
+#include "gallery_section.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,22 +43,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace oravela::tests {
+namespace oravela::gallery {
 
 namespace {
-
-QWidget* section(const QString& title, QLayout* content)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* label = new QLabel(title);
-    label->setProperty("textRole", QStringLiteral("subtitle"));
-    column->addWidget(label);
-    column->addLayout(content);
-    return box;
-}
 
 QHBoxLayout* row()
 {
@@ -68,19 +58,19 @@ QHBoxLayout* row()
 QList<AppSelectOption> professionals()
 {
     JsonList members;
-    for (const char* name : {"Dra. Ana Souza", "Dr. Bruno Lima", "Carla Mendes", "Diego Rocha"})
-        members.append(QJsonObject{
-            {QStringLiteral("id"), members.size() + 1},
-            {QStringLiteral("name"), QString::fromUtf8(name)},
-            {QStringLiteral("email"), QString(QString::fromUtf8(name).section(u' ', -1).toLower() + u"@clinica.com")}});
+    for (const char* name : { "Dra. Ana Souza", "Dr. Bruno Lima", "Carla Mendes", "Diego Rocha" })
+        members.append(QJsonObject { { QStringLiteral("id"), members.size() + 1 },
+            { QStringLiteral("name"), QString::fromUtf8(name) },
+            { QStringLiteral("email"),
+                QString(QString::fromUtf8(name).section(u' ', -1).toLower() + u"@clinica.com") } });
     return memberSelectOptions(members);
 }
 
 QList<AppSelectOption> statuses()
 {
-    QList<AppSelectOption> options{labeledValueOption(QStringLiteral("Todos"), {})};
-    const std::pair<const char*, QRgb> entries[] = {
-        {"Agendado", 0xFF5A7A9B}, {"Confirmado", 0xFF5A8B6C}, {"Cancelado", 0xFFC45C4C}};
+    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Todos"), {}) };
+    const std::pair<const char*, QRgb> entries[]
+        = { { "Agendado", 0xFF5A7A9B }, { "Confirmado", 0xFF5A8B6C }, { "Cancelado", 0xFFC45C4C } };
     for (const auto& [label, color] : entries) {
         AppSelectOption option = labeledValueOption(QString::fromUtf8(label), QString::fromUtf8(label).toLower());
         option.color = QColor::fromRgba(color);
@@ -95,17 +85,17 @@ QWidget* buttons()
     // The buttons wrap instead of shrinking, so each shows its whole label.
     auto* firstBox = new QWidget;
     auto* first = new FlowLayout(firstBox, 10, 10);
-    const std::pair<AppCreateButtonStyle, const char*> looks[] = {
-        {AppCreateButtonStyle::primary, "Novo item"}, {AppCreateButtonStyle::tonal, "Novo kit"},
-        {AppCreateButtonStyle::accent, "Nova sala"}, {AppCreateButtonStyle::report, "Relatório"},
-        {AppCreateButtonStyle::settings, "Ajustes"}};
+    const std::pair<AppCreateButtonStyle, const char*> looks[] = { { AppCreateButtonStyle::primary, "Novo item" },
+        { AppCreateButtonStyle::tonal, "Novo kit" }, { AppCreateButtonStyle::accent, "Nova sala" },
+        { AppCreateButtonStyle::report, "Relatório" }, { AppCreateButtonStyle::settings, "Ajustes" } };
     for (const auto& [look, label] : looks)
         first->addWidget(new AppCreateButton(QString::fromUtf8(label), AppIconKind::add, look));
     auto* secondBox = new QWidget;
     auto* second = new FlowLayout(secondBox, 10, 10);
     for (const auto& [look, label] : looks)
         second->addWidget(new AppCreateButton(QString::fromUtf8(label), AppIconKind::add, look, true));
-    auto* disabled = new AppCreateButton(QStringLiteral("Desativado"), AppIconKind::add, AppCreateButtonStyle::primary, true);
+    auto* disabled
+        = new AppCreateButton(QStringLiteral("Desativado"), AppIconKind::add, AppCreateButtonStyle::primary, true);
     disabled->setEnabled(false);
     second->addWidget(disabled);
     second->addWidget(new AppSettingsButton);
@@ -119,7 +109,7 @@ QWidget* buttons()
     grid->addWidget(firstBox);
     grid->addWidget(secondBox);
     grid->addLayout(third);
-    return section(QStringLiteral("Botões"), grid);
+    return gallerySection(QStringLiteral("Botões"), grid);
 }
 
 QWidget* chips()
@@ -135,12 +125,12 @@ QWidget* chips()
     layout->addWidget(chosen);
     auto* multi = new AppMultiChipSelect(QStringLiteral("Categoria"));
     multi->setOptions(professionals());
-    multi->setSelectedValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    multi->setSelectedValues({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     layout->addWidget(multi);
     auto* empty = new AppMultiChipSelect(QStringLiteral("Itens"));
     layout->addWidget(empty);
-    layout->addWidget(new PeriodFilter(PeriodSelection{QStringLiteral("current_month"), {}, {}}));
-    return section(QStringLiteral("Filtros em pílula"), layout);
+    layout->addWidget(new PeriodFilter(PeriodSelection { QStringLiteral("current_month"), {}, {} }));
+    return gallerySection(QStringLiteral("Filtros em pílula"), layout);
 }
 
 QWidget* fields()
@@ -153,20 +143,20 @@ QWidget* fields()
     dropDown->setValue(QStringLiteral("agendado"));
     auto* searchable = new AppSelectField(QStringLiteral("Profissional"));
     searchable->setOptions(professionals());
-    searchable->setManage(AppSelectManage{[] {}, true, QStringLiteral("Gerenciar profissionais")});
+    searchable->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar profissionais") });
     searchable->setValue(QStringLiteral("1"));
     auto* empty = new AppSelectField(QStringLiteral("Sala"));
     empty->setPlaceholder(QStringLiteral("Selecione"));
     empty->setOptions(professionals());
-    empty->setManage(AppSelectManage{[] {}, true, QStringLiteral("Gerenciar salas")});
+    empty->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar salas") });
     empty->setValidator([](const QVariant& value) {
         return value.isNull() ? std::optional(QStringLiteral("Escolha uma sala")) : std::nullopt;
     });
     empty->validate();
-    auto* picker = new AppPickerField(QStringLiteral("Agendamento"), QStringLiteral("Sem data de agendamento"),
-                                      AppIconKind::calendar);
-    auto* pickerWithValue = new AppPickerField(QStringLiteral("1º Vencimento"), QStringLiteral("Selecionar"),
-                                               AppIconKind::calendar);
+    auto* picker = new AppPickerField(
+        QStringLiteral("Agendamento"), QStringLiteral("Sem data de agendamento"), AppIconKind::calendar);
+    auto* pickerWithValue
+        = new AppPickerField(QStringLiteral("1º Vencimento"), QStringLiteral("Selecionar"), AppIconKind::calendar);
     pickerWithValue->setValueText(QStringLiteral("10/03/2027"));
     pickerWithValue->setClearable(true);
     auto* date = new AppDateField(QStringLiteral("Vencimento"));
@@ -184,52 +174,51 @@ QWidget* fields()
     auto* patient = new AppSelectField(QStringLiteral("Paciente"));
     patient->setOptions(professionals());
     patient->setPlaceholder(QStringLiteral("Buscar paciente"));
-    patient->setManage(AppSelectManage{[] {}, false, QStringLiteral("Gerenciar")});
-    QList<QWidget*> cells{dropDown, searchable, empty, picker, pickerWithValue, date, time, color,
-                          new AppFieldFrame(QStringLiteral("CPF"), cpf), new AppFieldFrame(QStringLiteral("Valor"), money),
-                          new AppFieldWithAddButton(patient, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd)};
+    patient->setManage(AppSelectManage { [] {}, false, QStringLiteral("Gerenciar") });
+    QList<QWidget*> cells { dropDown, searchable, empty, picker, pickerWithValue, date, time, color,
+        new AppFieldFrame(QStringLiteral("CPF"), cpf), new AppFieldFrame(QStringLiteral("Valor"), money),
+        new AppFieldWithAddButton(patient, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd) };
     for (int i = 0; i < cells.size(); ++i)
         grid->addWidget(cells.at(i), i / 3, i % 3, Qt::AlignTop);
-    return section(QStringLiteral("Campos"), grid);
+    return gallerySection(QStringLiteral("Campos"), grid);
 }
 
 QWidget* bars()
 {
     auto* column = new QVBoxLayout;
     QList<AppTab> tabs;
-    for (const char* label : {"Dados", "Agenda", "Prontuário", "Financeiro", "Documentos", "Fotos", "Exames",
-                              "Orçamentos", "Planos", "Diário"})
-        tabs.append({QString::fromUtf8(label)});
+    for (const char* label : { "Dados", "Agenda", "Prontuário", "Financeiro", "Documentos", "Fotos", "Exames",
+             "Orçamentos", "Planos", "Diário" })
+        tabs.append({ QString::fromUtf8(label) });
     tabs[1].icon = AppIconKind::calendar;
     auto* tabBar = new AppTabBar(tabs);
     tabBar->setShowScrollArrows(true);
     tabBar->setMaximumWidth(620);
     column->addWidget(tabBar);
     QList<AppTabChipItem> chipItems;
-    for (const char* label : {"Leads", "Funis", "Etiquetas", "Conversões", "Interações", "Exportações", "Anúncios",
-                              "Configurações"})
-        chipItems.append({QString::fromUtf8(label), chipItems.size() == 1});
+    for (const char* label :
+        { "Leads", "Funis", "Etiquetas", "Conversões", "Interações", "Exportações", "Anúncios", "Configurações" })
+        chipItems.append({ QString::fromUtf8(label), chipItems.size() == 1 });
     auto* chipBar = new AppTabChipBar(chipItems);
     chipBar->setMaximumWidth(620);
     column->addWidget(chipBar);
     auto* segments = new QVBoxLayout;
     segments->setAlignment(Qt::AlignLeft);
-    segments->addWidget(new AppSegmentedBar({{QStringLiteral("Dia"), false, [] {}},
-                                             {QStringLiteral("Semana"), true, [] {}},
-                                             {QStringLiteral("Mês"), false, [] {}}}));
+    segments->addWidget(new AppSegmentedBar({ { QStringLiteral("Dia"), false, [] {} },
+        { QStringLiteral("Semana"), true, [] {} }, { QStringLiteral("Mês"), false, [] {} } }));
     AppSegmentedBarOptions multi;
     multi.multiSelect = true;
-    segments->addWidget(new AppSegmentedBar({{QStringLiteral("Receitas"), true, [] {}},
-                                             {QStringLiteral("Despesas"), true, [] {}},
-                                             {QStringLiteral("Transferências"), false, [] {}}},
-                                            multi));
+    segments->addWidget(
+        new AppSegmentedBar({ { QStringLiteral("Receitas"), true, [] {} }, { QStringLiteral("Despesas"), true, [] {} },
+                                { QStringLiteral("Transferências"), false, [] {} } },
+            multi));
     AppSegmentedBarOptions dark;
     dark.dark = true;
-    segments->addWidget(new AppSegmentedBar({{QStringLiteral("Transcrição"), true, [] {}, AppIconKind::doneAll},
-                                             {QStringLiteral("Análises"), false, [] {}}},
-                                            dark));
+    segments->addWidget(new AppSegmentedBar({ { QStringLiteral("Transcrição"), true, [] {}, AppIconKind::doneAll },
+                                                { QStringLiteral("Análises"), false, [] {} } },
+        dark));
     column->addLayout(segments);
-    return section(QStringLiteral("Abas e segmentos"), column);
+    return gallerySection(QStringLiteral("Abas e segmentos"), column);
 }
 
 QWidget* cards()
@@ -237,10 +226,10 @@ QWidget* cards()
     auto* column = new QVBoxLayout;
     QList<KpiGrid::CardBuilder> builders;
     const std::tuple<const char*, const char*, AppIconKind, const char*> figures[] = {
-        {"Receita do mês", "R$\u00A048.350,00", AppIconKind::arrowUp, "+12% sobre o mês passado"},
-        {"Despesas", "R$\u00A021.904,10", AppIconKind::arrowDown, ""},
-        {"Atendimentos", "312", AppIconKind::calendar, "28 hoje"},
-        {"Ticket médio", "R$\u00A0154,97", AppIconKind::tune, ""},
+        { "Receita do mês", "R$\u00A048.350,00", AppIconKind::arrowUp, "+12% sobre o mês passado" },
+        { "Despesas", "R$\u00A021.904,10", AppIconKind::arrowDown, "" },
+        { "Atendimentos", "312", AppIconKind::calendar, "28 hoje" },
+        { "Ticket médio", "R$\u00A0154,97", AppIconKind::tune, "" },
     };
     for (const auto& [label, value, icon, subtitle] : figures) {
         builders.append([label, value, icon, subtitle](bool compact) {
@@ -267,7 +256,7 @@ QWidget* cards()
     compact->setSubtitle(QStringLiteral("Itens ativos em todas as unidades da clínica"));
     lower->addWidget(compact);
     column->addLayout(lower);
-    return section(QStringLiteral("Cartões"), column);
+    return gallerySection(QStringLiteral("Cartões"), column);
 }
 
 QWidget* lists()
@@ -281,11 +270,11 @@ QWidget* lists()
     date->setSort(true, false);
     header->addWidget(date);
     header->addWidget(new SortableHeaderLabel(QStringLiteral("Valor")));
-    for (const char* status : {"pending", "sent", "delivered", "read", "failed"})
+    for (const char* status : { "pending", "sent", "delivered", "read", "failed" })
         header->addWidget(new WhatsAppDeliveryIcon(QString::fromLatin1(status)));
     column->addLayout(header);
     auto* listRow = new AppInteractiveListRow(new QLabel(QStringLiteral("Consulta de retorno")),
-                                              new AppActionChip(QStringLiteral("Abrir"), AppIconKind::arrowForward));
+        new AppActionChip(QStringLiteral("Abrir"), AppIconKind::arrowForward));
     listRow->setLeading(new MemberAvatarRow(QStringLiteral("Ana Souza"), {}, 32));
     listRow->setSubtitle(new QLabel(QStringLiteral("Hoje, 14:30 · Sala 2")));
     listRow->setClickable(true);
@@ -294,7 +283,7 @@ QWidget* lists()
     AppSelectOption option = professionals().at(1);
     column->addWidget(new AppSelectOptionRow(option));
     column->addWidget(new AppSelectOptionRow(statuses().at(2)));
-    return section(QStringLiteral("Listas"), column);
+    return gallerySection(QStringLiteral("Listas"), column);
 }
 
 QWidget* filterBars()
@@ -307,24 +296,26 @@ QWidget* filterBars()
     status->setLabelWhenEmpty(true);
     auto* multi = new AppMultiChipSelect(QStringLiteral("Profissional"));
     multi->setOptions(professionals());
-    multi->setSelectedValues({QStringLiteral("2")});
-    merged->setFilters({status, multi});
+    multi->setSelectedValues({ QStringLiteral("2") });
+    merged->setFilters({ status, multi });
     merged->setClearFiltersEnabled(true);
     merged->setHasActiveFilters(true);
     merged->setAlwaysExpanded(true);
     column->addWidget(merged);
-    return section(QStringLiteral("Barra de filtros"), column);
+    return gallerySection(QStringLiteral("Barra de filtros"), column);
 }
 
 } // namespace
 
-QWidget* buildKitGallery()
+QWidget* buildKitGallery(QWidget* parent)
 {
-    auto* gallery = new QWidget;
+    auto* gallery = new QWidget(parent);
     gallery->setObjectName(QStringLiteral("kitGallery"));
     gallery->setAutoFillBackground(true);
-    auto* columns = new QHBoxLayout(gallery);
-    columns->setContentsMargins(24, 24, 24, 24);
+    auto* page = new QVBoxLayout(gallery);
+    page->setContentsMargins(24, 24, 24, 24);
+    page->setSpacing(32);
+    auto* columns = new QHBoxLayout;
     columns->setSpacing(32);
     auto* left = new QVBoxLayout;
     left->setSpacing(24);
@@ -342,7 +333,9 @@ QWidget* buildKitGallery()
     right->addStretch(1);
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
+    page->addLayout(columns);
+    page->addWidget(dataSection());
     return gallery;
 }
 
-} // namespace oravela::tests
+} // namespace oravela::gallery

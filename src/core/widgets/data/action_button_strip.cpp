@@ -1,0 +1,93 @@
+#include "core/widgets/data/action_button_strip.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace oravela {
+
+namespace {
+
+int stripWidth(qsizetype buttons)
+{
+    return buttons == 0 ? 0 : int(buttons) * ActionButtonStrip::buttonSize + int(buttons - 1) * ActionButtonStrip::gap;
+}
+
+} // namespace
+
+ActionButtonStrip::ActionButtonStrip(QList<RecordAction> actions)
+    : m_actions(std::move(actions))
+{
+}
+
+int ActionButtonStrip::fullWidth() const { return stripWidth(m_actions.size()); }
+
+int ActionButtonStrip::width(const QJsonObject& record) const
+{
+    return stripWidth(std::count_if(
+        m_actions.cbegin(), m_actions.cend(), [&](const RecordAction& action) { return action.isShownFor(record); }));
+}
+
+QList<ActionButtonStrip::Hit> ActionButtonStrip::layout(const QRect& area, const QJsonObject& record) const
+{
+    QList<Hit> placed;
+    int left = area.right() + 1 - width(record);
+    const int top = area.top() + (area.height() - buttonSize) / 2;
+    for (const RecordAction& action : m_actions) {
+        if (!action.isShownFor(record))
+            continue;
+        placed.append({ &action, QRect(left, top, buttonSize, buttonSize) });
+        left += buttonSize + gap;
+    }
+    return placed;
+}
+
+std::optional<ActionButtonStrip::Hit> ActionButtonStrip::hitAt(
+    const QRect& area, const QJsonObject& record, QPoint position) const
+{
+    for (const Hit& button : layout(area, record)) {
+        if (button.rect.contains(position))
+            return button;
+    }
+    return std::nullopt;
+}
+
+bool ActionButtonStrip::showToolTip(
+    const QHelpEvent& event, QWidget* viewport, const QRect& area, const QJsonObject& record) const
+{
+    const auto button = hitAt(area, record, event.pos());
+    if (!button || button->action->tooltip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // The tip goes away once the mouse leaves the button.
+    QToolTip::showText(event.globalPos(), button->action->tooltip, viewport, button->rect);
+    return true;
+}
+
+void ActionButtonStrip::paint(
+    QPainter& painter, const QRect& area, const QJsonObject& record, std::optional<QPoint> hover) const
+{
+    const AppColorsExt& colors = appColors();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const Hit& button : layout(area, record)) {
+        const QColor ink = button.action->danger ? colors.danger : colors.inkSoft;
+        if (hover && button.rect.contains(*hover)) {
+            QColor tint = ink;
+            tint.setAlphaF(0.12f);
+            painter.setBrush(tint);
+            painter.drawEllipse(button.rect);
+        }
+        constexpr int inset = (buttonSize - iconSize) / 2;
+        const QRect icon = button.rect.adjusted(inset, inset, -inset, -inset);
+        painter.drawPixmap(icon, iconPixmap(button.action->icon, ink, iconSize, painter.device()->devicePixelRatioF()));
+    }
+    painter.restore();
+}
+
+} // namespace oravela

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/widgets/data/record_action.h"
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+class QHelpEvent;
+class QPainter;
+class QWidget;
+
+namespace oravela {
+
+// A row of small round icon buttons drawn inside an item (table cell, card), right-aligned in the room
+// given, with hit-testing for the delegate that owns it. Buttons a record does not show take no room.
+class ActionButtonStrip
+{
+public:
+    static constexpr int buttonSize = 32;
+    static constexpr int iconSize = 18;
+    static constexpr int gap = 4;
+
+    explicit ActionButtonStrip(QList<RecordAction> actions = {});
+
+    const QList<RecordAction>& actions() const { return m_actions; }
+    bool isEmpty() const { return m_actions.isEmpty(); }
+    // The width of every button, for a column that must fit any record.
+    int fullWidth() const;
+    int width(const QJsonObject& record) const;
+
+    struct Hit
+    {
+        const RecordAction* action;
+        QRect rect;
+    };
+    std::optional<Hit> hitAt(const QRect& area, const QJsonObject& record, QPoint position) const;
+    // Shows the tooltip of the button under a tooltip event (hides any other); true: the event is handled.
+    bool showToolTip(const QHelpEvent& event, QWidget* viewport, const QRect& area, const QJsonObject& record) const;
+    // `hover`: the mouse position, when it is inside the item.
+    void paint(QPainter& painter, const QRect& area, const QJsonObject& record, std::optional<QPoint> hover) const;
+
+private:
+    QList<Hit> layout(const QRect& area, const QJsonObject& record) const;
+
+    QList<RecordAction> m_actions;
+};
+
+} // namespace oravela

@@ -1,0 +1,135 @@
+#include "core/widgets/data/data_card_list.h"
+
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
+
+#include <QKeyEvent>
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QJsonObject recordOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
+
+// The card's title is the text the list's search looks in when no keys are given.
+DataColumn titleColumn(const RecordCardContent& content)
+{
+    DataColumn column;
+    if (content.title)
+        column.reader = [title = content.title](const QJsonObject& record) { return QVariant(title(record)); };
+    return column;
+}
+
+} // namespace
+
+DataCardList::DataCardList(RecordCardContent content, QWidget* parent)
+    : QWidget(parent)
+    , m_model(new JsonRecordModel(this))
+    , m_proxy(new JsonRecordFilterProxy(this))
+    , m_view(new QListView(this))
+    , m_delegate(new RecordCardDelegate(content, m_view))
+{
+    setObjectName(QStringLiteral("dataCardList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_model->setColumns({ titleColumn(content) });
+    m_proxy->setRecordModel(m_model);
+
+    m_view->setObjectName(QStringLiteral("dataCardListView"));
+    // The cards draw their own surface: the list itself is only the page behind them.
+    m_view->setStyleSheet(QStringLiteral("QListView#dataCardListView { background: transparent; border: none; }"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setViewMode(QListView::ListMode);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(m_delegate);
+    m_view->installEventFilter(this);
+    connectDelegate();
+
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(m_proxy, signal, this, &DataCardList::refit);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataCardList::refit);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataCardList::refit);
+}
+
+DataCardList::~DataCardList() = default;
+
+void DataCardList::connectDelegate()
+{
+    connect(m_delegate, &RecordCardDelegate::cardActivated, this,
+        [this](const QModelIndex& index) { Q_EMIT cardActivated(recordOf(index)); });
+    connect(m_delegate, &RecordCardDelegate::pillClicked, this,
+        [this](const QModelIndex& index) { Q_EMIT pillClicked(recordOf(index)); });
+    connect(m_delegate, &RecordCardDelegate::actionTriggered, this,
+        [this](const QModelIndex& index, const QString& key) { Q_EMIT actionTriggered(recordOf(index), key); });
+}
+
+void DataCardList::setRecords(JsonList records) { m_model->setRecords(std::move(records)); }
+
+void DataCardList::setShowPill(bool show)
+{
+    m_delegate->setShowPill(show);
+    m_view->viewport()->update();
+}
+
+void DataCardList::setShowActions(bool show)
+{
+    m_delegate->setShowActions(show);
+    m_view->viewport()->update();
+}
+
+void DataCardList::setActivatable(bool activatable)
+{
+    m_delegate->setActivatable(activatable);
+    m_view->viewport()->update();
+}
+
+void DataCardList::setFitsContent(bool fits)
+{
+    m_fitsContent = fits;
+    m_view->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, fits ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    if (!fits) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    refit();
+}
+
+int DataCardList::contentHeight() const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_view);
+    int height = 0;
+    for (int row = 0; row < m_proxy->rowCount(); ++row)
+        height += m_delegate->sizeHint(option, m_proxy->index(row, 0)).height();
+    return height + 2 * m_view->frameWidth();
+}
+
+void DataCardList::refit()
+{
+    if (m_fitsContent)
+        setFixedHeight(contentHeight());
+}
+
+bool DataCardList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress && m_delegate->isActivatable()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+            Q_EMIT cardActivated(recordOf(m_view->currentIndex()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace oravela

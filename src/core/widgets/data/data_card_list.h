@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/data/record_card_content.h"
+
+#include <QWidget>
+
+class QListView;
+
+namespace oravela {
+
+class JsonRecordFilterProxy;
+class JsonRecordModel;
+class RecordCardDelegate;
+
+// A list of records shown as cards (RecordCardDelegate) over the same model and filter as DataTable.
+// It scrolls by itself, or, fitting its content, is as tall as its cards inside a page that scrolls.
+class DataCardList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DataCardList(RecordCardContent content, QWidget* parent = nullptr);
+    ~DataCardList() override;
+    Q_DISABLE_COPY_MOVE(DataCardList)
+
+    void setRecords(JsonList records);
+    void setShowPill(bool show);
+    void setShowActions(bool show);
+    // A read-only list: clicking a card does nothing.
+    void setActivatable(bool activatable);
+    void setFitsContent(bool fits);
+    bool fitsContent() const { return m_fitsContent; }
+
+    JsonRecordModel* model() const { return m_model; }
+    JsonRecordFilterProxy* proxy() const { return m_proxy; }
+    QListView* view() const { return m_view; }
+    RecordCardDelegate* delegate() const { return m_delegate; }
+
+Q_SIGNALS:
+    void cardActivated(const QJsonObject& record);
+    void pillClicked(const QJsonObject& record);
+    void actionTriggered(const QJsonObject& record, const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectDelegate();
+    void refit();
+    int contentHeight() const;
+
+    JsonRecordModel* m_model;
+    JsonRecordFilterProxy* m_proxy;
+    QListView* m_view;
+    RecordCardDelegate* m_delegate;
+    bool m_fitsContent = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,188 @@
+#include "core/widgets/data/data_column.h"
+
+#include "core/utils/money_text.h"
+#include "core/utils/search_fold.h"
+
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+bool isAbsent(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+std::optional<double> numberOf(const QVariant& value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<QDateTime> dateTimeOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString();
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid())
+        return date.startOfDay();
+    // An instant with an offset is shown on the clinic's own calendar day.
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return moment.isValid() ? std::optional(moment.toLocalTime()) : std::nullopt;
+}
+
+QString moneyText(const QVariant& value)
+{
+    if (isAbsent(value))
+        return moneyFromCents(std::nullopt);
+    const auto cents = numberOf(value);
+    // A text that is not an amount ("****" for a withheld value) is shown as it is.
+    return cents ? formatCents(qRound64(*cents)) : value.toString();
+}
+
+QString dateText(const QVariant& value)
+{
+    if (isAbsent(value))
+        return {};
+    const auto moment = dateTimeOf(value);
+    return moment ? moment->date().toString(QStringLiteral("dd/MM/yyyy")) : value.toString();
+}
+
+QVariant textSortValue(const QVariant& value)
+{
+    if (isAbsent(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::Bool:
+        return value.toBool() ? 1.0 : 0.0;
+    default:
+        return foldSearchText(value.toString());
+    }
+}
+
+} // namespace
+
+DataColumn DataColumn::text(QString key, QString title)
+{
+    DataColumn column;
+    column.key = std::move(key);
+    column.title = std::move(title);
+    return column;
+}
+
+DataColumn DataColumn::money(QString key, QString title)
+{
+    DataColumn column = text(std::move(key), std::move(title));
+    column.kind = DataCellKind::money;
+    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return column;
+}
+
+DataColumn DataColumn::date(QString key, QString title)
+{
+    DataColumn column = text(std::move(key), std::move(title));
+    column.kind = DataCellKind::date;
+    return column;
+}
+
+DataColumn DataColumn::badges(QString title, std::function<DataBadge(const QJsonObject&)> badge)
+{
+    DataColumn column = text({}, std::move(title));
+    column.kind = DataCellKind::badge;
+    column.badge = std::move(badge);
+    return column;
+}
+
+DataColumn DataColumn::actionButtons(QList<RecordAction> actions)
+{
+    DataColumn column;
+    column.kind = DataCellKind::actions;
+    column.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    column.actions = std::move(actions);
+    return column;
+}
+
+DataColumn& DataColumn::readBy(RecordReader read)
+{
+    reader = std::move(read);
+    return *this;
+}
+
+DataColumn& DataColumn::sortBy(RecordReader read)
+{
+    sortReader = std::move(read);
+    return *this;
+}
+
+DataColumn& DataColumn::withWidth(int pixels)
+{
+    width = pixels;
+    return *this;
+}
+
+QVariant DataColumn::value(const QJsonObject& record) const
+{
+    if (reader)
+        return reader(record);
+    if (kind == DataCellKind::badge && badge)
+        return badge(record).label;
+    return key.isEmpty() ? QVariant() : record.value(key).toVariant();
+}
+
+QString DataColumn::displayText(const QJsonObject& record) const
+{
+    switch (kind) {
+    case DataCellKind::money:
+        return moneyText(value(record));
+    case DataCellKind::date:
+        return dateText(value(record));
+    case DataCellKind::actions:
+        return {};
+    case DataCellKind::text:
+    case DataCellKind::badge:
+        break;
+    }
+    const QVariant shown = value(record);
+    // JSON numbers arrive as doubles; whole ones (ids, counts) read as integers, never in exponent form.
+    const double number = shown.toDouble();
+    if (shown.typeId() == QMetaType::Double && std::floor(number) == number && std::abs(number) < 1e15)
+        return QString::number(qint64(number));
+    return shown.toString();
+}
+
+QVariant DataColumn::sortValue(const QJsonObject& record) const
+{
+    const QVariant raw = sortReader ? sortReader(record) : value(record);
+    if (isAbsent(raw))
+        return {};
+    switch (kind) {
+    case DataCellKind::money: {
+        const auto cents = numberOf(raw);
+        return cents ? QVariant(*cents) : textSortValue(raw);
+    }
+    case DataCellKind::date: {
+        const auto moment = dateTimeOf(raw);
+        return moment ? QVariant(*moment) : textSortValue(raw);
+    }
+    case DataCellKind::actions:
+        return {};
+    case DataCellKind::text:
+    case DataCellKind::badge:
+        break;
+    }
+    return textSortValue(raw);
+}
+
+} // namespace oravela

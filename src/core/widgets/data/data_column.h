@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/theme/badge_tone.h"
+#include "core/widgets/data/record_action.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace oravela {
+
+enum class DataCellKind { text, badge, money, date, actions };
+
+struct DataBadge
+{
+    QString label;
+    BadgeTone tone = BadgeTone::neutral;
+
+    bool operator==(const DataBadge&) const = default;
+};
+
+using RecordReader = std::function<QVariant(const QJsonObject&)>;
+
+// One column of a data table: where its value comes from (a record key or a reader), how it is shown and
+// how it sorts. Money values are integer cents; date values are ISO-8601 texts.
+struct DataColumn
+{
+    QString key;
+    RecordReader reader;
+    QString title;
+    DataCellKind kind = DataCellKind::text;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The value the column sorts by, when it is not the shown one (a name sorted by surname).
+    RecordReader sortReader;
+    std::function<DataBadge(const QJsonObject&)> badge;
+    QList<RecordAction> actions;
+    // A fixed width in pixels; 0 shares the room left with the other columns.
+    int width = 0;
+
+    static DataColumn text(QString key, QString title);
+    static DataColumn money(QString key, QString title);
+    static DataColumn date(QString key, QString title);
+    static DataColumn badges(QString title, std::function<DataBadge(const QJsonObject&)> badge);
+    static DataColumn actionButtons(QList<RecordAction> actions);
+
+    DataColumn& readBy(RecordReader read);
+    DataColumn& sortBy(RecordReader read);
+    DataColumn& withWidth(int pixels);
+
+    bool sortable() const { return kind != DataCellKind::actions; }
+    QVariant value(const QJsonObject& record) const;
+    // What the cell shows: money as "R$ 1.234,56", dates as dd/MM/yyyy, a badge as its label.
+    QString displayText(const QJsonObject& record) const;
+    // A value that orders as the user expects: numbers as numbers, dates as QDateTime, texts folded;
+    // absent values stay invalid (they sort last).
+    QVariant sortValue(const QJsonObject& record) const;
+};
+
+} // namespace oravela

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/data/data_column.h"
+
+#include <QWidget>
+
+class QAbstractItemDelegate;
+class QLabel;
+class QTableView;
+
+namespace oravela {
+
+class JsonRecordFilterProxy;
+class JsonRecordModel;
+
+// The table every list of records uses: a QTableView over a JsonRecordModel through a
+// JsonRecordFilterProxy, with the kit's cells (pills, amounts, dates, icon buttons), sorting by a click on
+// a header and a placeholder text when no row is left to show.
+class DataTable : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DataTable(QWidget* parent = nullptr);
+    ~DataTable() override;
+    Q_DISABLE_COPY_MOVE(DataTable)
+
+    void setColumns(QList<DataColumn> columns);
+    void setRecords(JsonList records);
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const;
+
+    JsonRecordModel* model() const { return m_model; }
+    JsonRecordFilterProxy* proxy() const { return m_proxy; }
+    QTableView* view() const { return m_view; }
+
+Q_SIGNALS:
+    // A row was clicked (outside its icon buttons) or Enter was pressed on it.
+    void rowActivated(const QJsonObject& record);
+    void actionTriggered(const QJsonObject& record, const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpView();
+    void installDelegates();
+    QAbstractItemDelegate* delegateFor(const DataColumn& column);
+    void applyColumnWidths();
+    void sortByHeader(int section, Qt::SortOrder order);
+    void activate(const QModelIndex& index);
+    void updatePlaceholder();
+
+    JsonRecordModel* m_model;
+    JsonRecordFilterProxy* m_proxy;
+    QTableView* m_view;
+    QLabel* m_placeholder;
+    QList<QAbstractItemDelegate*> m_columnDelegates;
+    // Set while a click on an icon button is being handled, so the same click does not activate its row.
+    bool m_actionClick = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,64 @@
+#include "core/widgets/data/data_table_header.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/data_table_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+
+constexpr int arrowSize = 14;
+constexpr int arrowGap = 4;
+
+} // namespace
+
+DataTableHeader::DataTableHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setObjectName(QStringLiteral("dataTableHeader"));
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setFixedHeight(dataTableMetrics::headerHeight);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QFont DataTableHeader::titleFont() const
+{
+    QFont title = font();
+    title.setWeight(QFont::DemiBold);
+    return title;
+}
+
+void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    const AppColorsExt& colors = appColors();
+    painter->save();
+    painter->fillRect(rect, colors.background);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.border);
+
+    const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    const bool toRight = alignment.isValid() && (alignment.toInt() & Qt::AlignRight);
+    const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+    QRect text = rect.adjusted(dataTableMetrics::cellPaddingX, 0, -dataTableMetrics::cellPaddingX, 0);
+    const int arrowRoom = sorted ? arrowSize + arrowGap : 0;
+    painter->setFont(titleFont());
+    const QString title = painter->fontMetrics().elidedText(
+        model()->headerData(logicalIndex, orientation()).toString(), Qt::ElideRight, text.width() - arrowRoom);
+    const int titleWidth = painter->fontMetrics().horizontalAdvance(title);
+    painter->setPen(colors.inkSoft);
+    painter->drawText(text, Qt::AlignVCenter | (toRight ? Qt::AlignRight : Qt::AlignLeft), title);
+    if (sorted) {
+        // Beside the title, on the side away from the cell edge the column is aligned to.
+        const int x = toRight ? text.right() + 1 - titleWidth - arrowRoom : text.left() + titleWidth + arrowGap;
+        const AppIconKind arrow
+            = sortIndicatorOrder() == Qt::AscendingOrder ? AppIconKind::arrowUp : AppIconKind::arrowDown;
+        painter->drawPixmap(QRect(x, rect.top() + (rect.height() - arrowSize) / 2, arrowSize, arrowSize),
+            appIconPixmap(arrow, colors.inkSoft, arrowSize));
+    }
+    painter->restore();
+}
+
+} // namespace oravela

@@ -1,0 +1,9 @@
+#include "core/widgets/data/date_cell_delegate.h"
+
+#include "core/theme/app_colors.h"
+
+namespace oravela {
+
+QColor DateCellDelegate::textColor(const QStyleOptionViewItem&) const { return appColors().inkSoft; }
+
+} // namespace oravela

@@ -1,0 +1,112 @@
+#include "core/widgets/data/json_record_model.h"
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> idOf(const QJsonObject& record) { return jsonIdAsString(record.value(QStringLiteral("id"))); }
+
+} // namespace
+
+JsonRecordModel::JsonRecordModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void JsonRecordModel::setColumns(QList<DataColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    endResetModel();
+}
+
+void JsonRecordModel::setRecords(JsonList records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    endResetModel();
+}
+
+void JsonRecordModel::appendRecords(const JsonList& records)
+{
+    if (records.isEmpty())
+        return;
+    beginInsertRows({}, int(m_records.size()), int(m_records.size() + records.size() - 1));
+    m_records.append(records);
+    endInsertRows();
+}
+
+bool JsonRecordModel::replaceRecord(const QJsonObject& record)
+{
+    const auto id = idOf(record);
+    const auto row = id ? rowOfId(*id) : std::nullopt;
+    if (!row)
+        return false;
+    m_records[*row] = record;
+    if (!m_columns.isEmpty())
+        Q_EMIT dataChanged(index(*row, 0), index(*row, int(m_columns.size()) - 1));
+    return true;
+}
+
+bool JsonRecordModel::removeRecord(const QString& id)
+{
+    const auto row = rowOfId(id);
+    if (!row)
+        return false;
+    beginRemoveRows({}, *row, *row);
+    m_records.removeAt(*row);
+    endRemoveRows();
+    return true;
+}
+
+std::optional<int> JsonRecordModel::rowOfId(const QString& id) const
+{
+    for (int row = 0; row < m_records.size(); ++row) {
+        if (idOf(m_records.at(row)) == id)
+            return row;
+    }
+    return std::nullopt;
+}
+
+int JsonRecordModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_records.size()); }
+
+int JsonRecordModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QJsonObject& row = m_records.at(index.row());
+    const DataColumn& cell = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return cell.displayText(row);
+    case Qt::TextAlignmentRole:
+        return cell.alignment.toInt();
+    case SortRole:
+        return cell.sortValue(row);
+    case RecordRole:
+        return row;
+    case BadgeRole:
+        return cell.kind == DataCellKind::badge && cell.badge ? QVariant::fromValue(cell.badge(row)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    if (role == Qt::TextAlignmentRole)
+        return m_columns.at(section).alignment.toInt();
+    return {};
+}
+
+} // namespace oravela

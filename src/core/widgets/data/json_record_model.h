@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/data/data_column.h"
+
+#include <QAbstractTableModel>
+
+#include <optional>
+
+namespace oravela {
+
+// The records of a list as a table: one row per record, one column per DataColumn. Changes signal only
+// what changed (one row replaced, rows appended), so a view keeps its scroll position and selection.
+class JsonRecordModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        // A comparable value: numbers, QDateTime, folded text; invalid when the cell is empty.
+        SortRole = Qt::UserRole + 1,
+        // The whole record (QJsonObject).
+        RecordRole,
+        // The badge of a badge cell (DataBadge).
+        BadgeRole,
+    };
+
+    explicit JsonRecordModel(QObject* parent = nullptr);
+
+    void setColumns(QList<DataColumn> columns);
+    const QList<DataColumn>& columns() const { return m_columns; }
+    const DataColumn& column(int index) const { return m_columns.at(index); }
+
+    void setRecords(JsonList records);
+    // The next server page, after the rows already shown.
+    void appendRecords(const JsonList& records);
+    // Swaps the record with the same id; false when no row has it.
+    bool replaceRecord(const QJsonObject& record);
+    bool removeRecord(const QString& id);
+    std::optional<int> rowOfId(const QString& id) const;
+    const QJsonObject& record(int row) const { return m_records.at(row); }
+    const JsonList& records() const { return m_records; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    JsonList m_records;
+    QList<DataColumn> m_columns;
+};
+
+} // namespace oravela

@@ -1,0 +1,54 @@
+#include "core/widgets/data/kit_cell_delegate.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/data_table_metrics.h"
+
+#include <QPainter>
+
+namespace oravela {
+
+void KitCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const AppColorsExt& colors = appColors();
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, colors.sage50);
+    // Rows are split by a soft rule instead of a grid.
+    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), colors.borderSoft);
+    paintContent(*painter, contentRect(option), option, index);
+}
+
+QSize KitCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int textWidth = QFontMetrics(textFont(option)).horizontalAdvance(text);
+    return { textWidth + 2 * dataTableMetrics::cellPaddingX, dataTableMetrics::rowHeight };
+}
+
+void KitCellDelegate::paintContent(
+    QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter.save();
+    painter.setFont(textFont(option));
+    painter.setPen(textColor(option));
+    const QString text
+        = painter.fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), elideMode(), content.width());
+    painter.drawText(content, int(alignmentOf(index)), text);
+    painter.restore();
+}
+
+QFont KitCellDelegate::textFont(const QStyleOptionViewItem& option) const { return option.font; }
+
+QColor KitCellDelegate::textColor(const QStyleOptionViewItem&) const { return appColors().ink; }
+
+QRect KitCellDelegate::contentRect(const QStyleOptionViewItem& option)
+{
+    return option.rect.adjusted(dataTableMetrics::cellPaddingX, 0, -dataTableMetrics::cellPaddingX, 0);
+}
+
+Qt::Alignment KitCellDelegate::alignmentOf(const QModelIndex& index)
+{
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    return alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace oravela

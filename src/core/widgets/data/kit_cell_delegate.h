@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace oravela {
+
+// A cell of the kit's data table: the row's selection tint, then the cell's content inside the cell
+// padding. Shows the display text in the column's alignment; the kit's other cell delegates paint
+// something else in its place.
+class KitCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Cells only show; a click acts on the row.
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+
+protected:
+    virtual void paintContent(
+        QPainter& painter, const QRect& content, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    virtual QFont textFont(const QStyleOptionViewItem& option) const;
+    virtual QColor textColor(const QStyleOptionViewItem& option) const;
+    virtual Qt::TextElideMode elideMode() const { return Qt::ElideRight; }
+    static QRect contentRect(const QStyleOptionViewItem& option);
+    static Qt::Alignment alignmentOf(const QModelIndex& index);
+};
+
+} // namespace oravela

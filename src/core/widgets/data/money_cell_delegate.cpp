@@ -1,0 +1,12 @@
+#include "core/widgets/data/money_cell_delegate.h"
+
+namespace oravela {
+
+QFont MoneyCellDelegate::textFont(const QStyleOptionViewItem& option) const
+{
+    QFont amount = option.font;
+    amount.setWeight(QFont::Medium);
+    return amount;
+}
+
+} // namespace oravela

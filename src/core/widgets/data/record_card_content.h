@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/widgets/data/record_action.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+struct RecordCardPill
+{
+    QString label;
+    QColor color;
+};
+
+// What a card of a DataCardList shows of its record: a circle of a colour with a white icon (a name of the
+// icon registry), a title, an optional subtitle, an optional status pill and icon buttons.
+struct RecordCardContent
+{
+    std::function<QColor(const QJsonObject&)> circleColor;
+    std::function<QString(const QJsonObject&)> icon;
+    std::function<QString(const QJsonObject&)> title;
+    std::function<QString(const QJsonObject&)> subtitle;
+    std::function<std::optional<RecordCardPill>(const QJsonObject&)> pill;
+    QList<RecordAction> actions;
+};
+
+} // namespace oravela

@@ -1,0 +1,225 @@
+#include "core/widgets/data/record_card_delegate.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/badge_pill.h"
+#include "core/widgets/data/item_hover_tracker.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace oravela {
+
+namespace {
+
+constexpr int padding = 16;
+constexpr int circleSize = 40;
+constexpr int circleIconSize = 22;
+constexpr int spacing = 12;
+constexpr int radius = 12;
+
+QJsonObject recordOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
+
+// The first card sits at the top; each next one leaves the gap above it.
+QRect cardRect(const QRect& item, const QModelIndex& index)
+{
+    return item.adjusted(0, index.row() > 0 ? RecordCardDelegate::gap : 0, 0, 0);
+}
+
+QFont sized(QFont font, int pixels, QFont::Weight weight)
+{
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+RecordCardDelegate::RecordCardDelegate(RecordCardContent content, QAbstractItemView* view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+    , m_hover(new ItemHoverTracker(
+          view, [this](const QModelIndex& index, QPoint position) { return partAt(index, position) != Part::none; },
+          this))
+{
+    setContent(std::move(content));
+}
+
+void RecordCardDelegate::setContent(RecordCardContent content)
+{
+    m_content = std::move(content);
+    m_buttons = ActionButtonStrip(m_content.actions);
+}
+
+void RecordCardDelegate::setShowPill(bool show) { m_showPill = show; }
+
+void RecordCardDelegate::setShowActions(bool show) { m_showActions = show; }
+
+void RecordCardDelegate::setActivatable(bool activatable) { m_activatable = activatable; }
+
+std::optional<RecordCardPill> RecordCardDelegate::pillOf(const QJsonObject& record) const
+{
+    if (!m_showPill || !m_content.pill)
+        return std::nullopt;
+    auto pill = m_content.pill(record);
+    return pill && !pill->label.isEmpty() ? pill : std::nullopt;
+}
+
+RecordCardDelegate::Layout RecordCardDelegate::layout(
+    const QRect& card, const QJsonObject& record, const QFont& font) const
+{
+    Layout parts;
+    parts.card = card;
+    const int middle = card.top() + card.height() / 2;
+    parts.circle = QRect(card.left() + padding, middle - circleSize / 2, circleSize, circleSize);
+    int right = card.right() + 1 - padding;
+    if (m_showActions && !m_buttons.isEmpty()) {
+        const int width = m_buttons.width(record);
+        parts.buttons = QRect(right + padding / 2 - width, card.top(), width, card.height());
+        if (width > 0)
+            right = parts.buttons.left() - spacing;
+    }
+    if (const auto pill = pillOf(record)) {
+        const QSize size = badgePill::size(font, pill->label);
+        parts.pill = QRect(QPoint(right - size.width(), middle - size.height() / 2), size);
+        right = parts.pill.left() - spacing;
+    }
+    const int textLeft = parts.circle.right() + 1 + spacing;
+    parts.text = QRect(textLeft, card.top(), qMax(0, right - textLeft), card.height());
+    return parts;
+}
+
+RecordCardDelegate::Part RecordCardDelegate::partAt(
+    const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const
+{
+    if (!card.contains(position))
+        return Part::none;
+    const Layout parts = layout(card, record, font);
+    if (parts.pill.contains(position))
+        return Part::pill;
+    if (parts.buttons.isValid() && m_buttons.hitAt(parts.buttons, record, position))
+        return Part::button;
+    return m_activatable ? Part::card : Part::none;
+}
+
+RecordCardDelegate::Part RecordCardDelegate::partAt(const QModelIndex& index, QPoint position) const
+{
+    if (m_view->itemDelegateForIndex(index) != this)
+        return Part::none;
+    return partAt(cardRect(m_view->visualRect(index), index), recordOf(index), m_view->font(), position);
+}
+
+QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    // As narrow as the view allows: a card takes the width of the list.
+    return { 0, cardHeight + (index.row() > 0 ? gap : 0) };
+}
+
+void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QJsonObject record = recordOf(index);
+    const Layout parts = layout(cardRect(option.rect, index), record, option.font);
+    paintCard(*painter, parts, record, option.font, m_hover->positionOver(index));
+}
+
+void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
+    std::optional<QPoint> hover) const
+{
+    const AppColorsExt& colors = appColors();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool cardHovered = hover && m_activatable && parts.card.contains(*hover);
+    painter.setPen(QPen(cardHovered ? colors.border : colors.borderSoft, 1));
+    painter.setBrush(colors.surface);
+    painter.drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_content.circleColor ? m_content.circleColor(record) : colors.sage500);
+    painter.drawEllipse(parts.circle);
+    if (m_content.icon) {
+        const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
+            -(circleSize - circleIconSize) / 2, -(circleSize - circleIconSize) / 2);
+        painter.drawPixmap(
+            icon, iconPixmap(m_content.icon(record), Qt::white, circleIconSize, painter.device()->devicePixelRatioF()));
+    }
+    paintTexts(painter, parts.text, record, font);
+    if (const auto pill = pillOf(record)) {
+        BadgeColors pillColors = badgePill::colorsFor(pill->color);
+        // A clickable pill darkens under the mouse.
+        if (hover && parts.pill.contains(*hover))
+            pillColors.fill.setAlphaF(0.24f);
+        badgePill::paint(painter, parts.pill, pill->label, pillColors, font);
+    }
+    if (parts.buttons.isValid())
+        m_buttons.paint(painter, parts.buttons, record, hover);
+    painter.restore();
+}
+
+void RecordCardDelegate::paintTexts(
+    QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const
+{
+    const AppColorsExt& colors = appColors();
+    const QString subtitle = m_content.subtitle ? m_content.subtitle(record) : QString();
+    const QFont titleFont = sized(font, 15, QFont::DemiBold);
+    const QFont subtitleFont = sized(font, 13, QFont::Normal);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int subtitleHeight = subtitle.isEmpty() ? 0 : QFontMetrics(subtitleFont).height() + 2;
+    const int top = area.top() + (area.height() - titleHeight - subtitleHeight) / 2;
+
+    const QString title = m_content.title ? m_content.title(record) : QString();
+    painter.setFont(titleFont);
+    painter.setPen(colors.ink);
+    painter.drawText(QRect(area.left(), top, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+    if (subtitle.isEmpty())
+        return;
+    painter.setFont(subtitleFont);
+    painter.setPen(colors.inkMuted);
+    painter.drawText(QRect(area.left(), top + titleHeight + 2, area.width(), subtitleHeight - 2),
+        Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(subtitle, Qt::ElideRight, area.width()));
+}
+
+bool RecordCardDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QJsonObject record = recordOf(index);
+    const QRect card = cardRect(option.rect, index);
+    const QPoint position = mouse->position().toPoint();
+    const Part part = partAt(card, record, option.font, position);
+    if (part == Part::none || event->type() == QEvent::MouseButtonPress)
+        return part != Part::none;
+    if (part == Part::pill)
+        Q_EMIT pillClicked(index);
+    else if (part == Part::button)
+        Q_EMIT actionTriggered(
+            index, m_buttons.hitAt(layout(card, record, option.font).buttons, record, position)->action->key);
+    else
+        Q_EMIT cardActivated(index);
+    return true;
+}
+
+bool RecordCardDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QJsonObject record = recordOf(index);
+    const Layout parts = layout(cardRect(option.rect, index), record, option.font);
+    if (!parts.buttons.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    return m_buttons.showToolTip(*event, view->viewport(), parts.buttons, record);
+}
+
+} // namespace oravela

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/widgets/data/action_button_strip.h"
+#include "core/widgets/data/record_card_content.h"
+
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+namespace oravela {
+
+class ItemHoverTracker;
+
+// Paints each record of a list as a card (surface, soft border, rounded corners, a gap below) and tells
+// which part a click hit: the status pill, an icon button, or the card itself.
+class RecordCardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int cardHeight = 72;
+    static constexpr int gap = 8;
+    enum class Part { none, card, pill, button };
+
+    RecordCardDelegate(RecordCardContent content, QAbstractItemView* view);
+
+    void setContent(RecordCardContent content);
+    void setShowPill(bool show);
+    void setShowActions(bool show);
+    void setActivatable(bool activatable);
+    bool isActivatable() const { return m_activatable; }
+    // What a click at `position` (viewport coordinates) on the card of `index` would hit.
+    Part partAt(const QModelIndex& index, QPoint position) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+Q_SIGNALS:
+    void cardActivated(const QModelIndex& index);
+    void pillClicked(const QModelIndex& index);
+    void actionTriggered(const QModelIndex& index, const QString& key);
+
+private:
+    struct Layout
+    {
+        QRect card;
+        QRect circle;
+        QRect text;
+        QRect pill;
+        QRect buttons;
+    };
+
+    Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
+    std::optional<RecordCardPill> pillOf(const QJsonObject& record) const;
+    Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
+    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
+        std::optional<QPoint> hover) const;
+    void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
+
+    QAbstractItemView* m_view;
+    RecordCardContent m_content;
+    ActionButtonStrip m_buttons;
+    ItemHoverTracker* m_hover;
+    bool m_showPill = true;
+    bool m_showActions = true;
+    bool m_activatable = true;
+};
+
+} // namespace oravela

@@ -1,0 +1,493 @@
+// The data table of the kit: the record model and its filter/sort proxy (checked by Qt's model tester while
+// they change), the table and the card list driven with the mouse and keyboard.
+
+#include "core/widgets/data/actions_cell_delegate.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/record_card_delegate.h"
+
+#include "kit_test.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+
+namespace {
+
+QJsonObject charge(int id, const QString& patient, const QJsonValue& cents, const QJsonValue& due,
+    const QString& status = QStringLiteral("pending"))
+{
+    return { { QStringLiteral("id"), id }, { QStringLiteral("patient_name"), patient },
+        { QStringLiteral("amount_cents"), cents }, { QStringLiteral("due_date"), due },
+        { QStringLiteral("status"), status } };
+}
+
+JsonList charges()
+{
+    return { charge(1, QStringLiteral("Diego Rocha"), 100000, QStringLiteral("2027-03-10"), QStringLiteral("paid")),
+        charge(2, QStringLiteral("Érica Nunes"), 20000, QStringLiteral("2026-12-31")),
+        charge(3, QStringLiteral("ana souza"), 300000, QStringLiteral("2027-01-05")),
+        charge(4, QStringLiteral("Conceição Araújo"), QJsonValue::Null, QJsonValue::Null),
+        charge(5, QStringLiteral("Bruno Lima"), 9000, QStringLiteral("2027-02-28T23:30:00")) };
+}
+
+DataBadge statusBadge(const QJsonObject& record)
+{
+    return readText(record, u"status") == u"paid" ? DataBadge { QStringLiteral("Pago"), BadgeTone::success }
+                                                  : DataBadge { QStringLiteral("Pendente"), BadgeTone::gold };
+}
+
+enum Column { patientColumn, amountColumn, dueColumn, statusColumn, actionsColumn };
+
+QList<DataColumn> chargeColumns()
+{
+    RecordAction remove { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true };
+    // Paid charges cannot be deleted.
+    remove.shownFor = [](const QJsonObject& record) { return readText(record, u"status") != u"paid"; };
+    return { DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente")),
+        DataColumn::money(QStringLiteral("amount_cents"), QStringLiteral("Valor")),
+        DataColumn::date(QStringLiteral("due_date"), QStringLiteral("Vencimento")),
+        DataColumn::badges(QStringLiteral("Status"), statusBadge),
+        DataColumn::actionButtons(
+            { { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") }, remove }) };
+}
+
+QStringList idsInOrder(const QAbstractItemModel& model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(*jsonIdAsString(model.index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject().value(u"id")));
+    return ids;
+}
+
+class RecordModelTest : public ::testing::Test
+{
+protected:
+    RecordModelTest()
+    {
+        model.setColumns(chargeColumns());
+        proxy.setRecordModel(&model);
+    }
+
+    JsonRecordModel model;
+    JsonRecordFilterProxy proxy;
+    QAbstractItemModelTester modelTester { &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
+    QAbstractItemModelTester proxyTester { &proxy, QAbstractItemModelTester::FailureReportingMode::Fatal };
+};
+
+} // namespace
+
+TEST_F(RecordModelTest, ChangesSignalOnlyWhatChanged)
+{
+    model.setRecords(charges().mid(0, 3));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+
+    model.appendRecords(charges().mid(3));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 3);
+    EXPECT_EQ(inserted.first().at(2).toInt(), 4);
+    EXPECT_EQ(idsInOrder(model), (QStringList { "1", "2", "3", "4", "5" }));
+
+    // The service may send an id as a text: it is the same record.
+    QJsonObject paid
+        = charge(2, QStringLiteral("Érica Nunes"), 20000, QStringLiteral("2026-12-31"), QStringLiteral("paid"));
+    paid[QStringLiteral("id")] = QStringLiteral("2");
+    EXPECT_TRUE(model.replaceRecord(paid));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex(), model.index(1, 0));
+    EXPECT_EQ(changed.first().at(1).toModelIndex(), model.index(1, actionsColumn));
+    EXPECT_EQ(model.index(1, statusColumn).data().toString(), QStringLiteral("Pago"));
+    EXPECT_FALSE(model.replaceRecord(charge(99, QStringLiteral("Ninguém"), 1, QStringLiteral("2027-01-01"))));
+
+    EXPECT_TRUE(model.removeRecord(QStringLiteral("4")));
+    EXPECT_FALSE(model.removeRecord(QStringLiteral("4")));
+    EXPECT_EQ(idsInOrder(model), (QStringList { "1", "2", "3", "5" }));
+    EXPECT_EQ(readText(model.record(3), u"patient_name"), QStringLiteral("Bruno Lima"));
+    model.appendRecords({});
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+TEST_F(RecordModelTest, CellsShowMoneyDatesAndBadgesInPortuguese)
+{
+    model.setRecords(charges());
+    struct Case
+    {
+        int row;
+        int column;
+        QString shown;
+    };
+    const Case cases[] = {
+        { 0, amountColumn, QStringLiteral("R$\u00A01.000,00") },
+        { 1, amountColumn, QStringLiteral("R$\u00A0200,00") },
+        { 3, amountColumn, QStringLiteral("—") },
+        { 0, dueColumn, QStringLiteral("10/03/2027") },
+        { 4, dueColumn, QStringLiteral("28/02/2027") },
+        { 3, dueColumn, QString() },
+        { 0, statusColumn, QStringLiteral("Pago") },
+        { 0, actionsColumn, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        EXPECT_EQ(model.index(c.row, c.column).data().toString(), c.shown);
+    }
+    const auto badge = model.index(1, statusColumn).data(JsonRecordModel::BadgeRole).value<DataBadge>();
+    EXPECT_EQ(badge, (DataBadge { QStringLiteral("Pendente"), BadgeTone::gold }));
+    EXPECT_FALSE(model.index(1, amountColumn).data(JsonRecordModel::BadgeRole).isValid());
+    EXPECT_EQ(Qt::Alignment(model.headerData(amountColumn, Qt::Horizontal, Qt::TextAlignmentRole).toInt()),
+        Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST_F(RecordModelTest, ColumnsSortByValueWithEmptyCellsLast)
+{
+    model.setRecords(charges());
+    struct Case
+    {
+        int column;
+        Qt::SortOrder order;
+        QStringList ids;
+    };
+    // As text, "R$ 1.000,00" would come before "R$ 200,00" and "31/12/2026" after "10/03/2027".
+    const Case cases[] = {
+        { amountColumn, Qt::AscendingOrder, { "5", "2", "1", "3", "4" } },
+        { amountColumn, Qt::DescendingOrder, { "4", "3", "1", "2", "5" } },
+        { dueColumn, Qt::AscendingOrder, { "2", "3", "5", "1", "4" } },
+        { patientColumn, Qt::AscendingOrder, { "3", "5", "4", "1", "2" } },
+        { -1, Qt::AscendingOrder, { "1", "2", "3", "4", "5" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.order);
+        proxy.sort(c.column, c.order);
+        EXPECT_EQ(idsInOrder(proxy), c.ids);
+    }
+    // A sorted list keeps its order as pages arrive and records change.
+    proxy.sort(amountColumn, Qt::AscendingOrder);
+    model.appendRecords({ charge(6, QStringLiteral("Fábio Gomes"), 15000, QStringLiteral("2027-04-01")) });
+    EXPECT_EQ(idsInOrder(proxy), (QStringList { "5", "6", "2", "1", "3", "4" }));
+    model.replaceRecord(charge(5, QStringLiteral("Bruno Lima"), 500000, QStringLiteral("2027-02-28")));
+    EXPECT_EQ(idsInOrder(proxy), (QStringList { "6", "2", "1", "3", "5", "4" }));
+}
+
+TEST_F(RecordModelTest, SearchIgnoresAccentsOrMatchesThemExactly)
+{
+    model.setRecords(charges());
+    using Accents = JsonRecordFilterProxy::AccentMatch;
+    struct Case
+    {
+        QString search;
+        Accents accents;
+        QStringList keys;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        { QStringLiteral("conceicao"), Accents::ignore, {}, { "4" } },
+        { QStringLiteral("ERICA"), Accents::ignore, {}, { "2" } },
+        { QStringLiteral("  araújo "), Accents::ignore, {}, { "4" } },
+        { QStringLiteral("conceicao"), Accents::exact, {}, {} },
+        { QStringLiteral("CONCEIÇÃO"), Accents::exact, {}, { "4" } },
+        { QStringLiteral("1.000,00"), Accents::ignore, {}, { "1" } },
+        { QStringLiteral("pago"), Accents::ignore, {}, { "1" } },
+        { QStringLiteral("pago"), Accents::ignore, { QStringLiteral("patient_name") }, {} },
+        { QStringLiteral("paid"), Accents::ignore, { QStringLiteral("status") }, { "1" } },
+        { QString(), Accents::ignore, {}, { "1", "2", "3", "4", "5" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        proxy.setAccentMatch(c.accents);
+        proxy.setSearchKeys(c.keys);
+        proxy.setSearchText(c.search);
+        EXPECT_EQ(idsInOrder(proxy), c.ids);
+    }
+    proxy.setSearchKeys({});
+    proxy.setRecordFilter([](const QJsonObject& record) { return readText(record, u"status") != u"paid"; });
+    proxy.setSearchText(QStringLiteral("o"));
+    EXPECT_EQ(idsInOrder(proxy), (QStringList { "3", "4", "5" }));
+}
+
+class DataTableTest : public KitTest
+{
+protected:
+    DataTableTest()
+    {
+        resizeWindow(900, 600);
+        table = place(new DataTable);
+        table->setColumns(chargeColumns());
+        table->setRecords(charges());
+        QCoreApplication::processEvents();
+    }
+
+    QTableView* view() const { return table->view(); }
+
+    QPoint cellCenter(int row, int column) const
+    {
+        return view()->visualRect(view()->model()->index(row, column)).center();
+    }
+
+    void clickHeader(int column) const
+    {
+        QHeaderView* header = view()->horizontalHeader();
+        const QPoint at(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Where the user sees the button `key` in the actions cell of `row`, or nothing.
+    std::optional<QPoint> buttonOf(int row, const QString& key) const
+    {
+        const QModelIndex index = view()->model()->index(row, actionsColumn);
+        auto* actions = qobject_cast<ActionsCellDelegate*>(view()->itemDelegateForIndex(index));
+        const QRect cell = view()->visualRect(index);
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (actions->actionAt(index, QPoint(x, cell.center().y())) == key)
+                return QPoint(x + 8, cell.center().y());
+        }
+        return std::nullopt;
+    }
+
+    DataTable* table = nullptr;
+};
+
+TEST_F(DataTableTest, ClickingAHeaderSortsAndAgainReverses)
+{
+    clickHeader(amountColumn);
+    EXPECT_EQ(idsInOrder(*view()->model()), (QStringList { "5", "2", "1", "3", "4" }));
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorSection(), int(amountColumn));
+    clickHeader(amountColumn);
+    EXPECT_EQ(idsInOrder(*view()->model()), (QStringList { "4", "3", "1", "2", "5" }));
+    // The buttons column has no order: the rows and the indicator stay.
+    clickHeader(actionsColumn);
+    EXPECT_EQ(idsInOrder(*view()->model()), (QStringList { "4", "3", "1", "2", "5" }));
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorSection(), int(amountColumn));
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(DataTableTest, ARowButtonReportsItsKeyAndRecordWithoutActivatingTheRow)
+{
+    QSignalSpy actions(table, &DataTable::actionTriggered);
+    QSignalSpy activated(table, &DataTable::rowActivated);
+    clickHeader(patientColumn); // ana souza, Bruno Lima, Conceição Araújo, Diego Rocha, Érica Nunes
+
+    const auto remove = buttonOf(1, QStringLiteral("delete"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, *remove);
+    ASSERT_EQ(actions.count(), 1);
+    EXPECT_EQ(readText(actions.first().at(0).toJsonObject(), u"patient_name"), QStringLiteral("Bruno Lima"));
+    EXPECT_EQ(actions.first().at(1).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(activated.count(), 0);
+
+    QHelpEvent tip(QEvent::ToolTip, *remove, view()->viewport()->mapToGlobal(*remove));
+    QCoreApplication::sendEvent(view()->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Excluir"));
+    QToolTip::hideText();
+
+    // A paid charge offers no delete button; its edit button still works.
+    EXPECT_FALSE(buttonOf(3, QStringLiteral("delete")));
+    const auto edit = buttonOf(3, QStringLiteral("edit"));
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, *edit);
+    ASSERT_EQ(actions.count(), 2);
+    EXPECT_EQ(readText(actions.last().at(0).toJsonObject(), u"patient_name"), QStringLiteral("Diego Rocha"));
+    EXPECT_EQ(actions.last().at(1).toString(), QStringLiteral("edit"));
+    EXPECT_EQ(activated.count(), 0);
+}
+
+TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)
+{
+    QSignalSpy activated(table, &DataTable::rowActivated);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCenter(2, amountColumn));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(readText(activated.first().first().toJsonObject(), u"patient_name"), QStringLiteral("ana souza"));
+
+    // Beside the buttons, the actions cell belongs to the row.
+    const QRect actionsCell = view()->visualRect(view()->model()->index(0, actionsColumn));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(actionsCell.left() + 2, actionsCell.center().y()));
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(readText(activated.last().first().toJsonObject(), u"patient_name"), QStringLiteral("Diego Rocha"));
+
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_Down);
+    QTest::keyClick(view(), Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 3);
+    EXPECT_EQ(readText(activated.last().first().toJsonObject(), u"patient_name"), QStringLiteral("Érica Nunes"));
+}
+
+TEST_F(DataTableTest, PlaceholderShowsWhileNoRowMatches)
+{
+    auto* placeholder = table->findChild<QLabel*>(QStringLiteral("dataTablePlaceholder"));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_FALSE(placeholder->isVisible());
+    table->setPlaceholderText(QStringLiteral("Nenhuma cobrança encontrada."));
+    table->proxy()->setSearchText(QStringLiteral("zzz"));
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->text(), QStringLiteral("Nenhuma cobrança encontrada."));
+    table->proxy()->setSearchText(QString());
+    EXPECT_FALSE(placeholder->isVisible());
+    table->setRecords({});
+    EXPECT_TRUE(placeholder->isVisible());
+    table->model()->appendRecords(charges().mid(0, 1));
+    EXPECT_FALSE(placeholder->isVisible());
+}
+
+namespace {
+
+JsonList rooms(int count)
+{
+    JsonList records;
+    for (int i = 1; i <= count; ++i) {
+        records.append({ { QStringLiteral("id"), i }, { QStringLiteral("name"), QStringLiteral("Sala %1").arg(i) },
+            { QStringLiteral("active"), i % 2 == 1 } });
+    }
+    return records;
+}
+
+RecordCardContent roomCard()
+{
+    RecordCardContent card;
+    card.circleColor = [](const QJsonObject&) { return QColor(0x5A, 0x7A, 0x9B); };
+    card.icon = [](const QJsonObject&) { return QStringLiteral("meeting_room"); };
+    card.title = [](const QJsonObject& room) { return readText(room, u"name"); };
+    card.subtitle = [](const QJsonObject&) { return QStringLiteral("Térreo"); };
+    card.pill = [](const QJsonObject& room) {
+        return RecordCardPill { readBool(room, u"active") ? QStringLiteral("Ativa") : QStringLiteral("Inativa"),
+            Qt::darkGreen };
+    };
+    card.actions = { { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
+        { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    return card;
+}
+
+class CardListTest : public KitTest
+{
+protected:
+    CardListTest()
+    {
+        resizeWindow(700, 600);
+        list = place(new DataCardList(roomCard()));
+        list->setRecords(rooms(3));
+        QCoreApplication::processEvents();
+    }
+
+    // The first point, from the right, on the middle line of card `row` where a click hits `part`.
+    std::optional<QPoint> pointOf(int row, RecordCardDelegate::Part part, int nth = 0) const
+    {
+        const QModelIndex index = list->view()->model()->index(row, 0);
+        const QRect item = list->view()->visualRect(index);
+        const int y = item.bottom() - RecordCardDelegate::cardHeight / 2;
+        int found = 0;
+        RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
+        for (int x = item.right(); x >= item.left(); --x) {
+            const RecordCardDelegate::Part here = list->delegate()->partAt(index, QPoint(x, y));
+            if (here == part && previous != part && found++ == nth)
+                return QPoint(x - 6, y);
+            previous = here;
+        }
+        return std::nullopt;
+    }
+
+    void click(QPoint at) const { QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, at); }
+
+    DataCardList* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(CardListTest, PillButtonsAndCardBodyEachReportTheirRecord)
+{
+    QSignalSpy pills(list, &DataCardList::pillClicked);
+    QSignalSpy actions(list, &DataCardList::actionTriggered);
+    QSignalSpy activated(list, &DataCardList::cardActivated);
+    using Part = RecordCardDelegate::Part;
+
+    const auto pill = pointOf(1, Part::pill);
+    ASSERT_TRUE(pill);
+    click(*pill);
+    ASSERT_EQ(pills.count(), 1);
+    EXPECT_EQ(readText(pills.first().first().toJsonObject(), u"name"), QStringLiteral("Sala 2"));
+
+    // From the right: delete, then edit.
+    const auto remove = pointOf(2, Part::button, 0);
+    const auto edit = pointOf(2, Part::button, 1);
+    ASSERT_TRUE(remove && edit);
+    click(*remove);
+    click(*edit);
+    ASSERT_EQ(actions.count(), 2);
+    EXPECT_EQ(actions.at(0).at(1).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(actions.at(1).at(1).toString(), QStringLiteral("edit"));
+    EXPECT_EQ(readText(actions.at(1).at(0).toJsonObject(), u"name"), QStringLiteral("Sala 3"));
+
+    const auto body = pointOf(0, Part::card);
+    ASSERT_TRUE(body);
+    click(*body);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(readText(activated.first().first().toJsonObject(), u"name"), QStringLiteral("Sala 1"));
+    EXPECT_EQ(pills.count(), 1);
+    EXPECT_EQ(actions.count(), 2);
+
+    // The gap between two cards belongs to neither.
+    const QRect second = list->view()->visualRect(list->view()->model()->index(1, 0));
+    click(QPoint(second.center().x(), second.top() + RecordCardDelegate::gap / 2));
+    EXPECT_EQ(activated.count(), 1);
+
+    QHelpEvent tip(QEvent::ToolTip, *edit, list->view()->viewport()->mapToGlobal(*edit));
+    QCoreApplication::sendEvent(list->view()->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Editar"));
+    QToolTip::hideText();
+}
+
+TEST_F(CardListTest, AReadOnlyListHidesButtonsAndIgnoresClicksOnCards)
+{
+    QSignalSpy actions(list, &DataCardList::actionTriggered);
+    QSignalSpy activated(list, &DataCardList::cardActivated);
+    QSignalSpy pills(list, &DataCardList::pillClicked);
+    const auto button = pointOf(0, RecordCardDelegate::Part::button);
+    ASSERT_TRUE(button);
+    const auto pill = pointOf(0, RecordCardDelegate::Part::pill);
+    ASSERT_TRUE(pill);
+
+    list->setShowActions(false);
+    list->setShowPill(false);
+    list->setActivatable(false);
+    click(*button);
+    click(*pill);
+    click(QPoint(60, 30));
+    list->view()->setFocus();
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    EXPECT_EQ(actions.count(), 0);
+    EXPECT_EQ(pills.count(), 0);
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_FALSE(pointOf(0, RecordCardDelegate::Part::button));
+}
+
+TEST_F(CardListTest, AFittingListGrowsWithItsCardsAndNeverScrolls)
+{
+    list->setFitsContent(true);
+    const int three = list->height();
+    EXPECT_EQ(three, 3 * RecordCardDelegate::cardHeight + 2 * RecordCardDelegate::gap);
+    list->model()->appendRecords(rooms(5).mid(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->height(), three + 2 * (RecordCardDelegate::cardHeight + RecordCardDelegate::gap));
+    EXPECT_EQ(list->view()->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(list->view()->verticalScrollBar()->isVisible());
+    list->proxy()->setSearchText(QStringLiteral("sala 4"));
+    EXPECT_EQ(list->height(), RecordCardDelegate::cardHeight);
+
+    list->setFitsContent(false);
+    list->proxy()->setSearchText(QString());
+    resizeWindow(700, 200);
+    QCoreApplication::processEvents();
+    EXPECT_LT(list->height(), 5 * RecordCardDelegate::cardHeight);
+    EXPECT_GT(list->view()->verticalScrollBar()->maximum(), 0);
+}

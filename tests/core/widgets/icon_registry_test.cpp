@@ -1,0 +1,87 @@
+// The icon registry: every icon the kit names by meaning is a file of the registry and draws in the asked
+// colour at the asked size and ratio; an unknown name draws nothing.
+
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/page/page_state_icon.h"
+
+#include "painted_pixels.h"
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using oravela::tests::isBlank;
+using oravela::tests::paintedPixels;
+
+namespace {
+
+void expectDrawsInColor(const QString& name)
+{
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(hasIcon(name));
+    for (const QColor color : { QColor(0xC4, 0x5C, 0x4C), QColor(Qt::white) }) {
+        const QPixmap pixmap = iconPixmap(name, color, 24, 1.0);
+        ASSERT_EQ(pixmap.size(), QSize(24, 24));
+        const auto pixels = paintedPixels(pixmap, color);
+        EXPECT_GT(pixels.solid, 0);
+        EXPECT_EQ(pixels.offColor, 0);
+    }
+}
+
+} // namespace
+
+TEST(IconRegistryTest, EveryKitAndPageStateIconDrawsInTheAskedColour)
+{
+    for (int kind = 0; kind <= int(AppIconKind::errorOutline); ++kind)
+        expectDrawsInColor(appIconName(AppIconKind(kind)));
+    for (int kind = 0; kind <= int(PageStateIconKind::search); ++kind)
+        expectDrawsInColor(pageStateIconName(PageStateIconKind(kind)));
+}
+
+TEST(IconRegistryTest, TheRoomAndActionIconsAreThere)
+{
+    const char* names[] = { "meeting_room", "chair_alt", "spa", "medical_services", "local_hospital", "biotech",
+        "science", "face", "visibility", "hearing", "child_care", "psychology", "fitness_center", "air", "videocam",
+        "groups", "inventory_2", "wc", "kitchen", "support_agent", "check_circle", "cancel", "edit", "delete", "add",
+        "search", "close", "settings" };
+    for (const char* name : names)
+        expectDrawsInColor(QString::fromLatin1(name));
+}
+
+TEST(IconRegistryTest, PixmapsFollowTheRatioAndIconsTheSizeAsked)
+{
+    const QPixmap sharp = iconPixmap(u"edit", Qt::black, 18, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(36, 36));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(18, 18));
+
+    const QIcon icon = themedIcon(u"edit", QColor(0x5A, 0x7A, 0x9B));
+    for (const int size : { 16, 48 }) {
+        const QPixmap shown = icon.pixmap(QSize(size, size), 2.0);
+        EXPECT_EQ(shown.size(), QSize(size * 2, size * 2));
+        EXPECT_GT(paintedPixels(shown, QColor(0x5A, 0x7A, 0x9B)).solid, 10);
+    }
+    // A disabled button's icon is faded: no pixel stays opaque.
+    EXPECT_EQ(paintedPixels(icon.pixmap(QSize(24, 24), 1.0, QIcon::Disabled), QColor(0x5A, 0x7A, 0x9B)).solid, 0);
+}
+
+TEST(IconRegistryTest, AnUnknownNameDrawsNothingAndWarnsOnce)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+              if (type == QtWarningMsg)
+                  warnings.append(text);
+          });
+    EXPECT_FALSE(hasIcon(u"no_such_icon_in_test"));
+    const QPixmap first = iconPixmap(u"no_such_icon_in_test", Qt::black, 24, 1.0);
+    const QPixmap second = iconPixmap(u"no_such_icon_in_test", Qt::red, 32, 1.0);
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(first.size(), QSize(24, 24));
+    EXPECT_TRUE(isBlank(first));
+    EXPECT_TRUE(isBlank(second));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(u"no_such_icon_in_test"));
+    EXPECT_TRUE(iconPixmap(u"edit", Qt::black, 0).isNull());
+}
