@@ -1,8 +1,6 @@
 // Notices on the root overlay: kinds and durations (on a clock moved by hand), the stack limit, the
 // action and close buttons, and where a notice goes from a dialog.
 
-#include "manual_notice_clock.h"
-
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
@@ -11,6 +9,7 @@
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
 
+#include "manual_notice_clock.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -36,8 +35,8 @@ protected:
     {
         m_scope.overrideWithValue(appNoticeClockProvider, static_cast<AppNoticeClock&>(m_clock));
         const QString preferences = preferencesFilePath(m_folder.path());
-        m_scope.overrideWith(preferencesProvider,
-                             [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+        m_scope.overrideWith(
+            preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
         m_window.resize(900, 600);
         m_overlay = new AppOverlay(&m_window);
         m_overlay->resize(900, 600);
@@ -47,12 +46,15 @@ protected:
     }
 
     AppNoticeHost* host() const { return m_overlay->findChild<AppNoticeHost*>(); }
-    std::vector<AppNoticeHost::Notice> notices() const { return host() ? host()->notices() : std::vector<AppNoticeHost::Notice>{}; }
+    std::vector<AppNoticeHost::Notice> notices() const
+    {
+        return host() ? host()->notices() : std::vector<AppNoticeHost::Notice> {};
+    }
 
     ManualNoticeClock m_clock;
     QTemporaryDir m_folder;
     ProviderScope m_scope;
-    ProviderScope::Installed m_installed{m_scope};
+    ProviderScope::Installed m_installed { m_scope };
     QWidget m_window;
     AppOverlay* m_overlay = nullptr;
     QWidget* m_page = nullptr;
@@ -70,14 +72,15 @@ TEST_F(NoticeTest, KindsStayTheirTimeThenLeaveAfterTheExit)
         std::chrono::milliseconds stays;
     };
     const Case cases[] = {
-        {"info", [](QWidget* c) { AppNotice::info(c, QStringLiteral("Info")); }, AppNoticeType::info, 4s},
-        {"success", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok")); }, AppNoticeType::success, 4s},
-        {"warning", [](QWidget* c) { AppNotice::warning(c, QStringLiteral("Atenção")); }, AppNoticeType::warning, 4s},
-        {"error", [](QWidget* c) { AppNotice::error(c, QStringLiteral("Erro")); }, AppNoticeType::error, 6s},
-        {"explicit", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok"), {.duration = 1500ms}); },
-         AppNoticeType::success, 1500ms},
-        {"show", [](QWidget* c) { AppNotice::show(c, QStringLiteral("Erro"), AppNoticeType::error, {.duration = 10s}); },
-         AppNoticeType::error, 10s},
+        { "info", [](QWidget* c) { AppNotice::info(c, QStringLiteral("Info")); }, AppNoticeType::info, 4s },
+        { "success", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok")); }, AppNoticeType::success, 4s },
+        { "warning", [](QWidget* c) { AppNotice::warning(c, QStringLiteral("Atenção")); }, AppNoticeType::warning, 4s },
+        { "error", [](QWidget* c) { AppNotice::error(c, QStringLiteral("Erro")); }, AppNoticeType::error, 6s },
+        { "explicit", [](QWidget* c) { AppNotice::success(c, QStringLiteral("Ok"), { .duration = 1500ms }); },
+            AppNoticeType::success, 1500ms },
+        { "show",
+            [](QWidget* c) { AppNotice::show(c, QStringLiteral("Erro"), AppNoticeType::error, { .duration = 10s }); },
+            AppNoticeType::error, 10s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +117,7 @@ TEST_F(NoticeTest, ActionClosesThenRunsAndCloseOnlyCloses)
 {
     int undone = 0;
     AppNotice::success(m_page, QStringLiteral("Paciente arquivado"),
-                       {.actionLabel = QStringLiteral("Desfazer"), .onAction = [&undone] { ++undone; }});
+        { .actionLabel = QStringLiteral("Desfazer"), .onAction = [&undone] { ++undone; } });
     AppNotice::info(m_page, QStringLiteral("Outro"));
     const int actionId = notices().front().id;
     const int otherId = notices().back().id;
@@ -157,6 +160,14 @@ TEST_F(NoticeTest, DialogNoticeLandsOnTheRootOverlayAndOutlivesTheDialog)
     EXPECT_EQ(inner->findChildren<AppNoticeHost*>().size(), 0);
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices().front().message, u"Salvo pelo diálogo");
+
+    // The kit's dialogs are windows over the main window, whose overlay sits below its top widget.
+    auto* overWindow = new QDialog(&m_window);
+    overWindow->show();
+    AppNotice::error(overWindow, QStringLiteral("Erro ao salvar"));
+    delete overWindow;
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices().back().message, u"Erro ao salvar");
 }
 
 TEST_F(NoticeTest, CardsSitAtTheTopCentreAndEnterAnimated)
@@ -165,8 +176,9 @@ TEST_F(NoticeTest, CardsSitAtTheTopCentreAndEnterAnimated)
     AppNoticeCard* card = host()->cardOf(notices().front().id);
     EXPECT_EQ(card->progress(), 0.0); // enters from the next frame on
     ASSERT_TRUE(waitUntil([card] { return card->progress() == 1.0; }));
-    const QRect frame = card->findChild<QFrame*>(QStringLiteral("appNoticeCard"))->geometry().translated(
-        card->mapTo(m_overlay, QPoint()));
+    const QRect frame = card->findChild<QFrame*>(QStringLiteral("appNoticeCard"))
+                            ->geometry()
+                            .translated(card->mapTo(m_overlay, QPoint()));
     EXPECT_EQ(frame.top(), 16);
     EXPECT_EQ(frame.width(), 460);
     EXPECT_NEAR(frame.center().x(), m_overlay->width() / 2, 1);
@@ -178,10 +190,11 @@ TEST_F(NoticeTest, EachKindLooksRight)
     m_page->setAutoFillBackground(true);
     AppNotice::info(m_page, QStringLiteral("Sua agenda foi sincronizada."));
     AppNotice::success(m_page, QStringLiteral("Paciente salvo com sucesso."),
-                       {.actionLabel = QStringLiteral("Desfazer"), .onAction = [] {}});
+        { .actionLabel = QStringLiteral("Desfazer"), .onAction = [] {} });
     AppNotice::warning(m_page, QStringLiteral("O horário escolhido está fora do expediente da clínica."));
-    AppNotice::error(m_page, QStringLiteral("Erro ao salvar paciente: Sem conexão com o servidor. Verifique sua "
-                                            "internet e tente novamente em alguns instantes."));
+    AppNotice::error(m_page,
+        QStringLiteral("Erro ao salvar paciente: Sem conexão com o servidor. Verifique sua "
+                       "internet e tente novamente em alguns instantes."));
     ASSERT_TRUE(waitUntil([this] {
         for (const auto& notice : notices()) {
             if (host()->cardOf(notice.id)->progress() < 1.0)

@@ -93,7 +93,7 @@ bool RecordedRequest::hasHeader(const QByteArray& name) const
 
 QJsonValue RecordedRequest::json() const
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         return QJsonValue::Undefined;
@@ -120,10 +120,8 @@ QList<QPair<QString, QString>> RecordedRequest::queryItems() const
 {
     QList<QPair<QString, QString>> items;
     for (const auto& [name, value] : query.queryItems(QUrl::FullyEncoded)) {
-        const auto decode = [](QString text) {
-            return QUrl::fromPercentEncoding(text.replace(u'+', u' ').toLatin1());
-        };
-        items.append({decode(name), decode(value)});
+        const auto decode = [](QString text) { return QUrl::fromPercentEncoding(text.replace(u'+', u' ').toLatin1()); };
+        items.append({ decode(name), decode(value) });
     }
     return items;
 }
@@ -182,10 +180,7 @@ bool FakeService::start(quint16 port)
     return m_port != 0;
 }
 
-QUrl FakeService::origin() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
-}
+QUrl FakeService::origin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
 
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswer answer)
 {
@@ -206,10 +201,17 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandl
     m_routes.insert(m_routes.begin(), std::move(route));
 }
 
-void FakeService::clearRoutes()
+void FakeService::replace(const QByteArray& method, const QString& pattern, FakeAnswer answer)
 {
-    m_routes.clear();
+    on(method, pattern, std::move(answer));
 }
+
+void FakeService::replace(const QByteArray& method, const QString& pattern, FakeHandler handler)
+{
+    on(method, pattern, std::move(handler));
+}
+
+void FakeService::clearRoutes() { m_routes.clear(); }
 
 std::vector<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const QString& path) const
 {
@@ -271,7 +273,7 @@ void FakeService::acceptWebSockets()
 RecordedRequest FakeService::record(const QHttpServerRequest& request)
 {
     RecordedRequest recorded;
-    static const QByteArray methods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
+    static const QByteArray methods[] = { "GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH" };
     const auto method = int(request.method());
     for (int bit = 0; bit < 7; ++bit) {
         if (method == (1 << bit))
@@ -312,7 +314,8 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         return true;
     RecordedRequest recorded = record(request);
     const QStringList segments = splitRawPath(recorded.rawPath);
-    FakeAnswer chosen = FakeAnswer::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}}, 404);
+    FakeAnswer chosen
+        = FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404);
     for (const Route& route : m_routes) {
         if (route.method != recorded.method && route.method != "*")
             continue;
@@ -343,7 +346,7 @@ void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* 
 {
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return;
-    answer(socket, FakeAnswer::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Not found")}}, 404));
+    answer(socket, FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404));
 }
 
 void FakeService::answer(QTcpSocket* socket, const FakeAnswer& answer)

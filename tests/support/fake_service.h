@@ -57,9 +57,9 @@ struct FakeAnswer
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers;
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay { 0 };
     bool dropConnection = false; // close the socket without answering
-    bool hang = false;           // never answer
+    bool hang = false; // never answer
 
     static FakeAnswer json(const QJsonValue& value, int status = 200);
     static FakeAnswer empty(int status = 204);
@@ -95,6 +95,10 @@ public:
     void on(const QByteArray& method, const QString& pattern, FakeAnswer answer);
     // An answer computed from the request.
     void on(const QByteArray& method, const QString& pattern, FakeHandler handler);
+    // An answer that takes precedence over every route declared before it that matches the same requests
+    // (a test making one call of the development service fail).
+    void replace(const QByteArray& method, const QString& pattern, FakeAnswer answer);
+    void replace(const QByteArray& method, const QString& pattern, FakeHandler handler);
     void clearRoutes();
 
     const std::vector<RecordedRequest>& requests() const { return m_requests; }

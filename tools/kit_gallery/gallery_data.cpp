@@ -124,7 +124,7 @@ JsonList rooms()
 RecordCardContent roomCard()
 {
     RecordCardContent card;
-    card.circleColor = [](const QJsonObject& room) { return QColor(readText(room, u"color")); };
+    card.circleColor = [](const QJsonObject& room, int) { return QColor(readText(room, u"color")); };
     card.icon = [](const QJsonObject& room) { return readText(room, u"icon"); };
     card.title = [](const QJsonObject& room) { return readText(room, u"name"); };
     card.subtitle = [](const QJsonObject& room) { return readText(room, u"details"); };

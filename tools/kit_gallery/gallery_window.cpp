@@ -1,7 +1,7 @@
 #include "gallery_window.h"
 
 #include "core/state/provider_scope.h"
-#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 
 #include "kit_gallery.h"

@@ -19,23 +19,18 @@ int AppBreakpoints::screenWidth(const QWidget* context)
 {
     if (!context)
         return 0;
-    return context->window()->width();
+    // The application's window, also for a widget inside a dialog (a window of its own over it).
+    const QWidget* window = context->window();
+    while (window->parentWidget())
+        window = window->parentWidget()->window();
+    return window->width();
 }
 
-bool AppBreakpoints::isCompact(const QWidget* context)
-{
-    return screenWidth(context) < compactBelow;
-}
+bool AppBreakpoints::isCompact(const QWidget* context) { return screenWidth(context) < compactBelow; }
 
-bool AppBreakpoints::isWide(const QWidget* context)
-{
-    return screenWidth(context) >= wideFrom;
-}
+bool AppBreakpoints::isWide(const QWidget* context) { return screenWidth(context) >= wideFrom; }
 
-Breakpoint AppBreakpoints::breakpoint(const QWidget* context)
-{
-    return breakpointForWidth(screenWidth(context));
-}
+Breakpoint AppBreakpoints::breakpoint(const QWidget* context) { return breakpointForWidth(screenWidth(context)); }
 
 bool AppBreakpoints::isDesktop(const QWidget* context)
 {
@@ -43,9 +38,6 @@ bool AppBreakpoints::isDesktop(const QWidget* context)
     return current == Breakpoint::desktop || current == Breakpoint::wide;
 }
 
-bool AppBreakpoints::isMobile(const QWidget* context)
-{
-    return breakpoint(context) == Breakpoint::mobile;
-}
+bool AppBreakpoints::isMobile(const QWidget* context) { return breakpoint(context) == Breakpoint::mobile; }
 
 } // namespace oravela

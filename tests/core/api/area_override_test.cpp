@@ -4,7 +4,7 @@
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/room/room_api.h"
-#include "core/state/latest_patients.h"
+#include "features/patients/state/latest_patients.h"
 
 #include "fake_service.h"
 #include "service_fixture.h"

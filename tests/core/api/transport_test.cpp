@@ -8,6 +8,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/api/request_owner.h"
 
 #include "api_test_helpers.h"
 #include "service_fixture.h"
@@ -300,4 +301,43 @@ TEST_F(ConcurrencyTest, TwoHundredConcurrentRequestsAllComplete)
         fetchItem(ApiCaller(scope().read(httpClientProvider)), apiPath({ u"itens", QString::number(i) }), &done, &ids);
     ASSERT_TRUE(waitUntil([&] { return done == count; }, 20s));
     EXPECT_EQ(ids.size(), count);
+}
+
+TEST_F(TransportTest, ARequestEndsWithItsOwner)
+{
+    service().on("GET", "/v1/lento", FakeAnswer::hanging());
+    service().on("GET", "/v1/ok", FakeAnswer::json(QJsonObject { { "ok", true } }));
+    auto owner = std::make_unique<QObject>();
+    std::optional<RequestFailure::Kind> ended;
+    const auto watch = [&ended](QCoro::Task<QJsonObject> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (const RequestFailure& failure) {
+            ended = failure.kind();
+        }
+    };
+    {
+        const RequestOwnerGuard guard(owner.get());
+        watch(api().fetchObject(ApiRequest::get(QStringLiteral("/v1/lento"))));
+    }
+    // Requests sent after the guard belong to nobody.
+    const QJsonObject unowned = waitForTask(api().fetchObject(ApiRequest::get(QStringLiteral("/v1/ok"))));
+    EXPECT_TRUE(unowned.value("ok").toBool());
+    EXPECT_FALSE(ended);
+
+    owner.reset();
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }, 1s)) << "not left to its time-out";
+    EXPECT_EQ(*ended, RequestFailure::Kind::Cancelled);
+
+    // An owner gone before the answer, even before the request left.
+    auto gone = std::make_unique<QObject>();
+    ended.reset();
+    {
+        const RequestOwnerGuard guard(gone.get());
+        QCoro::Task<QJsonObject> task = api().fetchObject(ApiRequest::get(QStringLiteral("/v1/lento")));
+        gone.reset();
+        watch(std::move(task));
+    }
+    ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }, 1s));
+    EXPECT_EQ(*ended, RequestFailure::Kind::Cancelled);
 }

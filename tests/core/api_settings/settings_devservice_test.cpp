@@ -62,7 +62,8 @@ TEST_F(SettingsDevServiceTest, CatalogueRoomsAndInsurers)
     EXPECT_FALSE(waitForTask(api().procedureCatalog().getProcedureCategories()).isEmpty());
     EXPECT_TRUE(waitForTask(api().procedureCatalog().getPricingConfig()).contains("structural_cost_per_minute"));
 
-    EXPECT_EQ(waitForTask(api().rooms().getRooms(true)).size(), 3);
+    EXPECT_EQ(waitForTask(api().rooms().getRooms(true)).size(), 4);
+    EXPECT_EQ(waitForTask(api().rooms().getRooms()).size(), 5);
     EXPECT_EQ(waitForTask(api().rooms().getAgendaProfessionals(true)).size(), 3);
     const AgendaProfessionalsHistory history = waitForTask(api().rooms().getAgendaProfessionalsWithHistory());
     EXPECT_EQ(history.professionals.size(), 4);

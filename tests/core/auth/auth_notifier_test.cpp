@@ -92,7 +92,7 @@ TEST_F(AuthTest, RestoreEndsWithATextWhenTheSecureStoreFails)
         secureStore().failWrites = c.failWrites;
         service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
 
-        AuthNotifier auth(api(), storage());
+        AuthNotifier auth(api(), units(), storage());
         QSignalSpy changes(&auth, &AuthNotifier::changed);
         ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
         EXPECT_EQ(changes.count(), 1);

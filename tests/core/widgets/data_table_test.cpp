@@ -8,6 +8,7 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/record_card_delegate.h"
 
+#include "card_list_driver.h"
 #include "kit_test.h"
 
 #include <QAbstractItemModelTester>
@@ -356,7 +357,7 @@ JsonList rooms(int count)
 RecordCardContent roomCard()
 {
     RecordCardContent card;
-    card.circleColor = [](const QJsonObject&) { return QColor(0x5A, 0x7A, 0x9B); };
+    card.circleColor = [](const QJsonObject&, int) { return QColor(0x5A, 0x7A, 0x9B); };
     card.icon = [](const QJsonObject&) { return QStringLiteral("meeting_room"); };
     card.title = [](const QJsonObject& room) { return readText(room, u"name"); };
     card.subtitle = [](const QJsonObject&) { return QStringLiteral("Térreo"); };
@@ -380,21 +381,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The first point, from the right, on the middle line of card `row` where a click hits `part`.
     std::optional<QPoint> pointOf(int row, RecordCardDelegate::Part part, int nth = 0) const
     {
-        const QModelIndex index = list->view()->model()->index(row, 0);
-        const QRect item = list->view()->visualRect(index);
-        const int y = item.bottom() - RecordCardDelegate::cardHeight / 2;
-        int found = 0;
-        RecordCardDelegate::Part previous = RecordCardDelegate::Part::none;
-        for (int x = item.right(); x >= item.left(); --x) {
-            const RecordCardDelegate::Part here = list->delegate()->partAt(index, QPoint(x, y));
-            if (here == part && previous != part && found++ == nth)
-                return QPoint(x - 6, y);
-            previous = here;
-        }
-        return std::nullopt;
+        return tests::cardPartPoint(*list, row, part, nth);
     }
 
     void click(QPoint at) const { QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, at); }

@@ -80,6 +80,12 @@ void DataCardList::setShowPill(bool show)
     m_view->viewport()->update();
 }
 
+void DataCardList::setPillClickable(bool clickable)
+{
+    m_delegate->setPillClickable(clickable);
+    m_view->viewport()->update();
+}
+
 void DataCardList::setShowActions(bool show)
 {
     m_delegate->setShowActions(show);

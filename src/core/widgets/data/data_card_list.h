@@ -26,6 +26,7 @@ public:
 
     void setRecords(JsonList records);
     void setShowPill(bool show);
+    void setPillClickable(bool clickable);
     void setShowActions(bool show);
     // A read-only list: clicking a card does nothing.
     void setActivatable(bool activatable);

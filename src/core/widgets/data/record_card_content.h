@@ -16,13 +16,16 @@ struct RecordCardPill
 {
     QString label;
     QColor color;
+    // A name of the icon registry drawn before the label; none when empty.
+    QString icon = {};
 };
 
 // What a card of a DataCardList shows of its record: a circle of a colour with a white icon (a name of the
 // icon registry), a title, an optional subtitle, an optional status pill and icon buttons.
 struct RecordCardContent
 {
-    std::function<QColor(const QJsonObject&)> circleColor;
+    // `shownRow`: the card's position in the list as shown (after filtering), for colours by position.
+    std::function<QColor(const QJsonObject&, int shownRow)> circleColor;
     std::function<QString(const QJsonObject&)> icon;
     std::function<QString(const QJsonObject&)> title;
     std::function<QString(const QJsonObject&)> subtitle;

@@ -58,6 +58,8 @@ void RecordCardDelegate::setContent(RecordCardContent content)
 
 void RecordCardDelegate::setShowPill(bool show) { m_showPill = show; }
 
+void RecordCardDelegate::setPillClickable(bool clickable) { m_pillClickable = clickable; }
+
 void RecordCardDelegate::setShowActions(bool show) { m_showActions = show; }
 
 void RecordCardDelegate::setActivatable(bool activatable) { m_activatable = activatable; }
@@ -85,7 +87,7 @@ RecordCardDelegate::Layout RecordCardDelegate::layout(
             right = parts.buttons.left() - spacing;
     }
     if (const auto pill = pillOf(record)) {
-        const QSize size = badgePill::size(font, pill->label);
+        const QSize size = badgePill::size(font, pill->label, !pill->icon.isEmpty());
         parts.pill = QRect(QPoint(right - size.width(), middle - size.height() / 2), size);
         right = parts.pill.left() - spacing;
     }
@@ -100,7 +102,7 @@ RecordCardDelegate::Part RecordCardDelegate::partAt(
     if (!card.contains(position))
         return Part::none;
     const Layout parts = layout(card, record, font);
-    if (parts.pill.contains(position))
+    if (parts.pill.contains(position) && m_pillClickable)
         return Part::pill;
     if (parts.buttons.isValid() && m_buttons.hitAt(parts.buttons, record, position))
         return Part::button;
@@ -124,11 +126,11 @@ void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     const QJsonObject record = recordOf(index);
     const Layout parts = layout(cardRect(option.rect, index), record, option.font);
-    paintCard(*painter, parts, record, option.font, m_hover->positionOver(index));
+    paintCard(*painter, parts, record, index.row(), option.font, m_hover->positionOver(index));
 }
 
-void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
-    std::optional<QPoint> hover) const
+void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow,
+    const QFont& font, std::optional<QPoint> hover) const
 {
     const AppColorsExt& colors = appColors();
     painter.save();
@@ -139,7 +141,7 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     painter.drawRoundedRect(QRectF(parts.card).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_content.circleColor ? m_content.circleColor(record) : colors.sage500);
+    painter.setBrush(m_content.circleColor ? m_content.circleColor(record, shownRow) : colors.sage500);
     painter.drawEllipse(parts.circle);
     if (m_content.icon) {
         const QRect icon = parts.circle.adjusted((circleSize - circleIconSize) / 2, (circleSize - circleIconSize) / 2,
@@ -151,9 +153,10 @@ void RecordCardDelegate::paintCard(QPainter& painter, const Layout& parts, const
     if (const auto pill = pillOf(record)) {
         BadgeColors pillColors = badgePill::colorsFor(pill->color);
         // A clickable pill darkens under the mouse.
-        if (hover && parts.pill.contains(*hover))
+        if (hover && m_pillClickable && parts.pill.contains(*hover))
             pillColors.fill.setAlphaF(0.24f);
-        badgePill::paint(painter, parts.pill, pill->label, pillColors, font);
+        const QIcon icon = pill->icon.isEmpty() ? QIcon() : themedIcon(pill->icon, pillColors.text);
+        badgePill::paint(painter, parts.pill, pill->label, pillColors, font, icon);
     }
     if (parts.buttons.isValid())
         m_buttons.paint(painter, parts.buttons, record, hover);

@@ -26,6 +26,8 @@ public:
 
     void setContent(RecordCardContent content);
     void setShowPill(bool show);
+    // A pill that does not react is only a label (a user who may not change the status).
+    void setPillClickable(bool clickable);
     void setShowActions(bool show);
     void setActivatable(bool activatable);
     bool isActivatable() const { return m_activatable; }
@@ -57,7 +59,7 @@ private:
     Layout layout(const QRect& item, const QJsonObject& record, const QFont& font) const;
     std::optional<RecordCardPill> pillOf(const QJsonObject& record) const;
     Part partAt(const QRect& card, const QJsonObject& record, const QFont& font, QPoint position) const;
-    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, const QFont& font,
+    void paintCard(QPainter& painter, const Layout& parts, const QJsonObject& record, int shownRow, const QFont& font,
         std::optional<QPoint> hover) const;
     void paintTexts(QPainter& painter, const QRect& area, const QJsonObject& record, const QFont& font) const;
 
@@ -66,6 +68,7 @@ private:
     ActionButtonStrip m_buttons;
     ItemHoverTracker* m_hover;
     bool m_showPill = true;
+    bool m_pillClickable = true;
     bool m_showActions = true;
     bool m_activatable = true;
 };

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -48,20 +49,17 @@ void AppDialogTitle::setIcon(const std::optional<Icon>& icon)
         m_icon->setPixmap(appIconPixmap(icon->kind, icon->color.isValid() ? icon->color : appColors().sage800, 22));
 }
 
-void AppDialogTitle::setShowCloseButton(bool show)
+void AppDialogTitle::setNamedIcon(const QString& name, const QColor& color)
 {
-    m_close->setVisible(show);
+    m_icon->setVisible(true);
+    m_icon->setPixmap(iconPixmap(name, color, 22));
 }
 
-void AppDialogTitle::setCloseAction(std::function<void()> action)
-{
-    m_closeAction = std::move(action);
-}
+void AppDialogTitle::setShowCloseButton(bool show) { m_close->setVisible(show); }
 
-QString AppDialogTitle::text() const
-{
-    return m_text ? m_text->text() : QString();
-}
+void AppDialogTitle::setCloseAction(std::function<void()> action) { m_closeAction = std::move(action); }
+
+QString AppDialogTitle::text() const { return m_text ? m_text->text() : QString(); }
 
 void AppDialogTitle::close()
 {
@@ -76,7 +74,7 @@ void AppDialogTitle::close()
 AppDialogTitle* dialogTitleWithIcon(AppIconKind icon, const QString& title, const QColor& color, QWidget* parent)
 {
     auto* dialogTitle = new AppDialogTitle(title, parent);
-    dialogTitle->setIcon(AppDialogTitle::Icon{icon, color});
+    dialogTitle->setIcon(AppDialogTitle::Icon { icon, color });
     return dialogTitle;
 }
 

@@ -32,6 +32,8 @@ public:
     explicit AppDialogTitle(QWidget* titleWidget, QWidget* parent = nullptr);
 
     void setIcon(const std::optional<Icon>& icon);
+    // An icon of the registry by name (22 px).
+    void setNamedIcon(const QString& name, const QColor& color);
     void setShowCloseButton(bool show);
     void setCloseAction(std::function<void()> action);
 
@@ -49,7 +51,7 @@ private:
 };
 
 // An AppDialogTitle with an icon and a close button.
-AppDialogTitle* dialogTitleWithIcon(AppIconKind icon, const QString& title, const QColor& color = {},
-                                    QWidget* parent = nullptr);
+AppDialogTitle* dialogTitleWithIcon(
+    AppIconKind icon, const QString& title, const QColor& color = {}, QWidget* parent = nullptr);
 
 } // namespace oravela

@@ -40,7 +40,15 @@ AppOverlay* AppOverlay::rootOf(QWidget* context)
         if (auto* overlay = qobject_cast<AppOverlay*>(widget))
             outermost = overlay;
     }
-    return outermost;
+    if (outermost)
+        return outermost;
+    // A dialog is a window of its own over the main window, which holds the overlay below its top.
+    for (QWidget* window = context ? context->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* overlay = window->findChild<AppOverlay*>())
+            return overlay;
+    }
+    return nullptr;
 }
 
 void AppOverlay::resizeEvent(QResizeEvent* event)

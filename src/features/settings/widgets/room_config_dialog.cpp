@@ -6,6 +6,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/theme/accent_palette.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -49,17 +50,9 @@ const QString messageHint = QStringLiteral("Ex.: Olá {primeiro_nome}, sua consu
 
 AppDialogTitle* roomDialogTitle(bool editing)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(iconPixmap(u"meeting_room", currentAccent().primary, 22));
-    layout->addWidget(icon);
-    auto* text = new QLabel(editing ? QStringLiteral("Configurar sala") : QStringLiteral("Nova sala"), row);
-    text->setProperty("textRole", QStringLiteral("dialogTitle"));
-    layout->addWidget(text, 1);
-    return new AppDialogTitle(row);
+    auto* title = new AppDialogTitle(editing ? QStringLiteral("Configurar sala") : QStringLiteral("Nova sala"));
+    title->setNamedIcon(QStringLiteral("meeting_room"), currentAccent().primary);
+    return title;
 }
 
 QList<AppSelectOption> unitOptions(const JsonList& units)
@@ -91,7 +84,8 @@ QWidget* labelledRow(const QString& label, QWidget* content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* title = new QLabel(label, row);
-    title->setProperty("textRole", QStringLiteral("fieldLabel"));
+    title->setObjectName(QStringLiteral("appFieldLabel"));
+    title->setProperty("textRole", QStringLiteral("caption"));
     layout->addWidget(title);
     content->setParent(row);
     layout->addWidget(content);
@@ -207,7 +201,9 @@ void RoomConfigDialog::addColorRow()
 void RoomConfigDialog::addUnitField()
 {
     m_unit = new AppSelectField(QStringLiteral("Clínica"));
-    m_unit->setPlaceholder(QStringLiteral("Selecione a clínica"));
+    m_unit->setPlaceholder(m_unitId && !hasUnit(m_units, *m_unitId)
+            ? QStringLiteral("Unidade %1 (fora da lista)").arg(*m_unitId)
+            : QStringLiteral("Selecione a clínica"));
     m_unit->setOptions(unitOptions(m_units));
     m_unit->setValue(m_unitId ? QVariant(*m_unitId) : QVariant());
     m_unit->setValidator([this](const QVariant&) -> std::optional<QString> {
@@ -228,6 +224,9 @@ void RoomConfigDialog::addResponsibleField()
     m_responsible = new AppSelectField(QStringLiteral("Profissional responsável"));
     m_responsible->setOptions(memberSelectOptionsInt(m_members));
     m_responsible->setValue(m_responsibleId ? QVariant(*m_responsibleId) : QVariant());
+    // A member who left the list stays the room's responsible until someone else is chosen.
+    if (m_responsibleId)
+        m_responsible->setPlaceholder(QStringLiteral("Profissional %1 (fora da lista)").arg(*m_responsibleId));
     connect(m_responsible, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_responsibleId = value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
     });
@@ -299,7 +298,7 @@ void RoomConfigDialog::setIcon(const QString& key)
     m_icon = key;
     if (!m_iconChip)
         return;
-    m_iconChip->setIcon(themedIcon(roomIconFromKey(key), m_color, 20));
+    m_iconChip->setIcon(themedIcon(roomIconFromKey(key), m_color));
     m_iconChip->setToolTip(QStringLiteral("Ícone"));
     const QColor tint(m_color.red(), m_color.green(), m_color.blue(), 36);
     m_iconChip->setStyleSheet(QStringLiteral("QToolButton#roomIconChip { background: %1; border: 1px solid %2; "

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -26,7 +28,7 @@ QToolButton* iconTile(const RoomIconOption& option, bool chosen, const QColor& r
     tile->setFixedSize(44, 44);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setIconSize(QSize(22, 22));
-    tile->setIcon(themedIcon(option.key, chosen ? roomColor : colors.inkSoft, 22));
+    tile->setIcon(themedIcon(option.key, chosen ? roomColor : colors.inkSoft));
     const QColor tint(roomColor.red(), roomColor.green(), roomColor.blue(), 46);
     tile->setStyleSheet(chosen
             ? QStringLiteral("QToolButton { background: %1; border: 2px solid %2; border-radius: 6px; }")
@@ -55,6 +57,7 @@ RoomIconPickerDialog::RoomIconPickerDialog(QWidget* context, const QString& curr
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* grid = new QWidget;
     auto* flow = new FlowLayout(grid, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (const RoomIconOption& option : roomIconOptions()) {
         QToolButton* tile = iconTile(option, option.key == currentKey, roomColor, grid);
         connect(tile, &QToolButton::clicked, this, [this, key = option.key] { closeWith(key); });
@@ -62,6 +65,12 @@ RoomIconPickerDialog::RoomIconPickerDialog(QWidget* context, const QString& curr
         m_tiles.append(tile);
     }
     scroll->setWidget(grid);
+    // Every tile in view when the window allows: the wrap's height at the dialog's inner width.
+    const int inner = width() - layout->contentsMargins().left() - layout->contentsMargins().right();
+    const int wanted = flow->heightForWidth(inner);
+    scroll->setMinimumHeight(std::min(wanted, 420));
+    if (wanted <= 420)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     grid->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);

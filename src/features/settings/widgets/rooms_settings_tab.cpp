@@ -136,7 +136,7 @@ QWidget* RoomsSettingsTab::buildBody()
     });
     column->addWidget(m_search);
 
-    m_cards = new DataCardList(body);
+    m_cards = new DataCardList(cardContent(), body);
     m_cards->setFitsContent(!m_embedded);
     connect(m_cards, &DataCardList::cardActivated, this, [this](const QJsonObject& room) {
         if (canWrite())
@@ -235,42 +235,45 @@ void RoomsSettingsTab::rebuildActions(bool write, int total)
     m_scaffold->setEmptyState(empty);
 }
 
+RecordCardContent RoomsSettingsTab::cardContent()
+{
+    RecordCardContent content;
+    content.circleColor
+        = [](const QJsonObject& room, int shownRow) { return roomColorAt(readText(room, u"color"), shownRow); };
+    content.icon = [](const QJsonObject& room) { return roomIconFromKey(readText(room, u"icon")); };
+    content.title = [](const QJsonObject& room) { return readText(room, u"name"); };
+    content.subtitle = [this](const QJsonObject& room) -> QString {
+        if (!readProvider(authProvider).isAllUnitsScope())
+            return {};
+        const QString unit = readText(room, u"unit_name");
+        return unit.isEmpty() ? jsonIdAsString(room.value(u"unit_id")).value_or(QStringLiteral("Clínica")) : unit;
+    };
+    content.pill = [](const QJsonObject& room) {
+        return isActive(room) ? RecordCardPill { QStringLiteral("Ativa"), activeGreen, QStringLiteral("check_circle") }
+                              : RecordCardPill { QStringLiteral("Inativa"), inactiveRed, QStringLiteral("cancel") };
+    };
+    content.actions = { RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
+    return content;
+}
+
 void RoomsSettingsTab::showRooms()
 {
     const JsonList rooms = filteredRooms();
     const bool write = canWrite();
-    const bool compact = AppBreakpoints::isCompact(this);
-    const bool allUnits = readProvider(authProvider).isAllUnitsScope();
-
-    DataCardStyle style;
-    style.leadingColor = [](const QJsonObject& room, int row) { return roomColorAt(readText(room, u"color"), row); };
-    style.leadingIcon = [](const QJsonObject& room) { return roomIconFromKey(readText(room, u"icon")); };
-    style.title = [](const QJsonObject& room) { return readText(room, u"name"); };
-    if (allUnits) {
-        style.subtitle = [](const QJsonObject& room) {
-            const QString unit = readText(room, u"unit_name");
-            if (!unit.isEmpty())
-                return unit;
-            return jsonIdAsString(room.value(u"unit_id")).value_or(QStringLiteral("Clínica"));
-        };
-    }
-    if (write || !compact) {
-        style.pill = [](const QJsonObject& room) {
-            return isActive(room)
-                ? DataCardPill { QStringLiteral("Ativa"), QStringLiteral("check_circle"), activeGreen }
-                : DataCardPill { QStringLiteral("Inativa"), QStringLiteral("cancel"), inactiveRed };
-        };
-    }
-    style.pillClickable = write;
-    style.activatable = write;
-    if (write && !compact) {
-        style.actions = { RecordAction { QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Editar") },
-            RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true } };
-    }
-    m_cards->setStyle(style);
+    m_cards->setPillClickable(write);
+    m_cards->setActivatable(write);
+    m_cards->setShowActions(write && !AppBreakpoints::isCompact(this));
     m_cards->setRecords(rooms);
     m_cards->setVisible(!rooms.isEmpty());
     m_noMatch->setVisible(rooms.isEmpty() && m_state.hasValue() && !m_state.value()->rooms.isEmpty());
+}
+
+void RoomsSettingsTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Edit and delete buttons leave the cards on compact windows.
+    m_cards->setShowActions(canWrite() && !AppBreakpoints::isCompact(this));
 }
 
 QString RoomsSettingsTab::editingBlockedReason() const

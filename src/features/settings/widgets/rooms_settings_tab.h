@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/widgets/data/record_card_content.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,8 @@ public:
     JsonList filteredRooms() const;
     const LoadState<RoomsData>& state() const { return m_state; }
     bool canWrite() const;
+    // How a room's card is drawn.
+    RecordCardContent cardContent();
 
     PageScaffold* scaffold() const { return m_scaffold; }
     QLineEdit* searchField() const { return m_search; }
@@ -53,6 +56,9 @@ public:
     void openConfig(const std::optional<QJsonObject>& existing);
     void toggleActive(const QJsonObject& room);
     void deleteRoom(const QJsonObject& room);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();

@@ -1,0 +1,402 @@
+// The rooms settings page and the room dialog, driven as a user would against the development service:
+// list, search, switch a room on and off, delete, create and edit, and what a user without the write
+// permission can do.
+
+#include "core/auth/auth_notifier.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/settings/screens/settings_screen.h"
+#include "features/settings/widgets/room_config_dialog.h"
+#include "features/settings/widgets/room_icon_picker_dialog.h"
+#include "features/settings/widgets/rooms_settings_tab.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using Part = RecordCardDelegate::Part;
+
+namespace {
+
+class RoomsTest : public ScreenTest
+{
+protected:
+    RoomsSettingsTab* openTab()
+    {
+        session();
+        auto* tab = show(new RoomsSettingsTab(false));
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() != LoadStatus::loading; }));
+        return tab;
+    }
+
+    static QStringList shownNames(RoomsSettingsTab* tab)
+    {
+        QStringList names;
+        const JsonRecordModel* model = tab->cards()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->record(row).value(u"name").toString());
+        return names;
+    }
+
+    static QJsonObject room(RoomsSettingsTab* tab, const QString& name)
+    {
+        for (const QJsonObject& room : tab->state().value()->rooms) {
+            if (room.value(u"name").toString() == name)
+                return room;
+        }
+        return {};
+    }
+
+    // The last request with this method and path.
+    std::optional<RecordedRequest> sent(const QByteArray& method, const QString& path) const
+    {
+        std::optional<RecordedRequest> last;
+        for (const RecordedRequest& request : const_cast<RoomsTest*>(this)->service().requests()) {
+            if (request.method == method && request.path == path)
+                last = request;
+        }
+        return last;
+    }
+
+    // A user of the demo clinic whose permission list lacks "settings.write".
+    void becomeReadOnly() { changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } }); }
+};
+
+AppFieldFrame* frameOf(QWidget* root, const QWidget* input)
+{
+    for (AppFieldFrame* frame : root->findChildren<AppFieldFrame*>()) {
+        if (frame->input() == input)
+            return frame;
+    }
+    return nullptr;
+}
+
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    for (const QChar c : text)
+        QTest::keyClick(edit, c.toLatin1(), Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(RoomsTest, ListsEveryRoomAndSearchesNamesAndUnits)
+{
+    RoomsSettingsTab* tab = openTab();
+    EXPECT_EQ(tab->scaffold()->status(), PageStatus::data);
+    EXPECT_EQ(shownNames(tab),
+        (QStringList { "Consultório 1", "Consultório 2", "Sala de estética", "Sala de medicação", "Teleconsulta" }));
+    const std::optional<RecordedRequest> rooms = sent("GET", "/v1/settings/rooms");
+    ASSERT_TRUE(rooms);
+    EXPECT_FALSE(rooms->query.hasQueryItem("active")) << "inactive rooms come too";
+    grabToPng(&window(), "rooms_tab");
+
+    const struct
+    {
+        const char* query;
+        QStringList names;
+    } searches[] = {
+        { "jardins", { "Sala de estética", "Teleconsulta" } },
+        { "SALA", { "Sala de estética", "Sala de medicação" } },
+        { "consultorio", {} },
+        { "", { "Consultório 1", "Consultório 2", "Sala de estética", "Sala de medicação", "Teleconsulta" } },
+    };
+    for (const auto& search : searches) {
+        typeInto(tab->searchField(), QString::fromLatin1(search.query));
+        EXPECT_EQ(shownNames(tab), search.names) << search.query;
+        EXPECT_EQ(tab->noMatchLabel()->isVisible(), search.names.isEmpty()) << search.query;
+    }
+    // The badge counts every room, whatever the search shows.
+    typeInto(tab->searchField(), QStringLiteral("consultorio"));
+    const auto* badge = tab->findChild<CountBadge*>();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->label(), u"5 salas");
+}
+
+TEST_F(RoomsTest, FallbackColourFollowsThePositionInTheShownList)
+{
+    RoomsSettingsTab* tab = openTab();
+    // "Sala de medicação" has no colour of its own: fourth shown, then first after a search.
+    const RecordCardContent content = tab->cardContent();
+    const QJsonObject medication = room(tab, QStringLiteral("Sala de medicação"));
+    EXPECT_EQ(content.circleColor(medication, 3).rgba(), 0xFFEC4899);
+    EXPECT_EQ(content.circleColor(medication, 0).rgba(), 0xFF6366F1);
+    EXPECT_EQ(content.circleColor(room(tab, QStringLiteral("Consultório 1")), 0).rgba(), 0xFF0F766E);
+}
+
+TEST_F(RoomsTest, TheStatusPillSwitchesAtOnceAndComesBackWhenTheServiceRefuses)
+{
+    RoomsSettingsTab* tab = openTab();
+    ASSERT_TRUE(clickCardPart(*tab->cards(), 0, Part::pill));
+    EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool()) << "changed before the answer";
+    ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/201").has_value(); }));
+    EXPECT_EQ(sent("PUT", "/v1/settings/rooms/201")->json().toObject(), (QJsonObject { { "active", false } }));
+
+    service().replace("PUT", "/v1/settings/rooms/202", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    ASSERT_TRUE(clickCardPart(*tab->cards(), 1, Part::pill));
+    EXPECT_FALSE(room(tab, QStringLiteral("Consultório 2")).value(u"active").toBool());
+    ASSERT_TRUE(waitUntil([&] { return room(tab, QStringLiteral("Consultório 2")).value(u"active").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao atualizar status: ")) << notices().last().toStdString();
+}
+
+TEST_F(RoomsTest, DeletingAsksFirstThenReloadsAndSaysSo)
+{
+    RoomsSettingsTab* tab = openTab();
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(clickCardPart(*tab->cards(), 4, Part::button, 0)); // from the right: delete
+    waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_FALSE(sent("DELETE", "/v1/settings/rooms/205"));
+
+    ASSERT_TRUE(clickCardPart(*tab->cards(), 4, Part::button, 0));
+    auto* question = visibleDialog<AppDialog>();
+    ASSERT_TRUE(question);
+    const auto* message = question->findChild<QLabel*>(QStringLiteral("confirmMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(),
+        u"Deseja excluir \"Teleconsulta\"?\n\nAgendamentos existentes com esta sala não serão alterados.");
+    for (auto* button : question->findChildren<QPushButton*>()) {
+        if (button->text() == u"Excluir")
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Sala excluída")); }));
+    EXPECT_TRUE(sent("DELETE", "/v1/settings/rooms/205"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 4; }));
+}
+
+TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)
+{
+    RoomsSettingsTab* tab = openTab();
+    becomeReadOnly();
+    EXPECT_FALSE(tab->createButton());
+    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::pill)) << "the pill is only a label";
+    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::button));
+    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::card));
+    tab->openConfig(std::nullopt);
+    EXPECT_FALSE(visibleDialog<RoomConfigDialog>());
+    grabToPng(&window(), "rooms_tab_read_only");
+}
+
+TEST_F(RoomsTest, AFirstLoadThatFailsShowsTheErrorAndRetries)
+{
+    session();
+    bool failing = true;
+    service().replace("GET", "/v1/settings/rooms", [&failing](const RecordedRequest&) {
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 503);
+        return FakeAnswer::json(
+            QJsonObject { { "rooms", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Sala A" } } } } });
+    });
+    auto* tab = show(new RoomsSettingsTab(false));
+    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar salas: "));
+    grabToPng(&window(), "rooms_tab_error");
+
+    failing = false;
+    Q_EMIT tab->scaffold()->retryRequested();
+    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::data; }));
+    EXPECT_EQ(shownNames(tab), QStringList { "Sala A" });
+}
+
+TEST_F(RoomsTest, EditingWaitsForTheMembersWhenTheyFailedToLoad)
+{
+    session();
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject {}, 500));
+    auto* tab = show(new RoomsSettingsTab(false));
+    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::data; }));
+    ASSERT_TRUE(clickCardPart(*tab->cards(), 0, Part::card));
+    EXPECT_FALSE(visibleDialog<RoomConfigDialog>());
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_TRUE(notices().last().startsWith(u"Não foi possível carregar os profissionais: "));
+}
+
+TEST_F(RoomsTest, SavingANewRoomSendsEveryKeyAndReloads)
+{
+    RoomsSettingsTab* tab = openTab();
+    QTest::mouseClick(static_cast<QAbstractButton*>(tab->createButton()), Qt::LeftButton);
+    RoomConfigDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
+    EXPECT_FALSE(dialog->unitSelect()) << "outside the all-units scope";
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    AppFieldFrame* nameFrame = frameOf(dialog, dialog->nameEdit());
+    ASSERT_TRUE(nameFrame);
+    EXPECT_EQ(nameFrame->errorText(), u"Informe o nome da sala.");
+    EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
+
+    typeInto(dialog->nameEdit(), QStringLiteral("Sala 9"));
+    QTest::mouseClick(dialog->swatches().at(2), Qt::LeftButton);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<RoomConfigDialog>(); }));
+    const std::optional<RecordedRequest> created = sent("POST", "/v1/settings/rooms");
+    ASSERT_TRUE(created);
+    const QJsonObject body = created->json().toObject();
+    EXPECT_EQ(body.keys(),
+        (QStringList { "active", "capacity", "color", "icon", "name", "reminder_message", "responsible_user_id",
+            "schedule", "unit_id" }));
+    EXPECT_EQ(body.value("name"), "Sala 9");
+    EXPECT_EQ(body.value("color"), "#F97316");
+    EXPECT_EQ(body.value("icon"), "meeting_room");
+    EXPECT_EQ(body.value("unit_id"), "10");
+    EXPECT_TRUE(body.value("responsible_user_id").isNull());
+    EXPECT_TRUE(body.value("reminder_message").isNull());
+    EXPECT_EQ(body.value("capacity"), 1);
+    EXPECT_EQ(body.value("schedule").toObject().keys().size(), 5);
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains(QStringLiteral("Sala 9")); }));
+}
+
+TEST_F(RoomsTest, EditingKeepsWhatTheListsDoNotKnowAndNormalisesTheRest)
+{
+    session();
+    RoomConfigInputs inputs;
+    inputs.existing = QJsonObject { { "id", 201 }, { "name", "Consultório 1" }, { "icon", "dental" },
+        { "color", "#14b8a6" }, { "unit_id", "99" }, { "responsible_user_id", 42 }, { "capacity", 3 },
+        { "reminder_message", "Olá" }, { "active", false } };
+    inputs.members = { QJsonObject { { "id", 1 }, { "name", "Ana Souza" } } };
+    inputs.units = { QJsonObject { { "id", 10 }, { "name", "Unidade Centro" } } };
+    inputs.currentUnitId = QStringLiteral("10");
+    auto* dialog = new RoomConfigDialog(&window(), inputs);
+    dialog->show();
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "room_dialog_edit");
+
+    EXPECT_EQ(dialog->iconKey(), u"meeting_room");
+    EXPECT_TRUE(dialog->swatches().last()->isChosen());
+    EXPECT_FALSE(dialog->activeSwitch()->isChecked());
+    dialog->messageEdit()->clear();
+    const QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload.value("color"), "#14B8A6");
+    EXPECT_EQ(payload.value("icon"), "meeting_room");
+    EXPECT_EQ(payload.value("unit_id"), "99") << "a unit the list misses is kept, not swapped";
+    EXPECT_EQ(payload.value("responsible_user_id"), 42) << "a member the list misses is kept";
+    EXPECT_EQ(payload.value("capacity"), 3);
+    EXPECT_TRUE(payload.value("reminder_message").isNull());
+    EXPECT_EQ(payload.value("active"), false);
+    delete dialog;
+}
+
+TEST_F(RoomsTest, CapacityTakesOneToFiftyAndTwoDigitsAtMost)
+{
+    session();
+    auto* dialog = new RoomConfigDialog(&window(), RoomConfigInputs {});
+    dialog->show();
+    AppFieldFrame* frame = frameOf(dialog, dialog->capacityEdit());
+    ASSERT_TRUE(frame);
+    const struct
+    {
+        const char* typed;
+        bool valid;
+    } cases[] = { { "", false }, { "0", false }, { "51", false }, { "1", true }, { "50", true } };
+    for (const auto& c : cases) {
+        typeInto(dialog->capacityEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(frame->validate(), c.valid) << c.typed;
+        if (!c.valid)
+            EXPECT_EQ(frame->errorText(), u"Informe um número entre 1 e 50.") << c.typed;
+    }
+    typeInto(dialog->capacityEdit(), QStringLiteral("123"));
+    EXPECT_EQ(dialog->capacityEdit()->text(), u"12");
+    delete dialog;
+}
+
+TEST_F(RoomsTest, AFailedSaveKeepsTheDialogOpenWithEverythingTyped)
+{
+    session();
+    RoomConfigInputs inputs;
+    inputs.existing = QJsonObject { { "id", 202 }, { "name", "Consultório 2" }, { "active", true } };
+    service().replace("PUT", "/v1/settings/rooms/202",
+        FakeAnswer::json(QJsonObject { { "message", "Nome já usado." } }, 422).after(std::chrono::milliseconds(150)));
+    auto* dialog = new RoomConfigDialog(&window(), inputs);
+    dialog->show();
+    typeInto(dialog->nameEdit(), QStringLiteral("Sala nova"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "no leaving while saving";
+    ASSERT_TRUE(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->nameEdit()->text(), u"Sala nova");
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao salvar sala: ")) << notices().last().toStdString();
+    delete dialog;
+}
+
+TEST_F(RoomsTest, ClosingTheDialogMidSaveShowsNothingLater)
+{
+    session();
+    RoomConfigInputs inputs;
+    inputs.existing = QJsonObject { { "id", 202 }, { "name", "Consultório 2" } };
+    service().replace("PUT", "/v1/settings/rooms/202",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(100)));
+    auto* dialog = new RoomConfigDialog(&window(), inputs);
+    dialog->show();
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/202").has_value(); }));
+    delete dialog;
+    waitUntil([] { return false; }, std::chrono::milliseconds(250));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(RoomsTest, TheIconPickerMarksTheCurrentIconAndAnswersTheTileClicked)
+{
+    session();
+    auto* dialog = new RoomConfigDialog(&window(), RoomConfigInputs {});
+    dialog->show();
+    QTest::mouseClick(dialog->iconChip(), Qt::LeftButton);
+    RoomIconPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<RoomIconPickerDialog>()) != nullptr; }));
+    ASSERT_EQ(picker->tiles().size(), 20);
+    grabToPng(picker, "room_icon_picker");
+    QTest::mouseClick(picker->tiles().at(5), Qt::LeftButton); // biotech
+    ASSERT_TRUE(waitUntil([&] { return dialog->iconKey() == u"biotech"; }));
+
+    answers().answerNext(RoomIconPickerDialog::dialogKey, std::nullopt);
+    QTest::mouseClick(dialog->iconChip(), Qt::LeftButton);
+    waitUntil([] { return false; }, std::chrono::milliseconds(30));
+    EXPECT_EQ(dialog->iconKey(), u"biotech") << "closing the picker changes nothing";
+    delete dialog;
+}
+
+TEST_F(RoomsTest, TheAllUnitsScopeAsksForTheUnit)
+{
+    session();
+    changeUser({ { "unit_scope", "all" } });
+    RoomConfigInputs inputs;
+    inputs.units = { QJsonObject { { "id", 10 }, { "name", "Unidade Centro" } } };
+    auto* dialog = new RoomConfigDialog(&window(), inputs);
+    dialog->show();
+    ASSERT_TRUE(dialog->unitSelect());
+    EXPECT_EQ(dialog->unitSelect()->value().toString(), u"") << "no current unit: none chosen";
+    typeInto(dialog->nameEdit(), QStringLiteral("Sala X"));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->unitSelect()->frame()->errorText(), u"Selecione a clínica da sala.");
+    EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
+    delete dialog;
+}
+
+TEST_F(RoomsTest, TheSettingsPageShowsTheRoomsTab)
+{
+    session();
+    auto* screen = show(new SettingsScreen(QStringLiteral("salas")));
+    EXPECT_TRUE(qobject_cast<RoomsSettingsTab*>(screen->tabPage()));
+}
