@@ -177,7 +177,7 @@ QString friendlyNoticeText(const QString& text)
     return lead.isEmpty() ? reason : lead + u' ' + reason;
 }
 
-QString errorReason(std::exception_ptr error)
+QString messageFromError(std::exception_ptr error)
 {
     try {
         if (error)
@@ -195,14 +195,9 @@ QString errorReason(std::exception_ptr error)
     return ErrorTexts::generic;
 }
 
-QString messageFromError(std::exception_ptr error)
-{
-    return errorReason(std::move(error));
-}
-
 QString errorNotice(const QString& context, std::exception_ptr error)
 {
-    return context + QStringLiteral(": ") + errorReason(std::move(error));
+    return context + QStringLiteral(": ") + messageFromError(std::move(error));
 }
 
 QString friendlyPdfErrorMessage(const QString& text)

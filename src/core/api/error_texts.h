@@ -50,9 +50,7 @@ void localizeServerErrorBody(RequestFailure& failure);
 // Replaces a raw request-failure dump inside a notice text by its user text; other texts are unchanged.
 QString friendlyNoticeText(const QString& text);
 
-// The reason of any failure caught by a screen.
-QString errorReason(std::exception_ptr error);
-// The same as errorReason.
+// The reason of any failure caught by a screen: the one way to turn an error into text.
 QString messageFromError(std::exception_ptr error);
 // Screen context + ": " + reason.
 QString errorNotice(const QString& context, std::exception_ptr error);

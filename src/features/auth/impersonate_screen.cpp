@@ -6,6 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/utils/after_next_frame.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_icons.h"
 #include "features/auth/widgets/auth_text_link.h"
@@ -68,7 +69,7 @@ ImpersonateScreen::ImpersonateScreen(QString token, QWidget* parent)
     layout->addWidget(body, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     render();
-    QTimer::singleShot(0, this, &ImpersonateScreen::redeem);
+    afterNextFrame(this, [this] { redeem(); });
 }
 
 ImpersonateScreen::~ImpersonateScreen() = default;

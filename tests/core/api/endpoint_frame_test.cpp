@@ -66,7 +66,7 @@ TEST_F(EndpointTest, ResultShapes)
     service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject { { "n", 3.7 } }));
 
     EXPECT_NE(
-        errorReason(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"))).indexOf("objeto"),
+        messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"))).indexOf("objeto"),
         -1);
     EXPECT_THROW(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items")), ResponseTypeError);
     EXPECT_TRUE(
@@ -132,7 +132,7 @@ TEST_F(EndpointTest, PdfFailuresBecomePlainTextsAndExportsPassThrough)
     const auto exportFailure = requestFailureOf(caller().fetchBytes(ApiRequest::get(apiPath({ u"relatorio.pdf" }))));
     ASSERT_TRUE(exportFailure);
     EXPECT_EQ(exportFailure->status(), 500);
-    EXPECT_EQ(errorReason(errorOf(caller().fetchPdf(ApiRequest::get(apiPath({ u"ausente.pdf" }))))),
+    EXPECT_EQ(messageFromError(errorOf(caller().fetchPdf(ApiRequest::get(apiPath({ u"ausente.pdf" }))))),
         QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode "
                        "scripts\\deploy.cmd api e tente novamente."));
     EXPECT_EQ(waitForTask(caller().fetchPdf(ApiRequest::get(apiPath({ u"pronto.pdf" })))), QByteArray("%PDF-1.7"));
@@ -185,7 +185,7 @@ TEST_F(EndpointTest, UploadTicketOrAnswerWithoutIdIsInvalid)
 {
     service().on(
         "POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject { { "file", QJsonObject { { "id", "f" } } } }));
-    EXPECT_EQ(errorReason(errorOf(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
+    EXPECT_EQ(messageFromError(errorOf(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
         QStringLiteral("Resposta de upload inválida."));
     service().on("POST", "/v1/files/upload-url",
         FakeAnswer::json(QJsonObject { { "upload_url", "http://x" }, { "headers", QJsonObject {} } }));
@@ -193,7 +193,7 @@ TEST_F(EndpointTest, UploadTicketOrAnswerWithoutIdIsInvalid)
         waitForTask(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment")), ResponseTypeError);
 
     service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "file", QJsonObject {} } }));
-    EXPECT_EQ(errorReason(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "text/plain", "email_attachment"))),
+    EXPECT_EQ(messageFromError(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "text/plain", "email_attachment"))),
         QStringLiteral("Resposta de upload inválida."));
     service().clearRequests();
     EXPECT_TRUE(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "texto simples", "email_attachment")));
