@@ -4,14 +4,14 @@ namespace oravela::dev {
 
 class DevContext;
 
-// One function per area; each registers its endpoints and seeds its demo data.
+// One function per area; each loads the area's demo data and generic routes (DevContext::loadArea), then
+// registers the endpoints that have behaviour of their own.
 void registerAuthRoutes(DevContext& context);
 void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
-void registerShellRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -21,7 +21,6 @@ inline void registerAllRoutes(DevContext& context)
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
-    registerShellRoutes(context);
 }
 
 } // namespace oravela::dev
