@@ -10,6 +10,7 @@
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 using namespace oravela;
@@ -126,10 +127,49 @@ struct RouteDeclaration
     const char* pattern;
 };
 
+struct SecondRouteCase
+{
+    RouteDeclaration first;
+    RouteDeclaration second;
+    bool refused;
+};
+
 // The answer's "route" member names the route that answered.
 FakeAnswer named(const char* name) { return FakeAnswer::json(QJsonObject { { "route", name } }); }
 
 } // namespace
+
+TEST_F(FakeServiceTest, ASecondRouteForTheSameRequestsIsRefused)
+{
+    const SecondRouteCase cases[] = {
+        { { "GET", "/v1/rooms" }, { "GET", "/v1/rooms" }, true },
+        { { "GET", "/v1/rooms" }, { "get", "v1/rooms/" }, true },
+        { { "PUT", "/v1/rooms/{id}" }, { "PUT", "/v1/rooms/{roomId}" }, true },
+        { { "GET", "/v1/files/*" }, { "GET", "/v1/files/*" }, true },
+        { { "GET", "/v1/rooms" }, { "POST", "/v1/rooms" }, false },
+        { { "GET", "/v1/rooms/{id}" }, { "GET", "/v1/rooms/events" }, false },
+        { { "GET", "/v1/rooms/{id}" }, { "GET", "/v1/rooms/{id}/history" }, false },
+        { { "GET", "/v1/files" }, { "GET", "/v1/files/*" }, false },
+    };
+    for (const SecondRouteCase& c : cases) {
+        SCOPED_TRACE(std::string(c.second.method) + ' ' + c.second.pattern);
+        FakeService service;
+        service.on(c.first.method, c.first.pattern, named("first"));
+        if (!c.refused) {
+            EXPECT_NO_THROW(service.on(c.second.method, c.second.pattern, named("second")));
+            continue;
+        }
+        try {
+            service.on(c.second.method, c.second.pattern, named("second"));
+            ADD_FAILURE() << "the second route was accepted";
+        } catch (const std::logic_error& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(QByteArray(c.second.method).toUpper())) << error.what();
+            EXPECT_TRUE(message.contains(QLatin1String(c.second.pattern))) << error.what();
+        }
+        EXPECT_NO_THROW(service.replace(c.second.method, c.second.pattern, named("second")));
+    }
+}
 
 TEST_F(FakeServiceTest, TheMostSpecificRouteAnswersWhateverTheOrder)
 {

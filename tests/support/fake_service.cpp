@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <stdexcept>
+
 namespace oravela::tests {
 
 namespace {
@@ -191,8 +193,13 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswe
 
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
-    // Newest first: of two routes for the same requests, the later one answers.
-    m_routes.insert(m_routes.begin(), makeRoute(method, pattern, std::move(handler)));
+    Route route = makeRoute(method, pattern, std::move(handler));
+    for (const Route& other : m_routes) {
+        if (!other.replacement && sameShape(other, route))
+            throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
+                + pattern.toStdString() + " would hide the first; use replace()");
+    }
+    m_routes.insert(m_routes.begin(), std::move(route));
 }
 
 void FakeService::replace(const QByteArray& method, const QString& pattern, FakeAnswer answer)
@@ -298,6 +305,19 @@ FakeService::Route FakeService::makeRoute(const QByteArray& method, const QStrin
     }
     route.handler = std::move(handler);
     return route;
+}
+
+// Two routes that answer exactly the same requests ("{id}" and "{key}" are the same segment).
+bool FakeService::sameShape(const Route& a, const Route& b)
+{
+    if (a.method != b.method || a.wildcardTail != b.wildcardTail || a.segments.size() != b.segments.size())
+        return false;
+    for (qsizetype i = 0; i < a.segments.size(); ++i) {
+        const bool aParameter = isParameter(a.segments.at(i));
+        if (aParameter != isParameter(b.segments.at(i)) || (!aParameter && a.segments.at(i) != b.segments.at(i)))
+            return false;
+    }
+    return true;
 }
 
 // Per segment of the request: 2 for a fixed segment, 1 for a parameter, 0 under the "*" end; compared

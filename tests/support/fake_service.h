@@ -92,9 +92,10 @@ public:
     quint16 port() const { return m_port; }
     QUrl origin() const;
 
-    // A fixed answer (the last one declared for a route wins).
+    // A fixed answer. Throws std::logic_error when the method and pattern already have one (whatever the
+    // names of its "{name}" segments): a second declaration would silently hide the first.
     void on(const QByteArray& method, const QString& pattern, FakeAnswer answer);
-    // An answer computed from the request.
+    // An answer computed from the request; refused like the fixed answer.
     void on(const QByteArray& method, const QString& pattern, FakeHandler handler);
     // An answer that takes precedence over every route declared with on() that matches the same requests,
     // before or after it (a test making one call of the development service fail). The newest replacement
@@ -139,6 +140,7 @@ private:
     };
 
     static Route makeRoute(const QByteArray& method, const QString& pattern, FakeHandler handler);
+    static bool sameShape(const Route& a, const Route& b);
     static QList<int> specificity(const Route& route, qsizetype segmentCount);
     static RecordedRequest record(const QHttpServerRequest& request);
     static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
