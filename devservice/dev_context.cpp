@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace oravela::dev {
 
 DevContext::DevContext(FakeService& server)
@@ -16,11 +18,23 @@ DevContext::DevContext(FakeService& server)
 
 void DevContext::loadArea(const QString& area)
 {
+    // A second load would add every record again.
+    if (m_loadedAreas.contains(area))
+        throw std::runtime_error("demo data area loaded twice: " + area.toStdString());
     const DataFolder folder(m_dataDir);
     for (const auto& [collection, records] : folder.areaCollections(area, RelativeDates()))
         m_store.load(collection, records);
     for (const QJsonValue& entry : folder.manifestEntries(area))
         CollectionRoutes::serve(*this, CollectionSpec::fromJson(entry.toObject()));
+    m_loadedAreas.insert(area);
+}
+
+void DevContext::loadOtherAreas()
+{
+    for (const QString& area : DataFolder(m_dataDir).areas()) {
+        if (!m_loadedAreas.contains(area))
+            loadArea(area);
+    }
 }
 
 QString DevContext::openSession(const QString& userId)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 
 #include <optional>
 
@@ -27,8 +28,11 @@ public:
     void setDataDir(const QString& dir) { m_dataDir = dir; }
     const QString& dataDir() const { return m_dataDir; }
     // Fills the store from the area's data files and serves the collections the manifest lists for it.
-    // Each area's register function calls it first. Throws std::runtime_error for missing or broken data.
+    // An area with routes in C++ calls it first in its register function; loadOtherAreas() loads every
+    // area of the data folder not loaded yet (areas made of data alone). Throws std::runtime_error for
+    // missing or broken data.
     void loadArea(const QString& area);
+    void loadOtherAreas();
 
     // Sessions: token → user id.
     QString openSession(const QString& userId);
@@ -47,6 +51,7 @@ private:
     FakeService& m_server;
     DemoStore m_store;
     QString m_dataDir;
+    QSet<QString> m_loadedAreas;
     QHash<QString, QString> m_sessions;
 };
 

@@ -1,5 +1,6 @@
 // The development service: a loopback stand-in for the Oravela service with a demo clinic.
-//   oravela-devservice [--port N] [--data DIR]     (default 8787, the source tree's devservice/data)
+//   oravela-devservice [--port N] [--data DIR]
+// Port 8787 by default; the data folder by default is DataFolder::defaultPath().
 
 #include "data_folder.h"
 #include "dev_context.h"
@@ -20,7 +21,9 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption portOption(
         QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"), QStringLiteral("8787"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the demo data files."),
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral(
+            "Folder of the demo data files (else ORAVELA_DEVSERVICE_DATA, else the clone's devservice/data)."),
         QStringLiteral("dir"), oravela::dev::DataFolder::defaultPath());
     parser.addOption(portOption);
     parser.addOption(dataOption);

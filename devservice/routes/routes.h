@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dev_context.h"
+
 namespace oravela::dev {
 
-class DevContext;
-
-// One function per area; each loads the area's demo data and generic routes (DevContext::loadArea), then
-// registers the endpoints that have behaviour of their own.
+// One function per area with endpoints of its own; each loads the area's demo data and generic routes
+// (DevContext::loadArea), then registers those endpoints. An area made of data alone needs none.
 void registerAuthRoutes(DevContext& context);
 void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
@@ -21,6 +21,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
+    context.loadOtherAreas();
 }
 
 } // namespace oravela::dev

@@ -3,6 +3,7 @@
 #include "core/api/http_client.h"
 #include "core/api/request_failure.h"
 
+#include "data_folder.h"
 #include "dev_context.h"
 #include "service_fixture.h"
 #include "wait_for.h"
@@ -61,10 +62,16 @@ protected:
         writeFile(m_data.filePath("manifest.json"), manifest);
         writeFile(m_data.filePath("demo/things.json"), things);
         writeFile(m_data.filePath("demo/setup.json"), R"([{"id": 1, "color": "#0F766E"}])");
-        m_context.setDataDir(m_data.path());
-        m_context.loadArea("demo");
-        m_context.store().load("users", QJsonArray { QJsonObject { { "id", 1 } } });
-        m_token = m_context.openSession("1").toUtf8();
+        start(m_context);
+    }
+
+    // Loads the test's data folder into `context` and signs in with it.
+    void start(dev::DevContext& context)
+    {
+        context.setDataDir(m_data.path());
+        context.loadArea("demo");
+        context.store().load("users", QJsonArray { QJsonObject { { "id", 1 } } });
+        m_token = context.openSession("1").toUtf8();
     }
 
     Answer send(ApiRequest request, bool signedIn = true)
@@ -213,4 +220,79 @@ TEST(DevServiceData, BrokenDataStopsTheLoadNamingTheProblem)
     dev::DevContext context(service);
     context.setDataDir(QStringLiteral("/no/such/folder"));
     EXPECT_THROW(context.loadArea("demo"), std::runtime_error);
+}
+
+TEST_F(CollectionRoutesTest, AnEditedDataFileIsServedAfterARestart)
+{
+    EXPECT_EQ(nameOf(send(ApiRequest::get("/v1/things/2")).body.value("thing")), QStringLiteral("Beta"));
+    QByteArray edited = things;
+    edited.replace("\"Beta\"", "\"Beta editado\"");
+    writeFile(m_data.filePath("demo/things.json"), edited);
+
+    service().clearRoutes();
+    dev::DevContext restarted { service() };
+    start(restarted);
+    EXPECT_EQ(nameOf(send(ApiRequest::get("/v1/things/2")).body.value("thing")), QStringLiteral("Beta editado"));
+}
+
+TEST(DevServiceData, AnAreaMadeOfDataAloneIsLoadedWithTheOthers)
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"),
+        R"({"demo": [], "extra": [{"path": "extras", "collection": "extras", "operations": ["list"]}]})");
+    writeFile(data.filePath("demo/things.json"), things);
+    writeFile(data.filePath("extra/extras.json"), R"([{"id": 1}])");
+    writeFile(data.filePath("loose/notes.json"), R"([{"id": 1}, {"id": 2}])");
+    FakeService service;
+    dev::DevContext context(service);
+    context.setDataDir(data.path());
+    context.loadArea("demo");
+    context.loadOtherAreas();
+    EXPECT_EQ(context.store().all("things").size(), 5);
+    EXPECT_EQ(context.store().all("extras").size(), 1);
+    EXPECT_EQ(context.store().all("notes").size(), 2);
+    EXPECT_THROW(context.loadArea("demo"), std::runtime_error);
+}
+
+TEST(DevServiceData, TheFolderComesFromTheVariableElseFromTheClone)
+{
+    const QByteArray saved = qgetenv("ORAVELA_DEVSERVICE_DATA");
+    qunsetenv("ORAVELA_DEVSERVICE_DATA");
+    EXPECT_TRUE(QFileInfo(QDir(dev::DataFolder::defaultPath()).filePath("manifest.json")).isFile())
+        << dev::DataFolder::defaultPath().toStdString();
+
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"), "{}");
+    writeFile(data.filePath("demo/things.json"), things);
+    qputenv("ORAVELA_DEVSERVICE_DATA", data.path().toUtf8());
+    FakeService service;
+    dev::DevContext context(service);
+    context.loadArea("demo");
+    EXPECT_EQ(context.store().all("things").size(), 5);
+    if (saved.isNull())
+        qunsetenv("ORAVELA_DEVSERVICE_DATA");
+    else
+        qputenv("ORAVELA_DEVSERVICE_DATA", saved);
+}
+
+TEST(DevServiceData, NothingOutsideTheFolderIsRead)
+{
+    QTemporaryDir outside;
+    writeFile(outside.filePath("demo/things.json"), things);
+    writeFile(outside.filePath("secret.json"), "[]");
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"), "{}");
+    ASSERT_TRUE(QDir(data.path()).mkpath("links"));
+    ASSERT_TRUE(QFile::link(outside.filePath("secret.json"), data.filePath("links/secret.json")));
+
+    const QString outsideDemo = QStringLiteral("../%1/demo").arg(QFileInfo(outside.path()).fileName());
+    for (const QString& area : { outsideDemo, outside.filePath("demo"), QStringLiteral("links") }) {
+        SCOPED_TRACE(area.toStdString());
+        FakeService service;
+        dev::DevContext context(service);
+        context.setDataDir(data.path());
+        EXPECT_THROW(context.loadArea(area), std::runtime_error);
+        EXPECT_TRUE(context.store().all("things").isEmpty());
+        EXPECT_TRUE(context.store().all("secret").isEmpty());
+    }
 }
