@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace oravela;
@@ -82,6 +83,14 @@ TEST_F(EndpointTest, ResultShapes)
         QStringLiteral("Registro enviado."));
     EXPECT_TRUE(waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"sem" })), "settings")).isEmpty());
     EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagem" })), "n")), 3);
+    // A count is read exactly up to the largest 64-bit integer; past it there is no count.
+    service().on("GET", "/v1/contagens",
+        FakeAnswer::json(QJsonObject { { "max", std::numeric_limits<qint64>::max() }, { "huge", 1e300 },
+            { "huge_text", "-1e300" }, { "text", " 12 " } }));
+    const std::pair<const char*, qint64> counts[]
+        = { { "max", std::numeric_limits<qint64>::max() }, { "huge", 0 }, { "huge_text", 0 }, { "text", 12 } };
+    for (const auto& [key, count] : counts)
+        EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagens" })), key)), count) << key;
     const QJsonObject lists = waitForTask(caller().fetchLists(ApiRequest::get(apiPath({ u"grupos" })), { "a", "b" }));
     EXPECT_EQ(lists.value("a").toArray().size(), 1);
     EXPECT_TRUE(lists.value("b").toArray().isEmpty());
