@@ -61,10 +61,11 @@ public:
     // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character.
     static QString maskSensitive(const QString& text);
 
-    // The money text of an amount in reais; the empty text when there is none.
+    // The money text of an amount in reais; the empty text when there is none or it lies past maxMoneyCents.
     static QString formatCurrency(std::optional<double> amount);
     // Reads a typed amount: every character but digits and "," is dropped and "," is the decimal point.
-    // The sign survives only when the field allows negative values (a "-" before the first digit).
+    // The sign survives only when the field allows negative values (a "-" before the first digit). An
+    // amount past maxMoneyCents is no amount, for both readers.
     static std::optional<double> parseCurrency(const QString& text, bool allowNegative = false);
     // The same reading as exact cents (rounded half up past the second decimal).
     static std::optional<qint64> parseCurrencyCents(const QString& text, bool allowNegative = false);
