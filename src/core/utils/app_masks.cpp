@@ -4,6 +4,7 @@
 #include "core/utils/money_text.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <limits>
@@ -177,9 +178,18 @@ QString AppMasks::maskSensitive(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    if (text.size() <= 4)
+    // Characters as the reader sees them: an emoji or a letter with its accent is one, however many code
+    // units it takes.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype characters = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++characters;
+    if (characters <= 4)
         return QStringLiteral("****");
-    return QString(text.size() - 4, u'*') + text.right(4);
+    finder.toEnd();
+    for (int i = 0; i < 4; ++i)
+        finder.toPreviousBoundary();
+    return QString(characters - 4, u'*') + text.mid(finder.position());
 }
 
 QString AppMasks::formatCurrency(std::optional<double> amount)

@@ -58,7 +58,8 @@ public:
     // A leading 55 of 12 or 13 digits is dropped; 11 digits in the mobile form, 10 in the landline form;
     // any other text unchanged.
     static QString formatPhone(const QString& text);
-    // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character.
+    // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character. A
+    // character is what the reader sees as one (an emoji, a letter with a combining accent).
     static QString maskSensitive(const QString& text);
 
     // The money text of an amount in reais; the empty text when there is none or it lies past maxMoneyCents.

@@ -385,9 +385,22 @@ TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
         SCOPED_TRACE(input);
         EXPECT_EQ(AppMasks::formatPhone(input), expected);
     }
-    EXPECT_EQ(AppMasks::maskSensitive(""), "");
-    EXPECT_EQ(AppMasks::maskSensitive("abcd"), "****");
-    EXPECT_EQ(AppMasks::maskSensitive("abcde"), "*bcde");
-    EXPECT_EQ(AppMasks::maskSensitive("12345678901"), "*******8901");
+    // One "*" per character the reader sees, and only whole characters shown.
+    const std::pair<const char*, const char*> sensitive[] = {
+        {"", ""},
+        {"abcd", "****"},
+        {"abcde", "*bcde"},
+        {"12345678901", "*******8901"},
+        {"😀😀😀😀", "****"},
+        {"😀😀😀😀😀", "*😀😀😀😀"},
+        {"12345😀", "**345😀"},
+        {"😀1234", "*1234"},
+        {"abcde\u0301", "*bcde\u0301"},
+        {"joe\u0301123", "**e\u0301123"},
+    };
+    for (const auto& [input, expected] : sensitive) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(AppMasks::maskSensitive(QString::fromUtf8(input)), QString::fromUtf8(expected));
+    }
     EXPECT_EQ(AppMasks::strip(u"(11) 9-8"), "1198");
 }
