@@ -89,7 +89,7 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("GET", "/v1/caso", c.answer);
+        service().replace("GET", "/v1/caso", c.answer);
         const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({ u"caso" }))));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), Kind::BadResponse);

@@ -407,7 +407,7 @@ TEST_F(AccountEndpointsTest, UnusualAnswerShapes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("*", "/v1/*", c.answer);
+        service().replace("*", "/v1/*", c.answer);
         c.check(api());
     }
 }
@@ -446,7 +446,7 @@ TEST_F(AccountEndpointsTest, MissingRequiredPartsAreTypeErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("*", "/v1/*", FakeAnswer::json(c.answer));
+        service().replace("*", "/v1/*", FakeAnswer::json(c.answer));
         EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
     }
 }
@@ -456,15 +456,15 @@ TEST_F(AccountEndpointsTest, TrackCertificateIsAbsentOnlyWhenMissing)
     service().on("GET", "/v1/academy/tracks/t1/certificate", FakeAnswer::json(QJsonObject { { "message", "x" } }, 404));
     EXPECT_FALSE(waitForTask(api().academy().getAcademyTrackCertificate("t1")));
 
-    service().on(
+    service().replace(
         "GET", "/v1/academy/tracks/t1/certificate", FakeAnswer::json(QJsonObject { { "data", QJsonValue::Null } }));
     EXPECT_FALSE(waitForTask(api().academy().getAcademyTrackCertificate("t1")));
 
-    service().on("GET", "/v1/academy/tracks/t1/certificate",
+    service().replace("GET", "/v1/academy/tracks/t1/certificate",
         FakeAnswer::json(QJsonObject { { "data", QJsonObject { { "url", "https://c" } } } }));
     EXPECT_EQ(waitForTask(api().academy().getAcademyTrackCertificate("t1")), (QJsonObject { { "url", "https://c" } }));
 
-    service().on("GET", "/v1/academy/tracks/t1/certificate", FakeAnswer::json(QJsonObject {}, 500));
+    service().replace("GET", "/v1/academy/tracks/t1/certificate", FakeAnswer::json(QJsonObject {}, 500));
     try {
         waitForTask(api().academy().getAcademyTrackCertificate("t1"));
         ADD_FAILURE() << "a 500 answer must fail";
@@ -481,9 +481,9 @@ TEST_F(AccountEndpointsTest, CompanyLookupAnswersNothingOnBadInputAndFailedReque
 
     service().on("GET", "/v1/public/company/{cnpj}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 404));
     EXPECT_FALSE(waitForTask(api().publicPages().lookupCompany("12345678000195")));
-    service().on("GET", "/v1/public/company/{cnpj}", FakeAnswer::dropped());
+    service().replace("GET", "/v1/public/company/{cnpj}", FakeAnswer::dropped());
     EXPECT_FALSE(waitForTask(api().publicPages().lookupCompany("12345678000195")));
-    service().on("GET", "/v1/public/company/{cnpj}",
+    service().replace("GET", "/v1/public/company/{cnpj}",
         FakeAnswer::json(QJsonObject { { "company", QJsonObject { { "name", "ACME LTDA" } } } }));
     EXPECT_EQ(
         waitForTask(api().publicPages().lookupCompany("12345678000195")), (QJsonObject { { "name", "ACME LTDA" } }));

@@ -10,7 +10,7 @@ RecordedRequest recordCall(
     FakeService& service, const ApiAreas& api, const EndpointCall& call, const FakeAnswer& answer)
 {
     service.clearRequests();
-    service.on("*", QStringLiteral("/v1/*"), answer);
+    service.replace("*", QStringLiteral("/v1/*"), answer);
     try {
         waitForTask(call(api));
     } catch (const ResponseTypeError&) {

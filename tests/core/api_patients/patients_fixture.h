@@ -62,7 +62,7 @@ protected:
     ApiAreas api() { return ApiAreas(scope()); }
 
     // Every path under /v1/ answers `answer` from now on.
-    void answerAll(FakeAnswer answer) { service().on("*", "/v1/*", std::move(answer)); }
+    void answerAll(FakeAnswer answer) { service().replace("*", "/v1/*", std::move(answer)); }
 
     // Runs `call` against `answer`; returns the request the service received.
     RecordedRequest sent(const PatientCall& call, FakeAnswer answer = FakeAnswer::json(QJsonObject {}))

@@ -37,7 +37,7 @@ protected:
     ApiAreas api() { return ApiAreas(scope()); }
 
     // Answers every request under /v1/ with `answer`.
-    void answerAll(FakeAnswer answer) { service().on("*", "/v1/*", std::move(answer)); }
+    void answerAll(FakeAnswer answer) { service().replace("*", "/v1/*", std::move(answer)); }
 
     // Runs `call` against `answer` and returns the request the service received.
     RecordedRequest sent(const SettingsCall& call, const QJsonValue& answer = answerForAnyShape())

@@ -95,7 +95,7 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
     type(field(&screen, "Senha"), "errada");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("POST", "/v1/auth/login", c.answer);
+        service().replace("POST", "/v1/auth/login", c.answer);
         click(&screen, "Entrar");
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
         EXPECT_TRUE(entrar(&screen)->isEnabled());
@@ -106,7 +106,7 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
 
 TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
 {
-    service().on("GET", "/v1/auth/google/config",
+    service().replace("GET", "/v1/auth/google/config",
         FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
     answerMe(sampleUser(1, 10));
     answerTenants(2);
@@ -132,7 +132,7 @@ TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
 
 TEST_F(AuthScreenTest, WithoutGoogleLoginThereIsNoBrowserButton)
 {
-    service().on(
+    service().replace(
         "GET", "/v1/auth/google/config", FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "" } }));
     auth();
     LoginScreen screen;

@@ -214,6 +214,8 @@ TEST_F(HomeShellTest, ClosingDialogsAfterTheViewIsGoneNavigatesNowhere)
 // The program's root with the development service: log in, land in the shell, move with the sidebar.
 TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
 {
+    // The development service answers every call, the fixture's auth answers included.
+    service().clearRoutes();
     dev::DevContext context { service() };
     dev::registerAllRoutes(context);
     OravelaApp app;
