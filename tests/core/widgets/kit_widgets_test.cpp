@@ -213,7 +213,9 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
     auto* grid = place(new KpiGrid(builders));
     ASSERT_TRUE(waitUntil([&] { return grid->cards().size() == 4; }));
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(grid->cards().begin(), grid->cards().end(),
+        // One copy: cards() answers a new list each call, so two calls give iterators into two lists.
+        const QList<KpiCard*> cards = grid->cards();
+        return std::all_of(cards.begin(), cards.end(),
                            [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
     }));
 }
