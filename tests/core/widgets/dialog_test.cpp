@@ -27,6 +27,7 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -167,7 +168,7 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     QTest::keyClick(name, Qt::Key_Y);
     dialog->dialogTitle()->closeButton()->click();
     AppDialog* question = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (question = openDialog<AppDialog>({dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
     EXPECT_EQ(question->windowTitle(), QStringLiteral("Descartar alterações?"));
     EXPECT_TRUE(dialog->isVisible());
     QPushButton* keep = nullptr;
@@ -216,7 +217,7 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
 
     auto task = showAppChoiceDialog(m_page, two, "", "Exportar");
     AppChoiceDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<AppChoiceDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     QTest::mouseClick(open->cards().at(1), Qt::LeftButton);
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
 }
@@ -252,7 +253,7 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
 
     auto task = showCompactDateRangeDialog(m_page, DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}, {});
     CompactDateRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<CompactDateRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<CompactDateRangeDialog>({ &dialog })) != nullptr; }));
     EXPECT_EQ(open->startEdit()->text(), QStringLiteral("10/03/2027"));
     open->apply();
     EXPECT_EQ(waitForTask(std::move(task)), (DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}));
@@ -276,7 +277,7 @@ TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
     auto task = showTimeRangeDialog(m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"),
                                     settings);
     TimeRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<TimeRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<TimeRangeDialog>({ &dialog })) != nullptr; }));
     open->titleEdit()->setText(QStringLiteral("  Almoço "));
     open->confirm();
     EXPECT_EQ(waitForTask(std::move(task)),

@@ -52,6 +52,7 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -432,7 +433,7 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
 
     auto noColour = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"));
     ColorPickerDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<ColorPickerDialog>({&dialog, &other})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<ColorPickerDialog>({ &dialog, &other })) != nullptr; }));
     open->swatches().first()->click();
     const std::optional<ColorPick> pick = waitForTask(std::move(noColour));
     ASSERT_TRUE(pick.has_value());
@@ -464,7 +465,7 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
     QSignalSpy changed(field, &AppColorPickerField::colorChanged);
     field->open();
     HsvColorDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<HsvColorDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<HsvColorDialog>({ &dialog })) != nullptr; }));
     for (auto* button : open->findChildren<QPushButton*>())
         if (button->text() == u"Confirmar")
             button->click();
