@@ -26,7 +26,9 @@
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::fieldFrameOf;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
 using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
@@ -239,10 +241,8 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        dialog.startEdit()->clear();
-        dialog.endEdit()->clear();
-        QTest::keyClicks(dialog.startEdit(), QString::fromLatin1(c.start));
-        QTest::keyClicks(dialog.endEdit(), QString::fromLatin1(c.end));
+        retype(dialog.startEdit(), QString::fromLatin1(c.start));
+        retype(dialog.endEdit(), QString::fromLatin1(c.end));
         dialog.apply();
         EXPECT_EQ(dialog.errorText(), QString::fromUtf8(c.error));
         EXPECT_TRUE(dialog.isVisible());
@@ -310,20 +310,8 @@ protected:
     void fill(CardFormDialog& dialog, const QStringList& values)
     {
         const QList<QLineEdit*> inputs = dialog.inputs();
-        for (int i = 0; i < inputs.size(); ++i) {
-            inputs.at(i)->clear();
-            QTest::keyClicks(inputs.at(i), values.at(i));
-        }
-    }
-
-    // The field around `input`, wherever the kit places the input inside its frame.
-    static AppFieldFrame* frameOf(const CardFormDialog& dialog, const QLineEdit* input)
-    {
-        for (AppFieldFrame* frame : dialog.findChildren<AppFieldFrame*>()) {
-            if (frame->input() == input)
-                return frame;
-        }
-        return nullptr;
+        for (int i = 0; i < inputs.size(); ++i)
+            retype(inputs.at(i), values.at(i));
     }
 
     const QString m_nextYear = QString::number(QDate::currentDate().year() + 1);
@@ -350,11 +338,11 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_EQ(calls, 0);
     QStringList errors;
     for (QLineEdit* input : dialog->inputs())
-        errors.append(frameOf(*dialog, input)->errorText());
+        errors.append(fieldFrameOf(input)->errorText());
     EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
                                    "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
                                    "Obrigatório"}));
-    EXPECT_EQ(frameOf(*dialog, dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
+    EXPECT_EQ(fieldFrameOf(dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 

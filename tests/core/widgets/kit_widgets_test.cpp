@@ -52,6 +52,8 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
+using oravela::tests::type;
 using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
@@ -65,7 +67,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
     auto* cpf = place(new QLineEdit);
     installInputFormatter(cpf, AppMasks::cpf());
     QSignalSpy changes(cpf, &QLineEdit::textChanged);
-    QTest::keyClicks(cpf, QStringLiteral("12345678901"));
+    type(cpf, QStringLiteral("12345678901"));
     EXPECT_EQ(cpf->text(), QStringLiteral("123.456.789-01"));
     // No intermediate, unformatted text ever reaches the listeners.
     const PatternMask mask(AppMasks::cpfPattern);
@@ -76,7 +78,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
 
     auto* amount = place(new QLineEdit);
     installInputFormatter(amount, AppMasks::currency());
-    QTest::keyClicks(amount, QStringLiteral("123456"));
+    type(amount, QStringLiteral("123456"));
     EXPECT_EQ(amount->text(), QStringLiteral("R$\u00A01.234,56"));
     EXPECT_EQ(AppMasks::parseCurrencyCents(amount->text()), 123456);
 
@@ -354,7 +356,7 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     QSignalSpy search(bar, &FilterBar::searchRequested);
     QSignalSpy submitted(bar, &FilterBar::submitted);
     QSignalSpy cleared(bar, &FilterBar::clearRequested);
-    QTest::keyClicks(bar->searchField(), QStringLiteral("ana"));
+    type(bar->searchField(), QStringLiteral("ana"));
     EXPECT_EQ(changed.count(), 3);
     ASSERT_TRUE(waitUntil([&] { return search.count() == 1; }, std::chrono::seconds(2)));
     EXPECT_EQ(search.first().first().toString(), QStringLiteral("ana"));
@@ -419,11 +421,10 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
-    dialog.hexEdit()->clear();
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("12g"));
+    retype(dialog.hexEdit(), QStringLiteral("12g"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
     EXPECT_FALSE(dialog.applyButton()->isEnabled());
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("abcd9"));
+    type(dialog.hexEdit(), QStringLiteral("abcd9"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12ABCD"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
@@ -481,7 +482,7 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     auto* edit = new QLineEdit;
     auto* hint = place(new EmailTypoHint(edit, edit));
     EXPECT_EQ(hint->hintText(), QString());
-    QTest::keyClicks(edit, QStringLiteral("ana@gmial.com"));
+    type(edit, QStringLiteral("ana@gmial.com"));
     EXPECT_EQ(hint->hintText(), QStringLiteral("Você quis dizer ana@gmail.com?"));
     hint->fixButton()->click();
     EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
