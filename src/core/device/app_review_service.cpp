@@ -40,7 +40,8 @@ bool askedRecently(const Preferences& preferences, const QDateTime& now)
 QCoro::Task<> requestReview(ReviewFacility* facility, Preferences* preferences, QDateTime now)
 {
     try {
-        if (!co_await facility->isAvailable())
+        const bool available = co_await facility->isAvailable();
+        if (!available)
             co_return;
         (void)preferences->setValue(QString::fromLatin1(AppReviewService::lastAtKey),
                                     double(now.toMSecsSinceEpoch()));

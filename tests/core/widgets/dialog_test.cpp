@@ -26,7 +26,10 @@
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::fieldFrameOf;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -167,7 +170,7 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     QTest::keyClick(name, Qt::Key_Y);
     dialog->dialogTitle()->closeButton()->click();
     AppDialog* question = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (question = openDialog<AppDialog>({dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
     EXPECT_EQ(question->windowTitle(), QStringLiteral("Descartar alterações?"));
     EXPECT_TRUE(dialog->isVisible());
     QPushButton* keep = nullptr;
@@ -216,7 +219,7 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
 
     auto task = showAppChoiceDialog(m_page, two, "", "Exportar");
     AppChoiceDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<AppChoiceDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     QTest::mouseClick(open->cards().at(1), Qt::LeftButton);
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
 }
@@ -238,10 +241,8 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        dialog.startEdit()->clear();
-        dialog.endEdit()->clear();
-        QTest::keyClicks(dialog.startEdit(), QString::fromLatin1(c.start));
-        QTest::keyClicks(dialog.endEdit(), QString::fromLatin1(c.end));
+        retype(dialog.startEdit(), QString::fromLatin1(c.start));
+        retype(dialog.endEdit(), QString::fromLatin1(c.end));
         dialog.apply();
         EXPECT_EQ(dialog.errorText(), QString::fromUtf8(c.error));
         EXPECT_TRUE(dialog.isVisible());
@@ -252,7 +253,7 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
 
     auto task = showCompactDateRangeDialog(m_page, DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}, {});
     CompactDateRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<CompactDateRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<CompactDateRangeDialog>({ &dialog })) != nullptr; }));
     EXPECT_EQ(open->startEdit()->text(), QStringLiteral("10/03/2027"));
     open->apply();
     EXPECT_EQ(waitForTask(std::move(task)), (DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}));
@@ -276,7 +277,7 @@ TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
     auto task = showTimeRangeDialog(m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"),
                                     settings);
     TimeRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<TimeRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<TimeRangeDialog>({ &dialog })) != nullptr; }));
     open->titleEdit()->setText(QStringLiteral("  Almoço "));
     open->confirm();
     EXPECT_EQ(waitForTask(std::move(task)),
@@ -309,20 +310,8 @@ protected:
     void fill(CardFormDialog& dialog, const QStringList& values)
     {
         const QList<QLineEdit*> inputs = dialog.inputs();
-        for (int i = 0; i < inputs.size(); ++i) {
-            inputs.at(i)->clear();
-            QTest::keyClicks(inputs.at(i), values.at(i));
-        }
-    }
-
-    // The field around `input`, wherever the kit places the input inside its frame.
-    static AppFieldFrame* frameOf(const CardFormDialog& dialog, const QLineEdit* input)
-    {
-        for (AppFieldFrame* frame : dialog.findChildren<AppFieldFrame*>()) {
-            if (frame->input() == input)
-                return frame;
-        }
-        return nullptr;
+        for (int i = 0; i < inputs.size(); ++i)
+            retype(inputs.at(i), values.at(i));
     }
 
     const QString m_nextYear = QString::number(QDate::currentDate().year() + 1);
@@ -349,11 +338,11 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_EQ(calls, 0);
     QStringList errors;
     for (QLineEdit* input : dialog->inputs())
-        errors.append(frameOf(*dialog, input)->errorText());
+        errors.append(fieldFrameOf(input)->errorText());
     EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
                                    "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
                                    "Obrigatório"}));
-    EXPECT_EQ(frameOf(*dialog, dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
+    EXPECT_EQ(fieldFrameOf(dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 

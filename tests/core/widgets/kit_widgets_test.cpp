@@ -52,6 +52,9 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
+using oravela::tests::type;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -64,7 +67,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
     auto* cpf = place(new QLineEdit);
     installInputFormatter(cpf, AppMasks::cpf());
     QSignalSpy changes(cpf, &QLineEdit::textChanged);
-    QTest::keyClicks(cpf, QStringLiteral("12345678901"));
+    type(cpf, QStringLiteral("12345678901"));
     EXPECT_EQ(cpf->text(), QStringLiteral("123.456.789-01"));
     // No intermediate, unformatted text ever reaches the listeners.
     const PatternMask mask(AppMasks::cpfPattern);
@@ -75,7 +78,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
 
     auto* amount = place(new QLineEdit);
     installInputFormatter(amount, AppMasks::currency());
-    QTest::keyClicks(amount, QStringLiteral("123456"));
+    type(amount, QStringLiteral("123456"));
     EXPECT_EQ(amount->text(), QStringLiteral("R$\u00A01.234,56"));
     EXPECT_EQ(AppMasks::parseCurrencyCents(amount->text()), 123456);
 
@@ -213,7 +216,9 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
     auto* grid = place(new KpiGrid(builders));
     ASSERT_TRUE(waitUntil([&] { return grid->cards().size() == 4; }));
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(grid->cards().begin(), grid->cards().end(),
+        // One copy: cards() answers a new list each call, so two calls give iterators into two lists.
+        const QList<KpiCard*> cards = grid->cards();
+        return std::all_of(cards.begin(), cards.end(),
                            [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
     }));
 }
@@ -351,7 +356,7 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     QSignalSpy search(bar, &FilterBar::searchRequested);
     QSignalSpy submitted(bar, &FilterBar::submitted);
     QSignalSpy cleared(bar, &FilterBar::clearRequested);
-    QTest::keyClicks(bar->searchField(), QStringLiteral("ana"));
+    type(bar->searchField(), QStringLiteral("ana"));
     EXPECT_EQ(changed.count(), 3);
     ASSERT_TRUE(waitUntil([&] { return search.count() == 1; }, std::chrono::seconds(2)));
     EXPECT_EQ(search.first().first().toString(), QStringLiteral("ana"));
@@ -416,11 +421,10 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
-    dialog.hexEdit()->clear();
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("12g"));
+    retype(dialog.hexEdit(), QStringLiteral("12g"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
     EXPECT_FALSE(dialog.applyButton()->isEnabled());
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("abcd9"));
+    type(dialog.hexEdit(), QStringLiteral("abcd9"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12ABCD"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
@@ -430,7 +434,7 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
 
     auto noColour = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"));
     ColorPickerDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<ColorPickerDialog>({&dialog, &other})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<ColorPickerDialog>({ &dialog, &other })) != nullptr; }));
     open->swatches().first()->click();
     const std::optional<ColorPick> pick = waitForTask(std::move(noColour));
     ASSERT_TRUE(pick.has_value());
@@ -462,7 +466,7 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
     QSignalSpy changed(field, &AppColorPickerField::colorChanged);
     field->open();
     HsvColorDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<HsvColorDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<HsvColorDialog>({ &dialog })) != nullptr; }));
     for (auto* button : open->findChildren<QPushButton*>())
         if (button->text() == u"Confirmar")
             button->click();
@@ -478,7 +482,7 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     auto* edit = new QLineEdit;
     auto* hint = place(new EmailTypoHint(edit, edit));
     EXPECT_EQ(hint->hintText(), QString());
-    QTest::keyClicks(edit, QStringLiteral("ana@gmial.com"));
+    type(edit, QStringLiteral("ana@gmial.com"));
     EXPECT_EQ(hint->hintText(), QStringLiteral("Você quis dizer ana@gmail.com?"));
     hint->fixButton()->click();
     EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));

@@ -26,7 +26,10 @@
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::chooseOption;
 using oravela::tests::KitTest;
+using oravela::tests::type;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -40,13 +43,6 @@ QList<AppSelectOption> numbered(int count)
     return options;
 }
 
-// Types accented text one character at a time, as a keyboard would.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 } // namespace
 
 class SelectTest : public KitTest
@@ -55,7 +51,7 @@ protected:
     AppSelectSearchMenu* openMenu()
     {
         AppSelectSearchMenu* menu = nullptr;
-        waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; });
+        waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
         return menu;
     }
 };
@@ -85,7 +81,25 @@ TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->searchBox() != nullptr, c.searchBox);
         menu->reject();
-        waitUntil([] { return !openDialog<AppSelectSearchMenu>(); });
+        waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); });
+    }
+}
+
+TEST_F(SelectTest, ClickingAnOptionOfEitherFaceChoosesIt)
+{
+    for (const int count : { 3, 10 }) {
+        SCOPED_TRACE(count);
+        auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+        field->setOptions(numbered(count));
+        field->setValue(1);
+        QSignalSpy chosen(field, &AppSelectField::valueChanged);
+        ASSERT_TRUE(chooseOption(field, QStringLiteral("Opção 3")));
+        EXPECT_EQ(field->value(), QVariant(3));
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.first().first(), QVariant(3));
+        const QString shown
+            = field->isSearchable() ? field->searchableBox()->valueText() : field->dropDown()->currentText();
+        EXPECT_EQ(shown, QStringLiteral("Opção 3"));
     }
 }
 
@@ -124,7 +138,7 @@ TEST_F(SelectTest, TypingWithoutAccentsFindsTheOptionAndEnterTakesIt)
     EXPECT_TRUE(menu->searchBox()->hasFocus());
     EXPECT_TRUE(menu->model()->index(0).data(AppSelectOptionModel::SelectedRole).toBool());
 
-    typeText(menu->searchBox(), QStringLiteral("CONCEICAO"));
+    type(menu->searchBox(), QStringLiteral("CONCEICAO"));
     EXPECT_EQ(menu->model()->rowCount(), 1);
     menu->searchBox()->setText(QStringLiteral("456.789"));
     ASSERT_EQ(menu->model()->rowCount(), 1);
@@ -151,7 +165,7 @@ TEST_F(SelectTest, EnterOnNoMatchKeepsTheMenuOpenAndEscapeChangesNothing)
     QTest::keyClick(menu->searchBox(), Qt::Key_Return);
     EXPECT_TRUE(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(chosen.count(), 0);
     EXPECT_EQ(field->value(), QVariant(3));
@@ -170,7 +184,7 @@ TEST_F(SelectTest, ManageEntryRunsOnlyWhenAllowed)
     EXPECT_EQ(entry->text(), QStringLiteral("Sem permissão para gerenciar"));
     EXPECT_FALSE(entry->isEnabled());
     menu->reject();
-    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
 
     field->setManage(AppSelectManage{[&] { ++managed; }, true, QStringLiteral("Gerenciar categorias")});
     field->open();
@@ -311,7 +325,7 @@ TEST_F(PeriodFilterTest, PresetsResolveOnTheClinicDate)
     QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
     filter->open();
     AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
     QTest::mouseClick(menu->list()->viewport(), Qt::LeftButton, {},
                       menu->list()->visualRect(menu->model()->index(1)).center());
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));

@@ -6,6 +6,7 @@
 #include "features/auth/impersonation_top_bar.h"
 
 #include <QHBoxLayout>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;

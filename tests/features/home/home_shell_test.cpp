@@ -25,6 +25,8 @@
 #include "routes/routes.h"
 #include "screenshot.h"
 
+#include <QTest>
+
 using namespace oravela;
 using namespace oravela::tests;
 
