@@ -44,7 +44,7 @@ protected:
     }
 };
 
-QJsonObject message(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
+QJsonObject messageBody(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
     const QJsonObject validation { { "message", "The given data was invalid." },
         { "errors", QJsonObject { { "cpf", QJsonArray { "CPF inválido." } } } } };
     const Case cases[] = {
-        { "401", FakeAnswer::json(message("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
+        { "401", FakeAnswer::json(messageBody("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
             "Unauthenticated." },
         { "403 plain", FakeAnswer::empty(403), 403, "Você não tem permissão para realizar esta ação.",
             "Você não tem permissão para esta ação." },
@@ -74,15 +74,15 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
             FakeAnswer::json(
                 QJsonObject { { "code", "legal_acceptance_required" }, { "message", "Aceite os termos." } }, 403),
             403, "Aceite os termos.", "Aceite os termos." },
-        { "404", FakeAnswer::json(message("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
+        { "404", FakeAnswer::json(messageBody("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
         { "422", FakeAnswer::json(validation, 422), 422, "The given data was invalid.", "CPF inválido." },
-        { "429", FakeAnswer::json(message("Too Many Attempts."), 429), 429,
+        { "429", FakeAnswer::json(messageBody("Too Many Attempts."), 429), 429,
             "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
-        { "500 generic English", FakeAnswer::json(message("Internal Server Error"), 500), 500,
+        { "500 generic English", FakeAnswer::json(messageBody("Internal Server Error"), 500), 500,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
-        { "502 Bad Gateway", FakeAnswer::json(message("Bad Gateway"), 502), 502,
+        { "502 Bad Gateway", FakeAnswer::json(messageBody("Bad Gateway"), 502), 502,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
-        { "500 service message", FakeAnswer::json(message("Falha ao gerar o relatório."), 500), 500,
+        { "500 service message", FakeAnswer::json(messageBody("Falha ao gerar o relatório."), 500), 500,
             "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar o relatório." },
         { "502 body not JSON", FakeAnswer::text("<html>proxy</html>", 502, "text/html"), 502,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
