@@ -10,10 +10,9 @@
 
 namespace {
 
-QString hostPath()
-{
-    return QDir(QStringLiteral(ORAVELA_BINARY_DIR)).filePath(QStringLiteral("Oravela"));
-}
+// The build folder comes from ctest's environment, not from a compiled-in path, so the compiled test is
+// the same in every clone and the compiler cache can share it.
+QString hostPath() { return QDir(qEnvironmentVariable("ORAVELA_BINARY_DIR")).filePath(QStringLiteral("Oravela")); }
 
 QProcessEnvironment offscreen()
 {

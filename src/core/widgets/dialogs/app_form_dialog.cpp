@@ -15,7 +15,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int kPadding = 24;
+constexpr int kFormPadding = 24;
 // Room around the fields inside the scroller, so focus borders are not cut.
 const QMargins kContentPadding(3, 12, 3, 3);
 
@@ -42,7 +42,7 @@ void AppFormDialog::build(AppDialogTitle* title)
     setObjectName(QStringLiteral("appFormDialog"));
     m_title = title;
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(kPadding, kPadding - 4, kPadding, kPadding);
+    m_layout->setContentsMargins(kFormPadding, kFormPadding - 4, kFormPadding, kFormPadding);
     m_layout->setSpacing(8);
     m_layout->addWidget(title);
 

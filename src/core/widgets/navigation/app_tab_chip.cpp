@@ -9,9 +9,9 @@
 namespace oravela {
 
 namespace {
-constexpr int kHeight = 32;
+constexpr int kChipHeight = 32;
 constexpr int kIcon = 18;
-}
+} // namespace
 
 AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent)
     : QAbstractButton(parent)
@@ -37,7 +37,7 @@ void AppTabChip::setSelected(bool selected)
 QSize AppTabChip::sizeHint() const
 {
     const int leading = hasLeading() ? kIcon + 6 : 0;
-    return {12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kHeight};
+    return { 12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kChipHeight };
 }
 
 void AppTabChip::paintEvent(QPaintEvent*)
