@@ -1,6 +1,7 @@
 #include "features/auth/widgets/auth_signup_cta.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_icons.h"
 
@@ -26,6 +27,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setIcon(AuthIcons::icon(AuthIconKind::addBusiness, appColors().gold600, 22));
         setIconSize(QSize(22, 22));
+        new EnterKeyClick(this);
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "features/auth/widgets/auth_text_link.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
 
 #include <QPainter>
 
@@ -21,6 +22,7 @@ AuthTextLink::AuthTextLink(const QString& text, Tone tone, QWidget* parent)
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    new EnterKeyClick(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
