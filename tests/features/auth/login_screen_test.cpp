@@ -220,6 +220,7 @@ TEST_F(AuthScreenTest, LoginPageFromTheKeyboard)
         QAbstractButton* target = button(&screen, QString::fromUtf8(c.button));
         ASSERT_TRUE(target);
         target->setFocus(Qt::TabFocusReason);
+        grabToPng(&screen, QStringLiteral("login_focus_%1").arg(QString::fromLatin1(c.location).mid(1)));
         QTest::keyClick(target, Qt::Key_Return);
         ASSERT_FALSE(navigation.isEmpty());
         EXPECT_EQ(navigation.takeLast().at(0).toString(), QString::fromLatin1(c.location));
