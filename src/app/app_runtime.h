@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ struct ProgramOptions
     QString dataFolder = {};
     // Whether the desktop has a notification area; unset: asked of the platform.
     std::optional<bool> trayAvailable = {};
+    // The free area of the display the window opens on; unset: asked of the platform.
+    std::optional<QRect> availableArea = {};
     // Last changes to the run's scope before anything reads it (tests override providers here).
     std::function<void(ProviderScope&)> configureScope = {};
 };

@@ -21,8 +21,9 @@ void reportFirstFrameAndQuit()
 
 Program::Launch Program::launch(const QStringList& arguments, ProgramOptions options)
 {
-    auto desktop = createDesktopServiceImpl(
-        DesktopServiceOptions{.preferencesFolder = options.dataFolder, .trayAvailable = options.trayAvailable});
+    auto desktop = createDesktopServiceImpl(DesktopServiceOptions { .preferencesFolder = options.dataFolder,
+        .trayAvailable = options.trayAvailable,
+        .availableArea = options.availableArea });
     if (desktop->handleInstallerHooks(arguments))
         return {0, nullptr};
     return {oravelaKeepRunning, std::make_unique<AppRuntime>(std::move(desktop), std::move(options))};

@@ -37,14 +37,18 @@ int visibleWindows()
     return count;
 }
 
-// Preferences in `folder`, no tray, the session kept in memory (none stored: the restore ends at once).
+// Preferences in `folder`, no tray, a display with room for the window, the session kept in memory (none stored: the
+// restore ends at once).
 ProgramOptions optionsIn(const QTemporaryDir& folder)
 {
-    return ProgramOptions{.dataFolder = folder.path(), .trayAvailable = false, .configureScope = [](ProviderScope& scope) {
-                              scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
-                                  return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
-                              });
-                          }};
+    return ProgramOptions { .dataFolder = folder.path(),
+        .trayAvailable = false,
+        .availableArea = QRect(0, 0, 1920, 1080),
+        .configureScope = [](ProviderScope& scope) {
+            scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
+                return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
+            });
+        } };
 }
 
 void writePreferences(const QTemporaryDir& folder, const QByteArray& bytes)

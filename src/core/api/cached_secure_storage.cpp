@@ -84,6 +84,13 @@ QCoro::Task<QString> CachedSecureStorage::deviceKey()
     return m_deviceKey->wait();
 }
 
+QCoro::Task<bool> CachedSecureStorage::keepsKeysBetweenRuns()
+{
+    // The store learns whether there is a keychain from its first operation; the start-up reads this key.
+    co_await read(SecureKeys::authToken);
+    co_return m_store->keepsKeysBetweenRuns();
+}
+
 QCoro::Task<QString> CachedSecureStorage::loadDeviceKey()
 {
     const std::optional<QString> stored = co_await read(SecureKeys::deviceKey);

@@ -35,6 +35,10 @@ public:
     // same pending result.
     QCoro::Task<QString> deviceKey();
 
+    // False on a machine without a keychain: the session and the device key last for this run only, since
+    // they are never written in the clear.
+    QCoro::Task<bool> keepsKeysBetweenRuns();
+
     SecureStore& store() { return *m_store; }
 
 private:

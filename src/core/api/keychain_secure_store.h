@@ -35,6 +35,7 @@ public:
     QCoro::Task<void> remove(QString key) override;
 
     bool isInMemory() const { return m_fallback != nullptr; }
+    bool keepsKeysBetweenRuns() const override { return !isInMemory(); }
 
 private:
     enum class Operation { Read, Write, Remove };

@@ -19,6 +19,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
     virtual QCoro::Task<void> remove(QString key) = 0;
+    // False when the keys last only as long as the program runs (a machine without a keychain).
+    virtual bool keepsKeysBetweenRuns() const { return true; }
 };
 
 class SecureStoreError : public std::runtime_error
@@ -34,6 +36,7 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
+    bool keepsKeysBetweenRuns() const override { return !withoutKeychain; }
 
     QHash<QString, QString> values;
     int reads = 0;
@@ -41,6 +44,8 @@ public:
     int removals = 0;
     bool failReads = false;
     bool failWrites = false;
+    // Plays a machine without a keychain: the keys are kept for this run only.
+    bool withoutKeychain = false;
 };
 
 } // namespace oravela

@@ -48,6 +48,7 @@ private:
     void loadGoogleConfig();
     void retryRestore();
     void showFailure(std::exception_ptr error);
+    void showSessionNotKept();
 
     AuthNotifier& m_auth;
     QPointer<AuthNotifier> m_session;

@@ -129,3 +129,15 @@ TEST(KeychainSecureStore, RoundTripsAndFallsBackToMemoryWithoutKeychain)
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("auth_token"))), std::nullopt);
     EXPECT_EQ(notices.size(), store.isInMemory() ? 1 : 0);
 }
+
+// Whether the session outlives the run is known only once the keychain has been asked something: the answer
+// waits for that instead of guessing before it.
+TEST(KeychainSecureStore, TellsWhetherKeysOutliveTheRunAfterAskingTheKeychain)
+{
+    auto store = std::make_unique<KeychainSecureStore>(
+        QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128));
+    const KeychainSecureStore* keychain = store.get();
+    CachedSecureStorage storage(std::move(store));
+    const bool kept = waitForTask(storage.keepsKeysBetweenRuns());
+    EXPECT_EQ(kept, !keychain->isInMemory());
+}

@@ -2,6 +2,7 @@
 
 #include "core/desktop/desktop_service.h"
 #include "core/desktop/installer_hooks.h"
+#include "core/desktop/main_window_geometry.h"
 #include "core/storage/preferences.h"
 
 #include <QAction>
@@ -104,9 +105,12 @@ TEST(Preferences, UnwritableFileKeepsTheValueInMemory)
 
 namespace {
 
-std::unique_ptr<DesktopService> initialisedService(QTemporaryDir& folder, bool tray)
+const QRect roomyDisplay(0, 0, 1920, 1080);
+
+std::unique_ptr<DesktopService> initialisedService(QTemporaryDir& folder, bool tray, QRect display = roomyDisplay)
 {
-    auto service = createDesktopServiceImpl({.preferencesFolder = folder.path(), .trayAvailable = tray});
+    auto service = createDesktopServiceImpl(
+        { .preferencesFolder = folder.path(), .trayAvailable = tray, .availableArea = display });
     service->initialize();
     return service;
 }
@@ -139,6 +143,55 @@ TEST(DesktopService, PreparesTheWindowOnceAndRepairsPreferencesFirst)
 
     service->initialize();
     EXPECT_EQ(service->window(), window);
+}
+
+TEST(MainWindowGeometry, UsualSizeWhereItFitsElseTheFreeAreaCentred)
+{
+    const QSize usual(1366, 860);
+    const struct
+    {
+        const char* name;
+        QRect available;
+        QMargins frame;
+        QRect expected;
+    } cases[] = {
+        { "roomy display", QRect(0, 0, 1920, 1080), {}, QRect(277, 110, 1366, 860) },
+        { "exactly the size", QRect(0, 0, 1366, 860), {}, QRect(0, 0, 1366, 860) },
+        { "1366 by 768", QRect(0, 0, 1366, 768), {}, QRect(0, 0, 1366, 768) },
+        { "panel on top", QRect(0, 32, 1366, 736), {}, QRect(0, 32, 1366, 736) },
+        { "only too narrow", QRect(0, 0, 1280, 1024), {}, QRect(0, 82, 1280, 860) },
+        { "second display", QRect(1920, 0, 1366, 768), {}, QRect(1920, 0, 1366, 768) },
+        { "title bar counted", QRect(0, 0, 1366, 768), QMargins(1, 30, 1, 1), QRect(1, 30, 1364, 737) },
+        { "title bar on a roomy display", QRect(0, 0, 1920, 1080), QMargins(1, 30, 1, 1), QRect(277, 124, 1366, 860) },
+        { "odd leftover", QRect(0, 0, 1367, 861), {}, QRect(0, 0, 1366, 860) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = mainWindowGeometry(c.available, usual, c.frame);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame)));
+    }
+}
+
+TEST(DesktopService, OnASmallDisplayTheWindowFillsItsFreeArea)
+{
+    QTemporaryDir folder;
+    const struct
+    {
+        const char* name;
+        QRect display;
+        bool usualMinimum; // else the window may shrink no further than its whole size
+    } cases[] = {
+        { "1366 by 768 with a panel", QRect(0, 28, 1366, 740), true },
+        { "smaller than the minimum", QRect(0, 0, 800, 600), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto service = initialisedService(folder, false, c.display);
+        const QWidget* window = service->window();
+        EXPECT_EQ(window->frameGeometry(), c.display); // the frame too, title bar included
+        EXPECT_EQ(window->minimumSize(), c.usualMinimum ? QSize(960, 640) : window->size());
+    }
 }
 
 TEST(DesktopService, WithoutTrayClosingTheWindowEndsTheProgram)

@@ -67,7 +67,7 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
         row->addWidget(chip);
         m_chips.append(chip);
     }
-    row->addSpacing(0);
+    row->addStretch(1); // chips keep their own width on a wide page
     const int offset = m_strip->offset();
     m_strip->setContent(content);
     m_strip->scrollToOffset(offset, 0);

@@ -42,6 +42,8 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tab goes to the controls of the row, each scrolled into view; the row itself is no stop.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_frame->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(m_frame);
