@@ -30,8 +30,8 @@ struct AuthNotifierHooks
     std::function<void()> clearRecentPatients = {};
 };
 
-// The one session of the application: the signed-in user exactly as the service describes it, the user's
-// clinics, a busy flag and the last error text. It restores the session at start and owns every operation
+// The application's single session: the service's own map of the signed-in user, the clinics open to
+// them, a busy flag and the latest error text. It restores the session at start and owns every operation
 // that starts, changes or ends one. Every change ends in `changed()`; listeners then read the getters.
 //
 // Operations answering bool never throw for a failed request: they answer false and leave the reason in
@@ -49,7 +49,7 @@ public:
     ~AuthNotifier() override;
     Q_DISABLE_COPY_MOVE(AuthNotifier)
 
-    // The user map of GET /v1/auth/me (or of the last authentication reply); nullopt when signed out.
+    // As the service last sent it (the /v1/auth/me reply or a login reply); nullopt when signed out.
     const std::optional<QJsonObject>& user() const { return m_user; }
     const JsonList& tenants() const { return m_tenants; }
     bool isLoading() const { return m_loading; }
@@ -83,7 +83,7 @@ public:
     void updateUser(QJsonObject user);
     // Busy while it runs; never throws: any failure answers false with its text in error().
     QCoro::Task<bool> switchTenant(QString tenantId);
-    // A unit id, or "all" for the all-units scope.
+    // `unitId` is a unit's id, or "all" to see every unit at once.
     QCoro::Task<bool> switchUnit(QString unitId);
     QCoro::Task<bool> completeOnboarding(QString clinicName);
     // Failures reach the caller.
@@ -108,7 +108,7 @@ private:
     QCoro::Task<bool> resumeStoredSession();
     QCoro::Task<bool> completeSession(QJsonObject reply);
     QCoro::Task<void> saveSessionForSupport();
-    QCoro::Task<void> returnToSession(QString token, std::optional<QString> tenantId, std::optional<QString> unitId);
+    QCoro::Task<void> returnToSession(QString token);
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> storeTenantOf(QJsonObject user);
