@@ -26,7 +26,7 @@ struct CallOptions
     static CallOptions ai() { return {std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(300), ResponseKind::Json}; }
     // Signing with a cloud certificate (the provider asks the signer on a phone).
     static CallOptions cloudSign() { return {std::chrono::seconds(180), std::chrono::seconds(180), std::chrono::seconds(180), ResponseKind::Json}; }
-    // Transcription-session work that runs the speech and AI services.
+    // Transcription work: speech recognition plus AI can take many minutes.
     static CallOptions transcription() { return {std::chrono::seconds(180), std::chrono::seconds(1800), std::chrono::seconds(1800), ResponseKind::Json}; }
     // No time-out at all (public and pharmacy clients).
     static CallOptions none() { return {std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0), ResponseKind::Json}; }

@@ -10,8 +10,8 @@
 
 namespace oravela {
 
-// The failure of one request, thrown by the HTTP client and caught by the screen that made the call.
-// Every answer with a status outside 200-299 is a failure of kind BadResponse.
+// Why a request did not give a usable answer. Thrown by the transport; the calling screen decides how to
+// show it. Any non-2xx status lands in BadResponse.
 class RequestFailure : public std::exception
 {
 public:

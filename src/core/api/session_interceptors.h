@@ -38,8 +38,8 @@ struct LegalAcceptanceState
     std::shared_ptr<SharedResult<bool>> promptInFlight;
 };
 
-// Adds the session headers ("Authorization", "X-Tenant-ID", "X-Unit-ID") from the secure storage, the
-// device key, and stamps the request with the acceptance count of its session.
+// Puts the stored session on each main-channel request (token, clinic, unit, device key). The acceptance
+// stamp lets a legal-acceptance retry tell whether the request predates the user's answer.
 class SessionHeaderInterceptor final : public HttpInterceptor
 {
 public:

@@ -8,8 +8,8 @@
 
 namespace oravela {
 
-// Where a session leads, decided from the user map alone (nullopt when signed out): the legal gate, the
-// onboarding gate, the user's home and the page after login. A support session skips both gates.
+// The page a session belongs on, worked out from the user map only, so the router and the auth screens
+// cannot disagree. Support staff are never held at the legal or onboarding gates.
 class AuthRouting
 {
 public:

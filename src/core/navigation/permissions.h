@@ -15,8 +15,8 @@ using UserMap = std::optional<QJsonObject>;
 // The modules whose entry a user without access still sees, locked, and may ask access for.
 const QStringList& requestableModuleKeys();
 
-// The key is in the user's "permissions" list. Without a list only the administrative roles pass; an empty
-// list lets nobody pass.
+// True when the user's list names the key. No list at all means the old role-based access (owner and
+// admin only); an empty list is a deliberate "nothing".
 bool hasTenantPermission(const UserMap& user, const QString& key);
 bool isAdminRole(const UserMap& user);
 bool isOwnerRole(const UserMap& user);

@@ -9,8 +9,8 @@
 
 namespace oravela {
 
-// Every route of the application in registration order: the alias routes, the public and full-screen
-// pages, then the pages of the logged-in shell (with the module shells among them).
+// All routes, in matching order: aliases first so they redirect before a page could match, then pages
+// outside the shell, then the shell's.
 const QList<RouteDefinition>& appRouteTable();
 
 struct RouteMatch

@@ -51,8 +51,7 @@ private:
     JsonList m_patients;
 };
 
-// Deletes the stored recent lists of every user and clinic; the session calls it on logout and when the
-// user switches clinic.
+// Forgets every stored recent list, so nobody sees another session's patients.
 void clearRecentPatientsStorage(Preferences& preferences);
 
 extern const Provider<RecentPatientsNotifier> recentPatientsProvider;

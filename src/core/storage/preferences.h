@@ -52,9 +52,8 @@ inline constexpr const char* preferencesFileName = "shared_preferences.json";
 QString defaultPreferencesFolder();
 QString preferencesFilePath(const QString& folder);
 
-// Deletes the preferences file of `folder` when it is not valid JSON, so that the store starts empty
-// instead of failing on a damaged file. An empty file, any valid JSON and a missing file are left alone.
-// Never throws.
+// A damaged preferences file must not stop the program: when it is not JSON it is removed and the store
+// starts afresh. Anything readable (even empty) is kept. Never throws.
 void recoverCorruptedSharedPreferencesFile(const QString& folder);
 
 // Tests point it at a temporary file with overrideWith.

@@ -7,7 +7,7 @@ namespace oravela {
 // Width classes of the window, in logical pixels.
 enum class Breakpoint { mobile, tablet, desktop, wide };
 
-// Wide from 1200, desktop from 720, tablet from 600, else mobile.
+// The class a width falls in (thresholds below).
 Breakpoint breakpointForWidth(int width);
 
 // Layout decisions by the width of the context's window (not of the widget itself), so that every part

@@ -12,8 +12,8 @@
 
 namespace oravela {
 
-// The clinic's wall clock. The desktop may run in another time zone than the clinic, so agenda grids,
-// punches and forms convert through this clock instead of the computer's local time.
+// Times as the clinic reads them. A receptionist's computer can sit in another time zone, so anything
+// shown or typed as clinic time goes through here, never through the computer's local time.
 //
 // A clinic wall-clock value is a QDateTime whose calendar fields read as the clinic's clock: flagged UTC
 // when the clinic has an offset, local time when it has none.

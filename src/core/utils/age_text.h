@@ -17,7 +17,7 @@ struct AgeParts
 // The age of a birth date (ISO-8601 date or date-time) on `today`; nullopt for no date or a birth date
 // beyond the current month.
 std::optional<AgeParts> ageParts(const QString& birthDate, QDate today = QDate::currentDate());
-// "34 anos", "1 ano e 3 meses", "5 meses e 1 dia", "12 dias", "recém-nascido"; empty without a date.
+// The age in words as the record header shows it (e.g. "1 ano e 3 meses"); empty without a date.
 QString formatAge(const QString& birthDate, QDate today = QDate::currentDate());
 // The whole years alone from one year on ("34"); else as formatAge.
 QString formatAgeToken(const QString& birthDate, QDate today = QDate::currentDate());

@@ -16,7 +16,7 @@ struct AppSelectOption
 {
     QVariant value;
     QString label;
-    // Second text (e-mail, document, code): shown as a code badge when it differs from the label; searched.
+    // Extra text that tells similar labels apart (e-mail, document); searched too.
     QString subtitle;
     QString avatarUrl;
     bool showAvatar = false;

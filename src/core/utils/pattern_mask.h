@@ -4,9 +4,8 @@
 
 namespace oravela {
 
-// The digit mask of one field (CPF, CEP, date, time…). It remembers the digits it holds; a text that
-// reached the field without passing through the mask (a loaded record, a date chosen in a picker) is
-// taken as if it had been pasted into the empty field, and the next edit works on it.
+// Keeps a digits-only field (CPF, CEP, date, time…) in its pattern while the user types. Text set from
+// outside is re-read as a paste, so a loaded value and a typed one behave the same on the next key.
 class PatternMask : public InputFormatter
 {
 public:

@@ -8,8 +8,7 @@ class AuthTextField;
 class AuthTextLink;
 class BusyPushButton;
 
-// The page "/convite/:token": the invited person chooses a name and a password; the service accepts the
-// invitation and answers a session, which starts at once.
+// Where an invitation link lands. Accepting signs the person in straight away: no second login.
 class InviteAcceptScreen : public QWidget
 {
     Q_OBJECT

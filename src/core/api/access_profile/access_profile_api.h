@@ -34,9 +34,8 @@ struct AuditLogFilters
     bool warningOnly = false;
 };
 
-// The clinic's access control: access profiles and the permission catalogue, temporary access requests,
-// member schedules and authorised computers, access history and audit log. Member and approver ids are
-// integers; profile, request and device ids are texts.
+// Who may do what in a clinic, and the records kept about it (profiles, requests, schedules, computers,
+// history). Mind the id types: people are integers, everything else travels as text.
 class AccessProfileApi final
 {
 public:

@@ -30,8 +30,8 @@ struct DocumentFilters
     std::optional<QString> trashed {}; // "only" for the trash
 };
 
-// Document, folder and document-type calls, and the deletion requests of documents, prescriptions
-// and consultation recordings.
+// Documents and their folders and types, plus the approval flow for deleting clinical files (documents,
+// prescriptions, recordings all go through the same requests).
 class DocumentApi final
 {
 public:
@@ -53,7 +53,7 @@ public:
         const std::optional<QString>& email, const DeliveryOptions& options = {}) const;
     QCoro::Task<QJsonObject> getDocumentViewers(const QString& documentId) const;
     QCoro::Task<void> setDocumentViewers(const QString& documentId, const QList<qint64>& userIds) const;
-    // Gives every document with that title the same history origin; answers how many changed.
+    // Regroups documents by title under one history origin; answers the number changed.
     QCoro::Task<qint64> setDocumentsHistoryOriginByTitle(
         const QString& title, const std::optional<QString>& historyOrigin) const;
     // Template blocks read by AI from a file.

@@ -23,7 +23,7 @@ QJsonObject localSignBody(const std::optional<QString>& printTemplateId)
     return JsonBody().opt("print_template_id", printTemplateId);
 }
 
-// "session" asks the service to sign with the provider authorization it already holds for the user.
+// No new code from the provider: the service reuses the authorisation it keeps for this user.
 QJsonObject cloudSignBody(const std::optional<QString>& printTemplateId)
 {
     return JsonBody()

@@ -36,7 +36,7 @@ public:
     QCoro::Task<QJsonObject> createTissBatch(const QString& healthInsurerId, const QStringList& guideIds) const;
     QCoro::Task<QJsonObject> markTissBatchSent(
         const QString& batchId, const QDate& sentAt, const std::optional<QString>& protocolNumber = {}) const;
-    // The insurer's return: one record per guide with what was paid or refused.
+    // Records the insurer's answer to a batch, guide by guide.
     QCoro::Task<QJsonObject> registerTissBatchReturn(
         const QString& batchId, const QDate& paidAt, const JsonList& guideResults) const;
     // Undoes a batch; its guides become free again.

@@ -72,7 +72,7 @@ public:
     QCoro::Task<QJsonObject> chatTranscriptionSessionAi(
         const QString& patientId, const QString& sessionId, const QString& message) const;
     QCoro::Task<QJsonObject> getPostVisit(const QString& patientId, const QString& sessionId) const;
-    // The service prepares it in the background and notifies when it is ready.
+    // Only starts the work; the result arrives later through a notification.
     QCoro::Task<QJsonObject> preparePostVisit(const QString& patientId, const QString& sessionId) const;
 
 private:

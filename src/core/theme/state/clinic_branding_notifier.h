@@ -20,8 +20,7 @@ struct ClinicBranding
     bool operator==(const ClinicBranding&) const = default;
 };
 
-// The current clinic's name and the addresses of its logo, icon and wordmark; empty until loaded and
-// after logout.
+// What the shell needs to show the clinic as its own brand; cleared with the session.
 class ClinicBrandingNotifier : public OrganizationSettingsNotifier
 {
     Q_OBJECT

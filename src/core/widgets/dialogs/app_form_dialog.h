@@ -29,10 +29,9 @@ struct FormDialogSizing
     double heightFraction = 0.8;
 };
 
-// The form dialog of the system: a title row with a close button, the fields in a scrolling grid and the
-// buttons below. 420 px wide; on wide windows 88 % of the window, at least `baseWidth` and at most `cap`;
-// never wider than the window − 64; the whole window on compact windows. Fields pair up in two columns
-// on wide windows. Sizes and layouts follow the window at once when it is resized.
+// Every create/edit form: title, scrolling fields, buttons. Its size comes from the application window
+// (see DialogMetrics) and is recomputed on every resize, so a form stays usable from a phone-sized window
+// to a wide monitor; wide windows get two columns of fields.
 class AppFormDialog : public AppDialog
 {
     Q_OBJECT

@@ -30,8 +30,8 @@ struct TimeRangeDialogSettings
     bool askTitle = false;
 };
 
-// Two times (HH:mm) and, when asked, a title for the agenda. "OK" needs both times valid and the end
-// after the start ("O fim deve ser depois do início." otherwise).
+// Asks for a start and an end (and optionally a title) and refuses a range that ends before it starts, so
+// callers never receive an impossible interval.
 class TimeRangeDialog : public AppFormDialog
 {
     Q_OBJECT

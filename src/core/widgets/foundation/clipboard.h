@@ -6,8 +6,8 @@ class QWidget;
 
 namespace oravela {
 
-// Copies text to the system clipboard; on failure shows "Não foi possível copiar. Selecione o texto e
-// copie à mão." over `context` and answers false. Any success message is the caller's.
+// Copies text, telling the user how to copy by hand when the system clipboard refuses; the caller says
+// what was copied (its own success text).
 bool copyToClipboard(const QString& text, QWidget* context);
 
 } // namespace oravela

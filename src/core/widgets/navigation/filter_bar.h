@@ -12,12 +12,9 @@ namespace oravela {
 class AppIconButton;
 class FilterBarSearchField;
 
-// The search-and-filter header of list pages. At rest a search field with a filter toggle; the toggle or
-// a click into the field merges the field and a panel of filter controls into one raised card, which
-// closes again on a click elsewhere (clicks in the multi-choice chip menus count as inside). The bar owns
-// no filter values: the owner gives the controls, says whether a filter is active and gets the search
-// text through the signals. searchRequested comes 400 ms after the last keystroke; Enter and the clear
-// button cancel a pending one.
+// The search box of list pages, which opens into a card with the page's filter controls. It holds no
+// filter state of its own: the page owns the values and reloads on the signals. Typing is debounced so a
+// page reloads once per pause rather than once per key.
 class FilterBar : public QWidget
 {
     Q_OBJECT

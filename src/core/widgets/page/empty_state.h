@@ -13,8 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
-// The placeholder of a page with nothing to show: an icon, a title, an optional message and an optional
-// action (usually a button), centred.
+// Shown instead of an empty list, so the page says why it is empty and, when it can, what to do next.
 class EmptyState : public QWidget
 {
     Q_OBJECT

@@ -69,8 +69,7 @@ public:
     int topPadding() const { return m_topPadding; }
     int bodyGap() const { return m_gap; }
 
-    // The responsive page padding for `width`: below 600, 8 left and right and 12 top and bottom; from
-    // 960, 24 on every side; otherwise 16.
+    // Padding shrinks with the window so small windows keep their width for content.
     static QMargins paddingForWidth(int width);
     // The same for `width`, or for the window width of `context` when no width is given.
     static QMargins paddingOf(const QWidget* context, std::optional<int> width = std::nullopt);

@@ -4,8 +4,7 @@
 
 namespace oravela {
 
-// What the body of a module page shows: the data, a loading skeleton, an empty placeholder or an error
-// placeholder with a retry button.
+// Which of the four faces a page body shows.
 enum class PageStatus { data, loading, empty, error };
 
 // The page status of a load: the skeleton only while nothing is held yet (a reload keeps the data on

@@ -6,9 +6,8 @@ class QWidget;
 
 namespace oravela {
 
-// Shows the settings page that manages a list (categories, rooms, procedures…) in a dialog at most
-// `maxWidth` × `maxHeight`, with a close button over its top right corner; completes when it closes.
-// The dialog takes ownership of `content`.
+// Lets a user fix a list without leaving the form that needed it: `content` (owned by the dialog) is shown
+// over the form, and the task ends when the user closes it so the caller can reload its options.
 QCoro::Task<> showAppManageDialog(QWidget* context, QWidget* content, int maxWidth = 720, int maxHeight = 640);
 
 } // namespace oravela

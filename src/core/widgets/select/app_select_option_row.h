@@ -14,8 +14,7 @@ struct OptionRowFlags
     bool inheritStyle = false;
 };
 
-// One option as a row: a colour dot, an avatar, the label (one line with "…" unless `wrap`) and the
-// subtitle as a code badge when it differs from the label. Dense rows sit in closed fields.
+// How an option looks wherever it is drawn (menus, closed fields), so the two never disagree.
 class AppSelectOptionRow : public QWidget
 {
     Q_OBJECT

@@ -54,7 +54,7 @@ private:
     Validator m_validator;
 };
 
-// Validates every field, and when one fails, scrolls the first failing field into view and focuses it.
+// True when all fields pass; otherwise takes the user to the first one to fix.
 bool validateAndFocusFirstError(const QList<AuthTextField*>& fields);
 
 } // namespace oravela

@@ -17,11 +17,9 @@ namespace oravela {
 class AppFieldFrame;
 class BusySpinner;
 
-// "Cadastrar cartão": the data of a payment card and of its holder, validated field by field and handed
-// as one map ("holder_name", "number", "expiry_month", "expiry_year", "ccv", "holder" {"name", "email",
-// "cpf_cnpj", "postal_code", "address_number", "phone"}) to the caller's save action. The dialog stays
-// open while saving (buttons locked) and after a failure (typed values kept, the reason shown); it
-// closes with true only once the save succeeded, with false on "Cancelar".
+// Collects a payment card and its holder. The caller's save gets one map shaped as the payment provider
+// expects ("number", "ccv", "holder" {…}); the dialog never closes before that save succeeded, so a card
+// typed once is never lost to a failed request.
 class CardFormDialog : public AppFormDialog
 {
     Q_OBJECT
