@@ -32,7 +32,8 @@ struct ProgramOptions
 };
 
 // Everything one run of the program keeps alive, built in start-up order: the desktop service, the crash
-// reporter, the provider scope (installed as current) and the root application in the main window.
+// reporter, the provider scope (installed as current; its services are built when first read), the
+// start-up services and the root application in the main window.
 // Destroyed in the reverse order: window first, then the scope's services, then the desktop service.
 class AppRuntime : public QObject
 {
@@ -53,6 +54,7 @@ Q_SIGNALS:
 
 private:
     void startCrashReporting();
+    void buildScope();
     void prepareServices();
     void mount();
 

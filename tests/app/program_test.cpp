@@ -1,24 +1,29 @@
 // The start-up sequence in this process: installer switches, the window and tray, the root's waiting
 // screen followed by the login route, and preferences repaired before anything reads them.
 
-#include "app/router_view.h"
-#include "features/auth/login_screen.h"
 #include "app/oravela_app.h"
 #include "app/program.h"
+#include "app/router_view.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/desktop/desktop_service.h"
 #include "core/desktop/installer_hooks.h"
+#include "core/device/device_orientation_preference.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "features/auth/login_screen.h"
 
 #include "screenshot.h"
 #include "wait_for.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,4 +152,30 @@ TEST(Program, StoredDarkModeAppliesFromTheStart)
     QTemporaryDir other;
     Program::Launch light = Program::launch({}, optionsIn(other));
     EXPECT_FALSE(readProvider(appThemeProvider).isDark());
+}
+
+TEST(Program, PreparesTheStartUpServicesBeforeTheFirstScreen)
+{
+    QTemporaryDir folder;
+    // Cut off: the orientation preference starts before the repair and never reads the file.
+    writePreferences(folder, "{\"lock_compact_display_portrait_v1\": true");
+    Program::Launch launched = Program::launch({}, optionsIn(folder));
+    ASSERT_TRUE(launched.runtime);
+    EXPECT_FALSE(QFile::exists(preferencesFilePath(folder.path())));
+
+    const DeviceOrientationPreference& orientation = readProvider(deviceOrientationPreferenceProvider);
+    EXPECT_TRUE(orientation.isInitialized());
+    EXPECT_FALSE(orientation.isEnabled());
+    EXPECT_TRUE(ProviderScope::current().isBuilt(filePickerProvider));
+
+    // A paste in the rich-text editor gets plain text, and its HTML is kept for that text only.
+    ClipboardHtmlCapture& capture = readProvider(clipboardHtmlCaptureProvider);
+    ASSERT_TRUE(capture.isInstalled());
+    auto* copied = new QMimeData;
+    copied->setHtml(QStringLiteral("<p><b>Dente</b> 36</p>"));
+    copied->setText(QStringLiteral("Dente 36"));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
+    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), QStringLiteral("<p><b>Dente</b> 36</p>"));
+    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), std::nullopt);
 }

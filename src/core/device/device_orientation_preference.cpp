@@ -10,8 +10,13 @@
 namespace oravela {
 
 DeviceOrientationPreference::DeviceOrientationPreference(Preferences& preferences, QObject* parent)
+    : DeviceOrientationPreference([&preferences]() -> Preferences& { return preferences; }, parent)
+{
+}
+
+DeviceOrientationPreference::DeviceOrientationPreference(std::function<Preferences&()> preferences, QObject* parent)
     : QObject(parent)
-    , m_preferences(preferences)
+    , m_preferences(std::move(preferences))
 {
 }
 
@@ -26,7 +31,7 @@ void DeviceOrientationPreference::setEnabled(bool enabled)
     m_enabled = enabled;
     observeMetrics(enabled);
     apply();
-    if (m_preferences.setValue(QString::fromLatin1(preferenceKey), enabled))
+    if (m_preferences().setValue(QString::fromLatin1(preferenceKey), enabled))
         return;
     m_enabled = previous;
     observeMetrics(previous);
@@ -50,9 +55,10 @@ void DeviceOrientationPreference::apply()
 {
 }
 
-const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider{
-    "deviceOrientationPreferenceProvider", [](ProviderScope& scope) {
-        return std::make_unique<DeviceOrientationPreference>(scope.read(preferencesProvider));
-    }};
+const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider { "deviceOrientationPreferenceProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<DeviceOrientationPreference>(
+            [&scope]() -> Preferences& { return scope.read(preferencesProvider); });
+    } };
 
 } // namespace oravela

@@ -2,12 +2,12 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/app_style_sheet.h"
+#include "core/theme/app_widget_style.h"
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 
 #include <QApplication>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace oravela {
@@ -108,8 +108,12 @@ QPalette AppTheme::palette() const
 
 void AppTheme::useWidgetStyle()
 {
-    if (QApplication::style()->name() != u"fusion")
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The application owns its style; asking it rather than the style in force, which the style sheet wraps.
+    if (qApp->findChild<AppWidgetStyle*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* style = new AppWidgetStyle;
+    style->setParent(qApp);
+    QApplication::setStyle(style);
 }
 
 void AppTheme::apply()

@@ -11,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_forgot_password_link.h"
@@ -100,7 +101,7 @@ QWidget* LoginScreen::buildForm()
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setValidator(
         [](const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Informe o e-mail") : QString(); });
-    column->addWidget(m_email);
+    column->addWidget(new EmailTypoHint(m_email->edit(), m_email));
     column->addSpacing(8);
 
     m_password = new AuthTextField(QStringLiteral("Senha"), AuthIconKind::lock);

@@ -268,8 +268,9 @@ TEST_F(AuthTest, UnitSwitchStoresTheScopeOfTheAnsweredUser)
     EXPECT_TRUE(auth->isAllUnitsScope());
 }
 
-// A support session keeps the session that was open, key for key, and its end brings that session back.
-TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
+// A support session keeps the session that was open, key for key; its end brings back that token alone,
+// and the clinic and unit are those the service gives the staff member then.
+TEST_F(AuthTest, SupportSessionKeepsThePreviousKeysAndItsEndTakesTheClinicFromTheService)
 {
     const struct
     {
@@ -301,12 +302,13 @@ TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), "5");
 
         service().replace("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+        answerMe(sampleUser(2, c.unit ? QJsonValue(20) : QJsonValue(QJsonValue::Null), "Suporte"));
         service().clearRequests();
         waitForTask(auth->logout());
         EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
         EXPECT_EQ(value(stored(), SecureKeys::authToken), "STAFF");
-        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "1");
-        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.unit);
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "2");
+        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.unit ? std::optional<QString>("20") : std::nullopt);
         for (const QString& key : { SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId })
             EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
         ASSERT_TRUE(auth->isAuthenticated());
@@ -314,7 +316,8 @@ TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
         const auto me = service().requestsTo("GET", "/v1/auth/me");
         ASSERT_EQ(me.size(), 1u);
         EXPECT_EQ(me[0].header("Authorization"), "Bearer STAFF");
-        EXPECT_EQ(me[0].header("X-Tenant-ID"), "1");
+        EXPECT_TRUE(me[0].header("X-Tenant-ID").isEmpty());
+        EXPECT_TRUE(me[0].header("X-Unit-ID").isEmpty());
     }
 }
 

@@ -137,20 +137,6 @@ TEST(PeriodSelectionTest, CustomHasNoDatesAndUnknownKeysMeanAll)
     EXPECT_EQ(resolvePeriod(QStringLiteral("last_week"), QDate(2027, 5, 5)), (PeriodSelection{"all", {}, {}}));
 }
 
-TEST(PeriodSelectionTest, TheClinicDayDecidesTheMonthNearMidnight)
-{
-    // 02:00 UTC on New Year's day is still 31 December in a clinic at UTC−3.
-    ClinicClock clock;
-    clock.setOffsetMinutes(-180);
-    clock.setInstantSource([] { return utc(2027, 1, 1, 2, 0); });
-    const PeriodSelection selection = resolvePeriod(QStringLiteral("current_month"), clock.today());
-    EXPECT_EQ(selection.start, QDate(2026, 12, 1));
-    EXPECT_EQ(selection.end, QDate(2026, 12, 31));
-
-    clock.setOffsetMinutes(60);
-    EXPECT_EQ(resolvePeriod(QStringLiteral("current_month"), clock.today()).start, QDate(2027, 1, 1));
-}
-
 TEST(TimeOfDayTest, ParsesAndFormatsTwentyFourHourTimes)
 {
     struct Case

@@ -1,32 +1,39 @@
 // Form dialogs: sizes by window width, the button layouts, the field grid, the unsaved-changes question,
 // the modal-answer seam, and the dialogs built on them (choice, date range, time range, card).
 
-#include "kit_test.h"
-
 #include "core/api/request_failure.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/fields/app_time_field.h"
-#include "features/payments/widgets/card_form_dialog.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/form_validation.h"
+#include "features/payments/widgets/card_form_dialog.h"
 
+#include "kit_test.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
+#include <QAbstractAnimation>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace oravela;
 using oravela::tests::fieldFrameOf;
+using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
 using oravela::tests::retype;
 using oravela::tests::visibleDialog;
@@ -104,6 +111,40 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
         EXPECT_EQ(dialog->fields()->twoColumns(), c.twoColumns);
         EXPECT_EQ(dialog->actions()->arrangement(), c.actions);
     }
+    delete dialog;
+}
+
+// A save refused by the form glides to the first field in error instead of jumping, and leaves it in
+// view, near the top, with the cursor in it.
+TEST_F(FormDialogTest, AFailedValidationGlidesToTheFirstFieldInError)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    QList<AppFieldFrame*> frames;
+    for (int i = 0; i < 16; ++i) {
+        auto* frame = new AppFieldFrame(QStringLiteral("Campo %1").arg(i + 1), new QLineEdit);
+        const bool required = i >= 11;
+        frame->setValidator(
+            [required] { return required ? std::optional(QStringLiteral("Obrigatório")) : std::nullopt; });
+        dialog->fields()->addFullWidthField(frame);
+        frames.append(frame);
+    }
+    dialog->open();
+    QScrollArea* scroll = dialog->scrollArea();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
+    QSignalSpy moves(bar, &QScrollBar::valueChanged);
+
+    EXPECT_FALSE(validateAndScrollToFirstError(scroll->widget()));
+    EXPECT_EQ(frames[11]->errorText(), QStringLiteral("Obrigatório"));
+    EXPECT_EQ(dialog->focusWidget(), frames[11]->input());
+    EXPECT_EQ(bar->value(), 0);
+
+    ASSERT_TRUE(waitUntil([bar] { return !bar->findChild<QAbstractAnimation*>(); }));
+    EXPECT_GT(moves.count(), 3);
+    const QRect shown(frames[11]->mapTo(scroll->viewport(), QPoint(0, 0)), frames[11]->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+    EXPECT_LT(shown.top(), scroll->viewport()->height() / 5);
+    EXPECT_EQ(dialog->focusWidget(), frames[11]->input());
     delete dialog;
 }
 
@@ -246,7 +287,17 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
         dialog.apply();
         EXPECT_EQ(dialog.errorText(), QString::fromUtf8(c.error));
         EXPECT_TRUE(dialog.isVisible());
+        // The dialog grows to show the line instead of hiding it below its fold.
+        const QWidget* viewport = dialog.scrollArea()->viewport();
+        const auto* line = dialog.findChild<QLabel*>(QStringLiteral("dateRangeError"));
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect shown(line->mapTo(viewport, QPoint(0, 0)), line->size());
+            const int fieldsEnd = dialog.endEdit()->mapTo(viewport, QPoint(0, dialog.endEdit()->height())).y();
+            return shown.top() >= fieldsEnd && viewport->rect().contains(shown);
+        }));
+        EXPECT_EQ(dialog.scrollArea()->verticalScrollBar()->maximum(), 0);
     }
+    grabToPng(&dialog, QStringLiteral("date_range_dialog_error"));
     QTest::keyClick(dialog.endEdit(), Qt::Key_1);
     EXPECT_EQ(dialog.errorText(), QString());
     EXPECT_EQ(dialog.startEdit()->text(), QStringLiteral("31/02/2027"));

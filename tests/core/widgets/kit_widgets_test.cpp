@@ -1,53 +1,54 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
-#include "kit_test.h"
-
+#include "core/theme/app_theme.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_action_chip.h"
-#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/buttons/app_create_button.h"
-#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/select/app_multi_chip_select.h"
-#include "core/widgets/navigation/app_segmented_bar.h"
-#include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/navigation/app_tab_bar.h"
-#include "core/widgets/navigation/app_tab_chip.h"
-#include "core/widgets/navigation/app_tab_chip_bar.h"
-#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
-#include "core/widgets/fields/email_typo_hint.h"
-#include "core/widgets/navigation/filter_bar.h"
-#include "core/widgets/navigation/filter_bar_search_field.h"
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/color/hsv_color_dialog.h"
-#include "core/widgets/fields/input_formatter_binding.h"
-#include "core/theme/state/theme_mode_notifier.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_pair_row.h"
-#include "core/widgets/select/multi_chip_select_panel.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/email_typo_hint.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/clipboard_html_capture.h"
+#include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
 
+#include "kit_test.h"
 #include "wait_for.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryFile>
-#include <QFile>
-#include <QListView>
 #include <QTest>
 
 using namespace oravela;
@@ -502,6 +503,48 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
+}
+
+// What the rich-text editor gets when it asks for the clipboard's HTML, before and after the start-up
+// installs the capture, and which paste may take the kept HTML.
+TEST_F(KitWidgetsTest, ClipboardCaptureKeepsTheHtmlForItsOwnText)
+{
+    const auto copy = [](const QString& html, const QString& text) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    ClipboardHtmlCapture capture;
+    copy(QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"));
+    EXPECT_EQ(capture.htmlForPaste(), QStringLiteral("<p>Dente <b>36</b></p>"));
+    capture.install();
+    capture.install();
+
+    const struct
+    {
+        const char* name;
+        QString html;
+        QString copiedText;
+        QString pastedText;
+        std::optional<QString> kept;
+    } cases[] = {
+        { "same text", QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"),
+            QStringLiteral("<p>Dente <b>36</b></p>") },
+        { "line breaks of another system", QStringLiteral("<p>a</p><p>b</p>"), QStringLiteral("a\r\nb\rc"),
+            QStringLiteral("a\nb\nc"), QStringLiteral("<p>a</p><p>b</p>") },
+        { "another text", QStringLiteral("<p>Dente 36</p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 37"),
+            std::nullopt },
+        { "blank HTML", QStringLiteral("  "), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        copy(c.html, c.copiedText);
+        EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
+        EXPECT_EQ(capture.consumeFor(c.pastedText), c.kept);
+        // Taken or not, nothing stays for the next paste.
+        EXPECT_EQ(capture.consumeFor(c.copiedText), std::nullopt);
+    }
 }
 
 namespace {

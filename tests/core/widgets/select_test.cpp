@@ -311,15 +311,16 @@ class PeriodFilterTest : public KitTest
 protected:
     PeriodFilterTest()
     {
+        // The clinic lives on another day, in another year: the presets must not follow it.
         auto& clock = readProvider(clinicClockProvider);
         clock.setOffsetMinutes(-180);
-        // 02:00 UTC on 1 February is still 31 January in the clinic.
         clock.setInstantSource([] { return QDateTime(QDate(2027, 2, 1), QTime(2, 0), Qt::UTC); });
     }
 };
 
-TEST_F(PeriodFilterTest, PresetsResolveOnTheClinicDate)
+TEST_F(PeriodFilterTest, PresetsResolveOnTheComputersDate)
 {
+    const QDate before = QDate::currentDate();
     auto* filter = place(new PeriodFilter(PeriodSelection{QStringLiteral("all"), {}, {}}));
     EXPECT_EQ(filter->text(), QStringLiteral("Todos os períodos"));
     QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
@@ -330,7 +331,9 @@ TEST_F(PeriodFilterTest, PresetsResolveOnTheClinicDate)
                       menu->list()->visualRect(menu->model()->index(1)).center());
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
     const auto selection = changed.first().first().value<PeriodSelection>();
-    EXPECT_EQ(selection, (PeriodSelection{QStringLiteral("current_month"), QDate(2027, 1, 1), QDate(2027, 1, 31)}));
+    // Either date, should the computer's month turn during the test.
+    EXPECT_TRUE(selection == PeriodFilter::resolve(QStringLiteral("current_month"), before)
+        || selection == PeriodFilter::resolve(QStringLiteral("current_month"), QDate::currentDate()));
     EXPECT_EQ(filter->text(), QStringLiteral("Mês atual"));
 }
 

@@ -30,6 +30,9 @@ void AppSurfaceCard::setContent(QWidget* content)
     delete m_content;
     m_content = content;
     layout()->addWidget(content);
+    // Shown now: a layout shows a widget added to a visible parent only on a later turn of the event
+    // loop, and a picture taken in between (a theme switch rebuilds a KPI card's content) has an empty card.
+    content->show();
 }
 
 void AppSurfaceCard::setPadding(const QMargins& padding)

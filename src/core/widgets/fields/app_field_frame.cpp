@@ -1,9 +1,14 @@
 #include "core/widgets/fields/app_field_frame.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/fields/app_field_box.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -101,9 +106,14 @@ void AppFieldFrame::updateNote()
 
 void setErrorState(QWidget* widget, bool error)
 {
+    // The boxes that draw the border, wherever the input keeps them.
     QList<QWidget*> targets{widget};
-    for (QLineEdit* edit : widget->findChildren<QLineEdit*>())
-        targets.append(edit);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(child) || qobject_cast<AppFieldBox*>(child) || qobject_cast<QComboBox*>(child)
+            || qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QTextEdit*>(child)
+            || qobject_cast<QPlainTextEdit*>(child))
+            targets.append(child);
+    }
     for (QWidget* target : targets) {
         target->setProperty("error", error);
         refreshStyle(target);

@@ -20,7 +20,7 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     : QWidget(parent)
     , m_tabs(new QTabBar)
     , m_strip(new HorizontalDragScrollView(this))
-    , m_divider(new DividerLine(this, 0, appColors().border))
+    , m_divider(new DividerLine(this, 0, &AppColorsExt::border))
     , m_left(new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this))
     , m_right(new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), this))
 {

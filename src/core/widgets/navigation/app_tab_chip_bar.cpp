@@ -29,7 +29,7 @@ AppTabChipBar::AppTabChipBar(const QList<AppTabChipItem>& items, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_strip);
     for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade}) {
-        fade->setColor(appColors().surface);
+        fade->setColor(&AppColorsExt::surface);
         fade->setSolidFraction(0.55);
         fade->hide();
     }

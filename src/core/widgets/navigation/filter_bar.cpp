@@ -52,7 +52,7 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_toggle);
     column->addLayout(searchRow);
-    column->addWidget(new DividerLine(this, 16, appColors().borderSoft));
+    column->addWidget(new DividerLine(this, 16));
     column->addWidget(m_panel);
     new QVBoxLayout(m_panel);
 

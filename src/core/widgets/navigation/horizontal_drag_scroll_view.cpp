@@ -57,7 +57,7 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
     m_rightFade->setObjectName(QStringLiteral("horizontal-overflow-right"));
     for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade}) {
         fade->hide();
-        fade->setColor(appColors().surface);
+        fade->setColor(&AppColorsExt::surface);
     }
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
 
@@ -104,7 +104,7 @@ void HorizontalDragScrollView::setFadeMask(bool fadeMask)
                                         : QStringLiteral("horizontal-overflow-right"));
     // The mask lets the page behind the row show through; the page background stands in for it.
     for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade})
-        fade->setColor(fadeMask ? appColors().background : appColors().surface);
+        fade->setColor(fadeMask ? &AppColorsExt::background : &AppColorsExt::surface);
 }
 
 void HorizontalDragScrollView::setEdgeMarksEnabled(bool enabled)
