@@ -93,8 +93,8 @@ QString htmlBlockStyle(const QJsonObject& attributes, bool withIndent)
 class DeltaHtmlBuilder
 {
 public:
-    explicit DeltaHtmlBuilder(const DeltaHtmlWriter::EmbedRenderer& embedRenderer)
-        : m_embedRenderer(embedRenderer)
+    explicit DeltaHtmlBuilder(const DeltaHtmlWriter& writer)
+        : m_writer(writer)
     {
     }
 
@@ -104,7 +104,7 @@ public:
         for (const DeltaOp& op : document.ops()) {
             if (op.isTextInsert())
                 addText(op);
-            else if (op.isEmbed() && op.attributes().value(u"renderAsBlock").toBool())
+            else if (op.isEmbed() && m_writer.isBlockEmbed(op))
                 writeBlockEmbed(op);
             else if (op.isEmbed())
                 addRun({ &op, {} });
@@ -163,8 +163,7 @@ private:
         if (!m_runs.isEmpty())
             endLine({});
         closeListsFrom(0);
-        if (m_embedRenderer)
-            m_html += m_embedRenderer(op.embedType(), op.embed().value(op.embedType()));
+        m_html += m_writer.renderEmbed(op.embedType(), op.embed().value(op.embedType()));
         m_afterBlockEmbed = true;
     }
 
@@ -325,8 +324,8 @@ private:
             const QString source = op.embed().value(type).toString();
             if (isSafeImageSource(source))
                 html = u"<img src=\"" + escapeHtml(source) + u"\"/>";
-        } else if (m_embedRenderer) {
-            html = m_embedRenderer(type, op.embed().value(type));
+        } else {
+            html = m_writer.renderEmbed(type, op.embed().value(type));
         }
         const QString link = op.attributes().value(u"link").toString();
         if (!html.isEmpty() && isSafeLinkAddress(link))
@@ -335,7 +334,7 @@ private:
         return html;
     }
 
-    const DeltaHtmlWriter::EmbedRenderer& m_embedRenderer;
+    const DeltaHtmlWriter& m_writer;
     QString m_html;
     QList<DeltaHtmlRun> m_runs;
     QList<DeltaHtmlOpenList> m_lists;
@@ -344,14 +343,22 @@ private:
 
 } // namespace
 
-DeltaHtmlWriter::DeltaHtmlWriter(EmbedRenderer embedRenderer)
+DeltaHtmlWriter::DeltaHtmlWriter(EmbedRenderer embedRenderer, QStringList blockEmbedTypes)
     : m_embedRenderer(std::move(embedRenderer))
+    , m_blockEmbedTypes(std::move(blockEmbedTypes))
 {
 }
 
-QString DeltaHtmlWriter::write(const Delta& document) const
+QString DeltaHtmlWriter::renderEmbed(const QString& type, const QJsonValue& value) const
 {
-    return DeltaHtmlBuilder(m_embedRenderer).build(document);
+    return m_embedRenderer ? m_embedRenderer(type, value) : QString();
 }
+
+bool DeltaHtmlWriter::isBlockEmbed(const DeltaOp& op) const
+{
+    return m_blockEmbedTypes.contains(op.embedType()) || op.attributes().value(u"renderAsBlock").toBool();
+}
+
+QString DeltaHtmlWriter::write(const Delta& document) const { return DeltaHtmlBuilder(*this).build(document); }
 
 } // namespace oravela

@@ -3,6 +3,7 @@
 #include "core/rich_text/delta.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,13 +22,18 @@ public:
     // HTML of an embed of another type than "image"; an empty text writes nothing.
     using EmbedRenderer = std::function<QString(const QString& type, const QJsonValue& value)>;
 
-    explicit DeltaHtmlWriter(EmbedRenderer embedRenderer = {});
+    // Embeds of the `blockEmbedTypes` stand as blocks of their own, between lines, as does any embed whose
+    // attributes hold "renderAsBlock": true.
+    explicit DeltaHtmlWriter(EmbedRenderer embedRenderer = {}, QStringList blockEmbedTypes = {});
 
-    // An embed whose attributes hold "renderAsBlock": true stands as a block of its own, between lines.
     QString write(const Delta& document) const;
+
+    QString renderEmbed(const QString& type, const QJsonValue& value) const;
+    bool isBlockEmbed(const DeltaOp& op) const;
 
 private:
     EmbedRenderer m_embedRenderer;
+    QStringList m_blockEmbedTypes;
 };
 
 } // namespace oravela

@@ -13,7 +13,7 @@ namespace oravela {
 // changes text, except an insert that is not a text or an embed, which becomes a line break. It removes:
 // sizes that are neither a keyword nor a number; fonts not among the kept families (others take their
 // kept spelling); colours and backgrounds with an alpha below one half ("#AARRGGBB"); links other than
-// http(s), mailto or scheme-less addresses. A picture whose source is not an inline data URI becomes the
+// http(s) or mailto addresses. A picture whose source is not an inline data URI becomes the
 // text "[Imagem]" (with its address when it is a web address), so nothing is fetched from the network.
 // The cells of a table embed are cleaned the same way.
 //

@@ -10,10 +10,11 @@ namespace oravela {
 namespace {
 
 constexpr QChar kObjectReplacement(0xFFFC);
+constexpr QStringView kTableEmbedType = u"ovl-table";
 
 QString tableEmbedHtml(const QString& type, const QJsonValue& value)
 {
-    if (type != u"ovl-table")
+    if (type != kTableEmbedType)
         return {};
     const auto table = DocumentTableData::parse(value);
     return table ? table->toHtml() : QStringLiteral("<p>Tabela inválida: revise o documento.</p>");
@@ -32,17 +33,7 @@ QString documentDeltaHtml(const QJsonArray& ops) { return documentDeltaHtml(Delt
 QString documentDeltaHtml(const Delta& document)
 {
     // Tables are blocks of their own, never part of a paragraph.
-    Delta marked;
-    for (const DeltaOp& op : document.ops()) {
-        if (!op.isEmbed() || !op.embed().contains(u"ovl-table")) {
-            marked.push(op);
-            continue;
-        }
-        QJsonObject attributes = op.attributes();
-        attributes.insert(QStringLiteral("renderAsBlock"), true);
-        marked.push(DeltaOp::insertEmbed(op.embed(), attributes));
-    }
-    return DeltaHtmlWriter(tableEmbedHtml).write(marked).trimmed();
+    return DeltaHtmlWriter(tableEmbedHtml, { kTableEmbedType.toString() }).write(document).trimmed();
 }
 
 QString documentDeltaPlainText(const QJsonArray& ops)
@@ -52,8 +43,8 @@ QString documentDeltaPlainText(const QJsonArray& ops)
         const QJsonValue insert = value.toObject().value(u"insert");
         if (value.isObject() && insert.isString())
             text += insert.toString();
-        else if (value.isObject() && insert.isObject() && insert.toObject().contains(u"ovl-table"))
-            text += tableEmbedPlainText(insert.toObject().value(u"ovl-table"));
+        else if (value.isObject() && insert.isObject() && insert.toObject().contains(kTableEmbedType))
+            text += tableEmbedPlainText(insert.toObject().value(kTableEmbedType));
         else
             text += kObjectReplacement;
     }
@@ -66,8 +57,8 @@ QString documentDeltaPlainText(const Delta& document)
     for (const DeltaOp& op : document.ops()) {
         if (op.isTextInsert())
             text += op.text();
-        else if (op.isEmbed() && op.embed().contains(u"ovl-table"))
-            text += tableEmbedPlainText(op.embed().value(u"ovl-table"));
+        else if (op.isEmbed() && op.embed().contains(kTableEmbedType))
+            text += tableEmbedPlainText(op.embed().value(kTableEmbedType));
         else
             text += kObjectReplacement;
     }

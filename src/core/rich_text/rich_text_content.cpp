@@ -190,7 +190,7 @@ QString RichTextContent::deltaJsonFromController(const RichTextController& contr
 
 QString RichTextContent::whatsappFromController(const RichTextController& controller)
 {
-    return deltaToWhatsApp(controller.document().toJson());
+    return quillDeltaToWhatsApp(controller.document().toJson());
 }
 
 void RichTextContent::appendTemplateOps(RichTextController& controller, const QJsonArray& ops)

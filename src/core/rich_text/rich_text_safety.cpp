@@ -25,18 +25,10 @@ bool isSafeLinkAddress(const QString& address)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             return false;
     }
+    // Addresses without a scheme are refused too: the page they would resolve against is unknown.
     const qsizetype colon = trimmed.indexOf(u':');
-    const qsizetype pathStart = [&trimmed] {
-        qsizetype first = trimmed.size();
-        for (const QChar stop : { u'/', u'?', u'#' }) {
-            const qsizetype at = trimmed.indexOf(stop);
-            if (at >= 0)
-                first = std::min(first, at);
-        }
-        return first;
-    }();
-    if (colon < 0 || colon > pathStart)
-        return true;
+    if (colon < 0)
+        return false;
     const QString scheme = trimmed.left(colon).toLower();
     return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
 }

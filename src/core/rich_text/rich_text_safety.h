@@ -9,7 +9,7 @@ namespace oravela {
 // What rich text from outside (stored records, pasted HTML, AI answers) may carry into a document or its
 // HTML. Everything else is dropped before it can run a script or load something from the network.
 
-// http(s) and mailto addresses, and addresses without a scheme (relative, harmless).
+// http(s) and mailto addresses only.
 bool isSafeLinkAddress(const QString& address);
 // Inline pictures only: a base64 data URI of a PNG, JPEG, GIF, WebP or BMP image.
 bool isSafeImageSource(const QString& source);

@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-QString deltaToWhatsApp(const QJsonArray& ops)
+QString quillDeltaToWhatsApp(const QJsonArray& ops)
 {
     WhatsAppLineWriter writer;
     for (const QJsonValue& value : ops) {

@@ -371,7 +371,7 @@ TEST(RichTextFuzzTest, DeltaReadersTakeAnyJsonWithoutLosingText)
         RichTextContent::htmlFromDeltaJson(value);
         documentDeltaHtml(ops);
         documentDeltaPlainText(ops);
-        deltaToWhatsApp(ops);
+        quillDeltaToWhatsApp(ops);
         sanitizeDeltaOps(ops);
         DocumentTableData::parse(value);
         DocumentTableData::parse(json);

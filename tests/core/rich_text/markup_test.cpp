@@ -55,7 +55,7 @@ TEST(WhatsAppMarkupTest, FormatsBecomeMarkersAndLinesGetTheirPrefixes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(deltaToWhatsApp(jsonOps(c.ops)), QString::fromUtf8(c.text));
+        EXPECT_EQ(quillDeltaToWhatsApp(jsonOps(c.ops)), QString::fromUtf8(c.text));
     }
 }
 

@@ -55,7 +55,7 @@ TEST(DeltaSanitizerTest, EachRuleRepairsOnlyWhatItIsAbout)
         { "null insert", R"({"insert":null,"attributes":{"list":"bullet"}})",
             R"({"insert":"\n","attributes":{"list":"bullet"}})" },
         { "list insert", R"({"insert":[1,2]})", R"({"insert":"\n"})" },
-        // Links other than http(s), mailto and scheme-less addresses.
+        // Links other than http(s) and mailto.
         { "script link", R"~({"insert":"a","attributes":{"link":"javascript:alert(1)"}})~",
             R"({"insert":"a","attributes":null})" },
         { "script link in capitals with blanks",
@@ -70,7 +70,9 @@ TEST(DeltaSanitizerTest, EachRuleRepairsOnlyWhatItIsAbout)
         { "mail link", R"({"insert":"a","attributes":{"link":"mailto:ana@clinica.com"}})",
             R"({"insert":"a","attributes":{"link":"mailto:ana@clinica.com"}})" },
         { "address without scheme", R"({"insert":"a","attributes":{"link":"www.clinica.com.br/a:b"}})",
-            R"({"insert":"a","attributes":{"link":"www.clinica.com.br/a:b"}})" },
+            R"({"insert":"a","attributes":null})" },
+        { "relative address", R"({"insert":"a","attributes":{"link":"/v1/files/1"}})",
+            R"({"insert":"a","attributes":null})" },
         // Pictures only as inline data.
         { "inline png", R"({"insert":{"image":"data:image/png;base64,iVBORw0KGgo="}})",
             R"({"insert":{"image":"data:image/png;base64,iVBORw0KGgo="}})" },
