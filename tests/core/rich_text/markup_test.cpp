@@ -92,6 +92,8 @@ TEST(AiMarkdownTest, MarkdownBecomesFormattedOperations)
             R"([{"insert":"x","attributes":{"bold":true}},{"insert":" <script>alert(1)</script><img src=x onerror=y>\n"}])" },
         { "unsafe link and picture dropped", "**x** [a](javascript:alert(1)) ![b](http://x/t.png)",
             R"([{"insert":"x","attributes":{"bold":true}},{"insert":" a\n"}])" },
+        { "mail link kept, relative link dropped", "**x** [m](mailto:a@b.com) [r](/v1/files/1)",
+            R"([{"insert":"x","attributes":{"bold":true}},{"insert":" "},{"insert":"m","attributes":{"link":"mailto:a@b.com"}},{"insert":" r\n"}])" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
