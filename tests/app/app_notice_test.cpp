@@ -1,6 +1,7 @@
 // Notices on the root overlay: kinds and durations (on a clock moved by hand), the stack limit, the
 // action and close buttons, and where a notice goes from a dialog.
 
+#include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace oravela;
 using namespace std::chrono_literals;
@@ -148,6 +151,31 @@ TEST_F(NoticeTest, SameTextTwiceGivesTwoCardsAndNoOverlayGivesNone)
     AppNotice::error(nullptr, QStringLiteral("Sem contexto"));
     EXPECT_EQ(orphan.findChildren<AppNoticeHost*>().size(), 0);
     EXPECT_EQ(notices().size(), 2u);
+}
+
+TEST_F(NoticeTest, EveryWayInShowsARawTransportFailureAsItsUserText)
+{
+    const QString dump = RequestFailure(RequestFailure::Kind::ReceiveTimeout, ApiRequest {}).describe();
+    const QString message = QStringLiteral("Erro ao salvar: ") + dump;
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        { "show", [&] { AppNotice::show(m_page, message, AppNoticeType::warning); } },
+        { "error", [&] { AppNotice::error(m_page, message); } },
+        { "success", [&] { AppNotice::success(m_page, message); } },
+        { "warning", [&] { AppNotice::warning(m_page, message); } },
+        { "info", [&] { AppNotice::info(m_page, message); } },
+        { "showOnOverlay", [&] { AppNotice::showOnOverlay(m_overlay, message, AppNoticeType::info); } },
+        { "errorOnOverlay", [&] { AppNotice::errorOnOverlay(m_overlay, message); } },
+    };
+    for (const auto& [name, show] : ways) {
+        SCOPED_TRACE(name);
+        show();
+        ASSERT_FALSE(notices().empty());
+        EXPECT_EQ(
+            notices().back().message, QStringLiteral("Erro ao salvar: A API demorou para responder. Tente novamente."));
+        const AppNoticeCard* card = m_overlay->findChildren<AppNoticeCard*>().last();
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains(u"RequestFailure")) << label->text().toStdString();
+    }
 }
 
 TEST_F(NoticeTest, DialogNoticeLandsOnTheRootOverlayAndOutlivesTheDialog)

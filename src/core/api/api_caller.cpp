@@ -25,16 +25,15 @@ ApiRequest asBytesRequest(ApiRequest request)
     return request;
 }
 
+// Like readInt: a count outside the 64-bit range is no count.
 qint64 countOf(const QJsonValue& value)
 {
-    if (value.isDouble())
-        return qint64(value.toDouble());
     if (value.isString()) {
         bool ok = false;
         const double number = value.toString().trimmed().toDouble(&ok);
-        return ok ? qint64(number) : 0;
+        return ok ? jsonWholePart(QJsonValue(number)).value_or(0) : 0;
     }
-    return 0;
+    return jsonWholePart(value).value_or(0);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ QByteArray verbName(HttpVerb verb)
 QString encodePathSegment(QStringView segment)
 {
     QByteArray encoded = QUrl::toPercentEncoding(segment.toString());
-    // "." and ".." would be dot segments; the client refuses to send them (see HttpClient::transmit).
+    // "." and ".." would be dot segments; the client refuses to send them, and empty or blank values too
+    // (see HttpClient::transmit).
     if (encoded == "." || encoded == "..")
         encoded.replace(".", "%2E");
     return QString::fromLatin1(encoded);

@@ -25,7 +25,7 @@ QByteArray verbName(HttpVerb verb);
 
 // "/v1/" followed by the segments, each percent-encoded as one segment: a value holding "/", "?" or "#"
 // can never change the path. A value that is exactly "." or ".." is refused by the client when sent (URL
-// handling would drop it as a dot segment).
+// handling would drop it as a dot segment), and so is an empty or blank one.
 QString apiPath(std::initializer_list<QStringView> segments);
 QString apiPath(const QStringList& segments);
 QString encodePathSegment(QStringView segment);

@@ -138,12 +138,15 @@ ApiResponse responseOf(QNetworkReply& reply, std::optional<RequestFailure::Kind>
 }
 
 // A path value of "." or ".." cannot travel as data: URL handling decodes "%2E" and drops dot segments,
-// which would send the request to another path.
-bool hasDotSegment(const QUrl& url)
+// which would send the request to another path. An empty or blank value would name the collection (or
+// a path nobody serves) instead of one record.
+bool hasUnsendableSegment(const QUrl& url)
 {
     const QStringList segments = url.path(QUrl::FullyEncoded).split(u'/');
-    return std::any_of(
-        segments.cbegin(), segments.cend(), [](const QString& segment) { return segment == u"." || segment == u".."; });
+    // The first piece is the empty text before the leading slash.
+    return std::any_of(segments.cbegin() + 1, segments.cend(), [](const QString& segment) {
+        return segment == u"." || segment == u".." || QUrl::fromPercentEncoding(segment.toLatin1()).trimmed().isEmpty();
+    });
 }
 
 QByteArray jsonPayload(const QJsonValue& body)
@@ -288,7 +291,7 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     if (m_closing || (request.owned && !request.owner))
         throw RequestFailure(RequestFailure::Kind::Cancelled, std::move(request));
     const QNetworkRequest networkRequest = networkRequestFor(request);
-    if (request.channel != ApiChannel::Presigned && hasDotSegment(networkRequest.url()))
+    if (request.channel != ApiChannel::Presigned && hasUnsendableSegment(networkRequest.url()))
         throw RequestFailure(RequestFailure::Kind::Other, std::move(request), QStringLiteral("Invalid path."));
     const QByteArray verb = verbName(request.verb);
     const bool uploads = request.form || (request.rawBody && !request.rawBody->isEmpty()) || request.body;

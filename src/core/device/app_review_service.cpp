@@ -1,5 +1,6 @@
 #include "core/device/app_review_service.h"
 
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 std::optional<qint64> storedInteger(const Preferences& preferences, const char* key)
 {
-    const QJsonValue value = preferences.value(QString::fromLatin1(key));
-    if (!value.isDouble())
-        return std::nullopt;
-    return qint64(value.toDouble());
+    return jsonWholePart(preferences.value(QString::fromLatin1(key)));
 }
 
 // Counts the confirmations since the last call; answers whether enough were seen to ask now.

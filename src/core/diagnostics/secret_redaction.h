@@ -5,10 +5,12 @@
 namespace oravela {
 
 // Removes secrets from a text bound for the call log, support diagnostics or a crash report: bearer tokens
-// and "Authorization" values, values of keys that name a token, password, secret or certificate (in JSON,
-// queries, forms and "key: value" texts), the token of a public page's address ("/convite/<token>",
-// "/pesquisa/<token>", ...) or of a public endpoint's path, JWTs and long opaque token-like runs. Each
-// becomes "[redacted]"; the rest of the text stays readable.
+// and "Authorization" or cookie values whatever their scheme, values of keys that name a token, password,
+// secret, certificate, two-factor code, card number or CVV (in JSON, queries, forms and "key: value" or
+// "key = value" texts, up to the end of the line when the value may hold spaces), the code and state of an
+// address's query, the token of a public page's address ("/convite/<token>", "/pesquisa/<token>", ...) or of
+// a public endpoint's path, JWTs, long opaque token-like runs and card numbers. Percent-encoded text is
+// decoded first. Each secret becomes "[redacted]"; the rest of the text stays readable. Any length works.
 QString redactSecrets(QString text);
 
 } // namespace oravela

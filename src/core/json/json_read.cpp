@@ -1,6 +1,7 @@
 #include "core/json/json_read.h"
 
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <cmath>
 
@@ -13,12 +14,17 @@ bool isAbsent(const QJsonValue& value)
     return value.isUndefined() || value.isNull();
 }
 
-std::optional<qint64> integralOf(double number)
+// Qt keeps a whole number of the JSON text as a 64-bit integer when it fits, and toInteger reads it
+// exactly; it answers its default for anything else, so two defaults tell a real -1 from none.
+std::optional<qint64> wholeNumberOf(const QJsonValue& value)
 {
-    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9007199254740992.0)
-        return std::nullopt;
-    return static_cast<qint64>(number);
+    const qint64 number = value.toInteger(-1);
+    if (number != -1 || value.toInteger(0) == -1)
+        return number;
+    return std::nullopt;
 }
+
+bool isWhole(double number) { return std::isfinite(number) && std::trunc(number) == number; }
 
 } // namespace
 
@@ -29,9 +35,12 @@ std::optional<QString> jsonIdAsString(const QJsonValue& value)
     if (value.isString())
         return value.toString();
     if (value.isDouble()) {
-        if (const auto whole = integralOf(value.toDouble()))
+        if (const auto whole = wholeNumberOf(value))
             return QString::number(*whole);
-        return QString::number(value.toDouble(), 'g', 17);
+        // A whole number past the 64-bit range was rounded when parsed: no id rather than another one.
+        if (isWhole(value.toDouble()))
+            return std::nullopt;
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -41,13 +50,26 @@ std::optional<QString> jsonIdAsString(const QJsonValue& value)
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value)
 {
     if (value.isDouble())
-        return integralOf(value.toDouble());
+        return wholeNumberOf(value);
     if (value.isString()) {
         bool ok = false;
         const qint64 parsed = value.toString().toLongLong(&ok, 10);
         return ok ? std::optional<qint64>(parsed) : std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<qint64> jsonWholePart(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    if (const auto whole = wholeNumberOf(value))
+        return whole;
+    const double number = value.toDouble();
+    // -2^63 is the smallest 64-bit integer; 2^63 is one past the largest.
+    if (!std::isfinite(number) || number < -0x1p63 || number >= 0x1p63)
+        return std::nullopt;
+    return static_cast<qint64>(number);
 }
 
 QString readText(const QJsonObject& record, QStringView key, const QString& fallback)
@@ -63,10 +85,8 @@ QString readText(const QJsonObject& record, QStringView key, const QString& fall
 qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback)
 {
     const QJsonValue value = record.value(key);
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return std::isfinite(number) ? static_cast<qint64>(number) : fallback;
-    }
+    if (value.isDouble())
+        return jsonWholePart(value).value_or(fallback);
     if (value.isString()) {
         bool ok = false;
         const qint64 parsed = value.toString().trimmed().toLongLong(&ok);

@@ -13,14 +13,20 @@ namespace oravela {
 // Records of the service are QJsonObject maps with its snake_case keys; lists of records are JsonList.
 using JsonList = QList<QJsonObject>;
 
-// Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42").
+// Integers are read exactly over the whole 64-bit range.
+// Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42"),
+// except a whole number outside the 64-bit range (it cannot be read exactly), which gives nullopt.
 std::optional<QString> jsonIdAsString(const QJsonValue& value);
-// Absent gives nullopt; an integer gives itself; a text is parsed as a decimal integer (nullopt when it is
-// not one, as "42a"); any other value gives nullopt.
+// Ids arrive as numbers or as digit strings depending on the endpoint; both read the same, and anything
+// else (including "42a") reads as no id.
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
+// A number cut toward zero (integers exactly); nullopt for a value that is not a number or lies outside
+// the 64-bit range.
+std::optional<qint64> jsonWholePart(const QJsonValue& value);
 
 // Readers with defaults. A value of another type than asked gives the default, except that numbers given
-// as text are read by readInt/readDouble and a text "true"/"false" or 0/1 by readBool.
+// as text are read by readInt/readDouble and a text "true"/"false" or 0/1 by readBool. readInt gives the
+// default for a number outside the 64-bit range.
 QString readText(const QJsonObject& record, QStringView key, const QString& fallback = {});
 qint64 readInt(const QJsonObject& record, QStringView key, qint64 fallback = 0);
 double readDouble(const QJsonObject& record, QStringView key, double fallback = 0.0);

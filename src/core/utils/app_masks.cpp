@@ -4,6 +4,7 @@
 #include "core/utils/money_text.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 #include <limits>
@@ -177,21 +178,32 @@ QString AppMasks::maskSensitive(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    if (text.size() <= 4)
+    // Characters as the reader sees them: an emoji or a letter with its accent is one, however many code
+    // units it takes.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype characters = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++characters;
+    if (characters <= 4)
         return QStringLiteral("****");
-    return QString(text.size() - 4, u'*') + text.right(4);
+    finder.toEnd();
+    for (int i = 0; i < 4; ++i)
+        finder.toPreviousBoundary();
+    return QString(characters - 4, u'*') + text.mid(finder.position());
 }
 
 QString AppMasks::formatCurrency(std::optional<double> amount)
 {
-    if (!amount || !std::isfinite(*amount))
+    if (!amount)
         return {};
-    return formatCents(std::llround(*amount * 100.0));
+    const auto cents = roundedCents(*amount * 100.0);
+    return cents ? formatCents(*cents) : QString();
 }
 
 std::optional<double> AppMasks::parseCurrency(const QString& text, bool allowNegative)
 {
-    if (text.trimmed().isEmpty())
+    // Exactly the amounts the cents reader takes.
+    if (!parseCurrencyCents(text, allowNegative))
         return std::nullopt;
     bool ok = false;
     const double value = amountCharacters(text).toDouble(&ok);
@@ -210,12 +222,13 @@ std::optional<qint64> AppMasks::parseCurrencyCents(const QString& text, bool all
         return std::nullopt;
     bool ok = true;
     const qint64 units = parts.at(0).isEmpty() ? 0 : parts.at(0).toLongLong(&ok);
-    if (!ok || units > std::numeric_limits<qint64>::max() / 100 - 1)
-        return std::nullopt;
     const QString fraction = parts.size() == 2 ? parts.at(1) : QString();
     const qint64 hundredths = QString(fraction + QStringLiteral("00")).left(2).toLongLong();
     const bool roundUp = fraction.size() > 2 && fraction.at(2) >= u'5';
-    const qint64 cents = units * 100 + hundredths + (roundUp ? 1 : 0);
+    const qint64 extra = hundredths + (roundUp ? 1 : 0);
+    if (!ok || units > (maxMoneyCents - extra) / 100)
+        return std::nullopt;
+    const qint64 cents = units * 100 + extra;
     return allowNegative && hasMinusBeforeDigits(text) ? -cents : cents;
 }
 

@@ -58,13 +58,15 @@ public:
     // A leading 55 of 12 or 13 digits is dropped; 11 digits in the mobile form, 10 in the landline form;
     // any other text unchanged.
     static QString formatPhone(const QString& text);
-    // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character.
+    // Sensitive values by their last 4 characters: "****" up to 4, else one "*" per hidden character. A
+    // character is what the reader sees as one (an emoji, a letter with a combining accent).
     static QString maskSensitive(const QString& text);
 
-    // The money text of an amount in reais; the empty text when there is none.
+    // The money text of an amount in reais; the empty text when there is none or it lies past maxMoneyCents.
     static QString formatCurrency(std::optional<double> amount);
     // Reads a typed amount: every character but digits and "," is dropped and "," is the decimal point.
-    // The sign survives only when the field allows negative values (a "-" before the first digit).
+    // The sign survives only when the field allows negative values (a "-" before the first digit). An
+    // amount past maxMoneyCents is no amount, for both readers.
     static std::optional<double> parseCurrency(const QString& text, bool allowNegative = false);
     // The same reading as exact cents (rounded half up past the second decimal).
     static std::optional<qint64> parseCurrencyCents(const QString& text, bool allowNegative = false);

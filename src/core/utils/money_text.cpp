@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -27,6 +29,15 @@ QString formatCents(qint64 cents)
     const QString units = groupThousands(QString::number(magnitude / 100));
     const QString fraction = QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     return (negative ? QStringLiteral("-") : QString()) + QStringLiteral("R$\u00A0") + units + u',' + fraction;
+}
+
+std::optional<qint64> roundedCents(double cents)
+{
+    const double rounded = std::round(cents);
+    // 2^63 as a double lies one past the largest qint64.
+    if (!std::isfinite(rounded) || std::abs(rounded) >= 0x1p63)
+        return std::nullopt;
+    return static_cast<qint64>(rounded);
 }
 
 QString moneyFromCents(std::optional<qint64> cents, const QString& empty, bool hidden)

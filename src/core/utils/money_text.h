@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 namespace oravela {
@@ -10,6 +11,13 @@ namespace oravela {
 // Amounts are held as integer cents. Money text is pt_BR: "R$", a no-break space, "." between thousands,
 // "," and two decimals; a negative amount has "-" before the symbol ("-R$ 1.234,56").
 QString formatCents(qint64 cents);
+
+// The largest amount, in cents, the money readers take (either sign).
+inline constexpr qint64 maxMoneyCents = std::numeric_limits<qint64>::max();
+
+// A number of cents given as a double, rounded half away from zero; nullopt when it is not finite or lies
+// past maxMoneyCents (a cast would overflow).
+std::optional<qint64> roundedCents(double cents);
 
 // "****" when `hidden`; `empty` when there is no amount; else the money text.
 QString moneyFromCents(std::optional<qint64> cents, const QString& empty = QStringLiteral("—"), bool hidden = false);

@@ -1,5 +1,7 @@
 #include "core/utils/search_fold.h"
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -30,7 +32,11 @@ char16_t foldLowerCase(char16_t c)
 
 QString foldSearchText(QStringView text)
 {
-    QString folded = text.toString().toLower();
+    // A letter typed as its base and a combining accent ("e" + U+0301) becomes the one letter first; no
+    // text without a code unit from U+0300 on changes under composition.
+    const bool mayCompose = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x300; });
+    const QString composed = mayCompose ? text.toString().normalized(QString::NormalizationForm_C) : text.toString();
+    QString folded = composed.toLower();
     for (QChar& c : folded) {
         // Plain ASCII is the common case; only letters past it can be one of the 24.
         if (c.unicode() >= 0xC0)

@@ -116,6 +116,64 @@ TEST(SecretRedaction, KeepsOrdinaryTextReadable)
         QStringLiteral("secure-storage-read-failure auth_token"));
 }
 
+TEST(SecretRedaction, HidesEveryKindOfSecret)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QStringList secrets; // none may remain
+        QStringList kept; // each stays readable
+    };
+    const QString certificate = QString(30000, u'A') + QStringLiteral("+/") + QString(30000, u'z');
+    const Case cases[] = {
+        { "OAuth callback address", "oravela://oauth/callback?code=4/0AbCdEf&state=st4te-xyz&scope=email",
+            { "0AbCdEf", "st4te-xyz" }, { "oravela://oauth/callback?code=", "scope=email" } },
+        { "percent-encoded callback", "next=https%3A%2F%2Fapp.example%2Fcb%3Fcode%3DAbC123%26state%3DxyZ987",
+            { "AbC123", "xyZ987" }, { "app.example/cb" } },
+        { "percent-encoded public page", "rota %2Fpesquisa%2FPg7tK2mQ9xW4", { "Pg7tK2mQ9xW4" }, { "/pesquisa/" } },
+        { "encoded twice", "?next=%252Fconvite%252FQ7xW4vB8", { "Q7xW4vB8" }, { "/convite/" } },
+        { "secret after a very long value",
+            "{\"pfx_base64\":\"" + certificate + "\",\"certificate_password\":\"pfxPass#99\",\"name\":\"Ana\"}",
+            { "pfxPass#99", "AAAAAAAA" }, { "\"name\":\"Ana\"" } },
+        { "other authorization scheme", "Authorization: Token abc123def\nAccept: json", { "abc123def" },
+            { "Accept: json" } },
+        { "digest authorization", "{\"Authorization\":\"Digest username=ana, response=6629fae4\",\"a\":1}",
+            { "ana", "6629fae4" }, { "\"a\":1" } },
+        { "spaces around the equals sign", "password = hunter2\nfim", { "hunter2" }, { "fim" } },
+        { "value with spaces", "senha: minha senha secreta", { "minha", "secreta" }, { "senha:" } },
+        { "encoded space in a query value", "?password=abc%20def&x=1", { "abc", "def" }, { "x=1" } },
+        { "cookie header", "Cookie: sid=31d4d96e; theme=dark\nHost: x", { "31d4d96e", "dark" }, { "Host: x" } },
+        { "set-cookie in JSON", "{\"Set-Cookie\":\"sid=31d4d96e; Path=/\"}", { "31d4d96e" }, {} },
+        { "two-factor codes", "{\"two_factor_code\":\"918273\",\"otp\":645312,\"mfa_token\":\"555111\"}",
+            { "918273", "645312", "555111" }, { "two_factor_code" } },
+        { "card number and CVV", "{\"card_number\":\"4111 1111 1111 1111\",\"cvv\":\"737\",\"holder\":\"ANA\"}",
+            { "4111", "737" }, { "ANA" } },
+        { "card number in free text", "cartão 5555-5555-5555-4444 recusado", { "5555" }, { "cartão", "recusado" } },
+        { "JSON inside a JSON text", "{\"message\":\"{\\\"password\\\":\\\"p4ss\\\"}\"}", { "p4ss" }, { "message" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString redacted = redactSecrets(c.text);
+        for (const QString& secret : c.secrets)
+            EXPECT_FALSE(redacted.contains(secret))
+                << secret.toStdString() << " in " << redacted.left(300).toStdString();
+        for (const QString& part : c.kept)
+            EXPECT_TRUE(redacted.contains(part))
+                << part.toStdString() << " lost from " << redacted.left(300).toStdString();
+    }
+}
+
+TEST(SecretRedaction, OrdinaryTextIsLeftAsItIs)
+{
+    for (const QString& text : { QStringLiteral("Erro ao salvar: conexão recusada"),
+             QStringLiteral("{\"state\":\"SP\",\"code\":\"E001\",\"cpf\":\"123.456.789-09\"}"),
+             QStringLiteral("100% dos horários; telefone (11) 98765-4321"),
+             QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)") })
+        EXPECT_EQ(redactSecrets(text), text);
+    EXPECT_EQ(redactSecrets(QStringLiteral("busca=Jos%C3%A9")), QStringLiteral("busca=José"));
+}
+
 TEST(SupportDiagnostics, KeysAppearOnlyWhenKnown)
 {
     const QJsonObject record = collectSupportDiagnostics(QSizeF(800, 600), QStringLiteral("/agenda"), std::nullopt,

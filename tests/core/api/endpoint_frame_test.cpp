@@ -1,12 +1,16 @@
 // The shared result helpers and request conventions every service area builds on, and the distinctive
 // cases of the stored-file, editor-draft, notification and search calls.
 
+#include "core/api/agenda/agenda_api.h"
 #include "core/api/api_caller.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/file/file_api.h"
 #include "core/api/notification/notification_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
 
+#include "api_areas.h"
 #include "api_test_helpers.h"
 #include "service_fixture.h"
 #include "wait_for.h"
@@ -14,6 +18,10 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -75,6 +83,14 @@ TEST_F(EndpointTest, ResultShapes)
         QStringLiteral("Registro enviado."));
     EXPECT_TRUE(waitForTask(caller().fetchObjectOrEmpty(ApiRequest::get(apiPath({ u"sem" })), "settings")).isEmpty());
     EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagem" })), "n")), 3);
+    // A count is read exactly up to the largest 64-bit integer; past it there is no count.
+    service().on("GET", "/v1/contagens",
+        FakeAnswer::json(QJsonObject { { "max", std::numeric_limits<qint64>::max() }, { "huge", 1e300 },
+            { "huge_text", "-1e300" }, { "text", " 12 " } }));
+    const std::pair<const char*, qint64> counts[]
+        = { { "max", std::numeric_limits<qint64>::max() }, { "huge", 0 }, { "huge_text", 0 }, { "text", 12 } };
+    for (const auto& [key, count] : counts)
+        EXPECT_EQ(waitForTask(caller().fetchCount(ApiRequest::get(apiPath({ u"contagens" })), key)), count) << key;
     const QJsonObject lists = waitForTask(caller().fetchLists(ApiRequest::get(apiPath({ u"grupos" })), { "a", "b" }));
     EXPECT_EQ(lists.value("a").toArray().size(), 1);
     EXPECT_TRUE(lists.value("b").toArray().isEmpty());
@@ -91,6 +107,52 @@ TEST_F(EndpointTest, ConflictWithObjectBodyIsAnAnswer)
         = requestFailureOf(caller().fetchObjectAcceptingConflict(ApiRequest::post(apiPath({ u"texto" }))));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status(), 409);
+}
+
+TEST_F(EndpointTest, EmptyOrBlankIdsNeverLeave)
+{
+    // Without the id each of these would reach the whole collection (a delete of every record).
+    service().on("*", "/v1/*", FakeAnswer::json(QJsonObject {}));
+    using Call = std::function<std::exception_ptr(const ApiAreas&, const QString&)>;
+    const std::vector<std::pair<const char*, Call>> calls {
+        { "delete time block",
+            [](const ApiAreas& api, const QString& id) { return errorOf(api.agenda().deleteAgendaTimeBlock(id)); } },
+        { "update time block",
+            [](const ApiAreas& api, const QString& id) {
+                return errorOf(api.agenda().updateAgendaTimeBlock(id, QJsonObject {}));
+            } },
+        { "delete reminder rule",
+            [](const ApiAreas& api, const QString& id) { return errorOf(api.agenda().deleteReminderRule(id)); } },
+        { "delete temporary assignment",
+            [](const ApiAreas& api, const QString& id) {
+                return errorOf(api.agenda().deleteAgendaTemporaryAssignment(id));
+            } },
+        { "delete patient note",
+            [](const ApiAreas& api, const QString& id) {
+                return errorOf(api.patientRecords().deletePatientNote(QStringLiteral("5"), id));
+            } },
+        { "patient notes of no patient",
+            [](const ApiAreas& api, const QString& id) { return errorOf(api.patientRecords().getPatientNotes(id)); } },
+        { "get patient",
+            [](const ApiAreas& api, const QString& id) { return errorOf(api.patients().getPatient(id)); } },
+    };
+    const ApiAreas api(scope());
+    for (const auto& [name, call] : calls) {
+        for (const QString& id : { QString(), QStringLiteral("  ") }) {
+            SCOPED_TRACE(std::string(name) + " with \"" + id.toStdString() + '"');
+            service().clearRequests();
+            const std::exception_ptr error = call(api, id);
+            ASSERT_TRUE(error);
+            try {
+                std::rethrow_exception(error);
+            } catch (const RequestFailure& failure) {
+                EXPECT_EQ(failure.kind(), RequestFailure::Kind::Other);
+            } catch (...) {
+                ADD_FAILURE() << "another error than a request failure";
+            }
+            EXPECT_TRUE(service().requests().empty());
+        }
+    }
 }
 
 TEST_F(EndpointTest, IdListsGoInSlicesOfAHundred)

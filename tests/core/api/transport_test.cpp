@@ -241,7 +241,7 @@ TEST_F(TransportTest, PublicAndPharmacyClientsCarryNoSession)
 TEST_F(TransportTest, PathValuesStayOneSegment)
 {
     service().on("GET", "/v1/patients/{id}/notes/{note}", FakeAnswer::json(QJsonObject {}));
-    const QStringList values { "../admin", "a/b", "x?y=1#z", "%2F", "..." };
+    const QStringList values { "../admin", "a/b", "x?y=1#z", "%2F", "...", " 7 " };
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
         service().clearRequests();
@@ -253,14 +253,20 @@ TEST_F(TransportTest, PathValuesStayOneSegment)
         EXPECT_EQ(request.rawPath.count('/'), 5) << request.rawPath.constData();
         EXPECT_TRUE(request.query.isEmpty());
     }
-    // A bare dot segment would be dropped on the way: such a request never leaves.
-    for (const QString& value : { QStringLiteral("."), QStringLiteral("..") }) {
-        SCOPED_TRACE(value.toStdString());
-        service().clearRequests();
-        const auto failure = requestFailureOf(http().send(ApiRequest::get(apiPath({ u"patients", value, u"notes" }))));
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->kind(), Kind::Other);
-        EXPECT_TRUE(service().requests().empty());
+    // A bare dot segment would be dropped on the way, an empty or blank one would name another resource:
+    // such a request never leaves, wherever the value stands in the path.
+    service().on("GET", "/v1/patients", FakeAnswer::json(QJsonObject {}));
+    const QStringList refused { ".", "..", "", "  ", "\t", QStringLiteral("\u00A0") };
+    for (const QString& value : refused) {
+        for (const QString& path :
+            { apiPath({ u"patients", value, u"notes" }), apiPath({ u"patients", value }), apiPath({ value }) }) {
+            SCOPED_TRACE(QString(value + QStringLiteral(" in ") + path).toStdString());
+            service().clearRequests();
+            const auto failure = requestFailureOf(http().send(ApiRequest::get(path)));
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->kind(), Kind::Other);
+            EXPECT_TRUE(service().requests().empty());
+        }
     }
 }
 

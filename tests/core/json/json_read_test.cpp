@@ -1,11 +1,24 @@
 #include "core/json/json_read.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace oravela;
+
+namespace {
+
+// A value as the service's JSON text gives it (Qt keeps whole numbers of the text as 64-bit integers).
+QJsonValue parsed(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray("[") + text + ']').array().first();
+}
+
+} // namespace
 
 TEST(JsonIds, AsStringAndAsInt)
 {
@@ -26,6 +39,14 @@ TEST(JsonIds, AsStringAndAsInt)
         {QJsonValue(4.5), QStringLiteral("4.5"), std::nullopt},
         {QJsonValue(true), QStringLiteral("true"), std::nullopt},
         {QJsonValue(9007199254740991.0), QStringLiteral("9007199254740991"), 9007199254740991LL},
+        {parsed("9007199254740993"), QStringLiteral("9007199254740993"), 9007199254740993LL},
+        {parsed("9223372036854775807"), QStringLiteral("9223372036854775807"), 9223372036854775807LL},
+        {parsed("-9223372036854775808"), QStringLiteral("-9223372036854775808"), INT64_MIN},
+        {parsed("-1"), QStringLiteral("-1"), -1},
+        {parsed("0"), QStringLiteral("0"), 0},
+        {parsed("0.1"), QStringLiteral("0.1"), std::nullopt},
+        {parsed("9223372036854775808"), std::nullopt, std::nullopt},
+        {parsed("-1e300"), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString());
@@ -56,4 +77,37 @@ TEST(JsonRead, DefaultsForMissingAndWrongTypes)
     EXPECT_EQ(readTexts(record, u"tags"), (QStringList{QStringLiteral("a"), QStringLiteral("2")}));
     EXPECT_EQ(readList(record, u"items").size(), 1);
     EXPECT_TRUE(readMap(record, u"name").isEmpty());
+}
+
+TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
+{
+    struct Case
+    {
+        const char* json;
+        std::optional<qint64> whole;
+        qint64 readAsInt;
+        QString readAsText;
+    };
+    const Case cases[] = {
+        {"9007199254740993", 9007199254740993LL, 9007199254740993LL, QStringLiteral("9007199254740993")},
+        {"9223372036854775807", INT64_MAX, INT64_MAX, QStringLiteral("9223372036854775807")},
+        {"-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("-9223372036854775808")},
+        {"-1", -1, -1, QStringLiteral("-1")},
+        {"12.9", 12, 12, QStringLiteral("12.9")},
+        {"-12.9", -12, -12, QStringLiteral("-12.9")},
+        {"9223372036854775808", std::nullopt, 5, QStringLiteral("fb")},
+        {"-9223372036854777856", std::nullopt, 5, QStringLiteral("fb")},
+        {"1e300", std::nullopt, 5, QStringLiteral("fb")},
+        {"\"77\"", std::nullopt, 77, QStringLiteral("77")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const QJsonValue value = parsed(c.json);
+        const QJsonObject record{{QStringLiteral("n"), value}, {QStringLiteral("list"), QJsonArray{value}}};
+        EXPECT_EQ(jsonWholePart(value), c.whole);
+        EXPECT_EQ(readInt(record, u"n", 5), c.readAsInt);
+        EXPECT_EQ(readText(record, u"n", QStringLiteral("fb")), c.readAsText);
+        const QStringList texts = c.readAsText == u"fb" ? QStringList{} : QStringList{c.readAsText};
+        EXPECT_EQ(readTexts(record, u"list"), texts);
+    }
 }

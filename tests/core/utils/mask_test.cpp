@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 using namespace oravela;
 
@@ -254,6 +255,59 @@ TEST(MoneyTextTest, ReadsTypedAmountsLikeTheCurrencyReader)
     EXPECT_EQ(AppMasks::parseCurrency(QStringLiteral("-5,5"), true), -5.5);
 }
 
+TEST(MoneyTextTest, BothReadersRefuseTheSameAmountsPastTheLargest)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"92.233.720.368.547.758,07", LLONG_MAX},
+        {"92.233.720.368.547.758,065", LLONG_MAX},
+        {"92.233.720.368.547.758,08", std::nullopt},
+        {"92.233.720.368.547.758,075", std::nullopt},
+        {"92.233.720.368.547.759", std::nullopt},
+        {"100.000.000.000.000.000,00", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(AppMasks::parseCurrencyCents(text), c.cents);
+        EXPECT_EQ(AppMasks::parseCurrencyCents("-" + text, true), c.cents ? std::optional(-*c.cents) : std::nullopt);
+        EXPECT_EQ(AppMasks::parseCurrency(text).has_value(), c.cents.has_value());
+        EXPECT_EQ(AppMasks::parseCurrency("-" + text, true).has_value(), c.cents.has_value());
+    }
+}
+
+TEST(MoneyTextTest, AmountsPastTheLargestAreNotShown)
+{
+    struct Case
+    {
+        double reais;
+        QString text;
+    };
+    const Case cases[] = {
+        {9.2e16, money("92.000.000.000.000.000,00")},
+        {-9.2e16, "-" + money("92.000.000.000.000.000,00")},
+        {9.3e16, QString()},
+        {-9.3e16, QString()},
+        {1e300, QString()},
+        {std::numeric_limits<double>::infinity(), QString()},
+        {std::numeric_limits<double>::quiet_NaN(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reais);
+        EXPECT_EQ(AppMasks::formatCurrency(c.reais), c.text);
+    }
+    // The longest amount the typing field takes is read back exactly.
+    Field amount(AppMasks::currency());
+    amount.type("99999999999999999");
+    EXPECT_EQ(amount.text(), money("9.999.999.999.999,99"));
+    EXPECT_EQ(AppMasks::parseCurrencyCents(amount.text()), 999999999999999);
+}
+
 TEST(MoneyTextTest, ShowsWithheldAndMissingAmounts)
 {
     EXPECT_EQ(moneyFromCents(std::nullopt), QStringLiteral("—"));
@@ -331,9 +385,22 @@ TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
         SCOPED_TRACE(input);
         EXPECT_EQ(AppMasks::formatPhone(input), expected);
     }
-    EXPECT_EQ(AppMasks::maskSensitive(""), "");
-    EXPECT_EQ(AppMasks::maskSensitive("abcd"), "****");
-    EXPECT_EQ(AppMasks::maskSensitive("abcde"), "*bcde");
-    EXPECT_EQ(AppMasks::maskSensitive("12345678901"), "*******8901");
+    // One "*" per character the reader sees, and only whole characters shown.
+    const std::pair<const char*, const char*> sensitive[] = {
+        {"", ""},
+        {"abcd", "****"},
+        {"abcde", "*bcde"},
+        {"12345678901", "*******8901"},
+        {"😀😀😀😀", "****"},
+        {"😀😀😀😀😀", "*😀😀😀😀"},
+        {"12345😀", "**345😀"},
+        {"😀1234", "*1234"},
+        {"abcde\u0301", "*bcde\u0301"},
+        {"joe\u0301123", "**e\u0301123"},
+    };
+    for (const auto& [input, expected] : sensitive) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(AppMasks::maskSensitive(QString::fromUtf8(input)), QString::fromUtf8(expected));
+    }
     EXPECT_EQ(AppMasks::strip(u"(11) 9-8"), "1198");
 }

@@ -37,6 +37,10 @@ TEST(SearchFoldTest, FoldsCaseAndPortugueseAccentsOnly)
         { "ÿ Å ø", "ÿ å ø" },
         { "São-Paulo, 2º", "sao-paulo, 2º" },
         { "", "" },
+        // Accents typed as combining marks after the letter.
+        { "JOSE\u0301 CONCEIC\u0327A\u0303O", "jose conceicao" },
+        { "jose\u0301", "jose" },
+        { "y\u0308 A\u030A", "ÿ å" },
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);
@@ -58,6 +62,7 @@ TEST(SearchFoldTest, FilterFindsLabelsAndSubtitlesIgnoringAccentsAndCase)
     const Case cases[] = {
         { "jose", { 0 } },
         { "JOSÉ", { 0 } },
+        { "JOSE\u0301", { 0 } },
         { "araujo", { 1 } },
         { "CONCEICAO", { 2 } },
         { "jo", { 0, 1 } },

@@ -150,6 +150,12 @@ TEST_F(RecordModelTest, CellsShowMoneyDatesAndBadgesInPortuguese)
     EXPECT_FALSE(model.index(1, amountColumn).data(JsonRecordModel::BadgeRole).isValid());
     EXPECT_EQ(Qt::Alignment(model.headerData(amountColumn, Qt::Horizontal, Qt::TextAlignmentRole).toInt()),
         Qt::AlignRight | Qt::AlignVCenter);
+
+    // Past the largest amount a number is shown as it came, never wrapped into a negative amount.
+    model.setRecords({ QJsonObject { { QStringLiteral("amount_cents"), 9.3e18 } },
+        QJsonObject { { QStringLiteral("amount_cents"), 9.2e18 } } });
+    EXPECT_FALSE(model.index(0, amountColumn).data().toString().contains(u'-'));
+    EXPECT_EQ(model.index(1, amountColumn).data().toString(), QStringLiteral("R$\u00A092.000.000.000.000.000,00"));
 }
 
 TEST_F(RecordModelTest, ColumnsSortByValueWithEmptyCellsLast)

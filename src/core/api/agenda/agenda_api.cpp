@@ -8,10 +8,10 @@ namespace oravela {
 
 namespace {
 
-QString agendaPath(QStringView resource, const QString& id = {})
-{
-    return id.isEmpty() ? apiPath({ u"agenda", resource }) : apiPath({ u"agenda", resource, id });
-}
+QString agendaPath(QStringView resource) { return apiPath({ u"agenda", resource }); }
+
+// Always one record: an empty id is refused when sent, never turned into the collection.
+QString agendaPath(QStringView resource, const QString& id) { return apiPath({ u"agenda", resource, id }); }
 
 ApiQuery reportQuery(const AgendaReportFilters& filters)
 {

@@ -32,7 +32,7 @@ QJsonObject viewersBody(const QList<qint64>& userIds) { return QJsonObject { { "
 qint64 updatedCount(const QJsonValue& body)
 {
     const QJsonValue updated = requireObject(body, QStringLiteral("resposta")).value(u"updated");
-    return updated.isDouble() ? qint64(std::trunc(updated.toDouble())) : 0;
+    return jsonWholePart(updated).value_or(0);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ PatientPage readPatientPage(const QJsonValue& body)
     const QJsonObject object = requireObject(body, QStringLiteral("resposta"));
     const QJsonValue total = object.value(u"total");
     return PatientPage { requireList(object.value(u"patients"), QStringLiteral("patients"), Absent::IsError),
-        total.isDouble() ? static_cast<qint64>(total.toDouble()) : jsonIdAsInt(total).value_or(0) };
+        total.isDouble() ? jsonWholePart(total).value_or(0) : jsonIdAsInt(total).value_or(0) };
 }
 
 QJsonObject readFieldSettings(const QJsonValue& body)

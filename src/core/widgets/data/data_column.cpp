@@ -43,9 +43,10 @@ QString moneyText(const QVariant& value)
 {
     if (isAbsent(value))
         return moneyFromCents(std::nullopt);
-    const auto cents = numberOf(value);
-    // A text that is not an amount ("****" for a withheld value) is shown as it is.
-    return cents ? formatCents(qRound64(*cents)) : value.toString();
+    const auto number = numberOf(value);
+    const auto cents = number ? roundedCents(*number) : std::nullopt;
+    // A text that is not an amount ("****" for a withheld value), or one past any amount, is shown as it is.
+    return cents ? formatCents(*cents) : value.toString();
 }
 
 QString dateText(const QVariant& value)

@@ -1,20 +1,10 @@
 #include "core/widgets/notices/app_notice.h"
 
+#include "core/api/error_texts.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
 
 namespace oravela {
-
-namespace {
-
-// Raw transport dumps are turned into the standard reason by the transport's error texts; until that
-// helper exists every message is shown as given.
-QString cleanedMessage(const QString& message)
-{
-    return message;
-}
-
-} // namespace
 
 void AppNotice::show(QWidget* context, const QString& message, AppNoticeType type, const AppNoticeOptions& options)
 {
@@ -48,7 +38,8 @@ void AppNotice::showOnOverlay(AppOverlay* overlay, const QString& message, AppNo
 {
     if (!overlay)
         return;
-    AppNoticeHost::of(*overlay).add(cleanedMessage(message), type, options);
+    // Every notice passes here: a raw transport dump never reaches the user.
+    AppNoticeHost::of(*overlay).add(friendlyNoticeText(message), type, options);
 }
 
 void AppNotice::errorOnOverlay(AppOverlay* overlay, const QString& message)

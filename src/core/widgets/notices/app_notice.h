@@ -26,7 +26,8 @@ struct AppNoticeOptions
 
 // The one way to tell the user the outcome of an action: a short card at the top centre of the main
 // window, above every page and dialog, that leaves by itself. Calls never wait for the card to close.
-// A context without the application's root overlay above it shows nothing.
+// A context without the application's root overlay above it shows nothing. A message holding a raw
+// transport failure is shown as its user text (friendlyNoticeText).
 class AppNotice
 {
 public:
