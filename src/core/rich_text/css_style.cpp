@@ -21,6 +21,14 @@ bool isDangerousCssValue(QStringView value)
     return false;
 }
 
+struct SizeKeyword
+{
+    QStringView delta;
+    QStringView css;
+};
+
+constexpr SizeKeyword kSizeKeywords[] = { { u"small", u"0.75em" }, { u"large", u"1.5em" }, { u"huge", u"2.5em" } };
+
 QString twoHexDigits(int value)
 {
     return QString::number(std::clamp(value, 0, 255), 16).rightJustified(2, u'0').toUpper();
@@ -116,6 +124,33 @@ QString cssColorFromDelta(const QString& color)
     const int blue = color.mid(7, 2).toInt(nullptr, 16);
     return u"rgba(" + QString::number(red) + u',' + QString::number(green) + u',' + QString::number(blue) + u','
         + QString::number(alpha / 255.0, 'g', 4) + u')';
+}
+
+std::optional<QString> deltaSizeFromCss(const QString& css)
+{
+    for (const SizeKeyword& keyword : kSizeKeywords) {
+        if (css == keyword.css)
+            return keyword.delta.toString();
+    }
+    if (!css.endsWith(u"px"))
+        return std::nullopt;
+    bool isNumber = false;
+    const double pixels = css.chopped(2).toDouble(&isNumber);
+    return isNumber && pixels > 0 ? std::optional(QString::number(pixels)) : std::nullopt;
+}
+
+QString cssSizeFromDelta(const QJsonValue& size)
+{
+    if (size.isDouble())
+        return size.toDouble() > 0 ? QString::number(size.toDouble()) + u"px" : QString();
+    const QString text = size.toString();
+    for (const SizeKeyword& keyword : kSizeKeywords) {
+        if (text == keyword.delta)
+            return keyword.css.toString();
+    }
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return isNumber && number > 0 ? QString::number(number) + u"px" : QString();
 }
 
 } // namespace oravela

@@ -32,22 +32,6 @@ struct DeltaHtmlOpenList
     bool itemOpen;
 };
 
-QString htmlSizeStyle(const QJsonValue& size)
-{
-    if (size.isDouble())
-        return QString::number(size.toDouble()) + u"px";
-    const QString text = size.toString();
-    if (text == u"small")
-        return QStringLiteral("0.75em");
-    if (text == u"large")
-        return QStringLiteral("1.5em");
-    if (text == u"huge")
-        return QStringLiteral("2.5em");
-    bool isNumber = false;
-    const double number = text.toDouble(&isNumber);
-    return isNumber && number > 0 ? QString::number(number) + u"px" : QString();
-}
-
 QString htmlFontStyle(const QJsonValue& font)
 {
     const QString family = font.toString();
@@ -71,7 +55,7 @@ QString htmlInlineStyle(const QJsonObject& attributes)
     add(u"color", cssColorFromDelta(attributes.value(u"color").toString()));
     add(u"background-color", cssColorFromDelta(attributes.value(u"background").toString()));
     add(u"font-family", htmlFontStyle(attributes.value(u"font")));
-    add(u"font-size", htmlSizeStyle(attributes.value(u"size")));
+    add(u"font-size", cssSizeFromDelta(attributes.value(u"size")));
     return style;
 }
 

@@ -80,21 +80,6 @@ void applyTextDecoration(QJsonObject& attributes, const QString& value)
     }
 }
 
-std::optional<QString> deltaSizeFromCss(const QString& value)
-{
-    if (value == u"0.75em")
-        return QStringLiteral("small");
-    if (value == u"1.5em")
-        return QStringLiteral("large");
-    if (value == u"2.5em")
-        return QStringLiteral("huge");
-    if (!value.endsWith(u"px"))
-        return std::nullopt;
-    bool isNumber = false;
-    const double pixels = value.chopped(2).toDouble(&isNumber);
-    return isNumber && pixels > 0 ? std::optional(QString::number(pixels)) : std::nullopt;
-}
-
 QString deltaFontFromCss(const QString& value)
 {
     if (!isSafeCssFontFamily(value))
