@@ -72,9 +72,9 @@ TEST(Program, InstallerSwitchEndsWithZeroBeforeAnything)
     const QStringList switches = installerHookSwitches();
     for (int i = 0; i < switches.size(); ++i) {
         const QStringList positions[] = {
-            {switches[i]},
-            {QStringLiteral("--x"), switches[i], QStringLiteral("y")},
-            {QStringLiteral("--x"), QStringLiteral("y"), switches[i]},
+            { switches[i] },
+            { QStringLiteral("--x"), switches[i], QStringLiteral("y") },
+            { QStringLiteral("--x"), QStringLiteral("y"), switches[i] },
         };
         for (const QStringList& arguments : positions) {
             SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -92,9 +92,10 @@ TEST(Program, InstallerSwitchEndsWithZeroBeforeAnything)
 TEST(Program, NearMissesStartNormally)
 {
     QTemporaryDir folder;
-    for (const char* argument : {"--SQUIRREL-FIRSTRUN", "--squirrel-firstrun=1", "--veloapp-install=", "--qualquer"}) {
+    for (const char* argument :
+        { "--SQUIRREL-FIRSTRUN", "--squirrel-firstrun=1", "--veloapp-install=", "--qualquer" }) {
         SCOPED_TRACE(argument);
-        Program::Launch launched = Program::launch({QString::fromLatin1(argument)}, optionsIn(folder));
+        Program::Launch launched = Program::launch({ QString::fromLatin1(argument) }, optionsIn(folder));
         ASSERT_TRUE(launched.runtime);
         EXPECT_EQ(launched.exitCode, -1);
         EXPECT_TRUE(launched.runtime->desktop().window()->isVisible());

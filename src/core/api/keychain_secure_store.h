@@ -42,8 +42,8 @@ private:
     struct Outcome;
 
     QCoro::Task<Outcome> run(Operation operation, QString key, QString value);
-    static QKeychain::Job* createJob(Operation operation, const QString& service, const QString& value,
-                                     QObject* parent);
+    static QKeychain::Job* createJob(
+        Operation operation, const QString& service, const QString& value, QObject* parent);
     // True when the failure means there is no keychain to talk to (only judged before any success).
     bool switchToMemoryOn(const Outcome& outcome);
 

@@ -18,8 +18,8 @@
 
 namespace oravela {
 
-const Provider<DesktopService> desktopServiceProvider{
-    "desktopServiceProvider", [](ProviderScope&) { return createDesktopServiceImpl(); }};
+const Provider<DesktopService> desktopServiceProvider { "desktopServiceProvider",
+    [](ProviderScope&) { return createDesktopServiceImpl(); } };
 
 std::unique_ptr<DesktopService> createDesktopServiceImpl(DesktopServiceOptions options)
 {
@@ -70,8 +70,8 @@ void DesktopService::initialize()
 
 void DesktopService::recoverPreferences() const
 {
-    const QString folder =
-        m_options.preferencesFolder.isEmpty() ? defaultPreferencesFolder() : m_options.preferencesFolder;
+    const QString folder
+        = m_options.preferencesFolder.isEmpty() ? defaultPreferencesFolder() : m_options.preferencesFolder;
     recoverCorruptedSharedPreferencesFile(folder);
 }
 

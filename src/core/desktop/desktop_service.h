@@ -39,8 +39,8 @@ class DesktopService : public QObject
     Q_OBJECT
 
 public:
-    static constexpr QSize windowSize{1366, 860};
-    static constexpr QSize minimumWindowSize{960, 640};
+    static constexpr QSize windowSize { 1366, 860 };
+    static constexpr QSize minimumWindowSize { 960, 640 };
 
     explicit DesktopService(DesktopServiceOptions options = {}, QObject* parent = nullptr);
     ~DesktopService() override;

@@ -20,10 +20,7 @@ DeviceOrientationPreference::DeviceOrientationPreference(std::function<Preferenc
 {
 }
 
-void DeviceOrientationPreference::initialize()
-{
-    m_initialized = true;
-}
+void DeviceOrientationPreference::initialize() { m_initialized = true; }
 
 void DeviceOrientationPreference::setEnabled(bool enabled)
 {
@@ -51,9 +48,7 @@ void DeviceOrientationPreference::observeMetrics(bool observe)
 }
 
 // A desktop display has no orientation lock to apply.
-void DeviceOrientationPreference::apply()
-{
-}
+void DeviceOrientationPreference::apply() { }
 
 const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider { "deviceOrientationPreferenceProvider",
     [](ProviderScope& scope) {

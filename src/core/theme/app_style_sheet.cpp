@@ -119,15 +119,12 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
-QColor warningColor()
-{
-    return QColor::fromRgba(0xFFB4881F);
-}
+QColor warningColor() { return QColor::fromRgba(0xFFB4881F); }
 
 QString noticeRules(const AppColorsExt& colors)
 {
-    const std::pair<const char*, QColor> kinds[] = {
-        {"info", colors.info}, {"success", colors.success}, {"warning", warningColor()}, {"error", colors.danger}};
+    const std::pair<const char*, QColor> kinds[] = { { "info", colors.info }, { "success", colors.success },
+        { "warning", warningColor() }, { "error", colors.danger } };
     QString rules;
     for (const auto& [name, color] : kinds) {
         rules += QStringLiteral("QFrame#appNoticeCard[noticeKind=\"%1\"] { border-color: %2; }\n"
@@ -141,27 +138,27 @@ QString noticeRules(const AppColorsExt& colors)
 
 QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
 {
-    const std::vector<std::pair<QString, QColor>> names{
-        {QStringLiteral("ink"), colors.ink},
-        {QStringLiteral("inkSoft"), colors.inkSoft},
-        {QStringLiteral("inkMuted"), colors.inkMuted},
-        {QStringLiteral("surface"), colors.surface},
-        {QStringLiteral("background"), colors.background},
-        {QStringLiteral("borderSoft"), colors.borderSoft},
-        {QStringLiteral("borderDisabled"), withAlpha(colors.border, 0.55)},
-        {QStringLiteral("border"), colors.border},
-        {QStringLiteral("danger"), colors.danger},
-        {QStringLiteral("sage50"), colors.sage50},
-        {QStringLiteral("sage100"), colors.sage100},
-        {QStringLiteral("sage300"), colors.sage300},
-        {QStringLiteral("sage700"), colors.sage700},
-        {QStringLiteral("gold200"), colors.gold200},
-        {QStringLiteral("gold600"), colors.gold600},
-        {QStringLiteral("primary"), accent.primary},
-        {QStringLiteral("onPrimary"), accent.onPrimary},
-        {QStringLiteral("secondary"), accent.secondary},
-        {QStringLiteral("onSecondary"), accent.onSecondary},
-        {QStringLiteral("focus"), accent.focus},
+    const std::vector<std::pair<QString, QColor>> names {
+        { QStringLiteral("ink"), colors.ink },
+        { QStringLiteral("inkSoft"), colors.inkSoft },
+        { QStringLiteral("inkMuted"), colors.inkMuted },
+        { QStringLiteral("surface"), colors.surface },
+        { QStringLiteral("background"), colors.background },
+        { QStringLiteral("borderSoft"), colors.borderSoft },
+        { QStringLiteral("borderDisabled"), withAlpha(colors.border, 0.55) },
+        { QStringLiteral("border"), colors.border },
+        { QStringLiteral("danger"), colors.danger },
+        { QStringLiteral("sage50"), colors.sage50 },
+        { QStringLiteral("sage100"), colors.sage100 },
+        { QStringLiteral("sage300"), colors.sage300 },
+        { QStringLiteral("sage700"), colors.sage700 },
+        { QStringLiteral("gold200"), colors.gold200 },
+        { QStringLiteral("gold600"), colors.gold600 },
+        { QStringLiteral("primary"), accent.primary },
+        { QStringLiteral("onPrimary"), accent.onPrimary },
+        { QStringLiteral("secondary"), accent.secondary },
+        { QStringLiteral("onSecondary"), accent.onSecondary },
+        { QStringLiteral("focus"), accent.focus },
     };
     QString sheet = QString::fromLatin1(sheetTemplate);
     for (const auto& [name, color] : names)

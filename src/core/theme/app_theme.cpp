@@ -12,19 +12,16 @@
 
 namespace oravela {
 
-const Provider<AppTheme> appThemeProvider{"appThemeProvider", [](ProviderScope& scope) {
-                                              return std::make_unique<AppTheme>(scope.read(themeModeProvider),
-                                                                                scope.read(fontFamilyProvider));
-                                          }};
+const Provider<AppTheme> appThemeProvider { "appThemeProvider", [](ProviderScope& scope) {
+                                               return std::make_unique<AppTheme>(
+                                                   scope.read(themeModeProvider), scope.read(fontFamilyProvider));
+                                           } };
 
 namespace {
 
 constexpr int basePixelSize = 14;
 
-bool paletteIsDark(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
+bool paletteIsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 } // namespace
 
@@ -39,15 +36,9 @@ AppTheme::AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, QObj
     apply();
 }
 
-const AppColorsExt& AppTheme::colors() const
-{
-    return m_dark ? AppColorsExt::dark() : AppColorsExt::light();
-}
+const AppColorsExt& AppTheme::colors() const { return m_dark ? AppColorsExt::dark() : AppColorsExt::light(); }
 
-const AccentPalette& AppTheme::accent() const
-{
-    return m_dark ? AccentPalette::dark() : AccentPalette::light();
-}
+const AccentPalette& AppTheme::accent() const { return m_dark ? AccentPalette::dark() : AccentPalette::light(); }
 
 bool AppTheme::resolveDark() const
 {
@@ -62,16 +53,13 @@ bool AppTheme::resolveDark() const
     return false;
 }
 
-QFont AppTheme::font() const
-{
-    return fontIn(m_fontFamily.family());
-}
+QFont AppTheme::font() const { return fontIn(m_fontFamily.family()); }
 
 QFont AppTheme::fontIn(const std::optional<QString>& family)
 {
     QFont font;
     // DejaVu stands in where the chosen family is not installed.
-    font.setFamilies({family.value_or(QString::fromLatin1(defaultFontFamily)), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({ family.value_or(QString::fromLatin1(defaultFontFamily)), QStringLiteral("DejaVu Sans") });
     font.setPixelSize(basePixelSize);
     return font;
 }
@@ -101,7 +89,7 @@ QPalette AppTheme::palette() const
     palette.setColor(QPalette::Mid, c.border);
     palette.setColor(QPalette::Dark, c.inkMuted);
     palette.setColor(QPalette::Shadow, a.shadowBase);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(QPalette::Disabled, role, c.inkMuted);
     return palette;
 }

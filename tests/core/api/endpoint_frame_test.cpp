@@ -17,9 +17,8 @@
 
 #include <QJsonArray>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -73,8 +72,8 @@ TEST_F(EndpointTest, ResultShapes)
         FakeAnswer::json(QJsonObject { { "a", QJsonArray { QJsonObject { { "id", 1 } } } }, { "b", QJsonArray {} } }));
     service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject { { "n", 3.7 } }));
 
-    EXPECT_NE(
-        messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"))).indexOf("objeto"),
+    EXPECT_NE(messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items")))
+                  .indexOf("objeto"),
         -1);
     EXPECT_THROW(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items")), ResponseTypeError);
     EXPECT_TRUE(

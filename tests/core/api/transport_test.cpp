@@ -161,7 +161,8 @@ TEST_F(TransportTest, SuccessWithBodyNotJsonIsATypeError)
         = errorOf(api().send(ApiRequest::get(apiPath({ u"pagina" }))).then([](ApiResponse r) {
               return requireObject(r.json, QStringLiteral("resposta"));
           }));
-    EXPECT_EQ(messageFromError(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
+    EXPECT_EQ(
+        messageFromError(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
 }
 
 TEST_F(TransportTest, PerCallTimeOutsAreHonoured)

@@ -22,15 +22,15 @@ TEST(InstallerHooks, ExactSwitchInAnyPosition)
 {
     for (const QString& hook : installerHookSwitches()) {
         SCOPED_TRACE(hook.toStdString());
-        EXPECT_TRUE(hasInstallerHookSwitch({hook}));
-        EXPECT_TRUE(hasInstallerHookSwitch({QStringLiteral("--a"), hook, QStringLiteral("b")}));
-        EXPECT_TRUE(hasInstallerHookSwitch({QStringLiteral("--a"), hook}));
-        EXPECT_FALSE(hasInstallerHookSwitch({hook.toUpper()}));
-        EXPECT_FALSE(hasInstallerHookSwitch({hook + QStringLiteral("=1")}));
-        EXPECT_FALSE(hasInstallerHookSwitch({u' ' + hook}));
+        EXPECT_TRUE(hasInstallerHookSwitch({ hook }));
+        EXPECT_TRUE(hasInstallerHookSwitch({ QStringLiteral("--a"), hook, QStringLiteral("b") }));
+        EXPECT_TRUE(hasInstallerHookSwitch({ QStringLiteral("--a"), hook }));
+        EXPECT_FALSE(hasInstallerHookSwitch({ hook.toUpper() }));
+        EXPECT_FALSE(hasInstallerHookSwitch({ hook + QStringLiteral("=1") }));
+        EXPECT_FALSE(hasInstallerHookSwitch({ u' ' + hook }));
     }
     EXPECT_FALSE(hasInstallerHookSwitch({}));
-    EXPECT_FALSE(hasInstallerHookSwitch({QStringLiteral("--Squirrel-Firstrun"), QStringLiteral("--unknown")}));
+    EXPECT_FALSE(hasInstallerHookSwitch({ QStringLiteral("--Squirrel-Firstrun"), QStringLiteral("--unknown") }));
 }
 
 namespace {
@@ -53,14 +53,14 @@ TEST(PreferencesRepair, DeletesOnlyInvalidJson)
         bool kept;
     };
     const Case cases[] = {
-        {"cut off", QByteArrayLiteral("{\"theme_mode_v1\": \"da"), false},
-        {"garbage", QByteArrayLiteral("\x01\x02 not json"), false},
-        {"two values", QByteArrayLiteral("1, 2"), false},
-        {"empty", QByteArray(), true},
-        {"object", QByteArrayLiteral("{\"theme_mode_v1\": \"dark\"}"), true},
-        {"list", QByteArrayLiteral("[1, 2]"), true},
-        {"number", QByteArrayLiteral("42"), true},
-        {"text", QByteArrayLiteral("\"x\""), true},
+        { "cut off", QByteArrayLiteral("{\"theme_mode_v1\": \"da"), false },
+        { "garbage", QByteArrayLiteral("\x01\x02 not json"), false },
+        { "two values", QByteArrayLiteral("1, 2"), false },
+        { "empty", QByteArray(), true },
+        { "object", QByteArrayLiteral("{\"theme_mode_v1\": \"dark\"}"), true },
+        { "list", QByteArrayLiteral("[1, 2]"), true },
+        { "number", QByteArrayLiteral("42"), true },
+        { "text", QByteArrayLiteral("\"x\""), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +88,7 @@ TEST(Preferences, KeepsValuesAcrossInstancesAndStartsEmptyOnJunk)
     }
     Preferences reloaded(path);
     EXPECT_EQ(reloaded.text(QStringLiteral("theme_mode_v1")), u"dark");
-    EXPECT_EQ(reloaded.keys(), QStringList{QStringLiteral("theme_mode_v1")});
+    EXPECT_EQ(reloaded.keys(), QStringList { QStringLiteral("theme_mode_v1") });
 
     writeFile(path, QByteArrayLiteral("[1, 2]"));
     EXPECT_TRUE(Preferences(path).keys().isEmpty());
@@ -213,7 +213,8 @@ TEST(DesktopService, WithTrayClosingHidesAndTheMenuQuits)
     EXPECT_EQ(service->trayIcon()->toolTip(), u"Oravela");
     QMenu* menu = service->trayIcon()->contextMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menuTexts(menu), (QStringList{QStringLiteral("Abrir Oravela"), QStringLiteral("|"), QStringLiteral("Sair")}));
+    EXPECT_EQ(menuTexts(menu),
+        (QStringList { QStringLiteral("Abrir Oravela"), QStringLiteral("|"), QStringLiteral("Sair") }));
 
     QSignalSpy quit(service.get(), &DesktopService::quitRequested);
     QWidget* window = service->window();

@@ -50,14 +50,12 @@ TEST(DialogMetricsTest, FormDialogWidthsFollowTheWindow)
         int width;
     };
     const Case cases[] = {
-        {599, 760, 1100, 599},  // compact: the whole window
-        {360, 760, 1100, 360},
-        {600, 760, 1100, 420},  // min(420, 536)
-        {959, 760, 1100, 420},  // not wide yet
-        {960, 760, 1100, 844},  // min(1100, max(760, 844.8)), under 960 − 64
-        {1400, 760, 1100, 1100},
-        {1400, 640, 640, 640},
-        {1000, 1180, 1400, 936}, // never wider than the window − 64
+        { 599, 760, 1100, 599 }, // compact: the whole window
+        { 360, 760, 1100, 360 }, { 600, 760, 1100, 420 }, // min(420, 536)
+        { 959, 760, 1100, 420 }, // not wide yet
+        { 960, 760, 1100, 844 }, // min(1100, max(760, 844.8)), under 960 − 64
+        { 1400, 760, 1100, 1100 }, { 1400, 640, 640, 640 },
+        { 1000, 1180, 1400, 936 }, // never wider than the window − 64
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -89,7 +87,7 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
     auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
     for (int i = 0; i < 5; ++i)
         dialog->fields()->addField(new QLineEdit);
-    dialog->setActions({new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Salvar"))});
+    dialog->setActions({ new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Salvar")) });
     dialog->open();
     struct Case
     {
@@ -99,10 +97,10 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
         DialogActions::Arrangement actions;
     };
     const Case cases[] = {
-        {1000, 880, true, DialogActions::Arrangement::endRow},
-        {800, 420, false, DialogActions::Arrangement::endRow},
-        {500, 500, false, DialogActions::Arrangement::stretchedRow},
-        {1400, 1100, true, DialogActions::Arrangement::endRow},
+        { 1000, 880, true, DialogActions::Arrangement::endRow },
+        { 800, 420, false, DialogActions::Arrangement::endRow },
+        { 500, 500, false, DialogActions::Arrangement::stretchedRow },
+        { 1400, 1100, true, DialogActions::Arrangement::endRow },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -163,9 +161,9 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
             result.append(row.size());
         return result;
     };
-    EXPECT_EQ(sizes(plain), (QList<qsizetype>{2, 2, 1}));
+    EXPECT_EQ(sizes(plain), (QList<qsizetype> { 2, 2, 1 }));
     plain.setTwoColumns(false);
-    EXPECT_EQ(sizes(plain), (QList<qsizetype>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(sizes(plain), (QList<qsizetype> { 1, 1, 1, 1, 1 }));
 
     FormFieldGrid mixed;
     mixed.addField(new QLineEdit);
@@ -174,7 +172,7 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
     mixed.addField(new QLineEdit);
     mixed.addField(new QLineEdit);
     mixed.setTwoColumns(true);
-    EXPECT_EQ(sizes(mixed), (QList<qsizetype>{2, 1, 2}));
+    EXPECT_EQ(sizes(mixed), (QList<qsizetype> { 2, 1, 2 }));
 }
 
 TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
@@ -184,7 +182,7 @@ TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
     cancel->setProperty("variant", QStringLiteral("text"));
     auto* save = new QPushButton(QStringLiteral("Salvar"));
-    dialog->setActions({cancel, save});
+    dialog->setActions({ cancel, save });
     dialog->open();
     ASSERT_TRUE(waitUntil([&] { return save->width() > 0; }));
     EXPECT_LE(cancel->width(), 480 / 3);
@@ -197,7 +195,7 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     auto* dialog = new AppFormDialog(m_page, QStringLiteral("Editar paciente"));
     auto* name = new QLineEdit(QStringLiteral("Ana"));
     dialog->fields()->addField(name);
-    auto* scope = new UnsavedChangesPopScope(dialog, {name});
+    auto* scope = new UnsavedChangesPopScope(dialog, { name });
     QPointer<AppFormDialog> guard(dialog);
     dialog->open();
     EXPECT_TRUE(scope->hasBaseline());
@@ -243,10 +241,11 @@ TEST_F(FormDialogTest, ADialogDestroyedWithItsParentEndsItsWait)
 
 TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
 {
-    const QList<AppChoiceOption> two{{1, AppIconKind::calendar, "Receita", "Plano de acompanhamento ou serviço avulso"},
-                                     {2, AppIconKind::add, "Despesa", "Conta a pagar"}};
+    const QList<AppChoiceOption> two { { 1, AppIconKind::calendar, "Receita",
+                                           "Plano de acompanhamento ou serviço avulso" },
+        { 2, AppIconKind::add, "Despesa", "Conta a pagar" } };
     QList<AppChoiceOption> three = two;
-    three.append({3, AppIconKind::palette, "Outro", "Outro lançamento"});
+    three.append({ 3, AppIconKind::palette, "Outro", "Outro lançamento" });
     AppChoiceDialog twoDialog(m_page, two, "O arquivo sai com os filtros que estão na tela.", "Exportar o cronograma");
     EXPECT_EQ(twoDialog.width(), 448);
     AppChoiceDialog threeDialog(m_page, three, "", "Exportar");
@@ -276,9 +275,9 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
         const char* error;
     };
     const Case cases[] = {
-        {"10032027", "09032027", "A data de término vem antes da de início."},
-        {"10032027", "", "Preencha as duas datas como dia/mês/ano."},
-        {"31022027", "10032027", "Preencha as duas datas como dia/mês/ano."},
+        { "10032027", "09032027", "A data de término vem antes da de início." },
+        { "10032027", "", "Preencha as duas datas como dia/mês/ano." },
+        { "31022027", "10032027", "Preencha as duas datas como dia/mês/ano." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -302,12 +301,12 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
     EXPECT_EQ(dialog.errorText(), QString());
     EXPECT_EQ(dialog.startEdit()->text(), QStringLiteral("31/02/2027"));
 
-    auto task = showCompactDateRangeDialog(m_page, DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}, {});
+    auto task = showCompactDateRangeDialog(m_page, DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }, {});
     CompactDateRangeDialog* open = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<CompactDateRangeDialog>({ &dialog })) != nullptr; }));
     EXPECT_EQ(open->startEdit()->text(), QStringLiteral("10/03/2027"));
     open->apply();
-    EXPECT_EQ(waitForTask(std::move(task)), (DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}));
+    EXPECT_EQ(waitForTask(std::move(task)), (DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }));
 }
 
 TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
@@ -325,29 +324,29 @@ TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
 
     TimeRangeDialogSettings settings;
     settings.askTitle = true;
-    auto task = showTimeRangeDialog(m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"),
-                                    settings);
+    auto task = showTimeRangeDialog(
+        m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"), settings);
     TimeRangeDialog* open = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<TimeRangeDialog>({ &dialog })) != nullptr; }));
     open->titleEdit()->setText(QStringLiteral("  Almoço "));
     open->confirm();
     EXPECT_EQ(waitForTask(std::move(task)),
-              (TimeRangeResult{QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço")}));
+        (TimeRangeResult { QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço") }));
     EXPECT_EQ(AppTimeField::validationMessage(QStringLiteral("24:00"), false),
-              QStringLiteral("Horário inválido (use HH:MM)."));
+        QStringLiteral("Horário inválido (use HH:MM)."));
 }
 
 TEST(CardFormDialogRulesTest, ExpiryIsMonthAndFourDigitYearNotInThePast)
 {
     const QDate today(2027, 6, 15);
     const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"13/2030", QStringLiteral("Use MM/AAAA")},
-        {"00/2030", QStringLiteral("Use MM/AAAA")},
-        {"12", QStringLiteral("Use MM/AAAA")},
-        {"12/203", QStringLiteral("Cartão vencido")},
-        {"05/2027", QStringLiteral("Cartão vencido")},
-        {"06/2027", std::nullopt},
-        {"01/2028", std::nullopt},
+        { "13/2030", QStringLiteral("Use MM/AAAA") },
+        { "00/2030", QStringLiteral("Use MM/AAAA") },
+        { "12", QStringLiteral("Use MM/AAAA") },
+        { "12/203", QStringLiteral("Cartão vencido") },
+        { "05/2027", QStringLiteral("Cartão vencido") },
+        { "06/2027", std::nullopt },
+        { "01/2028", std::nullopt },
     };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
@@ -384,21 +383,22 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    fill(*dialog, {"123456789012", "ana souza", "13/2030", "12", "", "123", "ana", "119876543", "0123", ""});
+    fill(*dialog, { "123456789012", "ana souza", "13/2030", "12", "", "123", "ana", "119876543", "0123", "" });
     dialog->save();
     EXPECT_EQ(calls, 0);
     QStringList errors;
     for (QLineEdit* input : dialog->inputs())
         errors.append(fieldFrameOf(input)->errorText());
-    EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
-                                   "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
-                                   "Obrigatório"}));
+    EXPECT_EQ(errors,
+        (QStringList { "Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
+            "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido", "Obrigatório" }));
     EXPECT_EQ(fieldFrameOf(dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 
-    fill(*dialog, {"4111111111111111111", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901",
-                   "ana@x.com", "1132104567", "01234567", "120"});
+    fill(*dialog,
+        { "4111111111111111111", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901", "ana@x.com",
+            "1132104567", "01234567", "120" });
     EXPECT_EQ(dialog->inputs().at(2)->text(), "12/" + m_nextYear);
     dialog->save();
     ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));

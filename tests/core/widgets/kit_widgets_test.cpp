@@ -110,7 +110,7 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
         int viewWidth;
         bool right;
     };
-    for (const Case c : {Case{400, false}, Case{401, false}, Case{399, true}}) {
+    for (const Case c : { Case { 400, false }, Case { 401, false }, Case { 399, true } }) {
         SCOPED_TRACE(c.viewWidth);
         scroller->setFixedWidth(c.viewWidth);
         QCoreApplication::processEvents();
@@ -137,8 +137,8 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
     EXPECT_FALSE(button->isDown());
 
     // The wheel moves the row on a page that cannot scroll, never past its end.
-    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -500),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -500), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scroller->viewport(), &wheel);
     EXPECT_EQ(scroller->offset(), scroller->maximumOffset());
     EXPECT_TRUE(scroller->canScrollLeft());
@@ -158,8 +158,8 @@ TEST_F(KitWidgetsTest, WheelOverARowInsideAScrollingPageScrollsThePage)
     scroller->setGeometry(0, 0, 200, 30);
     page->setWidget(tall);
     QCoreApplication::processEvents();
-    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroller->viewport(), &wheel);
     // The row leaves the wheel to the page (Qt passes an ignored wheel on to the parents).
     EXPECT_FALSE(wheel.isAccepted());
@@ -179,8 +179,13 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
         QList<int> rows;
     };
     const Case cases[] = {
-        {5, 1000, 2, {3, 2}}, {4, 1000, 2, {4}}, {7, 700, 2, {3, 3, 1}}, {3, 599, 2, {2, 1}},
-        {1, 599, 3, {1}},     {0, 1000, 2, {}},  {6, 599, 3, {3, 3}},
+        { 5, 1000, 2, { 3, 2 } },
+        { 4, 1000, 2, { 4 } },
+        { 7, 700, 2, { 3, 3, 1 } },
+        { 3, 599, 2, { 2, 1 } },
+        { 1, 599, 3, { 1 } },
+        { 0, 1000, 2, {} },
+        { 6, 599, 3, { 3, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cards) + " cards at " + std::to_string(c.width));
@@ -191,7 +196,8 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
 
 TEST_F(KitWidgetsTest, KpiCardTakesTheColoursOfANewTheme)
 {
-    auto* card = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
+    auto* card
+        = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
     const auto valueColor = [card] {
         const auto* value = card->findChild<FitLabel*>(QStringLiteral("kpiValue"));
         return value ? value->color() : QColor();
@@ -207,8 +213,8 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
     QList<KpiGrid::CardBuilder> builders;
     for (int i = 0; i < 4; ++i) {
         builders.append([i](bool compact) {
-            auto* card = new KpiCard(QStringLiteral("Indicador %1").arg(i), QStringLiteral("R$\u00A01.234,00"),
-                                     AppIconKind::calendar);
+            auto* card = new KpiCard(
+                QStringLiteral("Indicador %1").arg(i), QStringLiteral("R$\u00A01.234,00"), AppIconKind::calendar);
             card->setCompact(compact);
             card->setSubtitle(i % 2 ? QStringLiteral("+5% sobre o mês passado") : QString());
             return card;
@@ -220,16 +226,17 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
         // One copy: cards() answers a new list each call, so two calls give iterators into two lists.
         const QList<KpiCard*> cards = grid->cards();
         return std::all_of(cards.begin(), cards.end(),
-                           [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
+            [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
     }));
 }
 
 TEST_F(KitWidgetsTest, CreateButtonHintFitsItsLabel)
 {
-    for (const bool compact : {false, true}) {
-        for (const auto style : {AppCreateButtonStyle::primary, AppCreateButtonStyle::report}) {
+    for (const bool compact : { false, true }) {
+        for (const auto style : { AppCreateButtonStyle::primary, AppCreateButtonStyle::report }) {
             const AppCreateButton iconOnly(QString(), AppIconKind::add, style, compact);
-            for (const QString& label : {QStringLiteral("Novo item"), QStringLiteral("Relatório"), QStringLiteral("Ajustes")}) {
+            for (const QString& label :
+                { QStringLiteral("Novo item"), QStringLiteral("Relatório"), QStringLiteral("Ajustes") }) {
                 const AppCreateButton button(label, AppIconKind::add, style, compact);
                 // The hint beyond the icon-only button, less the 6 px gap, is the room the label is drawn in.
                 const int room = button.sizeHint().width() - iconOnly.sizeHint().width() - 6;
@@ -261,7 +268,7 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
 {
     QList<AppTab> tabs;
     for (int i = 0; i < 12; ++i)
-        tabs.append({QStringLiteral("Aba número %1").arg(i)});
+        tabs.append({ QStringLiteral("Aba número %1").arg(i) });
     auto* bar = place(new AppTabBar(tabs));
     bar->setShowScrollArrows(true);
     QCoreApplication::processEvents();
@@ -274,7 +281,7 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_EQ(AppTabBar::stepFor(250), 180);
     EXPECT_EQ(AppTabBar::stepFor(1000), 240);
 
-    auto* few = place(new AppTabBar({{QStringLiteral("Dados")}, {QStringLiteral("Agenda")}}));
+    auto* few = place(new AppTabBar({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") } }));
     few->setShowScrollArrows(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(few->leftArrowVisible());
@@ -290,7 +297,7 @@ TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
 
     QList<AppTabChipItem> items;
     for (int i = 0; i < 15; ++i)
-        items.append({QStringLiteral("Seção %1").arg(i), i == 13});
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 13 });
     auto* bar = place(new AppTabChipBar(items));
     bar->setFixedWidth(400);
     ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed(); }));
@@ -306,7 +313,7 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     const auto items = [&](int selected) {
         QList<AppSegmentedItem> list;
         for (int i = 0; i < 3; ++i)
-            list.append({QStringLiteral("Visão %1").arg(i), i == selected, [&tapped, i] { tapped = i; }});
+            list.append({ QStringLiteral("Visão %1").arg(i), i == selected, [&tapped, i] { tapped = i; } });
         return list;
     };
     auto* bar = place(new AppSegmentedBar(items(1)));
@@ -348,7 +355,8 @@ TEST_F(KitWidgetsTest, ActionChipTakesItsColour)
 class FilterBarTest : public KitTest
 {
 protected:
-    FilterBar* bar = place(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento")));
+    FilterBar* bar
+        = place(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento")));
 };
 
 TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
@@ -382,7 +390,7 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     for (int i = 0; i < 3; ++i)
         options.append(labeledValueOption(QStringLiteral("Cat %1").arg(i), i));
     chip->setOptions(options);
-    bar->setFilters({chip});
+    bar->setFilters({ chip });
     bar->setClearFiltersEnabled(true);
     EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
     bar->setHasActiveFilters(true);
@@ -398,7 +406,7 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QTest::mouseClick(chip, Qt::LeftButton);
     ASSERT_NE(chip->openPanel(), nullptr);
     QTest::mouseClick(chip->openPanel()->list()->viewport(), Qt::LeftButton, {},
-                      chip->openPanel()->list()->visualRect(chip->openPanel()->list()->model()->index(0, 0)).center());
+        chip->openPanel()->list()->visualRect(chip->openPanel()->list()->model()->index(0, 0)).center());
     EXPECT_TRUE(bar->isMerged());
     chip->openPanel()->reject();
     auto* elsewhere = place(new QPushButton(QStringLiteral("Outro")));
@@ -491,7 +499,7 @@ TEST_F(KitWidgetsTest, SmallUtilities)
 
     EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("read")).toolTip(), QStringLiteral("Lida pelo destinatário"));
     EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("whatever")).toolTip(),
-              WhatsAppDeliveryIcon(QStringLiteral("sent")).toolTip());
+        WhatsAppDeliveryIcon(QStringLiteral("sent")).toolTip());
 
     auto* list = new QScrollArea;
     auto* tall = new QWidget;
@@ -570,11 +578,11 @@ TEST_F(KitWidgetsTest, SafeFilePickerTurnsUnreadableFilesIntoACancel)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("conteúdo");
     file.close();
-    SafeFilePicker readable(std::make_unique<FixedPicker>(QStringList{file.fileName()}));
+    SafeFilePicker readable(std::make_unique<FixedPicker>(QStringList { file.fileName() }));
     const auto files = waitForTask(readable.pickFiles(m_page, {}));
     ASSERT_TRUE(files.has_value());
     EXPECT_EQ(files->first().bytes, QByteArray("conteúdo"));
 
-    SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList{m_folder.filePath("missing.pdf")}));
+    SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList { m_folder.filePath("missing.pdf") }));
     EXPECT_FALSE(waitForTask(unreadable.pickFiles(m_page, {})).has_value());
 }

@@ -57,7 +57,7 @@ void SortableHeaderLabel::paintEvent(QPaintEvent*)
     if (m_active) {
         const int x = textRect.left() + fontMetrics().horizontalAdvance(shown) + 2;
         painter.drawPixmap(QRect(x, (height() - 14) / 2, 14, 14),
-                           appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
+            appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
     }
 }
 

@@ -14,7 +14,7 @@ namespace oravela {
 namespace {
 // As tall as the text inputs of the theme.
 constexpr int kHeight = 48;
-}
+} // namespace
 
 AppFieldBox::AppFieldBox(QWidget* parent)
     : QAbstractButton(parent)
@@ -45,15 +45,9 @@ void AppFieldBox::setValueText(const QString& text)
     updateText();
 }
 
-QString AppFieldBox::valueText() const
-{
-    return m_value;
-}
+QString AppFieldBox::valueText() const { return m_value; }
 
-QString AppFieldBox::shownText() const
-{
-    return m_value.isEmpty() ? m_placeholder : m_value;
-}
+QString AppFieldBox::shownText() const { return m_value.isEmpty() ? m_placeholder : m_value; }
 
 void AppFieldBox::updateText()
 {
@@ -94,10 +88,7 @@ void AppFieldBox::replaceSlot(QWidget*& slot, QWidget* widget, int index)
         m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
 }
 
-void AppFieldBox::setLeading(QWidget* leading)
-{
-    replaceSlot(m_leading, leading, 0);
-}
+void AppFieldBox::setLeading(QWidget* leading) { replaceSlot(m_leading, leading, 0); }
 
 void AppFieldBox::setTrailing(QWidget* trailing)
 {
@@ -105,15 +96,9 @@ void AppFieldBox::setTrailing(QWidget* trailing)
     replaceSlot(m_trailing, trailing, -1);
 }
 
-QSize AppFieldBox::sizeHint() const
-{
-    return {QAbstractButton::sizeHint().width(), kHeight};
-}
+QSize AppFieldBox::sizeHint() const { return { QAbstractButton::sizeHint().width(), kHeight }; }
 
-QSize AppFieldBox::minimumSizeHint() const
-{
-    return {80, kHeight};
-}
+QSize AppFieldBox::minimumSizeHint() const { return { 80, kHeight }; }
 
 bool AppFieldBox::event(QEvent* event)
 {

@@ -39,10 +39,7 @@ AppFieldFrame::AppFieldFrame(const QString& label, QWidget* input, QWidget* pare
     setFocusProxy(input);
 }
 
-QString AppFieldFrame::label() const
-{
-    return m_label->text();
-}
+QString AppFieldFrame::label() const { return m_label->text(); }
 
 void AppFieldFrame::setLabel(const QString& label)
 {
@@ -57,10 +54,7 @@ void AppFieldFrame::setHelperText(const QString& text, int maxLines)
     updateNote();
 }
 
-QString AppFieldFrame::helperText() const
-{
-    return m_helper;
-}
+QString AppFieldFrame::helperText() const { return m_helper; }
 
 void AppFieldFrame::setValidator(Validator validator, bool validateOnEdit)
 {
@@ -107,7 +101,7 @@ void AppFieldFrame::updateNote()
 void setErrorState(QWidget* widget, bool error)
 {
     // The boxes that draw the border, wherever the input keeps them.
-    QList<QWidget*> targets{widget};
+    QList<QWidget*> targets { widget };
     for (QWidget* child : widget->findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(child) || qobject_cast<AppFieldBox*>(child) || qobject_cast<QComboBox*>(child)
             || qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QTextEdit*>(child)

@@ -32,14 +32,14 @@ void collectFrames(QObject* object, QList<AppFieldFrame*>& frames)
 
 bool isEditable(QWidget* widget)
 {
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget)
-        || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)
+        || qobject_cast<QAbstractSpinBox*>(widget);
 }
 
 // The first editable text inside the field, else its first focusable control.
 QWidget* focusTargetIn(QWidget* field)
 {
-    QList<QWidget*> widgets{field};
+    QList<QWidget*> widgets { field };
     widgets.append(field->findChildren<QWidget*>());
     for (QWidget* widget : widgets) {
         if (isEditable(widget) && widget->isEnabled())

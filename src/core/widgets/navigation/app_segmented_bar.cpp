@@ -14,7 +14,7 @@
 namespace oravela {
 
 AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, QWidget* parent)
-    : AppSegmentedBar(items, AppSegmentedBarOptions{}, parent)
+    : AppSegmentedBar(items, AppSegmentedBarOptions {}, parent)
 {
 }
 
@@ -35,7 +35,8 @@ AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, const Opt
 
 int AppSegmentedBar::selectedIndex() const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [](const AppSegmentedItem& item) { return item.selected; });
+    const auto it
+        = std::find_if(m_items.begin(), m_items.end(), [](const AppSegmentedItem& item) { return item.selected; });
     return it == m_items.end() ? -1 : int(it - m_items.begin());
 }
 
@@ -93,10 +94,7 @@ QList<QWidget*> AppSegmentedBar::segments() const
     return buttons;
 }
 
-QRect AppSegmentedBar::highlightRect() const
-{
-    return m_track ? m_track->highlight() : QRect();
-}
+QRect AppSegmentedBar::highlightRect() const { return m_track ? m_track->highlight() : QRect(); }
 
 void AppSegmentedBar::measureSoon()
 {

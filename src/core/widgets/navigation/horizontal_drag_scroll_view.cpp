@@ -55,7 +55,7 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
 
     m_leftFade->setObjectName(QStringLiteral("horizontal-overflow-left"));
     m_rightFade->setObjectName(QStringLiteral("horizontal-overflow-right"));
-    for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade}) {
+    for (HorizontalEdgeFade* fade : { m_leftFade, m_rightFade }) {
         fade->hide();
         fade->setColor(&AppColorsExt::surface);
     }
@@ -98,12 +98,12 @@ void HorizontalDragScrollView::setReverse(bool reverse)
 void HorizontalDragScrollView::setFadeMask(bool fadeMask)
 {
     m_fadeMask = fadeMask;
-    m_leftFade->setObjectName(fadeMask ? QStringLiteral("horizontal-overflow-mask-left")
-                                       : QStringLiteral("horizontal-overflow-left"));
-    m_rightFade->setObjectName(fadeMask ? QStringLiteral("horizontal-overflow-mask-right")
-                                        : QStringLiteral("horizontal-overflow-right"));
+    m_leftFade->setObjectName(
+        fadeMask ? QStringLiteral("horizontal-overflow-mask-left") : QStringLiteral("horizontal-overflow-left"));
+    m_rightFade->setObjectName(
+        fadeMask ? QStringLiteral("horizontal-overflow-mask-right") : QStringLiteral("horizontal-overflow-right"));
     // The mask lets the page behind the row show through; the page background stands in for it.
-    for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade})
+    for (HorizontalEdgeFade* fade : { m_leftFade, m_rightFade })
         fade->setColor(fadeMask ? &AppColorsExt::background : &AppColorsExt::surface);
 }
 
@@ -113,15 +113,9 @@ void HorizontalDragScrollView::setEdgeMarksEnabled(bool enabled)
     updateOverflow();
 }
 
-int HorizontalDragScrollView::offset() const
-{
-    return horizontalScrollBar()->value();
-}
+int HorizontalDragScrollView::offset() const { return horizontalScrollBar()->value(); }
 
-int HorizontalDragScrollView::maximumOffset() const
-{
-    return horizontalScrollBar()->maximum();
-}
+int HorizontalDragScrollView::maximumOffset() const { return horizontalScrollBar()->maximum(); }
 
 void HorizontalDragScrollView::scrollToOffset(int target, int durationMs)
 {
@@ -139,13 +133,10 @@ void HorizontalDragScrollView::scrollToOffset(int target, int durationMs)
 
 QSize HorizontalDragScrollView::sizeHint() const
 {
-    return {m_frame->sizeHint().width(), m_frame->sizeHint().height()};
+    return { m_frame->sizeHint().width(), m_frame->sizeHint().height() };
 }
 
-QSize HorizontalDragScrollView::minimumSizeHint() const
-{
-    return {0, m_frame->sizeHint().height()};
-}
+QSize HorizontalDragScrollView::minimumSizeHint() const { return { 0, m_frame->sizeHint().height() }; }
 
 void HorizontalDragScrollView::layoutContent()
 {

@@ -103,7 +103,7 @@ private:
 } // namespace
 
 ScrollMoreHint::ScrollMoreHint(QAbstractScrollArea* area, const QString& label, const QColor& fadeColor,
-                               const QColor& foregroundColor, QWidget* parent)
+    const QColor& foregroundColor, QWidget* parent)
     : QWidget(parent)
     , m_area(area)
     , m_band(new HintBand(fadeColor, this))
@@ -123,10 +123,7 @@ ScrollMoreHint::ScrollMoreHint(QAbstractScrollArea* area, const QString& label, 
     refresh();
 }
 
-bool ScrollMoreHint::isHintShown() const
-{
-    return !m_band->isHidden();
-}
+bool ScrollMoreHint::isHintShown() const { return !m_band->isHidden(); }
 
 void ScrollMoreHint::refresh()
 {
@@ -149,8 +146,8 @@ void ScrollMoreHint::place()
 void ScrollMoreHint::scrollDown()
 {
     QScrollBar* bar = m_area->verticalScrollBar();
-    const int target = std::clamp(bar->value() + int(0.8 * m_area->viewport()->height()), bar->minimum(),
-                                  bar->maximum());
+    const int target
+        = std::clamp(bar->value() + int(0.8 * m_area->viewport()->height()), bar->minimum(), bar->maximum());
     m_animation->stop();
     m_animation->setStartValue(bar->value());
     m_animation->setEndValue(target);

@@ -38,11 +38,12 @@ GoldGradientButton::GoldGradientButton(const QString& label, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     new EnterKeyClick(this);
-    new DropShadowUnderlay(this, DropShadowLook{.color = QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)),
-                                                .offset = {0, 6},
-                                                .blurRadius = 16,
-                                                .cornerRadius = 8,
-                                                .hiddenWhileDisabled = true});
+    new DropShadowUnderlay(this,
+        DropShadowLook { .color = QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)),
+            .offset = { 0, 6 },
+            .blurRadius = 16,
+            .cornerRadius = 8,
+            .hiddenWhileDisabled = true });
     connect(m_spinner, &SpinnerAnimation::ticked, this, qOverload<>(&QWidget::update));
 }
 
