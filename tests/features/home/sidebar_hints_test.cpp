@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
 class SidebarHintsTest : public AuthScreenTest
 {
 protected:
@@ -37,28 +39,32 @@ protected:
     }
     ~SidebarHintsTest() override { QToolTip::hideText(); }
 
-    AppRouter& router() { return scope().read(appRouterProvider); }
+    // The shell on the agenda, with the sidebar expanded or collapsed, in a window of this height.
+    std::unique_ptr<RouterView> shellOnAgenda(bool collapsed, int height)
+    {
+        scope().read(appRouterProvider).go("/agenda");
+        scope().read(sidebarCollapsedProvider).setCollapsed(collapsed);
+        auto view = std::make_unique<RouterView>();
+        showScreen(*view);
+        view->resize(1280, height);
+        settle();
+        return view;
+    }
 };
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 } // namespace
 
 // Whatever entry passes under the hint, its label reads the same: nothing of the entry shows through.
 TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
 {
-    router().go("/agenda");
-    RouterView view;
-    showScreen(view);
-    view.resize(1280, 520);
-    settle();
-    ScrollMoreHint* hint = view.shell()->panel()->moreHint();
+    const auto view = shellOnAgenda(false, 520);
+    ScrollMoreHint* hint = view->shell()->panel()->moreHint();
     ASSERT_TRUE(hint->isHintShown());
-    grabToPng(&view, "sidebar_more_hint");
+    grabToPng(view.get(), "sidebar_more_hint");
 
     auto* list = hint->findChild<QAbstractScrollArea*>();
     ASSERT_TRUE(list);
-    QWidget* panel = view.shell()->panel();
+    QWidget* panel = view->shell()->panel();
     const QRect button(hint->hintButton()->mapTo(panel, QPoint()), hint->hintButton()->size());
     const QImage before = panel->grab(button).toImage();
     for (const int step : { 9, 17, 26 }) {
@@ -71,13 +77,8 @@ TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
 
 TEST_F(SidebarHintsTest, TheRailHintFitsTheRail)
 {
-    router().go("/agenda");
-    scope().read(sidebarCollapsedProvider).setCollapsed(true);
-    RouterView view;
-    showScreen(view);
-    view.resize(1280, 520);
-    settle();
-    NavigationRail* rail = view.shell()->rail();
+    const auto view = shellOnAgenda(true, 520);
+    NavigationRail* rail = view->shell()->rail();
     auto* hint = rail->findChild<ScrollMoreHint*>();
     ASSERT_TRUE(hint && hint->isHintShown());
     const QAbstractButton* button = hint->hintButton();
@@ -115,13 +116,8 @@ TEST_F(SidebarHintsTest, RailTooltipAfterItsOwnDelay)
 // panel's, and no rail label may show over it.
 TEST_F(SidebarHintsTest, NoRailTooltipOverTheFloatingPanel)
 {
-    router().go("/agenda");
-    scope().read(sidebarCollapsedProvider).setCollapsed(true);
-    RouterView view;
-    showScreen(view);
-    view.resize(1280, 800);
-    settle();
-    HomeShell* shell = view.shell();
+    const auto view = shellOnAgenda(true, 800);
+    HomeShell* shell = view->shell();
     QAbstractButton* entry = shell->rail()->buttons().at(2);
     QTest::mouseMove(entry, QPoint(20, 20));
     ASSERT_TRUE(shell->isHoverExpanded());
