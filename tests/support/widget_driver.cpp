@@ -183,4 +183,6 @@ void closeTopLevelsBut(const QWidget* keep)
     }
 }
 
+void settleLayouts() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
 } // namespace oravela::tests

@@ -60,4 +60,7 @@ template <typename T> T* visibleDialog(std::initializer_list<const QWidget*> exc
 // Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
 void closeTopLevelsBut(const QWidget* keep);
 
+// Runs the layout requests still queued, so geometry read next is the settled one.
+void settleLayouts();
+
 } // namespace oravela::tests

@@ -24,6 +24,7 @@
 #include "dev_context.h"
 #include "routes/routes.h"
 #include "screenshot.h"
+#include "widget_driver.h"
 
 #include <QTest>
 
@@ -59,11 +60,9 @@ QStringList footerLabels(NavigationPanel* panel)
 }
 
 // Lays out what the last change asked for, so that a screenshot shows the final geometry.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
-
 void save(QWidget* view, const QString& name)
 {
-    settle();
+    settleLayouts();
     view->grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
     grabToPng(view, name);
 }
@@ -244,7 +243,7 @@ TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
     EXPECT_EQ(router().current().location(), u"/agenda");
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Agenda"; }));
     EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
-    settle();
+    settleLayouts();
     EXPECT_TRUE(shell->panel()->tiles().first()->isVisible());
     EXPECT_GT(shell->panel()->tiles().first()->height(), 30);
     EXPECT_EQ(app.window()->windowTitle(), u"Agenda · Oravela");

@@ -12,6 +12,7 @@
 #include "features/modules/module_placeholder_page.h"
 
 #include "screenshot.h"
+#include "widget_driver.h"
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -31,8 +32,6 @@ protected:
     }
     AppRouter& router() { return scope().read(appRouterProvider); }
 };
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 bool showsPlaceholder(QWidget* root, const QString& title)
 {
@@ -116,7 +115,7 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
             nav = view.page() ? view.page()->findChild<ModuleSubNav*>() : nullptr;
             return nav && nav->isVisible();
         }));
-        settle();
+        settleLayouts();
         int selected = 0;
         for (AppTabChip* chip : nav->chipBar()->chips()) {
             SCOPED_TRACE(chip->text().toStdString());

@@ -12,6 +12,7 @@
 #include "features/home/navigation_rail.h"
 
 #include "screenshot.h"
+#include "widget_driver.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -22,8 +23,6 @@ using namespace oravela::tests;
 using namespace std::chrono_literals;
 
 namespace {
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 class SidebarHintsTest : public AuthScreenTest
 {
@@ -47,7 +46,7 @@ protected:
         auto view = std::make_unique<RouterView>();
         showScreen(*view);
         view->resize(1280, height);
-        settle();
+        settleLayouts();
         return view;
     }
 };
@@ -97,7 +96,7 @@ TEST_F(SidebarHintsTest, RailTooltipAfterItsOwnDelay)
     rail->setItems(visibleNavItems(auth().user(), buildPrimaryNav()), QStringLiteral("/agenda"));
     showScreen(window);
     window.resize(NavigationRail::railWidth, 700);
-    settle();
+    settleLayouts();
     QAbstractButton* entry = rail->buttons().at(3);
     ASSERT_FALSE(entry->toolTip().isEmpty());
 
