@@ -12,6 +12,7 @@ void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
 void registerShellRoutes(DevContext& context);
+void registerBillingRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -22,6 +23,7 @@ inline void registerAllRoutes(DevContext& context)
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
     registerShellRoutes(context);
+    registerBillingRoutes(context);
 }
 
 } // namespace oravela::dev
