@@ -30,17 +30,17 @@ FakeAnswer storeCard(DemoStore& store, const RecordedRequest& request)
     const bool digitsOnly = std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); });
     if (number.size() < 13 || number.size() > 19 || !digitsOnly)
         return DevContext::unprocessable(QStringLiteral("Número do cartão inválido."),
-                                         QJsonObject{{"number", QJsonArray{QStringLiteral("Número do cartão inválido.")}}});
-    const QJsonObject card{
-        {"patient_id", body.value(u"patient_id")},
-        {"holder_name", body.value(u"holder_name")},
-        {"brand", brandOf(number)},
-        {"last4", number.right(4)},
-        {"expiry_month", body.value(u"expiry_month")},
-        {"expiry_year", body.value(u"expiry_year")},
-        {"authorized", false},
+            QJsonObject { { "number", QJsonArray { QStringLiteral("Número do cartão inválido.") } } });
+    const QJsonObject card {
+        { "patient_id", body.value(u"patient_id") },
+        { "holder_name", body.value(u"holder_name") },
+        { "brand", brandOf(number) },
+        { "last4", number.right(4) },
+        { "expiry_month", body.value(u"expiry_month") },
+        { "expiry_year", body.value(u"expiry_year") },
+        { "authorized", false },
     };
-    return FakeAnswer::json(QJsonObject{{"card", store.create(cardsKey, card)}}, 201);
+    return FakeAnswer::json(QJsonObject { { "card", store.create(cardsKey, card) } }, 201);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void registerBillingRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     context.onAuthed("POST", QStringLiteral("/v1/billing/patient-payments/cards"),
-                     [&store](const RecordedRequest& request, const QJsonObject&) { return storeCard(store, request); });
+        [&store](const RecordedRequest& request, const QJsonObject&) { return storeCard(store, request); });
 }
 
 } // namespace oravela::dev

@@ -17,10 +17,7 @@ bool sameInterval(const WeekdayInterval& a, const WeekdayInterval& b)
 
 } // namespace
 
-QString WeekdayInterval::range() const
-{
-    return start + u'\u2013' + end;
-}
+QString WeekdayInterval::range() const { return start + u'\u2013' + end; }
 
 QString WeekdayInterval::chipLabel() const
 {
@@ -29,7 +26,7 @@ QString WeekdayInterval::chipLabel() const
 }
 
 std::optional<QString> weekdayBreakConflict(const WeekdayHoursDay& day, const QString& start, const QString& end,
-                                            const std::optional<WeekdayInterval>& editing, const QString& noun)
+    const std::optional<WeekdayInterval>& editing, const QString& noun)
 {
     for (const WeekdayInterval& other : day.breaks) {
         if (editing && sameInterval(other, *editing))

@@ -35,6 +35,6 @@ struct WeekdayHoursDay
 // edited, `editing`, aside) or leaves the day's working window. Nothing when it fits. `noun` names a break
 // ("intervalo", "bloqueio").
 std::optional<QString> weekdayBreakConflict(const WeekdayHoursDay& day, const QString& start, const QString& end,
-                                            const std::optional<WeekdayInterval>& editing, const QString& noun);
+    const std::optional<WeekdayInterval>& editing, const QString& noun);
 
 } // namespace oravela

@@ -1,8 +1,6 @@
 // The card registration dialog: each field's rule as a table, the number's check digit, a save that cannot
 // be left while it runs, the card digits kept out of the failure text, and the inputs wiped on close.
 
-#include "kit_test.h"
-
 #include "core/api/request_failure.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -10,14 +8,14 @@
 #include "core/widgets/fields/form_validation.h"
 #include "features/payments/widgets/card_form_dialog.h"
 
+#include "kit_test.h"
 #include "wait_for.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
-
 #include <qcoro/qcorosignal.h>
 
 using namespace oravela;
@@ -26,8 +24,8 @@ using oravela::tests::waitUntil;
 
 namespace {
 
-const QStringList validCard{"4111 1111 1111 1111", "ANA SOUZA", "12/2099", "123", "Ana Souza", "12345678901",
-                            "ana@x.com", "11987654321", "01234567", "120"};
+const QStringList validCard { "4111 1111 1111 1111", "ANA SOUZA", "12/2099", "123", "Ana Souza", "12345678901",
+    "ana@x.com", "11987654321", "01234567", "120" };
 
 class CardDialogTest : public KitTest
 {
@@ -62,13 +60,13 @@ protected:
 TEST(CardNumberRuleTest, LengthAndCheckDigit)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"4222222222222", true}, // 13 digits, valid check digit
-        {"422222222222", false}, // 12 digits
-        {"4111 1111 1111 1111", true}, // grouped as typed
-        {"4111111111111112", false}, // one digit off
-        {"4917610000000000003", true}, // 19 digits
-        {"49176100000000000030", false}, // 20 digits
-        {"", false},
+        { "4222222222222", true }, // 13 digits, valid check digit
+        { "422222222222", false }, // 12 digits
+        { "4111 1111 1111 1111", true }, // grouped as typed
+        { "4111111111111112", false }, // one digit off
+        { "4917610000000000003", true }, // 19 digits
+        { "49176100000000000030", false }, // 20 digits
+        { "", false },
     };
     for (const auto& [number, valid] : cases) {
         SCOPED_TRACE(number);
@@ -89,21 +87,21 @@ TEST_F(CardDialogTest, EachFieldRefusesWhatItMustAndNothingIsSentUntilAllPass)
         const char* typed;
         const char* error; // empty: accepted
     } cases[] = {
-        {0, "4111111111111112", "Número do cartão inválido"},
-        {0, "4111111111111111", ""},
-        {1, "   ", "Obrigatório"},
-        {2, "13/2099", "Use MM/AAAA"},
-        {2, "01/2000", "Cartão vencido"},
-        {3, "12", "CVV inválido"},
-        {3, "1234", ""},
-        {4, "", "Obrigatório"},
-        {5, "1234567890", "CPF ou CNPJ inválido"},
-        {5, "12345678000199", ""},
-        {6, "ana.x.com", "E-mail inválido"},
-        {7, "119876543", "Telefone inválido"},
-        {7, "1132104567", ""}, // a landline's length passes although the mask is the mobile one
-        {8, "0123456", "CEP inválido"},
-        {9, "  ", "Obrigatório"},
+        { 0, "4111111111111112", "Número do cartão inválido" },
+        { 0, "4111111111111111", "" },
+        { 1, "   ", "Obrigatório" },
+        { 2, "13/2099", "Use MM/AAAA" },
+        { 2, "01/2000", "Cartão vencido" },
+        { 3, "12", "CVV inválido" },
+        { 3, "1234", "" },
+        { 4, "", "Obrigatório" },
+        { 5, "1234567890", "CPF ou CNPJ inválido" },
+        { 5, "12345678000199", "" },
+        { 6, "ana.x.com", "E-mail inválido" },
+        { 7, "119876543", "Telefone inválido" },
+        { 7, "1132104567", "" }, // a landline's length passes although the mask is the mobile one
+        { 8, "0123456", "CEP inválido" },
+        { 9, "  ", "Obrigatório" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

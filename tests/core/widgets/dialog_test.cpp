@@ -357,8 +357,9 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 
-    fill(*dialog, {"4917610000000000003", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901",
-                   "ana@x.com", "1132104567", "01234567", "120"});
+    fill(*dialog,
+        { "4917610000000000003", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901", "ana@x.com",
+            "1132104567", "01234567", "120" });
     EXPECT_EQ(dialog->inputs().at(2)->text(), "12/" + m_nextYear);
     dialog->save();
     ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));

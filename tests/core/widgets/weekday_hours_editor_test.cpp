@@ -1,8 +1,6 @@
 // The weekday hours editor as its owner meets it: the owner keeps the week and redraws the editor after
 // every callback; dialogs are opened for real (to read their titles and times) or answered in advance.
 
-#include "kit_test.h"
-
 #include "core/widgets/buttons/app_chip_shell.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -14,6 +12,7 @@
 #include "core/widgets/fields/weekday_hours_editor.h"
 #include "core/widgets/notices/app_notice_host.h"
 
+#include "kit_test.h"
 #include "wait_for.h"
 
 #include <QCheckBox>
@@ -28,7 +27,7 @@ namespace {
 
 WeekdayInterval interval(const char* start, const char* end, std::optional<QString> reason = std::nullopt)
 {
-    return {QString::fromLatin1(start), QString::fromLatin1(end), std::move(reason)};
+    return { QString::fromLatin1(start), QString::fromLatin1(end), std::move(reason) };
 }
 
 class WeekdayHoursTest : public KitTest
@@ -37,32 +36,32 @@ protected:
     WeekdayHoursTest()
     {
         m_week = {
-            {"mon", "Segunda", true, {interval("08:00", "18:00")}, {interval("12:00", "13:00", "  Almoço ")}},
-            {"tue", "Terça", true, {}, {}},
-            {"wed", "Quarta", false, {interval("08:00", "12:00")}, {}},
+            { "mon", "Segunda", true, { interval("08:00", "18:00") }, { interval("12:00", "13:00", "  Almoço ") } },
+            { "tue", "Terça", true, {}, {} },
+            { "wed", "Quarta", false, { interval("08:00", "12:00") }, {} },
         };
         WeekdayHoursCallbacks callbacks;
         callbacks.onToggleDay = [this](const QString& key, bool on) {
             day(key).active = on;
             m_editor->setDays(m_week);
         };
-        callbacks.onSaveBreak = [this](const QString& key, const TimeRangeResult& range,
-                                       const std::optional<WeekdayInterval>& edited) {
-            m_saved.append({key, range, edited});
-            day(key).breaks.append({range.start, range.end, range.title});
-            m_editor->setDays(m_week);
-        };
+        callbacks.onSaveBreak
+            = [this](const QString& key, const TimeRangeResult& range, const std::optional<WeekdayInterval>& edited) {
+                  m_saved.append({ key, range, edited });
+                  day(key).breaks.append({ range.start, range.end, range.title });
+                  m_editor->setDays(m_week);
+              };
         callbacks.onSetWork = [this](const QString& key, const TimeRangeResult& range) {
-            day(key).work = {{range.start, range.end}};
+            day(key).work = { { range.start, range.end } };
             m_editor->setDays(m_week);
         };
         callbacks.onRemove = [this](const QString& key, const WeekdayInterval& removed) {
             m_removed.append(key + u' ' + removed.chipLabel());
         };
         callbacks.onDuplicate = [this](const QString& key, const QSet<QString>& targets) {
-            m_copies.append({key, targets});
+            m_copies.append({ key, targets });
         };
-        m_editor = place(new WeekdayHoursEditor(callbacks, {QStringLiteral("bloqueio"), true}));
+        m_editor = place(new WeekdayHoursEditor(callbacks, { QStringLiteral("bloqueio"), true }));
         m_editor->setDays(m_week);
     }
 
@@ -102,7 +101,7 @@ protected:
 
 TEST_F(WeekdayHoursTest, ShowsEachDayByItsState)
 {
-    EXPECT_EQ(chipLabels("mon"), (QStringList{"08:00\u201318:00", "Almoço (12:00\u201313:00)"}));
+    EXPECT_EQ(chipLabels("mon"), (QStringList { "08:00\u201318:00", "Almoço (12:00\u201313:00)" }));
     EXPECT_EQ(m_editor->controlsOf("tue").hint, QStringLiteral("Sem horário definido"));
     EXPECT_TRUE(m_editor->controlsOf("tue").editWork->isEnabled());
     // A closed day hides its chips and locks its buttons, but its switch still opens it.
@@ -111,12 +110,13 @@ TEST_F(WeekdayHoursTest, ShowsEachDayByItsState)
     EXPECT_TRUE(closed.chips.isEmpty());
     EXPECT_FALSE(closed.editWork->isEnabled() || closed.duplicate->isEnabled() || closed.addBreak->isEnabled());
     QTest::mouseClick(closed.toggle, Qt::LeftButton);
-    EXPECT_EQ(chipLabels("wed"), QStringList{"08:00\u201312:00"});
+    EXPECT_EQ(chipLabels("wed"), QStringList { "08:00\u201312:00" });
 
     m_editor->setReadOnly(true);
     const auto locked = m_editor->controlsOf("mon");
     EXPECT_EQ(locked.chips.size(), 2);
-    EXPECT_FALSE(locked.toggle->isEnabled() || locked.editWork->isEnabled() || locked.chips.first()->pill()->isEnabled());
+    EXPECT_FALSE(
+        locked.toggle->isEnabled() || locked.editWork->isEnabled() || locked.chips.first()->pill()->isEnabled());
     EXPECT_EQ(locked.chips.first()->removeButton(), nullptr);
 }
 
@@ -131,7 +131,7 @@ TEST_F(WeekdayHoursTest, EmptyDayOpensTheDefaultWindowAndAddsIt)
     dialog->startField()->setText(QStringLiteral("09:00"));
     dialog->confirm();
     ASSERT_TRUE(waitUntil([&] { return !chipLabels("tue").isEmpty(); }));
-    EXPECT_EQ(chipLabels("tue"), QStringList{"09:00\u201318:00"});
+    EXPECT_EQ(chipLabels("tue"), QStringList { "09:00\u201318:00" });
 }
 
 TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndRefusesOverlaps)
@@ -157,15 +157,15 @@ TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndRefusesOverlaps)
         const char* end;
         bool stored;
     } cases[] = {
-        {"12:30", "14:00", false}, // overlaps the lunch break
-        {"07:00", "08:30", false}, // starts before the working window
-        {"13:00", "14:00", true}, // touches the lunch break without overlapping
-        {"17:00", "18:00", true},
+        { "12:30", "14:00", false }, // overlaps the lunch break
+        { "07:00", "08:30", false }, // starts before the working window
+        { "13:00", "14:00", true }, // touches the lunch break without overlapping
+        { "17:00", "18:00", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         const qsizetype before = m_saved.size();
-        answers().answerNext(TimeRangeDialog::dialogKey, QVariantList{c.start, c.end, QString()});
+        answers().answerNext(TimeRangeDialog::dialogKey, QVariantList { c.start, c.end, QString() });
         m_editor->controlsOf("mon").addBreak->click();
         ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(TimeRangeDialog::dialogKey); }));
         QCoreApplication::processEvents();
@@ -186,10 +186,10 @@ TEST_F(WeekdayHoursTest, EditingABreakHandsItBackAndMayKeepItsOwnPlace)
     ASSERT_TRUE(waitUntil([&] { return !m_saved.isEmpty(); }));
     ASSERT_TRUE(m_saved.first().edited);
     EXPECT_EQ(m_saved.first().edited->start, QStringLiteral("12:00"));
-    EXPECT_EQ(m_saved.first().range, (TimeRangeResult{"12:00", "13:30", QStringLiteral("Almoço")}));
+    EXPECT_EQ(m_saved.first().range, (TimeRangeResult { "12:00", "13:30", QStringLiteral("Almoço") }));
 
     m_editor->controlsOf("mon").chips.first()->removeButton()->click();
-    EXPECT_EQ(m_removed, QStringList{"mon 08:00\u201318:00"});
+    EXPECT_EQ(m_removed, QStringList { "mon 08:00\u201318:00" });
 }
 
 TEST_F(WeekdayHoursTest, CopyOffersTheOtherDaysAndSendsOnlyTicked)
@@ -200,14 +200,14 @@ TEST_F(WeekdayHoursTest, CopyOffersTheOtherDaysAndSendsOnlyTicked)
     QStringList offered;
     for (QCheckBox* tick : dialog->ticks())
         offered.append(tick->text());
-    EXPECT_EQ(offered, (QStringList{"Terça", "Quarta"}));
+    EXPECT_EQ(offered, (QStringList { "Terça", "Quarta" }));
     // Copy to all the other days.
     for (QCheckBox* tick : dialog->ticks())
         tick->click();
     dialog->findChildren<QPushButton*>().last()->click();
     ASSERT_TRUE(waitUntil([&] { return !m_copies.isEmpty(); }));
     EXPECT_EQ(m_copies.first().first, QStringLiteral("mon"));
-    EXPECT_EQ(m_copies.first().second, (QSet<QString>{"tue", "wed"}));
+    EXPECT_EQ(m_copies.first().second, (QSet<QString> { "tue", "wed" }));
 
     // Nothing ticked, or cancelled: nothing copied.
     answers().answerNext(WeekdayCopyDialog::dialogKey, QStringList());

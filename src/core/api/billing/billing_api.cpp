@@ -4,7 +4,7 @@
 
 namespace oravela {
 
-const Provider<BillingApi> billingApiProvider{"billingApiProvider", areaOnHttpClient<BillingApi>};
+const Provider<BillingApi> billingApiProvider { "billingApiProvider", areaOnHttpClient<BillingApi> };
 
 BillingApi::BillingApi(HttpClient& http)
     : m_api(http)
@@ -13,8 +13,8 @@ BillingApi::BillingApi(HttpClient& http)
 
 QCoro::Task<QJsonObject> BillingApi::storePatientSavedCard(const QJsonObject& card) const
 {
-    return m_api.fetchNested(
-        ApiRequest::post(apiPath({u"billing", u"patient-payments", u"cards"})).withBody(card), QStringLiteral("card"));
+    return m_api.fetchNested(ApiRequest::post(apiPath({ u"billing", u"patient-payments", u"cards" })).withBody(card),
+        QStringLiteral("card"));
 }
 
 } // namespace oravela

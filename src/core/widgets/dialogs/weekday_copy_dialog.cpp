@@ -43,7 +43,7 @@ WeekdayCopyDialog::WeekdayCopyDialog(QWidget* context, const QString& dayLabel, 
     QPushButton* copy = makeFilledButton(QStringLiteral("Duplicar"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(copy, &QPushButton::clicked, this, [this] { closeWith(tickedKeys()); });
-    column->addWidget(new DialogActions({cancel, copy}));
+    column->addWidget(new DialogActions({ cancel, copy }));
 }
 
 QStringList WeekdayCopyDialog::tickedKeys() const

@@ -27,9 +27,6 @@ IntervalChip::IntervalChip(const QString& label, std::optional<AppIconKind> icon
     }
 }
 
-QString IntervalChip::label() const
-{
-    return m_pill->text();
-}
+QString IntervalChip::label() const { return m_pill->text(); }
 
 } // namespace oravela

@@ -109,12 +109,13 @@ void WeekdayHoursEditor::addDayRow(const WeekdayHoursDay& day)
     header->addStretch(1);
     const bool editable = day.active && !m_readOnly;
     controls.editWork = new AppIconButton(AppIconKind::clock, QStringLiteral("Horário do dia"), block, 20, 36);
-    controls.duplicate = new AppIconButton(AppIconKind::copy, QStringLiteral("Duplicar para outros dias"), block, 20, 36);
+    controls.duplicate
+        = new AppIconButton(AppIconKind::copy, QStringLiteral("Duplicar para outros dias"), block, 20, 36);
     controls.addBreak
         = new AppIconButton(AppIconKind::block, QStringLiteral("Adicionar ") + m_texts.breakNoun, block, 20, 36);
     if (editable)
         controls.addBreak->setIconColor(appColors().danger);
-    for (AppIconButton* button : {controls.editWork, controls.duplicate, controls.addBreak}) {
+    for (AppIconButton* button : { controls.editWork, controls.duplicate, controls.addBreak }) {
         button->setEnabled(editable);
         header->addWidget(button);
     }
@@ -142,7 +143,7 @@ QWidget* WeekdayHoursEditor::chipsOf(const WeekdayHoursDay& day, DayControls& co
     auto* flow = new FlowLayout(area, 8, 6);
     const auto addChip = [&](const WeekdayInterval& interval, bool isBreak) {
         auto* chip = new IntervalChip(isBreak ? interval.chipLabel() : interval.range(),
-                                      isBreak ? std::optional(AppIconKind::block) : std::nullopt, !m_readOnly, area);
+            isBreak ? std::optional(AppIconKind::block) : std::nullopt, !m_readOnly, area);
         flow->addWidget(chip);
         controls.chips.append(chip);
         connect(chip, &IntervalChip::editRequested, this, [this, day, interval, isBreak] {
@@ -166,20 +167,20 @@ QWidget* WeekdayHoursEditor::chipsOf(const WeekdayHoursDay& day, DayControls& co
 void WeekdayHoursEditor::editWork(const WeekdayHoursDay& day)
 {
     const WeekdayInterval window
-        = day.work.isEmpty() ? WeekdayInterval{QStringLiteral("08:00"), QStringLiteral("18:00")} : day.work.first();
-    whileAlive(this,
-               showTimeRangeDialog(this, QStringLiteral("Horário — ") + day.label, window.start, window.end, {}),
-               [this, key = day.key](const std::optional<TimeRangeResult>& range) {
-                   if (range && m_callbacks.onSetWork)
-                       m_callbacks.onSetWork(key, *range);
-               });
+        = day.work.isEmpty() ? WeekdayInterval { QStringLiteral("08:00"), QStringLiteral("18:00") } : day.work.first();
+    whileAlive(this, showTimeRangeDialog(this, QStringLiteral("Horário — ") + day.label, window.start, window.end, {}),
+        [this, key = day.key](const std::optional<TimeRangeResult>& range) {
+            if (range && m_callbacks.onSetWork)
+                m_callbacks.onSetWork(key, *range);
+        });
 }
 
 void WeekdayHoursEditor::editBreak(const WeekdayHoursDay& day, const std::optional<WeekdayInterval>& existing)
 {
     const QString noun = m_texts.breakNoun.toLower();
-    const BreakDraft draft = existing ? BreakDraft{existing->start, existing->end, existing->reason.value_or(QString())}
-                                      : BreakDraft{QStringLiteral("12:00"), QStringLiteral("13:00"), {}};
+    const BreakDraft draft = existing
+        ? BreakDraft { existing->start, existing->end, existing->reason.value_or(QString()) }
+        : BreakDraft { QStringLiteral("12:00"), QStringLiteral("13:00"), {} };
     TimeRangeDialogSettings settings;
     settings.startLabel = QStringLiteral("Início do ") + noun;
     settings.endLabel = QStringLiteral("Final do ") + noun;
@@ -187,22 +188,22 @@ void WeekdayHoursEditor::editBreak(const WeekdayHoursDay& day, const std::option
     settings.askTitle = m_texts.askBreakTitle;
     const QString title = (existing ? QStringLiteral("Editar ") : QStringLiteral("Novo ")) + noun;
     whileAlive(this, showTimeRangeDialog(this, title, draft.start, draft.end, settings),
-               [this, key = day.key, existing, noun](const std::optional<TimeRangeResult>& range) {
-                   if (!range)
-                       return;
-                   const auto current = std::find_if(m_days.cbegin(), m_days.cend(),
-                                                     [&key](const WeekdayHoursDay& d) { return d.key == key; });
-                   if (current != m_days.cend()) {
-                       // A break that collides with another or leaves the window would make the day ambiguous.
-                       const auto conflict = weekdayBreakConflict(*current, range->start, range->end, existing, noun);
-                       if (conflict) {
-                           AppNotice::warning(this, *conflict);
-                           return;
-                       }
-                   }
-                   if (m_callbacks.onSaveBreak)
-                       m_callbacks.onSaveBreak(key, *range, existing);
-               });
+        [this, key = day.key, existing, noun](const std::optional<TimeRangeResult>& range) {
+            if (!range)
+                return;
+            const auto current = std::find_if(
+                m_days.cbegin(), m_days.cend(), [&key](const WeekdayHoursDay& d) { return d.key == key; });
+            if (current != m_days.cend()) {
+                // A break that collides with another or leaves the window would make the day ambiguous.
+                const auto conflict = weekdayBreakConflict(*current, range->start, range->end, existing, noun);
+                if (conflict) {
+                    AppNotice::warning(this, *conflict);
+                    return;
+                }
+            }
+            if (m_callbacks.onSaveBreak)
+                m_callbacks.onSaveBreak(key, *range, existing);
+        });
 }
 
 void WeekdayHoursEditor::duplicate(const WeekdayHoursDay& day)
@@ -210,14 +211,14 @@ void WeekdayHoursEditor::duplicate(const WeekdayHoursDay& day)
     WeekdayCopyDialog::Targets targets;
     for (const WeekdayHoursDay& other : std::as_const(m_days)) {
         if (other.key != day.key)
-            targets.append({other.key, other.label});
+            targets.append({ other.key, other.label });
     }
     whileAlive(this, showWeekdayCopyDialog(this, day.label, targets),
-               [this, key = day.key](const std::optional<QStringList>& ticked) {
-                   if (!ticked || ticked->isEmpty() || !m_callbacks.onDuplicate)
-                       return;
-                   m_callbacks.onDuplicate(key, QSet<QString>(ticked->cbegin(), ticked->cend()));
-               });
+        [this, key = day.key](const std::optional<QStringList>& ticked) {
+            if (!ticked || ticked->isEmpty() || !m_callbacks.onDuplicate)
+                return;
+            m_callbacks.onDuplicate(key, QSet<QString>(ticked->cbegin(), ticked->cend()));
+        });
 }
 
 } // namespace oravela

@@ -23,8 +23,9 @@ struct WeekdayHoursCallbacks
     std::function<void(const QString& dayKey, bool active)> onToggleDay;
     std::function<void(const QString& dayKey, const TimeRangeResult& range)> onSetWork;
     // `edited` is nullopt for a new break.
-    std::function<void(const QString& dayKey, const TimeRangeResult& range,
-                       const std::optional<WeekdayInterval>& edited)> onSaveBreak;
+    std::function<void(
+        const QString& dayKey, const TimeRangeResult& range, const std::optional<WeekdayInterval>& edited)>
+        onSaveBreak;
     std::function<void(const QString& dayKey, const WeekdayInterval& interval)> onRemove;
     std::function<void(const QString& dayKey, const QSet<QString>& targets)> onDuplicate;
 };

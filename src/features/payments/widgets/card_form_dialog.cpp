@@ -73,7 +73,7 @@ QCoro::Task<> saveCard(CardFormDialog::SaveCard save, QJsonObject card)
     } catch (...) {
         reason = errorMessage(std::current_exception());
     }
-    for (const QString& secret : {number, code}) {
+    for (const QString& secret : { number, code }) {
         if (!secret.isEmpty())
             reason.replace(secret, QStringLiteral("[redacted]"));
     }
@@ -81,10 +81,7 @@ QCoro::Task<> saveCard(CardFormDialog::SaveCard save, QJsonObject card)
 }
 
 // setText rather than clear(): it also drops the input's undo history, which would keep the digits.
-void wipe(QLineEdit* input)
-{
-    input->setText(QString());
-}
+void wipe(QLineEdit* input) { input->setText(QString()); }
 
 // The failure box: the reason on a light tint of the error colour.
 class FailureBox : public QWidget
@@ -111,7 +108,7 @@ protected:
 } // namespace
 
 CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& note)
-    : AppFormDialog(context, QStringLiteral("Cadastrar cartão"), FormDialogSizing{760, 1100})
+    : AppFormDialog(context, QStringLiteral("Cadastrar cartão"), FormDialogSizing { 760, 1100 })
     , m_save(std::move(save))
     , m_failure(new QLabel)
     , m_saveButton(makeFilledButton(QStringLiteral("Salvar cartão")))
@@ -185,28 +182,22 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     m_failureBox->hide();
     fields()->addFullWidthField(m_failureBox);
 
-    for (QLineEdit* secret : {m_number, m_cvv})
+    for (QLineEdit* secret : { m_number, m_cvv })
         secret->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_saveButton, &QPushButton::clicked, this, &CardFormDialog::save);
     setActions({m_cancelButton, m_saveButton});
     // The save action also refuses every way out while the card is being stored, so the caller is never
     // told "not saved" about a card the service keeps.
-    m_saveAction->lockWhileSaving({m_cancelButton, dialogTitle()});
+    m_saveAction->lockWhileSaving({ m_cancelButton, dialogTitle() });
     connect(m_saveAction, &SaveAction::failed, this, &CardFormDialog::showFailure);
     connect(this, &QDialog::finished, this, &CardFormDialog::wipeCardInputs);
     QTimer::singleShot(0, m_number, [number = m_number] { number->setFocus(Qt::OtherFocusReason); });
 }
 
-CardFormDialog::~CardFormDialog()
-{
-    wipeCardInputs();
-}
+CardFormDialog::~CardFormDialog() { wipeCardInputs(); }
 
-bool CardFormDialog::isSaving() const
-{
-    return m_saveAction->isSaving();
-}
+bool CardFormDialog::isSaving() const { return m_saveAction->isSaving(); }
 
 QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
 {
