@@ -33,8 +33,8 @@ inline const QString pdfUnavailable =
 inline const QString pdfFailed = QStringLiteral("Não foi possível gerar o PDF.");
 } // namespace ErrorTexts
 
-// The service's own message in an error body: the first message of its "errors" map, else its "message"
-// unless that is generic. nullopt when there is none.
+// What the service itself said, preferring a field error over the general "message"; a generic
+// message counts as nothing said.
 std::optional<QString> messageFromApiResponse(const QJsonValue& body);
 
 // The text screens build their notices from: the service's message, else a text by kind and status (the
@@ -44,7 +44,7 @@ QString messageFromRequestError(const RequestFailure& failure, const std::option
 // The text a request failure gives wherever it is turned into text.
 QString friendlyRequestMessage(const RequestFailure& failure);
 
-// A 5xx body whose message is a generic English server text gets the Portuguese server-error text.
+// Server crashes answer in English boilerplate; users get our own server-error text instead.
 void localizeServerErrorBody(RequestFailure& failure);
 
 // Replaces a raw request-failure dump inside a notice text by its user text; other texts are unchanged.

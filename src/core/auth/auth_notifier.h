@@ -30,9 +30,9 @@ struct AuthNotifierHooks
     std::function<void()> clearRecentPatients = {};
 };
 
-// The one session of the application: the signed-in user exactly as the service describes it, the user's
-// clinics, a busy flag and the last error text. It restores the session at start and owns every operation
-// that starts, changes or ends one. Every change ends in `changed()`; listeners then read the getters.
+// Owns the session: who is signed in (kept as the service sent it), which clinics they reach, whether an
+// operation runs and what last went wrong. Start-up restore, login, switches and logout all go through
+// here so that no screen holds a second copy. Every change ends in `changed()`; listeners then read the getters.
 //
 // Operations answering bool never throw for a failed request: they answer false and leave the reason in
 // error().
@@ -49,7 +49,7 @@ public:
     ~AuthNotifier() override;
     Q_DISABLE_COPY_MOVE(AuthNotifier)
 
-    // The user map of GET /v1/auth/me (or of the last authentication reply); nullopt when signed out.
+    // As last received from "/v1/auth/me" or a login answer; empty once signed out.
     const std::optional<QJsonObject>& user() const { return m_user; }
     const JsonList& tenants() const { return m_tenants; }
     bool isLoading() const { return m_loading; }
@@ -83,7 +83,7 @@ public:
     void updateUser(QJsonObject user);
     // Busy while it runs; never throws: any failure answers false with its text in error().
     QCoro::Task<bool> switchTenant(QString tenantId);
-    // A unit id, or "all" for the all-units scope.
+    // `unitId` may also be "all", which widens the scope to every unit.
     QCoro::Task<bool> switchUnit(QString unitId);
     QCoro::Task<bool> completeOnboarding(QString clinicName);
     // Failures reach the caller.

@@ -17,8 +17,8 @@ using JsonList = QList<QJsonObject>;
 // Absent (undefined or null) gives nullopt; a text gives itself; any other value its text form (42 → "42"),
 // except a whole number outside the 64-bit range (it cannot be read exactly), which gives nullopt.
 std::optional<QString> jsonIdAsString(const QJsonValue& value);
-// Absent gives nullopt; an integer gives itself; a text is parsed as a decimal integer (nullopt when it is
-// not one, as "42a"); any other value gives nullopt.
+// Ids arrive as numbers or as digit strings depending on the endpoint; both read the same, and anything
+// else (including "42a") reads as no id.
 std::optional<qint64> jsonIdAsInt(const QJsonValue& value);
 // A number cut toward zero (integers exactly); nullopt for a value that is not a number or lies outside
 // the 64-bit range.
