@@ -8,10 +8,10 @@ namespace oravela {
 
 class AuthNotifier;
 
-// "all" in the all-units scope, else the current unit's id ("" without a unit). Pages reload when it
-// changes (UnitScopeListener).
+// Identifies where the session works: "all" across every unit, a unit's id, or "" when no unit is set.
+// Pages reload when it changes (UnitScopeListener).
 QString unitScopeKey(const AuthNotifier& auth);
-// "Todas as clínicas" in the all-units scope, else the current unit's name ("Clínica" without one).
+// The scope as a person reads it: "Todas as clínicas" across units, the unit's name, or "Clínica".
 QString unitScopeLabel(const AuthNotifier& auth);
 // A page header's subtitle naming the scope: "<prefix> · <label>", or the label alone without a prefix.
 // Reads the session of the current provider scope once.

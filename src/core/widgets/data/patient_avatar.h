@@ -25,7 +25,7 @@ public:
     // A new photo address starts from the photo again; a new name alone keeps the source.
     void setPatient(const QString& name, const QString& photoUrl);
     Source source() const;
-    // The first character of the trimmed name in upper case, or "?".
+    // What the circle shows without a photo; "?" for a nameless patient.
     QString letter() const;
     bool offersEnlarge() const;
 

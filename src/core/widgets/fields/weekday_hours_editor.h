@@ -39,8 +39,8 @@ struct WeekdayHoursTexts
     QString offText = QStringLiteral("Não trabalha");
 };
 
-// A week of opening hours: per day a switch, the working window and the breaks as chips, and buttons to
-// set the window, add a break and copy the day to others. It keeps no week of its own.
+// Edits opening hours day by day (open switch, working window, breaks as chips, copying a day). The owner
+// keeps the week: every change is reported and the owner hands the new days back.
 class WeekdayHoursEditor : public QWidget
 {
     Q_OBJECT

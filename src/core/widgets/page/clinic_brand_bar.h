@@ -13,8 +13,8 @@ namespace oravela {
 
 class ElidedLabel;
 
-// The header of the public pages (forms, self-registration, the time-clock kiosk): the clinic's logo,
-// a title and a subtitle on the clinic's brand colour, in the readable text colour of that fill.
+// Header bar of the pages patients and kiosks see without signing in, painted in the clinic's colour with
+// text that stays readable on it.
 class ClinicBrandBar : public QWidget
 {
     Q_OBJECT
