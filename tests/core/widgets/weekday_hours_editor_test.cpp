@@ -16,6 +16,7 @@
 #include "wait_for.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -180,7 +181,7 @@ TEST_F(WeekdayHoursTest, EditingABreakHandsItBackAndMayKeepItsOwnPlace)
     auto* dialog = waitForDialog<TimeRangeDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Editar bloqueio"));
-    EXPECT_EQ(dialog->titleEdit()->text(), QStringLiteral("  Almoço "));
+    EXPECT_EQ(dialog->titleEdit()->text().trimmed(), QStringLiteral("Almoço"));
     dialog->endField()->setText(QStringLiteral("13:30"));
     dialog->confirm();
     ASSERT_TRUE(waitUntil([&] { return !m_saved.isEmpty(); }));

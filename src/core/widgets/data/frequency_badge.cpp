@@ -27,7 +27,7 @@ constexpr Frequency frequencies[] = {
     { u"annual", u"Anual", 0 },
 };
 
-const Frequency* find(const QString& key)
+const Frequency* findFrequency(const QString& key)
 {
     for (const Frequency& frequency : frequencies) {
         if (frequency.key == key)
@@ -64,14 +64,14 @@ FrequencyBadge::FrequencyBadge(
 
 QString FrequencyBadge::labelFor(const QString& frequency)
 {
-    const Frequency* known = find(frequency);
+    const Frequency* known = findFrequency(frequency);
     return known ? known->label.toString() : frequency;
 }
 
 QColor FrequencyBadge::colorFor(const QString& frequency)
 {
     const AppColorsExt& colors = appColors();
-    const Frequency* known = find(frequency);
+    const Frequency* known = findFrequency(frequency);
     if (!known)
         return colors.inkMuted;
     if (known->color != 0)

@@ -7,6 +7,7 @@
 #include "core/utils/app_masks.h"
 #include "core/utils/luhn.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
@@ -189,7 +190,7 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     setActions({m_cancelButton, m_saveButton});
     // The save action also refuses every way out while the card is being stored, so the caller is never
     // told "not saved" about a card the service keeps.
-    m_saveAction->lockWhileSaving({ m_cancelButton, dialogTitle() });
+    m_saveAction->lockWhileSaving({ m_cancelButton, static_cast<QWidget*>(dialogTitle()) });
     connect(m_saveAction, &SaveAction::failed, this, &CardFormDialog::showFailure);
     connect(this, &QDialog::finished, this, &CardFormDialog::wipeCardInputs);
     QTimer::singleShot(0, m_number, [number = m_number] { number->setFocus(Qt::OtherFocusReason); });
