@@ -127,7 +127,7 @@ TEST_F(CardDialogTest, NoWayOutWhileSavingAndTheCallerHearsSaved)
     auto* dialog = open([&](QJsonObject) -> QCoro::Task<> { co_await qCoro(&gate, &QTimer::timeout); });
     QPointer<CardFormDialog> guard(dialog);
     std::optional<QVariant> result;
-    connect(dialog, &QDialog::finished, dialog, [&] { result = dialog->resultValue(); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [&] { result = dialog->resultValue(); });
     fill(*dialog, validCard);
     dialog->save();
     ASSERT_TRUE(dialog->isSaving());
@@ -161,9 +161,9 @@ TEST_F(CardDialogTest, FailureTextNeverCarriesTheCardAndClosingWipesIt)
     EXPECT_FALSE(dialog->failureText().contains(QStringLiteral("4111111111111111")));
     EXPECT_FALSE(dialog->failureText().contains(QStringLiteral("cvv 123")));
     EXPECT_TRUE(dialog->failureText().startsWith(QStringLiteral("Cartão não cadastrado: ")));
-    for (QWidget* notice : m_overlay->findChildren<QWidget*>()) {
-        if (auto* label = qobject_cast<QLabel*>(notice))
-            EXPECT_FALSE(label->text().contains(QStringLiteral("4111111111111111")));
+    for (QLabel* label : m_overlay->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QStringLiteral("4111111111111111")));
+    }
     }
     EXPECT_EQ(dialog->inputs().first()->text(), QStringLiteral("4111111111111111"));
 

@@ -25,10 +25,10 @@ public:
     struct Content
     {
         QString title;
-        QString subtitle;
-        std::optional<QColor> brandColor;
+        QString subtitle = {};
+        std::optional<QColor> brandColor = {};
         // Image bytes; bytes that are not an image leave the logo box empty.
-        std::optional<QByteArray> logo;
+        std::optional<QByteArray> logo = {};
     };
 
     explicit ClinicBrandBar(const Content& content, QWidget* parent = nullptr);
