@@ -21,10 +21,10 @@ using oravela::AppSelectOption;
 
 QList<AppSelectOption> patientOptions()
 {
-    const QStringList first{"Ana", "João", "Maria", "José", "Conceição", "Antônio", "Lúcia", "Márcio", "Cláudia",
-                            "Sebastião", "Fábio", "Letícia"};
-    const QStringList last{"Souza", "Araújo", "Lima", "Gonçalves", "Conceição", "Pereira", "Simões", "Magalhães",
-                           "Brandão", "Assunção"};
+    const QStringList first { "Ana", "João", "Maria", "José", "Conceição", "Antônio", "Lúcia", "Márcio", "Cláudia",
+        "Sebastião", "Fábio", "Letícia" };
+    const QStringList last { "Souza", "Araújo", "Lima", "Gonçalves", "Conceição", "Pereira", "Simões", "Magalhães",
+        "Brandão", "Assunção" };
     QList<AppSelectOption> options;
     QRandomGenerator random(42);
     for (int i = 0; i < kOptions; ++i) {
@@ -82,8 +82,8 @@ void BM_MenuKeystroke(benchmark::State& state)
     window.show();
     auto* menu = new oravela::AppSelectSearchMenu(anchor, patientOptions(), std::nullopt, {});
     menu->show();
-    const QStringList keystrokes{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("ana"),
-                                 QStringLiteral("an"), QStringLiteral("a"), QString()};
+    const QStringList keystrokes { QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("ana"),
+        QStringLiteral("an"), QStringLiteral("a"), QString() };
     int next = 0;
     for (auto _ : state) {
         menu->searchBox()->setText(keystrokes.at(next++ % keystrokes.size()));

@@ -1,16 +1,27 @@
-# One interface target carries the flags every target of the project shares, so that all of them can
-# reuse one precompiled header.
+# One interface target carries the flags every product target shares, so that all of them can reuse one
+# precompiled header.
 add_library(oravela_options INTERFACE)
 target_compile_options(oravela_options INTERFACE -Wall -Wextra)
-target_compile_definitions(oravela_options INTERFACE
-                                                     QT_USE_QSTRINGBUILDER)
+target_compile_definitions(oravela_options INTERFACE QT_USE_QSTRINGBUILDER)
+
+# The flags of code that only drives the product (tests, the fake and the development service). With
+# ORAVELA_SANITIZE_TESTS off it is compiled without the sanitizers' instrumentation, while the product code
+# it calls stays checked; its programs still link the sanitizer runtimes, which the instrumented app needs.
+add_library(oravela_test_options INTERFACE)
+target_compile_options(oravela_test_options INTERFACE -Wall -Wextra)
+target_compile_definitions(oravela_test_options INTERFACE QT_USE_QSTRINGBUILDER)
+
 if(ORAVELA_SANITIZE)
-    target_compile_options(oravela_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                     -fno-sanitize-recover=undefined)
+    # float-cast-overflow is not part of GCC's "undefined"; it halts like the rest.
+    set(sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                       -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_compile_options(oravela_options INTERFACE ${sanitize_flags})
     target_link_options(oravela_options INTERFACE -fsanitize=address,undefined)
+    if(ORAVELA_SANITIZE_TESTS)
+        target_compile_options(oravela_test_options INTERFACE ${sanitize_flags})
+    endif()
+    target_link_options(oravela_test_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
-    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)

@@ -2,22 +2,22 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace oravela::dev {
 
 namespace {
 
-QString idOf(const QJsonObject& record)
-{
-    const QJsonValue id = record.value(u"id");
-    return id.isString() ? id.toString() : QString::number(id.toInteger());
-}
+QString idOf(const QJsonObject& record) { return DemoStore::idText(record.value(u"id")); }
 
 } // namespace
 
-QJsonArray DemoStore::all(const QString& collection) const
+QString DemoStore::idText(const QJsonValue& id)
 {
-    return m_collections.value(collection);
+    return id.isString() ? id.toString() : QString::number(id.toInteger());
 }
+
+QJsonArray DemoStore::all(const QString& collection) const { return m_collections.value(collection); }
 
 std::optional<QJsonObject> DemoStore::find(const QString& collection, const QString& id) const
 {
@@ -32,6 +32,8 @@ QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
 {
     if (!record.contains(u"id"))
         record.insert(QStringLiteral("id"), ++m_nextId);
+    else
+        noteIds({ record });
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     if (!record.contains(u"created_at"))
         record.insert(QStringLiteral("created_at"), now);
@@ -72,7 +74,26 @@ bool DemoStore::remove(const QString& collection, const QString& id)
 
 void DemoStore::replaceAll(const QString& collection, const QJsonArray& records)
 {
+    noteIds(records);
     m_collections.insert(collection, records);
+}
+
+void DemoStore::load(const QString& collection, const QJsonArray& records)
+{
+    noteIds(records);
+    QJsonArray& stored = m_collections[collection];
+    for (const QJsonValue& record : records)
+        stored.append(record);
+}
+
+// A new id never repeats one given by the data.
+void DemoStore::noteIds(const QJsonArray& records)
+{
+    for (const QJsonValue& record : records) {
+        const QJsonValue id = record.toObject().value(u"id");
+        if (id.isDouble())
+            m_nextId = std::max(m_nextId, id.toInteger());
+    }
 }
 
 } // namespace oravela::dev

@@ -10,7 +10,7 @@
 namespace oravela::dev {
 
 // In-memory records of the demo clinic, by collection (the plural key the endpoints answer under).
-// Ids are integers given in creation order.
+// Records created without an id get an integer one above every integer id the store has seen.
 class DemoStore
 {
 public:
@@ -20,8 +20,15 @@ public:
     std::optional<QJsonObject> update(const QString& collection, const QString& id, const QJsonObject& changes);
     bool remove(const QString& collection, const QString& id);
     void replaceAll(const QString& collection, const QJsonArray& records);
+    // Adds records exactly as given (the demo data files).
+    void load(const QString& collection, const QJsonArray& records);
+
+    // Ids of the demo records are integers or texts.
+    static QString idText(const QJsonValue& id);
 
 private:
+    void noteIds(const QJsonArray& records);
+
     QHash<QString, QJsonArray> m_collections;
     qint64 m_nextId = 1000;
 };

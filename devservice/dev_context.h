@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 
 #include <optional>
 
@@ -23,6 +24,16 @@ public:
     FakeService& server() { return m_server; }
     DemoStore& store() { return m_store; }
 
+    // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
+    void setDataDir(const QString& dir) { m_dataDir = dir; }
+    const QString& dataDir() const { return m_dataDir; }
+    // Fills the store from the area's data files and serves the collections the manifest lists for it.
+    // An area with routes in C++ calls it first in its register function; loadOtherAreas() loads every
+    // area of the data folder not loaded yet (areas made of data alone). Throws std::runtime_error for
+    // missing or broken data.
+    void loadArea(const QString& area);
+    void loadOtherAreas();
+
     // Sessions: token → user id.
     QString openSession(const QString& userId);
     void closeSession(const QString& token);
@@ -30,9 +41,7 @@ public:
     std::optional<QJsonObject> sessionUser(const RecordedRequest& request) const;
     // A route that needs a session: answers 401 without a valid token, else runs `handler` with the user.
     void onAuthed(const QByteArray& method, const QString& pattern,
-                  std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
-    // Standard list/get/create/update/delete routes for a collection under "/v1/" + path.
-    void onCollection(const QString& path, const QString& collection);
+        std::function<FakeAnswer(const RecordedRequest&, const QJsonObject& user)> handler);
 
     static FakeAnswer unauthorized();
     static FakeAnswer notFound();
@@ -41,6 +50,8 @@ public:
 private:
     FakeService& m_server;
     DemoStore m_store;
+    QString m_dataDir;
+    QSet<QString> m_loadedAreas;
     QHash<QString, QString> m_sessions;
 };
 

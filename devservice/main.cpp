@@ -1,6 +1,8 @@
 // The development service: a loopback stand-in for the Oravela service with a demo clinic.
-//   oravela-devservice [--port N]     (default 8787)
+//   oravela-devservice [--port N] [--data DIR]
+// Port 8787 by default; the data folder by default is DataFolder::defaultPath().
 
+#include "data_folder.h"
 #include "dev_context.h"
 #include "fake_service.h"
 #include "routes/routes.h"
@@ -9,21 +11,34 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <exception>
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Oravela development service"));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."),
-                                        QStringLiteral("port"), QStringLiteral("8787"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"), QStringLiteral("8787"));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+        QStringLiteral(
+            "Folder of the demo data files (else ORAVELA_DEVSERVICE_DATA, else the clone's devservice/data)."),
+        QStringLiteral("dir"), oravela::dev::DataFolder::defaultPath());
     parser.addOption(portOption);
+    parser.addOption(dataOption);
     parser.process(application);
 
     oravela::tests::FakeService server;
     server.setRecording(false);
     oravela::dev::DevContext context(server);
-    oravela::dev::registerAllRoutes(context);
+    context.setDataDir(parser.value(dataOption));
+    try {
+        oravela::dev::registerAllRoutes(context);
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << "cannot load the demo data: " << error.what() << "\n";
+        return 1;
+    }
     if (!server.start(quint16(parser.value(portOption).toUInt()))) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;

@@ -1,8 +1,8 @@
 // The host program: creates the Qt application, loads data/app.so and runs the event loop.
 
-#include "app_library.h"
-
 #include "app/app_entry.h"
+
+#include "app_library.h"
 
 #include <QApplication>
 #include <QDir>

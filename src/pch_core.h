@@ -21,9 +21,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
-
-#include <qcoro/qcorotask.h>
 #include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 #include <qcoro/qcorotimer.h>
 
 #include <functional>

@@ -1,12 +1,12 @@
 // Baseline of the start-up benchmark: a bare Qt Widgets window that, when ORAVELA_QUIT_AFTER_FIRST_FRAME is
 // set, quits once its first frame has been painted, like the program does after its first routed frame.
 
+#include "core/utils/first_frame_moment.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
-
-#include "core/utils/first_frame_moment.h"
 
 namespace {
 

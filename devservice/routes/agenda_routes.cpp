@@ -403,9 +403,6 @@ void registerAppointmentRoutes(DevContext& context)
         return FakeAnswer::json(QJsonObject { { "message", "Paciente chamado no painel." } });
     });
 
-    context.onAuthed("GET", "/v1/appointment-requests", [&store](const RecordedRequest&, const QJsonObject&) {
-        return wrapped("requests", store.all("appointment_requests"));
-    });
     context.onAuthed("POST", "/v1/appointment-requests", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
         if (!body.contains("patient_id"))
@@ -459,14 +456,6 @@ void registerAgendaResourceRoutes(DevContext& context)
             return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
         return wrapped("time_block", store.create("time_blocks", block), 201);
     });
-    context.onAuthed("PUT", "/v1/agenda/time-blocks/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto block = store.update("time_blocks", idParam(r), r.json().toObject());
-        return block ? wrapped("time_block", *block) : DevContext::notFound();
-    });
-    context.onAuthed("DELETE", "/v1/agenda/time-blocks/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return store.remove("time_blocks", idParam(r)) ? FakeAnswer::empty(204) : DevContext::notFound();
-    });
-
     context.onAuthed("GET", "/v1/agenda/availability", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QDateTime start = QDateTime::fromString(r.queryValue("starts_at"), Qt::ISODate);
         const QDateTime end = QDateTime::fromString(r.queryValue("ends_at"), Qt::ISODate);
@@ -505,69 +494,11 @@ void registerAgendaResourceRoutes(DevContext& context)
             { "whatsapp_connected", false },
         });
     });
-    context.onAuthed("GET", "/v1/agenda/calls",
-        [&store](const RecordedRequest&, const QJsonObject&) { return wrapped("calls", store.all("patient_calls")); });
-}
-
-QJsonObject planItem(int id, int procedureId, int quantity, int unitCents, int sessionsDone)
-{
-    const Procedure* procedure = procedureById(procedureId);
-    return QJsonObject { { "id", id }, { "procedure_id", procedureId },
-        { "procedure_name", procedure ? procedure->name : "" }, { "quantity", quantity },
-        { "unit_price_cents", unitCents }, { "sessions_total", quantity }, { "sessions_done", sessionsDone } };
 }
 
 void registerClinicalRecordRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    store.replaceAll("treatment_plans",
-        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "title", "Reabilitação e clareamento" },
-              { "status", "approved" }, { "commercial_stage", "won" }, { "is_template", false },
-              { "total_cents", 154000 },
-              { "items", QJsonArray { planItem(1, 103, 2, 32000, 1), planItem(2, 106, 1, 90000, 0) } },
-              { "payments",
-                  QJsonArray { QJsonObject { { "id", 1 }, { "amount_cents", 154000 }, { "method", "pix" },
-                      { "due_date", "2026-01-20" }, { "status", "paid" } } } } },
-            QJsonObject { { "id", 2 }, { "patient_id", 2 }, { "title", "Tratamento ortodôntico" },
-                { "status", "quote" }, { "commercial_stage", "negotiation" }, { "is_template", false },
-                { "total_cents", 466000 },
-                { "items", QJsonArray { planItem(3, 108, 1, 250000, 0), planItem(4, 107, 12, 18000, 0) } },
-                { "payments", QJsonArray() } },
-            QJsonObject { { "id", 3 }, { "patient_id", 3 }, { "title", "Harmonização terço superior" },
-                { "status", "approved" }, { "commercial_stage", "won" }, { "is_template", false },
-                { "total_cents", 140000 }, { "items", QJsonArray { planItem(5, 109, 1, 140000, 0) } },
-                { "payments", QJsonArray() } } });
-    store.replaceAll("documents",
-        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "title", "Atestado de comparecimento" },
-              { "body", "Atesto para os devidos fins que o(a) paciente compareceu a esta clínica para consulta." },
-              { "body_delta",
-                  QJsonArray { QJsonObject { { "insert",
-                      "Atesto para os devidos fins que o(a) paciente "
-                      "compareceu a esta clínica para consulta.\n" } } } },
-              { "status", "published" }, { "document_type", "certificate" }, { "folder_id", QJsonValue::Null } },
-            QJsonObject { { "id", 2 }, { "patient_id", 2 }, { "title", "Relatório de avaliação ortodôntica" },
-                { "body", "Paciente apresenta apinhamento anterior leve. Indicado aparelho fixo." },
-                { "body_delta",
-                    QJsonArray { QJsonObject { { "insert",
-                        "Paciente apresenta apinhamento anterior leve. "
-                        "Indicado aparelho fixo.\n" } } } },
-                { "status", "published" }, { "document_type", "report" }, { "folder_id", QJsonValue::Null } } });
-    store.replaceAll("prescriptions",
-        { QJsonObject { { "id", 1 }, { "patient_id", 1 }, { "type", "common" }, { "title", "Receita pós-extração" },
-              { "instructions",
-                  "Amoxicilina 500 mg: 1 cápsula de 8 em 8 horas por 7 dias.\n"
-                  "Dipirona 500 mg: 1 comprimido de 6 em 6 horas se houver dor." },
-              { "medications",
-                  QJsonArray { QJsonObject { { "name", "Amoxicilina 500 mg" }, { "dosage", "8/8 h, 7 dias" } },
-                      QJsonObject { { "name", "Dipirona 500 mg" }, { "dosage", "6/6 h se dor" } } } },
-              { "professional_user_id", 1 }, { "professional_name", "Dra. Ana Souza" } },
-            QJsonObject { { "id", 2 }, { "patient_id", 3 }, { "type", "common" },
-                { "title", "Cuidados pós-procedimento" },
-                { "instructions", "Paracetamol 750 mg: 1 comprimido de 6 em 6 horas se houver dor." },
-                { "medications",
-                    QJsonArray { QJsonObject { { "name", "Paracetamol 750 mg" }, { "dosage", "6/6 h se dor" } } } },
-                { "professional_user_id", 3 }, { "professional_name", "Dra. Carla Mendes" } } });
-
     context.onAuthed("GET", "/v1/treatment-plans", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString patientId = r.queryValue("patient_id");
         const QString status = r.queryValue("status");
@@ -622,6 +553,7 @@ void registerClinicalRecordRoutes(DevContext& context)
 
 void registerAgendaRoutes(DevContext& context)
 {
+    context.loadArea(QStringLiteral("agenda"));
     registerAppointmentRoutes(context);
     registerAgendaResourceRoutes(context);
     registerClinicalRecordRoutes(context);

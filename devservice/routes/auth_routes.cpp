@@ -4,37 +4,21 @@
 #include <QDateTime>
 #include <QJsonArray>
 
-#include <memory>
-
 namespace oravela::dev {
 
 namespace {
 
-// The demo login. These credentials exist only in the development service and the README.
-const QString demoEmail = QStringLiteral("demo@oravela.dev");
-const QString demoPassword = QStringLiteral("demo1234");
-// Links the demo sends by "e-mail": open them as /convite/demo-convite and /impersonar/demo-suporte.
-const QString demoInviteToken = QStringLiteral("demo-convite");
-const QString demoSupportToken = QStringLiteral("demo-suporte");
-
 const QString usersCollection = QStringLiteral("users");
 const QString tenantsCollection = QStringLiteral("tenants");
-
-// Accounts that can log in: e-mail (lower case) → password and user id.
-struct DemoAccounts
-{
-    struct Account
-    {
-        QString password;
-        QString userId;
-    };
-    QHash<QString, Account> byEmail;
-    bool inviteUsed = false;
-};
+// Who can log in, by e-mail in lower case: {"password", "user_id"}.
+const QString accountsCollection = QStringLiteral("accounts");
+// Invitation links, by token, each accepted once: the new member's "email", "role" and "tenant_id".
+const QString invitesCollection = QStringLiteral("invites");
+// Support links, by token: the "user_id" they sign in as.
+const QString supportLinksCollection = QStringLiteral("support_links");
+const QString tenantUnitsCollection = QStringLiteral("tenant_units");
 
 QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
-QString idText(const QJsonValue& id) { return id.isString() ? id.toString() : QString::number(id.toInteger()); }
 
 FakeAnswer userAnswer(const QJsonObject& user)
 {
@@ -46,37 +30,30 @@ FakeAnswer messageAnswer(const QString& message)
     return FakeAnswer::json(QJsonObject { { QStringLiteral("message"), message } });
 }
 
-QJsonObject tenant(int id, const QString& name, const QJsonValue& onboardedAt)
+// A clinic made by a sign-up.
+QJsonObject newTenant(const QString& name)
 {
     return QJsonObject {
-        { QStringLiteral("id"), id },
         { QStringLiteral("name"), name },
         { QStringLiteral("timezone_offset_minutes"), -180 },
-        { QStringLiteral("onboarding_completed_at"), onboardedAt },
+        { QStringLiteral("onboarding_completed_at"), QJsonValue::Null },
         { QStringLiteral("brand_color"), QStringLiteral("#0F766E") },
     };
 }
 
-QJsonObject unitRef(int id, const QString& name)
+// The units of a clinic; a clinic the data does not list gets the "default" ones.
+QJsonArray unitsOf(const DemoStore& store, const QString& tenantId)
 {
-    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } };
-}
-
-// The units of each demo clinic.
-QJsonArray unitsOf(const QString& tenantId)
-{
-    if (tenantId == u"1")
-        return QJsonArray { unitRef(10, QStringLiteral("Unidade Centro")),
-            unitRef(11, QStringLiteral("Unidade Jardins")) };
-    if (tenantId == u"2")
-        return QJsonArray { unitRef(20, QStringLiteral("Unidade Única")) };
-    return QJsonArray { unitRef(30, QStringLiteral("Unidade Principal")) };
+    const auto units = store.find(tenantUnitsCollection, tenantId);
+    return units.value_or(store.find(tenantUnitsCollection, QStringLiteral("default")).value_or(QJsonObject()))
+        .value(u"units")
+        .toArray();
 }
 
 // What a user map holds about its current clinic.
-QJsonObject clinicPart(const QJsonObject& clinic)
+QJsonObject clinicPart(const DemoStore& store, const QJsonObject& clinic)
 {
-    const QJsonArray units = unitsOf(idText(clinic.value(u"id")));
+    const QJsonArray units = unitsOf(store, DemoStore::idText(clinic.value(u"id")));
     return QJsonObject {
         { QStringLiteral("current_tenant_id"), clinic.value(u"id") },
         { QStringLiteral("tenant"), clinic },
@@ -87,7 +64,8 @@ QJsonObject clinicPart(const QJsonObject& clinic)
     };
 }
 
-QJsonObject newUser(const QString& name, const QString& email, const QString& role, const QJsonObject& clinic)
+QJsonObject newUser(
+    const DemoStore& store, const QString& name, const QString& email, const QString& role, const QJsonObject& clinic)
 {
     QJsonObject user {
         { QStringLiteral("name"), name },
@@ -101,40 +79,28 @@ QJsonObject newUser(const QString& name, const QString& email, const QString& ro
                 { QStringLiteral("pending_mandatory_count"), 0 }, { QStringLiteral("marketing_opted_in"), false } } },
         { QStringLiteral("impersonation"), QJsonObject { { QStringLiteral("active"), false } } },
     };
-    const QJsonObject part = clinicPart(clinic);
+    const QJsonObject part = clinicPart(store, clinic);
     for (auto it = part.begin(); it != part.end(); ++it)
         user.insert(it.key(), it.value());
     return user;
 }
 
-QJsonObject demoUser(const QJsonObject& clinic)
-{
-    QJsonObject user = newUser(QStringLiteral("Ana Souza"), demoEmail, QStringLiteral("owner"), clinic);
-    user.insert(QStringLiteral("id"), 1);
-    user.insert(QStringLiteral("tenant_ids"), QJsonArray { 1, 2 });
-    user.insert(QStringLiteral("email_verified_at"), QStringLiteral("2026-01-05T12:00:00Z"));
-    return user;
-}
-
-// The clinic user a support link opens; only reachable through that link.
-QJsonObject supportedUser(const QJsonObject& clinic)
-{
-    QJsonObject user = newUser(
-        QStringLiteral("Carla Mendes"), QStringLiteral("recepcao@clinica-demo.dev"), QStringLiteral("staff"), clinic);
-    user.insert(QStringLiteral("id"), 2);
-    user.insert(QStringLiteral("impersonation"), QJsonObject { { QStringLiteral("active"), true } });
-    return user;
-}
-
 FakeAnswer sessionAnswer(DevContext& context, const QJsonObject& user)
 {
-    const QString token = context.openSession(idText(user.value(u"id")));
+    const QString token = context.openSession(DemoStore::idText(user.value(u"id")));
     return FakeAnswer::json(QJsonObject { { QStringLiteral("token"), token }, { QStringLiteral("user"), user } });
 }
 
 QJsonObject updatedUser(DemoStore& store, const QJsonObject& user, const QJsonObject& changes)
 {
-    return store.update(usersCollection, idText(user.value(u"id")), changes).value_or(user);
+    return store.update(usersCollection, DemoStore::idText(user.value(u"id")), changes).value_or(user);
+}
+
+void addAccount(DemoStore& store, const QString& email, const QString& password, const QJsonObject& user)
+{
+    store.create(accountsCollection,
+        QJsonObject { { QStringLiteral("id"), email }, { QStringLiteral("password"), password },
+            { QStringLiteral("user_id"), user.value(u"id") } });
 }
 
 QString passwordProblem(const QString& password, const QString& confirmation)
@@ -146,17 +112,89 @@ QString passwordProblem(const QString& password, const QString& confirmation)
     return {};
 }
 
-void registerSessionRoutes(DevContext& context, const std::shared_ptr<DemoAccounts>& accounts)
+FakeAnswer login(DevContext& context, const RecordedRequest& request)
+{
+    const QJsonObject body = request.json().toObject();
+    const QString email = body.value(u"email").toString().trimmed().toLower();
+    const auto account = context.store().find(accountsCollection, email);
+    if (!account || body.value(u"password").toString() != account->value(u"password").toString())
+        return DevContext::unprocessable(QStringLiteral("E-mail ou senha inválidos."));
+    const auto user = context.store().find(usersCollection, DemoStore::idText(account->value(u"user_id")));
+    return user ? sessionAnswer(context, *user) : DevContext::unauthorized();
+}
+
+// A support link signs in as the clinic user it names, as often as it is opened.
+FakeAnswer impersonate(DevContext& context, const RecordedRequest& request)
+{
+    const QString token = request.json().toObject().value(u"token").toString();
+    const auto link = context.store().find(supportLinksCollection, token);
+    if (!link)
+        return DevContext::unprocessable(QStringLiteral("Link de impersonação inválido ou expirado."));
+    const auto user = context.store().find(usersCollection, DemoStore::idText(link->value(u"user_id")));
+    return user ? sessionAnswer(context, *user) : DevContext::notFound();
+}
+
+FakeAnswer signUp(DevContext& context, const RecordedRequest& request)
 {
     DemoStore& store = context.store();
-    context.server().on("POST", QStringLiteral("/v1/auth/login"), [&context, accounts](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        const auto account = accounts->byEmail.constFind(body.value(u"email").toString().trimmed().toLower());
-        if (account == accounts->byEmail.constEnd() || body.value(u"password").toString() != account->password)
-            return DevContext::unprocessable(QStringLiteral("E-mail ou senha inválidos."));
-        const auto user = context.store().find(usersCollection, account->userId);
-        return user ? sessionAnswer(context, *user) : DevContext::unauthorized();
-    });
+    const QJsonObject body = request.json().toObject();
+    const QString email = body.value(u"email").toString().trimmed().toLower();
+    const QString password = body.value(u"password").toString();
+    if (email.isEmpty() || body.value(u"name").toString().trimmed().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe nome e e-mail."));
+    if (store.find(accountsCollection, email))
+        return DevContext::unprocessable(QStringLiteral("Este e-mail já está cadastrado."));
+    const QString problem = passwordProblem(password, body.value(u"password_confirmation").toString());
+    if (!problem.isEmpty())
+        return DevContext::unprocessable(problem);
+    const QJsonObject clinic = store.create(tenantsCollection, newTenant(body.value(u"clinic_name").toString()));
+    const QJsonObject user = store.create(
+        usersCollection, newUser(store, body.value(u"name").toString(), email, QStringLiteral("owner"), clinic));
+    addAccount(store, email, password, user);
+    return sessionAnswer(context, user);
+}
+
+FakeAnswer resetPassword(DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonObject body = request.json().toObject();
+    const QString email = body.value(u"email").toString().trimmed().toLower();
+    if (body.value(u"token").toString().isEmpty() || !store.find(accountsCollection, email))
+        return DevContext::unprocessable(QStringLiteral("Link de redefinição inválido ou expirado."));
+    const QString password = body.value(u"password").toString();
+    const QString problem = passwordProblem(password, body.value(u"password_confirmation").toString());
+    if (!problem.isEmpty())
+        return DevContext::unprocessable(problem);
+    store.update(accountsCollection, email, QJsonObject { { QStringLiteral("password"), password } });
+    return messageAnswer(QStringLiteral("Senha redefinida."));
+}
+
+// An invitation link is accepted once; it makes the member it describes.
+FakeAnswer acceptInvite(DevContext& context, const RecordedRequest& request)
+{
+    DemoStore& store = context.store();
+    const QJsonObject body = request.json().toObject();
+    const QString token = body.value(u"token").toString();
+    const auto invite = store.find(invitesCollection, token);
+    if (!invite)
+        return DevContext::unprocessable(QStringLiteral("Convite inválido ou expirado."));
+    const QString password = body.value(u"password").toString();
+    if (password.size() < 8)
+        return DevContext::unprocessable(QStringLiteral("A senha deve ter pelo menos 8 caracteres."));
+    const QString email = invite->value(u"email").toString();
+    const auto clinic = store.find(tenantsCollection, DemoStore::idText(invite->value(u"tenant_id")));
+    const QJsonObject user = store.create(usersCollection,
+        newUser(store, body.value(u"name").toString(), email, invite->value(u"role").toString(),
+            clinic.value_or(QJsonObject())));
+    store.remove(invitesCollection, token);
+    addAccount(store, email, password, user);
+    return sessionAnswer(context, user);
+}
+
+void registerSessionRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.server().on("POST", QStringLiteral("/v1/auth/login"),
+        [&context](const RecordedRequest& request) { return login(context, request); });
     context.onAuthed("GET", QStringLiteral("/v1/auth/me"),
         [](const RecordedRequest&, const QJsonObject& user) { return userAnswer(user); });
     context.onAuthed(
@@ -168,7 +206,7 @@ void registerSessionRoutes(DevContext& context, const std::shared_ptr<DemoAccoun
         "GET", QStringLiteral("/v1/auth/tenants"), [&store](const RecordedRequest&, const QJsonObject& user) {
             QJsonArray tenants;
             for (const QJsonValue& id : user.value(u"tenant_ids").toArray()) {
-                if (const auto clinic = store.find(tenantsCollection, idText(id)))
+                if (const auto clinic = store.find(tenantsCollection, DemoStore::idText(id)))
                     tenants.append(QJsonObject { { QStringLiteral("id"), clinic->value(u"id") },
                         { QStringLiteral("name"), clinic->value(u"name") } });
             }
@@ -180,61 +218,30 @@ void registerSessionRoutes(DevContext& context, const std::shared_ptr<DemoAccoun
             const auto clinic = store.find(tenantsCollection, id);
             bool member = false;
             for (const QJsonValue& allowed : user.value(u"tenant_ids").toArray())
-                member = member || idText(allowed) == id;
+                member = member || DemoStore::idText(allowed) == id;
             if (!clinic || !member)
                 return DevContext::notFound();
-            updatedUser(store, user, clinicPart(*clinic));
+            updatedUser(store, user, clinicPart(store, *clinic));
             return FakeAnswer::empty(204);
         });
-    context.server().on("POST", QStringLiteral("/v1/auth/impersonate"), [&context](const RecordedRequest& request) {
-        if (request.json().toObject().value(u"token").toString() != demoSupportToken)
-            return DevContext::unprocessable(QStringLiteral("Link de impersonação inválido ou expirado."));
-        const auto user = context.store().find(usersCollection, QStringLiteral("2"));
-        return user ? sessionAnswer(context, *user) : DevContext::notFound();
-    });
+    context.server().on("POST", QStringLiteral("/v1/auth/impersonate"),
+        [&context](const RecordedRequest& request) { return impersonate(context, request); });
     context.onAuthed("GET", QStringLiteral("/v1/realtime"), [&context](const RecordedRequest&, const QJsonObject&) {
         const QString url = QStringLiteral("ws://127.0.0.1:%1/realtime").arg(context.server().port());
         return FakeAnswer::json(QJsonObject { { QStringLiteral("url"), url } });
     });
 }
 
-void registerSignupAndPasswordRoutes(DevContext& context, const std::shared_ptr<DemoAccounts>& accounts)
+void registerSignupAndPasswordRoutes(DevContext& context)
 {
-    context.server().on(
-        "POST", QStringLiteral("/v1/auth/register"), [&context, accounts](const RecordedRequest& request) {
-            const QJsonObject body = request.json().toObject();
-            const QString email = body.value(u"email").toString().trimmed().toLower();
-            const QString password = body.value(u"password").toString();
-            if (email.isEmpty() || body.value(u"name").toString().trimmed().isEmpty())
-                return DevContext::unprocessable(QStringLiteral("Informe nome e e-mail."));
-            if (accounts->byEmail.contains(email))
-                return DevContext::unprocessable(QStringLiteral("Este e-mail já está cadastrado."));
-            const QString problem = passwordProblem(password, body.value(u"password_confirmation").toString());
-            if (!problem.isEmpty())
-                return DevContext::unprocessable(problem);
-            QJsonObject newClinic = tenant(0, body.value(u"clinic_name").toString(), QJsonValue::Null);
-            newClinic.remove(QStringLiteral("id"));
-            const QJsonObject clinic = context.store().create(tenantsCollection, newClinic);
-            const QJsonObject user = context.store().create(
-                usersCollection, newUser(body.value(u"name").toString(), email, QStringLiteral("owner"), clinic));
-            accounts->byEmail.insert(email, { password, idText(user.value(u"id")) });
-            return sessionAnswer(context, user);
-        });
+    DemoStore& store = context.store();
+    context.server().on("POST", QStringLiteral("/v1/auth/register"),
+        [&context](const RecordedRequest& request) { return signUp(context, request); });
     context.server().on("POST", QStringLiteral("/v1/auth/password/forgot"), [](const RecordedRequest&) {
         return messageAnswer(QStringLiteral("Se o e-mail estiver cadastrado, enviaremos o link."));
     });
-    context.server().on("POST", QStringLiteral("/v1/auth/password/reset"), [accounts](const RecordedRequest& request) {
-        const QJsonObject body = request.json().toObject();
-        const auto account = accounts->byEmail.find(body.value(u"email").toString().trimmed().toLower());
-        if (body.value(u"token").toString().isEmpty() || account == accounts->byEmail.end())
-            return DevContext::unprocessable(QStringLiteral("Link de redefinição inválido ou expirado."));
-        const QString password = body.value(u"password").toString();
-        const QString problem = passwordProblem(password, body.value(u"password_confirmation").toString());
-        if (!problem.isEmpty())
-            return DevContext::unprocessable(problem);
-        account->password = password;
-        return messageAnswer(QStringLiteral("Senha redefinida."));
-    });
+    context.server().on("POST", QStringLiteral("/v1/auth/password/reset"),
+        [&store](const RecordedRequest& request) { return resetPassword(store, request); });
     context.server().on("POST", QStringLiteral("/v1/auth/email/verify"), [](const RecordedRequest& request) {
         if (request.json().toObject().value(u"token").toString().isEmpty())
             return DevContext::unprocessable(QStringLiteral("Link de verificação inválido ou expirado."));
@@ -249,22 +256,8 @@ void registerSignupAndPasswordRoutes(DevContext& context, const std::shared_ptr<
         return FakeAnswer::json(QJsonObject {
             { QStringLiteral("enabled"), true }, { QStringLiteral("payer_types"), QJsonArray { "pf", "pj" } } });
     });
-    context.server().on(
-        "POST", QStringLiteral("/v1/access/invite/accept"), [&context, accounts](const RecordedRequest& request) {
-            const QJsonObject body = request.json().toObject();
-            if (body.value(u"token").toString() != demoInviteToken || accounts->inviteUsed)
-                return DevContext::unprocessable(QStringLiteral("Convite inválido ou expirado."));
-            if (body.value(u"password").toString().size() < 8)
-                return DevContext::unprocessable(QStringLiteral("A senha deve ter pelo menos 8 caracteres."));
-            const auto clinic = context.store().find(tenantsCollection, QStringLiteral("1"));
-            const QJsonObject user = context.store().create(usersCollection,
-                newUser(body.value(u"name").toString(), QStringLiteral("convidado@oravela.dev"),
-                    QStringLiteral("staff"), clinic.value_or(QJsonObject())));
-            accounts->inviteUsed = true;
-            accounts->byEmail.insert(QStringLiteral("convidado@oravela.dev"),
-                { body.value(u"password").toString(), idText(user.value(u"id")) });
-            return sessionAnswer(context, user);
-        });
+    context.server().on("POST", QStringLiteral("/v1/access/invite/accept"),
+        [&context](const RecordedRequest& request) { return acceptInvite(context, request); });
 }
 
 void registerOnboardingAndLegalRoutes(DevContext& context)
@@ -277,7 +270,7 @@ void registerOnboardingAndLegalRoutes(DevContext& context)
             if (!name.isEmpty())
                 clinic.insert(QStringLiteral("name"), name);
             clinic.insert(QStringLiteral("onboarding_completed_at"), now());
-            store.update(tenantsCollection, idText(clinic.value(u"id")), clinic);
+            store.update(tenantsCollection, DemoStore::idText(clinic.value(u"id")), clinic);
             return userAnswer(updatedUser(store, user, { { QStringLiteral("tenant"), clinic } }));
         });
     context.onAuthed("GET", QStringLiteral("/v1/legal/status"), [](const RecordedRequest&, const QJsonObject& user) {
@@ -316,17 +309,9 @@ void registerOnboardingAndLegalRoutes(DevContext& context)
 
 void registerAuthRoutes(DevContext& context)
 {
-    const QJsonObject mainClinic = context.store().create(
-        tenantsCollection, tenant(1, QStringLiteral("Clínica Demonstração"), QStringLiteral("2026-01-05T12:00:00Z")));
-    context.store().create(
-        tenantsCollection, tenant(2, QStringLiteral("Clínica Jardim Sul"), QStringLiteral("2026-02-10T12:00:00Z")));
-    context.store().create(usersCollection, demoUser(mainClinic));
-    context.store().create(usersCollection, supportedUser(mainClinic));
-
-    auto accounts = std::make_shared<DemoAccounts>();
-    accounts->byEmail.insert(demoEmail, { demoPassword, QStringLiteral("1") });
-    registerSessionRoutes(context, accounts);
-    registerSignupAndPasswordRoutes(context, accounts);
+    context.loadArea(QStringLiteral("auth"));
+    registerSessionRoutes(context);
+    registerSignupAndPasswordRoutes(context);
     registerOnboardingAndLegalRoutes(context);
 }
 

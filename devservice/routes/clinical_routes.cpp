@@ -1,7 +1,8 @@
-// Patients of the demo clinic (ids 1 to 36, collection "patients"), with a few medical-record entries and
+// Patients of the demo clinic (collection "patients", data/clinical), with their medical-record entries and
 // attachments. The agenda's demo appointments refer to these patient ids.
 
 #include "dev_context.h"
+#include "list_paging.h"
 #include "routes/routes.h"
 
 #include <QDateTime>
@@ -19,57 +20,6 @@ const QString patientsKey = QStringLiteral("patients");
 const QString recordsKey = QStringLiteral("medical_records");
 const QString attachmentsKey = QStringLiteral("attachments");
 const QString deletedPatientsKey = QStringLiteral("deleted_patients");
-
-struct DemoPatient
-{
-    const char* name;
-    const char* gender;
-    int birthYear;
-    int birthMonth; // 0: the current month
-    int birthDay; // 0: today
-    const char* status;
-    const char* insurance;
-    QList<const char*> tags;
-};
-
-const DemoPatient demoPatients[] = {
-    { "Maria Aparecida da Silva", "female", 1958, 3, 14, "Ativo", "Unimed", { "VIP" } },
-    { "José Carlos Pereira", "male", 1965, 0, 0, "Ativo", "Particular", { "Retorno Agendado" } },
-    { "Ana Beatriz Souza", "female", 1992, 0, 21, "Ativo", "Amil", { "Tratamento em Andamento" } },
-    { "João Vitor Oliveira", "male", 2011, 7, 2, "Ativo", "Bradesco Saúde", {} },
-    { "Francisca Lima Santos", "female", 1949, 11, 30, "Ativo", "SulAmérica", { "VIP", "Retorno Agendado" } },
-    { "Antônio Ferreira Costa", "male", 1971, 5, 9, "Inativo", "Particular", { "Inadimplente" } },
-    { "Luíza Rodrigues Almeida", "female", 1988, 1, 17, "Ativo", "Unimed", {} },
-    { "Pedro Henrique Gonçalves", "male", 1999, 9, 5, "Ativo", "Particular", { "Ortodontia" } },
-    { "Juliana Martins Ribeiro", "female", 1984, 0, 3, "Ativo", "Amil", { "Tratamento em Andamento" } },
-    { "Marcos Antônio Carvalho", "male", 1976, 12, 25, "Lead", "Particular", {} },
-    { "Fernanda Araújo Rocha", "female", 1995, 4, 11, "Ativo", "Bradesco Saúde", { "VIP" } },
-    { "Lucas Gabriel Mendes", "male", 2005, 6, 19, "Ativo", "Unimed", { "Ortodontia" } },
-    { "Patrícia Barbosa Dias", "female", 1969, 8, 8, "Inativo", "SulAmérica", {} },
-    { "Rafael Nascimento Freitas", "male", 1990, 2, 28, "Ativo", "Particular", { "Retorno Agendado" } },
-    { "Camila Teixeira Moreira", "female", 2001, 10, 13, "Ativo", "Amil", {} },
-    { "Sebastião Moura Cardoso", "male", 1943, 3, 3, "Ativo", "Unimed", { "VIP", "Tratamento em Andamento" } },
-    { "Beatriz Cavalcanti Nunes", "female", 2015, 5, 30, "Ativo", "Particular", {} },
-    { "Thiago Correia Pinto", "male", 1982, 7, 22, "Ativo", "Bradesco Saúde", { "Inadimplente" } },
-    { "Aline Vieira Monteiro", "female", 1997, 0, 27, "Ativo", "Particular", { "Ortodontia" } },
-    { "Gustavo Lopes Batista", "male", 1973, 1, 6, "Inativo", "SulAmérica", {} },
-    { "Letícia Farias Campos", "female", 1986, 9, 18, "Ativo", "Unimed", { "Retorno Agendado" } },
-    { "Rodrigo Azevedo Ramos", "male", 1968, 11, 1, "Ativo", "Particular", {} },
-    { "Vitória Cunha Xavier", "female", 2009, 4, 24, "Lead", "Particular", {} },
-    { "Benedito Machado Reis", "male", 1951, 6, 12, "Ativo", "Amil", { "VIP" } },
-    { "Larissa Brandão Sales", "female", 1993, 12, 9, "Ativo", "Bradesco Saúde", { "Tratamento em Andamento" } },
-    { "Felipe Castro Andrade", "male", 1987, 2, 15, "Ativo", "Particular", {} },
-    { "Raimunda Duarte Fonseca", "female", 1955, 8, 29, "Ativo", "Unimed", { "Inadimplente", "Retorno Agendado" } },
-    { "Mateus Siqueira Prado", "male", 2013, 10, 7, "Ativo", "Particular", { "Ortodontia" } },
-    { "Gabriela Tavares Lima", "female", 1991, 3, 20, "Inativo", "Amil", {} },
-    { "Caio Henrique Peixoto", "male", 1979, 5, 4, "Ativo", "SulAmérica", {} },
-    { "Isabela Queiroz Pacheco", "female", 2003, 7, 16, "Ativo", "Particular", { "VIP" } },
-    { "Otávio Rezende Magalhães", "male", 1962, 9, 26, "Ativo", "Unimed", {} },
-    { "Cecília Guimarães Barros", "female", 1947, 1, 31, "Ativo", "Bradesco Saúde", { "Tratamento em Andamento" } },
-    { "Davi Lucca Bezerra", "male", 2018, 11, 11, "Ativo", "Particular", {} },
-    { "Helena Fontes Sampaio", "female", 1998, 6, 6, "Ativo", "Amil", { "Retorno Agendado" } },
-    { "Joaquim Nogueira Lacerda", "male", 1957, 4, 2, "Inativo", "Particular", {} },
-};
 
 // The text without accents and case, so "jose" finds "José".
 QString folded(const QString& text)
@@ -92,142 +42,6 @@ QString digitsOf(const QString& text)
             digits.append(c);
     }
     return digits;
-}
-
-// A CPF with valid check digits, "000.000.000-00".
-QString demoCpf(int seed)
-{
-    QList<int> digits;
-    for (int i = 0; i < 9; ++i)
-        digits.append((seed * 7 + i * 3 + (seed >> i)) % 10);
-    for (int length = 9; length <= 10; ++length) {
-        int sum = 0;
-        for (int i = 0; i < length; ++i)
-            sum += digits.at(i) * (length + 1 - i);
-        const int rest = sum % 11;
-        digits.append(rest < 2 ? 0 : 11 - rest);
-    }
-    QString text;
-    for (int i = 0; i < 11; ++i) {
-        text.append(QChar(u'0' + digits.at(i)));
-        if (i == 2 || i == 5)
-            text.append(u'.');
-        else if (i == 8)
-            text.append(u'-');
-    }
-    return text;
-}
-
-QDate birthDate(const DemoPatient& patient, const QDate& today)
-{
-    const int month = patient.birthMonth == 0 ? today.month() : patient.birthMonth;
-    const int day = patient.birthDay == 0 ? today.day() : patient.birthDay;
-    const QDate date(patient.birthYear, month, std::min(day, QDate(patient.birthYear, month, 1).daysInMonth()));
-    return date;
-}
-
-QString firstWord(const QString& text) { return text.section(u' ', 0, 0); }
-
-QString emailFor(const QString& name, int id)
-{
-    const QString plain = folded(name);
-    return QStringLiteral("%1.%2%3@exemplo.com.br").arg(firstWord(plain), plain.section(u' ', -1), QString::number(id));
-}
-
-QJsonObject patientRecord(int id, const DemoPatient& patient, const QDateTime& now)
-{
-    const QString name = QString::fromUtf8(patient.name);
-    const QString mobile = QStringLiteral("(11) 9%1-%2").arg(8100 + id * 37).arg(1000 + id * 211 % 9000);
-    QJsonArray tags;
-    for (const char* tag : patient.tags)
-        tags.append(QString::fromUtf8(tag));
-    const QString status = QString::fromUtf8(patient.status);
-    QJsonObject record {
-        { "id", id },
-        { "full_name", name },
-        { "first_name", firstWord(name) },
-        { "last_name", name.section(u' ', 1) },
-        { "document", demoCpf(id) },
-        { "birth_date", birthDate(patient, now.date()).toString(Qt::ISODate) },
-        { "gender", QString::fromLatin1(patient.gender) },
-        { "phone", mobile },
-        { "phone_country_code", "+55" },
-        { "whatsapp", mobile },
-        { "email", emailFor(name, id) },
-        { "status", status },
-        { "is_active", status != u"Inativo" },
-        { "tags", tags },
-        { "insurance_name", QString::fromUtf8(patient.insurance) },
-        { "city", "São Paulo" },
-        { "state", "SP" },
-        { "responsible_user_id", 1 },
-        { "created_at", now.addDays(-9 * id).toString(Qt::ISODate) },
-        { "updated_at", now.addDays(-id).toString(Qt::ISODate) },
-    };
-    if (id % 4 != 0)
-        record.insert("last_appointment_at", now.addDays(-(id * 11 % 200)).toString(Qt::ISODate));
-    return record;
-}
-
-void seedPatients(DemoStore& store)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QJsonArray patients;
-    int id = 0;
-    for (const DemoPatient& patient : demoPatients)
-        patients.append(patientRecord(++id, patient, now));
-    store.replaceAll(patientsKey, patients);
-}
-
-void seedRecordsAndFiles(DemoStore& store)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto record
-        = [&now](int id, int patientId, int daysAgo, const char* type, const char* title, const char* body) {
-              return QJsonObject {
-                  { "id", id },
-                  { "patient_id", patientId },
-                  { "type", QString::fromLatin1(type) },
-                  { "title", QString::fromUtf8(title) },
-                  { "body", QString::fromUtf8(body) },
-                  { "origin", "medico" },
-                  { "archived", false },
-                  { "professional_name", "Dra. Ana Souza" },
-                  { "user_id", 1 },
-                  { "recorded_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
-                  { "created_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
-              };
-          };
-    store.replaceAll(recordsKey,
-        QJsonArray {
-            record(1, 1, 40, "evolucao", "Consulta inicial",
-                "Paciente relata dor lombar há duas semanas. Orientado repouso e retorno em 15 dias."),
-            record(2, 1, 25, "evolucao", "Retorno", "Melhora parcial da dor. Mantida a conduta."),
-            record(3, 1, 25, "exame", "Solicitação de exames", "Hemograma completo e glicemia de jejum."),
-            record(4, 2, 12, "evolucao", "Consulta de rotina", "Pressão arterial 12x8. Sem queixas."),
-            record(5, 3, 5, "evolucao", "Avaliação", "Início do tratamento. Próxima sessão em 7 dias."),
-            record(6, 3, 2, "anotacao", "Observação", "Paciente prefere horários pela manhã."),
-            record(7, 9, 60, "evolucao", "Primeira consulta", "Anamnese completa realizada."),
-        });
-    const auto attachment = [&now](int id, int patientId, const char* name, const char* mime, int daysAgo) {
-        return QJsonObject {
-            { "id", id },
-            { "patient_id", patientId },
-            { "file_name", QString::fromUtf8(name) },
-            { "name", QString::fromUtf8(name) },
-            { "mime_type", QString::fromLatin1(mime) },
-            { "stored_file_id", QStringLiteral("demo-file-%1").arg(id) },
-            { "size_bytes", 120000 + id * 1000 },
-            { "created_at", now.addDays(-daysAgo).toString(Qt::ISODate) },
-        };
-    };
-    store.replaceAll(attachmentsKey,
-        QJsonArray {
-            attachment(1, 1, "hemograma.pdf", "application/pdf", 20),
-            attachment(2, 1, "raio-x-coluna.jpg", "image/jpeg", 38),
-            attachment(3, 3, "termo-de-consentimento.pdf", "application/pdf", 5),
-            attachment(4, 9, "receita-anterior.pdf", "application/pdf", 61),
-        });
 }
 
 int ageOn(const QDate& birth, const QDate& today)
@@ -329,22 +143,10 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
     }
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),
         request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
-    const qsizetype total = rows.size();
-    const int perPage = request.queryValue(QStringLiteral("per_page")).toInt();
-    const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
-    if (perPage > 0)
-        rows = rows.mid(qsizetype(page - 1) * perPage, perPage);
-    else if (const int limit = request.queryValue(QStringLiteral("limit")).toInt(); limit > 0)
-        rows = rows.mid(0, limit);
     QJsonArray list;
     for (const QJsonObject& row : rows)
         list.append(row);
-    QJsonObject body { { patientsKey, list }, { "total", total } };
-    if (perPage > 0) {
-        body.insert("page", page);
-        body.insert("per_page", perPage);
-    }
-    return FakeAnswer::json(body);
+    return FakeAnswer::json(ListPaging(ListPaging::Style::Page).answer(patientsKey, list, request));
 }
 
 // The patient map of a save: the JSON body, or the "payload" part of a multipart form.
@@ -548,20 +350,12 @@ void onPatientCollection(
 
 void registerClinicalRoutes(DevContext& context)
 {
+    context.loadArea(QStringLiteral("clinical"));
     DemoStore& store = context.store();
-    seedPatients(store);
-    seedRecordsAndFiles(store);
-
-    // Routes declared later are matched first: the fixed paths come after "/v1/patients/{id}".
     context.onAuthed("GET", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createPatient(store, r); });
-    context.onAuthed(
-        "GET", QStringLiteral("/v1/patients/{id}"), [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto patient = store.find(patientsKey, r.params.value(QStringLiteral("id")));
-            return patient ? FakeAnswer::json(QJsonObject { { "patient", *patient } }) : DevContext::notFound();
-        });
     context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return updatePatient(store, r); });
     // A multipart save with files is a POST that carries "_method" = "PUT".
@@ -573,9 +367,6 @@ void registerClinicalRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/deletion-requests"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return deletePatient(store, r); });
-    context.onAuthed("GET", QStringLiteral("/v1/deleted-patients"), [&store](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "data", store.all(deletedPatientsKey) } });
-    });
     context.onAuthed("POST", QStringLiteral("/v1/deleted-patients/{id}/restore"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return restorePatient(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patient-duplicates"), [](const RecordedRequest&, const QJsonObject&) {

@@ -1,6 +1,5 @@
-#include "routes/routes.h"
-
 #include "dev_context.h"
+#include "routes/routes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -10,134 +9,105 @@ namespace oravela::dev {
 
 namespace {
 
-QString now()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-}
+QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
-QString minutesAgo(int minutes)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes).toString(Qt::ISODate);
-}
+QString idParam(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
-QString idParam(const RecordedRequest& request)
-{
-    return request.params.value(QStringLiteral("id"));
-}
-
-FakeAnswer noContent()
-{
-    return FakeAnswer::empty(204);
-}
-
-void seedNotifications(DemoStore& store)
-{
-    const QJsonObject notifications[] = {
-        {{"type", "appointment.confirmed"}, {"title", "Consulta confirmada"},
-         {"body", "Mariana Alves confirmou a consulta de amanhã às 09:00."}, {"link", "/agenda"},
-         {"read_at", QJsonValue::Null}, {"created_at", minutesAgo(12)}},
-        {{"type", "whatsapp.inbound"}, {"title", "Nova mensagem no WhatsApp"}, {"body", "Carlos Pereira: Bom dia!"},
-         {"link", "/whatsapp"}, {"read_at", QJsonValue::Null}, {"created_at", minutesAgo(45)}},
-        {{"type", "financial.overdue"}, {"title", "Recebimento em atraso"},
-         {"body", "Parcela 2/3 de Joana Lima venceu ontem."}, {"link", "/financeiro"},
-         {"read_at", minutesAgo(60)}, {"created_at", minutesAgo(180)}},
-        {{"type", "document.signed"}, {"title", "Documento assinado"}, {"body", "Termo de consentimento assinado."},
-         {"read_at", minutesAgo(1440)}, {"created_at", minutesAgo(1500)}},
-    };
-    // Oldest first, so that ids grow with time like the service's, and the list (newest id first) is in time order.
-    for (auto it = std::rbegin(notifications); it != std::rend(notifications); ++it)
-        store.create(QStringLiteral("notifications"), *it);
-}
+FakeAnswer noContent() { return FakeAnswer::empty(204); }
 
 void registerNotifications(DevContext& context)
 {
     DemoStore& store = context.store();
-    seedNotifications(store);
-    store.replaceAll(QStringLiteral("notification_preferences"),
-                     QJsonArray{QJsonObject{{"id", 1},
-                                            {"prefs", QJsonObject{{"agenda", QJsonObject{{"appointment.confirmed", true}}},
-                                                                  {"financial", QJsonObject{{"financial.overdue", true}}}}}}});
 
-    context.onAuthed("GET", QStringLiteral("/v1/notifications"), [&store](const RecordedRequest& request, const QJsonObject&) {
-        const QJsonArray all = store.all(QStringLiteral("notifications"));
-        const int limit = request.queryValue(QStringLiteral("limit")).toInt();
-        QJsonArray newestFirst;
-        int unread = 0;
-        for (qsizetype i = all.size() - 1; i >= 0; --i) {
-            const QJsonObject notification = all.at(i).toObject();
-            if (notification.value(u"read_at").isNull())
-                ++unread;
-            if (limit <= 0 || newestFirst.size() < limit)
-                newestFirst.append(notification);
-        }
-        return FakeAnswer::json(QJsonObject{{"notifications", newestFirst}, {"unread_count", unread}});
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/notifications/read-all"), [&store](const RecordedRequest&, const QJsonObject&) {
-        for (const QJsonValue& notification : store.all(QStringLiteral("notifications"))) {
-            if (notification.toObject().value(u"read_at").isNull()) {
-                store.update(QStringLiteral("notifications"), QString::number(notification.toObject().value(u"id").toInteger()),
-                             QJsonObject{{"read_at", now()}});
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/notifications"), [&store](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonArray all = store.all(QStringLiteral("notifications"));
+            const int limit = request.queryValue(QStringLiteral("limit")).toInt();
+            QJsonArray newestFirst;
+            int unread = 0;
+            for (qsizetype i = all.size() - 1; i >= 0; --i) {
+                const QJsonObject notification = all.at(i).toObject();
+                if (notification.value(u"read_at").isNull())
+                    ++unread;
+                if (limit <= 0 || newestFirst.size() < limit)
+                    newestFirst.append(notification);
             }
-        }
-        return noContent();
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/notifications/attention"), [&store](const RecordedRequest& request, const QJsonObject& user) {
-        const QJsonObject body = request.json().toObject();
-        if (!body.value(u"user_id").isDouble())
-            return DevContext::unprocessable(QStringLiteral("Informe o destinatário."));
-        // The demo has one user, so the call lands in the sender's own list.
-        store.create(QStringLiteral("notifications"),
-                     QJsonObject{{"type", "attention"}, {"title", QString(user.value(u"name").toString() + QStringLiteral(" chamou sua atenção"))},
-                                 {"body", body.value(u"message")}, {"read_at", QJsonValue::Null}});
-        return noContent();
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/notifications/{id}/read"), [&store](const RecordedRequest& request, const QJsonObject&) {
-        const auto updated = store.update(QStringLiteral("notifications"), idParam(request), QJsonObject{{"read_at", now()}});
-        return updated ? noContent() : DevContext::notFound();
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/notification-preferences"), [&store](const RecordedRequest&, const QJsonObject&) {
-        const auto record = store.find(QStringLiteral("notification_preferences"), QStringLiteral("1"));
-        return FakeAnswer::json(QJsonObject{{"prefs", record ? record->value(u"prefs") : QJsonObject{}}});
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/notification-preferences"), [&store](const RecordedRequest& request, const QJsonObject&) {
-        const QJsonValue prefs = request.json().toObject().value(u"prefs");
-        if (!prefs.isObject())
-            return DevContext::unprocessable(QStringLiteral("Preferências inválidas."));
-        store.update(QStringLiteral("notification_preferences"), QStringLiteral("1"), QJsonObject{{"prefs", prefs}});
-        return FakeAnswer::json(QJsonObject{{"prefs", prefs}});
-    });
+            return FakeAnswer::json(QJsonObject { { "notifications", newestFirst }, { "unread_count", unread } });
+        });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/notifications/read-all"), [&store](const RecordedRequest&, const QJsonObject&) {
+            for (const QJsonValue& notification : store.all(QStringLiteral("notifications"))) {
+                if (notification.toObject().value(u"read_at").isNull()) {
+                    store.update(QStringLiteral("notifications"),
+                        QString::number(notification.toObject().value(u"id").toInteger()),
+                        QJsonObject { { "read_at", now() } });
+                }
+            }
+            return noContent();
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/notifications/attention"),
+        [&store](const RecordedRequest& request, const QJsonObject& user) {
+            const QJsonObject body = request.json().toObject();
+            if (!body.value(u"user_id").isDouble())
+                return DevContext::unprocessable(QStringLiteral("Informe o destinatário."));
+            // The demo has one user, so the call lands in the sender's own list.
+            store.create(QStringLiteral("notifications"),
+                QJsonObject { { "type", "attention" },
+                    { "title", QString(user.value(u"name").toString() + QStringLiteral(" chamou sua atenção")) },
+                    { "body", body.value(u"message") }, { "read_at", QJsonValue::Null } });
+            return noContent();
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/notifications/{id}/read"),
+        [&store](const RecordedRequest& request, const QJsonObject&) {
+            const auto updated
+                = store.update(QStringLiteral("notifications"), idParam(request), QJsonObject { { "read_at", now() } });
+            return updated ? noContent() : DevContext::notFound();
+        });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/notification-preferences"), [&store](const RecordedRequest&, const QJsonObject&) {
+            const auto record = store.find(QStringLiteral("notification_preferences"), QStringLiteral("1"));
+            return FakeAnswer::json(QJsonObject { { "prefs", record ? record->value(u"prefs") : QJsonObject {} } });
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/notification-preferences"),
+        [&store](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonValue prefs = request.json().toObject().value(u"prefs");
+            if (!prefs.isObject())
+                return DevContext::unprocessable(QStringLiteral("Preferências inválidas."));
+            store.update(
+                QStringLiteral("notification_preferences"), QStringLiteral("1"), QJsonObject { { "prefs", prefs } });
+            return FakeAnswer::json(QJsonObject { { "prefs", prefs } });
+        });
 }
 
 void registerShellSignals(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/presence/heartbeat"), [](const RecordedRequest& request, const QJsonObject&) {
-        const QString formFactor = request.json().toObject().value(u"form_factor").toString();
-        return formFactor.isEmpty() ? DevContext::unprocessable(QStringLiteral("form_factor é obrigatório.")) : noContent();
-    });
-    store.replaceAll(QStringLiteral("in_app_surveys"),
-                     QJsonArray{QJsonObject{{"id", "nps-2026-1"},
-                                            {"question", "De 0 a 10, quanto você recomendaria a Oravela a um colega?"},
-                                            {"kind", "nps"}}});
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/presence/heartbeat"), [](const RecordedRequest& request, const QJsonObject&) {
+            const QString formFactor = request.json().toObject().value(u"form_factor").toString();
+            return formFactor.isEmpty() ? DevContext::unprocessable(QStringLiteral("form_factor é obrigatório."))
+                                        : noContent();
+        });
     context.onAuthed("GET", QStringLiteral("/v1/in-app-survey"), [&store](const RecordedRequest&, const QJsonObject&) {
         const QJsonArray pending = store.all(QStringLiteral("in_app_surveys"));
-        return FakeAnswer::json(QJsonObject{{"data", pending.isEmpty() ? QJsonValue(QJsonValue::Null) : pending.first()}});
+        return FakeAnswer::json(
+            QJsonObject { { "data", pending.isEmpty() ? QJsonValue(QJsonValue::Null) : pending.first() } });
     });
-    for (const char* action : {"snooze", "answer"}) {
+    for (const char* action : { "snooze", "answer" }) {
         context.onAuthed("POST", QStringLiteral("/v1/in-app-survey/{id}/") + QLatin1String(action),
-                         [&store](const RecordedRequest& request, const QJsonObject&) {
-                             return store.remove(QStringLiteral("in_app_surveys"), idParam(request)) ? noContent()
-                                                                                                    : DevContext::notFound();
-                         });
+            [&store](const RecordedRequest& request, const QJsonObject&) {
+                return store.remove(QStringLiteral("in_app_surveys"), idParam(request)) ? noContent()
+                                                                                        : DevContext::notFound();
+            });
     }
     context.onAuthed("GET", QStringLiteral("/v1/app-review/signals"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject{{"patient_confirmations", 3}});
+        return FakeAnswer::json(QJsonObject { { "patient_confirmations", 3 } });
     });
 }
 
 // Matches on "name" or "title" of a demo collection, as one result group of the palette.
-QJsonObject searchGroup(const DemoStore& store, const QString& collection, const QString& type, const QString& label,
-                        const QString& query)
+QJsonObject searchGroup(
+    const DemoStore& store, const QString& collection, const QString& type, const QString& label, const QString& query)
 {
     QJsonArray items;
     for (const QJsonValue& value : store.all(collection)) {
@@ -145,14 +115,13 @@ QJsonObject searchGroup(const DemoStore& store, const QString& collection, const
         const QString title = record.value(u"name").toString(record.value(u"title").toString());
         if (!title.contains(query, Qt::CaseInsensitive))
             continue;
-        items.append(QJsonObject{{"id", record.value(u"id")},
-                                 {"title", title},
-                                 {"subtitle", record.value(u"phone").toString(record.value(u"email").toString())},
-                                 {"active", record.value(u"active").toBool(true)}});
+        items.append(QJsonObject { { "id", record.value(u"id") }, { "title", title },
+            { "subtitle", record.value(u"phone").toString(record.value(u"email").toString()) },
+            { "active", record.value(u"active").toBool(true) } });
         if (items.size() == 5)
             break;
     }
-    return QJsonObject{{"type", type}, {"label", label}, {"items", items}};
+    return QJsonObject { { "type", type }, { "label", label }, { "items", items } };
 }
 
 void registerSearch(DevContext& context)
@@ -162,14 +131,14 @@ void registerSearch(DevContext& context)
         const QString query = request.queryValue(QStringLiteral("q")).trimmed();
         QJsonArray groups;
         if (query.size() >= 2) {
-            for (const QJsonObject& group : {searchGroup(store, "patients", "patient", "Pacientes", query),
-                                             searchGroup(store, "procedures", "procedure", "Procedimentos", query),
-                                             searchGroup(store, "users", "staff", "Equipe", query)}) {
+            for (const QJsonObject& group : { searchGroup(store, "patients", "patient", "Pacientes", query),
+                     searchGroup(store, "procedures", "procedure", "Procedimentos", query),
+                     searchGroup(store, "users", "staff", "Equipe", query) }) {
                 if (!group.value(u"items").toArray().isEmpty())
                     groups.append(group);
             }
         }
-        return FakeAnswer::json(QJsonObject{{"groups", groups}});
+        return FakeAnswer::json(QJsonObject { { "groups", groups } });
     });
 }
 
@@ -195,31 +164,29 @@ void registerFiles(DevContext& context)
     };
 
     context.onAuthed("GET", QStringLiteral("/v1/files/config"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject{{"enabled", true}, {"max_size_bytes", 50 * 1024 * 1024}});
+        return FakeAnswer::json(QJsonObject { { "enabled", true }, { "max_size_bytes", 50 * 1024 * 1024 } });
     });
     context.onAuthed("POST", QStringLiteral("/v1/files/upload-url"),
-                     [createFile, storageUrl, publicFile](const RecordedRequest& request, const QJsonObject&) {
-                         const QJsonObject body = request.json().toObject();
-                         if (body.value(u"original_name").toString().isEmpty() || body.value(u"mime_type").toString().isEmpty())
-                             return DevContext::unprocessable(QStringLiteral("Arquivo inválido."));
-                         const QJsonObject file = createFile(QJsonObject{{"original_name", body.value(u"original_name")},
-                                                                         {"mime_type", body.value(u"mime_type")},
-                                                                         {"resource_type", body.value(u"resource_type")},
-                                                                         {"resource_id", body.value(u"resource_id")},
-                                                                         {"size_bytes", body.value(u"size_bytes")},
-                                                                         {"status", "pending"}});
-                         return FakeAnswer::json(QJsonObject{
-                             {"upload_url", storageUrl(file.value(u"storage_key").toString())},
-                             {"headers", QJsonObject{{QStringLiteral("x-dev-storage"), QJsonArray{QStringLiteral("demo")}}}},
-                             {"file", publicFile(file)}});
-                     });
+        [createFile, storageUrl, publicFile](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonObject body = request.json().toObject();
+            if (body.value(u"original_name").toString().isEmpty() || body.value(u"mime_type").toString().isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Arquivo inválido."));
+            const QJsonObject file = createFile(QJsonObject { { "original_name", body.value(u"original_name") },
+                { "mime_type", body.value(u"mime_type") }, { "resource_type", body.value(u"resource_type") },
+                { "resource_id", body.value(u"resource_id") }, { "size_bytes", body.value(u"size_bytes") },
+                { "status", "pending" } });
+            return FakeAnswer::json(QJsonObject { { "upload_url", storageUrl(file.value(u"storage_key").toString()) },
+                { "headers",
+                    QJsonObject { { QStringLiteral("x-dev-storage"), QJsonArray { QStringLiteral("demo") } } } },
+                { "file", publicFile(file) } });
+        });
     server.on("PUT", QStringLiteral("/dev-storage/{key}"), [&store](const RecordedRequest& request) {
         for (const QJsonValue& value : store.all(QStringLiteral("stored_files"))) {
             const QJsonObject file = value.toObject();
             if (file.value(u"storage_key").toString() != request.params.value(QStringLiteral("key")))
                 continue;
             store.update(QStringLiteral("stored_files"), file.value(u"id").toString(),
-                         QJsonObject{{"bytes", QString::fromLatin1(request.body.toBase64())}});
+                QJsonObject { { "bytes", QString::fromLatin1(request.body.toBase64()) } });
             return FakeAnswer::empty(200);
         }
         return FakeAnswer::text("NoSuchUpload", 404, "application/xml");
@@ -229,44 +196,48 @@ void registerFiles(DevContext& context)
             const QJsonObject file = value.toObject();
             if (file.value(u"storage_key").toString() == request.params.value(QStringLiteral("key"))) {
                 return FakeAnswer::text(QByteArray::fromBase64(file.value(u"bytes").toString().toLatin1()), 200,
-                                        file.value(u"mime_type").toString().toUtf8());
+                    file.value(u"mime_type").toString().toUtf8());
             }
         }
         return FakeAnswer::text("NoSuchKey", 404, "application/xml");
     });
-    context.onAuthed("POST", QStringLiteral("/v1/files/{id}/complete"), [&store, publicFile](const RecordedRequest& request, const QJsonObject&) {
-        const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
-        if (!file)
-            return DevContext::notFound();
-        if (!file->contains(u"bytes"))
-            return DevContext::unprocessable(QStringLiteral("O arquivo ainda não foi enviado."));
-        const auto ready = store.update(QStringLiteral("stored_files"), idParam(request), QJsonObject{{"status", "ready"}});
-        return FakeAnswer::json(QJsonObject{{"file", publicFile(*ready)}});
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/files/upload"), [createFile, publicFile](const RecordedRequest& request, const QJsonObject&) {
-        QJsonObject fields{{"status", "ready"}};
-        for (const tests::RecordedPart& part : request.parts) {
-            if (part.name == u"file") {
-                fields.insert(QStringLiteral("original_name"), part.fileName);
-                fields.insert(QStringLiteral("mime_type"), QString::fromUtf8(part.contentType));
-                fields.insert(QStringLiteral("size_bytes"), part.body.size());
-                fields.insert(QStringLiteral("bytes"), QString::fromLatin1(part.body.toBase64()));
-            } else if (part.name == u"resource_type") {
-                fields.insert(QStringLiteral("resource_type"), QString::fromUtf8(part.body));
+    context.onAuthed("POST", QStringLiteral("/v1/files/{id}/complete"),
+        [&store, publicFile](const RecordedRequest& request, const QJsonObject&) {
+            const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
+            if (!file)
+                return DevContext::notFound();
+            if (!file->contains(u"bytes"))
+                return DevContext::unprocessable(QStringLiteral("O arquivo ainda não foi enviado."));
+            const auto ready
+                = store.update(QStringLiteral("stored_files"), idParam(request), QJsonObject { { "status", "ready" } });
+            return FakeAnswer::json(QJsonObject { { "file", publicFile(*ready) } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/files/upload"),
+        [createFile, publicFile](const RecordedRequest& request, const QJsonObject&) {
+            QJsonObject fields { { "status", "ready" } };
+            for (const tests::RecordedPart& part : request.parts) {
+                if (part.name == u"file") {
+                    fields.insert(QStringLiteral("original_name"), part.fileName);
+                    fields.insert(QStringLiteral("mime_type"), QString::fromUtf8(part.contentType));
+                    fields.insert(QStringLiteral("size_bytes"), part.body.size());
+                    fields.insert(QStringLiteral("bytes"), QString::fromLatin1(part.body.toBase64()));
+                } else if (part.name == u"resource_type") {
+                    fields.insert(QStringLiteral("resource_type"), QString::fromUtf8(part.body));
+                }
             }
-        }
-        if (!fields.contains(u"bytes"))
-            return DevContext::unprocessable(QStringLiteral("Envie um arquivo."));
-        return FakeAnswer::json(QJsonObject{{"file", publicFile(createFile(fields))}}, 201);
-    });
-    context.onAuthed("GET", QStringLiteral("/v1/files/{id}/download-url"), [&store, storageUrl](const RecordedRequest& request, const QJsonObject&) {
-        const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
-        if (!file)
-            return DevContext::notFound();
-        return FakeAnswer::json(QJsonObject{{"download_url", storageUrl(file->value(u"storage_key").toString())},
-                                            {"is_light", QJsonValue(false)},
-                                            {"original_name", file->value(u"original_name")}});
-    });
+            if (!fields.contains(u"bytes"))
+                return DevContext::unprocessable(QStringLiteral("Envie um arquivo."));
+            return FakeAnswer::json(QJsonObject { { "file", publicFile(createFile(fields)) } }, 201);
+        });
+    context.onAuthed("GET", QStringLiteral("/v1/files/{id}/download-url"),
+        [&store, storageUrl](const RecordedRequest& request, const QJsonObject&) {
+            const auto file = store.find(QStringLiteral("stored_files"), idParam(request));
+            if (!file)
+                return DevContext::notFound();
+            return FakeAnswer::json(
+                QJsonObject { { "download_url", storageUrl(file->value(u"storage_key").toString()) },
+                    { "is_light", QJsonValue(false) }, { "original_name", file->value(u"original_name") } });
+        });
 }
 
 // Drafts are kept per context and scope; dismissing hides the notice but keeps the draft.
@@ -283,43 +254,52 @@ void registerEditorDrafts(DevContext& context)
     };
     const auto idOf = [](const QJsonObject& draft) { return QString::number(draft.value(u"id").toInteger()); };
 
-    context.onAuthed("GET", QStringLiteral("/v1/editor-drafts"), [findDraft](const RecordedRequest& request, const QJsonObject&) {
-        const auto draft = findDraft(request.queryValue(QStringLiteral("context")), request.queryValue(QStringLiteral("scope")));
-        return FakeAnswer::json(QJsonObject{{"draft", draft ? QJsonValue(*draft) : QJsonValue(QJsonValue::Null)}});
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/editor-drafts"), [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
-        const QJsonObject body = request.json().toObject();
-        const QString draftContext = body.value(u"context").toString();
-        const QString scope = body.value(u"scope").toString();
-        if (draftContext.isEmpty() || scope.isEmpty() || !body.value(u"payload").isObject())
-            return DevContext::unprocessable(QStringLiteral("Rascunho inválido."));
-        const QJsonObject changes{{"payload", body.value(u"payload")}, {"dismissed_at", QJsonValue::Null}};
-        if (const auto existing = findDraft(draftContext, scope))
-            store.update(QStringLiteral("editor_drafts"), idOf(*existing), changes);
-        else
-            store.create(QStringLiteral("editor_drafts"), QJsonObject{{"context", draftContext}, {"scope", scope}, {"payload", body.value(u"payload")}});
-        return noContent();
-    });
-    context.onAuthed("DELETE", QStringLiteral("/v1/editor-drafts"), [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
-        const QJsonObject body = request.json().toObject();
-        if (const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString()))
-            store.remove(QStringLiteral("editor_drafts"), idOf(*existing));
-        return noContent();
-    });
-    context.onAuthed("POST", QStringLiteral("/v1/editor-drafts/dismiss"), [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
-        const QJsonObject body = request.json().toObject();
-        const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString());
-        if (!existing)
-            return DevContext::notFound();
-        store.update(QStringLiteral("editor_drafts"), idOf(*existing), QJsonObject{{"dismissed_at", now()}});
-        return noContent();
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/editor-drafts"), [findDraft](const RecordedRequest& request, const QJsonObject&) {
+            const auto draft
+                = findDraft(request.queryValue(QStringLiteral("context")), request.queryValue(QStringLiteral("scope")));
+            return FakeAnswer::json(
+                QJsonObject { { "draft", draft ? QJsonValue(*draft) : QJsonValue(QJsonValue::Null) } });
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/editor-drafts"),
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonObject body = request.json().toObject();
+            const QString draftContext = body.value(u"context").toString();
+            const QString scope = body.value(u"scope").toString();
+            if (draftContext.isEmpty() || scope.isEmpty() || !body.value(u"payload").isObject())
+                return DevContext::unprocessable(QStringLiteral("Rascunho inválido."));
+            const QJsonObject changes { { "payload", body.value(u"payload") }, { "dismissed_at", QJsonValue::Null } };
+            if (const auto existing = findDraft(draftContext, scope))
+                store.update(QStringLiteral("editor_drafts"), idOf(*existing), changes);
+            else
+                store.create(QStringLiteral("editor_drafts"),
+                    QJsonObject {
+                        { "context", draftContext }, { "scope", scope }, { "payload", body.value(u"payload") } });
+            return noContent();
+        });
+    context.onAuthed("DELETE", QStringLiteral("/v1/editor-drafts"),
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonObject body = request.json().toObject();
+            if (const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString()))
+                store.remove(QStringLiteral("editor_drafts"), idOf(*existing));
+            return noContent();
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/editor-drafts/dismiss"),
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+            const QJsonObject body = request.json().toObject();
+            const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString());
+            if (!existing)
+                return DevContext::notFound();
+            store.update(QStringLiteral("editor_drafts"), idOf(*existing), QJsonObject { { "dismissed_at", now() } });
+            return noContent();
+        });
 }
 
 } // namespace
 
 void registerPlatformRoutes(DevContext& context)
 {
+    context.loadArea(QStringLiteral("platform"));
     registerNotifications(context);
     registerShellSignals(context);
     registerSearch(context);

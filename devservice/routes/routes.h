@@ -1,17 +1,17 @@
 #pragma once
 
+#include "dev_context.h"
+
 namespace oravela::dev {
 
-class DevContext;
-
-// One function per area; each registers its endpoints and seeds its demo data.
+// One function per area with endpoints of its own; each loads the area's demo data and generic routes
+// (DevContext::loadArea), then registers those endpoints. An area made of data alone needs none.
 void registerAuthRoutes(DevContext& context);
 void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
-void registerShellRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
@@ -22,8 +22,8 @@ inline void registerAllRoutes(DevContext& context)
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
-    registerShellRoutes(context);
     registerBillingRoutes(context);
+    context.loadOtherAreas();
 }
 
 } // namespace oravela::dev

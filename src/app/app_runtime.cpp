@@ -4,10 +4,13 @@
 #include "app/oravela_app.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/device/device_orientation_preference.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_database_warm_up.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/foundation/intro_splash.h"
 
 #include <QApplication>
@@ -40,6 +43,7 @@ AppRuntime::AppRuntime(std::unique_ptr<DesktopService> desktop, ProgramOptions o
     , m_desktop(std::move(desktop))
 {
     startCrashReporting();
+    buildScope();
     prepareServices();
     mount();
 }
@@ -65,14 +69,20 @@ void AppRuntime::startCrashReporting()
         .pendingFolder = m_options.dataFolder });
 }
 
+// One after the other, each done before the next starts.
 void AppRuntime::prepareServices()
 {
     AppTheme::useWidgetStyle();
+    m_scope->read(deviceOrientationPreferenceProvider).initialize();
     m_desktop->initialize();
+    installNativeClipboardCapture();
+    // The guarded picker is there before any screen picks a file.
+    m_scope->read(filePickerProvider);
     useBrazilianPortuguese(this);
 }
 
-void AppRuntime::mount()
+// The scope is only made here: its services are built when first read, the preferences after their repair.
+void AppRuntime::buildScope()
 {
     m_scope = std::make_unique<ProviderScope>();
     m_scope->overrideWithValue(desktopServiceProvider, *m_desktop);
@@ -85,6 +95,10 @@ void AppRuntime::mount()
     if (m_options.configureScope)
         m_options.configureScope(*m_scope);
     m_installed = std::make_unique<ProviderScope::Installed>(*m_scope);
+}
+
+void AppRuntime::mount()
+{
     // Checks now that every route has its screen, rather than on the first visit of a broken one.
     m_scope->read(screenRegistryProvider);
 

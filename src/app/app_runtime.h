@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +25,15 @@ struct ProgramOptions
     QString dataFolder = {};
     // Whether the desktop has a notification area; unset: asked of the platform.
     std::optional<bool> trayAvailable = {};
+    // The free area of the display the window opens on; unset: asked of the platform.
+    std::optional<QRect> availableArea = {};
     // Last changes to the run's scope before anything reads it (tests override providers here).
     std::function<void(ProviderScope&)> configureScope = {};
 };
 
 // Everything one run of the program keeps alive, built in start-up order: the desktop service, the crash
-// reporter, the provider scope (installed as current) and the root application in the main window.
+// reporter, the provider scope (installed as current; its services are built when first read), the
+// start-up services and the root application in the main window.
 // Destroyed in the reverse order: window first, then the scope's services, then the desktop service.
 class AppRuntime : public QObject
 {
@@ -50,6 +54,7 @@ Q_SIGNALS:
 
 private:
     void startCrashReporting();
+    void buildScope();
     void prepareServices();
     void mount();
 

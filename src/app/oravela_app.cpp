@@ -5,8 +5,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
-#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/notices/app_overlay.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,7 +33,7 @@ OravelaApp::OravelaApp(QWidget* parent)
     if (m_source.isRestoring()) {
         m_overlay->setContent(new AppBootstrapSplash());
         connect(&m_source, &RootContentSource::restoreEnded, this, &OravelaApp::showRoutedContent,
-                Qt::SingleShotConnection);
+            Qt::SingleShotConnection);
     } else {
         showRoutedContent();
     }
@@ -41,10 +41,7 @@ OravelaApp::OravelaApp(QWidget* parent)
 
 OravelaApp::~OravelaApp() = default;
 
-QWidget* OravelaApp::captureArea() const
-{
-    return m_overlay;
-}
+QWidget* OravelaApp::captureArea() const { return m_overlay; }
 
 void OravelaApp::addAppLevelLayer(QWidget* layer)
 {

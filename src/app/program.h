@@ -18,7 +18,7 @@ public:
 
     struct Launch
     {
-        int exitCode = 0;                 // meaningful without a runtime
+        int exitCode = 0; // meaningful without a runtime
         std::unique_ptr<AppRuntime> runtime; // null when the program must end at once
     };
 

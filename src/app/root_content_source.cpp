@@ -6,8 +6,7 @@
 
 namespace oravela {
 
-const Provider<RootContentSource> rootContentSourceProvider{
-    "rootContentSourceProvider",
-    [](ProviderScope& scope) { return std::make_unique<SessionRootContent>(scope.read(authProvider)); }};
+const Provider<RootContentSource> rootContentSourceProvider { "rootContentSourceProvider",
+    [](ProviderScope& scope) { return std::make_unique<SessionRootContent>(scope.read(authProvider)); } };
 
 } // namespace oravela

@@ -12,7 +12,7 @@ namespace oravela {
 // the inputs of the address, wrapped in its deferred loader and module frame. `go` is how a screen asks
 // for another address. The page is built straight into `parent` (when given): a page built apart and
 // moved in afterwards has its whole style worked out a second time.
-QWidget* buildRoutePage(const RouteResolution& resolution, const std::function<void(const QString&)>& go,
-                        QWidget* parent = nullptr);
+QWidget* buildRoutePage(
+    const RouteResolution& resolution, const std::function<void(const QString&)>& go, QWidget* parent = nullptr);
 
 } // namespace oravela

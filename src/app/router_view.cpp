@@ -6,6 +6,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/page/fade_through_overlay.h"
 #include "features/home/home_shell.h"
 
 #include <QVBoxLayout>
@@ -85,24 +86,39 @@ void RouterView::showCurrent()
 
 void RouterView::showOutsideShell(QWidget* page)
 {
+    const QPixmap leaving = pictureOf(m_page ? this : nullptr);
     retire(m_shell);
     retire(m_fullPage);
     m_fullPage = page;
     m_page = page;
     layout()->addWidget(page);
     page->QWidget::show();
+    fadeThrough(leaving, page);
 }
 
 void RouterView::showInShell(QWidget* page)
 {
+    // Inside the shell only the page area changes; coming from a full-window page, the whole view does.
+    const bool enteringShell = !m_shell;
+    const QPixmap leaving = pictureOf(enteringShell ? (m_page ? this : nullptr) : m_shell->page());
     retire(m_fullPage);
-    if (!m_shell) {
+    if (enteringShell) {
         m_shell = new HomeShell(this);
         layout()->addWidget(m_shell);
         m_shell->QWidget::show();
     }
     m_page = page;
     m_shell->setPage(page);
+    fadeThrough(leaving, enteringShell ? m_shell.data() : m_shell->page());
+}
+
+// What the user sees of `shown` now; nothing for the first page, which appears at once.
+QPixmap RouterView::pictureOf(QWidget* shown) const { return shown && shown->isVisible() ? shown->grab() : QPixmap(); }
+
+void RouterView::fadeThrough(const QPixmap& leaving, QWidget* entering)
+{
+    if (!leaving.isNull() && entering)
+        new FadeThroughOverlay(leaving, entering);
 }
 
 void RouterView::publishTitle() { window()->setWindowTitle(m_router.title()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,7 +12,8 @@ class HomeShell;
 
 // Shows the router's current page: full-window pages alone, the pages of a signed-in user inside the
 // logged-in shell (which stays while the user moves between them). The page is built afresh for each new
-// address and whenever the clinic unit changes.
+// address and whenever the clinic unit changes; every page after the first fades through from the one
+// it replaces.
 class RouterView : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ private:
     void showCurrent();
     void showOutsideShell(QWidget* page);
     void showInShell(QWidget* page);
+    QPixmap pictureOf(QWidget* shown) const;
+    void fadeThrough(const QPixmap& leaving, QWidget* entering);
     QString unitKey() const;
     void publishTitle();
 

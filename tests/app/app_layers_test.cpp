@@ -1,8 +1,8 @@
 // App-wide behaviours: the open-dialogs count with closing before navigating, and wheel scrolling that
 // stays inside multi-line fields.
 
-#include "core/widgets/foundation/app_scroll_behavior.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/foundation/app_scroll_behavior.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -31,7 +31,7 @@ class GuardedDialog : public QDialog
 {
 public:
     using QDialog::QDialog;
-    void reject() override {}
+    void reject() override { }
 };
 
 } // namespace
@@ -67,7 +67,7 @@ TEST(OpenDialogsObserver, GoClosingModalsClosesFromTheTopThenNavigates)
     openDialog(first);
     observer.goClosingModals(QStringLiteral("/planos/novo?template=true"));
     EXPECT_EQ(observer.openCount(), 0);
-    EXPECT_EQ(visited, QStringList{QStringLiteral("/planos/novo?template=true")});
+    EXPECT_EQ(visited, QStringList { QStringLiteral("/planos/novo?template=true") });
 
     auto* guarded = new GuardedDialog(&window);
     guarded->open();
@@ -97,7 +97,7 @@ TEST(AppScrollBehavior, WheelInsideMultiLineFieldNeverScrollsThePage)
     const auto wheel = [](QWidget* target) {
         const QPointF at(10, 10);
         QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+            Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     };
     wheel(notes->viewport());

@@ -1,24 +1,29 @@
 // The start-up sequence in this process: installer switches, the window and tray, the root's waiting
 // screen followed by the login route, and preferences repaired before anything reads them.
 
-#include "app/router_view.h"
-#include "features/auth/login_screen.h"
 #include "app/oravela_app.h"
 #include "app/program.h"
+#include "app/router_view.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/desktop/desktop_service.h"
 #include "core/desktop/installer_hooks.h"
+#include "core/device/device_orientation_preference.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
+#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "features/auth/login_screen.h"
 
 #include "screenshot.h"
 #include "wait_for.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,14 +42,18 @@ int visibleWindows()
     return count;
 }
 
-// Preferences in `folder`, no tray, the session kept in memory (none stored: the restore ends at once).
+// Preferences in `folder`, no tray, a display with room for the window, the session kept in memory (none stored: the
+// restore ends at once).
 ProgramOptions optionsIn(const QTemporaryDir& folder)
 {
-    return ProgramOptions{.dataFolder = folder.path(), .trayAvailable = false, .configureScope = [](ProviderScope& scope) {
-                              scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
-                                  return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
-                              });
-                          }};
+    return ProgramOptions { .dataFolder = folder.path(),
+        .trayAvailable = false,
+        .availableArea = QRect(0, 0, 1920, 1080),
+        .configureScope = [](ProviderScope& scope) {
+            scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
+                return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>());
+            });
+        } };
 }
 
 void writePreferences(const QTemporaryDir& folder, const QByteArray& bytes)
@@ -63,9 +72,9 @@ TEST(Program, InstallerSwitchEndsWithZeroBeforeAnything)
     const QStringList switches = installerHookSwitches();
     for (int i = 0; i < switches.size(); ++i) {
         const QStringList positions[] = {
-            {switches[i]},
-            {QStringLiteral("--x"), switches[i], QStringLiteral("y")},
-            {QStringLiteral("--x"), QStringLiteral("y"), switches[i]},
+            { switches[i] },
+            { QStringLiteral("--x"), switches[i], QStringLiteral("y") },
+            { QStringLiteral("--x"), QStringLiteral("y"), switches[i] },
         };
         for (const QStringList& arguments : positions) {
             SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -83,9 +92,10 @@ TEST(Program, InstallerSwitchEndsWithZeroBeforeAnything)
 TEST(Program, NearMissesStartNormally)
 {
     QTemporaryDir folder;
-    for (const char* argument : {"--SQUIRREL-FIRSTRUN", "--squirrel-firstrun=1", "--veloapp-install=", "--qualquer"}) {
+    for (const char* argument :
+        { "--SQUIRREL-FIRSTRUN", "--squirrel-firstrun=1", "--veloapp-install=", "--qualquer" }) {
         SCOPED_TRACE(argument);
-        Program::Launch launched = Program::launch({QString::fromLatin1(argument)}, optionsIn(folder));
+        Program::Launch launched = Program::launch({ QString::fromLatin1(argument) }, optionsIn(folder));
         ASSERT_TRUE(launched.runtime);
         EXPECT_EQ(launched.exitCode, -1);
         EXPECT_TRUE(launched.runtime->desktop().window()->isVisible());
@@ -143,4 +153,30 @@ TEST(Program, StoredDarkModeAppliesFromTheStart)
     QTemporaryDir other;
     Program::Launch light = Program::launch({}, optionsIn(other));
     EXPECT_FALSE(readProvider(appThemeProvider).isDark());
+}
+
+TEST(Program, PreparesTheStartUpServicesBeforeTheFirstScreen)
+{
+    QTemporaryDir folder;
+    // Cut off: the orientation preference starts before the repair and never reads the file.
+    writePreferences(folder, "{\"lock_compact_display_portrait_v1\": true");
+    Program::Launch launched = Program::launch({}, optionsIn(folder));
+    ASSERT_TRUE(launched.runtime);
+    EXPECT_FALSE(QFile::exists(preferencesFilePath(folder.path())));
+
+    const DeviceOrientationPreference& orientation = readProvider(deviceOrientationPreferenceProvider);
+    EXPECT_TRUE(orientation.isInitialized());
+    EXPECT_FALSE(orientation.isEnabled());
+    EXPECT_TRUE(ProviderScope::current().isBuilt(filePickerProvider));
+
+    // A paste in the rich-text editor gets plain text, and its HTML is kept for that text only.
+    ClipboardHtmlCapture& capture = readProvider(clipboardHtmlCaptureProvider);
+    ASSERT_TRUE(capture.isInstalled());
+    auto* copied = new QMimeData;
+    copied->setHtml(QStringLiteral("<p><b>Dente</b> 36</p>"));
+    copied->setText(QStringLiteral("Dente 36"));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
+    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), QStringLiteral("<p><b>Dente</b> 36</p>"));
+    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), std::nullopt);
 }

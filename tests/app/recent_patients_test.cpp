@@ -17,16 +17,14 @@ namespace {
 
 QJsonObject patient(const QJsonValue& id, const QString& name = QStringLiteral("Paciente"))
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("full_name"), name},
-            {QStringLiteral("photo_url"), QJsonValue::Null},
-            {QStringLiteral("cpf"), QStringLiteral("123.456.789-09")},
-            {QStringLiteral("email"), QStringLiteral("a@b.c")}};
+    return { { QStringLiteral("id"), id }, { QStringLiteral("full_name"), name },
+        { QStringLiteral("photo_url"), QJsonValue::Null }, { QStringLiteral("cpf"), QStringLiteral("123.456.789-09") },
+        { QStringLiteral("email"), QStringLiteral("a@b.c") } };
 }
 
 QJsonObject user(const QString& id, const QJsonValue& clinic)
 {
-    return {{QStringLiteral("id"), id}, {QStringLiteral("current_tenant_id"), clinic}};
+    return { { QStringLiteral("id"), id }, { QStringLiteral("current_tenant_id"), clinic } };
 }
 
 QStringList ids(const JsonList& patients)
@@ -41,7 +39,7 @@ class RecentPatientsTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_folder;
-    Preferences m_preferences{preferencesFilePath(m_folder.path())};
+    Preferences m_preferences { preferencesFilePath(m_folder.path()) };
 };
 
 } // namespace
@@ -82,7 +80,7 @@ TEST_F(RecentPatientsTest, StoredPerUserAndClinicAndClearedOnLogout)
     recent.setUser(user(QStringLiteral("7"), 4));
     EXPECT_TRUE(recent.patients().isEmpty());
     recent.setUser(user(QStringLiteral("7"), 3));
-    EXPECT_EQ(ids(recent.patients()), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(ids(recent.patients()), (QStringList { QStringLiteral("2"), QStringLiteral("1") }));
 
     // Logout deletes every list; the same user in the same clinic then starts empty.
     clearRecentPatientsStorage(m_preferences);
@@ -100,7 +98,7 @@ TEST_F(RecentPatientsTest, WithoutClinicIdOnlyInMemoryAndJunkLoadsEmpty)
     EXPECT_EQ(recent.patients().size(), 1);
     EXPECT_TRUE(m_preferences.keys().isEmpty());
 
-    for (const char* junk : {"not json", "{\"id\": 1}", ""}) {
+    for (const char* junk : { "not json", "{\"id\": 1}", "" }) {
         SCOPED_TRACE(junk);
         ASSERT_TRUE(m_preferences.setValue(QStringLiteral("recent_patients_v2:1:1"), QString::fromLatin1(junk)));
         recent.setUser(user(QStringLiteral("1"), QStringLiteral("1")));
@@ -110,10 +108,10 @@ TEST_F(RecentPatientsTest, WithoutClinicIdOnlyInMemoryAndJunkLoadsEmpty)
 
 TEST_F(RecentPatientsTest, DockOffsetAndSizeLoadClampAndStore)
 {
-    ASSERT_TRUE(m_preferences.setValue(QStringLiteral("dock_offset_v1:team_chat"),
-                                       QJsonArray{QStringLiteral("-12"), QStringLiteral("30.5")}));
-    ASSERT_TRUE(m_preferences.setValue(QStringLiteral("dock_size_v1:team_chat"),
-                                       QJsonArray{QStringLiteral("0"), QStringLiteral("400")}));
+    ASSERT_TRUE(m_preferences.setValue(
+        QStringLiteral("dock_offset_v1:team_chat"), QJsonArray { QStringLiteral("-12"), QStringLiteral("30.5") }));
+    ASSERT_TRUE(m_preferences.setValue(
+        QStringLiteral("dock_size_v1:team_chat"), QJsonArray { QStringLiteral("0"), QStringLiteral("400") }));
     DockOffsetNotifier offset(m_preferences, QStringLiteral("team_chat"));
     EXPECT_EQ(offset.offset(), QPointF(0, 30.5));
     DockSizeNotifier size(m_preferences, QStringLiteral("team_chat"));
@@ -123,13 +121,13 @@ TEST_F(RecentPatientsTest, DockOffsetAndSizeLoadClampAndStore)
     EXPECT_EQ(offset.offset(), QPointF(60, 0));
     offset.save();
     EXPECT_EQ(m_preferences.value(QStringLiteral("dock_offset_v1:team_chat")).toArray(),
-              (QJsonArray{QStringLiteral("60.0"), QStringLiteral("0.0")}));
+        (QJsonArray { QStringLiteral("60.0"), QStringLiteral("0.0") }));
 
     size.resizeBy(QPointF(200, -30.25), QSizeF(500, 400), QSizeF(900, 700));
     EXPECT_EQ(size.size(), QSizeF(420, 430.25));
     size.save();
     EXPECT_EQ(DockSizeNotifier(m_preferences, QStringLiteral("team_chat")).size(), QSizeF(420, 430.25));
 
-    ASSERT_TRUE(m_preferences.setValue(QStringLiteral("dock_offset_v1:x"), QJsonArray{QStringLiteral("1")}));
+    ASSERT_TRUE(m_preferences.setValue(QStringLiteral("dock_offset_v1:x"), QJsonArray { QStringLiteral("1") }));
     EXPECT_EQ(DockOffsetNotifier(m_preferences, QStringLiteral("x")).offset(), QPointF(0, 0));
 }

@@ -3,9 +3,7 @@
 #include "core/api/http_client.h"
 #include "core/api/request_failure.h"
 
-#include "dev_context.h"
-#include "routes/routes.h"
-#include "service_fixture.h"
+#include "screen_fixture.h"
 #include "wait_for.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +13,11 @@ using namespace oravela::tests;
 
 namespace {
 
-class DevServiceTest : public ServiceTest
+// Signs in by hand: the login is what is tested.
+class AuthRoutesTest : public DemoClinicTest
 {
 protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        dev::registerAllRoutes(context);
-    }
     HttpClient& http() { return scope().read(httpClientProvider); }
-
-    dev::DevContext context{service()};
 };
 
 int statusOf(HttpClient& http, ApiRequest request)
@@ -39,23 +31,26 @@ int statusOf(HttpClient& http, ApiRequest request)
 
 } // namespace
 
-TEST_F(DevServiceTest, DemoUserLogsInAndReadsMe)
+TEST_F(AuthRoutesTest, DemoUserLogsInAndReadsMe)
 {
-    const ApiResponse login = waitForTask(http().send(ApiRequest::post("/v1/auth/login").withBody(QJsonObject{
-        {"email", "demo@oravela.dev"}, {"password", "demo1234"}})));
+    const ApiResponse login = waitForTask(
+        http().send(ApiRequest::post("/v1/auth/login")
+                        .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "demo1234" } })));
     const QString token = login.json.toObject().value("token").toString();
     ASSERT_FALSE(token.isEmpty());
     EXPECT_EQ(login.json.toObject().value("user").toObject().value("role").toString(), QStringLiteral("owner"));
 
     const ApiResponse me = waitForTask(
         http().send(ApiRequest::get("/v1/auth/me").withHeader("Authorization", "Bearer " + token.toUtf8())));
-    EXPECT_EQ(me.json.toObject().value("user").toObject().value("email").toString(), QStringLiteral("demo@oravela.dev"));
+    EXPECT_EQ(
+        me.json.toObject().value("user").toObject().value("email").toString(), QStringLiteral("demo@oravela.dev"));
 }
 
-TEST_F(DevServiceTest, WrongPasswordAndMissingTokenAreRefused)
+TEST_F(AuthRoutesTest, WrongPasswordAndMissingTokenAreRefused)
 {
-    EXPECT_EQ(statusOf(http(), ApiRequest::post("/v1/auth/login").withBody(QJsonObject{
-                                   {"email", "demo@oravela.dev"}, {"password", "errada"}})),
-              422);
+    EXPECT_EQ(statusOf(http(),
+                  ApiRequest::post("/v1/auth/login")
+                      .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "errada" } })),
+        422);
     EXPECT_EQ(statusOf(http(), ApiRequest::get("/v1/auth/me")), 401);
 }

@@ -10,6 +10,8 @@
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -115,4 +117,101 @@ TEST_F(FakeServiceTest, WebSocketSendsFramesAndAnswersPings)
     EXPECT_TRUE(received.contains("pong"));
     EXPECT_TRUE(received.contains("mudou"));
     EXPECT_EQ(service().receivedFrames(), QStringList { "ping" });
+}
+
+namespace {
+
+struct RouteDeclaration
+{
+    const char* method;
+    const char* pattern;
+};
+
+struct SecondRouteCase
+{
+    RouteDeclaration first;
+    RouteDeclaration second;
+    bool refused;
+};
+
+// The answer's "route" member names the route that answered.
+FakeAnswer named(const char* name) { return FakeAnswer::json(QJsonObject { { "route", name } }); }
+
+} // namespace
+
+TEST_F(FakeServiceTest, ASecondRouteForTheSameRequestsIsRefused)
+{
+    const SecondRouteCase cases[] = {
+        { { "GET", "/v1/rooms" }, { "GET", "/v1/rooms" }, true },
+        { { "GET", "/v1/rooms" }, { "get", "v1/rooms/" }, true },
+        { { "PUT", "/v1/rooms/{id}" }, { "PUT", "/v1/rooms/{roomId}" }, true },
+        { { "GET", "/v1/files/*" }, { "GET", "/v1/files/*" }, true },
+        { { "GET", "/v1/rooms" }, { "POST", "/v1/rooms" }, false },
+        { { "GET", "/v1/rooms/{id}" }, { "GET", "/v1/rooms/events" }, false },
+        { { "GET", "/v1/rooms/{id}" }, { "GET", "/v1/rooms/{id}/history" }, false },
+        { { "GET", "/v1/files" }, { "GET", "/v1/files/*" }, false },
+    };
+    for (const SecondRouteCase& c : cases) {
+        SCOPED_TRACE(std::string(c.second.method) + ' ' + c.second.pattern);
+        FakeService service;
+        service.on(c.first.method, c.first.pattern, named("first"));
+        if (!c.refused) {
+            EXPECT_NO_THROW(service.on(c.second.method, c.second.pattern, named("second")));
+            continue;
+        }
+        try {
+            service.on(c.second.method, c.second.pattern, named("second"));
+            ADD_FAILURE() << "the second route was accepted";
+        } catch (const std::logic_error& error) {
+            const QString message = QString::fromUtf8(error.what());
+            EXPECT_TRUE(message.contains(QByteArray(c.second.method).toUpper())) << error.what();
+            EXPECT_TRUE(message.contains(QLatin1String(c.second.pattern))) << error.what();
+        }
+        EXPECT_NO_THROW(service.replace(c.second.method, c.second.pattern, named("second")));
+    }
+}
+
+TEST_F(FakeServiceTest, TheMostSpecificRouteAnswersWhateverTheOrder)
+{
+    const RouteDeclaration routes[] = {
+        { "GET", "/v1/*" },
+        { "GET", "/v1/rooms/{id}" },
+        { "GET", "/v1/rooms/events" },
+        { "*", "/v1/rooms/{id}" },
+    };
+    const struct
+    {
+        ApiRequest request;
+        const char* route;
+    } expected[] = {
+        { ApiRequest::get("/v1/rooms/events"), "GET /v1/rooms/events" },
+        { ApiRequest::get("/v1/rooms/7"), "GET /v1/rooms/{id}" },
+        { ApiRequest::post("/v1/rooms/7"), "* /v1/rooms/{id}" },
+        { ApiRequest::get("/v1/units/7"), "GET /v1/*" },
+    };
+    for (const bool reversed : { false, true }) {
+        service().clearRoutes();
+        for (int i = 0; i < 4; ++i) {
+            const RouteDeclaration& route = routes[reversed ? 3 - i : i];
+            service().on(route.method, route.pattern, named((std::string(route.method) + ' ' + route.pattern).c_str()));
+        }
+        for (const auto& [request, route] : expected) {
+            SCOPED_TRACE(std::string(route) + (reversed ? " (declared in reverse)" : ""));
+            const ApiResponse response = waitForTask(http().send(request));
+            EXPECT_EQ(response.json.toObject().value("route").toString(), QLatin1String(route));
+        }
+    }
+}
+
+TEST_F(FakeServiceTest, TheNewestReplacementAnswersBeforeEveryRoute)
+{
+    service().on("GET", "/v1/rooms/{id}", named("declared"));
+    service().replace("GET", "/v1/rooms/{id}", named("replaced once"));
+    service().replace("GET", "/v1/rooms/{roomId}", named("replaced twice"));
+    service().on("GET", "/v1/rooms/events", named("declared later"));
+    for (const char* path : { "/v1/rooms/7", "/v1/rooms/events" }) {
+        const ApiResponse response = waitForTask(http().send(ApiRequest::get(QString::fromLatin1(path))));
+        EXPECT_EQ(response.json.toObject().value("route").toString(), QStringLiteral("replaced twice")) << path;
+    }
+    EXPECT_EQ(service().lastRequest()->params.value("roomId"), QStringLiteral("events"));
 }

@@ -10,10 +10,9 @@
 
 namespace {
 
-QString hostPath()
-{
-    return QDir(QStringLiteral(ORAVELA_BINARY_DIR)).filePath(QStringLiteral("Oravela"));
-}
+// The build folder comes from ctest's environment, not from a compiled-in path, so the compiled test is
+// the same in every clone and the compiler cache can share it.
+QString hostPath() { return QDir(qEnvironmentVariable("ORAVELA_BINARY_DIR")).filePath(QStringLiteral("Oravela")); }
 
 QProcessEnvironment offscreen()
 {
@@ -32,11 +31,15 @@ QProcessEnvironment isolated(const QTemporaryDir& home)
     return environment;
 }
 
-const QStringList hookSwitches{
-    QStringLiteral("--veloapp-install"),   QStringLiteral("--veloapp-updated"),
-    QStringLiteral("--veloapp-obsolete"),  QStringLiteral("--veloapp-uninstall"),
-    QStringLiteral("--squirrel-install"),  QStringLiteral("--squirrel-updated"),
-    QStringLiteral("--squirrel-obsolete"), QStringLiteral("--squirrel-uninstall"),
+const QStringList hookSwitches {
+    QStringLiteral("--veloapp-install"),
+    QStringLiteral("--veloapp-updated"),
+    QStringLiteral("--veloapp-obsolete"),
+    QStringLiteral("--veloapp-uninstall"),
+    QStringLiteral("--squirrel-install"),
+    QStringLiteral("--squirrel-updated"),
+    QStringLiteral("--squirrel-obsolete"),
+    QStringLiteral("--squirrel-uninstall"),
     QStringLiteral("--squirrel-firstrun"),
 };
 
@@ -46,7 +49,7 @@ TEST(Host, StartsWithAnyArgumentAndStaysUpUntilClosed)
 {
     QProcess host;
     host.setProcessEnvironment(offscreen());
-    host.start(hostPath(), {QStringLiteral("--any-arg")});
+    host.start(hostPath(), { QStringLiteral("--any-arg") });
     ASSERT_TRUE(host.waitForStarted());
     EXPECT_FALSE(host.waitForFinished(2000)) << host.readAllStandardError().toStdString();
     host.terminate();
@@ -73,7 +76,7 @@ TEST(Host, InstallerSwitchEndsWithZeroInAnyPosition)
     QTemporaryDir home;
     // Each switch once, in turn first, among others and last.
     for (int i = 0; i < hookSwitches.size(); ++i) {
-        QStringList arguments{QStringLiteral("--x"), QStringLiteral("y")};
+        QStringList arguments { QStringLiteral("--x"), QStringLiteral("y") };
         arguments.insert(i % 3, hookSwitches[i]);
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         QProcess host;
@@ -92,8 +95,9 @@ TEST(Host, SwitchInOtherCaseOrWithValueStartsNormally)
     QTemporaryDir home;
     QProcess host;
     host.setProcessEnvironment(isolated(home));
-    host.start(hostPath(), {QStringLiteral("--SQUIRREL-FIRSTRUN"), QStringLiteral("--squirrel-firstrun=1"),
-                            QStringLiteral("--veloapp-install=")});
+    host.start(hostPath(),
+        { QStringLiteral("--SQUIRREL-FIRSTRUN"), QStringLiteral("--squirrel-firstrun=1"),
+            QStringLiteral("--veloapp-install=") });
     ASSERT_TRUE(host.waitForStarted());
     EXPECT_FALSE(host.waitForFinished(1500)) << host.readAllStandardError().toStdString();
     host.terminate();

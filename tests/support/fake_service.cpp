@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <stdexcept>
+
 namespace oravela::tests {
 
 namespace {
@@ -56,6 +58,8 @@ QByteArray reasonPhrase(int status)
         return "Status";
     }
 }
+
+bool isParameter(const QString& segment) { return segment.startsWith(u'{') && segment.endsWith(u'}'); }
 
 QByteArray headerParameter(const QByteArray& header, const QByteArray& name)
 {
@@ -189,26 +193,25 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswe
 
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
-    Route route;
-    route.method = method.toUpper();
-    route.segments = pattern.split(u'/', Qt::SkipEmptyParts);
-    if (!route.segments.isEmpty() && route.segments.last() == u"*") {
-        route.segments.removeLast();
-        route.wildcardTail = true;
+    Route route = makeRoute(method, pattern, std::move(handler));
+    for (const Route& other : m_routes) {
+        if (!other.replacement && sameShape(other, route))
+            throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
+                + pattern.toStdString() + " would hide the first; use replace()");
     }
-    route.handler = std::move(handler);
-    // Newest first, so a test can replace an answer declared earlier.
     m_routes.insert(m_routes.begin(), std::move(route));
 }
 
 void FakeService::replace(const QByteArray& method, const QString& pattern, FakeAnswer answer)
 {
-    on(method, pattern, std::move(answer));
+    replace(method, pattern, [answer](const RecordedRequest&) { return answer; });
 }
 
 void FakeService::replace(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
-    on(method, pattern, std::move(handler));
+    Route route = makeRoute(method, pattern, std::move(handler));
+    route.replacement = true;
+    m_routes.insert(m_routes.begin(), std::move(route));
 }
 
 void FakeService::clearRoutes() { m_routes.clear(); }
@@ -291,6 +294,47 @@ RecordedRequest FakeService::record(const QHttpServerRequest& request)
     return recorded;
 }
 
+FakeService::Route FakeService::makeRoute(const QByteArray& method, const QString& pattern, FakeHandler handler)
+{
+    Route route;
+    route.method = method.toUpper();
+    route.segments = pattern.split(u'/', Qt::SkipEmptyParts);
+    if (!route.segments.isEmpty() && route.segments.last() == u"*") {
+        route.segments.removeLast();
+        route.wildcardTail = true;
+    }
+    route.handler = std::move(handler);
+    return route;
+}
+
+// Two routes that answer exactly the same requests ("{id}" and "{key}" are the same segment).
+bool FakeService::sameShape(const Route& a, const Route& b)
+{
+    if (a.method != b.method || a.wildcardTail != b.wildcardTail || a.segments.size() != b.segments.size())
+        return false;
+    for (qsizetype i = 0; i < a.segments.size(); ++i) {
+        const bool aParameter = isParameter(a.segments.at(i));
+        if (aParameter != isParameter(b.segments.at(i)) || (!aParameter && a.segments.at(i) != b.segments.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// Per segment of the request: 2 for a fixed segment, 1 for a parameter, 0 under the "*" end; compared
+// in order, so the first fixed segment decides.
+QList<int> FakeService::specificity(const Route& route, qsizetype segmentCount)
+{
+    QList<int> ranks;
+    for (qsizetype i = 0; i < segmentCount; ++i) {
+        if (i >= route.segments.size())
+            ranks.append(0);
+        else
+            ranks.append(isParameter(route.segments.at(i)) ? 1 : 2);
+    }
+    ranks.append(route.method == "*" ? 0 : 1);
+    return ranks;
+}
+
 bool FakeService::matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params)
 {
     if (route.wildcardTail ? segments.size() < route.segments.size() : segments.size() != route.segments.size())
@@ -298,7 +342,7 @@ bool FakeService::matches(const Route& route, const QStringList& segments, QHash
     QHash<QString, QString> captured;
     for (qsizetype i = 0; i < route.segments.size(); ++i) {
         const QString& expected = route.segments.at(i);
-        if (expected.startsWith(u'{') && expected.endsWith(u'}'))
+        if (isParameter(expected))
             captured.insert(expected.mid(1, expected.size() - 2), segments.at(i));
         else if (expected != segments.at(i))
             return false;
@@ -307,23 +351,42 @@ bool FakeService::matches(const Route& route, const QStringList& segments, QHash
     return true;
 }
 
+// The newest replacement that matches, else the most specific route; fills the request's parameters.
+const FakeService::Route* FakeService::routeFor(RecordedRequest& request) const
+{
+    const QStringList segments = splitRawPath(request.rawPath);
+    const Route* best = nullptr;
+    QList<int> bestRank;
+    for (const Route& route : m_routes) {
+        QHash<QString, QString> params;
+        if ((route.method != request.method && route.method != "*") || !matches(route, segments, params))
+            continue;
+        if (route.replacement) {
+            request.params = std::move(params);
+            return &route;
+        }
+        const QList<int> rank = specificity(route, segments.size());
+        if (!best || rank > bestRank) {
+            best = &route;
+            bestRank = rank;
+            request.params = std::move(params);
+        }
+    }
+    return best;
+}
+
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     // A WebSocket upgrade is taken over by the server after this call: write nothing on its socket.
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
     RecordedRequest recorded = record(request);
-    const QStringList segments = splitRawPath(recorded.rawPath);
-    FakeAnswer chosen
-        = FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404);
-    for (const Route& route : m_routes) {
-        if (route.method != recorded.method && route.method != "*")
-            continue;
-        if (matches(route, segments, recorded.params)) {
-            chosen = route.handler(recorded);
-            break;
-        }
-    }
+    const Route* route = routeFor(recorded);
+    // A copy: the handler may declare routes, which moves the stored ones.
+    const FakeHandler handler = route ? route->handler : FakeHandler();
+    const FakeAnswer chosen = handler
+        ? handler(recorded)
+        : FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404);
     if (m_recording)
         m_requests.push_back(recorded);
     Q_EMIT requestReceived(recorded.path);

@@ -77,7 +77,8 @@ using FakeHandler = std::function<FakeAnswer(const RecordedRequest&)>;
 
 // A loopback HTTP and WebSocket server that plays the service. Tests declare answers per method and path
 // (a path may hold "{name}" segments and "*" at its end), then read back every request received.
-// Unknown routes answer 404 with {"message": "Not found"}.
+// Where several routes match, a fixed segment wins over a "{name}" one and a full path over a "*" end,
+// whatever the order they were declared in. Unknown routes answer 404 with {"message": "Not found"}.
 class FakeService : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -91,12 +92,14 @@ public:
     quint16 port() const { return m_port; }
     QUrl origin() const;
 
-    // A fixed answer (the last one declared for a route wins).
+    // A fixed answer. Throws std::logic_error when the method and pattern already have one (whatever the
+    // names of its "{name}" segments): a second declaration would silently hide the first.
     void on(const QByteArray& method, const QString& pattern, FakeAnswer answer);
-    // An answer computed from the request.
+    // An answer computed from the request; refused like the fixed answer.
     void on(const QByteArray& method, const QString& pattern, FakeHandler handler);
-    // An answer that takes precedence over every route declared before it that matches the same requests
-    // (a test making one call of the development service fail).
+    // An answer that takes precedence over every route declared with on() that matches the same requests,
+    // before or after it (a test making one call of the development service fail). The newest replacement
+    // wins.
     void replace(const QByteArray& method, const QString& pattern, FakeAnswer answer);
     void replace(const QByteArray& method, const QString& pattern, FakeHandler handler);
     void clearRoutes();
@@ -132,11 +135,16 @@ private:
         QByteArray method;
         QStringList segments;
         bool wildcardTail = false;
+        bool replacement = false;
         FakeHandler handler;
     };
 
+    static Route makeRoute(const QByteArray& method, const QString& pattern, FakeHandler handler);
+    static bool sameShape(const Route& a, const Route& b);
+    static QList<int> specificity(const Route& route, qsizetype segmentCount);
     static RecordedRequest record(const QHttpServerRequest& request);
     static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
+    const Route* routeFor(RecordedRequest& request) const;
     void answer(QTcpSocket* socket, const FakeAnswer& answer);
     void acceptWebSockets();
 

@@ -9,54 +9,57 @@
 
 #include "routes/routes.h"
 #include "wait_for.h"
-
-#include <QApplication>
-#include <QVBoxLayout>
+#include "widget_driver.h"
 
 namespace oravela::tests {
 
-ScreenTest::ScreenTest()
+DemoClinicTest::DemoClinicTest()
     : m_dev(service())
 {
 }
 
-ScreenTest::~ScreenTest()
-{
-    // Dialogs opened by the test close with it.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != &m_window && widget->isVisible())
-            widget->close();
-    }
-}
-
-void ScreenTest::SetUp()
+void DemoClinicTest::SetUp()
 {
     ServiceTest::SetUp();
     dev::registerAllRoutes(m_dev);
     const QString preferences = preferencesFilePath(m_folder.path());
     scope().overrideWith(
         preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
-    scope().read(appThemeProvider);
-    m_overlay = new AppOverlay(&m_window);
-    resizeWindow(1280, 860);
 }
 
-AuthNotifier& ScreenTest::session()
+AuthNotifier& DemoClinicTest::session()
 {
     AuthNotifier& auth = scope().read(authProvider);
     waitUntil([&] { return !auth.isRestoring(); });
-    if (!auth.isAuthenticated())
+    if (!auth.isAuthenticated()) {
         EXPECT_TRUE(waitForTask(auth.login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234"))));
+    }
     return auth;
 }
 
-void ScreenTest::changeUser(const QJsonObject& changes)
+ApiAreas DemoClinicTest::api()
+{
+    session();
+    return ApiAreas(scope());
+}
+
+void DemoClinicTest::changeUser(const QJsonObject& changes)
 {
     AuthNotifier& auth = session();
     QJsonObject user = auth.user().value_or(QJsonObject());
     for (auto it = changes.begin(); it != changes.end(); ++it)
         user.insert(it.key(), it.value());
     auth.updateUser(user);
+}
+
+ScreenTest::~ScreenTest() { closeTopLevelsBut(&m_window); }
+
+void ScreenTest::SetUp()
+{
+    DemoClinicTest::SetUp();
+    scope().read(appThemeProvider);
+    m_overlay = new AppOverlay(&m_window);
+    resizeWindow(1280, 860);
 }
 
 void ScreenTest::resizeWindow(int width, int height)
@@ -71,13 +74,7 @@ void ScreenTest::place(QWidget* screen)
     m_window.show();
 }
 
-QStringList ScreenTest::notices() const
-{
-    QStringList texts;
-    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*m_overlay).notices())
-        texts.append(notice.message);
-    return texts;
-}
+QStringList ScreenTest::notices() const { return noticesOn(*m_overlay); }
 
 ModalAnswers& ScreenTest::answers() { return scope().read(modalAnswersProvider); }
 

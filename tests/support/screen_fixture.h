@@ -1,14 +1,14 @@
 #pragma once
 
+#include "api_areas.h"
 #include "dev_context.h"
 #include "service_fixture.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
-
-#include <initializer_list>
 
 namespace oravela {
 class AppOverlay;
@@ -18,21 +18,35 @@ class ModalAnswers;
 
 namespace oravela::tests {
 
-// A screen as a user meets it: the development service's routes and demo data behind the fake service,
-// the demo owner signed in, the program's theme, and a window with the root overlay (so notices show) to
-// put the screen in.
-class ScreenTest : public ServiceTest
+// The development service's routes and demo data behind the fake service, preferences in a folder of the
+// test's own, and the demo owner ("demo@oravela.dev") signed in through the session notifier on the first
+// `session()` or `api()`. No window: for tests of endpoints and routes.
+class DemoClinicTest : public ServiceTest
 {
 protected:
-    ScreenTest();
-    ~ScreenTest() override;
+    DemoClinicTest();
     void SetUp() override;
 
     dev::DevContext& devService() { return m_dev; }
-    // The session, signed in as the demo owner ("demo@oravela.dev").
+    // The session, signed in as the demo owner.
     AuthNotifier& session();
+    // Every service area, called as the demo owner.
+    ApiAreas api();
     // Changes the signed-in user's map (permissions, unit scope) as a refresh from the service would.
     void changeUser(const QJsonObject& changes);
+
+private:
+    dev::DevContext m_dev;
+    QTemporaryDir m_folder;
+};
+
+// A screen as a user meets it: the demo clinic behind it, the program's theme, and a window with the root
+// overlay (so notices show) to put the screen in.
+class ScreenTest : public DemoClinicTest
+{
+protected:
+    ~ScreenTest() override;
+    void SetUp() override;
 
     // Puts `screen` in the window (ownership taken) and shows it.
     template <typename T> T* show(T* screen)
@@ -50,20 +64,8 @@ protected:
 private:
     void place(QWidget* screen);
 
-    dev::DevContext m_dev;
-    QTemporaryDir m_folder;
     QWidget m_window;
     AppOverlay* m_overlay = nullptr;
 };
-
-// The visible top-level dialog of type T, or null.
-template <typename T> T* visibleDialog()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
 
 } // namespace oravela::tests

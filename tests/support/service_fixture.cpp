@@ -26,21 +26,16 @@ void ServiceTest::SetUp()
     const QUrl origin = m_service->origin();
     const double scale = timeoutScale();
     m_scope->overrideWith(secureStorageProvider, [](ProviderScope& scope) {
-        return std::make_unique<CachedSecureStorage>(std::make_unique<MemorySecureStore>(),
-                                                     &scope.read(crashReporterProvider));
+        return std::make_unique<CachedSecureStorage>(
+            std::make_unique<MemorySecureStore>(), &scope.read(crashReporterProvider));
     });
-    m_scope->overrideWith(apiConfigProvider,
-                          [origin, scale](ProviderScope&) { return std::make_unique<ApiConfig>(ApiConfig{origin, scale}); });
+    m_scope->overrideWith(apiConfigProvider, [origin, scale](ProviderScope&) {
+        return std::make_unique<ApiConfig>(ApiConfig { origin, scale });
+    });
 }
 
-CachedSecureStorage& ServiceTest::storage()
-{
-    return m_scope->read(secureStorageProvider);
-}
+CachedSecureStorage& ServiceTest::storage() { return m_scope->read(secureStorageProvider); }
 
-MemorySecureStore& ServiceTest::secureStore()
-{
-    return static_cast<MemorySecureStore&>(storage().store());
-}
+MemorySecureStore& ServiceTest::secureStore() { return static_cast<MemorySecureStore&>(storage().store()); }
 
 } // namespace oravela::tests

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "fake_service.h"
-
 #include "core/state/provider_scope.h"
 
-#include <gtest/gtest.h>
+#include "fake_service.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace oravela {

@@ -12,7 +12,7 @@ namespace {
 
 sockaddr_in loopback(quint16 port)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -72,10 +72,7 @@ StalledListener::~StalledListener()
         ::close(m_socket);
 }
 
-QUrl StalledListener::origin() const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
-}
+QUrl StalledListener::origin() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
 
 quint16 StalledListener::closedPort()
 {

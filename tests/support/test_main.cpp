@@ -1,4 +1,7 @@
-// Test main of every test program: an offscreen QApplication in pt_BR, then GoogleTest.
+// Test main of every test program: an offscreen QApplication in pt_BR with the program's widget style, then
+// GoogleTest.
+
+#include "core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,6 +14,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication application(argc, argv);
+    oravela::AppTheme::useWidgetStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -28,7 +27,7 @@ namespace detail {
 
 template <typename T>
 QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>& value,
-                      std::exception_ptr& error, bool& done)
+    std::exception_ptr& error, bool& done)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -56,7 +55,7 @@ auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::c
     auto done = std::make_shared<bool>(false);
     // The capture coroutine writes through the shared state, which outlives a timed-out wait.
     [](QCoro::Task<T> inner, std::shared_ptr<std::optional<Value>> v, std::shared_ptr<std::exception_ptr> e,
-       std::shared_ptr<bool> d) -> QCoro::Task<> {
+        std::shared_ptr<bool> d) -> QCoro::Task<> {
         co_await detail::capture<T>(std::move(inner), *v, *e, *d);
     }(std::move(task), value, error, done);
 

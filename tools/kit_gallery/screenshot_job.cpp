@@ -53,8 +53,14 @@ private:
     int m_failures = 0;
 };
 
-// Lets animations (highlights sliding, menus fading in) reach their end before a picture is taken.
-QCoro::Task<> settle() { co_await QCoro::sleepFor(300ms); }
+// Lets animations (highlights sliding, menus fading in) reach their end before a picture is taken, then
+// delivers what the last timers posted (widgets shown, layouts asked again), which a slow theme switch can
+// leave queued behind the wait.
+QCoro::Task<> settle()
+{
+    co_await QCoro::sleepFor(300ms);
+    QCoreApplication::sendPostedEvents();
+}
 
 template <typename T> T* openTopLevel()
 {

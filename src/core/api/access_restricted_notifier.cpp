@@ -4,8 +4,8 @@
 
 namespace oravela {
 
-const Provider<AccessRestrictedNotifier> accessRestrictedProvider{
-    "accessRestrictedProvider", [](ProviderScope&) { return std::make_unique<AccessRestrictedNotifier>(); }};
+const Provider<AccessRestrictedNotifier> accessRestrictedProvider { "accessRestrictedProvider",
+    [](ProviderScope&) { return std::make_unique<AccessRestrictedNotifier>(); } };
 
 void AccessRestrictedNotifier::set(std::optional<QJsonObject> value)
 {

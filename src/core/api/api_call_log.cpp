@@ -7,8 +7,8 @@
 
 namespace oravela {
 
-const Provider<ApiCallLog> apiCallLogProvider{"apiCallLogProvider",
-                                              [](ProviderScope&) { return std::make_unique<ApiCallLog>(); }};
+const Provider<ApiCallLog> apiCallLogProvider { "apiCallLogProvider",
+    [](ProviderScope&) { return std::make_unique<ApiCallLog>(); } };
 
 namespace {
 
@@ -35,8 +35,8 @@ public:
     {
         const ApiRequest& request = failure.request();
         m_log.record(ApiCallLog::elapsed(request), verbName(request.verb), request.path,
-                     failure.hasResponse() ? std::optional<int>(failure.status()) : std::nullopt,
-                     RequestFailure::kindName(failure.kind()));
+            failure.hasResponse() ? std::optional<int>(failure.status()) : std::nullopt,
+            RequestFailure::kindName(failure.kind()));
         co_return FailureOutcome(std::move(failure));
     }
 
@@ -47,11 +47,11 @@ private:
 } // namespace
 
 void ApiCallLog::record(qint64 elapsedMs, const QByteArray& method, const QString& path, std::optional<int> status,
-                        const std::optional<QString>& errorType)
+    const std::optional<QString>& errorType)
 {
     const QString outcome = status ? QString::number(*status) : errorType.value_or(QStringLiteral("sem resposta"));
     m_entries.append(QString::fromLatin1(method.toUpper()) + u' ' + redactSecrets(path) + QStringLiteral(" → ")
-                     + outcome + QStringLiteral(" (") + QString::number(elapsedMs) + QStringLiteral("ms)"));
+        + outcome + QStringLiteral(" (") + QString::number(elapsedMs) + QStringLiteral("ms)"));
     if (m_entries.size() > capacity)
         m_entries.removeFirst();
 }
@@ -65,10 +65,7 @@ QStringList ApiCallLog::entries() const
     return newestFirst;
 }
 
-std::unique_ptr<HttpInterceptor> ApiCallLog::interceptor()
-{
-    return std::make_unique<CallLogInterceptor>(*this);
-}
+std::unique_ptr<HttpInterceptor> ApiCallLog::interceptor() { return std::make_unique<CallLogInterceptor>(*this); }
 
 qint64 ApiCallLog::elapsed(const ApiRequest& request)
 {

@@ -24,7 +24,7 @@ public:
 
     // Appends one entry; the outcome is the status, else the error type, else "sem resposta".
     void record(qint64 elapsedMs, const QByteArray& method, const QString& path, std::optional<int> status,
-                const std::optional<QString>& errorType = std::nullopt);
+        const std::optional<QString>& errorType = std::nullopt);
     // Newest first.
     QStringList entries() const;
     bool isEmpty() const { return m_entries.isEmpty(); }

@@ -4,9 +4,6 @@
 
 namespace oravela {
 
-ApiConfig defaultApiConfig()
-{
-    return ApiConfig{QUrl(BuildConfig::apiOrigin()), 1.0};
-}
+ApiConfig defaultApiConfig() { return ApiConfig { QUrl(BuildConfig::apiOrigin()), 1.0 }; }
 
 } // namespace oravela

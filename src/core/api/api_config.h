@@ -16,7 +16,7 @@ struct ApiConfig
 
 ApiConfig defaultApiConfig();
 
-inline const Provider<ApiConfig> apiConfigProvider{
-    "apiConfigProvider", [](ProviderScope&) { return std::make_unique<ApiConfig>(defaultApiConfig()); }};
+inline const Provider<ApiConfig> apiConfigProvider { "apiConfigProvider",
+    [](ProviderScope&) { return std::make_unique<ApiConfig>(defaultApiConfig()); } };
 
 } // namespace oravela

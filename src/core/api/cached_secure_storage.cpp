@@ -8,18 +8,18 @@
 
 namespace oravela {
 
-const Provider<CachedSecureStorage> secureStorageProvider{
-    "secureStorageProvider", [](ProviderScope& scope) {
+const Provider<CachedSecureStorage> secureStorageProvider { "secureStorageProvider",
+    [](ProviderScope& scope) {
         CrashReporter& reporter = scope.read(crashReporterProvider);
         auto store = std::make_unique<KeychainSecureStore>(
             KeychainSecureStore::defaultService, [&reporter](const QString& reason) {
                 reporter.captureMessage(QStringLiteral("Armazenamento seguro do sistema indisponível; as chaves "
                                                        "ficam só na memória nesta execução: ")
-                                            + reason,
-                                        QStringLiteral("warning"), {QStringLiteral("secure-storage-unavailable")});
+                        + reason,
+                    QStringLiteral("warning"), { QStringLiteral("secure-storage-unavailable") });
             });
         return std::make_unique<CachedSecureStorage>(std::move(store), &reporter);
-    }};
+    } };
 
 namespace {
 constexpr qsizetype minimumDeviceKeyLength = 20;
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<QString>> CachedSecureStorage::readOrThrow(QString key
     } catch (...) {
         if (m_reporter) {
             m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
-                                         {QStringLiteral("secure-storage-read-failure"), key});
+                { QStringLiteral("secure-storage-read-failure"), key });
         }
         throw;
     }
@@ -84,6 +84,13 @@ QCoro::Task<QString> CachedSecureStorage::deviceKey()
     return m_deviceKey->wait();
 }
 
+QCoro::Task<bool> CachedSecureStorage::keepsKeysBetweenRuns()
+{
+    // The store learns whether there is a keychain from its first operation; the start-up reads this key.
+    co_await read(SecureKeys::authToken);
+    co_return m_store->keepsKeysBetweenRuns();
+}
+
 QCoro::Task<QString> CachedSecureStorage::loadDeviceKey()
 {
     const std::optional<QString> stored = co_await read(SecureKeys::deviceKey);
@@ -95,16 +102,13 @@ QCoro::Task<QString> CachedSecureStorage::loadDeviceKey()
     } catch (...) {
         // The new key serves this run; the next run makes another.
         if (m_reporter)
-            m_reporter->captureException(std::current_exception(), QStringLiteral("warning"),
-                                         {QStringLiteral("device-key-write-failure")});
+            m_reporter->captureException(
+                std::current_exception(), QStringLiteral("warning"), { QStringLiteral("device-key-write-failure") });
     }
     co_return key;
 }
 
-QCoro::Task<QString> deviceKey(CachedSecureStorage& storage)
-{
-    return storage.deviceKey();
-}
+QCoro::Task<QString> deviceKey(CachedSecureStorage& storage) { return storage.deviceKey(); }
 
 QString newDeviceKey()
 {

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -34,6 +33,10 @@ public:
     // The installation's device key: loaded (or made) once, at the first call; every later call answers the
     // same pending result.
     QCoro::Task<QString> deviceKey();
+
+    // False on a machine without a keychain: the session and the device key last for this run only, since
+    // they are never written in the clear.
+    QCoro::Task<bool> keepsKeysBetweenRuns();
 
     SecureStore& store() { return *m_store; }
 

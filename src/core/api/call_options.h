@@ -10,29 +10,52 @@ enum class ResponseKind { Json, Bytes };
 // request, receive the wait for the answer (restarted by every chunk that arrives).
 struct CallOptions
 {
-    std::chrono::milliseconds connect{15000};
-    std::chrono::milliseconds send{0};
-    std::chrono::milliseconds receive{15000};
+    std::chrono::milliseconds connect { 15000 };
+    std::chrono::milliseconds send { 0 };
+    std::chrono::milliseconds receive { 15000 };
     ResponseKind response = ResponseKind::Json;
 
     bool operator==(const CallOptions&) const = default;
 
     static CallOptions standard() { return {}; }
     // PDF documents and exported files.
-    static CallOptions pdf() { return {std::chrono::seconds(180), std::chrono::seconds(180), std::chrono::seconds(180), ResponseKind::Bytes}; }
+    static CallOptions pdf()
+    {
+        return { std::chrono::seconds(180), std::chrono::seconds(180), std::chrono::seconds(180), ResponseKind::Bytes };
+    }
     // Multipart uploads.
-    static CallOptions upload() { return {std::chrono::seconds(180), std::chrono::seconds(600), std::chrono::seconds(600), ResponseKind::Json}; }
+    static CallOptions upload()
+    {
+        return { std::chrono::seconds(180), std::chrono::seconds(600), std::chrono::seconds(600), ResponseKind::Json };
+    }
     // Requests answered by an AI model.
-    static CallOptions ai() { return {std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(300), ResponseKind::Json}; }
+    static CallOptions ai()
+    {
+        return { std::chrono::seconds(15), std::chrono::seconds(300), std::chrono::seconds(300), ResponseKind::Json };
+    }
     // Signing with a cloud certificate (the provider asks the signer on a phone).
-    static CallOptions cloudSign() { return {std::chrono::seconds(180), std::chrono::seconds(180), std::chrono::seconds(180), ResponseKind::Json}; }
+    static CallOptions cloudSign()
+    {
+        return { std::chrono::seconds(180), std::chrono::seconds(180), std::chrono::seconds(180), ResponseKind::Json };
+    }
     // Transcription work: speech recognition plus AI can take many minutes.
-    static CallOptions transcription() { return {std::chrono::seconds(180), std::chrono::seconds(1800), std::chrono::seconds(1800), ResponseKind::Json}; }
+    static CallOptions transcription()
+    {
+        return { std::chrono::seconds(180), std::chrono::seconds(1800), std::chrono::seconds(1800),
+            ResponseKind::Json };
+    }
     // No time-out at all (public and pharmacy clients).
-    static CallOptions none() { return {std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0), ResponseKind::Json}; }
+    static CallOptions none()
+    {
+        return { std::chrono::milliseconds(0), std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+            ResponseKind::Json };
+    }
     // The client's connect time-out with the given receive limit and no send limit (one-off calls such as a
     // survey answer).
-    static CallOptions receiveOnly(std::chrono::milliseconds receive) { return {std::chrono::seconds(15), std::chrono::milliseconds(0), receive, ResponseKind::Json}; }
+    static CallOptions receiveOnly(std::chrono::milliseconds receive)
+    {
+        return { std::chrono::seconds(15), std::chrono::milliseconds(0), receive, ResponseKind::Json };
+    }
 };
 
 } // namespace oravela

@@ -14,9 +14,8 @@ namespace {
 
 bool isGenericServerText(const QString& text)
 {
-    static const QStringList generic{QStringLiteral("Server Error"), QStringLiteral("Internal Server Error"),
-                                     QStringLiteral("Bad Gateway"), QStringLiteral("Service Unavailable"),
-                                     QStringLiteral("Gateway Timeout")};
+    static const QStringList generic { QStringLiteral("Server Error"), QStringLiteral("Internal Server Error"),
+        QStringLiteral("Bad Gateway"), QStringLiteral("Service Unavailable"), QStringLiteral("Gateway Timeout") };
     return generic.contains(text);
 }
 
@@ -39,8 +38,8 @@ std::optional<QString> firstFieldError(const QJsonObject& errors)
 RequestFailure::Kind kindFromWords(const QString& words)
 {
     using Kind = RequestFailure::Kind;
-    for (const Kind kind : {Kind::ConnectionTimeout, Kind::SendTimeout, Kind::ReceiveTimeout, Kind::BadResponse,
-                            Kind::ConnectionError}) {
+    for (const Kind kind : { Kind::ConnectionTimeout, Kind::SendTimeout, Kind::ReceiveTimeout, Kind::BadResponse,
+             Kind::ConnectionError }) {
         if (words == RequestFailure::kindWords(kind))
             return kind;
     }
@@ -59,7 +58,7 @@ std::optional<QJsonObject> strictJsonObject(const QByteArray& bytes)
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
@@ -161,15 +160,15 @@ void localizeServerErrorBody(RequestFailure& failure)
 
 QString friendlyNoticeText(const QString& text)
 {
-    static const QRegularExpression dump(QStringLiteral("RequestFailure \\[([^\\]]*)\\]:?.*$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression dump(
+        QStringLiteral("RequestFailure \\[([^\\]]*)\\]:?.*$"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression statusCode(QStringLiteral("status code of (\\d{3})"));
     const QRegularExpressionMatch match = dump.match(text);
     if (!match.hasMatch())
         return text;
     const QRegularExpressionMatch status = statusCode.match(match.captured(0));
-    const RequestFailure rebuilt(kindFromWords(match.captured(1)), ApiRequest{},
-                                 status.hasMatch() ? status.captured(1).toInt() : 0);
+    const RequestFailure rebuilt(
+        kindFromWords(match.captured(1)), ApiRequest {}, status.hasMatch() ? status.captured(1).toInt() : 0);
     const QString reason = messageFromRequestError(rebuilt);
     QString lead = text.left(match.capturedStart(0));
     while (!lead.isEmpty() && lead.back().isSpace())

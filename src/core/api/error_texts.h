@@ -20,16 +20,16 @@ inline const QString serverError = QStringLiteral("Erro no servidor. Tente novam
 inline const QString noConnection = QStringLiteral("Sem conexão com o servidor. Verifique sua internet.");
 inline const QString generic = QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
 inline const QString apiSlow = QStringLiteral("A API demorou para responder. Tente novamente.");
-inline const QString connectionFailed =
-    QStringLiteral("Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra "
-                   "rede (os dados do celular, por exemplo).");
+inline const QString connectionFailed
+    = QStringLiteral("Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra "
+                     "rede (os dados do celular, por exemplo).");
 inline const QString sessionExpiredShort = QStringLiteral("Sessão expirada. Entre novamente.");
 inline const QString checkData = QStringLiteral("Verifique os dados informados.");
 inline const QString noPermission = QStringLiteral("Você não tem permissão para esta ação.");
 inline const QString couldNotComplete = QStringLiteral("Não foi possível completar a operação.");
-inline const QString pdfUnavailable =
-    QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode scripts\\deploy.cmd api "
-                   "e tente novamente.");
+inline const QString pdfUnavailable
+    = QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode scripts\\deploy.cmd api "
+                     "e tente novamente.");
 inline const QString pdfFailed = QStringLiteral("Não foi possível gerar o PDF.");
 } // namespace ErrorTexts
 

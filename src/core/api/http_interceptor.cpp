@@ -2,14 +2,9 @@
 
 namespace oravela {
 
-QCoro::Task<ApiRequest> HttpInterceptor::onRequest(ApiRequest request)
-{
-    co_return request;
-}
+QCoro::Task<ApiRequest> HttpInterceptor::onRequest(ApiRequest request) { co_return request; }
 
-void HttpInterceptor::onAnswer(const ApiRequest&, const ApiResponse&)
-{
-}
+void HttpInterceptor::onAnswer(const ApiRequest&, const ApiResponse&) { }
 
 QCoro::Task<FailureOutcome> HttpInterceptor::onFailure(RequestFailure failure)
 {

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QJsonValue>
-
 #include <qcoro/qcorotask.h>
 
 #include <variant>

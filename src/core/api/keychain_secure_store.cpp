@@ -15,8 +15,8 @@ struct KeychainSecureStore::Outcome
     QString value;
 };
 
-QKeychain::Job* KeychainSecureStore::createJob(Operation operation, const QString& service, const QString& value,
-                                               QObject* parent)
+QKeychain::Job* KeychainSecureStore::createJob(
+    Operation operation, const QString& service, const QString& value, QObject* parent)
 {
     switch (operation) {
     case Operation::Read:
@@ -53,7 +53,7 @@ KeychainSecureStore::~KeychainSecureStore()
 QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Operation operation, QString key, QString value)
 {
     auto outcome = std::make_shared<Outcome>(
-        Outcome{QKeychain::OtherError, QStringLiteral("O chaveiro do sistema não respondeu."), {}});
+        Outcome { QKeychain::OtherError, QStringLiteral("O chaveiro do sistema não respondeu."), {} });
     auto answered = std::make_shared<QPromise<void>>();
     const QFuture<void> done = answered->future();
     answered->start();
@@ -65,7 +65,7 @@ QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Operation ope
             job->setInsecureFallback(false);
             job->setKey(key);
             QObject::connect(job, &QKeychain::Job::finished, job, [job, operation, outcome, answered] {
-                *outcome = Outcome{job->error(), job->errorString(), {}};
+                *outcome = Outcome { job->error(), job->errorString(), {} };
                 if (operation == Operation::Read && job->error() == QKeychain::NoError)
                     outcome->value = static_cast<QKeychain::ReadPasswordJob*>(job)->textData();
                 answered->finish();
@@ -82,8 +82,7 @@ bool KeychainSecureStore::switchToMemoryOn(const Outcome& outcome)
 {
     if (m_fallback) // a concurrent operation already found the keychain missing
         return true;
-    const bool noKeychain = outcome.error == QKeychain::NoBackendAvailable
-        || outcome.error == QKeychain::NotImplemented
+    const bool noKeychain = outcome.error == QKeychain::NoBackendAvailable || outcome.error == QKeychain::NotImplemented
         || (!m_keychainAnswered && outcome.error == QKeychain::OtherError);
     if (!noKeychain)
         return false;

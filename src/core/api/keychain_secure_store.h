@@ -35,14 +35,15 @@ public:
     QCoro::Task<void> remove(QString key) override;
 
     bool isInMemory() const { return m_fallback != nullptr; }
+    bool keepsKeysBetweenRuns() const override { return !isInMemory(); }
 
 private:
     enum class Operation { Read, Write, Remove };
     struct Outcome;
 
     QCoro::Task<Outcome> run(Operation operation, QString key, QString value);
-    static QKeychain::Job* createJob(Operation operation, const QString& service, const QString& value,
-                                     QObject* parent);
+    static QKeychain::Job* createJob(
+        Operation operation, const QString& service, const QString& value, QObject* parent);
     // True when the failure means there is no keychain to talk to (only judged before any success).
     bool switchToMemoryOn(const Outcome& outcome);
 

@@ -3,9 +3,6 @@
 
 namespace oravela {
 
-std::unique_ptr<SecureStore> createPlatformSecureStore()
-{
-    return std::make_unique<KeychainSecureStore>();
-}
+std::unique_ptr<SecureStore> createPlatformSecureStore() { return std::make_unique<KeychainSecureStore>(); }
 
 } // namespace oravela

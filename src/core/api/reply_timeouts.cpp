@@ -34,7 +34,7 @@ ReplyTimeouts::ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, b
 void ReplyTimeouts::enter(Phase phase)
 {
     m_phase = phase;
-    std::chrono::milliseconds limit{0};
+    std::chrono::milliseconds limit { 0 };
     switch (phase) {
     case Phase::Connecting:
         limit = m_options.connect;

@@ -35,19 +35,19 @@ namespace {
 struct KindText
 {
     RequestFailure::Kind kind;
-    const char16_t* name;  // in the call log
+    const char16_t* name; // in the call log
     const char16_t* words; // in a printed failure
 };
 
 constexpr KindText kindTexts[] = {
-    {RequestFailure::Kind::ConnectionTimeout, u"connectionTimeout", u"connection timeout"},
-    {RequestFailure::Kind::SendTimeout, u"sendTimeout", u"send timeout"},
-    {RequestFailure::Kind::ReceiveTimeout, u"receiveTimeout", u"receive timeout"},
-    {RequestFailure::Kind::BadCertificate, u"badCertificate", u"bad certificate"},
-    {RequestFailure::Kind::BadResponse, u"badResponse", u"bad response"},
-    {RequestFailure::Kind::Cancelled, u"cancel", u"request cancelled"},
-    {RequestFailure::Kind::ConnectionError, u"connectionError", u"connection error"},
-    {RequestFailure::Kind::Other, u"unknown", u"unknown"},
+    { RequestFailure::Kind::ConnectionTimeout, u"connectionTimeout", u"connection timeout" },
+    { RequestFailure::Kind::SendTimeout, u"sendTimeout", u"send timeout" },
+    { RequestFailure::Kind::ReceiveTimeout, u"receiveTimeout", u"receive timeout" },
+    { RequestFailure::Kind::BadCertificate, u"badCertificate", u"bad certificate" },
+    { RequestFailure::Kind::BadResponse, u"badResponse", u"bad response" },
+    { RequestFailure::Kind::Cancelled, u"cancel", u"request cancelled" },
+    { RequestFailure::Kind::ConnectionError, u"connectionError", u"connection error" },
+    { RequestFailure::Kind::Other, u"unknown", u"unknown" },
 };
 
 const KindText& textOf(RequestFailure::Kind kind)
@@ -61,15 +61,9 @@ const KindText& textOf(RequestFailure::Kind kind)
 
 } // namespace
 
-QString RequestFailure::kindName(Kind kind)
-{
-    return QString::fromUtf16(textOf(kind).name);
-}
+QString RequestFailure::kindName(Kind kind) { return QString::fromUtf16(textOf(kind).name); }
 
-QString RequestFailure::kindWords(Kind kind)
-{
-    return QString::fromUtf16(textOf(kind).words);
-}
+QString RequestFailure::kindWords(Kind kind) { return QString::fromUtf16(textOf(kind).words); }
 
 bool RequestFailure::isTimeout(Kind kind)
 {
@@ -84,10 +78,7 @@ QString RequestFailure::describe() const
     return text + (m_rawText.isEmpty() ? QStringLiteral("The request ended without an answer.") : m_rawText);
 }
 
-QString RequestFailure::message() const
-{
-    return friendlyRequestMessage(*this);
-}
+QString RequestFailure::message() const { return friendlyRequestMessage(*this); }
 
 const char* RequestFailure::what() const noexcept
 {

@@ -13,7 +13,7 @@ ResponseTypeError notAList(const QString& what)
     return ResponseTypeError(QStringLiteral("Resposta inesperada do servidor: \"%1\" não é uma lista.").arg(what));
 }
 
-bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+bool isMissing(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
 } // namespace
 
@@ -26,7 +26,7 @@ QJsonObject requireObject(const QJsonValue& value, const QString& what)
 
 JsonList requireList(const QJsonValue& value, const QString& what, Absent absent)
 {
-    if (isAbsent(value) && absent == Absent::IsEmpty)
+    if (isMissing(value) && absent == Absent::IsEmpty)
         return {};
     if (!value.isArray())
         throw notAList(what);
@@ -44,7 +44,7 @@ JsonList requireList(const QJsonValue& value, const QString& what, Absent absent
 
 QStringList requireTexts(const QJsonValue& value, const QString& what, Absent absent)
 {
-    if (isAbsent(value) && absent == Absent::IsEmpty)
+    if (isMissing(value) && absent == Absent::IsEmpty)
         return {};
     if (!value.isArray())
         throw notAList(what);
@@ -58,7 +58,7 @@ QJsonObject objectOrEmpty(const QJsonValue& body) { return body.toObject(); }
 
 QJsonObject requireObjectUnlessEmpty(const QJsonValue& body)
 {
-    if (isAbsent(body))
+    if (isMissing(body))
         return {};
     return requireObject(body, replyName());
 }

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -19,6 +18,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
     virtual QCoro::Task<void> write(QString key, QString value) = 0;
     virtual QCoro::Task<void> remove(QString key) = 0;
+    // False when the keys last only as long as the program runs (a machine without a keychain).
+    virtual bool keepsKeysBetweenRuns() const { return true; }
 };
 
 class SecureStoreError : public std::runtime_error
@@ -34,6 +35,7 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
+    bool keepsKeysBetweenRuns() const override { return !withoutKeychain; }
 
     QHash<QString, QString> values;
     int reads = 0;
@@ -41,6 +43,8 @@ public:
     int removals = 0;
     bool failReads = false;
     bool failWrites = false;
+    // Plays a machine without a keychain: the keys are kept for this run only.
+    bool withoutKeychain = false;
 };
 
 } // namespace oravela

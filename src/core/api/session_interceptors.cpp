@@ -9,10 +9,10 @@
 
 namespace oravela {
 
-const Provider<LegalAcceptancePrompt> legalAcceptancePromptProvider{
-    "legalAcceptancePromptProvider", [](ProviderScope&) {
+const Provider<LegalAcceptancePrompt> legalAcceptancePromptProvider { "legalAcceptancePromptProvider",
+    [](ProviderScope&) {
         return std::make_unique<LegalAcceptancePrompt>([]() -> QCoro::Task<bool> { co_return false; });
-    }};
+    } };
 
 namespace {
 
@@ -23,8 +23,8 @@ bool hasCode(const RequestFailure& failure, QStringView code)
 
 // The prompt, shared by every request that fails while it shows. An accepted prompt counts for the
 // session that opened it.
-QCoro::Task<bool> askAndCount(LegalAcceptancePrompt prompt, std::shared_ptr<LegalAcceptanceState> legal,
-                              QString context)
+QCoro::Task<bool> askAndCount(
+    LegalAcceptancePrompt prompt, std::shared_ptr<LegalAcceptanceState> legal, QString context)
 {
     bool accepted = false;
     try {
@@ -42,12 +42,11 @@ QCoro::Task<bool> askAndCount(LegalAcceptancePrompt prompt, std::shared_ptr<Lega
 
 QString legalContext(const ApiRequest& request)
 {
-    return QString::fromUtf8(request.header("Authorization")) + u'|'
-        + QString::fromUtf8(request.header("X-Tenant-ID"));
+    return QString::fromUtf8(request.header("Authorization")) + u'|' + QString::fromUtf8(request.header("X-Tenant-ID"));
 }
 
-SessionHeaderInterceptor::SessionHeaderInterceptor(CachedSecureStorage& storage,
-                                                   std::shared_ptr<LegalAcceptanceState> legal)
+SessionHeaderInterceptor::SessionHeaderInterceptor(
+    CachedSecureStorage& storage, std::shared_ptr<LegalAcceptanceState> legal)
     : m_storage(storage)
     , m_legal(std::move(legal))
 {
@@ -88,8 +87,8 @@ QCoro::Task<FailureOutcome> ErrorBodyInterceptor::onFailure(RequestFailure failu
     co_return FailureOutcome(std::move(failure));
 }
 
-LegalAcceptanceRetryInterceptor::LegalAcceptanceRetryInterceptor(HttpClient& client, ProviderScope& scope,
-                                                                 std::shared_ptr<LegalAcceptanceState> legal)
+LegalAcceptanceRetryInterceptor::LegalAcceptanceRetryInterceptor(
+    HttpClient& client, ProviderScope& scope, std::shared_ptr<LegalAcceptanceState> legal)
     : m_client(client)
     , m_scope(scope)
     , m_legal(std::move(legal))

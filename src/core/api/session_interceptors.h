@@ -14,8 +14,7 @@ namespace oravela {
 class AccessRestrictedNotifier;
 class CachedSecureStorage;
 class ProviderScope;
-template <typename T>
-class SharedResult;
+template <typename T> class SharedResult;
 
 // The legal-acceptance prompt: answers true when the user accepted (or postponed) the pending legal
 // documents. The session installs the real dialog; until then it answers false.
@@ -74,8 +73,8 @@ class HttpClient;
 class LegalAcceptanceRetryInterceptor final : public HttpInterceptor
 {
 public:
-    LegalAcceptanceRetryInterceptor(HttpClient& client, ProviderScope& scope,
-                                    std::shared_ptr<LegalAcceptanceState> legal);
+    LegalAcceptanceRetryInterceptor(
+        HttpClient& client, ProviderScope& scope, std::shared_ptr<LegalAcceptanceState> legal);
 
     QCoro::Task<FailureOutcome> onFailure(RequestFailure failure) override;
     bool hasRequestPhase() const override { return false; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +22,7 @@ Q_SIGNALS:
 
 // The pending result of one task that any number of coroutines may wait for (a task itself can be
 // awaited once only). The task starts at construction.
-template <typename T>
-class SharedResult
+template <typename T> class SharedResult
 {
 public:
     explicit SharedResult(QCoro::Task<T> task)

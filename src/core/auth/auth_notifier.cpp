@@ -294,8 +294,6 @@ QCoro::Task<bool> AuthNotifier::applyExternalSession(
 QCoro::Task<void> AuthNotifier::logout()
 {
     const std::optional<QString> previousToken = co_await live(m_storage.read(SecureKeys::prevAuthToken));
-    const std::optional<QString> previousTenant = co_await live(m_storage.read(SecureKeys::prevTenantId));
-    const std::optional<QString> previousUnit = co_await live(m_storage.read(SecureKeys::prevUnitId));
     try {
         co_await live(m_api.logout());
     } catch (const std::exception&) {
@@ -310,17 +308,14 @@ QCoro::Task<void> AuthNotifier::logout()
         notify();
         co_return;
     }
-    co_await returnToSession(*previousToken, previousTenant, previousUnit);
+    co_await returnToSession(*previousToken);
 }
 
-// The end of a support session: the staff member's own session comes back with the clinic and unit it was
-// in, and the service's user decides the rest.
-QCoro::Task<void> AuthNotifier::returnToSession(
-    QString token, std::optional<QString> tenantId, std::optional<QString> unitId)
+// The end of a support session: the staff member's own token comes back alone; the clinic and unit are
+// those of the service's user, not those saved when the support session began.
+QCoro::Task<void> AuthNotifier::returnToSession(QString token)
 {
     co_await live(m_storage.write(SecureKeys::authToken, token));
-    co_await writeOrRemove(SecureKeys::tenantId, tenantId);
-    co_await writeOrRemove(SecureKeys::unitId, unitId);
     // Awaited into a variable: GCC 12 mis-handles the frame of a task awaited inside a condition.
     const bool resumed = co_await resumeStoredSession();
     if (!resumed)

@@ -108,7 +108,7 @@ private:
     QCoro::Task<bool> resumeStoredSession();
     QCoro::Task<bool> completeSession(QJsonObject reply);
     QCoro::Task<void> saveSessionForSupport();
-    QCoro::Task<void> returnToSession(QString token, std::optional<QString> tenantId, std::optional<QString> unitId);
+    QCoro::Task<void> returnToSession(QString token);
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> storeTenantOf(QJsonObject user);

@@ -6,7 +6,7 @@ namespace oravela {
 
 namespace {
 
-const QString dashboardPath = QStringLiteral("/dashboard");
+const QString dashboardRoute = QStringLiteral("/dashboard");
 
 bool moduleVisible(const QJsonObject& user, const QString& key)
 {
@@ -19,7 +19,7 @@ QList<AuthRouting::NavEntry> primaryNavEntries()
 {
     QList<AuthRouting::NavEntry> entries;
     for (const AppNavItem& item : buildPrimaryNav())
-        entries.append({item.path, item.moduleKey});
+        entries.append({ item.path, item.moduleKey });
     return entries;
 }
 
@@ -55,7 +55,7 @@ QString AuthRouting::homeFor(const std::optional<QJsonObject>& user, const QList
 {
     const QJsonObject map = user.value_or(QJsonObject());
     if (moduleVisible(map, QStringLiteral("dashboard")))
-        return dashboardPath;
+        return dashboardRoute;
     const QJsonObject modules = map.value(u"modules").toObject();
     for (const NavEntry& entry : primaryNav) {
         if (entry.moduleKey.isEmpty() || entry.moduleKey == u"meu_perfil")
@@ -63,7 +63,7 @@ QString AuthRouting::homeFor(const std::optional<QJsonObject>& user, const QList
         if (modules.value(entry.moduleKey).toBool(false))
             return entry.path;
     }
-    return dashboardPath;
+    return dashboardRoute;
 }
 
 QString AuthRouting::postAuthLocation(const std::optional<QJsonObject>& user)

@@ -8,10 +8,7 @@ namespace oravela {
 
 namespace {
 
-int squareSide(const QSize& size)
-{
-    return qMax(1, qMin(size.width(), size.height()));
-}
+int squareSide(const QSize& size) { return qMax(1, qMin(size.width(), size.height())); }
 
 } // namespace
 
@@ -35,13 +32,10 @@ QSize BrandMarkIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::Sta
 
 QList<QSize> BrandMarkIconEngine::availableSizes(QIcon::Mode, QIcon::State)
 {
-    return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128),
-            QSize(256, 256)};
+    return { QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64), QSize(128, 128),
+        QSize(256, 256) };
 }
 
-QIconEngine* BrandMarkIconEngine::clone() const
-{
-    return new BrandMarkIconEngine(*this);
-}
+QIconEngine* BrandMarkIconEngine::clone() const { return new BrandMarkIconEngine(*this); }
 
 } // namespace oravela

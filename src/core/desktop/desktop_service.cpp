@@ -2,6 +2,7 @@
 
 #include "core/desktop/brand_mark.h"
 #include "core/desktop/installer_hooks.h"
+#include "core/desktop/main_window_geometry.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 
@@ -13,11 +14,12 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace oravela {
 
-const Provider<DesktopService> desktopServiceProvider{
-    "desktopServiceProvider", [](ProviderScope&) { return createDesktopServiceImpl(); }};
+const Provider<DesktopService> desktopServiceProvider { "desktopServiceProvider",
+    [](ProviderScope&) { return createDesktopServiceImpl(); } };
 
 std::unique_ptr<DesktopService> createDesktopServiceImpl(DesktopServiceOptions options)
 {
@@ -68,8 +70,8 @@ void DesktopService::initialize()
 
 void DesktopService::recoverPreferences() const
 {
-    const QString folder =
-        m_options.preferencesFolder.isEmpty() ? defaultPreferencesFolder() : m_options.preferencesFolder;
+    const QString folder
+        = m_options.preferencesFolder.isEmpty() ? defaultPreferencesFolder() : m_options.preferencesFolder;
     recoverCorruptedSharedPreferencesFile(folder);
 }
 
@@ -80,23 +82,41 @@ void DesktopService::prepareWindow()
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     m_window->setWindowState(Qt::WindowNoState);
-    m_window->resize(windowSize);
-    centreWindow();
-    m_window->setMinimumSize(minimumWindowSize);
+    placeWindow();
     m_window->setWindowTitle(productName);
     m_window->setWindowIcon(programIcon());
     m_window->show();
+    // Some platforms tell the frame's size only once the window is shown.
+    const QWindow* handle = m_window->windowHandle();
+    if (handle && handle->frameMargins() != m_placedWithFrame)
+        placeWindow();
     m_window->activateWindow();
 }
 
-void DesktopService::centreWindow()
+std::optional<QRect> DesktopService::availableArea() const
 {
-    const QScreen* screen = screenUnderPointer();
-    if (!screen)
+    if (m_options.availableArea)
+        return m_options.availableArea;
+    if (const QScreen* screen = screenUnderPointer())
+        return screen->availableGeometry();
+    return std::nullopt;
+}
+
+// The usual size where the display has room for it; on a smaller display the window fills its free area
+// rather than running off it, and its minimum size never exceeds that area.
+void DesktopService::placeWindow()
+{
+    const std::optional<QRect> area = availableArea();
+    if (!area) {
+        m_window->resize(windowSize);
+        m_window->setMinimumSize(minimumWindowSize);
         return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = m_window->size();
-    m_window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+    const QWindow* handle = m_window->windowHandle();
+    m_placedWithFrame = handle ? handle->frameMargins() : QMargins();
+    const QRect geometry = mainWindowGeometry(*area, windowSize, m_placedWithFrame);
+    m_window->setMinimumSize(minimumWindowSize.boundedTo(geometry.size()));
+    m_window->setGeometry(geometry);
 }
 
 void DesktopService::setUpTray()

@@ -2,8 +2,10 @@
 
 #include "core/state/provider.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ struct DesktopServiceOptions
     QString preferencesFolder = {};
     // Whether the desktop has a notification area; unset: asked of the platform.
     std::optional<bool> trayAvailable = {};
+    // The free area of the display the window opens on; unset: that of the display under the pointer.
+    std::optional<QRect> availableArea = {};
 };
 
 // The program's gateway to the desktop: installer switches, the main window (size, place, title,
@@ -35,8 +39,8 @@ class DesktopService : public QObject
     Q_OBJECT
 
 public:
-    static constexpr QSize windowSize{1366, 860};
-    static constexpr QSize minimumWindowSize{960, 640};
+    static constexpr QSize windowSize { 1366, 860 };
+    static constexpr QSize minimumWindowSize { 960, 640 };
 
     explicit DesktopService(DesktopServiceOptions options = {}, QObject* parent = nullptr);
     ~DesktopService() override;
@@ -76,7 +80,8 @@ private:
     void recoverPreferences() const;
     void prepareWindow();
     void setUpTray();
-    void centreWindow();
+    void placeWindow();
+    std::optional<QRect> availableArea() const;
 
     DesktopServiceOptions m_options;
     bool m_initialized = false;
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QMenu> m_trayMenu;
     QSystemTrayIcon* m_tray = nullptr; // child of this service
+    QMargins m_placedWithFrame;
 };
 
 // The instance of this run; the start-up overrides it with the one it made first.

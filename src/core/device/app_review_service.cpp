@@ -40,20 +40,17 @@ bool askedRecently(const Preferences& preferences, const QDateTime& now)
 QCoro::Task<> requestReview(ReviewFacility* facility, Preferences* preferences, QDateTime now)
 {
     try {
-        if (!co_await facility->isAvailable())
+        const bool available = co_await facility->isAvailable();
+        if (!available)
             co_return;
-        (void)preferences->setValue(QString::fromLatin1(AppReviewService::lastAtKey),
-                                    double(now.toMSecsSinceEpoch()));
+        (void)preferences->setValue(QString::fromLatin1(AppReviewService::lastAtKey), double(now.toMSecsSinceEpoch()));
         co_await facility->requestReview();
     } catch (...) {
         // The prompt is a courtesy: a facility that fails simply shows nothing.
     }
 }
 
-QCoro::Task<> nothing()
-{
-    co_return;
-}
+QCoro::Task<> nothing() { co_return; }
 
 } // namespace
 
@@ -73,18 +70,11 @@ QCoro::Task<> AppReviewService::onPatientConfirmations(Preferences& preferences,
     return requestReview(m_instance.get(), &preferences, now);
 }
 
-QCoro::Task<bool> UnavailableReviewFacility::isAvailable()
-{
-    co_return false;
-}
+QCoro::Task<bool> UnavailableReviewFacility::isAvailable() { co_return false; }
 
-QCoro::Task<> UnavailableReviewFacility::requestReview()
-{
-    co_return;
-}
+QCoro::Task<> UnavailableReviewFacility::requestReview() { co_return; }
 
-const Provider<AppReviewService> appReviewServiceProvider{"appReviewServiceProvider", [](ProviderScope&) {
-    return std::make_unique<AppReviewService>(std::make_unique<UnavailableReviewFacility>());
-}};
+const Provider<AppReviewService> appReviewServiceProvider { "appReviewServiceProvider",
+    [](ProviderScope&) { return std::make_unique<AppReviewService>(std::make_unique<UnavailableReviewFacility>()); } };
 
 } // namespace oravela

@@ -3,7 +3,6 @@
 #include "core/state/provider.h"
 
 #include <QDateTime>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>

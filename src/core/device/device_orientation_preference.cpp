@@ -10,15 +10,17 @@
 namespace oravela {
 
 DeviceOrientationPreference::DeviceOrientationPreference(Preferences& preferences, QObject* parent)
-    : QObject(parent)
-    , m_preferences(preferences)
+    : DeviceOrientationPreference([&preferences]() -> Preferences& { return preferences; }, parent)
 {
 }
 
-void DeviceOrientationPreference::initialize()
+DeviceOrientationPreference::DeviceOrientationPreference(std::function<Preferences&()> preferences, QObject* parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences))
 {
-    m_initialized = true;
 }
+
+void DeviceOrientationPreference::initialize() { m_initialized = true; }
 
 void DeviceOrientationPreference::setEnabled(bool enabled)
 {
@@ -26,7 +28,7 @@ void DeviceOrientationPreference::setEnabled(bool enabled)
     m_enabled = enabled;
     observeMetrics(enabled);
     apply();
-    if (m_preferences.setValue(QString::fromLatin1(preferenceKey), enabled))
+    if (m_preferences().setValue(QString::fromLatin1(preferenceKey), enabled))
         return;
     m_enabled = previous;
     observeMetrics(previous);
@@ -46,13 +48,12 @@ void DeviceOrientationPreference::observeMetrics(bool observe)
 }
 
 // A desktop display has no orientation lock to apply.
-void DeviceOrientationPreference::apply()
-{
-}
+void DeviceOrientationPreference::apply() { }
 
-const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider{
-    "deviceOrientationPreferenceProvider", [](ProviderScope& scope) {
-        return std::make_unique<DeviceOrientationPreference>(scope.read(preferencesProvider));
-    }};
+const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider { "deviceOrientationPreferenceProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<DeviceOrientationPreference>(
+            [&scope]() -> Preferences& { return scope.read(preferencesProvider); });
+    } };
 
 } // namespace oravela

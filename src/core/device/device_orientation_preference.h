@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace oravela {
 
 class Preferences;
@@ -19,6 +21,9 @@ public:
     static constexpr const char* preferenceKey = "lock_compact_display_portrait_v1";
 
     explicit DeviceOrientationPreference(Preferences& preferences, QObject* parent = nullptr);
+    // The preferences are reached only when the flag is stored: the start-up initialises the preference
+    // before the preferences file is repaired.
+    explicit DeviceOrientationPreference(std::function<Preferences&()> preferences, QObject* parent = nullptr);
 
     // Called once by the start-up. The stored preference is not read: the flag starts off.
     void initialize();
@@ -35,7 +40,7 @@ private:
     void observeMetrics(bool observe);
     void apply();
 
-    Preferences& m_preferences;
+    std::function<Preferences&()> m_preferences;
     bool m_initialized = false;
     bool m_enabled = false;
     bool m_observing = false;

@@ -35,12 +35,9 @@ std::optional<QImage> ScreenCapture::render(QWidget* boundary, qreal ratio)
     return pixmap.toImage();
 }
 
-const Provider<ScreenCapture> screenCaptureProvider{"screenCaptureProvider",
-                                                    [](ProviderScope&) { return std::make_unique<ScreenCapture>(); }};
+const Provider<ScreenCapture> screenCaptureProvider { "screenCaptureProvider",
+    [](ProviderScope&) { return std::make_unique<ScreenCapture>(); } };
 
-std::optional<QImage> captureScreen()
-{
-    return readProvider(screenCaptureProvider).captureScreen();
-}
+std::optional<QImage> captureScreen() { return readProvider(screenCaptureProvider).captureScreen(); }
 
 } // namespace oravela

@@ -20,8 +20,8 @@
 
 namespace oravela {
 
-const Provider<CrashReporter> crashReporterProvider{"crashReporterProvider",
-                                                    [](ProviderScope&) { return std::make_unique<CrashReporter>(); }};
+const Provider<CrashReporter> crashReporterProvider { "crashReporterProvider",
+    [](ProviderScope&) { return std::make_unique<CrashReporter>(); } };
 
 namespace {
 
@@ -68,23 +68,23 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 QJsonObject eventBody(const CrashEvent& event, const CrashReportOptions& options)
 {
-    return QJsonObject{
-        {QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::Id128)},
-        {QStringLiteral("timestamp"), event.at.toString(Qt::ISODate)},
-        {QStringLiteral("level"), event.level},
-        {QStringLiteral("message"), event.message},
-        {QStringLiteral("fingerprint"), QJsonArray::fromStringList(event.fingerprint)},
-        {QStringLiteral("platform"), QStringLiteral("native")},
-        {QStringLiteral("environment"), options.environment},
-        {QStringLiteral("release"), options.release},
+    return QJsonObject {
+        { QStringLiteral("event_id"), QUuid::createUuid().toString(QUuid::Id128) },
+        { QStringLiteral("timestamp"), event.at.toString(Qt::ISODate) },
+        { QStringLiteral("level"), event.level },
+        { QStringLiteral("message"), event.message },
+        { QStringLiteral("fingerprint"), QJsonArray::fromStringList(event.fingerprint) },
+        { QStringLiteral("platform"), QStringLiteral("native") },
+        { QStringLiteral("environment"), options.environment },
+        { QStringLiteral("release"), options.release },
     };
 }
 
 CrashEvent eventFromBody(const QJsonObject& body)
 {
-    return CrashEvent{QDateTime::fromString(body.value(u"timestamp").toString(), Qt::ISODate),
-                      body.value(u"level").toString(), body.value(u"message").toString(),
-                      body.value(u"fingerprint").toVariant().toStringList()};
+    return CrashEvent { QDateTime::fromString(body.value(u"timestamp").toString(), Qt::ISODate),
+        body.value(u"level").toString(), body.value(u"message").toString(),
+        body.value(u"fingerprint").toVariant().toStringList() };
 }
 
 } // namespace
@@ -103,7 +103,7 @@ std::optional<CrashDsn> CrashDsn::parse(const QString& dsn)
         return std::nullopt;
     QUrl store = origin;
     store.setPath(QStringLiteral("/api/%1/store/").arg(project));
-    return CrashDsn{store, url.userName()};
+    return CrashDsn { store, url.userName() };
 }
 
 CrashReporter::CrashReporter() = default;
@@ -139,17 +139,17 @@ void CrashReporter::installErrorHooks()
 
 void CrashReporter::captureMessage(const QString& message, const QString& level, const QStringList& fingerprint)
 {
-    record(CrashEvent{QDateTime::currentDateTimeUtc(), level, message, fingerprint});
+    record(CrashEvent { QDateTime::currentDateTimeUtc(), level, message, fingerprint });
 }
 
 void CrashReporter::captureException(std::exception_ptr error, const QString& level, const QStringList& fingerprint)
 {
-    record(CrashEvent{QDateTime::currentDateTimeUtc(), level, messageFromError(error), fingerprint});
+    record(CrashEvent { QDateTime::currentDateTimeUtc(), level, messageFromError(error), fingerprint });
 }
 
 void CrashReporter::recordFatal(const QString& message)
 {
-    CrashEvent event{QDateTime::currentDateTimeUtc(), QStringLiteral("fatal"), redactSecrets(message), {}};
+    CrashEvent event { QDateTime::currentDateTimeUtc(), QStringLiteral("fatal"), redactSecrets(message), {} };
     m_events.append(event);
     if (!m_dsn)
         return;
@@ -181,10 +181,10 @@ void CrashReporter::send(const CrashEvent& event)
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(m_dsn->storeUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Sentry-Auth",
-                         "Sentry sentry_version=7, sentry_client=oravela/1.0, sentry_key=" + m_dsn->publicKey.toUtf8());
-    QNetworkReply* reply =
-        m_network->post(request, QJsonDocument(eventBody(event, m_options)).toJson(QJsonDocument::Compact));
+    request.setRawHeader(
+        "X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=oravela/1.0, sentry_key=" + m_dsn->publicKey.toUtf8());
+    QNetworkReply* reply
+        = m_network->post(request, QJsonDocument(eventBody(event, m_options)).toJson(QJsonDocument::Compact));
     // A report that cannot be delivered is dropped: reporting must never disturb the program.
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     ++m_sentCount;
@@ -205,8 +205,8 @@ void CrashReporter::sendPending()
 QString CrashReporter::pendingFilePath() const
 {
     const QString folder = m_options.pendingFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                               : m_options.pendingFolder;
+        ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        : m_options.pendingFolder;
     return QDir(folder).filePath(pendingFileName);
 }
 

@@ -19,9 +19,9 @@ namespace oravela {
 
 struct CrashReportOptions
 {
-    QString dsn;         // empty: reports stay on this machine
+    QString dsn; // empty: reports stay on this machine
     QString environment = QStringLiteral("production");
-    QString release;     // the build's commit id
+    QString release; // the build's commit id
     double tracesSampleRate = 0.0;
     // Where a fatal error is kept until the next start can send it; empty: the application's data folder.
     QString pendingFolder;
@@ -64,10 +64,10 @@ public:
     // Qt message. These hooks are process-wide by nature; the reporter removes them when destroyed.
     void installErrorHooks();
 
-    void captureMessage(const QString& message, const QString& level = QStringLiteral("error"),
-                        const QStringList& fingerprint = {});
-    void captureException(std::exception_ptr error, const QString& level = QStringLiteral("error"),
-                          const QStringList& fingerprint = {});
+    void captureMessage(
+        const QString& message, const QString& level = QStringLiteral("error"), const QStringList& fingerprint = {});
+    void captureException(
+        std::exception_ptr error, const QString& level = QStringLiteral("error"), const QStringList& fingerprint = {});
 
     // The last events recorded in this run (at most 50), oldest first.
     const QList<CrashEvent>& events() const { return m_events; }

@@ -13,10 +13,7 @@ namespace oravela {
 
 namespace {
 
-bool isKnown(const QJsonValue& value)
-{
-    return !value.isUndefined() && !value.isNull();
-}
+bool isKnown(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
 
 void putKnown(QJsonObject& record, const QString& key, const QJsonValue& value)
 {
@@ -34,10 +31,10 @@ QString localeTag(const QLocale& locale)
 } // namespace
 
 QJsonObject collectSupportDiagnostics(const QSizeF& windowSize, const QString& route,
-                                      const std::optional<QJsonObject>& currentUnit,
-                                      const std::optional<QJsonObject>& user, const QStringList& recentCalls)
+    const std::optional<QJsonObject>& currentUnit, const std::optional<QJsonObject>& user,
+    const QStringList& recentCalls)
 {
-    QJsonObject record{{QStringLiteral("route"), redactSecrets(route)}};
+    QJsonObject record { { QStringLiteral("route"), redactSecrets(route) } };
     if (user) {
         putKnown(record, QStringLiteral("user"), user->value(u"name"));
         putKnown(record, QStringLiteral("user_email"), user->value(u"email"));
@@ -49,12 +46,11 @@ QJsonObject collectSupportDiagnostics(const QSizeF& windowSize, const QString& r
         putKnown(record, QStringLiteral("unit"), currentUnit->value(u"name"));
     record.insert(QStringLiteral("platform"), QStringLiteral("windows"));
     record.insert(QStringLiteral("release"), BuildConfig::releaseId());
-    record.insert(QStringLiteral("screen"), QStringLiteral("%1x%2")
-                                                .arg(std::lround(windowSize.width()))
-                                                .arg(std::lround(windowSize.height())));
+    record.insert(QStringLiteral("screen"),
+        QStringLiteral("%1x%2").arg(std::lround(windowSize.width())).arg(std::lround(windowSize.height())));
     record.insert(QStringLiteral("locale"), localeTag(QLocale::system()));
     record.insert(QStringLiteral("captured_at"),
-                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     if (!recentCalls.isEmpty())
         record.insert(QStringLiteral("recent_calls"), QJsonArray::fromStringList(recentCalls));
     return record;

@@ -12,8 +12,8 @@ bool isGranted(GeoPermission permission)
     return permission == GeoPermission::whileInUse || permission == GeoPermission::always;
 }
 
-QCoro::Task<std::optional<GeoPosition>> readCurrent(GeoFacility* facility, bool allowCached,
-                                                    std::chrono::milliseconds timeLimit)
+QCoro::Task<std::optional<GeoPosition>> readCurrent(
+    GeoFacility* facility, bool allowCached, std::chrono::milliseconds timeLimit)
 {
     GeoPermission permission = facility->checkPermission();
     if (permission == GeoPermission::denied)
@@ -56,10 +56,7 @@ QCoro::Task<std::optional<GeoPosition>> getCurrentGeoPosition(bool allowCached, 
     return orNone(readCurrent(&readProvider(geoFacilityProvider), allowCached, timeLimit));
 }
 
-QCoro::Task<std::optional<GeoPosition>> getFreshGeoPosition()
-{
-    return getCurrentGeoPosition(false);
-}
+QCoro::Task<std::optional<GeoPosition>> getFreshGeoPosition() { return getCurrentGeoPosition(false); }
 
 QCoro::Task<std::optional<GeoPosition>> getGrantedGeoPosition()
 {

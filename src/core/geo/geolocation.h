@@ -14,8 +14,8 @@ namespace oravela {
 
 // Asks for the permission once when it is denied. A failed precise read falls back to the last known
 // position when a cached one is allowed, else to a second read with medium accuracy.
-QCoro::Task<std::optional<GeoPosition>> getCurrentGeoPosition(bool allowCached = true,
-                                                               std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
+QCoro::Task<std::optional<GeoPosition>> getCurrentGeoPosition(
+    bool allowCached = true, std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 // A position read now, never a cached one.
 QCoro::Task<std::optional<GeoPosition>> getFreshGeoPosition();
 // A coarse position only when the permission was already given; never asks the user.

@@ -2,7 +2,6 @@
 
 #include <QGeoPositionInfoSource>
 #include <QPointer>
-
 #include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
@@ -21,10 +20,10 @@ public:
     {
         connect(source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
             if (info.isValid())
-                finish(GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()});
+                finish(GeoPosition { info.coordinate().latitude(), info.coordinate().longitude() });
         });
         connect(source, &QGeoPositionInfoSource::errorOccurred, this,
-                [this](QGeoPositionInfoSource::Error) { finish(std::nullopt); });
+            [this](QGeoPositionInfoSource::Error) { finish(std::nullopt); });
     }
 
     std::optional<GeoPosition> position;
@@ -62,10 +61,7 @@ GeoPermission QtGeoFacility::checkPermission()
     return m_source ? GeoPermission::whileInUse : GeoPermission::deniedForever;
 }
 
-QCoro::Task<GeoPermission> QtGeoFacility::requestPermission()
-{
-    co_return checkPermission();
-}
+QCoro::Task<GeoPermission> QtGeoFacility::requestPermission() { co_return checkPermission(); }
 
 QCoro::Task<GeoPosition> QtGeoFacility::currentPosition(GeoAccuracy accuracy, std::chrono::milliseconds timeLimit)
 {
@@ -90,11 +86,11 @@ std::optional<GeoPosition> QtGeoFacility::lastKnownPosition()
     const QGeoPositionInfo info = m_source->lastKnownPosition();
     if (!info.isValid())
         return std::nullopt;
-    return GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()};
+    return GeoPosition { info.coordinate().latitude(), info.coordinate().longitude() };
 }
 
-const Provider<GeoFacility> geoFacilityProvider{"geoFacilityProvider",
-                                                [](ProviderScope&) { return std::make_unique<QtGeoFacility>(); }};
+const Provider<GeoFacility> geoFacilityProvider { "geoFacilityProvider",
+    [](ProviderScope&) { return std::make_unique<QtGeoFacility>(); } };
 
 } // namespace oravela
 

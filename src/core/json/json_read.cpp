@@ -9,10 +9,7 @@ namespace oravela {
 
 namespace {
 
-bool isAbsent(const QJsonValue& value)
-{
-    return value.isUndefined() || value.isNull();
-}
+bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
 // Qt keeps a whole number of the JSON text as a 64-bit integer when it fits, and toInteger reads it
 // exactly; it answers its default for anything else, so two defaults tell a real -1 from none.
@@ -125,20 +122,11 @@ bool readBool(const QJsonObject& record, QStringView key, bool fallback)
     return fallback;
 }
 
-QJsonObject readMap(const QJsonObject& record, QStringView key)
-{
-    return record.value(key).toObject();
-}
+QJsonObject readMap(const QJsonObject& record, QStringView key) { return record.value(key).toObject(); }
 
-QJsonArray readArray(const QJsonObject& record, QStringView key)
-{
-    return record.value(key).toArray();
-}
+QJsonArray readArray(const QJsonObject& record, QStringView key) { return record.value(key).toArray(); }
 
-JsonList readList(const QJsonObject& record, QStringView key)
-{
-    return toJsonList(record.value(key).toArray());
-}
+JsonList readList(const QJsonObject& record, QStringView key) { return toJsonList(record.value(key).toArray()); }
 
 QStringList readTexts(const QJsonObject& record, QStringView key)
 {

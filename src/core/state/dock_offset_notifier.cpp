@@ -10,13 +10,13 @@
 
 namespace oravela {
 
-const Provider<ProviderFamily<DockOffsetNotifier>> dockOffsetProvider{
-    "dockOffsetProvider", [](ProviderScope& scope) {
+const Provider<ProviderFamily<DockOffsetNotifier>> dockOffsetProvider { "dockOffsetProvider",
+    [](ProviderScope& scope) {
         Preferences& preferences = scope.read(preferencesProvider);
         return std::make_unique<ProviderFamily<DockOffsetNotifier>>([&preferences](const QString& dockId) {
             return std::make_unique<DockOffsetNotifier>(preferences, dockId);
         });
-    }};
+    } };
 
 namespace {
 
@@ -50,13 +50,13 @@ DockOffsetNotifier::DockOffsetNotifier(Preferences& preferences, QString dockId,
 void DockOffsetNotifier::dragBy(QPointF delta, QPointF maximum)
 {
     m_offset = QPointF(std::clamp(m_offset.x() - delta.x(), 0.0, std::max(0.0, maximum.x())),
-                       std::clamp(m_offset.y() - delta.y(), 0.0, std::max(0.0, maximum.y())));
+        std::clamp(m_offset.y() - delta.y(), 0.0, std::max(0.0, maximum.y())));
     notifyChanged();
 }
 
 void DockOffsetNotifier::save()
 {
-    (void)m_preferences.setValue(m_key, QJsonArray{dockNumberText(m_offset.x()), dockNumberText(m_offset.y())});
+    (void)m_preferences.setValue(m_key, QJsonArray { dockNumberText(m_offset.x()), dockNumberText(m_offset.y()) });
 }
 
 } // namespace oravela

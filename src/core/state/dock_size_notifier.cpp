@@ -10,13 +10,12 @@
 
 namespace oravela {
 
-const Provider<ProviderFamily<DockSizeNotifier>> dockSizeProvider{
-    "dockSizeProvider", [](ProviderScope& scope) {
+const Provider<ProviderFamily<DockSizeNotifier>> dockSizeProvider { "dockSizeProvider",
+    [](ProviderScope& scope) {
         Preferences& preferences = scope.read(preferencesProvider);
-        return std::make_unique<ProviderFamily<DockSizeNotifier>>([&preferences](const QString& dockId) {
-            return std::make_unique<DockSizeNotifier>(preferences, dockId);
-        });
-    }};
+        return std::make_unique<ProviderFamily<DockSizeNotifier>>(
+            [&preferences](const QString& dockId) { return std::make_unique<DockSizeNotifier>(preferences, dockId); });
+    } };
 
 namespace {
 
@@ -53,7 +52,7 @@ DockSizeNotifier::DockSizeNotifier(Preferences& preferences, QString dockId, QOb
 void DockSizeNotifier::resizeBy(QPointF delta, QSizeF current, QSizeF maximum)
 {
     m_size = QSizeF(clampAtLeast(current.width() - delta.x(), minimumSize.width(), maximum.width()),
-                    clampAtLeast(current.height() - delta.y(), minimumSize.height(), maximum.height()));
+        clampAtLeast(current.height() - delta.y(), minimumSize.height(), maximum.height()));
     notifyChanged();
 }
 
@@ -61,7 +60,8 @@ void DockSizeNotifier::save()
 {
     if (!m_size)
         return;
-    (void)m_preferences.setValue(m_key, QJsonArray{dockNumberText(m_size->width()), dockNumberText(m_size->height())});
+    (void)m_preferences.setValue(
+        m_key, QJsonArray { dockNumberText(m_size->width()), dockNumberText(m_size->height()) });
 }
 
 } // namespace oravela

@@ -20,7 +20,7 @@ class DockSizeNotifier : public Notifier
     Q_OBJECT
 
 public:
-    static constexpr QSizeF minimumSize{420, 320};
+    static constexpr QSizeF minimumSize { 420, 320 };
 
     DockSizeNotifier(Preferences& preferences, QString dockId, QObject* parent = nullptr);
 

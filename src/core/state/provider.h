@@ -10,8 +10,7 @@ class ProviderScope;
 // A named app-wide service: how to build it from the scope it lives in. Declare providers as
 // `inline const Provider<T> fooProvider{"fooProvider", [](ProviderScope& scope) { ... }};` next to T.
 // The descriptor is immutable; the instance lives in a ProviderScope.
-template <typename T>
-class Provider
+template <typename T> class Provider
 {
 public:
     using Factory = std::function<std::unique_ptr<T>(ProviderScope&)>;

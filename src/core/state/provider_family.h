@@ -10,8 +10,7 @@ namespace oravela {
 
 // One instance per key, built on first use and kept for the family's life: the value of a provider that
 // takes a parameter (a dock id, for example). Read it as `readProvider(dockOffsetProvider).of(id)`.
-template <typename T>
-class ProviderFamily
+template <typename T> class ProviderFamily
 {
 public:
     using Factory = std::function<std::unique_ptr<T>(const QString& key)>;

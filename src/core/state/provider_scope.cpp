@@ -32,10 +32,7 @@ ProviderScope& ProviderScope::current()
     return *currentScope;
 }
 
-bool ProviderScope::hasCurrent()
-{
-    return currentScope != nullptr;
-}
+bool ProviderScope::hasCurrent() { return currentScope != nullptr; }
 
 ProviderScope::Installed::Installed(ProviderScope& scope)
     : m_previous(currentScope)
@@ -43,10 +40,7 @@ ProviderScope::Installed::Installed(ProviderScope& scope)
     currentScope = &scope;
 }
 
-ProviderScope::Installed::~Installed()
-{
-    currentScope = m_previous;
-}
+ProviderScope::Installed::~Installed() { currentScope = m_previous; }
 
 ProviderScope::BuildMark::BuildMark(ProviderScope& scope, const void* key, const char* name)
     : m_scope(scope)
@@ -71,7 +65,7 @@ void* ProviderScope::find(const void* key) const
 
 void ProviderScope::store(const void* key, std::shared_ptr<void> owner, void* instance)
 {
-    m_entries.push_back(Entry{key, std::move(owner), instance});
+    m_entries.push_back(Entry { key, std::move(owner), instance });
 }
 
 void ProviderScope::ensureNotBuilt(const void* key, const char* name) const

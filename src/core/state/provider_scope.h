@@ -26,8 +26,7 @@ public:
     ~ProviderScope() override;
     Q_DISABLE_COPY_MOVE(ProviderScope)
 
-    template <typename T>
-    T& read(const Provider<T>& provider)
+    template <typename T> T& read(const Provider<T>& provider)
     {
         if (auto* found = find(&provider))
             return *static_cast<T*>(found);
@@ -42,26 +41,20 @@ public:
     }
 
     // Builds the provider's instance with `factory` instead of its own.
-    template <typename T>
-    void overrideWith(const Provider<T>& provider, typename Provider<T>::Factory factory)
+    template <typename T> void overrideWith(const Provider<T>& provider, typename Provider<T>::Factory factory)
     {
         ensureNotBuilt(&provider, provider.name());
         m_overrides[&provider] = std::make_shared<typename Provider<T>::Factory>(std::move(factory));
     }
 
     // Makes the provider answer an existing object, which the scope does not own.
-    template <typename T>
-    void overrideWithValue(const Provider<T>& provider, T& instance)
+    template <typename T> void overrideWithValue(const Provider<T>& provider, T& instance)
     {
         ensureNotBuilt(&provider, provider.name());
         store(&provider, nullptr, &instance);
     }
 
-    template <typename T>
-    bool isBuilt(const Provider<T>& provider) const
-    {
-        return find(&provider) != nullptr;
-    }
+    template <typename T> bool isBuilt(const Provider<T>& provider) const { return find(&provider) != nullptr; }
 
     // The scope the running program (or the running test) reads its services from.
     static ProviderScope& current();
@@ -99,8 +92,7 @@ private:
         const void* m_key;
     };
 
-    template <typename T>
-    typename Provider<T>::Factory overrideFor(const void* key) const
+    template <typename T> typename Provider<T>::Factory overrideFor(const void* key) const
     {
         const auto it = m_overrides.find(key);
         if (it == m_overrides.end())
@@ -118,10 +110,6 @@ private:
 };
 
 // Reads a provider from the current scope.
-template <typename T>
-T& readProvider(const Provider<T>& provider)
-{
-    return ProviderScope::current().read(provider);
-}
+template <typename T> T& readProvider(const Provider<T>& provider) { return ProviderScope::current().read(provider); }
 
 } // namespace oravela

@@ -9,15 +9,15 @@
 
 namespace oravela {
 
-const Provider<RecentPatientsNotifier> recentPatientsProvider{
-    "recentPatientsProvider", [](ProviderScope& scope) {
+const Provider<RecentPatientsNotifier> recentPatientsProvider { "recentPatientsProvider",
+    [](ProviderScope& scope) {
         auto recent = std::make_unique<RecentPatientsNotifier>(scope.read(preferencesProvider));
         AuthNotifier& auth = scope.read(authProvider);
         const auto follow = [recent = recent.get(), &auth] { recent->setUser(auth.user().value_or(QJsonObject())); };
         follow();
         QObject::connect(&auth, &Notifier::changed, recent.get(), follow);
         return recent;
-    }};
+    } };
 
 namespace {
 
@@ -41,10 +41,9 @@ RecentPatientsNotifier::RecentPatientsNotifier(Preferences& preferences, QObject
 
 QJsonObject RecentPatientsNotifier::compactPatient(const QJsonObject& patient)
 {
-    static const QStringList keys{QStringLiteral("id"),    QStringLiteral("full_name"),
-                                  QStringLiteral("photo_url"), QStringLiteral("document"),
-                                  QStringLiteral("cpf"),   QStringLiteral("legacy_patient_id"),
-                                  QStringLiteral("phone"), QStringLiteral("birth_date")};
+    static const QStringList keys { QStringLiteral("id"), QStringLiteral("full_name"), QStringLiteral("photo_url"),
+        QStringLiteral("document"), QStringLiteral("cpf"), QStringLiteral("legacy_patient_id"), QStringLiteral("phone"),
+        QStringLiteral("birth_date") };
     QJsonObject compact;
     for (const QString& key : keys) {
         const QJsonValue value = patient.value(key);
@@ -90,7 +89,7 @@ void RecentPatientsNotifier::record(const QJsonObject& patient)
     const auto id = idText(patient.value(u"id"));
     if (!id)
         return;
-    JsonList next{compactPatient(patient)};
+    JsonList next { compactPatient(patient) };
     for (const QJsonObject& entry : m_patients) {
         if (next.size() == maxPatients)
             break;

@@ -12,10 +12,8 @@
 
 namespace oravela {
 
-const Provider<Preferences> preferencesProvider{"preferencesProvider", [](ProviderScope&) {
-                                                    return std::make_unique<Preferences>(
-                                                        preferencesFilePath(defaultPreferencesFolder()));
-                                                }};
+const Provider<Preferences> preferencesProvider { "preferencesProvider",
+    [](ProviderScope&) { return std::make_unique<Preferences>(preferencesFilePath(defaultPreferencesFolder())); } };
 
 namespace {
 
@@ -90,10 +88,7 @@ bool Preferences::save() const
     return file.commit();
 }
 
-QString defaultPreferencesFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString defaultPreferencesFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 QString preferencesFilePath(const QString& folder)
 {

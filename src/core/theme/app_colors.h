@@ -48,6 +48,10 @@ struct AppColorsExt
     bool operator==(const AppColorsExt&) const = default;
 };
 
+// One colour of the set, named rather than taken: read through appColors() when drawing, it follows a
+// change of theme.
+using AppThemeColor = QColor AppColorsExt::*;
+
 // The colour set of the theme in force (dark or light); the light set when no theme is applied.
 const AppColorsExt& appColors();
 

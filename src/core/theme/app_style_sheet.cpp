@@ -44,20 +44,29 @@ QPushButton[variant="primary"]:hover { background: {sage700}; }
 QPushButton[variant="danger"] { background: {danger}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="text"] { background: transparent; border: none; color: {primary}; padding: 0 8px; font-weight: 600; }
 QPushButton[variant="text"]:hover { background: {sage50}; }
+QWidget#emailTypoHint QPushButton[variant="text"] { padding: 0 12px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
-    background: {surface}; color: {ink}; border: 1px solid {border}; border-radius: 8px;
-    padding: 0 12px; min-height: 40px; selection-background-color: {sage100}; selection-color: {ink};
+    color: {ink}; selection-background-color: {sage100}; selection-color: {ink};
 }
-QTextEdit, QPlainTextEdit { padding: 8px 12px; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QSpinBox:focus,
-QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus { border: 2px solid {focus}; }
-QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QSpinBox:disabled,
-QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled, QDateTimeEdit:disabled {
-    border-color: {borderDisabled}; color: {inkMuted};
+/* Fields are 48 px high, their text 16 px in from the outer edge and 12 px down. Line edits and text areas
+   get their 1.5 px border from AppWidgetStyle; their padding leaves room for its 1 px frame and for the
+   margin Qt keeps around the text (2 px in a line edit, 4 px in a document). The other inputs keep a
+   style-sheet border, which is whole pixels, and give up a pixel of padding for each pixel of border. */
+QLineEdit { padding: 11px 13px; min-height: 24px; }
+QTextEdit, QPlainTextEdit { padding: 7px 11px; }
+QComboBox QLineEdit, QAbstractSpinBox QLineEdit { padding: 0; min-height: 0; }
+QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QDateTimeEdit {
+    background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 0 15px; min-height: 46px;
 }
-*[error="true"] { border: 1px solid {danger}; }
-*[error="true"]:focus { border: 2px solid {danger}; }
+QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus, QDateTimeEdit:focus {
+    border: 2px solid {focus}; padding: 0 14px; min-height: 44px;
+}
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { color: {inkMuted}; }
+QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled, QDateEdit:disabled, QTimeEdit:disabled,
+QDateTimeEdit:disabled { border-color: {borderDisabled}; color: {inkMuted}; }
+QComboBox[error="true"], QAbstractSpinBox[error="true"] { border: 1px solid {danger}; }
+QComboBox[error="true"]:focus, QAbstractSpinBox[error="true"]:focus { border: 2px solid {danger}; padding: 0 14px; min-height: 44px; }
 QComboBox::drop-down { border: none; width: 28px; }
 QComboBox QAbstractItemView { background: {surface}; border: 1px solid {border}; border-radius: 8px; padding: 4px; outline: none; }
 
@@ -110,15 +119,12 @@ QColor withAlpha(QColor color, double opacity)
     return color;
 }
 
-QColor warningColor()
-{
-    return QColor::fromRgba(0xFFB4881F);
-}
+QColor warningColor() { return QColor::fromRgba(0xFFB4881F); }
 
 QString noticeRules(const AppColorsExt& colors)
 {
-    const std::pair<const char*, QColor> kinds[] = {
-        {"info", colors.info}, {"success", colors.success}, {"warning", warningColor()}, {"error", colors.danger}};
+    const std::pair<const char*, QColor> kinds[] = { { "info", colors.info }, { "success", colors.success },
+        { "warning", warningColor() }, { "error", colors.danger } };
     QString rules;
     for (const auto& [name, color] : kinds) {
         rules += QStringLiteral("QFrame#appNoticeCard[noticeKind=\"%1\"] { border-color: %2; }\n"
@@ -132,27 +138,27 @@ QString noticeRules(const AppColorsExt& colors)
 
 QString appStyleSheet(const AppColorsExt& colors, const AccentPalette& accent)
 {
-    const std::vector<std::pair<QString, QColor>> names{
-        {QStringLiteral("ink"), colors.ink},
-        {QStringLiteral("inkSoft"), colors.inkSoft},
-        {QStringLiteral("inkMuted"), colors.inkMuted},
-        {QStringLiteral("surface"), colors.surface},
-        {QStringLiteral("background"), colors.background},
-        {QStringLiteral("borderSoft"), colors.borderSoft},
-        {QStringLiteral("borderDisabled"), withAlpha(colors.border, 0.55)},
-        {QStringLiteral("border"), colors.border},
-        {QStringLiteral("danger"), colors.danger},
-        {QStringLiteral("sage50"), colors.sage50},
-        {QStringLiteral("sage100"), colors.sage100},
-        {QStringLiteral("sage300"), colors.sage300},
-        {QStringLiteral("sage700"), colors.sage700},
-        {QStringLiteral("gold200"), colors.gold200},
-        {QStringLiteral("gold600"), colors.gold600},
-        {QStringLiteral("primary"), accent.primary},
-        {QStringLiteral("onPrimary"), accent.onPrimary},
-        {QStringLiteral("secondary"), accent.secondary},
-        {QStringLiteral("onSecondary"), accent.onSecondary},
-        {QStringLiteral("focus"), accent.focus},
+    const std::vector<std::pair<QString, QColor>> names {
+        { QStringLiteral("ink"), colors.ink },
+        { QStringLiteral("inkSoft"), colors.inkSoft },
+        { QStringLiteral("inkMuted"), colors.inkMuted },
+        { QStringLiteral("surface"), colors.surface },
+        { QStringLiteral("background"), colors.background },
+        { QStringLiteral("borderSoft"), colors.borderSoft },
+        { QStringLiteral("borderDisabled"), withAlpha(colors.border, 0.55) },
+        { QStringLiteral("border"), colors.border },
+        { QStringLiteral("danger"), colors.danger },
+        { QStringLiteral("sage50"), colors.sage50 },
+        { QStringLiteral("sage100"), colors.sage100 },
+        { QStringLiteral("sage300"), colors.sage300 },
+        { QStringLiteral("sage700"), colors.sage700 },
+        { QStringLiteral("gold200"), colors.gold200 },
+        { QStringLiteral("gold600"), colors.gold600 },
+        { QStringLiteral("primary"), accent.primary },
+        { QStringLiteral("onPrimary"), accent.onPrimary },
+        { QStringLiteral("secondary"), accent.secondary },
+        { QStringLiteral("onSecondary"), accent.onSecondary },
+        { QStringLiteral("focus"), accent.focus },
     };
     QString sheet = QString::fromLatin1(sheetTemplate);
     for (const auto& [name, color] : names)

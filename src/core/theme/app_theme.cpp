@@ -2,29 +2,26 @@
 
 #include "core/state/provider_scope.h"
 #include "core/theme/app_style_sheet.h"
+#include "core/theme/app_widget_style.h"
 #include "core/theme/state/font_family_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 
 #include <QApplication>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace oravela {
 
-const Provider<AppTheme> appThemeProvider{"appThemeProvider", [](ProviderScope& scope) {
-                                              return std::make_unique<AppTheme>(scope.read(themeModeProvider),
-                                                                                scope.read(fontFamilyProvider));
-                                          }};
+const Provider<AppTheme> appThemeProvider { "appThemeProvider", [](ProviderScope& scope) {
+                                               return std::make_unique<AppTheme>(
+                                                   scope.read(themeModeProvider), scope.read(fontFamilyProvider));
+                                           } };
 
 namespace {
 
 constexpr int basePixelSize = 14;
 
-bool paletteIsDark(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
-}
+bool paletteIsDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 } // namespace
 
@@ -39,15 +36,9 @@ AppTheme::AppTheme(ThemeModeNotifier& mode, FontFamilyNotifier& fontFamily, QObj
     apply();
 }
 
-const AppColorsExt& AppTheme::colors() const
-{
-    return m_dark ? AppColorsExt::dark() : AppColorsExt::light();
-}
+const AppColorsExt& AppTheme::colors() const { return m_dark ? AppColorsExt::dark() : AppColorsExt::light(); }
 
-const AccentPalette& AppTheme::accent() const
-{
-    return m_dark ? AccentPalette::dark() : AccentPalette::light();
-}
+const AccentPalette& AppTheme::accent() const { return m_dark ? AccentPalette::dark() : AccentPalette::light(); }
 
 bool AppTheme::resolveDark() const
 {
@@ -62,16 +53,13 @@ bool AppTheme::resolveDark() const
     return false;
 }
 
-QFont AppTheme::font() const
-{
-    return fontIn(m_fontFamily.family());
-}
+QFont AppTheme::font() const { return fontIn(m_fontFamily.family()); }
 
 QFont AppTheme::fontIn(const std::optional<QString>& family)
 {
     QFont font;
     // DejaVu stands in where the chosen family is not installed.
-    font.setFamilies({family.value_or(QString::fromLatin1(defaultFontFamily)), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({ family.value_or(QString::fromLatin1(defaultFontFamily)), QStringLiteral("DejaVu Sans") });
     font.setPixelSize(basePixelSize);
     return font;
 }
@@ -101,15 +89,19 @@ QPalette AppTheme::palette() const
     palette.setColor(QPalette::Mid, c.border);
     palette.setColor(QPalette::Dark, c.inkMuted);
     palette.setColor(QPalette::Shadow, a.shadowBase);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(QPalette::Disabled, role, c.inkMuted);
     return palette;
 }
 
 void AppTheme::useWidgetStyle()
 {
-    if (QApplication::style()->name() != u"fusion")
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The application owns its style; asking it rather than the style in force, which the style sheet wraps.
+    if (qApp->findChild<AppWidgetStyle*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* style = new AppWidgetStyle;
+    style->setParent(qApp);
+    QApplication::setStyle(style);
 }
 
 void AppTheme::apply()

@@ -32,8 +32,8 @@ public:
     const AppColorsExt& colors() const;
     const AccentPalette& accent() const;
     QFont font() const;
-    // Makes Fusion, which the theme draws on, the application's widget style (once). The start-up calls it
-    // before the first widget exists, so that no widget is polished by another style first.
+    // Makes AppWidgetStyle (Fusion with the theme's inputs) the application's widget style (once). The start-up calls
+    // it before the first widget exists, so that no widget is polished by another style first.
     static void useWidgetStyle();
     // The UI font in `family` (the default family when unset), with the fallback where it is missing.
     static QFont fontIn(const std::optional<QString>& family);

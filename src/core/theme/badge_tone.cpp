@@ -16,19 +16,19 @@ BadgeColors badgeColors(BadgeTone tone, const AppColorsExt& colors)
 {
     switch (tone) {
     case BadgeTone::neutral:
-        return {colors.background, colors.inkSoft};
+        return { colors.background, colors.inkSoft };
     case BadgeTone::sage:
-        return {colors.sage50, colors.sage800};
+        return { colors.sage50, colors.sage800 };
     case BadgeTone::gold:
-        return {colors.gold50, colors.gold700};
+        return { colors.gold50, colors.gold700 };
     case BadgeTone::success:
-        return {tint(colors.success), colors.success};
+        return { tint(colors.success), colors.success };
     case BadgeTone::danger:
-        return {tint(colors.danger), colors.danger};
+        return { tint(colors.danger), colors.danger };
     case BadgeTone::info:
-        return {tint(colors.info), colors.info};
+        return { tint(colors.info), colors.info };
     }
-    return {colors.background, colors.inkSoft};
+    return { colors.background, colors.inkSoft };
 }
 
 BadgeTone badgeToneFromColorName(const QString& name)

@@ -18,14 +18,8 @@ FontDatabaseWarmUp::FontDatabaseWarmUp()
     m_thread->start();
 }
 
-FontDatabaseWarmUp::~FontDatabaseWarmUp()
-{
-    wait();
-}
+FontDatabaseWarmUp::~FontDatabaseWarmUp() { wait(); }
 
-void FontDatabaseWarmUp::wait()
-{
-    m_thread->wait();
-}
+void FontDatabaseWarmUp::wait() { m_thread->wait(); }
 
 } // namespace oravela

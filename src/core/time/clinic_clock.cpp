@@ -5,8 +5,8 @@
 
 namespace oravela {
 
-const Provider<ClinicClock> clinicClockProvider{"clinicClockProvider",
-                                                [](ProviderScope&) { return std::make_unique<ClinicClock>(); }};
+const Provider<ClinicClock> clinicClockProvider { "clinicClockProvider",
+    [](ProviderScope&) { return std::make_unique<ClinicClock>(); } };
 
 ClinicClock::ClinicClock(QObject* parent)
     : Notifier(parent)
@@ -21,10 +21,7 @@ void ClinicClock::setOffsetMinutes(std::optional<int> minutes)
     notifyChanged();
 }
 
-void ClinicClock::setInstantSource(InstantSource source)
-{
-    m_instantSource = std::move(source);
-}
+void ClinicClock::setInstantSource(InstantSource source) { m_instantSource = std::move(source); }
 
 QDateTime ClinicClock::currentInstant() const
 {

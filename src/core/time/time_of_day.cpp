@@ -4,10 +4,7 @@
 
 namespace oravela {
 
-QString formatTimeOfDay(QTime time)
-{
-    return time.toString(QStringLiteral("HH:mm"));
-}
+QString formatTimeOfDay(QTime time) { return time.toString(QStringLiteral("HH:mm")); }
 
 std::optional<QTime> parseTimeOfDay(const QString& text)
 {
@@ -22,9 +19,6 @@ std::optional<QTime> parseTimeOfDay(const QString& text)
     return QTime(hour, minute);
 }
 
-bool isValidTimeOfDay(const QString& text)
-{
-    return parseTimeOfDay(text).has_value();
-}
+bool isValidTimeOfDay(const QString& text) { return parseTimeOfDay(text).has_value(); }
 
 } // namespace oravela

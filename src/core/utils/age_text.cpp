@@ -24,15 +24,9 @@ QString plural(int count, const QString& singular, const QString& pluralWord)
     return QString::number(count) + u' ' + (count == 1 ? singular : pluralWord);
 }
 
-QString monthsText(int months)
-{
-    return plural(months, QStringLiteral("mês"), QStringLiteral("meses"));
-}
+QString monthsText(int months) { return plural(months, QStringLiteral("mês"), QStringLiteral("meses")); }
 
-QString daysText(int days)
-{
-    return plural(days, QStringLiteral("dia"), QStringLiteral("dias"));
-}
+QString daysText(int days) { return plural(days, QStringLiteral("dia"), QStringLiteral("dias")); }
 
 } // namespace
 
@@ -54,7 +48,7 @@ std::optional<AgeParts> ageParts(const QString& birthDate, QDate today)
     }
     if (years < 0)
         return std::nullopt;
-    return AgeParts{years, months, days};
+    return AgeParts { years, months, days };
 }
 
 QString formatAge(const QString& birthDate, QDate today)

@@ -13,10 +13,7 @@ namespace oravela {
 
 namespace {
 
-bool isDigitChar(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigitChar(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The characters the currency reader keeps, with "," turned into the decimal point.
 QString amountCharacters(const QString& text)
@@ -103,13 +100,13 @@ const std::shared_ptr<CpfCnpjInputFormatter>& AppMasks::cpfCnpj()
 const std::shared_ptr<CharacterFilter>& AppMasks::decimal()
 {
     static const auto filter = std::make_shared<CharacterFilter>(
-        CharacterFilter::Options{[](QChar c) { return isDigitChar(c) || c == u','; }});
+        CharacterFilter::Options { [](QChar c) { return isDigitChar(c) || c == u','; } });
     return filter;
 }
 
 const std::shared_ptr<CharacterFilter>& AppMasks::digitsOnly()
 {
-    static const auto filter = std::make_shared<CharacterFilter>(CharacterFilter::Options{isDigitChar});
+    static const auto filter = std::make_shared<CharacterFilter>(CharacterFilter::Options { isDigitChar });
     return filter;
 }
 
@@ -118,10 +115,7 @@ std::unique_ptr<CurrencyInputFormatter> AppMasks::currency(bool allowNegative)
     return std::make_unique<CurrencyInputFormatter>(allowNegative);
 }
 
-std::unique_ptr<PatternMask> AppMasks::newCpf()
-{
-    return std::make_unique<PatternMask>(cpfPattern);
-}
+std::unique_ptr<PatternMask> AppMasks::newCpf() { return std::make_unique<PatternMask>(cpfPattern); }
 
 std::unique_ptr<PatternMask> AppMasks::newCep(const QString& initialText)
 {
@@ -133,20 +127,11 @@ std::unique_ptr<PatternMask> AppMasks::newPhone(const QString& initialText)
     return std::make_unique<PatternMask>(mobilePattern, initialText);
 }
 
-std::unique_ptr<PatternMask> AppMasks::newDate()
-{
-    return std::make_unique<PatternMask>(datePattern);
-}
+std::unique_ptr<PatternMask> AppMasks::newDate() { return std::make_unique<PatternMask>(datePattern); }
 
-std::unique_ptr<PatternMask> AppMasks::newTime()
-{
-    return std::make_unique<PatternMask>(timePattern);
-}
+std::unique_ptr<PatternMask> AppMasks::newTime() { return std::make_unique<PatternMask>(timePattern); }
 
-QString AppMasks::strip(QStringView text)
-{
-    return digitsOf(text);
-}
+QString AppMasks::strip(QStringView text) { return digitsOf(text); }
 
 QString AppMasks::formatDocument(const QString& text)
 {

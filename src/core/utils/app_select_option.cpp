@@ -43,12 +43,12 @@ QList<AppSelectOption> labeledValueOptions(const QList<std::pair<QVariant, QStri
 
 QList<AppSelectOption> sortAppSelectOptionsByLabel(const QList<AppSelectOption>& options)
 {
-    const auto firstValued = std::find_if(options.begin(), options.end(),
-                                          [](const AppSelectOption& option) { return option.hasValue(); });
+    const auto firstValued
+        = std::find_if(options.begin(), options.end(), [](const AppSelectOption& option) { return option.hasValue(); });
     QList<AppSelectOption> sorted(options.begin(), firstValued);
     QList<std::pair<QString, AppSelectOption>> rest;
     for (auto it = firstValued; it != options.end(); ++it)
-        rest.append({foldSearchText(it->label), *it});
+        rest.append({ foldSearchText(it->label), *it });
     std::stable_sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : rest)
         sorted.append(entry.second);

@@ -18,7 +18,7 @@ void AppSelectOptionModel::setSelectedValue(const QVariant& value)
 {
     m_selected = value;
     if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole});
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
 }
 
 void AppSelectOptionModel::setQuery(const QString& query)
@@ -36,10 +36,7 @@ void AppSelectOptionModel::refilter()
     endResetModel();
 }
 
-const AppSelectOption& AppSelectOptionModel::optionAt(int row) const
-{
-    return m_options.at(m_rows.at(row));
-}
+const AppSelectOption& AppSelectOptionModel::optionAt(int row) const { return m_options.at(m_rows.at(row)); }
 
 int AppSelectOptionModel::rowCount(const QModelIndex& parent) const
 {

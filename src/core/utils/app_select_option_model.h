@@ -26,7 +26,7 @@ public:
     explicit AppSelectOptionModel(QObject* parent = nullptr);
 
     void setOptions(QList<AppSelectOption> options,
-                    SelectOptionFilter::Fields fields = SelectOptionFilter::Fields::LabelAndSubtitle);
+        SelectOptionFilter::Fields fields = SelectOptionFilter::Fields::LabelAndSubtitle);
     void setSelectedValue(const QVariant& value);
     void setQuery(const QString& query);
 

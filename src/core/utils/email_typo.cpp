@@ -13,12 +13,22 @@ namespace {
 // In order of preference: the big international webmails first, then the Brazilian portals.
 const QStringList& knownDomains()
 {
-    static const QStringList domains{
-        QStringLiteral("gmail.com"),      QStringLiteral("hotmail.com"),   QStringLiteral("outlook.com"),
-        QStringLiteral("yahoo.com"),      QStringLiteral("yahoo.com.br"),  QStringLiteral("hotmail.com.br"),
-        QStringLiteral("outlook.com.br"), QStringLiteral("live.com"),      QStringLiteral("icloud.com"),
-        QStringLiteral("msn.com"),        QStringLiteral("uol.com.br"),    QStringLiteral("bol.com.br"),
-        QStringLiteral("terra.com.br"),   QStringLiteral("ig.com.br"),     QStringLiteral("globo.com"),
+    static const QStringList domains {
+        QStringLiteral("gmail.com"),
+        QStringLiteral("hotmail.com"),
+        QStringLiteral("outlook.com"),
+        QStringLiteral("yahoo.com"),
+        QStringLiteral("yahoo.com.br"),
+        QStringLiteral("hotmail.com.br"),
+        QStringLiteral("outlook.com.br"),
+        QStringLiteral("live.com"),
+        QStringLiteral("icloud.com"),
+        QStringLiteral("msn.com"),
+        QStringLiteral("uol.com.br"),
+        QStringLiteral("bol.com.br"),
+        QStringLiteral("terra.com.br"),
+        QStringLiteral("ig.com.br"),
+        QStringLiteral("globo.com"),
         QStringLiteral("r7.com"),
     };
     return domains;
@@ -27,19 +37,19 @@ const QStringList& knownDomains()
 // Real domains one edit away from a listed one; never "corrected".
 const QStringList& acceptedDomains()
 {
-    static const QStringList domains{QStringLiteral("ymail.com"), QStringLiteral("mail.com"),
-                                     QStringLiteral("email.com"), QStringLiteral("yahoo.com.ar")};
+    static const QStringList domains { QStringLiteral("ymail.com"), QStringLiteral("mail.com"),
+        QStringLiteral("email.com"), QStringLiteral("yahoo.com.ar") };
     return domains;
 }
 
 // Typos the distance rule misses or gets wrong.
 const QHash<QString, QString>& fixedCorrections()
 {
-    static const QHash<QString, QString> corrections{
-        {QStringLiteral("gmail"), QStringLiteral("gmail.com")},
-        {QStringLiteral("hotmail"), QStringLiteral("hotmail.com")},
-        {QStringLiteral("outlook"), QStringLiteral("outlook.com")},
-        {QStringLiteral("gmail.com.br"), QStringLiteral("gmail.com")},
+    static const QHash<QString, QString> corrections {
+        { QStringLiteral("gmail"), QStringLiteral("gmail.com") },
+        { QStringLiteral("hotmail"), QStringLiteral("hotmail.com") },
+        { QStringLiteral("outlook"), QStringLiteral("outlook.com") },
+        { QStringLiteral("gmail.com.br"), QStringLiteral("gmail.com") },
     };
     return corrections;
 }
@@ -60,7 +70,7 @@ int editDistance(const QString& a, const QString& b)
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= m; ++j) {
             const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost });
             if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }

@@ -30,9 +30,6 @@ QString fillMaskPattern(QStringView pattern, QStringView text)
     return out;
 }
 
-int maskSlotCount(QStringView pattern)
-{
-    return int(pattern.count(kSlot));
-}
+int maskSlotCount(QStringView pattern) { return int(pattern.count(kSlot)); }
 
 } // namespace oravela

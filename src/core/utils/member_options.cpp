@@ -23,10 +23,7 @@ QVariant idAsText(const QJsonObject& member)
     return id ? QVariant(*id) : QVariant();
 }
 
-QString nameOf(const QJsonObject& member)
-{
-    return member.value(u"name").toString();
-}
+QString nameOf(const QJsonObject& member) { return member.value(u"name").toString(); }
 
 } // namespace
 
@@ -42,15 +39,9 @@ QString memberLabel(const QJsonObject& member)
     return QStringLiteral("Membro");
 }
 
-QString memberLabelOf(const std::optional<QJsonObject>& member)
-{
-    return member ? memberLabel(*member) : QString();
-}
+QString memberLabelOf(const std::optional<QJsonObject>& member) { return member ? memberLabel(*member) : QString(); }
 
-AppSelectOption memberOption(const QJsonObject& member)
-{
-    return personOption(member, idAsText(member));
-}
+AppSelectOption memberOption(const QJsonObject& member) { return personOption(member, idAsText(member)); }
 
 AppSelectOption memberOptionInt(const QJsonObject& member)
 {
@@ -83,7 +74,7 @@ AppSelectOption memberOptionByName(const QJsonObject& member)
 
 QList<AppSelectOption> memberSelectOptions(const JsonList& members, const QString& emptyLabel)
 {
-    QList<AppSelectOption> options{labeledValueOption(emptyLabel, {})};
+    QList<AppSelectOption> options { labeledValueOption(emptyLabel, {}) };
     for (const QJsonObject& member : members)
         options.append(memberOption(member));
     return options;
@@ -91,7 +82,7 @@ QList<AppSelectOption> memberSelectOptions(const JsonList& members, const QStrin
 
 QList<AppSelectOption> memberSelectOptionsInt(const JsonList& members, const QString& emptyLabel)
 {
-    QList<AppSelectOption> options{labeledValueOption(emptyLabel, {})};
+    QList<AppSelectOption> options { labeledValueOption(emptyLabel, {}) };
     for (const QJsonObject& member : members)
         options.append(memberOptionInt(member));
     return options;
@@ -100,12 +91,25 @@ QList<AppSelectOption> memberSelectOptionsInt(const JsonList& members, const QSt
 QString shortProfessionalName(const QString& name)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    static const QStringList titles{
-        QStringLiteral("dr"),   QStringLiteral("dra"),   QStringLiteral("drª"),  QStringLiteral("enf"),
-        QStringLiteral("enfa"), QStringLiteral("enfª"),  QStringLiteral("enfº"), QStringLiteral("enf°"),
-        QStringLiteral("tec"),  QStringLiteral("téc"),   QStringLiteral("tecn"), QStringLiteral("prof"),
-        QStringLiteral("profa"), QStringLiteral("profª"), QStringLiteral("esp"), QStringLiteral("nutri"),
-        QStringLiteral("psic"), QStringLiteral("ft"),
+    static const QStringList titles {
+        QStringLiteral("dr"),
+        QStringLiteral("dra"),
+        QStringLiteral("drª"),
+        QStringLiteral("enf"),
+        QStringLiteral("enfa"),
+        QStringLiteral("enfª"),
+        QStringLiteral("enfº"),
+        QStringLiteral("enf°"),
+        QStringLiteral("tec"),
+        QStringLiteral("téc"),
+        QStringLiteral("tecn"),
+        QStringLiteral("prof"),
+        QStringLiteral("profa"),
+        QStringLiteral("profª"),
+        QStringLiteral("esp"),
+        QStringLiteral("nutri"),
+        QStringLiteral("psic"),
+        QStringLiteral("ft"),
     };
     const QString cleaned = name.trimmed().replace(spaces, QStringLiteral(" "));
     const QStringList words = cleaned.split(u' ');

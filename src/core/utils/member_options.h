@@ -24,10 +24,10 @@ AppSelectOption memberOptionUserId(const QJsonObject& member);
 AppSelectOption memberOptionByName(const QJsonObject& member);
 
 // A value-less option labelled `emptyLabel`, then one option per member.
-QList<AppSelectOption> memberSelectOptions(const JsonList& members,
-                                           const QString& emptyLabel = QStringLiteral("Ninguém"));
-QList<AppSelectOption> memberSelectOptionsInt(const JsonList& members,
-                                              const QString& emptyLabel = QStringLiteral("Nenhum"));
+QList<AppSelectOption> memberSelectOptions(
+    const JsonList& members, const QString& emptyLabel = QStringLiteral("Ninguém"));
+QList<AppSelectOption> memberSelectOptionsInt(
+    const JsonList& members, const QString& emptyLabel = QStringLiteral("Nenhum"));
 
 // "Dr. João Silva Santos" → "Dr. João": a title and the first name, for names of three words or more.
 QString shortProfessionalName(const QString& name);

@@ -49,15 +49,9 @@ QString moneyFromCents(std::optional<qint64> cents, const QString& empty, bool h
     return formatCents(*cents);
 }
 
-bool pricesHidden(const QJsonObject& record)
-{
-    return record.value(u"prices_hidden").toBool(false);
-}
+bool pricesHidden(const QJsonObject& record) { return record.value(u"prices_hidden").toBool(false); }
 
-bool costsHidden(const QJsonObject& record)
-{
-    return record.value(u"costs_hidden").toBool(false);
-}
+bool costsHidden(const QJsonObject& record) { return record.value(u"costs_hidden").toBool(false); }
 
 std::optional<QString> hiddenValuePaymentReason(const QJsonObject& entry)
 {
@@ -76,8 +70,8 @@ bool userSeesValues(const QJsonObject& user, QStringView permission)
     if (!permissions.isArray() || permissions.toArray().isEmpty())
         return true;
     const QJsonArray list = permissions.toArray();
-    return std::any_of(list.begin(), list.end(),
-                       [permission](const QJsonValue& value) { return value.toString() == permission; });
+    return std::any_of(
+        list.begin(), list.end(), [permission](const QJsonValue& value) { return value.toString() == permission; });
 }
 
 } // namespace oravela

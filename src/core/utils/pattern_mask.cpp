@@ -24,17 +24,15 @@ ReplacedStretch replacedStretch(const TextEditValue& before, const TextEditValue
     int prefix = 0;
     while (prefix < oldText.size() && prefix < newText.size() && oldText.at(prefix) == newText.at(prefix))
         ++prefix;
-    const int selectionStart = std::clamp(std::min(before.selectionStart, before.selectionEnd), 0,
-                                          int(oldText.size()));
-    const int selectionEnd = std::clamp(std::max(before.selectionStart, before.selectionEnd), 0,
-                                        int(oldText.size()));
+    const int selectionStart = std::clamp(std::min(before.selectionStart, before.selectionEnd), 0, int(oldText.size()));
+    const int selectionEnd = std::clamp(std::max(before.selectionStart, before.selectionEnd), 0, int(oldText.size()));
     const int start = std::min(prefix, selectionStart);
     const int maxSuffix = std::min(int(oldText.size()) - std::max(start, selectionEnd), int(newText.size()) - start);
     int suffix = 0;
     while (suffix < maxSuffix && oldText.at(oldText.size() - 1 - suffix) == newText.at(newText.size() - 1 - suffix))
         ++suffix;
     const int oldEnd = int(oldText.size()) - suffix;
-    return {start, oldEnd, newText.mid(start, newText.size() - suffix - start)};
+    return { start, oldEnd, newText.mid(start, newText.size() - suffix - start) };
 }
 
 int digitCountBefore(const QString& text, int position)
@@ -64,10 +62,7 @@ PatternMask::PatternMask(QString pattern, const QString& initialText)
         resetTo(initialText);
 }
 
-QString PatternMask::maskText(QStringView raw) const
-{
-    return fillMaskPattern(m_pattern, raw);
-}
+QString PatternMask::maskText(QStringView raw) const { return fillMaskPattern(m_pattern, raw); }
 
 QString PatternMask::resetTo(QStringView text)
 {

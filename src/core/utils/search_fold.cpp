@@ -9,15 +9,32 @@ namespace {
 char16_t foldLowerCase(char16_t c)
 {
     switch (c) {
-    case u'á': case u'à': case u'â': case u'ã': case u'ä':
+    case u'á':
+    case u'à':
+    case u'â':
+    case u'ã':
+    case u'ä':
         return u'a';
-    case u'é': case u'è': case u'ê': case u'ë':
+    case u'é':
+    case u'è':
+    case u'ê':
+    case u'ë':
         return u'e';
-    case u'í': case u'ì': case u'î': case u'ï':
+    case u'í':
+    case u'ì':
+    case u'î':
+    case u'ï':
         return u'i';
-    case u'ó': case u'ò': case u'ô': case u'õ': case u'ö':
+    case u'ó':
+    case u'ò':
+    case u'ô':
+    case u'õ':
+    case u'ö':
         return u'o';
-    case u'ú': case u'ù': case u'û': case u'ü':
+    case u'ú':
+    case u'ù':
+    case u'û':
+    case u'ü':
         return u'u';
     case u'ç':
         return u'c';

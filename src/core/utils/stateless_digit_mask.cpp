@@ -8,10 +8,7 @@ namespace oravela {
 
 namespace {
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The caret after `digitsBefore` digits, moved over the literals that follow up to the next digit.
 int caretAfterDigits(const QString& text, int digitsBefore)
@@ -37,17 +34,14 @@ StatelessDigitMask::StatelessDigitMask(QString pattern)
 {
 }
 
-QString StatelessDigitMask::maskText(QStringView text) const
-{
-    return fillMaskPattern(m_pattern, text);
-}
+QString StatelessDigitMask::maskText(QStringView text) const { return fillMaskPattern(m_pattern, text); }
 
 TextEditValue StatelessDigitMask::formatEdit(const TextEditValue&, const TextEditValue& newValue)
 {
     const QString digits = digitsOf(newValue.text).left(maskSlotCount(m_pattern));
     const int caret = std::clamp(newValue.caret(), 0, int(newValue.text.size()));
-    const int digitsBeforeCaret = std::min(int(digitsOf(QStringView(newValue.text).left(caret)).size()),
-                                           int(digits.size()));
+    const int digitsBeforeCaret
+        = std::min(int(digitsOf(QStringView(newValue.text).left(caret)).size()), int(digits.size()));
     const QString text = fillMaskPattern(m_pattern, digits);
     return TextEditValue::withCaret(text, caretAfterDigits(text, digitsBeforeCaret));
 }

@@ -9,10 +9,7 @@ namespace oravela {
 
 namespace {
 
-bool isAbsent(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
+bool isAbsent(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 std::optional<double> asNumber(const QVariant& value)
 {
@@ -51,11 +48,7 @@ std::optional<QDateTime> asDate(const QVariant& value)
     return std::nullopt;
 }
 
-template <typename T>
-int threeWay(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
+template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 } // namespace
 

@@ -17,12 +17,12 @@ struct TextEditValue
     static TextEditValue withCaret(QString text, int caret)
     {
         const int clamped = std::clamp(caret, 0, int(text.size()));
-        return {std::move(text), clamped, clamped};
+        return { std::move(text), clamped, clamped };
     }
     static TextEditValue withCaretAtEnd(QString text)
     {
         const int end = int(text.size());
-        return {std::move(text), end, end};
+        return { std::move(text), end, end };
     }
     int caret() const { return selectionEnd; }
 

@@ -47,7 +47,7 @@ std::optional<WhatsappFallback> whatsappFallback(std::exception_ptr error)
     const QString number = body->value(u"fallback_number").toString();
     if (!message || number.isEmpty())
         return std::nullopt;
-    return WhatsappFallback{number, *message};
+    return WhatsappFallback { number, *message };
 }
 
 bool openOsWhatsapp(const QString& number)

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"
@@ -45,7 +46,7 @@ QWidget* ForgotPasswordScreen::buildForm()
         [](const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Informe o e-mail") : QString(); });
     connect(m_email, &AuthTextField::textEdited, this, [this] { setError({}); });
     connect(m_email, &AuthTextField::submitted, this, &ForgotPasswordScreen::submit);
-    column->addWidget(m_email);
+    column->addWidget(new EmailTypoHint(m_email->edit(), m_email));
 
     m_submit = new GoldGradientButton(QStringLiteral("Enviar link"));
     connect(m_submit, &QAbstractButton::clicked, this, &ForgotPasswordScreen::submit);

@@ -2,11 +2,13 @@
 
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/support_session_end.h"
 #include "features/auth/widgets/auth_icons.h"
 #include "features/auth/widgets/support_session_button.h"
 #include "features/auth/widgets/support_session_label.h"
+#include "features/team_chat/support_ticket_launcher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,7 +36,7 @@ ImpersonationChip::ImpersonationChip(QWidget* parent)
     row->addWidget(m_ticket);
     row->addWidget(m_end);
 
-    connect(m_ticket, &QPushButton::clicked, this, &ImpersonationChip::ticketRequested);
+    connect(m_ticket, &QPushButton::clicked, this, &ImpersonationChip::openTicket);
     connect(m_end, &QPushButton::clicked, this, &ImpersonationChip::endSession);
     connect(&m_auth, &AuthNotifier::changed, this, &ImpersonationChip::render);
     render();
@@ -83,6 +85,16 @@ void ImpersonationChip::endSession()
         m_ending = ending;
         render();
     });
+}
+
+// The ticket is written as the support agent, not as the user whose session is open.
+void ImpersonationChip::openTicket()
+{
+    const SupportTicketLauncher& launcher = readProvider(supportTicketLauncherProvider);
+    if (launcher.isAvailable())
+        launcher.open(this, SupportTicketStart { .openAsStaff = true });
+    else
+        AppNotice::info(this, QStringLiteral("A abertura de chamados ainda não está disponível nesta versão."));
 }
 
 void ImpersonationChip::paintEvent(QPaintEvent*)

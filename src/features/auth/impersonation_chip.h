@@ -22,10 +22,6 @@ public:
     QPushButton* ticketButton() const { return m_ticket; }
     QPushButton* endButton() const { return m_end; }
 
-Q_SIGNALS:
-    // "Chamado": the shell opens the support-ticket composer as support staff.
-    void ticketRequested();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -34,6 +30,7 @@ protected:
 private:
     void render();
     void endSession();
+    void openTicket();
 
     AuthNotifier& m_auth;
     QPushButton* m_ticket;

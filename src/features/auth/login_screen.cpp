@@ -1,5 +1,6 @@
 #include "features/auth/login_screen.h"
 
+#include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/desktop_browser_login.h"
@@ -10,6 +11,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/utils/after_next_frame.h"
+#include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_forgot_password_link.h"
@@ -62,6 +64,10 @@ LoginScreen::LoginScreen(QWidget* parent)
     setAuthPage(this, buildForm(), 208, 420);
     connect(&m_auth, &AuthNotifier::changed, this, &LoginScreen::render);
     render();
+    whileAlive(this, readProvider(secureStorageProvider).keepsKeysBetweenRuns(), [this](bool kept) {
+        if (!kept)
+            showSessionNotKept();
+    });
     // After the first frame: the page shows at once and the Google button appears when the service has it.
     afterNextFrame(this, [this] { loadGoogleConfig(); });
 }
@@ -95,7 +101,7 @@ QWidget* LoginScreen::buildForm()
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_email->setValidator(
         [](const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("Informe o e-mail") : QString(); });
-    column->addWidget(m_email);
+    column->addWidget(new EmailTypoHint(m_email->edit(), m_email));
     column->addSpacing(8);
 
     m_password = new AuthTextField(QStringLiteral("Senha"), AuthIconKind::lock);
@@ -221,6 +227,17 @@ void LoginScreen::showFailure(std::exception_ptr error)
 {
     if (m_session)
         m_session->setLoginError(messageFromError(error)); // notifies: the page renders it
+}
+
+// The token is never written in the clear, so without a keychain every start asks for the password again:
+// better said here than found out.
+void LoginScreen::showSessionNotKept()
+{
+    QLabel* note = authNote(QStringLiteral("Este computador não tem um cofre de senhas: você precisará entrar a cada "
+                                           "vez que abrir o programa."));
+    m_formColumn->insertWidget(m_formColumn->indexOf(m_errorBanner), note);
+    m_formColumn->insertSpacing(m_formColumn->indexOf(m_errorBanner), 12);
+    note->show();
 }
 
 void LoginScreen::retryRestore()

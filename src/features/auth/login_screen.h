@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <exception>
-
 #include <memory>
 
 class QLabel;
@@ -48,6 +47,7 @@ private:
     void loadGoogleConfig();
     void retryRestore();
     void showFailure(std::exception_ptr error);
+    void showSessionNotKept();
 
     AuthNotifier& m_auth;
     QPointer<AuthNotifier> m_session;

@@ -56,10 +56,10 @@ HomeShell::HomeShell(QWidget* parent)
         setHoverExpanded(false);
     };
 
-    m_panel = new NavigationPanel({ .go = goTo,
-                                      .beforeNavigate = {},
-                                      .logout = [this] { logout(); },
-                                      .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
+    m_panel = new NavigationPanel(
+        { .go = goTo, .beforeNavigate = {}, .logout = [this] { logout(); }, .toggle = reduceAction([this] {
+             m_collapsed.setCollapsed(true);
+         }) },
         m_body);
     m_rail = new NavigationRail(goTo, unpin, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
@@ -95,11 +95,8 @@ HomeShell::HomeShell(QWidget* parent)
 
     m_bottomNav = new MobileBottomNav(
         goTo, [this] { m_drawer->open(); }, this);
-    m_drawer = new ShellDrawer({ .go = goTo,
-                                   .beforeNavigate = {},
-                                   .logout = [this] { logout(); },
-                                   .toggle = std::nullopt },
-        this);
+    m_drawer = new ShellDrawer(
+        { .go = goTo, .beforeNavigate = {}, .logout = [this] { logout(); }, .toggle = std::nullopt }, this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

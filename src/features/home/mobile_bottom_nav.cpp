@@ -3,6 +3,9 @@
 #include "core/navigation/nav_catalogue.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/home/nav_icon_painter.h"
 #include "features/home/retire_children.h"
 
@@ -29,6 +32,8 @@ public:
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setFocusPolicy(Qt::TabFocus);
+        new EnterKeyClick(this);
     }
 
 protected:
@@ -43,6 +48,7 @@ protected:
             painter.setBrush(colors.sage100);
             painter.drawRoundedRect(pill, 15, 15);
         }
+        paintFocusRing(painter, *this, QRectF(rect()).adjusted(4, 4, -4, -4), 12, currentAccent().focus);
         const QColor color = m_selected ? colors.sage800 : colors.inkMuted;
         painter.drawPixmap(QPointF(pill.center().x() - 11, pill.center().y() - 11), navIconPixmap(m_icon, color, 22));
         QFont small = font();

@@ -3,9 +3,9 @@
 #include "core/navigation/module_sub_nav_rules.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
-#include "core/widgets/foundation/window_resize_watcher.h"
 
 #include <QLabel>
 #include <QPainter>

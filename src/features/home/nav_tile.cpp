@@ -1,5 +1,7 @@
 #include "features/home/nav_tile.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "features/home/nav_icon_painter.h"
 #include "features/home/shell_palette.h"
 
@@ -17,6 +19,9 @@ NavTile::NavTile(const AppNavItem& item, bool selected, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover); // repaints on hover changes
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached with Tab only: a click navigates and needs no focus ring left behind.
+    setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
 }
 
 void NavTile::setSelected(bool selected)
@@ -41,6 +46,7 @@ void NavTile::paintEvent(QPaintEvent*)
         painter.setBrush(fill);
         painter.drawRoundedRect(box, 8, 8);
     }
+    paintFocusRing(painter, *this, box, 8, ShellPalette::white(0.9));
     const QColor iconColor = m_selected ? QColor(Qt::white) : ShellPalette::white(0.85);
     const QColor textColor = m_selected ? QColor(Qt::white) : ShellPalette::white(0.9);
     painter.drawPixmap(QPointF(14, box.center().y() - 10), navIconPixmap(m_item.icon, iconColor, 20));

@@ -1,6 +1,7 @@
 #include "features/home/navigation_panel.h"
 
 #include "core/navigation/nav_catalogue.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/home/nav_scroll_area.h"
 #include "features/home/nav_tile.h"
@@ -72,7 +73,8 @@ NavigationPanel::NavigationPanel(NavigationPanelActions actions, QWidget* parent
     column->setSpacing(0);
     column->addWidget(m_hint, 1);
     column->addWidget(divider(this, QMargins(16, 4, 16, 4)));
-    column->addWidget(new SidebarFooterActions(footer, this));
+    m_footer = new SidebarFooterActions(footer, this);
+    column->addWidget(m_footer);
 }
 
 void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& currentPath)
@@ -113,6 +115,12 @@ void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& cu
     }
     layout->addStretch();
     showFreshChildren(m_list);
+    // Tab reads the entries top to bottom before the hint and the footer under them.
+    QList<QWidget*> order(m_tiles.begin(), m_tiles.end());
+    order.append(m_hint->hintButton());
+    for (QAbstractButton* cell : m_footer->findChildren<QAbstractButton*>())
+        order.append(cell);
+    chainTabOrder(order);
 }
 
 QStringList NavigationPanel::sectionHeaders() const

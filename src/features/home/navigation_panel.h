@@ -51,6 +51,7 @@ private:
     NavigationPanelActions m_actions;
     QWidget* m_list;
     ScrollMoreHint* m_hint;
+    SidebarFooterActions* m_footer = nullptr;
     QList<NavTile*> m_tiles;
     QList<AppNavItem> m_items;
 };

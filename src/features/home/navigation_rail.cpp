@@ -1,6 +1,10 @@
 #include "features/home/navigation_rail.h"
 
 #include "core/navigation/nav_catalogue.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/delayed_tool_tip.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/tab_chain.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "features/home/nav_icon_painter.h"
 #include "features/home/nav_scroll_area.h"
@@ -16,6 +20,8 @@ namespace oravela {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // One icon of the rail (or its pin button): a rounded box filled with the accent colour when chosen.
 class RailButton : public QAbstractButton
 {
@@ -29,6 +35,9 @@ public:
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover); // repaints on hover changes
         setFixedHeight(40);
+        setFocusPolicy(Qt::TabFocus);
+        new EnterKeyClick(this);
+        new DelayedToolTip(this, 400ms);
     }
     bool isSelected() const { return m_selected; }
 
@@ -45,6 +54,7 @@ protected:
             painter.setBrush(fill);
             painter.drawRoundedRect(QRectF(rect()), 8, 8);
         }
+        paintFocusRing(painter, *this, QRectF(rect()), 8, ShellPalette::white(0.9));
         const QColor color = m_selected ? QColor(Qt::white) : ShellPalette::white(m_idleOpacity);
         painter.drawPixmap(QPointF((width() - 20) / 2.0, (height() - 20) / 2.0), navIconPixmap(m_icon, color, 20));
     }
@@ -65,7 +75,7 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
     setObjectName(QStringLiteral("navigationRail"));
     setFixedWidth(railWidth);
 
-    auto* hint = new ScrollMoreHint(
+    m_hint = new ScrollMoreHint(
         navScrollArea(m_list), QStringLiteral("Mais"), ShellPalette::current().panel, Qt::white, this);
 
     m_pin = new RailButton(NavIcon::pin, false, 0.7, this);
@@ -76,7 +86,7 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 8);
     column->setSpacing(0);
-    column->addWidget(hint, 1);
+    column->addWidget(m_hint, 1);
     auto* pinRow = new QHBoxLayout();
     pinRow->setContentsMargins(8, 0, 8, 0);
     pinRow->addWidget(m_pin);
@@ -101,6 +111,10 @@ void NavigationRail::setItems(const QList<AppNavItem>& items, const QString& cur
     }
     layout->addStretch();
     showFreshChildren(m_list);
+    // Tab reads the entries top to bottom before the hint and the pin under them.
+    QList<QWidget*> order(m_buttons.begin(), m_buttons.end());
+    order.append({ m_hint->hintButton(), m_pin });
+    chainTabOrder(order);
 }
 
 void NavigationRail::paintEvent(QPaintEvent*)

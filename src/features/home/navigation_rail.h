@@ -11,6 +11,8 @@ class QAbstractButton;
 
 namespace oravela {
 
+class ScrollMoreHint;
+
 // The collapsed sidebar: one icon per entry, no section headers, and the pin button that expands it again.
 class NavigationRail : public QWidget
 {
@@ -36,6 +38,7 @@ protected:
 private:
     std::function<void(const QString&)> m_go;
     QWidget* m_list;
+    ScrollMoreHint* m_hint = nullptr;
     QAbstractButton* m_pin;
     QList<QAbstractButton*> m_buttons;
 };

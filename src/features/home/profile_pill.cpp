@@ -1,6 +1,10 @@
 #include "features/home/profile_pill.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/select/app_select_avatar.h"
 
 #include <QHBoxLayout>
@@ -19,6 +23,8 @@ ProfilePill::ProfilePill(QWidget* parent)
     setAccessibleName(QStringLiteral("Meu perfil"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover); // repaints on hover changes
+    setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont nameFont = m_name->font();
@@ -51,13 +57,15 @@ QSize ProfilePill::sizeHint() const { return layout()->sizeHint(); }
 
 void ProfilePill::paintEvent(QPaintEvent*)
 {
-    if (!underMouse())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors().sage50);
-    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const qreal radius = height() / 2.0;
+    if (underMouse()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(appColors().sage50);
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    paintFocusRing(painter, *this, QRectF(rect()), radius, currentAccent().focus);
 }
 
 } // namespace oravela

@@ -3,6 +3,8 @@
 #include "features/home/shell_palette.h"
 #include "features/home/shell_unit_switcher.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -33,7 +35,8 @@ ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     m_units->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: rgba(255,255,255,26); border: 1px solid rgba(255,255,255,40);"
         " text-align: left; padding: 8px 12px; min-height: 48px; }"
-        "QPushButton:hover { background: rgba(255,255,255,46); }"));
+        "QPushButton:hover { background: rgba(255,255,255,46); }"
+        "QPushButton:focus { border: 2px solid rgba(255,255,255,230); }"));
     connect(m_units, &ShellUnitSwitcher::chosen, this, &ShellDrawer::close);
 
     auto* column = new QVBoxLayout(m_sheet);
@@ -41,6 +44,8 @@ ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     column->setSpacing(8);
     column->addWidget(m_units);
     column->addWidget(m_panel, 1);
+    // Holds the focus while open, so that Esc reaches it, without being a Tab stop of its own.
+    setFocusPolicy(Qt::ClickFocus);
     hide();
 }
 
@@ -48,10 +53,29 @@ void ShellDrawer::open()
 {
     setGeometry(parentWidget()->rect());
     raise();
+    if (isHidden())
+        m_focusBefore = QApplication::focusWidget();
     show();
+    setFocus(Qt::PopupFocusReason);
 }
 
-void ShellDrawer::close() { hide(); }
+void ShellDrawer::close()
+{
+    if (isHidden())
+        return;
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+    hide();
+    if (hadFocus && m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+}
+
+void ShellDrawer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 void ShellDrawer::resizeEvent(QResizeEvent*) { m_sheet->setGeometry(0, 0, qMin(drawerWidth, width()), height()); }
 

@@ -2,6 +2,7 @@
 
 #include "features/home/navigation_panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace oravela {
@@ -9,7 +10,7 @@ namespace oravela {
 class ShellUnitSwitcher;
 
 // The drawer of narrow windows: over a dimmed page, the clinic and unit switcher above the sidebar panel.
-// A click on the dimmed part closes it.
+// A click on the dimmed part or Esc closes it; the keyboard focus moves into it while it is open.
 class ShellDrawer : public QWidget
 {
     Q_OBJECT
@@ -27,12 +28,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* m_sheet;
     ShellUnitSwitcher* m_units;
     NavigationPanel* m_panel;
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace oravela

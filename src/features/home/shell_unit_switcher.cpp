@@ -5,6 +5,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/home/nav_icon_painter.h"
 
@@ -28,6 +29,7 @@ ShellUnitSwitcher::ShellUnitSwitcher(Form form, QWidget* parent)
     setToolTip(QStringLiteral("Trocar clínica ou unidade"));
     setCursor(Qt::PointingHandCursor);
     setMenu(m_menu);
+    new EnterKeyClick(this);
     connect(m_menu, &QMenu::aboutToShow, this, &ShellUnitSwitcher::fillMenu);
     if (form == Form::compact) {
         setStyleSheet(QStringLiteral("QPushButton { padding: 0 30px 0 12px; }"
@@ -58,13 +60,12 @@ void ShellUnitSwitcher::fillMenu()
     const std::optional<QJsonObject>& user = m_auth.user();
     if (!user)
         return;
-    const QString currentTenant = jsonIdAsString(user->value(u"current_tenant_id")).value_or(QString());
     if (m_auth.tenants().size() > 1) {
         m_menu->addSection(QStringLiteral("Clínicas"));
         for (const QJsonObject& tenant : m_auth.tenants()) {
             QAction* action = m_menu->addAction(tenant.value(u"name").toString());
             action->setCheckable(true);
-            action->setChecked(idOf(tenant) == currentTenant);
+            action->setChecked(isCurrent(true, idOf(tenant)));
             connect(action, &QAction::triggered, this, [this, id = idOf(tenant)] { switchTo(true, id); });
         }
     }
@@ -72,24 +73,36 @@ void ShellUnitSwitcher::fillMenu()
     if (units.isEmpty())
         return;
     m_menu->addSection(QStringLiteral("Unidades"));
-    const QString currentUnit = idOf(m_auth.currentUnit().value_or(QJsonObject()));
     for (const QJsonObject& unit : units) {
         QAction* action = m_menu->addAction(unit.value(u"name").toString());
         action->setCheckable(true);
-        action->setChecked(!m_auth.isAllUnitsScope() && idOf(unit) == currentUnit);
+        action->setChecked(isCurrent(false, idOf(unit)));
         connect(action, &QAction::triggered, this, [this, id = idOf(unit)] { switchTo(false, id); });
     }
     if (m_auth.canUseAllUnitsScope()) {
         QAction* all = m_menu->addAction(QStringLiteral("Todas as unidades"));
         all->setCheckable(true);
-        all->setChecked(m_auth.isAllUnitsScope());
+        all->setChecked(isCurrent(false, QStringLiteral("all")));
         connect(all, &QAction::triggered, this, [this] { switchTo(false, QStringLiteral("all")); });
     }
 }
 
+// Whether the choice is where the user already works ("all" for all units).
+bool ShellUnitSwitcher::isCurrent(bool tenant, const QString& id) const
+{
+    const std::optional<QJsonObject>& user = m_auth.user();
+    if (!user)
+        return false;
+    if (tenant)
+        return id == jsonIdAsString(user->value(u"current_tenant_id")).value_or(QString());
+    if (id == u"all")
+        return m_auth.isAllUnitsScope();
+    return !m_auth.isAllUnitsScope() && id == idOf(m_auth.currentUnit().value_or(QJsonObject()));
+}
+
 void ShellUnitSwitcher::switchTo(bool tenant, const QString& id)
 {
-    if (m_busy)
+    if (m_busy || isCurrent(tenant, id))
         return;
     m_busy = true;
     render();

@@ -30,6 +30,7 @@ private:
     void render();
     void fillMenu();
     void switchTo(bool tenant, const QString& id);
+    bool isCurrent(bool tenant, const QString& id) const;
 
     AuthNotifier& m_auth;
     Form m_form;

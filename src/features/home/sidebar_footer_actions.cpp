@@ -1,5 +1,7 @@
 #include "features/home/sidebar_footer_actions.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "features/home/nav_icon_painter.h"
 #include "features/home/shell_palette.h"
 
@@ -18,6 +20,8 @@ SidebarFooterCell::SidebarFooterCell(const SidebarFooterAction& action, QWidget*
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover); // repaints on hover changes
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     if (action.action)
         connect(this, &QAbstractButton::clicked, this, action.action);
 }
@@ -33,6 +37,7 @@ void SidebarFooterCell::paintEvent(QPaintEvent*)
         painter.setBrush(ShellPalette::white(0.10));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
+    paintFocusRing(painter, *this, QRectF(rect()), 8, ShellPalette::white(0.9));
     const QColor color = ShellPalette::white(0.85);
     painter.drawPixmap(QPointF((width() - 20) / 2.0, 6), navIconPixmap(m_icon, color, 20));
     QFont small = font();

@@ -1,7 +1,11 @@
 #include "features/home/top_bar_brand.h"
 
 #include "core/desktop/brand_mark.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 
@@ -23,6 +27,8 @@ TopBarBrand::TopBarBrand(TopBarBrandMark mark, int height, QWidget* parent)
     setAccessibleName(QStringLiteral("Oravela"));
     setToolTip(QStringLiteral("Oravela"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     setMark(mark, height);
 }
 
@@ -49,6 +55,7 @@ void TopBarBrand::paintEvent(QPaintEvent*)
     const int seal = m_mark == TopBarBrandMark::wordmark ? int(m_height * 0.86) : m_height;
     const int top = (m_height - seal) / 2;
     painter.drawPixmap(QRect(0, top, seal, seal), brandMarkPixmap(seal));
+    paintFocusRing(painter, *this, QRectF(rect()), 8, currentAccent().focus);
     if (m_mark != TopBarBrandMark::wordmark)
         return;
     QFont wordFont = font();

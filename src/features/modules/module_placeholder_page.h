@@ -5,6 +5,7 @@
 namespace oravela {
 
 // The page of a module whose screens are not part of the program yet: the module's title on the page.
+// Outside the logged-in shell it also offers "Voltar", since nothing else leads away from it.
 class ModulePlaceholderPage : public QWidget
 {
     Q_OBJECT

@@ -4,16 +4,14 @@
 
 #include "wait_for.h"
 
-#include <gtest/gtest.h>
-
 #include <exception>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace oravela::tests {
 
 // Runs the task and answers the error it ended with (nullptr when it succeeded).
-template <typename T>
-std::exception_ptr errorOf(QCoro::Task<T> task)
+template <typename T> std::exception_ptr errorOf(QCoro::Task<T> task)
 {
     try {
         waitForTask(std::move(task));
@@ -26,8 +24,7 @@ std::exception_ptr errorOf(QCoro::Task<T> task)
 }
 
 // Runs the task and answers its RequestFailure; fails the test when it ends otherwise.
-template <typename T>
-std::optional<RequestFailure> requestFailureOf(QCoro::Task<T> task)
+template <typename T> std::optional<RequestFailure> requestFailureOf(QCoro::Task<T> task)
 {
     const std::exception_ptr error = errorOf(std::move(task));
     try {

@@ -4,11 +4,7 @@
 #include "core/api/file/file_api.h"
 #include "core/api/notification/notification_api.h"
 
-#include "api_areas.h"
-#include "api_test_helpers.h"
-#include "dev_context.h"
-#include "routes/routes.h"
-#include "service_fixture.h"
+#include "screen_fixture.h"
 #include "wait_for.h"
 
 #include <QJsonArray>
@@ -20,35 +16,11 @@ using namespace oravela::tests;
 
 namespace {
 
-class DevServiceTest : public ServiceTest
-{
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        m_context = std::make_unique<dev::DevContext>(service());
-        dev::registerAuthRoutes(*m_context);
-        dev::registerPlatformRoutes(*m_context);
-        const ApiResponse login = waitForTask(
-            scope()
-                .read(httpClientProvider)
-                .send(ApiRequest::post(apiPath({ u"auth", u"login" }))
-                          .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "demo1234" } })));
-        // Through the cache: the first request has already cached the token as absent.
-        waitForTask(scope()
-                        .read(secureStorageProvider)
-                        .write(SecureKeys::authToken, login.json.toObject().value("token").toString()));
-    }
-
-    ApiAreas api() { return ApiAreas(scope()); }
-
-private:
-    std::unique_ptr<dev::DevContext> m_context;
-};
+using PlatformRoutesTest = DemoClinicTest;
 
 } // namespace
 
-TEST_F(DevServiceTest, NotificationsCanBeListedAndRead)
+TEST_F(PlatformRoutesTest, NotificationsCanBeListedAndRead)
 {
     const QJsonObject list = waitForTask(api().notifications().getNotifications());
     const QJsonArray notifications = list.value("notifications").toArray();
@@ -67,7 +39,7 @@ TEST_F(DevServiceTest, NotificationsCanBeListedAndRead)
         QJsonObject { { "agenda", QJsonObject { { "appointment.confirmed", false } } } }));
 }
 
-TEST_F(DevServiceTest, FilesUploadThroughStorageAndTheService)
+TEST_F(PlatformRoutesTest, FilesUploadThroughStorageAndTheService)
 {
     EXPECT_TRUE(waitForTask(api().files().getFilesStorageConfig()).value("enabled").toBool());
     const QString presigned
@@ -85,7 +57,7 @@ TEST_F(DevServiceTest, FilesUploadThroughStorageAndTheService)
     }
 }
 
-TEST_F(DevServiceTest, EditorDraftsSurviveDismissAndGoOnDelete)
+TEST_F(PlatformRoutesTest, EditorDraftsSurviveDismissAndGoOnDelete)
 {
     EXPECT_EQ(waitForTask(api().files().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
     waitForTask(api().files().saveEditorDraft("clinical_note", QJsonObject { { "ops", QJsonArray {} } }, "patient:1"));
@@ -97,7 +69,7 @@ TEST_F(DevServiceTest, EditorDraftsSurviveDismissAndGoOnDelete)
     EXPECT_EQ(waitForTask(api().files().fetchEditorDraft("clinical_note", "patient:1")), std::nullopt);
 }
 
-TEST_F(DevServiceTest, ShellSignalsAndSearch)
+TEST_F(PlatformRoutesTest, ShellSignalsAndSearch)
 {
     waitForTask(api().notifications().sendPresenceHeartbeat("tablet"));
     EXPECT_FALSE(waitForTask(api().notifications().getRealtimeUrl()).value_or(QString()).isEmpty());
@@ -107,7 +79,8 @@ TEST_F(DevServiceTest, ShellSignalsAndSearch)
         api().notifications().answerInAppSurvey(survey->value("id").toString(), QJsonObject { { "score", 9 } }));
     EXPECT_EQ(waitForTask(api().notifications().getPendingInAppSurvey()), std::nullopt);
     EXPECT_EQ(waitForTask(api().notifications().getPatientConfirmationsCount()), 3);
-    const JsonList groups = waitForTask(api().notifications().globalSearch("Ana"));
-    ASSERT_FALSE(groups.isEmpty());
-    EXPECT_EQ(groups.first().value("type").toString(), QStringLiteral("staff"));
+    QStringList groupTypes;
+    for (const QJsonObject& group : waitForTask(api().notifications().globalSearch("Ana")))
+        groupTypes.append(group.value("type").toString());
+    EXPECT_TRUE(groupTypes.contains(QStringLiteral("staff"))) << groupTypes.join(u',').toStdString();
 }

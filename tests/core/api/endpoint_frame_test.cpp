@@ -17,9 +17,8 @@
 
 #include <QJsonArray>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
@@ -73,8 +72,8 @@ TEST_F(EndpointTest, ResultShapes)
         FakeAnswer::json(QJsonObject { { "a", QJsonArray { QJsonObject { { "id", 1 } } } }, { "b", QJsonArray {} } }));
     service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject { { "n", 3.7 } }));
 
-    EXPECT_NE(
-        messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"))).indexOf("objeto"),
+    EXPECT_NE(messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items")))
+                  .indexOf("objeto"),
         -1);
     EXPECT_THROW(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items")), ResponseTypeError);
     EXPECT_TRUE(
@@ -249,7 +248,7 @@ TEST_F(EndpointTest, UploadTicketOrAnswerWithoutIdIsInvalid)
         "POST", "/v1/files/upload-url", FakeAnswer::json(QJsonObject { { "file", QJsonObject { { "id", "f" } } } }));
     EXPECT_EQ(messageFromError(errorOf(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
         QStringLiteral("Resposta de upload inválida."));
-    service().on("POST", "/v1/files/upload-url",
+    service().replace("POST", "/v1/files/upload-url",
         FakeAnswer::json(QJsonObject { { "upload_url", "http://x" }, { "headers", QJsonObject {} } }));
     EXPECT_THROW(
         waitForTask(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment")), ResponseTypeError);
@@ -301,7 +300,7 @@ TEST_F(EndpointTest, NotificationListIsNormalized)
     EXPECT_EQ(last().queryValue("limit"), QStringLiteral("30"));
 
     const QJsonArray items { QJsonObject { { "id", 1 }, { "read_at", QJsonValue::Null } } };
-    service().on("GET", "/v1/notifications",
+    service().replace("GET", "/v1/notifications",
         FakeAnswer::json(QJsonObject { { "notifications", items }, { "unread_count", 4 }, { "extra", true } }));
     EXPECT_EQ(waitForTask(notifications().getNotifications()),
         (QJsonObject { { "notifications", items }, { "unread_count", 4 } }));
@@ -317,9 +316,9 @@ TEST_F(EndpointTest, ShellSignals)
 
     service().on("GET", "/v1/in-app-survey", FakeAnswer::empty(204));
     EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey()), std::nullopt);
-    service().on("GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject { { "data", QJsonValue::Null } }));
+    service().replace("GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject { { "data", QJsonValue::Null } }));
     EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey()), std::nullopt);
-    service().on(
+    service().replace(
         "GET", "/v1/in-app-survey", FakeAnswer::json(QJsonObject { { "data", QJsonObject { { "id", "s1" } } } }));
     EXPECT_EQ(waitForTask(notifications().getPendingInAppSurvey())->value("id").toString(), QStringLiteral("s1"));
 

@@ -16,18 +16,12 @@ namespace {
 
 RequestFailure answered(int status, const QJsonValue& body = QJsonValue::Undefined)
 {
-    return RequestFailure(ApiRequest{}, status, body, {});
+    return RequestFailure(ApiRequest {}, status, body, {});
 }
 
-RequestFailure unanswered(Kind kind)
-{
-    return RequestFailure(kind, ApiRequest{});
-}
+RequestFailure unanswered(Kind kind) { return RequestFailure(kind, ApiRequest {}); }
 
-QJsonObject message(const QString& text)
-{
-    return QJsonObject{{QStringLiteral("message"), text}};
-}
+QJsonObject message(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
 
 } // namespace
 
@@ -39,18 +33,18 @@ TEST(ErrorTexts, ServiceMessageFromErrorBody)
         QJsonValue body;
         std::optional<QString> expected;
     };
-    const QJsonObject fieldList{{"message", "The given data was invalid."},
-                                {"errors", QJsonObject{{"email", QJsonArray{"O e-mail é obrigatório."}}}}};
-    const QJsonObject emptyThenText{{"errors", QJsonObject{{"a", QJsonArray{}}, {"b", "Nome curto."}}}};
+    const QJsonObject fieldList { { "message", "The given data was invalid." },
+        { "errors", QJsonObject { { "email", QJsonArray { "O e-mail é obrigatório." } } } } };
+    const QJsonObject emptyThenText { { "errors", QJsonObject { { "a", QJsonArray {} }, { "b", "Nome curto." } } } };
     const Case cases[] = {
-        {"field list beats generic message", fieldList, QStringLiteral("O e-mail é obrigatório.")},
-        {"empty list skipped, text taken", emptyThenText, QStringLiteral("Nome curto.")},
-        {"plain message", message("Paciente já existe."), QStringLiteral("Paciente já existe.")},
-        {"generic server text", message("Bad Gateway"), std::nullopt},
-        {"generic validation text", message("Os dados fornecidos são inválidos."), std::nullopt},
-        {"empty message", message(""), std::nullopt},
-        {"not an object", QJsonValue(QStringLiteral("<html>")), std::nullopt},
-        {"absent", QJsonValue::Undefined, std::nullopt},
+        { "field list beats generic message", fieldList, QStringLiteral("O e-mail é obrigatório.") },
+        { "empty list skipped, text taken", emptyThenText, QStringLiteral("Nome curto.") },
+        { "plain message", message("Paciente já existe."), QStringLiteral("Paciente já existe.") },
+        { "generic server text", message("Bad Gateway"), std::nullopt },
+        { "generic validation text", message("Os dados fornecidos são inválidos."), std::nullopt },
+        { "empty message", message(""), std::nullopt },
+        { "not an object", QJsonValue(QStringLiteral("<html>")), std::nullopt },
+        { "absent", QJsonValue::Undefined, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,39 +63,41 @@ TEST(ErrorTexts, FailureTextsByKindAndStatus)
         QString friendly;
         QString forScreens;
     };
-    const QJsonObject validation{{"message", "Os dados fornecidos são inválidos."}};
+    const QJsonObject validation { { "message", "Os dados fornecidos são inválidos." } };
     const Case cases[] = {
-        {"connect time-out", unanswered(Kind::ConnectionTimeout), "Sem conexão com o servidor. Verifique sua internet.",
-         "A API demorou para responder. Tente novamente."},
-        {"send time-out", unanswered(Kind::SendTimeout), "Sem conexão com o servidor. Verifique sua internet.",
-         "A API demorou para responder. Tente novamente."},
-        {"receive time-out", unanswered(Kind::ReceiveTimeout), "Sem conexão com o servidor. Verifique sua internet.",
-         "A API demorou para responder. Tente novamente."},
-        {"connection error", unanswered(Kind::ConnectionError), "Sem conexão com o servidor. Verifique sua internet.",
-         "Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra rede (os "
-         "dados do celular, por exemplo)."},
-        {"cancelled", unanswered(Kind::Cancelled), "Não foi possível concluir a operação. Tente novamente.",
-         "Não foi possível completar a operação."},
-        {"401", answered(401, message("Unauthenticated.")), "Sua sessão expirou. Entre novamente.",
-         "Unauthenticated."},
-        {"401 without body", answered(401), "Sua sessão expirou. Entre novamente.", "Sessão expirada. Entre novamente."},
-        {"403 without body", answered(403), "Você não tem permissão para realizar esta ação.",
-         "Você não tem permissão para esta ação."},
-        {"404 with message", answered(404, message("Not found")), "Registro não encontrado.", "Not found"},
-        {"422 generic validation", answered(422, validation), "Os dados fornecidos são inválidos.",
-         "Verifique os dados informados."},
-        {"422 without body", answered(422), "Alguns campos são inválidos. Revise e tente novamente.",
-         "Verifique os dados informados."},
-        {"429 Too Many", answered(429, message("Too Many Attempts.")),
-         "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts."},
-        {"400 without body", answered(400), "Não foi possível concluir a operação. Tente novamente.",
-         "Não foi possível completar a operação."},
-        {"500 message without code", answered(500, message("Falha ao gerar.")),
-         "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar."},
-        {"503 message with code", answered(503, QJsonObject{{"message", "Manutenção até 14h."}, {"code", "maint"}}),
-         "Manutenção até 14h.", "Manutenção até 14h."},
-        {"502 generic", answered(502, message("Bad Gateway")), "Erro no servidor. Tente novamente em instantes.",
-         "Erro no servidor. Tente novamente em instantes."},
+        { "connect time-out", unanswered(Kind::ConnectionTimeout),
+            "Sem conexão com o servidor. Verifique sua internet.", "A API demorou para responder. Tente novamente." },
+        { "send time-out", unanswered(Kind::SendTimeout), "Sem conexão com o servidor. Verifique sua internet.",
+            "A API demorou para responder. Tente novamente." },
+        { "receive time-out", unanswered(Kind::ReceiveTimeout), "Sem conexão com o servidor. Verifique sua internet.",
+            "A API demorou para responder. Tente novamente." },
+        { "connection error", unanswered(Kind::ConnectionError), "Sem conexão com o servidor. Verifique sua internet.",
+            "Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra rede (os "
+            "dados do celular, por exemplo)." },
+        { "cancelled", unanswered(Kind::Cancelled), "Não foi possível concluir a operação. Tente novamente.",
+            "Não foi possível completar a operação." },
+        { "401", answered(401, message("Unauthenticated.")), "Sua sessão expirou. Entre novamente.",
+            "Unauthenticated." },
+        { "401 without body", answered(401), "Sua sessão expirou. Entre novamente.",
+            "Sessão expirada. Entre novamente." },
+        { "403 without body", answered(403), "Você não tem permissão para realizar esta ação.",
+            "Você não tem permissão para esta ação." },
+        { "404 with message", answered(404, message("Not found")), "Registro não encontrado.", "Not found" },
+        { "422 generic validation", answered(422, validation), "Os dados fornecidos são inválidos.",
+            "Verifique os dados informados." },
+        { "422 without body", answered(422), "Alguns campos são inválidos. Revise e tente novamente.",
+            "Verifique os dados informados." },
+        { "429 Too Many", answered(429, message("Too Many Attempts.")),
+            "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
+        { "400 without body", answered(400), "Não foi possível concluir a operação. Tente novamente.",
+            "Não foi possível completar a operação." },
+        { "500 message without code", answered(500, message("Falha ao gerar.")),
+            "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar." },
+        { "503 message with code",
+            answered(503, QJsonObject { { "message", "Manutenção até 14h." }, { "code", "maint" } }),
+            "Manutenção até 14h.", "Manutenção até 14h." },
+        { "502 generic", answered(502, message("Bad Gateway")), "Erro no servidor. Tente novamente em instantes.",
+            "Erro no servidor. Tente novamente em instantes." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,18 +114,20 @@ TEST(ErrorTexts, FallbackReplacesOnlyGeneralTexts)
     EXPECT_EQ(messageFromRequestError(answered(422), fallback), fallback);
     EXPECT_EQ(messageFromRequestError(answered(409), fallback), fallback);
     EXPECT_EQ(messageFromRequestError(unanswered(Kind::Other), fallback), fallback);
-    EXPECT_EQ(messageFromRequestError(answered(403), fallback), QStringLiteral("Você não tem permissão para esta ação."));
+    EXPECT_EQ(
+        messageFromRequestError(answered(403), fallback), QStringLiteral("Você não tem permissão para esta ação."));
     EXPECT_EQ(messageFromRequestError(answered(500), fallback),
-              QStringLiteral("Erro no servidor. Tente novamente em instantes."));
-    EXPECT_EQ(messageFromRequestError(answered(422, message("CPF inválido.")), fallback), QStringLiteral("CPF inválido."));
+        QStringLiteral("Erro no servidor. Tente novamente em instantes."));
+    EXPECT_EQ(
+        messageFromRequestError(answered(422, message("CPF inválido.")), fallback), QStringLiteral("CPF inválido."));
 }
 
 TEST(ErrorTexts, LocalizeServerErrorBodyReplacesOnlyGeneric5xxMessages)
 {
-    RequestFailure badGateway = answered(502, QJsonObject{{"message", "Bad Gateway"}, {"trace", "x"}});
+    RequestFailure badGateway = answered(502, QJsonObject { { "message", "Bad Gateway" }, { "trace", "x" } });
     localizeServerErrorBody(badGateway);
     EXPECT_EQ(badGateway.body().toObject().value("message").toString(),
-              QStringLiteral("Erro no servidor. Tente novamente em instantes."));
+        QStringLiteral("Erro no servidor. Tente novamente em instantes."));
     EXPECT_EQ(badGateway.body().toObject().value("trace").toString(), QStringLiteral("x"));
 
     RequestFailure specific = answered(500, message("Falha ao gerar."));
@@ -151,11 +149,12 @@ TEST(ErrorTexts, NoticeTextCleansRawFailureDumps)
         QString expected;
     };
     const Case cases[] = {
-        {"Erro ao carregar conversas: " + dump500, "Erro ao carregar conversas: Erro no servidor. Tente novamente em instantes."},
-        {"Erro ao salvar   " + dumpTimeout, "Erro ao salvar A API demorou para responder. Tente novamente."},
-        {dump500, "Erro no servidor. Tente novamente em instantes."},
-        {"RequestFailure [something odd]", "Não foi possível completar a operação."},
-        {"Paciente salvo.", "Paciente salvo."},
+        { "Erro ao carregar conversas: " + dump500,
+            "Erro ao carregar conversas: Erro no servidor. Tente novamente em instantes." },
+        { "Erro ao salvar   " + dumpTimeout, "Erro ao salvar A API demorou para responder. Tente novamente." },
+        { dump500, "Erro no servidor. Tente novamente em instantes." },
+        { "RequestFailure [something odd]", "Não foi possível completar a operação." },
+        { "Paciente salvo.", "Paciente salvo." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -168,11 +167,12 @@ TEST(ErrorTexts, NoticesJoinContextAndReason)
     const auto notice = [](auto error) {
         return errorNotice(QStringLiteral("Erro ao carregar conversas"), std::make_exception_ptr(error));
     };
-    EXPECT_EQ(notice(answered(403)), QStringLiteral("Erro ao carregar conversas: Você não tem permissão para esta ação."));
+    EXPECT_EQ(
+        notice(answered(403)), QStringLiteral("Erro ao carregar conversas: Você não tem permissão para esta ação."));
     EXPECT_EQ(notice(PlainFailure(answered(502).describe())),
-              QStringLiteral("Erro ao carregar conversas: Erro no servidor. Tente novamente em instantes."));
+        QStringLiteral("Erro ao carregar conversas: Erro no servidor. Tente novamente em instantes."));
     EXPECT_EQ(notice(ResponseTypeError(QStringLiteral("Resposta inesperada."))),
-              QStringLiteral("Erro ao carregar conversas: Resposta inesperada."));
+        QStringLiteral("Erro ao carregar conversas: Resposta inesperada."));
 }
 
 TEST(ErrorTexts, BytesResponseTexts)
@@ -191,14 +191,15 @@ TEST(ErrorTexts, BytesResponseTexts)
         QString expected;
     };
     const Case cases[] = {
-        {"JSON message in bytes", bytesFailure(500, R"({"message":"Modelo sem conteúdo."})"), "Modelo sem conteúdo."},
-        {"route missing, as JSON", bytesFailure(405, R"({"message":"The POST method is not supported for route preview-pdf."})"),
-         unavailable},
-        {"route missing, as HTML", bytesFailure(405, "<h1>The POST method is not supported for route api/preview-pdf</h1>"),
-         unavailable},
-        {"404 with empty body", bytesFailure(404, ""), unavailable},
-        {"500 with empty body", bytesFailure(500, ""), "Não foi possível gerar o PDF."},
-        {"JSON request with message", answered(500, message("Sem modelo.")), "Sem modelo."},
+        { "JSON message in bytes", bytesFailure(500, R"({"message":"Modelo sem conteúdo."})"), "Modelo sem conteúdo." },
+        { "route missing, as JSON",
+            bytesFailure(405, R"({"message":"The POST method is not supported for route preview-pdf."})"),
+            unavailable },
+        { "route missing, as HTML",
+            bytesFailure(405, "<h1>The POST method is not supported for route api/preview-pdf</h1>"), unavailable },
+        { "404 with empty body", bytesFailure(404, ""), unavailable },
+        { "500 with empty body", bytesFailure(500, ""), "Não foi possível gerar o PDF." },
+        { "JSON request with message", answered(500, message("Sem modelo.")), "Sem modelo." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

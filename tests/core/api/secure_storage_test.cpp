@@ -65,7 +65,7 @@ TEST_F(SecureStorageTest, FailedReadIsReportedAndStaysAbsentUntilWritten)
     ASSERT_EQ(reporter.events().size(), 1);
     EXPECT_EQ(reporter.events().first().level, QStringLiteral("warning"));
     EXPECT_EQ(reporter.events().first().fingerprint,
-              (QStringList{QStringLiteral("secure-storage-read-failure"), SecureKeys::authToken}));
+        (QStringList { QStringLiteral("secure-storage-read-failure"), SecureKeys::authToken }));
     waitForTask(storage->write(SecureKeys::authToken, "novo"));
     EXPECT_EQ(waitForTask(storage->read(SecureKeys::authToken)), QStringLiteral("novo"));
 }
@@ -86,7 +86,7 @@ TEST_F(SecureStorageTest, DeviceKeyKeepsLongStoredKeysAndReplacesShortOnes)
         std::optional<QString> stored;
         bool kept;
     };
-    const Case cases[] = {{QString(20, u'k'), true}, {QString(19, u'k'), false}, {std::nullopt, false}};
+    const Case cases[] = { { QString(20, u'k'), true }, { QString(19, u'k'), false }, { std::nullopt, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("absent").size());
         auto store = std::make_unique<MemorySecureStore>();
@@ -122,10 +122,22 @@ TEST(KeychainSecureStore, RoundTripsAndFallsBackToMemoryWithoutKeychain)
 {
     QStringList notices;
     KeychainSecureStore store(QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128),
-                              [&notices](const QString& reason) { notices.append(reason); });
+        [&notices](const QString& reason) { notices.append(reason); });
     waitForTask(store.write(QStringLiteral("auth_token"), QStringLiteral("tok-xyz")));
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("tok-xyz"));
     waitForTask(store.remove(QStringLiteral("auth_token")));
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("auth_token"))), std::nullopt);
     EXPECT_EQ(notices.size(), store.isInMemory() ? 1 : 0);
+}
+
+// Whether the session outlives the run is known only once the keychain has been asked something: the answer
+// waits for that instead of guessing before it.
+TEST(KeychainSecureStore, TellsWhetherKeysOutliveTheRunAfterAskingTheKeychain)
+{
+    auto store = std::make_unique<KeychainSecureStore>(
+        QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128));
+    const KeychainSecureStore* keychain = store.get();
+    CachedSecureStorage storage(std::move(store));
+    const bool kept = waitForTask(storage.keepsKeysBetweenRuns());
+    EXPECT_EQ(kept, !keychain->isInMemory());
 }

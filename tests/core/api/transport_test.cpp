@@ -44,7 +44,7 @@ protected:
     }
 };
 
-QJsonObject message(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
+QJsonObject messageMap(const QString& text) { return QJsonObject { { QStringLiteral("message"), text } }; }
 
 } // namespace
 
@@ -61,7 +61,7 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
     const QJsonObject validation { { "message", "The given data was invalid." },
         { "errors", QJsonObject { { "cpf", QJsonArray { "CPF inválido." } } } } };
     const Case cases[] = {
-        { "401", FakeAnswer::json(message("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
+        { "401", FakeAnswer::json(messageMap("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
             "Unauthenticated." },
         { "403 plain", FakeAnswer::empty(403), 403, "Você não tem permissão para realizar esta ação.",
             "Você não tem permissão para esta ação." },
@@ -74,22 +74,22 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
             FakeAnswer::json(
                 QJsonObject { { "code", "legal_acceptance_required" }, { "message", "Aceite os termos." } }, 403),
             403, "Aceite os termos.", "Aceite os termos." },
-        { "404", FakeAnswer::json(message("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
+        { "404", FakeAnswer::json(messageMap("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
         { "422", FakeAnswer::json(validation, 422), 422, "The given data was invalid.", "CPF inválido." },
-        { "429", FakeAnswer::json(message("Too Many Attempts."), 429), 429,
+        { "429", FakeAnswer::json(messageMap("Too Many Attempts."), 429), 429,
             "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
-        { "500 generic English", FakeAnswer::json(message("Internal Server Error"), 500), 500,
+        { "500 generic English", FakeAnswer::json(messageMap("Internal Server Error"), 500), 500,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
-        { "502 Bad Gateway", FakeAnswer::json(message("Bad Gateway"), 502), 502,
+        { "502 Bad Gateway", FakeAnswer::json(messageMap("Bad Gateway"), 502), 502,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
-        { "500 service message", FakeAnswer::json(message("Falha ao gerar o relatório."), 500), 500,
+        { "500 service message", FakeAnswer::json(messageMap("Falha ao gerar o relatório."), 500), 500,
             "Erro no servidor. Tente novamente em instantes.", "Falha ao gerar o relatório." },
         { "502 body not JSON", FakeAnswer::text("<html>proxy</html>", 502, "text/html"), 502,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("GET", "/v1/caso", c.answer);
+        service().replace("GET", "/v1/caso", c.answer);
         const auto failure = requestFailureOf(api().send(ApiRequest::get(apiPath({ u"caso" }))));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->kind(), Kind::BadResponse);
@@ -161,7 +161,8 @@ TEST_F(TransportTest, SuccessWithBodyNotJsonIsATypeError)
         = errorOf(api().send(ApiRequest::get(apiPath({ u"pagina" }))).then([](ApiResponse r) {
               return requireObject(r.json, QStringLiteral("resposta"));
           }));
-    EXPECT_EQ(messageFromError(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
+    EXPECT_EQ(
+        messageFromError(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
 }
 
 TEST_F(TransportTest, PerCallTimeOutsAreHonoured)

@@ -7,10 +7,7 @@
 #include "core/api/profile/profile_api.h"
 #include "core/api/unit/unit_api.h"
 
-#include "api_areas.h"
-#include "dev_context.h"
-#include "routes/routes.h"
-#include "service_fixture.h"
+#include "screen_fixture.h"
 #include "wait_for.h"
 
 #include <QJsonArray>
@@ -22,19 +19,7 @@ using namespace oravela::tests;
 
 namespace {
 
-class DemoClinicTest : public ServiceTest
-{
-protected:
-    void SetUp() override
-    {
-        ServiceTest::SetUp();
-        dev::registerAllRoutes(context);
-        waitForTask(scope().read(secureStorageProvider).write(SecureKeys::authToken, context.openSession("1")));
-    }
-    ApiAreas api() { return ApiAreas(scope()); }
-
-    dev::DevContext context { service() };
-};
+using AccountRoutesTest = DemoClinicTest;
 
 QStringList namesOf(const JsonList& records)
 {
@@ -44,7 +29,7 @@ QStringList namesOf(const JsonList& records)
     return names;
 }
 
-TEST_F(DemoClinicTest, TeamUnitsAndBranding)
+TEST_F(AccountRoutesTest, TeamUnitsAndBranding)
 {
     const JsonList members = waitForTask(api().accessMembers().getMembers());
     ASSERT_EQ(members.size(), 5);
@@ -57,7 +42,7 @@ TEST_F(DemoClinicTest, TeamUnitsAndBranding)
     EXPECT_EQ(organization.value(u"settings").toObject().value(u"brand_color").toString(), QStringLiteral("#0F766E"));
 }
 
-TEST_F(DemoClinicTest, ChangesAreKept)
+TEST_F(AccountRoutesTest, ChangesAreKept)
 {
     const QJsonObject profile
         = waitForTask(api().profile().updateProfile(QJsonObject { { "specialty", "Endodontia" } }));

@@ -3,9 +3,7 @@
 #include "core/api/http_client.h"
 #include "core/api/request_failure.h"
 
-#include "dev_context.h"
-#include "routes/routes.h"
-#include "service_fixture.h"
+#include "screen_fixture.h"
 #include "wait_for.h"
 
 #include <QDateTime>
@@ -27,25 +25,18 @@ QDateTime clinicInstant(const QJsonValue& text)
     return QDateTime::fromString(text.toString(), Qt::ISODate).toOffsetFromUtc(clinicOffset);
 }
 
-class DemoAgendaTest : public ServiceTest
+class DemoAgendaTest : public DemoClinicTest
 {
 protected:
     void SetUp() override
     {
-        ServiceTest::SetUp();
-        dev::registerAllRoutes(context);
-        const ApiResponse login = waitForTask(
-            http().send(ApiRequest::post("/v1/auth/login")
-                            .withBody(QJsonObject { { "email", "demo@oravela.dev" }, { "password", "demo1234" } })));
-        bearer = "Bearer " + login.json.toObject().value("token").toString().toUtf8();
+        DemoClinicTest::SetUp();
+        session();
     }
 
     HttpClient& http() { return scope().read(httpClientProvider); }
 
-    QJsonObject call(ApiRequest request)
-    {
-        return waitForTask(http().send(std::move(request.withHeader("Authorization", bearer)))).json.toObject();
-    }
+    QJsonObject call(ApiRequest request) { return waitForTask(http().send(std::move(request))).json.toObject(); }
 
     QJsonArray appointments(const QString& view, const QDate& date, const QString& key = {}, const QString& value = {})
     {
@@ -56,8 +47,6 @@ protected:
         return call(ApiRequest::get("/v1/appointments").withQuery(query)).value("appointments").toArray();
     }
 
-    dev::DevContext context { service() };
-    QByteArray bearer;
     const QDate today = QDateTime::currentDateTimeUtc().toOffsetFromUtc(clinicOffset).date();
     const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
 };

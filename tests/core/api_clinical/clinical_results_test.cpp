@@ -11,7 +11,8 @@
 #include "core/api/tiss/tiss_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 
-#include "clinical_call.h"
+#include "endpoint_cases.h"
+#include "wait_for.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,25 +24,14 @@ using namespace oravela::tests;
 
 namespace {
 
-using ListCall = std::function<qsizetype(const ApiAreas&)>;
-#define LIST(expr) [](const ApiAreas& api) { return waitForTask(api.expr).size(); }
-
-constexpr qsizetype typeError = -1;
+using ClinicalApiTest = ApiTest;
 
 const QByteArray png("\x89PNG\r\n\x1a\n-imagem", 15);
 
-struct ListCase
+struct NamedCall
 {
     const char* name;
-    ListCall call;
-    QJsonValue answer;
-    qsizetype expected; // typeError: the call fails with a ResponseTypeError
-};
-
-struct BytesCase
-{
-    const char* name;
-    ClinicalCall call;
+    EndpointCall call;
 };
 
 } // namespace
@@ -49,87 +39,124 @@ struct BytesCase
 TEST_F(ClinicalApiTest, ListShapes)
 {
     const QJsonArray two { QJsonObject { { "id", 1 } }, QJsonObject { { "id", 2 } } };
-    const ListCase cases[] = {
-        { "appointments", LIST(appointments().getAppointments(std::nullopt, "day")),
-            QJsonObject { { "appointments", two } }, 2 },
-        { "waitlist is required", LIST(appointments().getAppointmentRequests()), QJsonObject {}, typeError },
-        { "plan overview is required", LIST(treatmentPlans().getTreatmentPlansOverview("open")), QJsonObject {},
-            typeError },
-        { "signature requests are required", LIST(signatures().getDigitalSignatures()), QJsonObject {}, typeError },
-        { "dispensations are required", LIST(prescriptions().getPrescriptionDispensations("5", "6")), QJsonObject {},
-            typeError },
-        { "reminder rules are required", LIST(agenda().getReminderRules()), QJsonObject {}, typeError },
-        { "concierge flows are required", LIST(network().getProcedureConciergeResolved("101")), QJsonObject {},
-            typeError },
-        { "linkable appointments may be absent", LIST(treatmentPlans().getPlanLinkableAppointments("3")),
-            QJsonObject {}, 0 },
-        { "linkable appointments may be null", LIST(treatmentPlans().getPlanLinkableAppointments("3")),
-            QJsonObject { { "data", QJsonValue() } }, 0 },
-        { "signers may be absent", LIST(signatures().getDocumentSigners("9")), QJsonObject {}, 0 },
-        { "allergy hits may be absent", LIST(prescriptions().prescriptionAllergyCheck("5", "x")), QJsonObject {}, 0 },
-        { "panel calls may be absent", LIST(agenda().getPatientCalls()), QJsonObject {}, 0 },
-        { "panel calls of another type fail", LIST(agenda().getPatientCalls()), QJsonObject { { "calls", "x" } },
-            typeError },
-        { "incoming requests may be absent", LIST(signatures().getIncomingSignatureRequests()), QJsonObject {}, 0 },
-        { "template blocks may be absent", LIST(documents().extractDocumentTemplates("x", "a.docx")), QJsonObject {},
-            0 },
-        { "template answer must be an object", LIST(documents().extractDocumentTemplates("x", "a.docx")), QJsonArray {},
-            typeError },
-        { "an element that is not an object", LIST(treatmentPlans().getTreatmentPlans()),
-            QJsonObject { { "plans", QJsonArray { 1 } } }, typeError },
-    };
-    for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        answerAll(FakeAnswer::json(c.answer));
-        if (c.expected == typeError)
-            EXPECT_THROW(c.call(api()), ResponseTypeError);
-        else
-            EXPECT_EQ(c.call(api()), c.expected);
-    }
+    const Outcome empty = returns(QJsonArray());
+    const Outcome shapeError = failsWithShapeError();
+    expectCases({
+        { .name = "appointments",
+            .call = [](Api api) { return result(api.appointments().getAppointments(std::nullopt, "day")); },
+            .answer = FakeAnswer::json(QJsonObject { { "appointments", two } }),
+            .gives = returns(two) },
+        { .name = "waitlist is required",
+            .call = [](Api api) { return result(api.appointments().getAppointmentRequests()); },
+            .gives = shapeError },
+        { .name = "plan overview is required",
+            .call = [](Api api) { return result(api.treatmentPlans().getTreatmentPlansOverview("open")); },
+            .gives = shapeError },
+        { .name = "signature requests are required",
+            .call = [](Api api) { return result(api.signatures().getDigitalSignatures()); },
+            .gives = shapeError },
+        { .name = "dispensations are required",
+            .call = [](Api api) { return result(api.prescriptions().getPrescriptionDispensations("5", "6")); },
+            .gives = shapeError },
+        { .name = "reminder rules are required",
+            .call = [](Api api) { return result(api.agenda().getReminderRules()); },
+            .gives = shapeError },
+        { .name = "concierge flows are required",
+            .call = [](Api api) { return result(api.network().getProcedureConciergeResolved("101")); },
+            .gives = shapeError },
+        { .name = "linkable appointments may be absent",
+            .call = [](Api api) { return result(api.treatmentPlans().getPlanLinkableAppointments("3")); },
+            .gives = empty },
+        { .name = "linkable appointments may be null",
+            .call = [](Api api) { return result(api.treatmentPlans().getPlanLinkableAppointments("3")); },
+            .answer = FakeAnswer::json(QJsonObject { { "data", QJsonValue() } }),
+            .gives = empty },
+        { .name = "signers may be absent",
+            .call = [](Api api) { return result(api.signatures().getDocumentSigners("9")); },
+            .gives = empty },
+        { .name = "allergy hits may be absent",
+            .call = [](Api api) { return result(api.prescriptions().prescriptionAllergyCheck("5", "x")); },
+            .gives = empty },
+        { .name = "panel calls may be absent",
+            .call = [](Api api) { return result(api.agenda().getPatientCalls()); },
+            .gives = empty },
+        { .name = "panel calls of another type fail",
+            .call = [](Api api) { return result(api.agenda().getPatientCalls()); },
+            .answer = FakeAnswer::json(QJsonObject { { "calls", "x" } }),
+            .gives = shapeError },
+        { .name = "incoming requests may be absent",
+            .call = [](Api api) { return result(api.signatures().getIncomingSignatureRequests()); },
+            .gives = empty },
+        { .name = "template blocks may be absent",
+            .call = [](Api api) { return result(api.documents().extractDocumentTemplates("x", "a.docx")); },
+            .gives = empty },
+        { .name = "template answer must be an object",
+            .call = [](Api api) { return result(api.documents().extractDocumentTemplates("x", "a.docx")); },
+            .answer = FakeAnswer::json(QJsonArray {}),
+            .gives = shapeError },
+        { .name = "an element that is not an object",
+            .call = [](Api api) { return result(api.treatmentPlans().getTreatmentPlans()); },
+            .answer = FakeAnswer::json(QJsonObject { { "plans", QJsonArray { 1 } } }),
+            .gives = shapeError },
+    });
 }
 
 TEST_F(ClinicalApiTest, OptionalAndScalarResults)
 {
-    const auto guide = [this](const QJsonObject& answer) {
-        answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().tiss().getAppointmentTissGuide("7"));
-    };
-    EXPECT_FALSE(guide({ { "guide", QJsonValue() } }).has_value());
-    EXPECT_FALSE(guide({}).has_value());
-    EXPECT_EQ(guide({ { "guide", QJsonObject { { "id", 4 } } } })->value("id").toInt(), 4);
-    EXPECT_THROW(guide({ { "guide", 3 } }), ResponseTypeError);
-
-    const auto sentText = [this](const QJsonObject& answer) {
-        answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().documents().sendDocument("9", "email", "a@b.com"));
-    };
-    EXPECT_EQ(sentText({}), QStringLiteral("Documento enviado."));
-    EXPECT_EQ(sentText({ { "message", QJsonValue() } }), QStringLiteral("Documento enviado."));
-    EXPECT_EQ(sentText({ { "message", "Enviado por e-mail." } }), QStringLiteral("Enviado por e-mail."));
-
-    const auto updated = [this](const QJsonObject& answer) {
-        answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().documents().setDocumentsHistoryOriginByTitle("Anamnese", "Importado"));
-    };
-    EXPECT_EQ(updated({ { "updated", 3.0 } }), 3);
-    EXPECT_EQ(updated({ { "updated", 3.7 } }), 3);
-    EXPECT_EQ(updated({}), 0);
-
-    const auto specialties = [this](const QJsonObject& answer) {
-        answerAll(FakeAnswer::json(answer));
-        return waitForTask(api().prescriptions().getMemedSpecialties());
-    };
-    EXPECT_EQ(specialties({ { "specialties", QJsonArray { "Cardiologia", "Pediatria" } } }),
-        (QStringList { "Cardiologia", "Pediatria" }));
-    EXPECT_TRUE(specialties({}).isEmpty());
-    EXPECT_THROW(specialties({ { "specialties", QJsonArray { "Cardiologia", 7 } } }), ResponseTypeError);
-
-    answerAll(FakeAnswer::json(QJsonObject { { "download_url", "https://arquivos.exemplo/a1" } }));
-    EXPECT_EQ(
-        waitForTask(api().network().getSorvenaAttachmentUrl("4", "a1")), QStringLiteral("https://arquivos.exemplo/a1"));
-    answerAll(FakeAnswer::json(QJsonObject {}));
-    EXPECT_THROW(waitForTask(api().network().getSorvenaAttachmentUrl("4", "a1")), ResponseTypeError);
-    EXPECT_THROW(waitForTask(api().treatmentPlans().getTreatmentPlanReportOptions()), ResponseTypeError);
+    const EndpointCall guide = [](Api api) { return result(api.tiss().getAppointmentTissGuide("7")); };
+    const EndpointCall sentText = [](Api api) { return result(api.documents().sendDocument("9", "email", "a@b.com")); };
+    const EndpointCall updated
+        = [](Api api) { return result(api.documents().setDocumentsHistoryOriginByTitle("Anamnese", "Importado")); };
+    const EndpointCall specialties = [](Api api) { return result(api.prescriptions().getMemedSpecialties()); };
+    const EndpointCall attachment = [](Api api) { return result(api.network().getSorvenaAttachmentUrl("4", "a1")); };
+    const auto answer = [](const QJsonObject& body) { return FakeAnswer::json(body); };
+    expectCases({
+        { .name = "guide null",
+            .call = guide,
+            .answer = answer({ { "guide", QJsonValue() } }),
+            .gives = returns(QJsonValue()) },
+        { .name = "guide absent", .call = guide, .gives = returns(QJsonValue()) },
+        { .name = "guide",
+            .call = guide,
+            .answer = answer({ { "guide", QJsonObject { { "id", 4 } } } }),
+            .gives = returns(QJsonObject { { "id", 4 } }) },
+        { .name = "guide of another type",
+            .call = guide,
+            .answer = answer({ { "guide", 3 } }),
+            .gives = failsWithShapeError() },
+        { .name = "sent without a message", .call = sentText, .gives = returns("Documento enviado.") },
+        { .name = "sent with a null message",
+            .call = sentText,
+            .answer = answer({ { "message", QJsonValue() } }),
+            .gives = returns("Documento enviado.") },
+        { .name = "sent with a message",
+            .call = sentText,
+            .answer = answer({ { "message", "Enviado por e-mail." } }),
+            .gives = returns("Enviado por e-mail.") },
+        { .name = "updated count", .call = updated, .answer = answer({ { "updated", 3.0 } }), .gives = returns(3) },
+        { .name = "updated count truncated",
+            .call = updated,
+            .answer = answer({ { "updated", 3.7 } }),
+            .gives = returns(3) },
+        { .name = "updated count absent", .call = updated, .gives = returns(0) },
+        { .name = "specialties",
+            .call = specialties,
+            .answer = answer({ { "specialties", QJsonArray { "Cardiologia", "Pediatria" } } }),
+            .gives = returns(QJsonArray { "Cardiologia", "Pediatria" }) },
+        { .name = "specialties absent", .call = specialties, .gives = returns(QJsonArray()) },
+        { .name = "specialty that is not a text",
+            .call = specialties,
+            .answer = answer({ { "specialties", QJsonArray { "Cardiologia", 7 } } }),
+            .gives = failsWithShapeError() },
+        { .name = "attachment address",
+            .call = attachment,
+            .answer = answer({ { "download_url", "https://arquivos.exemplo/a1" } }),
+            .gives = returns("https://arquivos.exemplo/a1") },
+        { .name = "attachment address absent", .call = attachment, .gives = failsWithShapeError() },
+        { .name = "report options absent",
+            .call = [](Api api) { return result(api.treatmentPlans().getTreatmentPlanReportOptions()); },
+            .gives = failsWithShapeError() },
+    });
 }
 
 TEST_F(ClinicalApiTest, RefusedSendsCompleteWithTheRefusal)
@@ -197,16 +224,18 @@ TEST_F(ClinicalApiTest, UploadsSendOneFilePart)
     const struct
     {
         const char* name;
-        ClinicalCall call;
+        EndpointCall call;
         const char* path;
         const char* field;
         const char* fileName;
     } cases[] = {
-        { "execution photo", CALL(appointments().uploadExecutionPhoto("7", png, "foto.png")),
+        { "execution photo",
+            [](Api api) { return result(api.appointments().uploadExecutionPhoto("7", png, "foto.png")); },
             "/v1/appointments/7/execution-photos", "photo", "foto.png" },
-        { "template extraction", CALL(documents().extractDocumentTemplates(png, "m.png")),
+        { "template extraction", [](Api api) { return result(api.documents().extractDocumentTemplates(png, "m.png")); },
             "/v1/documents/extract-templates", "file", "m.png" },
-        { "exam file", CALL(network().uploadExamFile(png, "ecg.png")), "/v1/device-imports/upload", "file", "ecg.png" },
+        { "exam file", [](Api api) { return result(api.network().uploadExamFile(png, "ecg.png")); },
+            "/v1/device-imports/upload", "file", "ecg.png" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,43 +252,42 @@ TEST_F(ClinicalApiTest, UploadsSendOneFilePart)
 
 TEST_F(ClinicalApiTest, PdfFailuresBecomePlainFailuresAndExportsPassThrough)
 {
-    const BytesCase pdfs[] = {
-        { "document", CALL(documents().getDocumentPdf("9")) },
-        { "document preview", CALL(documents().previewDocumentPdf({ { "title", "x" } })) },
-        { "execution guide", CALL(appointments().getExecutionGuidePdf("7", std::nullopt)) },
-        { "plan schedule", CALL(treatmentPlans().getTreatmentPlanSchedulePdf("3")) },
-        { "plan export", CALL(treatmentPlans().getTreatmentPlanExportPdf("3")) },
-        { "prescription", CALL(prescriptions().getPrescriptionPdf("5", "6")) },
-        { "tiss guide", CALL(tiss().getAppointmentTissGuidePdf("7")) },
-        { "agenda report", CALL(agenda().getAgendaReportPdf({})) },
-        { "agenda export", CALL(agenda().getAgendaExportPdf("day")) },
+    const NamedCall pdfs[] = {
+        { "document", [](Api api) { return result(api.documents().getDocumentPdf("9")); } },
+        { "document preview",
+            [](Api api) {
+                return result(api.documents().previewDocumentPdf({ { "title", "x" } }));
+            } },
+        { "execution guide",
+            [](Api api) { return result(api.appointments().getExecutionGuidePdf("7", std::nullopt)); } },
+        { "plan schedule", [](Api api) { return result(api.treatmentPlans().getTreatmentPlanSchedulePdf("3")); } },
+        { "plan export", [](Api api) { return result(api.treatmentPlans().getTreatmentPlanExportPdf("3")); } },
+        { "prescription", [](Api api) { return result(api.prescriptions().getPrescriptionPdf("5", "6")); } },
+        { "tiss guide", [](Api api) { return result(api.tiss().getAppointmentTissGuidePdf("7")); } },
+        { "agenda report", [](Api api) { return result(api.agenda().getAgendaReportPdf({})); } },
+        { "agenda export", [](Api api) { return result(api.agenda().getAgendaExportPdf("day")); } },
     };
-    for (const BytesCase& c : pdfs) {
-        SCOPED_TRACE(c.name);
-        answerAll(FakeAnswer::empty(404));
-        EXPECT_THROW(c.call(api()), PlainFailure);
-        answerAll(FakeAnswer::json(QJsonObject { { "message", "Modelo de impressão não encontrado." } }, 422));
-        try {
-            c.call(api());
-            ADD_FAILURE() << "the call completed";
-        } catch (const PlainFailure& failure) {
-            EXPECT_EQ(failure.message(), QStringLiteral("Modelo de impressão não encontrado."));
-        }
+    for (const NamedCall& pdf : pdfs) {
+        expectCase({ .name = pdf.name, .call = pdf.call, .answer = FakeAnswer::empty(404), .gives = failsPlainly() });
+        expectCase({ .name = pdf.name,
+            .call = pdf.call,
+            .answer = FakeAnswer::json(QJsonObject { { "message", "Modelo de impressão não encontrado." } }, 422),
+            .gives = failsPlainly(QStringLiteral("Modelo de impressão não encontrado.")) });
     }
 
-    answerAll(FakeAnswer::text("%PDF-1.7 conteúdo", 200, "application/pdf"));
-    EXPECT_EQ(waitForTask(api().documents().getDocumentPdf("9")), QByteArray("%PDF-1.7 conteúdo"));
-
-    // The signed PDFs keep the request failure, so callers can read the service's answer.
-    answerAll(FakeAnswer::empty(404));
-    for (const BytesCase& c : { BytesCase { "signed document", CALL(signatures().getSignedDocumentPdf("3")) },
-             BytesCase { "signed prescription", CALL(signatures().getSignedPrescriptionPdf("3")) } }) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.call(api());
-            ADD_FAILURE() << "the call completed";
-        } catch (const RequestFailure& failure) {
-            EXPECT_EQ(failure.status(), 404);
-        }
-    }
+    expectCases({
+        { .name = "a PDF passes through",
+            .call = pdfs[0].call,
+            .answer = FakeAnswer::text("%PDF-1.7 conteúdo", 200, "application/pdf"),
+            .gives = returns(QStringLiteral("%PDF-1.7 conteúdo")) },
+        // The signed PDFs keep the request failure, so callers can read the service's answer.
+        { .name = "signed document",
+            .call = [](Api api) { return result(api.signatures().getSignedDocumentPdf("3")); },
+            .answer = FakeAnswer::empty(404),
+            .gives = failsWithStatus(404) },
+        { .name = "signed prescription",
+            .call = [](Api api) { return result(api.signatures().getSignedPrescriptionPdf("3")); },
+            .answer = FakeAnswer::empty(404),
+            .gives = failsWithStatus(404) },
+    });
 }

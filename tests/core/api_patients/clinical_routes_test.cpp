@@ -6,28 +6,19 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_file/patient_file_api.h"
 
-#include "dev_context.h"
-#include "patients_fixture.h"
-#include "routes/routes.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
 
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
 
-class DemoClinicTest : public PatientApiTest
+class PatientRoutesTest : public DemoClinicTest
 {
 protected:
-    void SetUp() override
-    {
-        PatientApiTest::SetUp();
-        dev::registerAllRoutes(context);
-        const QJsonObject login
-            = waitForTask(api().auth().login(QStringLiteral("demo@oravela.dev"), QStringLiteral("demo1234")));
-        waitForTask(
-            scope().read(secureStorageProvider).write(QStringLiteral("auth_token"), login.value("token").toString()));
-    }
-
     QStringList namesOf(const JsonList& rows)
     {
         QStringList names;
@@ -35,8 +26,6 @@ protected:
             names.append(row.value("full_name").toString());
         return names;
     }
-
-    dev::DevContext context { service() };
 };
 
 PatientFilters search(const QString& text)
@@ -48,7 +37,7 @@ PatientFilters search(const QString& text)
 
 } // namespace
 
-TEST_F(DemoClinicTest, ListPagesAndCountsTheWholeClinic)
+TEST_F(PatientRoutesTest, ListPagesAndCountsTheWholeClinic)
 {
     const PatientPage first = waitForTask(api().patients().getPatientsPage(1, 20));
     EXPECT_EQ(first.rows.size(), 20);
@@ -62,7 +51,7 @@ TEST_F(DemoClinicTest, ListPagesAndCountsTheWholeClinic)
         EXPECT_FALSE(waitForTask(api().patients().getPatient(id)).value("full_name").toString().isEmpty());
 }
 
-TEST_F(DemoClinicTest, SearchIgnoresAccentsAndCaseAndFindsDocuments)
+TEST_F(PatientRoutesTest, SearchIgnoresAccentsAndCaseAndFindsDocuments)
 {
     EXPECT_EQ(namesOf(waitForTask(api().patients().getPatientsPage(1, 20, search(QStringLiteral("JOSE CARLOS")))).rows),
         QStringList { QStringLiteral("José Carlos Pereira") });
@@ -72,7 +61,7 @@ TEST_F(DemoClinicTest, SearchIgnoresAccentsAndCaseAndFindsDocuments)
     EXPECT_EQ(byCpf.rows.first().value("id").toInt(), 5);
 }
 
-TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
+TEST_F(PatientRoutesTest, FiltersAndSortingNarrowTheList)
 {
     PatientListOptions inactive;
     inactive.isActive = false;
@@ -98,7 +87,7 @@ TEST_F(DemoClinicTest, FiltersAndSortingNarrowTheList)
     EXPECT_LT(ascending.first().compare(ascending.last(), Qt::CaseInsensitive), 0);
 }
 
-TEST_F(DemoClinicTest, PatientsAreCreatedAndUpdatedAsJsonAndAsForms)
+TEST_F(PatientRoutesTest, PatientsAreCreatedAndUpdatedAsJsonAndAsForms)
 {
     const QJsonObject created = waitForTask(
         api().patients().savePatientRegistration(QJsonObject { { "full_name", "Teresa Cristina Alves" } }));
@@ -119,7 +108,7 @@ TEST_F(DemoClinicTest, PatientsAreCreatedAndUpdatedAsJsonAndAsForms)
     EXPECT_THROW(waitForTask(api().patients().createPatient(QJsonObject { { "full_name", " " } })), RequestFailure);
 }
 
-TEST_F(DemoClinicTest, DeletedPatientsCanBeRestored)
+TEST_F(PatientRoutesTest, DeletedPatientsCanBeRestored)
 {
     const qint64 before = waitForTask(api().patients().getPatientsPage(1, 5)).total;
     EXPECT_THROW(
@@ -138,7 +127,7 @@ TEST_F(DemoClinicTest, DeletedPatientsCanBeRestored)
         QStringLiteral("Francisca Lima Santos"));
 }
 
-TEST_F(DemoClinicTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
+TEST_F(PatientRoutesTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
 {
     const JsonList birthdays = waitForTask(api().patients().getPatientBirthdays(QDate::currentDate().month()));
     EXPECT_TRUE(std::any_of(

@@ -5,9 +5,13 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/transcription/transcription_api.h"
 
-#include "patients_fixture.h"
+#include "endpoint_cases.h"
+#include "wait_for.h"
+
+#include <QJsonDocument>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -15,18 +19,18 @@ using std::chrono::seconds;
 
 namespace {
 
-using ListCall = std::function<QCoro::Task<JsonList>(const ApiAreas&)>;
-using ObjectCall = std::function<QCoro::Task<QJsonObject>(const ApiAreas&)>;
-using BytesCall = std::function<QCoro::Task<QByteArray>(const ApiAreas&)>;
+using PatientApiTest = ApiTest;
 
 const PickedFile photo { "JPEGDATA", QStringLiteral("rosto.jpg") };
 const PickedFile scan { "PDFDATA", QStringLiteral("rg.pdf") };
 const QJsonObject anaLima { { "full_name", "Ana Lima" }, { "document", "123.456.789-09" } };
+const QList<QPair<QString, PickedFile>> twoCustomFiles { { "laudo", scan }, { "foto", photo } };
+const QList<QPair<QString, PickedFile>> oneCustomFile { { "laudo", scan } };
 
 struct ListCase
 {
     const char* what;
-    ListCall call;
+    EndpointCall call;
     const char* key;
     bool absentIsEmpty;
 };
@@ -34,7 +38,7 @@ struct ListCase
 struct NestedCase
 {
     const char* what;
-    ObjectCall call;
+    EndpointCall call;
     const char* key;
 };
 
@@ -48,7 +52,7 @@ struct PartExpectation
 struct FormCase
 {
     const char* what;
-    PatientCall call;
+    EndpointCall call;
     const char* verb;
     const char* path;
     QList<PartExpectation> parts;
@@ -57,7 +61,7 @@ struct FormCase
 struct OptionsCase
 {
     const char* what;
-    PatientCall call;
+    EndpointCall call;
     CallOptions options;
 };
 
@@ -67,10 +71,10 @@ CallOptions timeouts(seconds connect, seconds send, seconds receive, ResponseKin
 }
 
 // The options a call was sent with, read from its failure.
-CallOptions optionsOf(const PatientCall& call, const ApiAreas& api)
+CallOptions optionsOf(EndpointCall call, const ApiAreas& api)
 {
     try {
-        call(api);
+        waitForTask(call(api));
     } catch (const RequestFailure& failure) {
         return failure.request().options;
     }
@@ -78,87 +82,85 @@ CallOptions optionsOf(const PatientCall& call, const ApiAreas& api)
     return {};
 }
 
-#define FAILING(expression) [](const ApiAreas& api) { waitForTask(api.expression); }
-
 } // namespace
 
 TEST_F(PatientApiTest, ListsAreReadUnderTheirKeysAndOnlySomeMayBeAbsent)
 {
     const ListCase cases[] = {
-        { "patients", [](const ApiAreas& a) { return a.patients().getPatients(); }, "patients", false },
-        { "latest", [](const ApiAreas& a) { return a.patients().getLatestPatients(); }, "patients", false },
-        { "birthdays", [](const ApiAreas& a) { return a.patients().getPatientBirthdays(5); }, "patients", false },
-        { "deleted patients", [](const ApiAreas& a) { return a.patients().getDeletedPatients(); }, "data", false },
-        { "partnerships", [](const ApiAreas& a) { return a.patients().getPatientPartnerships(); }, "partnerships",
-            true },
-        { "diary", [](const ApiAreas& a) { return a.patientRecords().getPatientDiary("7"); }, "entries", false },
-        { "follow-ups", [](const ApiAreas& a) { return a.patientRecords().getPatientFollowUps("7"); }, "follow_ups",
-            true },
-        { "timeline", [](const ApiAreas& a) { return a.patientRecords().getPatientTimeline("7"); }, "events", false },
-        { "insurance cards", [](const ApiAreas& a) { return a.patientRecords().getPatientInsuranceCards("7"); },
-            "cards", false },
-        { "formularios", [](const ApiAreas& a) { return a.patientRecords().getPatientFormularios("7"); }, "formularios",
-            true },
-        { "post-visits", [](const ApiAreas& a) { return a.patientRecords().getPatientPostVisits("7"); }, "post_visits",
-            true },
-        { "budget history", [](const ApiAreas& a) { return a.patientFiles().getBudgetEditHistory("7", "b1"); },
-            "history", false },
-        { "budget trash", [](const ApiAreas& a) { return a.patientFiles().getDeletedPatientBudgets("7"); }, "budgets",
+        { "patients", [](Api a) { return result(a.patients().getPatients()); }, "patients", false },
+        { "latest", [](Api a) { return result(a.patients().getLatestPatients()); }, "patients", false },
+        { "birthdays", [](Api a) { return result(a.patients().getPatientBirthdays(5)); }, "patients", false },
+        { "deleted patients", [](Api a) { return result(a.patients().getDeletedPatients()); }, "data", false },
+        { "partnerships", [](Api a) { return result(a.patients().getPatientPartnerships()); }, "partnerships", true },
+        { "diary", [](Api a) { return result(a.patientRecords().getPatientDiary("7")); }, "entries", false },
+        { "follow-ups", [](Api a) { return result(a.patientRecords().getPatientFollowUps("7")); }, "follow_ups", true },
+        { "timeline", [](Api a) { return result(a.patientRecords().getPatientTimeline("7")); }, "events", false },
+        { "insurance cards", [](Api a) { return result(a.patientRecords().getPatientInsuranceCards("7")); }, "cards",
             false },
-        { "certificates", [](const ApiAreas& a) { return a.patientFiles().getMedicalCertificates("7"); },
-            "certificates", false },
-        { "photos", [](const ApiAreas& a) { return a.patientFiles().getClinicalPhotos("7"); }, "photos", false },
-        { "folders", [](const ApiAreas& a) { return a.patientFiles().getClinicalPhotoFolders("7"); }, "folders",
+        { "formularios", [](Api a) { return result(a.patientRecords().getPatientFormularios("7")); }, "formularios",
+            true },
+        { "post-visits", [](Api a) { return result(a.patientRecords().getPatientPostVisits("7")); }, "post_visits",
+            true },
+        { "budget history", [](Api a) { return result(a.patientFiles().getBudgetEditHistory("7", "b1")); }, "history",
             false },
-        { "records", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecords("7"); }, "records", false },
-        { "versions", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordVersions("7", "r1"); },
-            "versions", false },
-        { "sheet", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordSheet("7"); }, "rows", false },
-        { "record access", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordAccess(); }, "members",
+        { "budget trash", [](Api a) { return result(a.patientFiles().getDeletedPatientBudgets("7")); }, "budgets",
             false },
-        { "sessions", [](const ApiAreas& a) { return a.transcriptions().getPatientTranscriptionSessions("7"); },
-            "sessions", false },
+        { "certificates", [](Api a) { return result(a.patientFiles().getMedicalCertificates("7")); }, "certificates",
+            false },
+        { "photos", [](Api a) { return result(a.patientFiles().getClinicalPhotos("7")); }, "photos", false },
+        { "folders", [](Api a) { return result(a.patientFiles().getClinicalPhotoFolders("7")); }, "folders", false },
+        { "records", [](Api a) { return result(a.medicalRecords().getMedicalRecords("7")); }, "records", false },
+        { "versions", [](Api a) { return result(a.medicalRecords().getMedicalRecordVersions("7", "r1")); }, "versions",
+            false },
+        { "sheet", [](Api a) { return result(a.medicalRecords().getMedicalRecordSheet("7")); }, "rows", false },
+        { "record access", [](Api a) { return result(a.medicalRecords().getMedicalRecordAccess()); }, "members",
+            false },
+        { "sessions", [](Api a) { return result(a.transcriptions().getPatientTranscriptionSessions("7")); }, "sessions",
+            false },
     };
+    const QJsonArray one { QJsonObject { { "id", 1 } } };
     for (const ListCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        answerAll(FakeAnswer::json(QJsonObject { { c.key, QJsonArray { QJsonObject { { "id", 1 } } } } }));
-        EXPECT_EQ(waitForTask(c.call(api())).size(), 1);
-        answerAll(FakeAnswer::json(QJsonObject {}));
-        if (c.absentIsEmpty)
-            EXPECT_TRUE(waitForTask(c.call(api())).isEmpty());
-        else
-            EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
-        answerAll(FakeAnswer::json(QJsonObject { { c.key, "texto" } }));
-        EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
+        expectCase({ .name = c.what,
+            .call = c.call,
+            .answer = FakeAnswer::json(QJsonObject { { c.key, one } }),
+            .gives = returns(one) });
+        expectCase({ .name = c.what,
+            .call = c.call,
+            .gives = c.absentIsEmpty ? returns(QJsonArray()) : failsWithShapeError() });
+        expectCase({ .name = c.what,
+            .call = c.call,
+            .answer = FakeAnswer::json(QJsonObject { { c.key, "texto" } }),
+            .gives = failsWithShapeError() });
     }
 }
 
 TEST_F(PatientApiTest, SingleRecordsAreReadUnderTheirKeys)
 {
     const NestedCase cases[] = {
-        { "patient", [](const ApiAreas& a) { return a.patients().getPatient("7"); }, "patient" },
-        { "document fields", [](const ApiAreas& a) { return a.patients().readPatientDocument(scan); }, "fields" },
-        { "general link", [](const ApiAreas& a) { return a.patients().getGeneralRegistrationLink(); }, "link" },
-        { "individual link", [](const ApiAreas& a) { return a.patients().createPatientRegistrationLink({}); }, "link" },
-        { "outreach flow", [](const ApiAreas& a) { return a.patients().savePatientOutreachSettings("cadastro", {}); },
+        { "patient", [](Api a) { return result(a.patients().getPatient("7")); }, "patient" },
+        { "document fields", [](Api a) { return result(a.patients().readPatientDocument(scan)); }, "fields" },
+        { "general link", [](Api a) { return result(a.patients().getGeneralRegistrationLink()); }, "link" },
+        { "individual link", [](Api a) { return result(a.patients().createPatientRegistrationLink({})); }, "link" },
+        { "outreach flow", [](Api a) { return result(a.patients().savePatientOutreachSettings("cadastro", {})); },
             "flow" },
-        { "partnership", [](const ApiAreas& a) { return a.patients().updatePatientPartnership("p1", {}); },
-            "partnership" },
-        { "note", [](const ApiAreas& a) { return a.patientRecords().createPatientNote("7", "oi"); }, "note" },
-        { "diary entry", [](const ApiAreas& a) { return a.patientRecords().updatePatientDiaryEntry("7", "e1", {}); },
+        { "partnership", [](Api a) { return result(a.patients().updatePatientPartnership("p1", {})); }, "partnership" },
+        { "note", [](Api a) { return result(a.patientRecords().createPatientNote("7", "oi")); }, "note" },
+        { "diary entry", [](Api a) { return result(a.patientRecords().updatePatientDiaryEntry("7", "e1", {})); },
             "entry" },
-        { "card", [](const ApiAreas& a) { return a.patientRecords().createPatientInsuranceCard("7", {}); }, "card" },
-        { "folder", [](const ApiAreas& a) { return a.patientFiles().createClinicalPhotoFolder("7", {}); }, "folder" },
-        { "record", [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecord("7", "r1"); }, "record" },
-        { "archived record",
-            [](const ApiAreas& a) { return a.medicalRecords().archiveMedicalRecord("7", "r1", false); }, "record" },
+        { "card", [](Api a) { return result(a.patientRecords().createPatientInsuranceCard("7", {})); }, "card" },
+        { "folder", [](Api a) { return result(a.patientFiles().createClinicalPhotoFolder("7", {})); }, "folder" },
+        { "record", [](Api a) { return result(a.medicalRecords().getMedicalRecord("7", "r1")); }, "record" },
+        { "archived record", [](Api a) { return result(a.medicalRecords().archiveMedicalRecord("7", "r1", false)); },
+            "record" },
     };
+    const QJsonObject record { { "id", "x" } };
     for (const NestedCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        answerAll(FakeAnswer::json(QJsonObject { { c.key, QJsonObject { { "id", "x" } } } }));
-        EXPECT_EQ(waitForTask(c.call(api())).value("id").toString(), QStringLiteral("x"));
-        answerAll(FakeAnswer::json(QJsonObject { { "id", "x" } }));
-        EXPECT_THROW(waitForTask(c.call(api())), ResponseTypeError);
+        expectCase({ .name = c.what,
+            .call = c.call,
+            .answer = FakeAnswer::json(QJsonObject { { c.key, record } }),
+            .gives = returns(record) });
+        expectCase(
+            { .name = c.what, .call = c.call, .answer = FakeAnswer::json(record), .gives = failsWithShapeError() });
     }
 }
 
@@ -179,124 +181,175 @@ TEST_F(PatientApiTest, PatientsPageCarriesTheTotal)
 
 TEST_F(PatientApiTest, OptionalAndLenientRepliesGiveNothingOrEmpty)
 {
-    for (const QJsonObject& reply : { QJsonObject {}, QJsonObject { { "automation", QJsonValue::Null } } }) {
-        answerAll(FakeAnswer::json(reply));
-        EXPECT_FALSE(waitForTask(api().patientRecords().getActivePatientAutomation("7")).has_value());
-    }
-    answerAll(FakeAnswer::json(QJsonObject { { "automation", QJsonObject { { "id", 4 } } } }));
-    EXPECT_EQ(waitForTask(api().patientRecords().getActivePatientAutomation("7"))->value("id").toInt(), 4);
-    answerAll(FakeAnswer::json(QJsonObject { { "automation", 4 } }));
-    EXPECT_THROW(waitForTask(api().patientRecords().getActivePatientAutomation("7")), ResponseTypeError);
-
-    answerAll(FakeAnswer::empty(200));
-    EXPECT_EQ(waitForTask(api().patientFiles().examCompleteness("7", "a1")), QJsonObject());
-    EXPECT_EQ(waitForTask(api().patientFiles().previewExamComparison("7", "t1")), QJsonObject());
-    EXPECT_FALSE(waitForTask(api().patientFiles().createExamTextResult("7", "t1", "Hb 13")).has_value());
-
-    answerAll(FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "id", 42 } } } }));
-    EXPECT_EQ(waitForTask(api().patientFiles().createExamTextResult("7", "t1", "Hb 13")), QStringLiteral("42"));
-
-    for (const QJsonObject& reply :
-        { QJsonObject { { "filters", QJsonValue::Null } }, QJsonObject { { "filters", "x" } } }) {
-        answerAll(FakeAnswer::json(reply));
-        EXPECT_EQ(waitForTask(api().medicalRecords().getRecordFilterPreferences()), QJsonObject());
-        EXPECT_EQ(waitForTask(api().medicalRecords().saveRecordFilterPreference("historico", true)), QJsonObject());
-    }
+    const EndpointCall automation = [](Api a) { return result(a.patientRecords().getActivePatientAutomation("7")); };
+    const EndpointCall textResult
+        = [](Api a) { return result(a.patientFiles().createExamTextResult("7", "t1", "Hb 13")); };
+    const EndpointCall preferences = [](Api a) { return result(a.medicalRecords().getRecordFilterPreferences()); };
+    const EndpointCall savedPreference
+        = [](Api a) { return result(a.medicalRecords().saveRecordFilterPreference("historico", true)); };
     const QJsonObject saved { { "historico", QJsonObject { { "only_mine", true } } } };
-    answerAll(FakeAnswer::json(QJsonObject { { "filters", saved } }));
-    EXPECT_EQ(waitForTask(api().medicalRecords().getRecordFilterPreferences()), saved);
+    const QJsonObject nullFilters { { "filters", QJsonValue::Null } };
+    const QJsonObject textFilters { { "filters", "x" } };
+    expectCases({
+        { .name = "no automation", .call = automation, .gives = returns(QJsonValue::Null) },
+        { .name = "null automation",
+            .call = automation,
+            .answer = FakeAnswer::json(QJsonObject { { "automation", QJsonValue::Null } }),
+            .gives = returns(QJsonValue::Null) },
+        { .name = "an automation",
+            .call = automation,
+            .answer = FakeAnswer::json(QJsonObject { { "automation", QJsonObject { { "id", 4 } } } }),
+            .gives = returns(QJsonObject { { "id", 4 } }) },
+        { .name = "an automation that is not a map",
+            .call = automation,
+            .answer = FakeAnswer::json(QJsonObject { { "automation", 4 } }),
+            .gives = failsWithShapeError() },
+        { .name = "completeness of an empty reply",
+            .call = [](Api a) { return result(a.patientFiles().examCompleteness("7", "a1")); },
+            .answer = FakeAnswer::empty(200),
+            .gives = returns(QJsonObject()) },
+        { .name = "comparison preview of an empty reply",
+            .call = [](Api a) { return result(a.patientFiles().previewExamComparison("7", "t1")); },
+            .answer = FakeAnswer::empty(200),
+            .gives = returns(QJsonObject()) },
+        { .name = "text result of an empty reply",
+            .call = textResult,
+            .answer = FakeAnswer::empty(200),
+            .gives = returns(QJsonValue::Null) },
+        { .name = "text result id as text",
+            .call = textResult,
+            .answer = FakeAnswer::json(QJsonObject { { "result", QJsonObject { { "id", 42 } } } }),
+            .gives = returns("42") },
+        { .name = "null filters",
+            .call = preferences,
+            .answer = FakeAnswer::json(nullFilters),
+            .gives = returns(QJsonObject()) },
+        { .name = "null filters saved",
+            .call = savedPreference,
+            .answer = FakeAnswer::json(nullFilters),
+            .gives = returns(QJsonObject()) },
+        { .name = "filters as text",
+            .call = preferences,
+            .answer = FakeAnswer::json(textFilters),
+            .gives = returns(QJsonObject()) },
+        { .name = "filters as text saved",
+            .call = savedPreference,
+            .answer = FakeAnswer::json(textFilters),
+            .gives = returns(QJsonObject()) },
+        { .name = "saved filters",
+            .call = preferences,
+            .answer = FakeAnswer::json(QJsonObject { { "filters", saved } }),
+            .gives = returns(saved) },
+    });
 }
 
 TEST_F(PatientApiTest, TextsAndCountsFallBackWhenMissing)
 {
-    answerAll(FakeAnswer::json(QJsonObject {}));
-    EXPECT_EQ(waitForTask(api().medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")),
-        QStringLiteral("Registro enviado."));
-    EXPECT_EQ(waitForTask(api().transcriptions().transcribeVoiceNote(photo)), QString());
-    EXPECT_EQ(waitForTask(api().patientFiles().extractExamText("7", scan)), QString());
-    EXPECT_EQ(waitForTask(api().patients().bulkPatientStatus({}, "Ativo")), 0);
-    EXPECT_THROW(waitForTask(api().transcriptions().chatConsultationAi("7", {}, "oi")), ResponseTypeError);
-
-    answerAll(FakeAnswer::json(QJsonObject {
-        { "message", "Enviado por WhatsApp." }, { "text", "olá" }, { "updated", 5 }, { "reply", "Tudo certo." } }));
-    EXPECT_EQ(waitForTask(api().medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")),
-        QStringLiteral("Enviado por WhatsApp."));
-    EXPECT_EQ(waitForTask(api().transcriptions().transcribeVoiceNote(photo)), QStringLiteral("olá"));
-    EXPECT_EQ(waitForTask(api().patients().bulkPatientStatus({}, "Ativo")), 5);
-    EXPECT_EQ(waitForTask(api().transcriptions().chatConsultationAi("7", {}, "oi")), QStringLiteral("Tudo certo."));
+    const EndpointCall sentRecord
+        = [](Api a) { return result(a.medicalRecords().sendMedicalRecord("7", "r1", "whatsapp")); };
+    const EndpointCall voiceNote = [](Api a) { return result(a.transcriptions().transcribeVoiceNote(photo)); };
+    const EndpointCall examText = [](Api a) { return result(a.patientFiles().extractExamText("7", scan)); };
+    const EndpointCall statusCount = [](Api a) { return result(a.patients().bulkPatientStatus({}, "Ativo")); };
+    const EndpointCall consultation
+        = [](Api a) { return result(a.transcriptions().chatConsultationAi("7", {}, "oi")); };
+    const FakeAnswer full = FakeAnswer::json(QJsonObject {
+        { "message", "Enviado por WhatsApp." }, { "text", "olá" }, { "updated", 5 }, { "reply", "Tudo certo." } });
+    expectCases({
+        { .name = "record sent without a message", .call = sentRecord, .gives = returns("Registro enviado.") },
+        { .name = "voice note without text", .call = voiceNote, .gives = returns("") },
+        { .name = "exam without text", .call = examText, .gives = returns("") },
+        { .name = "status change without a count", .call = statusCount, .gives = returns(0) },
+        { .name = "consultation chat without a reply", .call = consultation, .gives = failsWithShapeError() },
+        { .name = "record sent", .call = sentRecord, .answer = full, .gives = returns("Enviado por WhatsApp.") },
+        { .name = "voice note", .call = voiceNote, .answer = full, .gives = returns("olá") },
+        { .name = "status change", .call = statusCount, .answer = full, .gives = returns(5) },
+        { .name = "consultation chat", .call = consultation, .answer = full, .gives = returns("Tudo certo.") },
+    });
 }
 
 TEST_F(PatientApiTest, CompositeRepliesAreNormalised)
 {
-    answerAll(FakeAnswer::json(QJsonObject {}));
-    const QJsonObject emptySettings { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } };
-    EXPECT_EQ(waitForTask(api().patients().getPatientFieldSettings()), emptySettings);
-    EXPECT_EQ(waitForTask(api().patients().getPatientOutreachSettings()), QJsonObject());
-    EXPECT_THROW(waitForTask(api().medicalRecords().getMedicalRecordProcedureCatalog()), ResponseTypeError);
-
+    const EndpointCall outreach = [](Api a) { return result(a.patients().getPatientOutreachSettings()); };
+    const EndpointCall catalog = [](Api a) { return result(a.medicalRecords().getMedicalRecordProcedureCatalog()); };
     const QJsonObject flows {
         { "cadastro", QJsonObject { { "enabled", true } } },
         { "aniversario", 3 },
         { "documentos", QJsonObject { { "enabled", false }, { "config", QJsonObject { { "dias", 2 } } } } },
     };
-    answerAll(FakeAnswer::json(QJsonObject { { "flows", flows } }));
     const QJsonObject normalised {
         { "cadastro", QJsonObject { { "enabled", true }, { "config", QJsonObject() } } },
         { "aniversario", QJsonObject() },
         { "documentos", QJsonObject { { "enabled", false }, { "config", QJsonObject { { "dias", 2 } } } } },
     };
-    EXPECT_EQ(waitForTask(api().patients().getPatientOutreachSettings()), normalised);
-
-    answerAll(FakeAnswer::json(QJsonObject { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
-        { "procedures", QJsonArray() }, { "extra", 1 } }));
-    const QJsonObject catalog { { "categories", QJsonArray { QJsonObject { { "id", 1 } } } },
-        { "procedures", QJsonArray() } };
-    EXPECT_EQ(waitForTask(api().medicalRecords().getMedicalRecordProcedureCatalog()), catalog);
+    const QJsonArray categories { QJsonObject { { "id", 1 } } };
+    expectCases({
+        { .name = "field settings default to empty lists",
+            .call = [](Api a) { return result(a.patients().getPatientFieldSettings()); },
+            .gives = returns(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } }) },
+        { .name = "outreach without flows", .call = outreach, .gives = returns(QJsonObject()) },
+        { .name = "catalogue without lists", .call = catalog, .gives = failsWithShapeError() },
+        { .name = "outreach flows",
+            .call = outreach,
+            .answer = FakeAnswer::json(QJsonObject { { "flows", flows } }),
+            .gives = returns(normalised) },
+        { .name = "catalogue keeps its two lists",
+            .call = catalog,
+            .answer = FakeAnswer::json(
+                QJsonObject { { "categories", categories }, { "procedures", QJsonArray() }, { "extra", 1 } }),
+            .gives = returns(QJsonObject { { "categories", categories }, { "procedures", QJsonArray() } }) },
+    });
 }
 
 TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
 {
-    const QList<QPair<QString, PickedFile>> customFiles { { "laudo", scan }, { "foto", photo } };
-
-    RecordedRequest request = sent(CALL(patients().savePatientRegistration(anaLima)));
+    RecordedRequest request = sent([](Api api) { return result(api.patients().savePatientRegistration(anaLima)); });
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/v1/patients");
     EXPECT_EQ(request.json(), QJsonValue(anaLima));
 
-    request = sent(CALL(patients().savePatientRegistration(anaLima, {}, std::nullopt, QStringLiteral("5"))));
+    request = sent([](Api api) {
+        return result(api.patients().savePatientRegistration(anaLima, {}, std::nullopt, QStringLiteral("5")));
+    });
     EXPECT_EQ(request.method, "PUT");
     EXPECT_EQ(request.path, "/v1/patients/5");
     EXPECT_EQ(request.json(), QJsonValue(anaLima));
 
     const FormCase cases[] = {
         { "an existing patient with only an identity document",
-            [](const ApiAreas& a) {
-                finish(a.patients().savePatientRegistration(
+            [](Api a) {
+                return result(a.patients().savePatientRegistration(
                     { { "full_name", "Ana Lima" } }, {}, scan, QStringLiteral("5")));
             },
             "POST", "/v1/patients/5",
             { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "_method", "", "PUT" },
                 { "identity_document", "rg.pdf", "PDFDATA" } } },
         { "a new patient with custom-field files, in the given order",
-            [customFiles](const ApiAreas& a) {
-                finish(a.patients().savePatientRegistration({ { "full_name", "Ana Lima" } }, customFiles));
+            [](Api a) {
+                return result(a.patients().savePatientRegistration({ { "full_name", "Ana Lima" } }, twoCustomFiles));
             },
             "POST", "/v1/patients",
             { { "payload", "", R"({"full_name":"Ana Lima"})" }, { "custom_field_files[laudo]", "rg.pdf", "PDFDATA" },
                 { "custom_field_files[foto]", "rosto.jpg", "JPEGDATA" } } },
-        { "photo", CALL(patients().uploadPatientPhoto("5", photo)), "POST", "/v1/patients/5/photo",
-            { { "photo", "rosto.jpg", "JPEGDATA" } } },
-        { "document reading", CALL(patients().readPatientDocument(scan)), "POST", "/v1/patients/read-document",
-            { { "file", "rg.pdf", "PDFDATA" } } },
-        { "import", CALL(patients().importPatientsCsv(PickedFile { "a;b", "pacientes.csv" })), "POST",
-            "/v1/patients/import", { { "file", "pacientes.csv", "a;b" } } },
-        { "signed contract", CALL(patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))), "POST",
-            "/v1/patients/5/contracts/c1/upload-signed",
+        { "photo", [](Api api) { return result(api.patients().uploadPatientPhoto("5", photo)); }, "POST",
+            "/v1/patients/5/photo", { { "photo", "rosto.jpg", "JPEGDATA" } } },
+        { "document reading", [](Api api) { return result(api.patients().readPatientDocument(scan)); }, "POST",
+            "/v1/patients/read-document", { { "file", "rg.pdf", "PDFDATA" } } },
+        { "import",
+            [](Api api) {
+                return result(api.patients().importPatientsCsv(PickedFile { "a;b", "pacientes.csv" }));
+            },
+            "POST", "/v1/patients/import", { { "file", "pacientes.csv", "a;b" } } },
+        { "signed contract",
+            [](Api api) { return result(api.patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))); },
+            "POST", "/v1/patients/5/contracts/c1/upload-signed",
             { { "signed_on", "", "2026-03-05" }, { "document", "rg.pdf", "PDFDATA" } } },
-        { "exam text", CALL(patientFiles().extractExamText("5", scan)), "POST", "/v1/patients/5/exams/extract-text",
-            { { "file", "rg.pdf", "PDFDATA" } } },
-        { "voice note", CALL(transcriptions().transcribeVoiceNote(PickedFile { "OGG", "nota.ogg" })), "POST",
-            "/v1/voice-notes/transcribe", { { "file", "nota.ogg", "OGG" } } },
+        { "exam text", [](Api api) { return result(api.patientFiles().extractExamText("5", scan)); }, "POST",
+            "/v1/patients/5/exams/extract-text", { { "file", "rg.pdf", "PDFDATA" } } },
+        { "voice note",
+            [](Api api) {
+                return result(api.transcriptions().transcribeVoiceNote(PickedFile { "OGG", "nota.ogg" }));
+            },
+            "POST", "/v1/voice-notes/transcribe", { { "file", "nota.ogg", "OGG" } } },
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,43 +368,52 @@ TEST_F(PatientApiTest, PatientSaveIsJsonWithoutFilesAndMultipartWithThem)
 
 TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
 {
-    const QList<QPair<QString, PickedFile>> oneFile { { "laudo", scan } };
     const OptionsCase cases[] = {
-        { "save without files", FAILING(patients().savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5"))),
+        { "save without files",
+            [](Api api) {
+                return result(api.patients().savePatientRegistration({}, {}, std::nullopt, QStringLiteral("5")));
+            },
             CallOptions::standard() },
-        { "save with files",
-            [oneFile](const ApiAreas& a) { waitForTask(a.patients().savePatientRegistration({}, oneFile)); },
+        { "save with files", [](Api a) { return result(a.patients().savePatientRegistration({}, oneCustomFile)); },
             CallOptions::upload() },
-        { "photo", FAILING(patients().uploadPatientPhoto("5", photo)), CallOptions::standard() },
-        { "document reading", FAILING(patients().readPatientDocument(scan)),
+        { "photo", [](Api api) { return result(api.patients().uploadPatientPhoto("5", photo)); },
+            CallOptions::standard() },
+        { "document reading", [](Api api) { return result(api.patients().readPatientDocument(scan)); },
             timeouts(seconds(180), seconds(600), seconds(360)) },
-        { "import", FAILING(patients().importPatientsCsv(scan)), CallOptions::upload() },
-        { "export", FAILING(patients().exportPatients({}, "full_name", "asc")), CallOptions::pdf() },
-        { "signed contract upload", FAILING(patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))),
+        { "import", [](Api api) { return result(api.patients().importPatientsCsv(scan)); }, CallOptions::upload() },
+        { "export", [](Api api) { return result(api.patients().exportPatients({}, "full_name", "asc")); },
+            CallOptions::pdf() },
+        { "signed contract upload",
+            [](Api api) { return result(api.patientFiles().uploadSignedContract("5", "c1", scan, QDate(2026, 3, 5))); },
             CallOptions::standard() },
-        { "cloud signing", FAILING(patientFiles().signPatientContractBirdId("c1", "5")),
+        { "cloud signing", [](Api api) { return result(api.patientFiles().signPatientContractBirdId("c1", "5")); },
             timeouts(seconds(180), seconds(180), seconds(180)) },
-        { "exam text", FAILING(patientFiles().extractExamText("5", scan)),
+        { "exam text", [](Api api) { return result(api.patientFiles().extractExamText("5", scan)); },
             timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "exam completeness", FAILING(patientFiles().examCompleteness("5", "a1", "unlink")),
+        { "exam completeness", [](Api api) { return result(api.patientFiles().examCompleteness("5", "a1", "unlink")); },
             timeouts(seconds(15), seconds(180), seconds(180)) },
-        { "comparison preview", FAILING(patientFiles().previewExamComparison("5", "t1")),
+        { "comparison preview", [](Api api) { return result(api.patientFiles().previewExamComparison("5", "t1")); },
             timeouts(seconds(15), seconds(300), seconds(300)) },
-        { "comparison report", FAILING(patientFiles().compareExamsByAi("5", "t1", "table")),
+        { "comparison report", [](Api api) { return result(api.patientFiles().compareExamsByAi("5", "t1", "table")); },
             timeouts(seconds(15), seconds(300), seconds(300), ResponseKind::Bytes) },
-        { "voice note", FAILING(transcriptions().transcribeVoiceNote(photo)),
+        { "voice note", [](Api api) { return result(api.transcriptions().transcribeVoiceNote(photo)); },
             timeouts(seconds(15), seconds(0), seconds(90)) },
-        { "transcribe", FAILING(transcriptions().transcribePatientTranscriptionSession("5", "s1")),
+        { "transcribe",
+            [](Api api) { return result(api.transcriptions().transcribePatientTranscriptionSession("5", "s1")); },
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "duplicate", FAILING(transcriptions().duplicatePatientTranscriptionSession("5", "s1")),
+        { "duplicate",
+            [](Api api) { return result(api.transcriptions().duplicatePatientTranscriptionSession("5", "s1")); },
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "trim", FAILING(transcriptions().trimPatientTranscriptionSession("5", "s1", {})),
+        { "trim", [](Api api) { return result(api.transcriptions().trimPatientTranscriptionSession("5", "s1", {})); },
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "session chat", FAILING(transcriptions().chatTranscriptionSessionAi("5", "s1", "oi")),
+        { "session chat",
+            [](Api api) { return result(api.transcriptions().chatTranscriptionSessionAi("5", "s1", "oi")); },
             timeouts(seconds(180), seconds(1800), seconds(1800)) },
-        { "split", FAILING(transcriptions().splitPatientTranscriptionSession("5", "s1", "f2")),
+        { "split",
+            [](Api api) { return result(api.transcriptions().splitPatientTranscriptionSession("5", "s1", "f2")); },
             CallOptions::standard() },
-        { "finalize", FAILING(transcriptions().finalizePatientTranscriptionSession("5", "s1", {})),
+        { "finalize",
+            [](Api api) { return result(api.transcriptions().finalizePatientTranscriptionSession("5", "s1", {})); },
             CallOptions::standard() },
     };
     answerAll(FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
@@ -363,41 +425,33 @@ TEST_F(PatientApiTest, LongCallsCarryTheirOwnTimeouts)
 
 TEST_F(PatientApiTest, PdfFailuresBecomePlainWhileExportFailuresPassThrough)
 {
-    const BytesCall pdfs[] = {
-        [](const ApiAreas& a) { return a.patients().getWristbandPdf("7"); },
-        [](const ApiAreas& a) { return a.patientRecords().getPatientFormularioPdf("7", "f1"); },
-        [](const ApiAreas& a) { return a.patientFiles().getPatientContractPdf("7", "c1"); },
-        [](const ApiAreas& a) { return a.patientFiles().getMedicalCertificatePdf("7", "m1"); },
-        [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordPdf("7", "r1"); },
-        [](const ApiAreas& a) { return a.medicalRecords().getMedicalRecordHistoryPdf("7"); },
+    const EndpointCall pdfs[] = {
+        [](Api a) { return result(a.patients().getWristbandPdf("7")); },
+        [](Api a) { return result(a.patientRecords().getPatientFormularioPdf("7", "f1")); },
+        [](Api a) { return result(a.patientFiles().getPatientContractPdf("7", "c1")); },
+        [](Api a) { return result(a.patientFiles().getMedicalCertificatePdf("7", "m1")); },
+        [](Api a) { return result(a.medicalRecords().getMedicalRecordPdf("7", "r1")); },
+        [](Api a) { return result(a.medicalRecords().getMedicalRecordHistoryPdf("7")); },
     };
-    const BytesCall exports[] = {
-        [](const ApiAreas& a) { return a.patients().exportPatients({}, "full_name", "asc"); },
-        [](const ApiAreas& a) { return a.patients().exportPatientBirthdays(3); },
-        [](const ApiAreas& a) { return a.patientFiles().compareExamsByAi("7", "t1", "chart"); },
+    const EndpointCall exports[] = {
+        [](Api a) { return result(a.patients().exportPatients({}, "full_name", "asc")); },
+        [](Api a) { return result(a.patients().exportPatientBirthdays(3)); },
+        [](Api a) { return result(a.patientFiles().compareExamsByAi("7", "t1", "chart")); },
     };
-
-    answerAll(FakeAnswer::text("%PDF-1.7 bytes", 200, "application/pdf"));
-    for (const auto& call : pdfs)
-        EXPECT_EQ(waitForTask(call(api())), QByteArray("%PDF-1.7 bytes"));
-    for (const auto& call : exports)
-        EXPECT_EQ(waitForTask(call(api())), QByteArray("%PDF-1.7 bytes"));
-
-    answerAll(FakeAnswer::empty(204));
-    EXPECT_TRUE(waitForTask(api().patients().exportPatientBirthdays(3)).isEmpty());
-
-    answerAll(FakeAnswer::empty(404));
-    for (const auto& call : pdfs)
-        EXPECT_THROW(waitForTask(call(api())), PlainFailure);
-    answerAll(FakeAnswer::json(QJsonObject { { "message", "Falha ao gerar." } }, 500));
-    for (const auto& call : exports) {
-        try {
-            waitForTask(call(api()));
-            ADD_FAILURE() << "the export did not fail";
-        } catch (const RequestFailure& failure) {
-            EXPECT_EQ(failure.status(), 500);
-        }
+    const FakeAnswer pdf = FakeAnswer::text("%PDF-1.7 bytes", 200, "application/pdf");
+    for (const EndpointCall call : pdfs) {
+        expectCase({ .name = "pdf", .call = call, .answer = pdf, .gives = returns("%PDF-1.7 bytes") });
+        expectCase({ .name = "missing pdf", .call = call, .answer = FakeAnswer::empty(404), .gives = failsPlainly() });
     }
+    for (const EndpointCall call : exports) {
+        expectCase({ .name = "export", .call = call, .answer = pdf, .gives = returns("%PDF-1.7 bytes") });
+        expectCase({ .name = "failed export",
+            .call = call,
+            .answer = FakeAnswer::json(QJsonObject { { "message", "Falha ao gerar." } }, 500),
+            .gives = failsWithStatus(500) });
+    }
+    expectCase(
+        { .name = "an empty export", .call = exports[1], .answer = FakeAnswer::empty(204), .gives = returns("") });
 }
 
 TEST_F(PatientApiTest, RegistrationBodyHoldsThePayloadAsJsonText)
@@ -407,8 +461,8 @@ TEST_F(PatientApiTest, RegistrationBodyHoldsThePayloadAsJsonText)
         { { "laudo", scan } }, photo);
     ASSERT_EQ(form.fields.size(), 1);
     EXPECT_EQ(form.fields.first().first, QStringLiteral("payload"));
-    EXPECT_EQ(
-        canonicalJson(form.fields.first().second.toUtf8()), R"({"custom_fields":{"cor":"azul"},"full_name":"Ana"})");
+    EXPECT_EQ(jsonText(QJsonDocument::fromJson(form.fields.first().second.toUtf8()).object()),
+        R"({"custom_fields":{"cor":"azul"},"full_name":"Ana"})");
     ASSERT_EQ(form.files.size(), 2);
     EXPECT_EQ(form.files.at(0).field, QStringLiteral("custom_field_files[laudo]"));
     EXPECT_EQ(form.files.at(1).field, QStringLiteral("identity_document"));

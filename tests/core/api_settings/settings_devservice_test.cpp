@@ -11,9 +11,8 @@
 #include "core/api/room/room_api.h"
 #include "core/api/sidebar/sidebar_api.h"
 
-#include "dev_context.h"
-#include "routes/routes.h"
-#include "settings_fixture.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,7 @@ using namespace oravela::tests;
 
 namespace {
 
-class SettingsDevServiceTest : public SettingsApiTest
-{
-protected:
-    void SetUp() override
-    {
-        SettingsApiTest::SetUp();
-        dev::registerAuthRoutes(context);
-        dev::registerSettingsRoutes(context);
-        const QJsonObject session = waitForTask(api().auth().login("demo@oravela.dev", "demo1234"));
-        waitForTask(
-            scope().read(secureStorageProvider).write(SecureKeys::authToken, session.value("token").toString()));
-    }
-
-    dev::DevContext context { service() };
-};
+using SettingsRoutesTest = DemoClinicTest;
 
 QStringList namesOf(const JsonList& records)
 {
@@ -48,7 +33,7 @@ QStringList namesOf(const JsonList& records)
 
 } // namespace
 
-TEST_F(SettingsDevServiceTest, CatalogueRoomsAndInsurers)
+TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
 {
     EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures()).size(), 12);
     EXPECT_EQ(waitForTask(api().procedureCatalog().getProcedures(QString(), true)).size(), 11);
@@ -77,7 +62,7 @@ TEST_F(SettingsDevServiceTest, CatalogueRoomsAndInsurers)
     EXPECT_EQ(waitForTask(api().insurerSettings().getHealthInsurerPrices("403")).size(), 1);
 }
 
-TEST_F(SettingsDevServiceTest, DocumentsIntegrationsAiAndNavigation)
+TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)
 {
     EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 2);
     EXPECT_TRUE(waitForTask(api().printSettings().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));

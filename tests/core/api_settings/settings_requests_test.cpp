@@ -8,7 +8,8 @@
 #include "core/api/room/room_api.h"
 #include "core/api/sidebar/sidebar_api.h"
 
-#include "settings_fixture.h"
+#include "endpoint_cases.h"
+#include "wait_for.h"
 
 #include <QJsonDocument>
 
@@ -19,133 +20,98 @@ using namespace oravela::tests;
 
 namespace {
 
-using Query = QList<QPair<QString, QString>>;
-
-struct WireCase
-{
-    const char* what;
-    SettingsCall call;
-    QByteArray verb;
-    QString path;
-    Query query = {};
-    QJsonValue body = QJsonValue::Undefined; // undefined: no body at all
-};
-
-class SettingsRequestsTest : public SettingsApiTest
-{
-protected:
-    void expectWire(const std::vector<WireCase>& cases)
-    {
-        for (const WireCase& c : cases) {
-            SCOPED_TRACE(c.what);
-            const RecordedRequest request = sent(c.call);
-            EXPECT_EQ(request.method, c.verb);
-            EXPECT_EQ(request.path, c.path);
-            EXPECT_EQ(request.queryItems(), c.query);
-            if (c.body.isUndefined())
-                EXPECT_TRUE(request.body.isEmpty()) << request.body.toStdString();
-            else
-                EXPECT_EQ(request.json(), c.body) << request.body.toStdString();
-        }
-    }
-};
+using SettingsRequestsTest = ApiTest;
 
 const QJsonObject someMap { { "name", "Limpeza" }, { "total_price_cents", 25000 } };
+const JsonList supplies { QJsonObject { { "stock_item_id", "31" }, { "item_name", "Luva" }, { "quantity", 2 } } };
+const QString hook = QStringLiteral("https://erp.example/hook");
+const QDate periodStart(2026, 3, 1);
+const QDate periodEnd(2026, 3, 31);
 
 } // namespace
 
 TEST_F(SettingsRequestsTest, ProcedureCatalogue)
 {
-    const JsonList supplies { QJsonObject { { "stock_item_id", "31" }, { "item_name", "Luva" }, { "quantity", 2 } } };
-    expectWire({
-        { "no filters", [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedures()); }, "GET",
+    expectCases({
+        { "no filters", [](Api a) { return result(a.procedureCatalog().getProcedures()); }, "GET",
             "/v1/settings/procedures" },
         { "empty search, not only active",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedures(QString(), false)); }, "GET",
+            [](Api a) { return result(a.procedureCatalog().getProcedures(QString(), false)); }, "GET",
             "/v1/settings/procedures" },
-        { "search and only active",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedures("limpeza", true)); }, "GET",
-            "/v1/settings/procedures", { { "q", "limpeza" }, { "active", "1" } } },
-        { "partial update", [](const ApiAreas& a) { waitForTask(a.procedureCatalog().updateProcedure("7", someMap)); },
-            "PUT", "/v1/settings/procedures/7", {}, someMap },
-        { "duplicate", [](const ApiAreas& a) { waitForTask(a.procedureCatalog().duplicateProcedure("7")); }, "POST",
+        { "search and only active", [](Api a) { return result(a.procedureCatalog().getProcedures("limpeza", true)); },
+            "GET", "/v1/settings/procedures", "q=limpeza&active=1" },
+        { "partial update", [](Api a) { return result(a.procedureCatalog().updateProcedure("7", someMap)); }, "PUT",
+            "/v1/settings/procedures/7", "", someMap },
+        { "duplicate", [](Api a) { return result(a.procedureCatalog().duplicateProcedure("7")); }, "POST",
             "/v1/settings/procedures/7/duplicate" },
         { "bulk delete",
-            [](const ApiAreas& a) {
-                waitForTask(a.procedureCatalog().bulkDeleteProcedures({ "1", "2" }));
+            [](Api a) {
+                return result(a.procedureCatalog().bulkDeleteProcedures({ "1", "2" }));
             },
-            "POST", "/v1/settings/procedures/bulk-delete", {}, QJsonObject { { "ids", QJsonArray { "1", "2" } } } },
-        { "composition", [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedureComposition("7")); },
-            "GET", "/v1/settings/procedures/7/supplies" },
+            "POST", "/v1/settings/procedures/bulk-delete", "", QJsonObject { { "ids", QJsonArray { "1", "2" } } } },
+        { "composition", [](Api a) { return result(a.procedureCatalog().getProcedureComposition("7")); }, "GET",
+            "/v1/settings/procedures/7/supplies" },
         { "sync with empty lists",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().syncProcedureSupplies("7", {}, {}, {})); }, "PUT",
-            "/v1/settings/procedures/7/supplies", {},
+            [](Api a) { return result(a.procedureCatalog().syncProcedureSupplies("7", {}, {}, {})); }, "PUT",
+            "/v1/settings/procedures/7/supplies", "",
             QJsonObject { { "supplies", QJsonArray() }, { "stock_template_ids", QJsonArray() },
                 { "template_excluded_item_ids", QJsonArray() } } },
         { "sync",
-            [&supplies](const ApiAreas& a) {
-                waitForTask(a.procedureCatalog().syncProcedureSupplies("7", supplies, { "4" }, { "31" }));
-            },
-            "PUT", "/v1/settings/procedures/7/supplies", {},
+            [](Api a) { return result(a.procedureCatalog().syncProcedureSupplies("7", supplies, { "4" }, { "31" })); },
+            "PUT", "/v1/settings/procedures/7/supplies", "",
             QJsonObject { { "supplies", toJsonArray(supplies) }, { "stock_template_ids", QJsonArray { "4" } },
                 { "template_excluded_item_ids", QJsonArray { "31" } } } },
-        { "reset flow",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().resetProcedureConcierge("7", "pre")); }, "DELETE",
-            "/v1/settings/procedures/7/concierge/pre" },
-        { "save flow",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().saveProcedureConcierge("7", someMap)); }, "PUT",
-            "/v1/settings/procedures/7/concierge", {}, someMap },
-        { "delete category",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().deleteProcedureCategory("3", false)); }, "DELETE",
-            "/v1/settings/procedure-categories/3" },
+        { "reset flow", [](Api a) { return result(a.procedureCatalog().resetProcedureConcierge("7", "pre")); },
+            "DELETE", "/v1/settings/procedures/7/concierge/pre" },
+        { "save flow", [](Api a) { return result(a.procedureCatalog().saveProcedureConcierge("7", someMap)); }, "PUT",
+            "/v1/settings/procedures/7/concierge", "", someMap },
+        { "delete category", [](Api a) { return result(a.procedureCatalog().deleteProcedureCategory("3", false)); },
+            "DELETE", "/v1/settings/procedure-categories/3" },
         { "delete category and its procedures",
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().deleteProcedureCategory("3", true)); }, "DELETE",
-            "/v1/settings/procedure-categories/3", { { "cascade", "1" } } },
-        { "pricing", [](const ApiAreas& a) { waitForTask(a.procedureCatalog().updatePricingConfig(someMap)); }, "PUT",
-            "/v1/settings/pricing", {}, someMap },
+            [](Api a) { return result(a.procedureCatalog().deleteProcedureCategory("3", true)); }, "DELETE",
+            "/v1/settings/procedure-categories/3", "cascade=1" },
+        { "pricing", [](Api a) { return result(a.procedureCatalog().updatePricingConfig(someMap)); }, "PUT",
+            "/v1/settings/pricing", "", someMap },
     });
 }
 
 TEST_F(SettingsRequestsTest, RoomsProfessionalsAndTelemedicine)
 {
-    expectWire({
-        { "rooms, any", [](const ApiAreas& a) { waitForTask(a.rooms().getRooms()); }, "GET", "/v1/settings/rooms" },
-        { "rooms, inactive", [](const ApiAreas& a) { waitForTask(a.rooms().getRooms(false)); }, "GET",
-            "/v1/settings/rooms", { { "active", "0" } } },
-        { "rooms, active", [](const ApiAreas& a) { waitForTask(a.rooms().getRooms(true)); }, "GET",
-            "/v1/settings/rooms", { { "active", "1" } } },
-        { "update room", [](const ApiAreas& a) { waitForTask(a.rooms().updateRoom("4", someMap)); }, "PUT",
-            "/v1/settings/rooms/4", {}, someMap },
-        { "professionals, inactive", [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionals(false)); },
-            "GET", "/v1/settings/agenda-professionals", { { "active", "0" } } },
-        { "professionals with history",
-            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionalsWithHistory()); }, "GET",
-            "/v1/settings/agenda-professionals", { { "with_history", "1" }, { "with_hours", "1" } } },
-        { "delete professional", [](const ApiAreas& a) { waitForTask(a.rooms().deleteAgendaProfessional("9")); },
-            "DELETE", "/v1/settings/agenda-professionals/9" },
-        { "telemedicine", [](const ApiAreas& a) { waitForTask(a.rooms().updateTelemedicineSettings(someMap)); }, "PUT",
-            "/v1/settings/telemedicine", {}, someMap },
+    expectCases({
+        { "rooms, any", [](Api a) { return result(a.rooms().getRooms()); }, "GET", "/v1/settings/rooms" },
+        { "rooms, inactive", [](Api a) { return result(a.rooms().getRooms(false)); }, "GET", "/v1/settings/rooms",
+            "active=0" },
+        { "rooms, active", [](Api a) { return result(a.rooms().getRooms(true)); }, "GET", "/v1/settings/rooms",
+            "active=1" },
+        { "update room", [](Api a) { return result(a.rooms().updateRoom("4", someMap)); }, "PUT",
+            "/v1/settings/rooms/4", "", someMap },
+        { "professionals, inactive", [](Api a) { return result(a.rooms().getAgendaProfessionals(false)); }, "GET",
+            "/v1/settings/agenda-professionals", "active=0" },
+        { "professionals with history", [](Api a) { return result(a.rooms().getAgendaProfessionalsWithHistory()); },
+            "GET", "/v1/settings/agenda-professionals", "with_history=1&with_hours=1" },
+        { "delete professional", [](Api a) { return result(a.rooms().deleteAgendaProfessional("9")); }, "DELETE",
+            "/v1/settings/agenda-professionals/9" },
+        { "telemedicine", [](Api a) { return result(a.rooms().updateTelemedicineSettings(someMap)); }, "PUT",
+            "/v1/settings/telemedicine", "", someMap },
     });
 }
 
 TEST_F(SettingsRequestsTest, HealthInsurers)
 {
-    expectWire({
-        { "create", [](const ApiAreas& a) { waitForTask(a.insurerSettings().createHealthInsurer(someMap)); }, "POST",
-            "/v1/settings/health-insurers", {}, someMap },
-        { "prices", [](const ApiAreas& a) { waitForTask(a.insurerSettings().getHealthInsurerPrices("5")); }, "GET",
+    expectCases({
+        { "create", [](Api a) { return result(a.insurerSettings().createHealthInsurer(someMap)); }, "POST",
+            "/v1/settings/health-insurers", "", someMap },
+        { "prices", [](Api a) { return result(a.insurerSettings().getHealthInsurerPrices("5")); }, "GET",
             "/v1/settings/health-insurers/5/prices" },
-        { "save a price",
-            [](const ApiAreas& a) { waitForTask(a.insurerSettings().saveHealthInsurerPrice("5", "7", someMap)); },
-            "PUT", "/v1/settings/health-insurers/5/prices/7", {}, someMap },
-        { "delete a price",
-            [](const ApiAreas& a) { waitForTask(a.insurerSettings().deleteHealthInsurerPrice("5", "7")); }, "DELETE",
-            "/v1/settings/health-insurers/5/prices/7" },
+        { "save a price", [](Api a) { return result(a.insurerSettings().saveHealthInsurerPrice("5", "7", someMap)); },
+            "PUT", "/v1/settings/health-insurers/5/prices/7", "", someMap },
+        { "delete a price", [](Api a) { return result(a.insurerSettings().deleteHealthInsurerPrice("5", "7")); },
+            "DELETE", "/v1/settings/health-insurers/5/prices/7" },
     });
 
     // Ids never add or remove path segments: a slash travels encoded, a bare ".." is never sent.
     const RecordedRequest request
-        = sent([](const ApiAreas& a) { waitForTask(a.insurerSettings().deleteHealthInsurerPrice("a/b", "7")); });
+        = sent([](Api a) { return result(a.insurerSettings().deleteHealthInsurerPrice("a/b", "7")); });
     EXPECT_EQ(request.rawPath.toStdString(), "/v1/settings/health-insurers/a%2Fb/prices/7");
     service().clearRequests();
     EXPECT_ANY_THROW(waitForTask(api().insurerSettings().deleteHealthInsurerPrice("5", "..")));
@@ -154,111 +120,103 @@ TEST_F(SettingsRequestsTest, HealthInsurers)
 
 TEST_F(SettingsRequestsTest, PrintContractAndRecordSettings)
 {
-    expectWire({
-        { "tags, no filter", [](const ApiAreas& a) { waitForTask(a.printSettings().getMedicalRecordTags()); }, "GET",
+    expectCases({
+        { "tags, no filter", [](Api a) { return result(a.printSettings().getMedicalRecordTags()); }, "GET",
             "/v1/settings/medical-record-tags" },
-        { "tags of exams", [](const ApiAreas& a) { waitForTask(a.printSettings().getMedicalRecordTags("exame")); },
-            "GET", "/v1/settings/medical-record-tags", { { "record_type", "exame" } } },
+        { "tags of exams", [](Api a) { return result(a.printSettings().getMedicalRecordTags("exame")); }, "GET",
+            "/v1/settings/medical-record-tags", "record_type=exame" },
         { "tags, empty type and a document type",
-            [](const ApiAreas& a) { waitForTask(a.printSettings().getMedicalRecordTags(QString(), QString("12"))); },
-            "GET", "/v1/settings/medical-record-tags", { { "record_type", "" }, { "document_type_id", "12" } } },
+            [](Api a) { return result(a.printSettings().getMedicalRecordTags(QString(), QString("12"))); }, "GET",
+            "/v1/settings/medical-record-tags", "record_type=&document_type_id=12" },
         { "favourite template",
-            [](const ApiAreas& a) {
-                waitForTask(a.printSettings().updatePrintTemplate("2", { { "is_favorite", true } }));
+            [](Api a) {
+                return result(a.printSettings().updatePrintTemplate("2", { { "is_favorite", true } }));
             },
-            "PUT", "/v1/settings/print-templates/2", {}, QJsonObject { { "is_favorite", true } } },
-        { "preview", [](const ApiAreas& a) { waitForTask(a.printSettings().getPrintTemplatePreviewPdf("2")); }, "GET",
+            "PUT", "/v1/settings/print-templates/2", "", QJsonObject { { "is_favorite", true } } },
+        { "preview", [](Api a) { return result(a.printSettings().getPrintTemplatePreviewPdf("2")); }, "GET",
             "/v1/settings/print-templates/2/preview" },
-        { "delete contract template",
-            [](const ApiAreas& a) { waitForTask(a.printSettings().deleteTermContractTemplate("8")); }, "DELETE",
-            "/v1/settings/term-contract-templates/8" },
-        { "contract messages",
-            [](const ApiAreas& a) { waitForTask(a.printSettings().updateContractMessageSettings(someMap)); }, "PUT",
-            "/v1/settings/contract-messages", {}, someMap },
-        { "new prompt", [](const ApiAreas& a) { waitForTask(a.printSettings().createMedicalRecordAiPrompt(someMap)); },
-            "POST", "/v1/settings/medical-record-ai-prompts", {}, someMap },
+        { "delete contract template", [](Api a) { return result(a.printSettings().deleteTermContractTemplate("8")); },
+            "DELETE", "/v1/settings/term-contract-templates/8" },
+        { "contract messages", [](Api a) { return result(a.printSettings().updateContractMessageSettings(someMap)); },
+            "PUT", "/v1/settings/contract-messages", "", someMap },
+        { "new prompt", [](Api a) { return result(a.printSettings().createMedicalRecordAiPrompt(someMap)); }, "POST",
+            "/v1/settings/medical-record-ai-prompts", "", someMap },
     });
 }
 
 TEST_F(SettingsRequestsTest, Integrations)
 {
-    const QString hook = QStringLiteral("https://erp.example/hook");
-    expectWire({
-        { "new key", [](const ApiAreas& a) { waitForTask(a.integrations().createApiKey("ERP")); }, "POST",
-            "/v1/settings/api-keys", {}, QJsonObject { { "name", "ERP" } } },
+    expectCases({
+        { "new key", [](Api a) { return result(a.integrations().createApiKey("ERP")); }, "POST",
+            "/v1/settings/api-keys", "", QJsonObject { { "name", "ERP" } } },
         { "new webhook",
-            [&hook](const ApiAreas& a) {
-                waitForTask(a.integrations().createWebhook("ERP", hook, { "appointment.created" }));
-            },
-            "POST", "/v1/settings/webhooks", {},
+            [](Api a) { return result(a.integrations().createWebhook("ERP", hook, { "appointment.created" })); },
+            "POST", "/v1/settings/webhooks", "",
             QJsonObject { { "name", "ERP" }, { "url", hook }, { "events", QJsonArray { "appointment.created" } } } },
         { "renamed webhook still sends is_active",
-            [&hook](const ApiAreas& a) { waitForTask(a.integrations().updateWebhook("6", "Novo", hook, {}, false)); },
-            "PUT", "/v1/settings/webhooks/6", {},
+            [](Api a) { return result(a.integrations().updateWebhook("6", "Novo", hook, {}, false)); }, "PUT",
+            "/v1/settings/webhooks/6", "",
             QJsonObject { { "name", "Novo" }, { "url", hook }, { "events", QJsonArray() }, { "is_active", false } } },
-        { "event catalogue", [](const ApiAreas& a) { waitForTask(a.integrations().getWebhookEvents()); }, "GET",
+        { "event catalogue", [](Api a) { return result(a.integrations().getWebhookEvents()); }, "GET",
             "/v1/settings/webhooks/events" },
-        { "roll secret", [](const ApiAreas& a) { waitForTask(a.integrations().rollWebhookSecret("6")); }, "POST",
+        { "roll secret", [](Api a) { return result(a.integrations().rollWebhookSecret("6")); }, "POST",
             "/v1/settings/webhooks/6/roll" },
-        { "test send", [](const ApiAreas& a) { waitForTask(a.integrations().testWebhook("6")); }, "POST",
+        { "test send", [](Api a) { return result(a.integrations().testWebhook("6")); }, "POST",
             "/v1/settings/webhooks/6/test" },
-        { "deliveries", [](const ApiAreas& a) { waitForTask(a.integrations().getWebhookDeliveries("6")); }, "GET",
+        { "deliveries", [](Api a) { return result(a.integrations().getWebhookDeliveries("6")); }, "GET",
             "/v1/settings/webhooks/6/deliveries" },
-        { "new activation code", [](const ApiAreas& a) { waitForTask(a.integrations().newDeviceConnectorCode("3")); },
-            "POST", "/v1/settings/device-connectors/3/activation-code" },
-        { "revoke connector", [](const ApiAreas& a) { waitForTask(a.integrations().revokeDeviceConnector("3")); },
-            "DELETE", "/v1/settings/device-connectors/3" },
+        { "new activation code", [](Api a) { return result(a.integrations().newDeviceConnectorCode("3")); }, "POST",
+            "/v1/settings/device-connectors/3/activation-code" },
+        { "revoke connector", [](Api a) { return result(a.integrations().revokeDeviceConnector("3")); }, "DELETE",
+            "/v1/settings/device-connectors/3" },
         { "request, blank notes",
-            [](const ApiAreas& a) { waitForTask(a.integrations().requestIntegration("Sistema X", "  \n ")); }, "POST",
-            "/v1/settings/integrations/requests", {},
+            [](Api a) { return result(a.integrations().requestIntegration("Sistema X", "  \n ")); }, "POST",
+            "/v1/settings/integrations/requests", "",
             QJsonObject { { "system", "Sistema X" }, { "direction", "inbound" } } },
         { "request with notes",
-            [](const ApiAreas& a) { waitForTask(a.integrations().requestIntegration(" Sistema X", " exames ")); },
-            "POST", "/v1/settings/integrations/requests", {},
+            [](Api a) { return result(a.integrations().requestIntegration(" Sistema X", " exames ")); }, "POST",
+            "/v1/settings/integrations/requests", "",
             QJsonObject { { "system", " Sistema X" }, { "direction", "inbound" }, { "notes", "exames" } } },
     });
 }
 
 TEST_F(SettingsRequestsTest, AiSettings)
 {
-    const QDate from(2026, 3, 1);
-    const QDate to(2026, 3, 31);
-    const Query period { { "from", "2026-03-01" }, { "to", "2026-03-31" } };
-    expectWire({
-        { "report of everyone", [&](const ApiAreas& a) { waitForTask(a.aiSettings().getAiUsageReport(from, to)); },
+    const char* period = "from=2026-03-01&to=2026-03-31";
+    expectCases({
+        { "report of everyone", [](Api a) { return result(a.aiSettings().getAiUsageReport(periodStart, periodEnd)); },
             "GET", "/v1/settings/ai-usage-report", period },
         { "report, empty patient",
-            [&](const ApiAreas& a) { waitForTask(a.aiSettings().getAiUsageReport(from, to, QString())); }, "GET",
+            [](Api a) { return result(a.aiSettings().getAiUsageReport(periodStart, periodEnd, QString())); }, "GET",
             "/v1/settings/ai-usage-report", period },
         { "report pdf of a patient",
-            [&](const ApiAreas& a) { waitForTask(a.aiSettings().getAiUsageReportPdf(from, to, "42")); }, "GET",
-            "/v1/settings/ai-usage-report/pdf", period + Query { { "patient_id", "42" } } },
-        { "options", [](const ApiAreas& a) { waitForTask(a.aiSettings().updatePrescriptionAssistant(someMap)); }, "PUT",
-            "/v1/settings/prescription-assistant", {}, someMap },
-        { "delete file", [](const ApiAreas& a) { waitForTask(a.aiSettings().deletePrescriptionAssistantFile("f1")); },
-            "DELETE", "/v1/settings/prescription-assistant/files/f1" },
+            [](Api a) { return result(a.aiSettings().getAiUsageReportPdf(periodStart, periodEnd, "42")); }, "GET",
+            "/v1/settings/ai-usage-report/pdf", "from=2026-03-01&to=2026-03-31&patient_id=42" },
+        { "options", [](Api a) { return result(a.aiSettings().updatePrescriptionAssistant(someMap)); }, "PUT",
+            "/v1/settings/prescription-assistant", "", someMap },
+        { "delete file", [](Api a) { return result(a.aiSettings().deletePrescriptionAssistantFile("f1")); }, "DELETE",
+            "/v1/settings/prescription-assistant/files/f1" },
     });
 }
 
 TEST_F(SettingsRequestsTest, SidebarAndQuickSlots)
 {
-    expectWire({
-        { "empty preferences", [](const ApiAreas& a) { waitForTask(a.sidebar().updateSidebarPreferences({}, {})); },
-            "PUT", "/v1/sidebar-preferences", {},
-            QJsonObject { { "items", QJsonArray() }, { "hidden", QJsonArray() } } },
+    expectCases({
+        { "empty preferences", [](Api a) { return result(a.sidebar().updateSidebarPreferences({}, {})); }, "PUT",
+            "/v1/sidebar-preferences", "", QJsonObject { { "items", QJsonArray() }, { "hidden", QJsonArray() } } },
         { "preferences",
-            [](const ApiAreas& a) {
-                waitForTask(a.sidebar().updateSidebarPreferences({ "agenda", "pacientes" }, { "meu-perfil" }));
+            [](Api a) {
+                return result(a.sidebar().updateSidebarPreferences({ "agenda", "pacientes" }, { "meu-perfil" }));
             },
-            "PUT", "/v1/sidebar-preferences", {},
+            "PUT", "/v1/sidebar-preferences", "",
             QJsonObject {
                 { "items", QJsonArray { "agenda", "pacientes" } }, { "hidden", QJsonArray { "meu-perfil" } } } },
         { "one pinned page",
-            [](const ApiAreas& a) {
-                waitForTask(a.sidebar().updateQuickSlots({ "/agenda", std::nullopt, std::nullopt }));
+            [](Api a) {
+                return result(a.sidebar().updateQuickSlots({ "/agenda", std::nullopt, std::nullopt }));
             },
-            "PUT", "/v1/quick-slots", {},
+            "PUT", "/v1/quick-slots", "",
             QJsonObject { { "slots", QJsonArray { "/agenda", QJsonValue::Null, QJsonValue::Null } } } },
-        { "slots", [](const ApiAreas& a) { waitForTask(a.sidebar().getQuickSlots()); }, "GET", "/v1/quick-slots" },
+        { "slots", [](Api a) { return result(a.sidebar().getQuickSlots()); }, "GET", "/v1/quick-slots" },
     });
 }

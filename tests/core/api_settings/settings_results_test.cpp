@@ -10,7 +10,8 @@
 #include "core/api/room/room_api.h"
 #include "core/api/sidebar/sidebar_api.h"
 
-#include "settings_fixture.h"
+#include "endpoint_cases.h"
+#include "wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ using namespace oravela::tests;
 
 namespace {
 
-using Slots = QuickSlotList;
-
-class SettingsResultsTest : public SettingsApiTest
+class SettingsResultsTest : public ApiTest
 {
 protected:
     template <typename T> T answered(const QJsonValue& answer, QCoro::Task<T> (*call)(const ApiAreas&))
@@ -39,77 +38,88 @@ TEST_F(SettingsResultsTest, WrongShapesFailAndAbsentListsFollowTheirRule)
     {
         const char* what;
         QJsonValue answer;
-        SettingsCall call;
+        EndpointCall call;
         bool fails;
     };
     const Case cases[] = {
-        { "procedures missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedures()); }, true },
-        { "rooms missing", QJsonObject {}, [](const ApiAreas& a) { waitForTask(a.rooms().getRooms()); }, true },
+        { "procedures missing", QJsonObject {}, [](Api a) { return result(a.procedureCatalog().getProcedures()); },
+            true },
+        { "rooms missing", QJsonObject {}, [](Api a) { return result(a.rooms().getRooms()); }, true },
         { "prices missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.insurerSettings().getHealthInsurerPrices("5")); }, true },
-        { "professionals missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionals()); }, false },
+            [](Api a) { return result(a.insurerSettings().getHealthInsurerPrices("5")); }, true },
+        { "professionals missing", QJsonObject {}, [](Api a) { return result(a.rooms().getAgendaProfessionals()); },
+            false },
         { "professionals not a list", QJsonObject { { "professionals", "x" } },
-            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionals()); }, true },
+            [](Api a) { return result(a.rooms().getAgendaProfessionals()); }, true },
         { "category not an object", QJsonObject { { "categories", QJsonArray { 1 } } },
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().getProcedureCategories()); }, true },
-        { "copy missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().duplicateProcedure("7")); }, true },
+            [](Api a) { return result(a.procedureCatalog().getProcedureCategories()); }, true },
+        { "copy missing", QJsonObject {}, [](Api a) { return result(a.procedureCatalog().duplicateProcedure("7")); },
+            true },
         { "template null", QJsonObject { { "template", QJsonValue::Null } },
-            [](const ApiAreas& a) { waitForTask(a.printSettings().getPrintTemplate("2")); }, true },
+            [](Api a) { return result(a.printSettings().getPrintTemplate("2")); }, true },
         { "deleted as text", QJsonObject { { "deleted", "3" } },
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
+            [](Api a) { return result(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
         { "deleted fractional", QJsonObject { { "deleted", 2.5 } },
-            [](const ApiAreas& a) { waitForTask(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
+            [](Api a) { return result(a.procedureCatalog().bulkDeleteProcedures({ "1" })); }, true },
         { "activation code missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.integrations().newDeviceConnectorCode("3")); }, true },
+            [](Api a) { return result(a.integrations().newDeviceConnectorCode("3")); }, true },
         { "activation code a number", QJsonObject { { "activation_code", 5 } },
-            [](const ApiAreas& a) { waitForTask(a.integrations().newDeviceConnectorCode("3")); }, true },
+            [](Api a) { return result(a.integrations().newDeviceConnectorCode("3")); }, true },
         { "new connector without code", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.integrations().createDeviceConnector("Raio-X")); }, false },
+            [](Api a) { return result(a.integrations().createDeviceConnector("Raio-X")); }, false },
         { "with_hours not a list", QJsonObject { { "with_hours", "Ana" } },
-            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
+            [](Api a) { return result(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
         { "history not a list", QJsonObject { { "history", QJsonObject {} } },
-            [](const ApiAreas& a) { waitForTask(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
+            [](Api a) { return result(a.rooms().getAgendaProfessionalsWithHistory()); }, true },
         { "deletion answered with a list", QJsonArray { 1, 2 },
-            [](const ApiAreas& a) { waitForTask(a.rooms().deleteAgendaProfessional("9")); }, false },
+            [](Api a) { return result(a.rooms().deleteAgendaProfessional("9")); }, false },
         { "assistant answered with a list", QJsonArray {},
-            [](const ApiAreas& a) { waitForTask(a.aiSettings().getPrescriptionAssistant()); }, true },
+            [](Api a) { return result(a.aiSettings().getPrescriptionAssistant()); }, true },
         { "assistant options missing", QJsonObject {},
-            [](const ApiAreas& a) { waitForTask(a.aiSettings().updatePrescriptionAssistant({})); }, true },
+            [](Api a) { return result(a.aiSettings().updatePrescriptionAssistant({})); }, true },
         { "slots not a list", QJsonObject { { "slots", "x" } },
-            [](const ApiAreas& a) { waitForTask(a.sidebar().getQuickSlots()); }, true },
-        { "slots answered with a list", QJsonArray {},
-            [](const ApiAreas& a) { waitForTask(a.sidebar().getQuickSlots()); }, true },
+            [](Api a) { return result(a.sidebar().getQuickSlots()); }, true },
+        { "slots answered with a list", QJsonArray {}, [](Api a) { return result(a.sidebar().getQuickSlots()); },
+            true },
         { "preferences answered with a list", QJsonArray {},
-            [](const ApiAreas& a) { waitForTask(a.sidebar().getSidebarPreferences()); }, true },
+            [](Api a) { return result(a.sidebar().getSidebarPreferences()); }, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        answerAll(FakeAnswer::json(c.answer));
-        if (c.fails)
-            EXPECT_THROW(c.call(api()), ResponseTypeError);
-        else
-            EXPECT_NO_THROW(c.call(api()));
+        expectCase({ .name = c.what,
+            .call = c.call,
+            .answer = FakeAnswer::json(c.answer),
+            .gives = c.fails ? failsWithShapeError() : succeeds() });
     }
 }
 
 TEST_F(SettingsResultsTest, CountsAndSlotLists)
 {
-    const auto deleted = [](const ApiAreas& a) { return a.procedureCatalog().bulkDeleteProcedures({ "1", "2" }); };
-    EXPECT_EQ(answered(QJsonObject {}, +deleted), 0);
-    EXPECT_EQ(answered(QJsonObject { { "deleted", QJsonValue::Null } }, +deleted), 0);
-    EXPECT_EQ(answered(QJsonObject { { "deleted", 2 } }, +deleted), 2);
-
-    const auto slotsOf = [](const ApiAreas& a) { return a.sidebar().getQuickSlots(); };
-    EXPECT_EQ(answered(QJsonObject { { "slots", QJsonArray { "/agenda", QJsonValue::Null, 5 } } }, +slotsOf),
-        (Slots { "/agenda", std::nullopt, "5" }));
-    EXPECT_TRUE(answered(QJsonObject {}, +slotsOf).isEmpty());
-    EXPECT_TRUE(answered(QJsonObject { { "slots", QJsonValue::Null } }, +slotsOf).isEmpty());
-    const auto saved = [](const ApiAreas& a) { return a.sidebar().updateQuickSlots({ "/pacientes" }); };
-    EXPECT_EQ(answered(QJsonObject { { "slots", QJsonArray { "/pacientes", QJsonValue::Null } } }, +saved),
-        (Slots { "/pacientes", std::nullopt }));
+    const EndpointCall deleted = [](Api a) { return result(a.procedureCatalog().bulkDeleteProcedures({ "1", "2" })); };
+    const EndpointCall slotsOf = [](Api a) { return result(a.sidebar().getQuickSlots()); };
+    expectCases({
+        { .name = "no count", .call = deleted, .gives = returns(0) },
+        { .name = "null count",
+            .call = deleted,
+            .answer = FakeAnswer::json(QJsonObject { { "deleted", QJsonValue::Null } }),
+            .gives = returns(0) },
+        { .name = "count",
+            .call = deleted,
+            .answer = FakeAnswer::json(QJsonObject { { "deleted", 2 } }),
+            .gives = returns(2) },
+        { .name = "slots: pages, empty slots and numbers as texts",
+            .call = slotsOf,
+            .answer = FakeAnswer::json(QJsonObject { { "slots", QJsonArray { "/agenda", QJsonValue::Null, 5 } } }),
+            .gives = returns(QJsonArray { "/agenda", QJsonValue::Null, "5" }) },
+        { .name = "no slots", .call = slotsOf, .gives = returns(QJsonArray()) },
+        { .name = "null slots",
+            .call = slotsOf,
+            .answer = FakeAnswer::json(QJsonObject { { "slots", QJsonValue::Null } }),
+            .gives = returns(QJsonArray()) },
+        { .name = "saved slots",
+            .call = [](Api a) { return result(a.sidebar().updateQuickSlots({ "/pacientes" })); },
+            .answer = FakeAnswer::json(QJsonObject { { "slots", QJsonArray { "/pacientes", QJsonValue::Null } } }),
+            .gives = returns(QJsonArray { "/pacientes", QJsonValue::Null }) },
+    });
 }
 
 TEST_F(SettingsResultsTest, ProfessionalsWithHistoryAndDeletion)
@@ -138,39 +148,40 @@ TEST_F(SettingsResultsTest, SuppliesAndCompositionReadTheSameAnswer)
 {
     const QJsonObject reply { { "supplies", QJsonArray { QJsonObject { { "stock_item_id", "31" } } } },
         { "stock_template_ids", QJsonArray { "4" } } };
-    EXPECT_EQ(answered(
-                  reply, +[](const ApiAreas& a) { return a.procedureCatalog().getProcedureSupplies("7"); }),
-        (JsonList { QJsonObject { { "stock_item_id", "31" } } }));
-    EXPECT_EQ(answered(
-                  reply, +[](const ApiAreas& a) { return a.procedureCatalog().getProcedureComposition("7"); }),
-        reply);
-    EXPECT_EQ(answered(
-                  QJsonObject { { "activation_code", "K7Q-2M" } },
-                  +[](const ApiAreas& a) { return a.integrations().newDeviceConnectorCode("3"); }),
-        QStringLiteral("K7Q-2M"));
+    expectCases({
+        { .name = "supplies",
+            .call = [](Api a) { return result(a.procedureCatalog().getProcedureSupplies("7")); },
+            .answer = FakeAnswer::json(reply),
+            .gives = returns(QJsonArray { QJsonObject { { "stock_item_id", "31" } } }) },
+        { .name = "composition",
+            .call = [](Api a) { return result(a.procedureCatalog().getProcedureComposition("7")); },
+            .answer = FakeAnswer::json(reply),
+            .gives = returns(reply) },
+        { .name = "activation code",
+            .call = [](Api a) { return result(a.integrations().newDeviceConnectorCode("3")); },
+            .answer = FakeAnswer::json(QJsonObject { { "activation_code", "K7Q-2M" } }),
+            .gives = returns("K7Q-2M") },
+    });
 }
 
 TEST_F(SettingsResultsTest, PdfRequestsAnswerBytesAndFailWithPlainText)
 {
-    using PdfCall = QCoro::Task<QByteArray> (*)(const ApiAreas&);
-    const PdfCall calls[] = {
-        [](const ApiAreas& a) { return a.printSettings().getPrintTemplatePreviewPdf("2"); },
-        [](const ApiAreas& a) { return a.aiSettings().getAiUsageReportPdf(QDate(2026, 3, 1), QDate(2026, 3, 31)); },
+    const EndpointCall calls[] = {
+        [](Api a) { return result(a.printSettings().getPrintTemplatePreviewPdf("2")); },
+        [](Api a) { return result(a.aiSettings().getAiUsageReportPdf(QDate(2026, 3, 1), QDate(2026, 3, 31))); },
     };
-    for (const PdfCall call : calls) {
-        answerAll(FakeAnswer::text("%PDF-1.4 demo", 200, "application/pdf"));
-        EXPECT_EQ(waitForTask(call(api())), QByteArray("%PDF-1.4 demo"));
-
-        answerAll(FakeAnswer::empty(200));
-        EXPECT_TRUE(waitForTask(call(api())).isEmpty());
-
-        answerAll(FakeAnswer::json(QJsonObject { { "message", "Modelo não encontrado." } }, 404));
-        try {
-            waitForTask(call(api()));
-            ADD_FAILURE() << "a 404 must fail";
-        } catch (const PlainFailure& failure) {
-            EXPECT_EQ(failure.message(), QStringLiteral("Modelo não encontrado."));
-        }
+    for (const EndpointCall call : calls) {
+        expectCases({
+            { .name = "pdf",
+                .call = call,
+                .answer = FakeAnswer::text("%PDF-1.4 demo", 200, "application/pdf"),
+                .gives = returns("%PDF-1.4 demo") },
+            { .name = "empty", .call = call, .answer = FakeAnswer::empty(200), .gives = returns("") },
+            { .name = "missing template",
+                .call = call,
+                .answer = FakeAnswer::json(QJsonObject { { "message", "Modelo não encontrado." } }, 404),
+                .gives = failsPlainly(QStringLiteral("Modelo não encontrado.")) },
+        });
     }
 }
 

@@ -53,14 +53,14 @@ protected:
     // Answers GET /v1/auth/me with `user`.
     void answerMe(const QJsonObject& user)
     {
-        service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "user", user } }));
+        service().replace("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "user", user } }));
     }
     void answerTenants(int count)
     {
         QJsonArray tenants;
         for (int id = 1; id <= count; ++id)
             tenants.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Clínica %1").arg(id) } });
-        service().on("GET", "/v1/auth/tenants", FakeAnswer::json(QJsonObject { { "tenants", tenants } }));
+        service().replace("GET", "/v1/auth/tenants", FakeAnswer::json(QJsonObject { { "tenants", tenants } }));
     }
 };
 

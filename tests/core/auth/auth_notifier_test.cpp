@@ -56,7 +56,7 @@ TEST_F(AuthTest, RestoreKeepsTheTokenUnlessTheServiceRefusesIt)
         SCOPED_TRACE(c.name);
         clearSession();
         seedSession("T1", "1", QStringLiteral("10"));
-        service().on("GET", "/v1/auth/me", c.me);
+        service().replace("GET", "/v1/auth/me", c.me);
         answerTenants(1);
 
         AuthNotifier auth(api(), units(), storage());
@@ -90,7 +90,8 @@ TEST_F(AuthTest, RestoreEndsWithATextWhenTheSecureStoreFails)
         stored().insert(SecureKeys::authToken, "T1"); // in the platform store only, not yet read
         secureStore().failReads = c.failReads;
         secureStore().failWrites = c.failWrites;
-        service().on("GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+        service().replace(
+            "GET", "/v1/auth/me", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
 
         AuthNotifier auth(api(), units(), storage());
         QSignalSpy changes(&auth, &AuthNotifier::changed);
@@ -171,7 +172,7 @@ TEST_F(AuthTest, LoginFailuresShowTheirText)
     auto auth = restoredNotifier();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("POST", "/v1/auth/login", c.answer);
+        service().replace("POST", "/v1/auth/login", c.answer);
         EXPECT_FALSE(waitForTask(auth->login("ana@clinica.dev", "x")));
         EXPECT_EQ(auth->error(), c.error);
         EXPECT_FALSE(auth->isLoading());
@@ -208,8 +209,8 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
         int recentsCleared = 0;
         auto auth = restoredNotifier({ .clearRecentPatients = [&recentsCleared] { ++recentsCleared; } });
         ASSERT_TRUE(auth->isAuthenticated());
-        service().on("POST", "/v1/auth/tenants/{id}/switch", c.switchAnswer);
-        service().on("GET", "/v1/auth/me", c.me);
+        service().replace("POST", "/v1/auth/tenants/{id}/switch", c.switchAnswer);
+        service().replace("GET", "/v1/auth/me", c.me);
         service().clearRequests();
         bool busyMeanwhile = false;
         QObject::connect(auth.get(), &AuthNotifier::changed, [&] { busyMeanwhile |= auth->isLoading(); });
@@ -260,15 +261,16 @@ TEST_F(AuthTest, UnitSwitchStoresTheScopeOfTheAnsweredUser)
     EXPECT_EQ(value(stored(), SecureKeys::unitId), "all");
     EXPECT_TRUE(auth->isAllUnitsScope());
 
-    service().on("POST", "/v1/units/switch", FakeAnswer::json(QJsonObject {}, 422));
+    service().replace("POST", "/v1/units/switch", FakeAnswer::json(QJsonObject {}, 422));
     EXPECT_FALSE(waitForTask(auth->switchUnit("11")));
     EXPECT_EQ(auth->error(), "Não foi possível trocar de unidade.");
     EXPECT_EQ(value(stored(), SecureKeys::unitId), "all");
     EXPECT_TRUE(auth->isAllUnitsScope());
 }
 
-// A support session keeps the session that was open, key for key, and its end brings that session back.
-TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
+// A support session keeps the session that was open, key for key; its end brings back that token alone,
+// and the clinic and unit are those the service gives the staff member then.
+TEST_F(AuthTest, SupportSessionKeepsThePreviousKeysAndItsEndTakesTheClinicFromTheService)
 {
     const struct
     {
@@ -299,13 +301,14 @@ TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
         EXPECT_EQ(value(stored(), SecureKeys::authToken), "SUPPORT");
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), "5");
 
-        service().on("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+        service().replace("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+        answerMe(sampleUser(2, c.unit ? QJsonValue(20) : QJsonValue(QJsonValue::Null), "Suporte"));
         service().clearRequests();
         waitForTask(auth->logout());
         EXPECT_EQ(service().requestsTo("POST", "/v1/auth/logout").size(), 1u);
         EXPECT_EQ(value(stored(), SecureKeys::authToken), "STAFF");
-        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "1");
-        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.unit);
+        EXPECT_EQ(value(stored(), SecureKeys::tenantId), "2");
+        EXPECT_EQ(value(stored(), SecureKeys::unitId), c.unit ? std::optional<QString>("20") : std::nullopt);
         for (const QString& key : { SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId })
             EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
         ASSERT_TRUE(auth->isAuthenticated());
@@ -313,7 +316,8 @@ TEST_F(AuthTest, SupportSessionStartAndReturnRestoreThePreviousKeysExactly)
         const auto me = service().requestsTo("GET", "/v1/auth/me");
         ASSERT_EQ(me.size(), 1u);
         EXPECT_EQ(me[0].header("Authorization"), "Bearer STAFF");
-        EXPECT_EQ(me[0].header("X-Tenant-ID"), "1");
+        EXPECT_TRUE(me[0].header("X-Tenant-ID").isEmpty());
+        EXPECT_TRUE(me[0].header("X-Unit-ID").isEmpty());
     }
 }
 

@@ -35,7 +35,7 @@ protected:
     QString preferencesPath() const { return m_folder.filePath(QStringLiteral("shared_preferences.json")); }
 
     QTemporaryDir m_folder;
-    Preferences m_preferences{preferencesPath()};
+    Preferences m_preferences { preferencesPath() };
     QDateTime m_now = QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
 };
 
@@ -51,7 +51,7 @@ TEST_F(DeviceServicesTest, ReviewIsAskedAfterTenConfirmations)
         int requests;
     };
     // 50 sets the baseline; a drop to 58 is only stored, so 62 counts 4 more from there.
-    const Step steps[] = {{50, 0, 0}, {55, 5, 0}, {60, 10, 1}, {58, 10, 1}, {62, 14, 1}};
+    const Step steps[] = { { 50, 0, 0 }, { 55, 5, 0 }, { 60, 10, 1 }, { 58, 10, 1 }, { 62, 14, 1 } };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.total);
         waitForTask(review.onPatientConfirmations(m_preferences, step.total));
@@ -60,7 +60,7 @@ TEST_F(DeviceServicesTest, ReviewIsAskedAfterTenConfirmations)
         EXPECT_EQ(fake.requests, step.requests);
     }
     EXPECT_EQ(qint64(m_preferences.value(QString::fromLatin1(AppReviewService::lastAtKey)).toDouble()),
-              m_now.toMSecsSinceEpoch());
+        m_now.toMSecsSinceEpoch());
 
     // Asked again once 120 days have passed, not a day earlier.
     const QDateTime askedAt = m_now;
@@ -75,7 +75,7 @@ TEST_F(DeviceServicesTest, ReviewIsAskedAfterTenConfirmations)
 TEST_F(DeviceServicesTest, WithoutAReviewFacilityOnlyTheCountersMove)
 {
     AppReviewService review(std::make_unique<UnavailableReviewFacility>(), [this] { return m_now; });
-    for (int total : {10, 30})
+    for (int total : { 10, 30 })
         waitForTask(review.onPatientConfirmations(m_preferences, total));
     EXPECT_EQ(m_preferences.value(QString::fromLatin1(AppReviewService::seenKey)).toInt(), 20);
     EXPECT_FALSE(m_preferences.contains(QString::fromLatin1(AppReviewService::lastAtKey)));
@@ -122,7 +122,8 @@ TEST_F(DeviceServicesTest, CaptureRatioStaysBetweenOneAndTwo)
         qreal window;
         qreal capture;
     };
-    for (const Case& c : {Case{3, 2}, Case{2, 2}, Case{1.5, 1.5}, Case{1, 1}, Case{0.75, 1}, Case{0, 1}}) {
+    for (const Case& c :
+        { Case { 3, 2 }, Case { 2, 2 }, Case { 1.5, 1.5 }, Case { 1, 1 }, Case { 0.75, 1 }, Case { 0, 1 } }) {
         SCOPED_TRACE(c.window);
         EXPECT_DOUBLE_EQ(ScreenCapture::captureRatio(c.window), c.capture);
     }

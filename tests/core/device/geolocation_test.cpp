@@ -5,7 +5,6 @@
 #include "wait_for.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -21,7 +20,7 @@ public:
     // Reads fail for the accuracies listed here.
     std::vector<GeoAccuracy> failing;
     std::optional<GeoPosition> lastKnown;
-    GeoPosition position{-23.5505, -46.6333};
+    GeoPosition position { -23.5505, -46.6333 };
 
     int permissionRequests = 0;
     std::vector<std::pair<GeoAccuracy, std::chrono::milliseconds>> reads;
@@ -52,7 +51,7 @@ protected:
 
     FakeGeoFacility m_fake;
     ProviderScope m_scope;
-    ProviderScope::Installed m_installed{m_scope};
+    ProviderScope::Installed m_installed { m_scope };
 };
 
 TEST_F(GeolocationTest, PermissionDecidesWhetherToRead)
@@ -66,12 +65,12 @@ TEST_F(GeolocationTest, PermissionDecidesWhetherToRead)
         bool position;
     };
     const Case cases[] = {
-        {"denied, then refused", GeoPermission::denied, GeoPermission::denied, 1, false},
-        {"denied, then forever", GeoPermission::denied, GeoPermission::deniedForever, 1, false},
-        {"denied, then granted", GeoPermission::denied, GeoPermission::whileInUse, 1, true},
-        {"denied forever", GeoPermission::deniedForever, GeoPermission::whileInUse, 0, false},
-        {"while in use", GeoPermission::whileInUse, GeoPermission::denied, 0, true},
-        {"always", GeoPermission::always, GeoPermission::denied, 0, true},
+        { "denied, then refused", GeoPermission::denied, GeoPermission::denied, 1, false },
+        { "denied, then forever", GeoPermission::denied, GeoPermission::deniedForever, 1, false },
+        { "denied, then granted", GeoPermission::denied, GeoPermission::whileInUse, 1, true },
+        { "denied forever", GeoPermission::deniedForever, GeoPermission::whileInUse, 0, false },
+        { "while in use", GeoPermission::whileInUse, GeoPermission::denied, 0, true },
+        { "always", GeoPermission::always, GeoPermission::denied, 0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +94,8 @@ TEST_F(GeolocationTest, PermissionDecidesWhetherToRead)
 
 TEST_F(GeolocationTest, FailedPreciseReadFallsBack)
 {
-    const GeoPosition cached{-22.9068, -43.1729};
-    m_fake.failing = {GeoAccuracy::high};
+    const GeoPosition cached { -22.9068, -43.1729 };
+    m_fake.failing = { GeoAccuracy::high };
     m_fake.lastKnown = cached;
 
     EXPECT_EQ(waitForTask(getCurrentGeoPosition()), cached);
@@ -110,7 +109,7 @@ TEST_F(GeolocationTest, FailedPreciseReadFallsBack)
 
     // Nothing cached: the medium read too; when that fails as well the answer is none.
     m_fake.lastKnown.reset();
-    m_fake.failing = {GeoAccuracy::high, GeoAccuracy::medium};
+    m_fake.failing = { GeoAccuracy::high, GeoAccuracy::medium };
     EXPECT_EQ(waitForTask(getCurrentGeoPosition()), std::nullopt);
 }
 
@@ -127,7 +126,7 @@ TEST_F(GeolocationTest, GrantedPositionNeverAsks)
     EXPECT_EQ(m_fake.reads[0].first, GeoAccuracy::low);
     EXPECT_EQ(m_fake.reads[0].second, std::chrono::seconds(10));
 
-    m_fake.failing = {GeoAccuracy::low};
+    m_fake.failing = { GeoAccuracy::low };
     EXPECT_EQ(waitForTask(getGrantedGeoPosition()), std::nullopt);
 }
 

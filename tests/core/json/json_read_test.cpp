@@ -4,19 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
 namespace {
 
 // A value as the service's JSON text gives it (Qt keeps whole numbers of the text as 64-bit integers).
-QJsonValue parsed(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray("[") + text + ']').array().first();
-}
+QJsonValue parsed(const char* text) { return QJsonDocument::fromJson(QByteArray("[") + text + ']').array().first(); }
 
 } // namespace
 
@@ -29,27 +25,27 @@ TEST(JsonIds, AsStringAndAsInt)
         std::optional<qint64> number;
     };
     const Case cases[] = {
-        {QJsonValue(QJsonValue::Undefined), std::nullopt, std::nullopt},
-        {QJsonValue(QJsonValue::Null), std::nullopt, std::nullopt},
-        {QJsonValue(42), QStringLiteral("42"), 42},
-        {QJsonValue(-7), QStringLiteral("-7"), -7},
-        {QJsonValue(QStringLiteral("42")), QStringLiteral("42"), 42},
-        {QJsonValue(QStringLiteral("42a")), QStringLiteral("42a"), std::nullopt},
-        {QJsonValue(QStringLiteral("")), QStringLiteral(""), std::nullopt},
-        {QJsonValue(4.5), QStringLiteral("4.5"), std::nullopt},
-        {QJsonValue(true), QStringLiteral("true"), std::nullopt},
-        {QJsonValue(9007199254740991.0), QStringLiteral("9007199254740991"), 9007199254740991LL},
-        {parsed("9007199254740993"), QStringLiteral("9007199254740993"), 9007199254740993LL},
-        {parsed("9223372036854775807"), QStringLiteral("9223372036854775807"), 9223372036854775807LL},
-        {parsed("-9223372036854775808"), QStringLiteral("-9223372036854775808"), INT64_MIN},
-        {parsed("-1"), QStringLiteral("-1"), -1},
-        {parsed("0"), QStringLiteral("0"), 0},
-        {parsed("0.1"), QStringLiteral("0.1"), std::nullopt},
-        {parsed("9223372036854775808"), std::nullopt, std::nullopt},
-        {parsed("-1e300"), std::nullopt, std::nullopt},
+        { QJsonValue(QJsonValue::Undefined), std::nullopt, std::nullopt },
+        { QJsonValue(QJsonValue::Null), std::nullopt, std::nullopt },
+        { QJsonValue(42), QStringLiteral("42"), 42 },
+        { QJsonValue(-7), QStringLiteral("-7"), -7 },
+        { QJsonValue(QStringLiteral("42")), QStringLiteral("42"), 42 },
+        { QJsonValue(QStringLiteral("42a")), QStringLiteral("42a"), std::nullopt },
+        { QJsonValue(QStringLiteral("")), QStringLiteral(""), std::nullopt },
+        { QJsonValue(4.5), QStringLiteral("4.5"), std::nullopt },
+        { QJsonValue(true), QStringLiteral("true"), std::nullopt },
+        { QJsonValue(9007199254740991.0), QStringLiteral("9007199254740991"), 9007199254740991LL },
+        { parsed("9007199254740993"), QStringLiteral("9007199254740993"), 9007199254740993LL },
+        { parsed("9223372036854775807"), QStringLiteral("9223372036854775807"), 9223372036854775807LL },
+        { parsed("-9223372036854775808"), QStringLiteral("-9223372036854775808"), INT64_MIN },
+        { parsed("-1"), QStringLiteral("-1"), -1 },
+        { parsed("0"), QStringLiteral("0"), 0 },
+        { parsed("0.1"), QStringLiteral("0.1"), std::nullopt },
+        { parsed("9223372036854775808"), std::nullopt, std::nullopt },
+        { parsed("-1e300"), std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QJsonDocument(QJsonArray{c.value}).toJson(QJsonDocument::Compact).toStdString());
+        SCOPED_TRACE(QJsonDocument(QJsonArray { c.value }).toJson(QJsonDocument::Compact).toStdString());
         EXPECT_EQ(jsonIdAsString(c.value), c.text);
         EXPECT_EQ(jsonIdAsInt(c.value), c.number);
     }
@@ -57,14 +53,12 @@ TEST(JsonIds, AsStringAndAsInt)
 
 TEST(JsonRead, DefaultsForMissingAndWrongTypes)
 {
-    const QJsonObject record{{QStringLiteral("name"), QStringLiteral("Ana")},
-                             {QStringLiteral("age"), QStringLiteral("31")},
-                             {QStringLiteral("price"), 12.5},
-                             {QStringLiteral("active"), 1},
-                             {QStringLiteral("flag"), QStringLiteral("false")},
-                             {QStringLiteral("tags"), QJsonArray{QStringLiteral("a"), 2}},
-                             {QStringLiteral("items"), QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}, 3}},
-                             {QStringLiteral("nothing"), QJsonValue::Null}};
+    const QJsonObject record { { QStringLiteral("name"), QStringLiteral("Ana") },
+        { QStringLiteral("age"), QStringLiteral("31") }, { QStringLiteral("price"), 12.5 },
+        { QStringLiteral("active"), 1 }, { QStringLiteral("flag"), QStringLiteral("false") },
+        { QStringLiteral("tags"), QJsonArray { QStringLiteral("a"), 2 } },
+        { QStringLiteral("items"), QJsonArray { QJsonObject { { QStringLiteral("id"), 1 } }, 3 } },
+        { QStringLiteral("nothing"), QJsonValue::Null } };
     EXPECT_EQ(readText(record, u"name"), QStringLiteral("Ana"));
     EXPECT_EQ(readText(record, u"missing", QStringLiteral("—")), QStringLiteral("—"));
     EXPECT_EQ(readText(record, u"nothing"), QString());
@@ -74,7 +68,7 @@ TEST(JsonRead, DefaultsForMissingAndWrongTypes)
     EXPECT_TRUE(readBool(record, u"active"));
     EXPECT_FALSE(readBool(record, u"flag", true));
     EXPECT_TRUE(readBool(record, u"missing", true));
-    EXPECT_EQ(readTexts(record, u"tags"), (QStringList{QStringLiteral("a"), QStringLiteral("2")}));
+    EXPECT_EQ(readTexts(record, u"tags"), (QStringList { QStringLiteral("a"), QStringLiteral("2") }));
     EXPECT_EQ(readList(record, u"items").size(), 1);
     EXPECT_TRUE(readMap(record, u"name").isEmpty());
 }
@@ -89,25 +83,25 @@ TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
         QString readAsText;
     };
     const Case cases[] = {
-        {"9007199254740993", 9007199254740993LL, 9007199254740993LL, QStringLiteral("9007199254740993")},
-        {"9223372036854775807", INT64_MAX, INT64_MAX, QStringLiteral("9223372036854775807")},
-        {"-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("-9223372036854775808")},
-        {"-1", -1, -1, QStringLiteral("-1")},
-        {"12.9", 12, 12, QStringLiteral("12.9")},
-        {"-12.9", -12, -12, QStringLiteral("-12.9")},
-        {"9223372036854775808", std::nullopt, 5, QStringLiteral("fb")},
-        {"-9223372036854777856", std::nullopt, 5, QStringLiteral("fb")},
-        {"1e300", std::nullopt, 5, QStringLiteral("fb")},
-        {"\"77\"", std::nullopt, 77, QStringLiteral("77")},
+        { "9007199254740993", 9007199254740993LL, 9007199254740993LL, QStringLiteral("9007199254740993") },
+        { "9223372036854775807", INT64_MAX, INT64_MAX, QStringLiteral("9223372036854775807") },
+        { "-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("-9223372036854775808") },
+        { "-1", -1, -1, QStringLiteral("-1") },
+        { "12.9", 12, 12, QStringLiteral("12.9") },
+        { "-12.9", -12, -12, QStringLiteral("-12.9") },
+        { "9223372036854775808", std::nullopt, 5, QStringLiteral("fb") },
+        { "-9223372036854777856", std::nullopt, 5, QStringLiteral("fb") },
+        { "1e300", std::nullopt, 5, QStringLiteral("fb") },
+        { "\"77\"", std::nullopt, 77, QStringLiteral("77") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         const QJsonValue value = parsed(c.json);
-        const QJsonObject record{{QStringLiteral("n"), value}, {QStringLiteral("list"), QJsonArray{value}}};
+        const QJsonObject record { { QStringLiteral("n"), value }, { QStringLiteral("list"), QJsonArray { value } } };
         EXPECT_EQ(jsonWholePart(value), c.whole);
         EXPECT_EQ(readInt(record, u"n", 5), c.readAsInt);
         EXPECT_EQ(readText(record, u"n", QStringLiteral("fb")), c.readAsText);
-        const QStringList texts = c.readAsText == u"fb" ? QStringList{} : QStringList{c.readAsText};
+        const QStringList texts = c.readAsText == u"fb" ? QStringList {} : QStringList { c.readAsText };
         EXPECT_EQ(readTexts(record, u"list"), texts);
     }
 }

@@ -20,8 +20,8 @@ protected:
     PageFrameTest()
     {
         const QString preferences = preferencesFilePath(m_folder.path());
-        m_scope.overrideWith(preferencesProvider,
-                             [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+        m_scope.overrideWith(
+            preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
         readProvider(appThemeProvider);
         m_window.setObjectName(QStringLiteral("testWindow"));
         auto* layout = new QVBoxLayout(&m_window);
@@ -29,8 +29,7 @@ protected:
         m_window.setAttribute(Qt::WA_StyledBackground);
     }
 
-    template <typename T>
-    T* show(T* widget, int width, int height = 640)
+    template <typename T> T* show(T* widget, int width, int height = 640)
     {
         m_window.layout()->addWidget(widget);
         m_window.show();
@@ -53,7 +52,7 @@ protected:
 
     QTemporaryDir m_folder;
     ProviderScope m_scope;
-    ProviderScope::Installed m_installed{m_scope};
+    ProviderScope::Installed m_installed { m_scope };
     QWidget m_window;
 };
 

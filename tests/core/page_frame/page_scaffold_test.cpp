@@ -1,5 +1,3 @@
-#include "page_frame_fixture.h"
-
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/page/empty_state.h"
@@ -11,6 +9,7 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/wide_content_cap.h"
 
+#include "page_frame_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -38,8 +37,9 @@ DemoPage makeDemoPage(int rows = 30)
     auto* scaffold = new PageScaffold;
     auto* header = new PageHeader(QStringLiteral("Pacientes"));
     header->setSubtitle(QStringLiteral("Cadastro e histórico dos pacientes da clínica"));
-    header->setActions({makeOutlinedButton(QStringLiteral("Exportar")), makeFilledButton(QStringLiteral("Novo paciente")),
-                        new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações"))});
+    header->setActions(
+        { makeOutlinedButton(QStringLiteral("Exportar")), makeFilledButton(QStringLiteral("Novo paciente")),
+            new AppIconButton(AppIconKind::settings, QStringLiteral("Configurações")) });
     scaffold->setHeader(header);
     auto* toolbar = new QLineEdit;
     toolbar->setPlaceholderText(QStringLiteral("Buscar por nome, CPF ou telefone"));
@@ -59,7 +59,7 @@ DemoPage makeDemoPage(int rows = 30)
     }
     scaffold->setContent(content);
     scaffold->setScrollable(true);
-    return {scaffold, content, bleed};
+    return { scaffold, content, bleed };
 }
 
 TEST_F(PageFrameTest, PaddingFollowsThePageWidth)
@@ -70,8 +70,12 @@ TEST_F(PageFrameTest, PaddingFollowsThePageWidth)
         QMargins padding;
     };
     const Case cases[] = {
-        {400, {8, 12, 8, 12}}, {599, {8, 12, 8, 12}}, {600, {16, 16, 16, 16}},
-        {959, {16, 16, 16, 16}}, {960, {24, 24, 24, 24}}, {1600, {24, 24, 24, 24}},
+        { 400, { 8, 12, 8, 12 } },
+        { 599, { 8, 12, 8, 12 } },
+        { 600, { 16, 16, 16, 16 } },
+        { 959, { 16, 16, 16, 16 } },
+        { 960, { 24, 24, 24, 24 } },
+        { 1600, { 24, 24, 24, 24 } },
     };
     DemoPage page = makeDemoPage();
     show(page.scaffold, 1000);
@@ -82,7 +86,8 @@ TEST_F(PageFrameTest, PaddingFollowsThePageWidth)
         EXPECT_EQ(page.scaffold->basePadding(), c.padding);
         EXPECT_EQ(page.scaffold->topPadding(), c.padding.top());
         EXPECT_EQ(page.scaffold->header()->mapTo(page.scaffold, QPoint()), QPoint(c.padding.left(), c.padding.top()));
-        EXPECT_EQ(page.content->contentsMargins(), QMargins(c.padding.left(), 0, c.padding.right(), c.padding.bottom()));
+        EXPECT_EQ(
+            page.content->contentsMargins(), QMargins(c.padding.left(), 0, c.padding.right(), c.padding.bottom()));
         EXPECT_EQ(PageScaffold::horizontalGutter(page.scaffold), c.padding.left());
         // The strip bleeds into the gutter: it spans the whole page width, from its left edge.
         EXPECT_EQ(page.strip->mapTo(page.scaffold, QPoint()).x(), 0);
@@ -111,7 +116,7 @@ TEST_F(PageFrameTest, WideContentIsCappedAndCentred)
         QRect child;
     };
     show(cap, 800);
-    for (const Case& c : {Case{800, {0, 0, 800, 0}}, Case{2000, {200, 0, 1600, 0}}}) {
+    for (const Case& c : { Case { 800, { 0, 0, 800, 0 } }, Case { 2000, { 200, 0, 1600, 0 } } }) {
         SCOPED_TRACE(c.width);
         resize(c.width);
         EXPECT_EQ(cap->child()->x(), c.child.x());
@@ -178,7 +183,7 @@ TEST_F(PageFrameTest, EmptyStateShowsItsTextsAndAction)
     EXPECT_TRUE(fallback->isVisible());
 
     auto* empty = new EmptyState(QStringLiteral("Nenhum paciente cadastrado"),
-                                 QStringLiteral("Cadastre o primeiro paciente para começar a agendar."));
+        QStringLiteral("Cadastre o primeiro paciente para começar a agendar."));
     auto* create = makeFilledButton(QStringLiteral("Cadastrar paciente"));
     empty->setAction(create);
     int creates = 0;
@@ -235,7 +240,7 @@ TEST_F(PageFrameTest, ScrolledTopPaddingByWidth)
     };
     DemoPage page = makeDemoPage(80);
     show(page.scaffold, 1000, 500);
-    for (const Case& c : {Case{1000, 12}, Case{700, 12}, Case{400, 8}}) {
+    for (const Case& c : { Case { 1000, 12 }, Case { 700, 12 }, Case { 400, 8 } }) {
         SCOPED_TRACE(c.width);
         resize(c.width, 500);
         page.scaffold->body()->outerScrollArea()->verticalScrollBar()->setValue(3);
@@ -259,16 +264,16 @@ TEST_F(PageFrameTest, PullToRefreshOnlyWithDataOrEmpty)
         PageStatus status;
         bool offered;
     };
-    for (const Case& c : {Case{PageStatus::loading, false}, Case{PageStatus::error, false},
-                          Case{PageStatus::empty, true}, Case{PageStatus::data, true}}) {
+    for (const Case& c : { Case { PageStatus::loading, false }, Case { PageStatus::error, false },
+             Case { PageStatus::empty, true }, Case { PageStatus::data, true } }) {
         page.scaffold->setStatus(c.status);
         EXPECT_EQ(body->isRefreshOffered(), c.offered) << int(c.status);
     }
     // Two wheel notches upwards while at the top pull the page.
     QWidget* viewport = body->outerScrollArea()->viewport();
     for (int notch = 0; notch < 2; ++notch) {
-        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, {0, 120}, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, { 0, 120 }, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &wheel);
     }
     EXPECT_TRUE(waitUntil([&] { return refreshes == 1 && !body->isRefreshing(); }));
@@ -286,11 +291,11 @@ TEST_F(PageFrameTest, CompactHeaderKeepsTwoIconActionsBesideTheTitle)
         int pinned;
     };
     const Case cases[] = {
-        {"two icons", {icon(), icon()}, PageHeader::ActionPlacement::inlineRow, 0},
-        {"three icons", {icon(), icon(), icon()}, PageHeader::ActionPlacement::strip, 0},
-        {"text then two icons", {text("Exportar"), icon(), icon()}, PageHeader::ActionPlacement::strip, 2},
-        {"text then icon", {text("Exportar"), icon()}, PageHeader::ActionPlacement::strip, 1},
-        {"icon then text", {icon(), text("Exportar")}, PageHeader::ActionPlacement::strip, 0},
+        { "two icons", { icon(), icon() }, PageHeader::ActionPlacement::inlineRow, 0 },
+        { "three icons", { icon(), icon(), icon() }, PageHeader::ActionPlacement::strip, 0 },
+        { "text then two icons", { text("Exportar"), icon(), icon() }, PageHeader::ActionPlacement::strip, 2 },
+        { "text then icon", { text("Exportar"), icon() }, PageHeader::ActionPlacement::strip, 1 },
+        { "icon then text", { icon(), text("Exportar") }, PageHeader::ActionPlacement::strip, 0 },
     };
     auto* header = show(new PageHeader(QStringLiteral("Financeiro")), 420, 300);
     for (const Case& c : cases) {
@@ -314,7 +319,7 @@ TEST_F(PageFrameTest, SkeletonCardsFitTheArea)
         int width;
         int card;
     };
-    for (const Case& c : {Case{400, 192}, Case{419, 201}, Case{420, 200}, Case{1000, 200}}) {
+    for (const Case& c : { Case { 400, 192 }, Case { 419, 201 }, Case { 420, 200 }, Case { 1000, 200 } }) {
         SCOPED_TRACE(c.width);
         EXPECT_EQ(LoadingState::cardWidthFor(c.width), c.card);
     }

@@ -1,8 +1,7 @@
-#include "page_frame_fixture.h"
-
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/scroll_away_header.h"
 
+#include "page_frame_fixture.h"
 #include "wait_for.h"
 
 #include <QLabel>

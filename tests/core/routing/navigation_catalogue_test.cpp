@@ -209,19 +209,21 @@ TEST(SettingsTabs, VisibleTabsAndGroups)
 // else the first module page of the main navigation the user may open.
 TEST(SessionHome, FollowsTheModulesOfTheUser)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QJsonObject modules;
         QString home;
     } cases[] = {
-        {"no module map", {}, QStringLiteral("/dashboard")},
-        {"dashboard on", {{"dashboard", true}, {"agenda", true}}, QStringLiteral("/dashboard")},
-        {"reception", {{"dashboard", false}, {"agenda", true}, {"pacientes", true}}, QStringLiteral("/pacientes")},
-        {"agenda only", {{"dashboard", false}, {"agenda", true}}, QStringLiteral("/agenda")},
+        { "no module map", {}, QStringLiteral("/dashboard") },
+        { "dashboard on", { { "dashboard", true }, { "agenda", true } }, QStringLiteral("/dashboard") },
+        { "reception", { { "dashboard", false }, { "agenda", true }, { "pacientes", true } },
+            QStringLiteral("/pacientes") },
+        { "agenda only", { { "dashboard", false }, { "agenda", true } }, QStringLiteral("/agenda") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QJsonObject map{{"id", 1}, {"name", "Ana"}};
+        QJsonObject map { { "id", 1 }, { "name", "Ana" } };
         if (!c.modules.isEmpty())
             map.insert("modules", c.modules);
         EXPECT_EQ(AuthRouting::homeFor(map), c.home);

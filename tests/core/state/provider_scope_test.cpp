@@ -5,11 +5,9 @@
 
 #include <QTimer>
 #include <QWidget>
-
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace oravela;
@@ -32,22 +30,22 @@ struct Counter
 
 std::vector<QString> creationLog;
 
-const Provider<Counter> baseProvider{"baseProvider",
-                                     [](ProviderScope&) { return std::make_unique<Counter>(creationLog, "base"); }};
-const Provider<Counter> dependentProvider{"dependentProvider", [](ProviderScope& scope) {
-                                              scope.read(baseProvider);
-                                              return std::make_unique<Counter>(creationLog, "dependent");
-                                          }};
+const Provider<Counter> baseProvider { "baseProvider",
+    [](ProviderScope&) { return std::make_unique<Counter>(creationLog, "base"); } };
+const Provider<Counter> dependentProvider { "dependentProvider", [](ProviderScope& scope) {
+                                               scope.read(baseProvider);
+                                               return std::make_unique<Counter>(creationLog, "dependent");
+                                           } };
 
 struct Loop;
 extern const Provider<Loop> loopProvider;
 struct Loop
 {
 };
-const Provider<Loop> loopProvider{"loopProvider", [](ProviderScope& scope) {
-                                      scope.read(loopProvider);
-                                      return std::make_unique<Loop>();
-                                  }};
+const Provider<Loop> loopProvider { "loopProvider", [](ProviderScope& scope) {
+                                       scope.read(loopProvider);
+                                       return std::make_unique<Loop>();
+                                   } };
 
 } // namespace
 
@@ -60,9 +58,9 @@ TEST(ProviderScope, BuildsLazilyOnceAndDestroysInReverseOrder)
         Counter& first = scope.read(dependentProvider);
         Counter& second = scope.read(dependentProvider);
         EXPECT_EQ(&first, &second);
-        EXPECT_EQ(creationLog, (std::vector<QString>{"+base", "+dependent"}));
+        EXPECT_EQ(creationLog, (std::vector<QString> { "+base", "+dependent" }));
     }
-    EXPECT_EQ(creationLog, (std::vector<QString>{"+base", "+dependent", "-dependent", "-base"}));
+    EXPECT_EQ(creationLog, (std::vector<QString> { "+base", "+dependent", "-dependent", "-base" }));
 }
 
 TEST(ProviderScope, OverridesBeforeFirstReadOnly)
@@ -73,7 +71,8 @@ TEST(ProviderScope, OverridesBeforeFirstReadOnly)
     ProviderScope scope;
     scope.overrideWithValue(baseProvider, external);
     EXPECT_EQ(&scope.read(baseProvider), &external);
-    scope.overrideWith(dependentProvider, [&otherLog](ProviderScope&) { return std::make_unique<Counter>(otherLog, "fake"); });
+    scope.overrideWith(
+        dependentProvider, [&otherLog](ProviderScope&) { return std::make_unique<Counter>(otherLog, "fake"); });
     EXPECT_EQ(scope.read(dependentProvider).name, QStringLiteral("fake"));
     EXPECT_THROW(scope.overrideWithValue(baseProvider, external), std::logic_error);
     EXPECT_TRUE(creationLog.empty());
@@ -125,7 +124,8 @@ TEST(WhileAlive, DeliversToALiveOwner)
     QWidget owner;
     int received = 0;
     QString failure;
-    whileAlive(&owner, slowValue(5ms, 7), [&](int value) { received = value; }, [](std::exception_ptr) {});
+    whileAlive(
+        &owner, slowValue(5ms, 7), [&](int value) { received = value; }, [](std::exception_ptr) {});
     whileAlive(
         &owner, slowFailure(5ms), [](int) {},
         [&](std::exception_ptr error) {
@@ -144,10 +144,13 @@ TEST(WhileAlive, DropsTheResultWhenTheOwnerWasDestroyedMidRequest)
     auto* owner = new QWidget;
     auto* label = new QWidget(owner);
     bool called = false;
-    whileAlive(owner, slowValue(20ms, 1), [&called, label](int) {
-        called = true;
-        label->setWindowTitle(QStringLiteral("touching a dead widget would crash under ASan"));
-    }, [&called](std::exception_ptr) { called = true; });
+    whileAlive(
+        owner, slowValue(20ms, 1),
+        [&called, label](int) {
+            called = true;
+            label->setWindowTitle(QStringLiteral("touching a dead widget would crash under ASan"));
+        },
+        [&called](std::exception_ptr) { called = true; });
     delete owner;
     // Let the task end after its owner is gone.
     tests::waitForTask(slowValue(60ms, 0));

@@ -20,11 +20,15 @@ TEST(HexColor, ParsesSixDigitsOrFallsBack)
         std::optional<QRgb> parsed; // nothing: invalid
     };
     const Case cases[] = {
-        {QStringLiteral("7e9a8a"), 0xFF7E9A8A},     {QStringLiteral("#7E9A8A"), 0xFF7E9A8A},
-        {QStringLiteral("  #7e9a8a  "), 0xFF7E9A8A}, {QStringLiteral("# 7e9a8a"), 0xFF7E9A8A},
-        {QStringLiteral("7e9a8"), std::nullopt},    {QStringLiteral("zz9a8a"), std::nullopt},
-        {QStringLiteral("#7e9a8a00"), std::nullopt}, {QString(), std::nullopt},
-        {std::nullopt, std::nullopt},
+        { QStringLiteral("7e9a8a"), 0xFF7E9A8A },
+        { QStringLiteral("#7E9A8A"), 0xFF7E9A8A },
+        { QStringLiteral("  #7e9a8a  "), 0xFF7E9A8A },
+        { QStringLiteral("# 7e9a8a"), 0xFF7E9A8A },
+        { QStringLiteral("7e9a8"), std::nullopt },
+        { QStringLiteral("zz9a8a"), std::nullopt },
+        { QStringLiteral("#7e9a8a00"), std::nullopt },
+        { QString(), std::nullopt },
+        { std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or(QStringLiteral("<absent>")).toStdString());
@@ -53,15 +57,15 @@ TEST(BrandColor, NeedsTheHashAndPicksAReadableForeground)
         QRgb foreground; // on the parsed colour
     };
     const Case cases[] = {
-        {QStringLiteral("#7e9a8a"), 0xFF7E9A8A, 0xFFFFFFFF},
-        {QStringLiteral("  #7E9A8A "), 0xFF7E9A8A, 0xFFFFFFFF},
-        {QStringLiteral("#FFFFFF"), 0xFFFFFFFF, 0xDE000000},
-        {QStringLiteral("#4A6759"), 0xFF4A6759, 0xFFFFFFFF}, // light sage600
-        {QStringLiteral("#F5D90A"), 0xFFF5D90A, 0xDE000000}, // bright yellow
-        {QStringLiteral("#000000"), 0xFF000000, 0xFFFFFFFF},
-        {QStringLiteral("7e9a8a"), std::nullopt, 0},
-        {QStringLiteral("#7e9a8"), std::nullopt, 0},
-        {QStringLiteral("#7e9a8g"), std::nullopt, 0},
+        { QStringLiteral("#7e9a8a"), 0xFF7E9A8A, 0xFFFFFFFF },
+        { QStringLiteral("  #7E9A8A "), 0xFF7E9A8A, 0xFFFFFFFF },
+        { QStringLiteral("#FFFFFF"), 0xFFFFFFFF, 0xDE000000 },
+        { QStringLiteral("#4A6759"), 0xFF4A6759, 0xFFFFFFFF }, // light sage600
+        { QStringLiteral("#F5D90A"), 0xFFF5D90A, 0xDE000000 }, // bright yellow
+        { QStringLiteral("#000000"), 0xFF000000, 0xFFFFFFFF },
+        { QStringLiteral("7e9a8a"), std::nullopt, 0 },
+        { QStringLiteral("#7e9a8"), std::nullopt, 0 },
+        { QStringLiteral("#7e9a8g"), std::nullopt, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -105,9 +109,15 @@ TEST(BadgeTone, ColoursAndNames)
     EXPECT_NEAR(danger.fill.alphaF(), 0.12, 0.01);
 
     const std::pair<const char*, BadgeTone> names[] = {
-        {"red", BadgeTone::danger},   {"orange", BadgeTone::gold}, {"yellow", BadgeTone::gold},
-        {"gold", BadgeTone::gold},    {"green", BadgeTone::success}, {"blue", BadgeTone::info},
-        {"Red", BadgeTone::neutral},  {"", BadgeTone::neutral},    {"purple", BadgeTone::neutral},
+        { "red", BadgeTone::danger },
+        { "orange", BadgeTone::gold },
+        { "yellow", BadgeTone::gold },
+        { "gold", BadgeTone::gold },
+        { "green", BadgeTone::success },
+        { "blue", BadgeTone::info },
+        { "Red", BadgeTone::neutral },
+        { "", BadgeTone::neutral },
+        { "purple", BadgeTone::neutral },
     };
     for (const auto& [name, tone] : names) {
         SCOPED_TRACE(name);
@@ -132,10 +142,14 @@ TEST(Breakpoints, FollowTheWindowWidth)
         bool wide;
     };
     const Case cases[] = {
-        {599, Breakpoint::mobile, true, false},   {600, Breakpoint::tablet, false, false},
-        {719, Breakpoint::tablet, false, false},  {720, Breakpoint::desktop, false, false},
-        {959, Breakpoint::desktop, false, false}, {960, Breakpoint::desktop, false, true},
-        {1199, Breakpoint::desktop, false, true}, {1200, Breakpoint::wide, false, true},
+        { 599, Breakpoint::mobile, true, false },
+        { 600, Breakpoint::tablet, false, false },
+        { 719, Breakpoint::tablet, false, false },
+        { 720, Breakpoint::desktop, false, false },
+        { 959, Breakpoint::desktop, false, false },
+        { 960, Breakpoint::desktop, false, true },
+        { 1199, Breakpoint::desktop, false, true },
+        { 1200, Breakpoint::wide, false, true },
     };
     QWidget window;
     auto* inner = new QWidget(&window);

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -31,9 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        m_scope.overrideWith(preferencesProvider, [this](ProviderScope&) {
-            return std::make_unique<Preferences>(preferencesFilePath(m_folder.path()));
-        });
+        m_scope.overrideWith(preferencesProvider,
+            [this](ProviderScope&) { return std::make_unique<Preferences>(preferencesFilePath(m_folder.path())); });
     }
 
     Preferences& preferences() { return m_scope.read(preferencesProvider); }
@@ -41,7 +39,7 @@ protected:
 
     QTemporaryDir m_folder;
     ProviderScope m_scope;
-    ProviderScope::Installed m_installed{m_scope};
+    ProviderScope::Installed m_installed { m_scope };
 };
 
 } // namespace
@@ -58,8 +56,8 @@ TEST_F(ThemeTest, ModeDefaultsToLightAndIsRemembered)
         const char* stored;
         ThemeMode mode;
     };
-    for (const Case& c : {Case{"dark", ThemeMode::dark}, Case{"system", ThemeMode::system},
-                          Case{"light", ThemeMode::light}, Case{"sepia", ThemeMode::light}}) {
+    for (const Case& c : { Case { "dark", ThemeMode::dark }, Case { "system", ThemeMode::system },
+             Case { "light", ThemeMode::light }, Case { "sepia", ThemeMode::light } }) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(preferences().setValue(QStringLiteral("theme_mode_v1"), QString::fromLatin1(c.stored)));
         EXPECT_EQ(ThemeModeNotifier(preferences()).mode(), c.mode);
@@ -102,14 +100,12 @@ TEST_F(ThemeTest, AppliedThemeFollowsTheModeAndTheFont)
 
 namespace {
 
-QJsonObject organization(const char* json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+QJsonObject organization(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
 QJsonObject user(const char* id, const char* clinic)
 {
-    return {{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("current_tenant_id"), QString::fromLatin1(clinic)}};
+    return { { QStringLiteral("id"), QString::fromLatin1(id) },
+        { QStringLiteral("current_tenant_id"), QString::fromLatin1(clinic) } };
 }
 
 // Answers the organisation the test sets, counting the calls; an empty object fails the call.
@@ -170,7 +166,7 @@ TEST(Branding, LoadsPerUserAndClinicAndResetsOnLogout)
     EXPECT_FALSE(clinic.branding().name);
 
     organizationBranding.setUser(std::nullopt);
-    EXPECT_EQ(organizationBranding.branding(), OrganizationBranding{});
+    EXPECT_EQ(organizationBranding.branding(), OrganizationBranding {});
 }
 
 TEST(Branding, WelcomeMessageRules)
@@ -181,11 +177,11 @@ TEST(Branding, WelcomeMessageRules)
         const char* expected; // nullptr: state unchanged ("antes")
     };
     const Case cases[] = {
-        {R"({"settings": {"branding": {"welcome_message": null}}})", ""},
-        {R"({"settings": {"branding": {}}})", ""},
-        {R"({"settings": {"theme": {}}})", nullptr},
-        {R"({"settings": "x"})", nullptr},
-        {R"({"settings": {"branding": {"welcome_message": 5}}})", nullptr},
+        { R"({"settings": {"branding": {"welcome_message": null}}})", "" },
+        { R"({"settings": {"branding": {}}})", "" },
+        { R"({"settings": {"theme": {}}})", nullptr },
+        { R"({"settings": "x"})", nullptr },
+        { R"({"settings": {"branding": {"welcome_message": 5}}})", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.organization);
@@ -195,7 +191,8 @@ TEST(Branding, WelcomeMessageRules)
         branding.setUser(user("1", "1"));
         branding.setWelcomeMessage(QStringLiteral("antes")); // saved meanwhile by the settings
         ASSERT_TRUE(waitUntil([&] { return service.answered == 1; }));
-        EXPECT_EQ(branding.branding().welcomeMessage, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("antes"));
+        EXPECT_EQ(
+            branding.branding().welcomeMessage, c.expected ? QString::fromUtf8(c.expected) : QStringLiteral("antes"));
     }
 }
 

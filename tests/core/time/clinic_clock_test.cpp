@@ -27,13 +27,13 @@ TEST(ClinicClockTest, ConvertsBetweenInstantsAndClinicWallClock)
         QTime wallTime;
     };
     const Case cases[] = {
-        {-180, utc(2027, 1, 10, 2, 30), QDate(2027, 1, 9), QTime(23, 30)},
-        {-180, utc(2027, 3, 1, 2, 59), QDate(2027, 2, 28), QTime(23, 59)},
-        {-60, utc(2028, 3, 1, 0, 30), QDate(2028, 2, 29), QTime(23, 30)},
-        {0, utc(2027, 6, 15, 12, 0), QDate(2027, 6, 15), QTime(12, 0)},
-        {330, utc(2027, 12, 31, 20, 0), QDate(2028, 1, 1), QTime(1, 30)},
-        {840, utc(2026, 12, 31, 10, 0), QDate(2027, 1, 1), QTime(0, 0)},
-        {-720, utc(2027, 1, 1, 11, 59), QDate(2026, 12, 31), QTime(23, 59)},
+        { -180, utc(2027, 1, 10, 2, 30), QDate(2027, 1, 9), QTime(23, 30) },
+        { -180, utc(2027, 3, 1, 2, 59), QDate(2027, 2, 28), QTime(23, 59) },
+        { -60, utc(2028, 3, 1, 0, 30), QDate(2028, 2, 29), QTime(23, 30) },
+        { 0, utc(2027, 6, 15, 12, 0), QDate(2027, 6, 15), QTime(12, 0) },
+        { 330, utc(2027, 12, 31, 20, 0), QDate(2028, 1, 1), QTime(1, 30) },
+        { 840, utc(2026, 12, 31, 10, 0), QDate(2027, 1, 1), QTime(0, 0) },
+        { -720, utc(2027, 1, 1, 11, 59), QDate(2026, 12, 31), QTime(23, 59) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -83,17 +83,17 @@ TEST(ClinicClockTest, ReadsTheOffsetFromTheUserMap)
         std::optional<int> expected;
     };
     const auto withOffset = [](QJsonValue value) {
-        return QJsonObject{{"tenant", QJsonObject{{"timezone_offset_minutes", value}}}};
+        return QJsonObject { { "tenant", QJsonObject { { "timezone_offset_minutes", value } } } };
     };
     const Case cases[] = {
-        {"zero is UTC, not absent", withOffset(0), 0},
-        {"negative", withOffset(-180), -180},
-        {"truncated", withOffset(-180.9), -180},
-        {"text is no number", withOffset("-180"), std::nullopt},
-        {"tenant without offset", QJsonObject{{"tenant", QJsonObject{}}}, std::nullopt},
-        {"no tenant", QJsonObject{{"name", "Ana"}}, std::nullopt},
-        {"tenant not a map", QJsonObject{{"tenant", 3}}, std::nullopt},
-        {"beyond any int", withOffset(1e300), std::nullopt},
+        { "zero is UTC, not absent", withOffset(0), 0 },
+        { "negative", withOffset(-180), -180 },
+        { "truncated", withOffset(-180.9), -180 },
+        { "text is no number", withOffset("-180"), std::nullopt },
+        { "tenant without offset", QJsonObject { { "tenant", QJsonObject {} } }, std::nullopt },
+        { "no tenant", QJsonObject { { "name", "Ana" } }, std::nullopt },
+        { "tenant not a map", QJsonObject { { "tenant", 3 } }, std::nullopt },
+        { "beyond any int", withOffset(1e300), std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,15 +111,15 @@ TEST(PeriodSelectionTest, ResolvesPresetsToWholeMonthsAcrossMonthAndYearEnds)
         QDate end;
     };
     const Case cases[] = {
-        {"current_month", QDate(2028, 2, 10), QDate(2028, 2, 1), QDate(2028, 2, 29)},
-        {"current_month", QDate(2027, 12, 31), QDate(2027, 12, 1), QDate(2027, 12, 31)},
-        {"last_month", QDate(2027, 1, 15), QDate(2026, 12, 1), QDate(2026, 12, 31)},
-        {"last_month", QDate(2027, 3, 31), QDate(2027, 2, 1), QDate(2027, 2, 28)},
-        {"last_3m", QDate(2027, 3, 15), QDate(2027, 1, 1), QDate(2027, 3, 31)},
-        {"last_3m", QDate(2027, 1, 31), QDate(2026, 11, 1), QDate(2027, 1, 31)},
-        {"last_6m", QDate(2027, 2, 28), QDate(2026, 9, 1), QDate(2027, 2, 28)},
-        {"last_12m", QDate(2027, 3, 15), QDate(2026, 4, 1), QDate(2027, 3, 31)},
-        {"this_year", QDate(2027, 12, 31), QDate(2027, 1, 1), QDate(2027, 12, 31)},
+        { "current_month", QDate(2028, 2, 10), QDate(2028, 2, 1), QDate(2028, 2, 29) },
+        { "current_month", QDate(2027, 12, 31), QDate(2027, 12, 1), QDate(2027, 12, 31) },
+        { "last_month", QDate(2027, 1, 15), QDate(2026, 12, 1), QDate(2026, 12, 31) },
+        { "last_month", QDate(2027, 3, 31), QDate(2027, 2, 1), QDate(2027, 2, 28) },
+        { "last_3m", QDate(2027, 3, 15), QDate(2027, 1, 1), QDate(2027, 3, 31) },
+        { "last_3m", QDate(2027, 1, 31), QDate(2026, 11, 1), QDate(2027, 1, 31) },
+        { "last_6m", QDate(2027, 2, 28), QDate(2026, 9, 1), QDate(2027, 2, 28) },
+        { "last_12m", QDate(2027, 3, 15), QDate(2026, 4, 1), QDate(2027, 3, 31) },
+        { "this_year", QDate(2027, 12, 31), QDate(2027, 1, 1), QDate(2027, 12, 31) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.preset) + " on " + c.today.toString(Qt::ISODate).toStdString());
@@ -132,23 +132,9 @@ TEST(PeriodSelectionTest, ResolvesPresetsToWholeMonthsAcrossMonthAndYearEnds)
 
 TEST(PeriodSelectionTest, CustomHasNoDatesAndUnknownKeysMeanAll)
 {
-    EXPECT_EQ(resolvePeriod(QStringLiteral("custom"), QDate(2027, 5, 5)), (PeriodSelection{"custom", {}, {}}));
-    EXPECT_EQ(resolvePeriod(QStringLiteral("all"), QDate(2027, 5, 5)), (PeriodSelection{"all", {}, {}}));
-    EXPECT_EQ(resolvePeriod(QStringLiteral("last_week"), QDate(2027, 5, 5)), (PeriodSelection{"all", {}, {}}));
-}
-
-TEST(PeriodSelectionTest, TheClinicDayDecidesTheMonthNearMidnight)
-{
-    // 02:00 UTC on New Year's day is still 31 December in a clinic at UTC−3.
-    ClinicClock clock;
-    clock.setOffsetMinutes(-180);
-    clock.setInstantSource([] { return utc(2027, 1, 1, 2, 0); });
-    const PeriodSelection selection = resolvePeriod(QStringLiteral("current_month"), clock.today());
-    EXPECT_EQ(selection.start, QDate(2026, 12, 1));
-    EXPECT_EQ(selection.end, QDate(2026, 12, 31));
-
-    clock.setOffsetMinutes(60);
-    EXPECT_EQ(resolvePeriod(QStringLiteral("current_month"), clock.today()).start, QDate(2027, 1, 1));
+    EXPECT_EQ(resolvePeriod(QStringLiteral("custom"), QDate(2027, 5, 5)), (PeriodSelection { "custom", {}, {} }));
+    EXPECT_EQ(resolvePeriod(QStringLiteral("all"), QDate(2027, 5, 5)), (PeriodSelection { "all", {}, {} }));
+    EXPECT_EQ(resolvePeriod(QStringLiteral("last_week"), QDate(2027, 5, 5)), (PeriodSelection { "all", {}, {} }));
 }
 
 TEST(TimeOfDayTest, ParsesAndFormatsTwentyFourHourTimes)
@@ -159,9 +145,15 @@ TEST(TimeOfDayTest, ParsesAndFormatsTwentyFourHourTimes)
         std::optional<QTime> expected;
     };
     const Case cases[] = {
-        {"7:05", QTime(7, 5)}, {"07:05", QTime(7, 5)}, {" 23:59 ", QTime(23, 59)}, {"00:00", QTime(0, 0)},
-        {"24:00", std::nullopt}, {"12:60", std::nullopt}, {"12:5", std::nullopt}, {"1205", std::nullopt},
-        {"", std::nullopt},
+        { "7:05", QTime(7, 5) },
+        { "07:05", QTime(7, 5) },
+        { " 23:59 ", QTime(23, 59) },
+        { "00:00", QTime(0, 0) },
+        { "24:00", std::nullopt },
+        { "12:60", std::nullopt },
+        { "12:5", std::nullopt },
+        { "1205", std::nullopt },
+        { "", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

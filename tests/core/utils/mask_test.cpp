@@ -2,9 +2,8 @@
 #include "core/utils/date_slash_formatter.h"
 #include "core/utils/money_text.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace oravela;
@@ -75,10 +74,7 @@ private:
 
 const QString nbsp = QStringLiteral("\u00A0");
 
-QString money(const char* amount)
-{
-    return QStringLiteral("R$") + nbsp + QString::fromUtf8(amount);
-}
+QString money(const char* amount) { return QStringLiteral("R$") + nbsp + QString::fromUtf8(amount); }
 
 } // namespace
 
@@ -92,29 +88,29 @@ TEST(MaskTypingTest, TypingDigitsOneByOneShowsEachIntermediateText)
         QStringList shown;
     };
     const Case cases[] = {
-        {"cpf", [] { return AppMasks::cpf(); }, "12345678901",
-         {"1", "12", "123", "123.4", "123.45", "123.456", "123.456.7", "123.456.78", "123.456.789", "123.456.789-0",
-          "123.456.789-01"}},
-        {"cep", [] { return AppMasks::cep(); }, "012345678",
-         {"0", "01", "012", "0123", "01234", "01234-5", "01234-56", "01234-567", "01234-567"}},
-        {"time", [] { return AppMasks::newTime(); }, "0930", {"0", "09", "09:3", "09:30"}},
-        {"mobile", [] { return AppMasks::phone(); }, "119876543210",
-         {"(1", "(11", "(11) 9", "(11) 98", "(11) 987", "(11) 9876", "(11) 98765", "(11) 98765-4",
-          "(11) 98765-43", "(11) 98765-432", "(11) 98765-4321", "(11) 98765-4321"}},
-        {"landline", [] { return AppMasks::phoneFixed(); }, "1132104567",
-         {"(1", "(11", "(11) 3", "(11) 32", "(11) 321", "(11) 3210", "(11) 3210-4", "(11) 3210-45", "(11) 3210-456",
-          "(11) 3210-4567"}},
-        {"document switches to CNPJ at the twelfth digit", [] { return AppMasks::cpfCnpj(); }, "123456789012",
-         {"1", "12", "123", "123.4", "123.45", "123.456", "123.456.7", "123.456.78", "123.456.789", "123.456.789-0",
-          "123.456.789-01", "12.345.678/9012"}},
-        {"currency typed as cents", [] { return AppMasks::currency(); }, "123456",
-         {money("0,01"), money("0,12"), money("1,23"), money("12,34"), money("123,45"), money("1.234,56")}},
-        {"currency ignores a minus when negatives are not allowed", [] { return AppMasks::currency(); }, "-5",
-         {"", money("0,05")}},
-        {"currency keeps a typed sign when negatives are allowed", [] { return AppMasks::currency(true); }, "-50",
-         {"-", "-" + money("0,05"), "-" + money("0,50")}},
-        {"typed date with slashes", [] { return std::make_unique<DateSlashFormatter>(); }, "280220271",
-         {"2", "28", "28/0", "28/02", "28/02/2", "28/02/20", "28/02/202", "28/02/2027", "28/02/2027"}},
+        { "cpf", [] { return AppMasks::cpf(); }, "12345678901",
+            { "1", "12", "123", "123.4", "123.45", "123.456", "123.456.7", "123.456.78", "123.456.789", "123.456.789-0",
+                "123.456.789-01" } },
+        { "cep", [] { return AppMasks::cep(); }, "012345678",
+            { "0", "01", "012", "0123", "01234", "01234-5", "01234-56", "01234-567", "01234-567" } },
+        { "time", [] { return AppMasks::newTime(); }, "0930", { "0", "09", "09:3", "09:30" } },
+        { "mobile", [] { return AppMasks::phone(); }, "119876543210",
+            { "(1", "(11", "(11) 9", "(11) 98", "(11) 987", "(11) 9876", "(11) 98765", "(11) 98765-4", "(11) 98765-43",
+                "(11) 98765-432", "(11) 98765-4321", "(11) 98765-4321" } },
+        { "landline", [] { return AppMasks::phoneFixed(); }, "1132104567",
+            { "(1", "(11", "(11) 3", "(11) 32", "(11) 321", "(11) 3210", "(11) 3210-4", "(11) 3210-45", "(11) 3210-456",
+                "(11) 3210-4567" } },
+        { "document switches to CNPJ at the twelfth digit", [] { return AppMasks::cpfCnpj(); }, "123456789012",
+            { "1", "12", "123", "123.4", "123.45", "123.456", "123.456.7", "123.456.78", "123.456.789", "123.456.789-0",
+                "123.456.789-01", "12.345.678/9012" } },
+        { "currency typed as cents", [] { return AppMasks::currency(); }, "123456",
+            { money("0,01"), money("0,12"), money("1,23"), money("12,34"), money("123,45"), money("1.234,56") } },
+        { "currency ignores a minus when negatives are not allowed", [] { return AppMasks::currency(); }, "-5",
+            { "", money("0,05") } },
+        { "currency keeps a typed sign when negatives are allowed", [] { return AppMasks::currency(true); }, "-50",
+            { "-", "-" + money("0,05"), "-" + money("0,50") } },
+        { "typed date with slashes", [] { return std::make_unique<DateSlashFormatter>(); }, "280220271",
+            { "2", "28", "28/0", "28/02", "28/02/2", "28/02/20", "28/02/202", "28/02/2027", "28/02/2027" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,13 +201,13 @@ TEST(MoneyTextTest, FormatsCentsAndReadsThemBack)
         QString text;
     };
     const Case cases[] = {
-        {0, money("0,00")},
-        {1, money("0,01")},
-        {250, money("2,50")},
-        {123456, money("1.234,56")},
-        {100000000, money("1.000.000,00")},
-        {-123456, "-" + money("1.234,56")},
-        {-5, "-" + money("0,05")},
+        { 0, money("0,00") },
+        { 1, money("0,01") },
+        { 250, money("2,50") },
+        { 123456, money("1.234,56") },
+        { 100000000, money("1.000.000,00") },
+        { -123456, "-" + money("1.234,56") },
+        { -5, "-" + money("0,05") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cents);
@@ -233,14 +229,14 @@ TEST(MoneyTextTest, ReadsTypedAmountsLikeTheCurrencyReader)
         std::optional<qint64> cents;
     };
     const Case cases[] = {
-        {"R$ 1.234,56", 1234.56, 123456},
-        {"1.234", 1234, 123400},
-        {"0,5", 0.5, 50},
-        {"10,255", 10.255, 1026},
-        {"   ", std::nullopt, std::nullopt},
-        {",", std::nullopt, std::nullopt},
-        {"1,2,3", std::nullopt, std::nullopt},
-        {"R$", std::nullopt, std::nullopt},
+        { "R$ 1.234,56", 1234.56, 123456 },
+        { "1.234", 1234, 123400 },
+        { "0,5", 0.5, 50 },
+        { "10,255", 10.255, 1026 },
+        { "   ", std::nullopt, std::nullopt },
+        { ",", std::nullopt, std::nullopt },
+        { "1,2,3", std::nullopt, std::nullopt },
+        { "R$", std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -263,13 +259,13 @@ TEST(MoneyTextTest, BothReadersRefuseTheSameAmountsPastTheLargest)
         std::optional<qint64> cents;
     };
     const Case cases[] = {
-        {"92.233.720.368.547.758,07", LLONG_MAX},
-        {"92.233.720.368.547.758,065", LLONG_MAX},
-        {"92.233.720.368.547.758,08", std::nullopt},
-        {"92.233.720.368.547.758,075", std::nullopt},
-        {"92.233.720.368.547.759", std::nullopt},
-        {"100.000.000.000.000.000,00", std::nullopt},
-        {"99999999999999999999999", std::nullopt},
+        { "92.233.720.368.547.758,07", LLONG_MAX },
+        { "92.233.720.368.547.758,065", LLONG_MAX },
+        { "92.233.720.368.547.758,08", std::nullopt },
+        { "92.233.720.368.547.758,075", std::nullopt },
+        { "92.233.720.368.547.759", std::nullopt },
+        { "100.000.000.000.000.000,00", std::nullopt },
+        { "99999999999999999999999", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -289,13 +285,13 @@ TEST(MoneyTextTest, AmountsPastTheLargestAreNotShown)
         QString text;
     };
     const Case cases[] = {
-        {9.2e16, money("92.000.000.000.000.000,00")},
-        {-9.2e16, "-" + money("92.000.000.000.000.000,00")},
-        {9.3e16, QString()},
-        {-9.3e16, QString()},
-        {1e300, QString()},
-        {std::numeric_limits<double>::infinity(), QString()},
-        {std::numeric_limits<double>::quiet_NaN(), QString()},
+        { 9.2e16, money("92.000.000.000.000.000,00") },
+        { -9.2e16, "-" + money("92.000.000.000.000.000,00") },
+        { 9.3e16, QString() },
+        { -9.3e16, QString() },
+        { 1e300, QString() },
+        { std::numeric_limits<double>::infinity(), QString() },
+        { std::numeric_limits<double>::quiet_NaN(), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reais);
@@ -315,22 +311,23 @@ TEST(MoneyTextTest, ShowsWithheldAndMissingAmounts)
     EXPECT_EQ(moneyFromCents(250), money("2,50"));
     EXPECT_EQ(moneyFromCents(250, QStringLiteral("—"), true), QStringLiteral("****"));
 
-    EXPECT_TRUE(pricesHidden(QJsonObject{{"prices_hidden", true}}));
-    EXPECT_FALSE(pricesHidden(QJsonObject{}));
-    EXPECT_TRUE(costsHidden(QJsonObject{{"costs_hidden", true}}));
+    EXPECT_TRUE(pricesHidden(QJsonObject { { "prices_hidden", true } }));
+    EXPECT_FALSE(pricesHidden(QJsonObject {}));
+    EXPECT_TRUE(costsHidden(QJsonObject { { "costs_hidden", true } }));
 
-    EXPECT_EQ(hiddenValuePaymentReason(QJsonObject{{"amount_hidden", false}}), std::nullopt);
+    EXPECT_EQ(hiddenValuePaymentReason(QJsonObject { { "amount_hidden", false } }), std::nullopt);
     EXPECT_EQ(hiddenValuePaymentReason(
-                  QJsonObject{{"amount_hidden", true}, {"category", QJsonObject{{"type", "expense"}}}}),
-              QStringLiteral("Precisa da marcação \"Ver valores de custo\", em Configurações > Equipe e acesso > "
-                             "Financeiro > Valores, para registrar este pagamento."));
-    EXPECT_TRUE(hiddenValuePaymentReason(QJsonObject{{"amount_hidden", true}})->contains(u"Ver valores de venda"));
+                  QJsonObject { { "amount_hidden", true }, { "category", QJsonObject { { "type", "expense" } } } }),
+        QStringLiteral("Precisa da marcação \"Ver valores de custo\", em Configurações > Equipe e acesso > "
+                       "Financeiro > Valores, para registrar este pagamento."));
+    EXPECT_TRUE(hiddenValuePaymentReason(QJsonObject { { "amount_hidden", true } })->contains(u"Ver valores de venda"));
 
-    EXPECT_TRUE(userSeesValues(QJsonObject{}));
-    EXPECT_TRUE(userSeesValues(QJsonObject{{"permissions", QJsonArray{}}}));
-    EXPECT_FALSE(userSeesValues(QJsonObject{{"permissions", QJsonArray{"patients.read"}}}));
-    EXPECT_TRUE(userSeesValues(QJsonObject{{"permissions", QJsonArray{"values.revenue"}}}));
-    EXPECT_TRUE(userSeesValues(QJsonObject{{"permissions", QJsonArray{"values.costs"}}}, kCostValuesPermission));
+    EXPECT_TRUE(userSeesValues(QJsonObject {}));
+    EXPECT_TRUE(userSeesValues(QJsonObject { { "permissions", QJsonArray {} } }));
+    EXPECT_FALSE(userSeesValues(QJsonObject { { "permissions", QJsonArray { "patients.read" } } }));
+    EXPECT_TRUE(userSeesValues(QJsonObject { { "permissions", QJsonArray { "values.revenue" } } }));
+    EXPECT_TRUE(
+        userSeesValues(QJsonObject { { "permissions", QJsonArray { "values.costs" } } }, kCostValuesPermission));
 }
 
 TEST(MaskTextTest, DatesAreReadStrictly)
@@ -344,18 +341,18 @@ TEST(MaskTextTest, DatesAreReadStrictly)
     const QString incomplete = QStringLiteral("Data incompleta: digite dia, mês e ano, por exemplo 28/02/2027.");
     const QString missing = QStringLiteral("Essa data não existe: confira o dia e o mês.");
     const Case cases[] = {
-        {"28/02/2027", QDate(2027, 2, 28), std::nullopt},
-        {"28/02/27", QDate(2027, 2, 28), std::nullopt},
-        {" 29/02/2028 ", QDate(2028, 2, 29), std::nullopt},
-        {"29/02/2027", std::nullopt, missing},
-        {"31/02/2025", std::nullopt, missing},
-        {"31/04/2027", std::nullopt, missing},
-        {"00/01/2027", std::nullopt, missing},
-        {"28/13/2027", std::nullopt, missing},
-        {"28/2/2027", std::nullopt, incomplete},
-        {"28/02", std::nullopt, incomplete},
-        {"28-02-2027", std::nullopt, missing},
-        {"", std::nullopt, std::nullopt},
+        { "28/02/2027", QDate(2027, 2, 28), std::nullopt },
+        { "28/02/27", QDate(2027, 2, 28), std::nullopt },
+        { " 29/02/2028 ", QDate(2028, 2, 29), std::nullopt },
+        { "29/02/2027", std::nullopt, missing },
+        { "31/02/2025", std::nullopt, missing },
+        { "31/04/2027", std::nullopt, missing },
+        { "00/01/2027", std::nullopt, missing },
+        { "28/13/2027", std::nullopt, missing },
+        { "28/2/2027", std::nullopt, incomplete },
+        { "28/02", std::nullopt, incomplete },
+        { "28-02-2027", std::nullopt, missing },
+        { "", std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -370,16 +367,23 @@ TEST(MaskTextTest, DatesAreReadStrictly)
 TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
 {
     const std::pair<const char*, const char*> documents[] = {
-        {"123.456.789-01", "123.456.789-01"}, {"12345678901", "123.456.789-01"},
-        {"12.345.678/0001-99", "12.345.678/0001-99"}, {"123", "123"}, {"", ""},
+        { "123.456.789-01", "123.456.789-01" },
+        { "12345678901", "123.456.789-01" },
+        { "12.345.678/0001-99", "12.345.678/0001-99" },
+        { "123", "123" },
+        { "", "" },
     };
     for (const auto& [input, expected] : documents) {
         SCOPED_TRACE(input);
         EXPECT_EQ(AppMasks::formatDocument(input), expected);
     }
     const std::pair<const char*, const char*> phones[] = {
-        {"5511987654321", "(11) 98765-4321"}, {"+55 11 3210-4567", "(11) 3210-4567"},
-        {"55119876543", "(55) 11987-6543"}, {"11987654321", "(11) 98765-4321"}, {"12345", "12345"}, {"", ""},
+        { "5511987654321", "(11) 98765-4321" },
+        { "+55 11 3210-4567", "(11) 3210-4567" },
+        { "55119876543", "(55) 11987-6543" },
+        { "11987654321", "(11) 98765-4321" },
+        { "12345", "12345" },
+        { "", "" },
     };
     for (const auto& [input, expected] : phones) {
         SCOPED_TRACE(input);
@@ -387,16 +391,16 @@ TEST(MaskTextTest, FormatsDocumentsPhonesAndSensitiveValues)
     }
     // One "*" per character the reader sees, and only whole characters shown.
     const std::pair<const char*, const char*> sensitive[] = {
-        {"", ""},
-        {"abcd", "****"},
-        {"abcde", "*bcde"},
-        {"12345678901", "*******8901"},
-        {"😀😀😀😀", "****"},
-        {"😀😀😀😀😀", "*😀😀😀😀"},
-        {"12345😀", "**345😀"},
-        {"😀1234", "*1234"},
-        {"abcde\u0301", "*bcde\u0301"},
-        {"joe\u0301123", "**e\u0301123"},
+        { "", "" },
+        { "abcd", "****" },
+        { "abcde", "*bcde" },
+        { "12345678901", "*******8901" },
+        { "😀😀😀😀", "****" },
+        { "😀😀😀😀😀", "*😀😀😀😀" },
+        { "12345😀", "**345😀" },
+        { "😀1234", "*1234" },
+        { "abcde\u0301", "*bcde\u0301" },
+        { "joe\u0301123", "**e\u0301123" },
     };
     for (const auto& [input, expected] : sensitive) {
         SCOPED_TRACE(input);

@@ -18,18 +18,18 @@ TEST(EmailTypoTest, SuggestsOnlyOneEditAwayFromAKnownDomain)
         std::optional<QString> suggestion;
     };
     const Case cases[] = {
-        {"maria@gmail.com", std::nullopt},
-        {"maria@ymail.com", std::nullopt},
-        {"maria@gmial.com", "maria@gmail.com"},
-        {"Maria.Souza@GMAL.COM", "Maria.Souza@gmail.com"},
-        {"ana@hotmial.com", "ana@hotmail.com"},
-        {"ana@gmail", "ana@gmail.com"},
-        {"ana@gmail.com.br", "ana@gmail.com"},
-        {"ana@gxaix.com", std::nullopt},
-        {"@", std::nullopt},
-        {"ana@", std::nullopt},
-        {"@gmail.com", std::nullopt},
-        {"sem-arroba", std::nullopt},
+        { "maria@gmail.com", std::nullopt },
+        { "maria@ymail.com", std::nullopt },
+        { "maria@gmial.com", "maria@gmail.com" },
+        { "Maria.Souza@GMAL.COM", "Maria.Souza@gmail.com" },
+        { "ana@hotmial.com", "ana@hotmail.com" },
+        { "ana@gmail", "ana@gmail.com" },
+        { "ana@gmail.com.br", "ana@gmail.com" },
+        { "ana@gxaix.com", std::nullopt },
+        { "@", std::nullopt },
+        { "ana@", std::nullopt },
+        { "@gmail.com", std::nullopt },
+        { "sem-arroba", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,16 +47,16 @@ TEST(AgeTextTest, WritesAgesInPortuguese)
         const char* token;
     };
     const Case cases[] = {
-        {"2027-03-15", "recém-nascido", "recém-nascido"},
-        {"2027-03-03", "12 dias", "12 dias"},
-        {"2027-02-14", "1 mês e 1 dia", "1 mês e 1 dia"},
-        {"2026-10-15", "5 meses", "5 meses"},
-        {"2025-04-15", "1 ano e 11 meses", "1"},
-        {"2026-03-15", "1 ano", "1"},
-        {"1990-05-12T10:00:00Z", "36 anos", "36"},
-        {"2027-04-20", "", ""},
-        {"not a date", "", ""},
-        {"", "", ""},
+        { "2027-03-15", "recém-nascido", "recém-nascido" },
+        { "2027-03-03", "12 dias", "12 dias" },
+        { "2027-02-14", "1 mês e 1 dia", "1 mês e 1 dia" },
+        { "2026-10-15", "5 meses", "5 meses" },
+        { "2025-04-15", "1 ano e 11 meses", "1" },
+        { "2026-03-15", "1 ano", "1" },
+        { "1990-05-12T10:00:00Z", "36 anos", "36" },
+        { "2027-04-20", "", "" },
+        { "not a date", "", "" },
+        { "", "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.birth);
@@ -86,20 +86,21 @@ TEST(WhatsappFallbackTest, ReadsTheFallbackOfAFailedSend)
         QString message;
     };
     const Case cases[] = {
-        {"outside the window",
-         failure(QJsonObject{{"code", "whatsapp_outside_window"}, {"message", "Fora da janela"},
-                             {"fallback_number", "5511987654321"}}),
-         "5511987654321", "Fora da janela"},
-        {"not connected", failure(QJsonObject{{"code", "whatsapp_not_connected"}, {"fallback_number", "119"}}),
-         "119", "Sem WhatsApp conectado no sistema."},
-        {"outside the window without a message",
-         failure(QJsonObject{{"code", "whatsapp_outside_window"}, {"message", ""}, {"fallback_number", "119"}}),
-         std::nullopt, {}},
-        {"no fallback number", failure(QJsonObject{{"code", "whatsapp_not_configured"}}), std::nullopt, {}},
-        {"other code", failure(QJsonObject{{"code", "other"}, {"fallback_number", "119"}}), std::nullopt, {}},
-        {"body not a map", failure(QJsonValue("texto")), std::nullopt, {}},
-        {"not a request failure", std::make_exception_ptr(std::runtime_error("x")), std::nullopt, {}},
-        {"no error", nullptr, std::nullopt, {}},
+        { "outside the window",
+            failure(QJsonObject { { "code", "whatsapp_outside_window" }, { "message", "Fora da janela" },
+                { "fallback_number", "5511987654321" } }),
+            "5511987654321", "Fora da janela" },
+        { "not connected", failure(QJsonObject { { "code", "whatsapp_not_connected" }, { "fallback_number", "119" } }),
+            "119", "Sem WhatsApp conectado no sistema." },
+        { "outside the window without a message",
+            failure(
+                QJsonObject { { "code", "whatsapp_outside_window" }, { "message", "" }, { "fallback_number", "119" } }),
+            std::nullopt, {} },
+        { "no fallback number", failure(QJsonObject { { "code", "whatsapp_not_configured" } }), std::nullopt, {} },
+        { "other code", failure(QJsonObject { { "code", "other" }, { "fallback_number", "119" } }), std::nullopt, {} },
+        { "body not a map", failure(QJsonValue("texto")), std::nullopt, {} },
+        { "not a request failure", std::make_exception_ptr(std::runtime_error("x")), std::nullopt, {} },
+        { "no error", nullptr, std::nullopt, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,14 +134,14 @@ TEST(TableSortTest, ComparesNumbersDatesAndTexts)
         int sign;
     };
     const Case cases[] = {
-        {"number and numeric text", 9, QStringLiteral("10"), -1},
-        {"ISO dates", QStringLiteral("2024-01-05"), QStringLiteral("2023-12-31T23:00:00Z"), 1},
-        {"case ignored", QStringLiteral("abc"), QStringLiteral("ABD"), -1},
-        {"absent after present", QVariant(), 0, 1},
-        {"both absent", QVariant(), QVariant(), 0},
-        {"number and plain text compare as texts", 10, QStringLiteral("abc"), -1},
-        {"comma decimals are texts", QStringLiteral("9,5"), QStringLiteral("10,1"), 1},
-        {"NaN text is no number", QStringLiteral("nan"), 5, 1},
+        { "number and numeric text", 9, QStringLiteral("10"), -1 },
+        { "ISO dates", QStringLiteral("2024-01-05"), QStringLiteral("2023-12-31T23:00:00Z"), 1 },
+        { "case ignored", QStringLiteral("abc"), QStringLiteral("ABD"), -1 },
+        { "absent after present", QVariant(), 0, 1 },
+        { "both absent", QVariant(), QVariant(), 0 },
+        { "number and plain text compare as texts", 10, QStringLiteral("abc"), -1 },
+        { "comma decimals are texts", QStringLiteral("9,5"), QStringLiteral("10,1"), 1 },
+        { "NaN text is no number", QStringLiteral("nan"), 5, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +152,7 @@ TEST(TableSortTest, ComparesNumbersDatesAndTexts)
 
 TEST(TableSortTest, DescendingPutsAbsentCellsFirstAndLeavesTheInputAlone)
 {
-    const JsonList rows{QJsonObject{{"v", 2}}, QJsonObject{}, QJsonObject{{"v", 10}}};
+    const JsonList rows { QJsonObject { { "v", 2 } }, QJsonObject {}, QJsonObject { { "v", 10 } } };
     const auto key = [](const QJsonObject& row) { return row.value(u"v").toVariant(); };
     const JsonList descending = sortedMaps(rows, key, false);
     EXPECT_TRUE(descending.at(0).isEmpty());
@@ -159,5 +160,5 @@ TEST(TableSortTest, DescendingPutsAbsentCellsFirstAndLeavesTheInputAlone)
     const JsonList ascending = sortedMaps(rows, key, true);
     EXPECT_EQ(ascending.at(0).value(u"v").toInt(), 2);
     EXPECT_TRUE(ascending.at(2).isEmpty());
-    EXPECT_EQ(rows.at(1), QJsonObject{});
+    EXPECT_EQ(rows.at(1), QJsonObject {});
 }

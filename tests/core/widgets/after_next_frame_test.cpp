@@ -1,4 +1,5 @@
 #include "core/utils/after_next_frame.h"
+
 #include "wait_for.h"
 
 #include <QPainter>
@@ -51,7 +52,7 @@ TEST(AfterNextFrame, RunsAfterTheFrameBeingPrepared)
     widget.update();
 
     ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("task")); }));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("queued"), QStringLiteral("paint"), QStringLiteral("task")}));
+    EXPECT_EQ(log, (QStringList { QStringLiteral("queued"), QStringLiteral("paint"), QStringLiteral("task") }));
 }
 
 TEST(AfterNextFrame, NothingRunsOnceTheContextIsGone)

@@ -1,32 +1,42 @@
 // Form dialogs: sizes by window width, the button layouts, the field grid, the unsaved-changes question,
 // the modal-answer seam, and the dialogs built on them (choice, date range, time range, card).
 
-#include "kit_test.h"
-
 #include "core/api/request_failure.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_choice_card.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
-#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/fields/app_time_field.h"
-#include "features/payments/widgets/card_form_dialog.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/form_validation.h"
+#include "features/payments/widgets/card_form_dialog.h"
 
+#include "kit_test.h"
+#include "screenshot.h"
 #include "wait_for.h"
 
+#include <QAbstractAnimation>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::fieldFrameOf;
+using oravela::tests::grabToPng;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -40,14 +50,12 @@ TEST(DialogMetricsTest, FormDialogWidthsFollowTheWindow)
         int width;
     };
     const Case cases[] = {
-        {599, 760, 1100, 599},  // compact: the whole window
-        {360, 760, 1100, 360},
-        {600, 760, 1100, 420},  // min(420, 536)
-        {959, 760, 1100, 420},  // not wide yet
-        {960, 760, 1100, 844},  // min(1100, max(760, 844.8)), under 960 − 64
-        {1400, 760, 1100, 1100},
-        {1400, 640, 640, 640},
-        {1000, 1180, 1400, 936}, // never wider than the window − 64
+        { 599, 760, 1100, 599 }, // compact: the whole window
+        { 360, 760, 1100, 360 }, { 600, 760, 1100, 420 }, // min(420, 536)
+        { 959, 760, 1100, 420 }, // not wide yet
+        { 960, 760, 1100, 844 }, // min(1100, max(760, 844.8)), under 960 − 64
+        { 1400, 760, 1100, 1100 }, { 1400, 640, 640, 640 },
+        { 1000, 1180, 1400, 936 }, // never wider than the window − 64
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -79,7 +87,7 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
     auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
     for (int i = 0; i < 5; ++i)
         dialog->fields()->addField(new QLineEdit);
-    dialog->setActions({new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Salvar"))});
+    dialog->setActions({ new QPushButton(QStringLiteral("Cancelar")), new QPushButton(QStringLiteral("Salvar")) });
     dialog->open();
     struct Case
     {
@@ -89,10 +97,10 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
         DialogActions::Arrangement actions;
     };
     const Case cases[] = {
-        {1000, 880, true, DialogActions::Arrangement::endRow},
-        {800, 420, false, DialogActions::Arrangement::endRow},
-        {500, 500, false, DialogActions::Arrangement::stretchedRow},
-        {1400, 1100, true, DialogActions::Arrangement::endRow},
+        { 1000, 880, true, DialogActions::Arrangement::endRow },
+        { 800, 420, false, DialogActions::Arrangement::endRow },
+        { 500, 500, false, DialogActions::Arrangement::stretchedRow },
+        { 1400, 1100, true, DialogActions::Arrangement::endRow },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -101,6 +109,40 @@ TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
         EXPECT_EQ(dialog->fields()->twoColumns(), c.twoColumns);
         EXPECT_EQ(dialog->actions()->arrangement(), c.actions);
     }
+    delete dialog;
+}
+
+// A save refused by the form glides to the first field in error instead of jumping, and leaves it in
+// view, near the top, with the cursor in it.
+TEST_F(FormDialogTest, AFailedValidationGlidesToTheFirstFieldInError)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    QList<AppFieldFrame*> frames;
+    for (int i = 0; i < 16; ++i) {
+        auto* frame = new AppFieldFrame(QStringLiteral("Campo %1").arg(i + 1), new QLineEdit);
+        const bool required = i >= 11;
+        frame->setValidator(
+            [required] { return required ? std::optional(QStringLiteral("Obrigatório")) : std::nullopt; });
+        dialog->fields()->addFullWidthField(frame);
+        frames.append(frame);
+    }
+    dialog->open();
+    QScrollArea* scroll = dialog->scrollArea();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([bar] { return bar->maximum() > 0; }));
+    QSignalSpy moves(bar, &QScrollBar::valueChanged);
+
+    EXPECT_FALSE(validateAndScrollToFirstError(scroll->widget()));
+    EXPECT_EQ(frames[11]->errorText(), QStringLiteral("Obrigatório"));
+    EXPECT_EQ(dialog->focusWidget(), frames[11]->input());
+    EXPECT_EQ(bar->value(), 0);
+
+    ASSERT_TRUE(waitUntil([bar] { return !bar->findChild<QAbstractAnimation*>(); }));
+    EXPECT_GT(moves.count(), 3);
+    const QRect shown(frames[11]->mapTo(scroll->viewport(), QPoint(0, 0)), frames[11]->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
+    EXPECT_LT(shown.top(), scroll->viewport()->height() / 5);
+    EXPECT_EQ(dialog->focusWidget(), frames[11]->input());
     delete dialog;
 }
 
@@ -119,9 +161,9 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
             result.append(row.size());
         return result;
     };
-    EXPECT_EQ(sizes(plain), (QList<qsizetype>{2, 2, 1}));
+    EXPECT_EQ(sizes(plain), (QList<qsizetype> { 2, 2, 1 }));
     plain.setTwoColumns(false);
-    EXPECT_EQ(sizes(plain), (QList<qsizetype>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(sizes(plain), (QList<qsizetype> { 1, 1, 1, 1, 1 }));
 
     FormFieldGrid mixed;
     mixed.addField(new QLineEdit);
@@ -130,7 +172,7 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
     mixed.addField(new QLineEdit);
     mixed.addField(new QLineEdit);
     mixed.setTwoColumns(true);
-    EXPECT_EQ(sizes(mixed), (QList<qsizetype>{2, 1, 2}));
+    EXPECT_EQ(sizes(mixed), (QList<qsizetype> { 2, 1, 2 }));
 }
 
 TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
@@ -140,7 +182,7 @@ TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"));
     cancel->setProperty("variant", QStringLiteral("text"));
     auto* save = new QPushButton(QStringLiteral("Salvar"));
-    dialog->setActions({cancel, save});
+    dialog->setActions({ cancel, save });
     dialog->open();
     ASSERT_TRUE(waitUntil([&] { return save->width() > 0; }));
     EXPECT_LE(cancel->width(), 480 / 3);
@@ -153,7 +195,7 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     auto* dialog = new AppFormDialog(m_page, QStringLiteral("Editar paciente"));
     auto* name = new QLineEdit(QStringLiteral("Ana"));
     dialog->fields()->addField(name);
-    auto* scope = new UnsavedChangesPopScope(dialog, {name});
+    auto* scope = new UnsavedChangesPopScope(dialog, { name });
     QPointer<AppFormDialog> guard(dialog);
     dialog->open();
     EXPECT_TRUE(scope->hasBaseline());
@@ -167,7 +209,7 @@ TEST_F(FormDialogTest, UnsavedChangesAskBeforeLeaving)
     QTest::keyClick(name, Qt::Key_Y);
     dialog->dialogTitle()->closeButton()->click();
     AppDialog* question = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (question = openDialog<AppDialog>({dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (question = visibleDialog<AppDialog>({ dialog })) != nullptr; }));
     EXPECT_EQ(question->windowTitle(), QStringLiteral("Descartar alterações?"));
     EXPECT_TRUE(dialog->isVisible());
     QPushButton* keep = nullptr;
@@ -199,10 +241,11 @@ TEST_F(FormDialogTest, ADialogDestroyedWithItsParentEndsItsWait)
 
 TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
 {
-    const QList<AppChoiceOption> two{{1, AppIconKind::calendar, "Receita", "Plano de acompanhamento ou serviço avulso"},
-                                     {2, AppIconKind::add, "Despesa", "Conta a pagar"}};
+    const QList<AppChoiceOption> two { { 1, AppIconKind::calendar, "Receita",
+                                           "Plano de acompanhamento ou serviço avulso" },
+        { 2, AppIconKind::add, "Despesa", "Conta a pagar" } };
     QList<AppChoiceOption> three = two;
-    three.append({3, AppIconKind::palette, "Outro", "Outro lançamento"});
+    three.append({ 3, AppIconKind::palette, "Outro", "Outro lançamento" });
     AppChoiceDialog twoDialog(m_page, two, "O arquivo sai com os filtros que estão na tela.", "Exportar o cronograma");
     EXPECT_EQ(twoDialog.width(), 448);
     AppChoiceDialog threeDialog(m_page, three, "", "Exportar");
@@ -216,7 +259,7 @@ TEST_F(FormDialogTest, ChoiceDialogWidthAndCardLayout)
 
     auto task = showAppChoiceDialog(m_page, two, "", "Exportar");
     AppChoiceDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<AppChoiceDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<AppChoiceDialog>()) != nullptr; }));
     QTest::mouseClick(open->cards().at(1), Qt::LeftButton);
     EXPECT_EQ(waitForTask(std::move(task)), QVariant(2));
 }
@@ -232,30 +275,38 @@ TEST_F(FormDialogTest, DateRangeDialogChecksBothDates)
         const char* error;
     };
     const Case cases[] = {
-        {"10032027", "09032027", "A data de término vem antes da de início."},
-        {"10032027", "", "Preencha as duas datas como dia/mês/ano."},
-        {"31022027", "10032027", "Preencha as duas datas como dia/mês/ano."},
+        { "10032027", "09032027", "A data de término vem antes da de início." },
+        { "10032027", "", "Preencha as duas datas como dia/mês/ano." },
+        { "31022027", "10032027", "Preencha as duas datas como dia/mês/ano." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        dialog.startEdit()->clear();
-        dialog.endEdit()->clear();
-        QTest::keyClicks(dialog.startEdit(), QString::fromLatin1(c.start));
-        QTest::keyClicks(dialog.endEdit(), QString::fromLatin1(c.end));
+        retype(dialog.startEdit(), QString::fromLatin1(c.start));
+        retype(dialog.endEdit(), QString::fromLatin1(c.end));
         dialog.apply();
         EXPECT_EQ(dialog.errorText(), QString::fromUtf8(c.error));
         EXPECT_TRUE(dialog.isVisible());
+        // The dialog grows to show the line instead of hiding it below its fold.
+        const QWidget* viewport = dialog.scrollArea()->viewport();
+        const auto* line = dialog.findChild<QLabel*>(QStringLiteral("dateRangeError"));
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect shown(line->mapTo(viewport, QPoint(0, 0)), line->size());
+            const int fieldsEnd = dialog.endEdit()->mapTo(viewport, QPoint(0, dialog.endEdit()->height())).y();
+            return shown.top() >= fieldsEnd && viewport->rect().contains(shown);
+        }));
+        EXPECT_EQ(dialog.scrollArea()->verticalScrollBar()->maximum(), 0);
     }
+    grabToPng(&dialog, QStringLiteral("date_range_dialog_error"));
     QTest::keyClick(dialog.endEdit(), Qt::Key_1);
     EXPECT_EQ(dialog.errorText(), QString());
     EXPECT_EQ(dialog.startEdit()->text(), QStringLiteral("31/02/2027"));
 
-    auto task = showCompactDateRangeDialog(m_page, DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}, {});
+    auto task = showCompactDateRangeDialog(m_page, DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }, {});
     CompactDateRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<CompactDateRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<CompactDateRangeDialog>({ &dialog })) != nullptr; }));
     EXPECT_EQ(open->startEdit()->text(), QStringLiteral("10/03/2027"));
     open->apply();
-    EXPECT_EQ(waitForTask(std::move(task)), (DateRange{QDate(2027, 3, 10), QDate(2027, 3, 10)}));
+    EXPECT_EQ(waitForTask(std::move(task)), (DateRange { QDate(2027, 3, 10), QDate(2027, 3, 10) }));
 }
 
 TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
@@ -273,29 +324,29 @@ TEST_F(FormDialogTest, TimeRangeDialogNeedsValidTimesInOrder)
 
     TimeRangeDialogSettings settings;
     settings.askTitle = true;
-    auto task = showTimeRangeDialog(m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"),
-                                    settings);
+    auto task = showTimeRangeDialog(
+        m_page, QStringLiteral("Bloqueio"), QStringLiteral("00:00"), QStringLiteral("23:59"), settings);
     TimeRangeDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<TimeRangeDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<TimeRangeDialog>({ &dialog })) != nullptr; }));
     open->titleEdit()->setText(QStringLiteral("  Almoço "));
     open->confirm();
     EXPECT_EQ(waitForTask(std::move(task)),
-              (TimeRangeResult{QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço")}));
+        (TimeRangeResult { QStringLiteral("00:00"), QStringLiteral("23:59"), QStringLiteral("Almoço") }));
     EXPECT_EQ(AppTimeField::validationMessage(QStringLiteral("24:00"), false),
-              QStringLiteral("Horário inválido (use HH:MM)."));
+        QStringLiteral("Horário inválido (use HH:MM)."));
 }
 
 TEST(CardFormDialogRulesTest, ExpiryIsMonthAndFourDigitYearNotInThePast)
 {
     const QDate today(2027, 6, 15);
     const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"13/2030", QStringLiteral("Use MM/AAAA")},
-        {"00/2030", QStringLiteral("Use MM/AAAA")},
-        {"12", QStringLiteral("Use MM/AAAA")},
-        {"12/203", QStringLiteral("Cartão vencido")},
-        {"05/2027", QStringLiteral("Cartão vencido")},
-        {"06/2027", std::nullopt},
-        {"01/2028", std::nullopt},
+        { "13/2030", QStringLiteral("Use MM/AAAA") },
+        { "00/2030", QStringLiteral("Use MM/AAAA") },
+        { "12", QStringLiteral("Use MM/AAAA") },
+        { "12/203", QStringLiteral("Cartão vencido") },
+        { "05/2027", QStringLiteral("Cartão vencido") },
+        { "06/2027", std::nullopt },
+        { "01/2028", std::nullopt },
     };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);
@@ -309,20 +360,8 @@ protected:
     void fill(CardFormDialog& dialog, const QStringList& values)
     {
         const QList<QLineEdit*> inputs = dialog.inputs();
-        for (int i = 0; i < inputs.size(); ++i) {
-            inputs.at(i)->clear();
-            QTest::keyClicks(inputs.at(i), values.at(i));
-        }
-    }
-
-    // The field around `input`, wherever the kit places the input inside its frame.
-    static AppFieldFrame* frameOf(const CardFormDialog& dialog, const QLineEdit* input)
-    {
-        for (AppFieldFrame* frame : dialog.findChildren<AppFieldFrame*>()) {
-            if (frame->input() == input)
-                return frame;
-        }
-        return nullptr;
+        for (int i = 0; i < inputs.size(); ++i)
+            retype(inputs.at(i), values.at(i));
     }
 
     const QString m_nextYear = QString::number(QDate::currentDate().year() + 1);
@@ -344,16 +383,16 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    fill(*dialog, {"123456789012", "ana souza", "13/2030", "12", "", "123", "ana", "119876543", "0123", ""});
+    fill(*dialog, { "123456789012", "ana souza", "13/2030", "12", "", "123", "ana", "119876543", "0123", "" });
     dialog->save();
     EXPECT_EQ(calls, 0);
     QStringList errors;
     for (QLineEdit* input : dialog->inputs())
-        errors.append(frameOf(*dialog, input)->errorText());
-    EXPECT_EQ(errors, (QStringList{"Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
-                                   "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido",
-                                   "Obrigatório"}));
-    EXPECT_EQ(frameOf(*dialog, dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
+        errors.append(fieldFrameOf(input)->errorText());
+    EXPECT_EQ(errors,
+        (QStringList { "Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
+            "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido", "Obrigatório" }));
+    EXPECT_EQ(fieldFrameOf(dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
     EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 

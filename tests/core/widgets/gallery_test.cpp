@@ -22,6 +22,7 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitUntil;
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(FloatingPartsTest, SearchMenuOverAFormDialogFiltersAndLeavesTheDialogOpen
 
     select->open();
     AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
     ASSERT_EQ(menu->model()->rowCount(), 10);
     EXPECT_EQ(labels(*menu->model()).last(), QStringLiteral("Acupuntura"));
     EXPECT_TRUE(menu->model()->index(0, 0).data(AppSelectOptionModel::SelectedRole).toBool());
@@ -83,9 +84,9 @@ TEST_F(FloatingPartsTest, SearchMenuOverAFormDialogFiltersAndLeavesTheDialogOpen
 
     // Escape in a menu closes the menu, not the form under it.
     select->open();
-    ASSERT_TRUE(waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
     QCoreApplication::processEvents();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());

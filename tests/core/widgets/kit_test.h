@@ -5,18 +5,15 @@
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/notices/app_overlay.h"
 
-#include <QApplication>
-#include <QDialog>
+#include "widget_driver.h"
+
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <initializer_list>
 
 namespace oravela::tests {
 
@@ -26,8 +23,8 @@ protected:
     KitTest()
     {
         const QString preferences = preferencesFilePath(m_folder.path());
-        m_scope.overrideWith(preferencesProvider,
-                             [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+        m_scope.overrideWith(
+            preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
         readProvider(appThemeProvider);
         m_overlay = new AppOverlay(&m_window);
         m_page = new QWidget;
@@ -37,14 +34,7 @@ protected:
         m_window.show();
     }
 
-    ~KitTest() override
-    {
-        // Dialogs and popups opened by a test close with it.
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget != &m_window && widget->isVisible())
-                widget->close();
-        }
-    }
+    ~KitTest() override { closeTopLevelsBut(&m_window); }
 
     void resizeWindow(int width, int height = 700)
     {
@@ -53,8 +43,7 @@ protected:
     }
 
     // Puts a widget on the page (ownership taken).
-    template <typename T>
-    T* place(T* widget)
+    template <typename T> T* place(T* widget)
     {
         m_page->layout()->addWidget(widget);
         return widget;
@@ -62,21 +51,9 @@ protected:
 
     ModalAnswers& answers() { return readProvider(modalAnswersProvider); }
 
-    // The visible dialog of a type other than those of `except`, or null.
-    template <typename T>
-    static T* openDialog(std::initializer_list<const QWidget*> except = {})
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<T*>(widget);
-            if (dialog && dialog->isVisible() && std::find(except.begin(), except.end(), widget) == except.end())
-                return dialog;
-        }
-        return nullptr;
-    }
-
     QTemporaryDir m_folder;
     ProviderScope m_scope;
-    ProviderScope::Installed m_installed{m_scope};
+    ProviderScope::Installed m_installed { m_scope };
     QWidget m_window;
     AppOverlay* m_overlay = nullptr;
     QWidget* m_page = nullptr;

@@ -1,57 +1,61 @@
 // The other pieces of the kit as a user meets them: masked fields, the drag scroller, KPI layouts, cards,
 // tab and segmented bars, list rows, the filter bar, colour pickers and the small utilities.
 
-#include "kit_test.h"
-
+#include "core/theme/app_theme.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_action_chip.h"
-#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/buttons/app_create_button.h"
-#include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/select/app_multi_chip_select.h"
-#include "core/widgets/navigation/app_segmented_bar.h"
-#include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/navigation/app_tab_bar.h"
-#include "core/widgets/navigation/app_tab_chip.h"
-#include "core/widgets/navigation/app_tab_chip_bar.h"
-#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/color/app_color_picker_field.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/color/color_swatch_button.h"
-#include "core/widgets/fields/email_typo_hint.h"
-#include "core/widgets/navigation/filter_bar.h"
-#include "core/widgets/navigation/filter_bar_search_field.h"
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/color/hsv_color_dialog.h"
-#include "core/widgets/fields/input_formatter_binding.h"
-#include "core/theme/state/theme_mode_notifier.h"
-#include "core/theme/app_theme.h"
-#include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/data/kpi_grid.h"
 #include "core/widgets/data/member_pair_row.h"
-#include "core/widgets/select/multi_chip_select_panel.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/email_typo_hint.h"
+#include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/clipboard_html_capture.h"
+#include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/navigation/scroll_more_hint.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
 
+#include "kit_test.h"
 #include "wait_for.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryFile>
-#include <QFile>
-#include <QListView>
 #include <QTest>
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::retype;
+using oravela::tests::type;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -64,7 +68,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
     auto* cpf = place(new QLineEdit);
     installInputFormatter(cpf, AppMasks::cpf());
     QSignalSpy changes(cpf, &QLineEdit::textChanged);
-    QTest::keyClicks(cpf, QStringLiteral("12345678901"));
+    type(cpf, QStringLiteral("12345678901"));
     EXPECT_EQ(cpf->text(), QStringLiteral("123.456.789-01"));
     // No intermediate, unformatted text ever reaches the listeners.
     const PatternMask mask(AppMasks::cpfPattern);
@@ -75,7 +79,7 @@ TEST_F(KitWidgetsTest, MaskedLineEditsShowOnlyFormattedText)
 
     auto* amount = place(new QLineEdit);
     installInputFormatter(amount, AppMasks::currency());
-    QTest::keyClicks(amount, QStringLiteral("123456"));
+    type(amount, QStringLiteral("123456"));
     EXPECT_EQ(amount->text(), QStringLiteral("R$\u00A01.234,56"));
     EXPECT_EQ(AppMasks::parseCurrencyCents(amount->text()), 123456);
 
@@ -106,7 +110,7 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
         int viewWidth;
         bool right;
     };
-    for (const Case c : {Case{400, false}, Case{401, false}, Case{399, true}}) {
+    for (const Case c : { Case { 400, false }, Case { 401, false }, Case { 399, true } }) {
         SCOPED_TRACE(c.viewWidth);
         scroller->setFixedWidth(c.viewWidth);
         QCoreApplication::processEvents();
@@ -133,8 +137,8 @@ TEST_F(KitWidgetsTest, DragScrollerMarksHiddenEdgesAndScrollsByDragAndWheel)
     EXPECT_FALSE(button->isDown());
 
     // The wheel moves the row on a page that cannot scroll, never past its end.
-    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -500),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -500), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scroller->viewport(), &wheel);
     EXPECT_EQ(scroller->offset(), scroller->maximumOffset());
     EXPECT_TRUE(scroller->canScrollLeft());
@@ -154,8 +158,8 @@ TEST_F(KitWidgetsTest, WheelOverARowInsideAScrollingPageScrollsThePage)
     scroller->setGeometry(0, 0, 200, 30);
     page->setWidget(tall);
     QCoreApplication::processEvents();
-    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), scroller->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(scroller->viewport(), &wheel);
     // The row leaves the wheel to the page (Qt passes an ignored wheel on to the parents).
     EXPECT_FALSE(wheel.isAccepted());
@@ -175,8 +179,13 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
         QList<int> rows;
     };
     const Case cases[] = {
-        {5, 1000, 2, {3, 2}}, {4, 1000, 2, {4}}, {7, 700, 2, {3, 3, 1}}, {3, 599, 2, {2, 1}},
-        {1, 599, 3, {1}},     {0, 1000, 2, {}},  {6, 599, 3, {3, 3}},
+        { 5, 1000, 2, { 3, 2 } },
+        { 4, 1000, 2, { 4 } },
+        { 7, 700, 2, { 3, 3, 1 } },
+        { 3, 599, 2, { 2, 1 } },
+        { 1, 599, 3, { 1 } },
+        { 0, 1000, 2, {} },
+        { 6, 599, 3, { 3, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cards) + " cards at " + std::to_string(c.width));
@@ -187,7 +196,8 @@ TEST(KpiLayoutTest, RowsBalanceOrFollowTheCompactColumns)
 
 TEST_F(KitWidgetsTest, KpiCardTakesTheColoursOfANewTheme)
 {
-    auto* card = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
+    auto* card
+        = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::calendar));
     const auto valueColor = [card] {
         const auto* value = card->findChild<FitLabel*>(QStringLiteral("kpiValue"));
         return value ? value->color() : QColor();
@@ -203,8 +213,8 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
     QList<KpiGrid::CardBuilder> builders;
     for (int i = 0; i < 4; ++i) {
         builders.append([i](bool compact) {
-            auto* card = new KpiCard(QStringLiteral("Indicador %1").arg(i), QStringLiteral("R$\u00A01.234,00"),
-                                     AppIconKind::calendar);
+            auto* card = new KpiCard(
+                QStringLiteral("Indicador %1").arg(i), QStringLiteral("R$\u00A01.234,00"), AppIconKind::calendar);
             card->setCompact(compact);
             card->setSubtitle(i % 2 ? QStringLiteral("+5% sobre o mês passado") : QString());
             return card;
@@ -213,17 +223,20 @@ TEST_F(KitWidgetsTest, KpiGridGivesEachCardTheHeightOfItsContent)
     auto* grid = place(new KpiGrid(builders));
     ASSERT_TRUE(waitUntil([&] { return grid->cards().size() == 4; }));
     ASSERT_TRUE(waitUntil([&] {
-        return std::all_of(grid->cards().begin(), grid->cards().end(),
-                           [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
+        // One copy: cards() answers a new list each call, so two calls give iterators into two lists.
+        const QList<KpiCard*> cards = grid->cards();
+        return std::all_of(cards.begin(), cards.end(),
+            [](const KpiCard* card) { return card->height() >= card->minimumSizeHint().height(); });
     }));
 }
 
 TEST_F(KitWidgetsTest, CreateButtonHintFitsItsLabel)
 {
-    for (const bool compact : {false, true}) {
-        for (const auto style : {AppCreateButtonStyle::primary, AppCreateButtonStyle::report}) {
+    for (const bool compact : { false, true }) {
+        for (const auto style : { AppCreateButtonStyle::primary, AppCreateButtonStyle::report }) {
             const AppCreateButton iconOnly(QString(), AppIconKind::add, style, compact);
-            for (const QString& label : {QStringLiteral("Novo item"), QStringLiteral("Relatório"), QStringLiteral("Ajustes")}) {
+            for (const QString& label :
+                { QStringLiteral("Novo item"), QStringLiteral("Relatório"), QStringLiteral("Ajustes") }) {
                 const AppCreateButton button(label, AppIconKind::add, style, compact);
                 // The hint beyond the icon-only button, less the 6 px gap, is the room the label is drawn in.
                 const int room = button.sizeHint().width() - iconOnly.sizeHint().width() - 6;
@@ -255,7 +268,7 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
 {
     QList<AppTab> tabs;
     for (int i = 0; i < 12; ++i)
-        tabs.append({QStringLiteral("Aba número %1").arg(i)});
+        tabs.append({ QStringLiteral("Aba número %1").arg(i) });
     auto* bar = place(new AppTabBar(tabs));
     bar->setShowScrollArrows(true);
     QCoreApplication::processEvents();
@@ -268,7 +281,7 @@ TEST_F(KitWidgetsTest, TabBarArrowsFollowTheHiddenTabs)
     EXPECT_EQ(AppTabBar::stepFor(250), 180);
     EXPECT_EQ(AppTabBar::stepFor(1000), 240);
 
-    auto* few = place(new AppTabBar({{QStringLiteral("Dados")}, {QStringLiteral("Agenda")}}));
+    auto* few = place(new AppTabBar({ { QStringLiteral("Dados") }, { QStringLiteral("Agenda") } }));
     few->setShowScrollArrows(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(few->leftArrowVisible());
@@ -284,7 +297,7 @@ TEST_F(KitWidgetsTest, ChipBarShowsTheSelectedChipClearOfTheArrows)
 
     QList<AppTabChipItem> items;
     for (int i = 0; i < 15; ++i)
-        items.append({QStringLiteral("Seção %1").arg(i), i == 13});
+        items.append({ QStringLiteral("Seção %1").arg(i), i == 13 });
     auto* bar = place(new AppTabChipBar(items));
     bar->setFixedWidth(400);
     ASSERT_TRUE(waitUntil([&] { return bar->hasRevealed(); }));
@@ -300,7 +313,7 @@ TEST_F(KitWidgetsTest, SegmentedHighlightFollowsTheSelectedSegment)
     const auto items = [&](int selected) {
         QList<AppSegmentedItem> list;
         for (int i = 0; i < 3; ++i)
-            list.append({QStringLiteral("Visão %1").arg(i), i == selected, [&tapped, i] { tapped = i; }});
+            list.append({ QStringLiteral("Visão %1").arg(i), i == selected, [&tapped, i] { tapped = i; } });
         return list;
     };
     auto* bar = place(new AppSegmentedBar(items(1)));
@@ -342,7 +355,8 @@ TEST_F(KitWidgetsTest, ActionChipTakesItsColour)
 class FilterBarTest : public KitTest
 {
 protected:
-    FilterBar* bar = place(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento")));
+    FilterBar* bar
+        = place(new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento")));
 };
 
 TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
@@ -351,7 +365,7 @@ TEST_F(FilterBarTest, SearchesOnceAfterTypingAndNotAfterEnterOrClear)
     QSignalSpy search(bar, &FilterBar::searchRequested);
     QSignalSpy submitted(bar, &FilterBar::submitted);
     QSignalSpy cleared(bar, &FilterBar::clearRequested);
-    QTest::keyClicks(bar->searchField(), QStringLiteral("ana"));
+    type(bar->searchField(), QStringLiteral("ana"));
     EXPECT_EQ(changed.count(), 3);
     ASSERT_TRUE(waitUntil([&] { return search.count() == 1; }, std::chrono::seconds(2)));
     EXPECT_EQ(search.first().first().toString(), QStringLiteral("ana"));
@@ -376,7 +390,7 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     for (int i = 0; i < 3; ++i)
         options.append(labeledValueOption(QStringLiteral("Cat %1").arg(i), i));
     chip->setOptions(options);
-    bar->setFilters({chip});
+    bar->setFilters({ chip });
     bar->setClearFiltersEnabled(true);
     EXPECT_EQ(bar->filtersPanel()->findChild<AppActionChip*>(), nullptr);
     bar->setHasActiveFilters(true);
@@ -392,7 +406,7 @@ TEST_F(FilterBarTest, MergesWithItsPanelAndCollapsesOnClicksElsewhere)
     QTest::mouseClick(chip, Qt::LeftButton);
     ASSERT_NE(chip->openPanel(), nullptr);
     QTest::mouseClick(chip->openPanel()->list()->viewport(), Qt::LeftButton, {},
-                      chip->openPanel()->list()->visualRect(chip->openPanel()->list()->model()->index(0, 0)).center());
+        chip->openPanel()->list()->visualRect(chip->openPanel()->list()->model()->index(0, 0)).center());
     EXPECT_TRUE(bar->isMerged());
     chip->openPanel()->reject();
     auto* elsewhere = place(new QPushButton(QStringLiteral("Outro")));
@@ -416,11 +430,10 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("1E88E5"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
-    dialog.hexEdit()->clear();
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("12g"));
+    retype(dialog.hexEdit(), QStringLiteral("12g"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12"));
     EXPECT_FALSE(dialog.applyButton()->isEnabled());
-    QTest::keyClicks(dialog.hexEdit(), QStringLiteral("abcd9"));
+    type(dialog.hexEdit(), QStringLiteral("abcd9"));
     EXPECT_EQ(dialog.hexEdit()->text(), QStringLiteral("12ABCD"));
     EXPECT_TRUE(dialog.applyButton()->isEnabled());
 
@@ -430,7 +443,7 @@ TEST_F(KitWidgetsTest, SwatchDialogMarksTheCurrentColourAndTakesHexDigits)
 
     auto noColour = showColorPickerDialog(m_page, std::nullopt, QStringLiteral("Destaque"));
     ColorPickerDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<ColorPickerDialog>({&dialog, &other})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<ColorPickerDialog>({ &dialog, &other })) != nullptr; }));
     open->swatches().first()->click();
     const std::optional<ColorPick> pick = waitForTask(std::move(noColour));
     ASSERT_TRUE(pick.has_value());
@@ -462,7 +475,7 @@ TEST_F(KitWidgetsTest, HsvDialogPinsDragsToTheSquareAndConfirmsUpperCaseHex)
     QSignalSpy changed(field, &AppColorPickerField::colorChanged);
     field->open();
     HsvColorDialog* open = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (open = openDialog<HsvColorDialog>({&dialog})) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (open = visibleDialog<HsvColorDialog>({ &dialog })) != nullptr; }));
     for (auto* button : open->findChildren<QPushButton*>())
         if (button->text() == u"Confirmar")
             button->click();
@@ -478,7 +491,7 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     auto* edit = new QLineEdit;
     auto* hint = place(new EmailTypoHint(edit, edit));
     EXPECT_EQ(hint->hintText(), QString());
-    QTest::keyClicks(edit, QStringLiteral("ana@gmial.com"));
+    type(edit, QStringLiteral("ana@gmial.com"));
     EXPECT_EQ(hint->hintText(), QStringLiteral("Você quis dizer ana@gmail.com?"));
     hint->fixButton()->click();
     EXPECT_EQ(edit->text(), QStringLiteral("ana@gmail.com"));
@@ -486,7 +499,7 @@ TEST_F(KitWidgetsTest, SmallUtilities)
 
     EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("read")).toolTip(), QStringLiteral("Lida pelo destinatário"));
     EXPECT_EQ(WhatsAppDeliveryIcon(QStringLiteral("whatever")).toolTip(),
-              WhatsAppDeliveryIcon(QStringLiteral("sent")).toolTip());
+        WhatsAppDeliveryIcon(QStringLiteral("sent")).toolTip());
 
     auto* list = new QScrollArea;
     auto* tall = new QWidget;
@@ -498,6 +511,48 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
+}
+
+// What the rich-text editor gets when it asks for the clipboard's HTML, before and after the start-up
+// installs the capture, and which paste may take the kept HTML.
+TEST_F(KitWidgetsTest, ClipboardCaptureKeepsTheHtmlForItsOwnText)
+{
+    const auto copy = [](const QString& html, const QString& text) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    ClipboardHtmlCapture capture;
+    copy(QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"));
+    EXPECT_EQ(capture.htmlForPaste(), QStringLiteral("<p>Dente <b>36</b></p>"));
+    capture.install();
+    capture.install();
+
+    const struct
+    {
+        const char* name;
+        QString html;
+        QString copiedText;
+        QString pastedText;
+        std::optional<QString> kept;
+    } cases[] = {
+        { "same text", QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"),
+            QStringLiteral("<p>Dente <b>36</b></p>") },
+        { "line breaks of another system", QStringLiteral("<p>a</p><p>b</p>"), QStringLiteral("a\r\nb\rc"),
+            QStringLiteral("a\nb\nc"), QStringLiteral("<p>a</p><p>b</p>") },
+        { "another text", QStringLiteral("<p>Dente 36</p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 37"),
+            std::nullopt },
+        { "blank HTML", QStringLiteral("  "), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        copy(c.html, c.copiedText);
+        EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
+        EXPECT_EQ(capture.consumeFor(c.pastedText), c.kept);
+        // Taken or not, nothing stays for the next paste.
+        EXPECT_EQ(capture.consumeFor(c.copiedText), std::nullopt);
+    }
 }
 
 namespace {
@@ -523,11 +578,11 @@ TEST_F(KitWidgetsTest, SafeFilePickerTurnsUnreadableFilesIntoACancel)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("conteúdo");
     file.close();
-    SafeFilePicker readable(std::make_unique<FixedPicker>(QStringList{file.fileName()}));
+    SafeFilePicker readable(std::make_unique<FixedPicker>(QStringList { file.fileName() }));
     const auto files = waitForTask(readable.pickFiles(m_page, {}));
     ASSERT_TRUE(files.has_value());
     EXPECT_EQ(files->first().bytes, QByteArray("conteúdo"));
 
-    SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList{m_folder.filePath("missing.pdf")}));
+    SafeFilePicker unreadable(std::make_unique<FixedPicker>(QStringList { m_folder.filePath("missing.pdf") }));
     EXPECT_FALSE(waitForTask(unreadable.pickFiles(m_page, {})).has_value());
 }

@@ -69,7 +69,7 @@ TEST_F(NetworkImageCacheTest, FailedPhotoIsAskedAgainOnlyOnceItsCoolDownIsOver)
     ASSERT_TRUE(waiting.imageFor(url(path)));
     EXPECT_TRUE(waiting.imageFor(url(path))->isNull()); // the avatar draws initials meanwhile
 
-    m_service.on("GET", path, photo(Qt::green));
+    m_service.replace("GET", path, photo(Qt::green));
     QTest::qWait(20);
     waiting.request(url(path));
     fetch(over, path);
@@ -113,7 +113,7 @@ TEST_F(NetworkImageCacheTest, AReplyEndingWithoutAnAnswerLeavesNothingOnTheWay)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_service.clearRequests();
-        m_service.on("GET", path, FakeAnswer::hanging());
+        m_service.replace("GET", path, FakeAnswer::hanging());
         NetworkImageCache cache(NetworkImageCacheOptions { .retryAfter = 10ms });
         cache.request(url(path));
         ASSERT_TRUE(waitUntil([&] { return fetches(path) == 1; }));
@@ -121,7 +121,7 @@ TEST_F(NetworkImageCacheTest, AReplyEndingWithoutAnAnswerLeavesNothingOnTheWay)
         ASSERT_TRUE(reply);
         c.end(reply);
 
-        m_service.on("GET", path, photo(Qt::blue));
+        m_service.replace("GET", path, photo(Qt::blue));
         ASSERT_TRUE(waitUntil([&] {
             cache.request(url(path)); // as every paint of the avatar does
             return isDrawn(cache.imageFor(url(path)));

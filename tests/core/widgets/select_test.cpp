@@ -1,21 +1,20 @@
 // Selects: the field's two faces, the searchable menu (search, Enter, highlight, manage entry, placement),
 // the chip selects and the period filter on the clinic clock.
 
-#include "kit_test.h"
-
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option_model.h"
-#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
-#include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
-#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/select/select_menu_layout.h"
 
+#include "kit_test.h"
 #include "wait_for.h"
 
 #include <QComboBox>
@@ -26,7 +25,10 @@
 #include <QTest>
 
 using namespace oravela;
+using oravela::tests::chooseOption;
 using oravela::tests::KitTest;
+using oravela::tests::type;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitForTask;
 using oravela::tests::waitUntil;
 
@@ -40,13 +42,6 @@ QList<AppSelectOption> numbered(int count)
     return options;
 }
 
-// Types accented text one character at a time, as a keyboard would.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 } // namespace
 
 class SelectTest : public KitTest
@@ -55,7 +50,7 @@ protected:
     AppSelectSearchMenu* openMenu()
     {
         AppSelectSearchMenu* menu = nullptr;
-        waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; });
+        waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
         return menu;
     }
 };
@@ -69,13 +64,14 @@ TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
         bool searchable;
         bool searchBox;
     };
-    const Case cases[] = {{7, false, false, false}, {8, false, true, true}, {3, true, true, false}, {16, false, true, true}};
+    const Case cases[]
+        = { { 7, false, false, false }, { 8, false, true, true }, { 3, true, true, false }, { 16, false, true, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         auto* field = place(new AppSelectField(QStringLiteral("Sala")));
         field->setOptions(numbered(c.options));
         if (c.manage)
-            field->setManage(AppSelectManage{[] {}, true, QStringLiteral("Gerenciar salas")});
+            field->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar salas") });
         EXPECT_EQ(field->isSearchable(), c.searchable);
         EXPECT_EQ(field->dropDown()->isVisibleTo(field), !c.searchable);
         if (!c.searchable)
@@ -85,7 +81,25 @@ TEST_F(SelectTest, FieldIsADropDownBelowEightOptionsAndSearchableFromEight)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->searchBox() != nullptr, c.searchBox);
         menu->reject();
-        waitUntil([] { return !openDialog<AppSelectSearchMenu>(); });
+        waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); });
+    }
+}
+
+TEST_F(SelectTest, ClickingAnOptionOfEitherFaceChoosesIt)
+{
+    for (const int count : { 3, 10 }) {
+        SCOPED_TRACE(count);
+        auto* field = place(new AppSelectField(QStringLiteral("Sala")));
+        field->setOptions(numbered(count));
+        field->setValue(1);
+        QSignalSpy chosen(field, &AppSelectField::valueChanged);
+        ASSERT_TRUE(chooseOption(field, QStringLiteral("Opção 3")));
+        EXPECT_EQ(field->value(), QVariant(3));
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.first().first(), QVariant(3));
+        const QString shown
+            = field->isSearchable() ? field->searchableBox()->valueText() : field->dropDown()->currentText();
+        EXPECT_EQ(shown, QStringLiteral("Opção 3"));
     }
 }
 
@@ -124,7 +138,7 @@ TEST_F(SelectTest, TypingWithoutAccentsFindsTheOptionAndEnterTakesIt)
     EXPECT_TRUE(menu->searchBox()->hasFocus());
     EXPECT_TRUE(menu->model()->index(0).data(AppSelectOptionModel::SelectedRole).toBool());
 
-    typeText(menu->searchBox(), QStringLiteral("CONCEICAO"));
+    type(menu->searchBox(), QStringLiteral("CONCEICAO"));
     EXPECT_EQ(menu->model()->rowCount(), 1);
     menu->searchBox()->setText(QStringLiteral("456.789"));
     ASSERT_EQ(menu->model()->rowCount(), 1);
@@ -151,7 +165,7 @@ TEST_F(SelectTest, EnterOnNoMatchKeepsTheMenuOpenAndEscapeChangesNothing)
     QTest::keyClick(menu->searchBox(), Qt::Key_Return);
     EXPECT_TRUE(menu->isVisible());
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(chosen.count(), 0);
     EXPECT_EQ(field->value(), QVariant(3));
@@ -162,7 +176,7 @@ TEST_F(SelectTest, ManageEntryRunsOnlyWhenAllowed)
     int managed = 0;
     auto* field = place(new AppSelectField(QStringLiteral("Categoria")));
     field->setOptions(numbered(2));
-    field->setManage(AppSelectManage{[&] { ++managed; }, false, QStringLiteral("Gerenciar categorias")});
+    field->setManage(AppSelectManage { [&] { ++managed; }, false, QStringLiteral("Gerenciar categorias") });
     field->open();
     AppSelectSearchMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
@@ -170,9 +184,9 @@ TEST_F(SelectTest, ManageEntryRunsOnlyWhenAllowed)
     EXPECT_EQ(entry->text(), QStringLiteral("Sem permissão para gerenciar"));
     EXPECT_FALSE(entry->isEnabled());
     menu->reject();
-    ASSERT_TRUE(waitUntil([] { return !openDialog<AppSelectSearchMenu>(); }));
+    ASSERT_TRUE(waitUntil([] { return !visibleDialog<AppSelectSearchMenu>(); }));
 
-    field->setManage(AppSelectManage{[&] { ++managed; }, true, QStringLiteral("Gerenciar categorias")});
+    field->setManage(AppSelectManage { [&] { ++managed; }, true, QStringLiteral("Gerenciar categorias") });
     field->open();
     menu = openMenu();
     ASSERT_NE(menu, nullptr);
@@ -204,13 +218,13 @@ TEST(SelectMenuLayoutTest, PlacesThePanelBelowOrAboveItsAnchor)
         QRect expected;
     };
     const Case cases[] = {
-        {"narrow anchor gets 260", QRect(100, 100, 120, 40), window, 200, QRect(100, 144, 260, 200)},
-        {"wide anchor keeps its width", QRect(100, 100, 500, 40), window, 200, QRect(100, 144, 500, 200)},
-        {"tiny window keeps 260", QRect(0, 10, 100, 40), QSize(250, 600), 100, QRect(8, 54, 260, 100)},
-        {"near the bottom opens above", QRect(100, 800, 200, 40), window, 300, QRect(100, 496, 260, 300)},
-        {"40 options stop at 376", QRect(100, 100, 300, 40), window, 2000, QRect(100, 144, 300, 376)},
-        {"little room anywhere: at least 160, never above 8", QRect(100, 60, 200, 40), QSize(1000, 150), 400,
-         QRect(100, 8, 260, 160)},
+        { "narrow anchor gets 260", QRect(100, 100, 120, 40), window, 200, QRect(100, 144, 260, 200) },
+        { "wide anchor keeps its width", QRect(100, 100, 500, 40), window, 200, QRect(100, 144, 500, 200) },
+        { "tiny window keeps 260", QRect(0, 10, 100, 40), QSize(250, 600), 100, QRect(8, 54, 260, 100) },
+        { "near the bottom opens above", QRect(100, 800, 200, 40), window, 300, QRect(100, 496, 260, 300) },
+        { "40 options stop at 376", QRect(100, 100, 300, 40), window, 2000, QRect(100, 144, 300, 376) },
+        { "little room anywhere: at least 160, never above 8", QRect(100, 60, 200, 40), QSize(1000, 150), 400,
+            QRect(100, 8, 260, 160) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +235,7 @@ TEST(SelectMenuLayoutTest, PlacesThePanelBelowOrAboveItsAnchor)
 
 TEST_F(SelectTest, ChipSelectShowsItsLabelUntilAValueIsChosen)
 {
-    QList<AppSelectOption> options{labeledValueOption(QStringLiteral("Todas"), {})};
+    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Todas"), {}) };
     options.append(numbered(3));
     auto* chip = place(new AppChipSelect(QStringLiteral("Etapa")));
     chip->setOptions(options);
@@ -241,8 +255,8 @@ TEST_F(SelectTest, ChipSelectShowsItsLabelUntilAValueIsChosen)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->searchBox(), nullptr);
     EXPECT_LE(menu->list()->height(), 320);
-    QTest::mouseClick(menu->list()->viewport(), Qt::LeftButton, {},
-                      menu->list()->visualRect(menu->model()->index(3)).center());
+    QTest::mouseClick(
+        menu->list()->viewport(), Qt::LeftButton, {}, menu->list()->visualRect(menu->model()->index(3)).center());
     ASSERT_TRUE(waitUntil([&] { return chosen.count() == 1; }));
     EXPECT_EQ(chip->text(), QStringLiteral("Opção 3"));
 
@@ -262,9 +276,9 @@ TEST_F(SelectTest, MultiChipSelectReportsFreshSetsAndCountsChoices)
     chip->setOptions(options);
     EXPECT_TRUE(chip->isEnabled());
     EXPECT_EQ(chip->text(), QStringLiteral("Categoria"));
-    chip->setSelectedValues({99});
+    chip->setSelectedValues({ 99 });
     EXPECT_EQ(chip->text(), QStringLiteral("Categoria: 1"));
-    chip->setSelectedValues({2});
+    chip->setSelectedValues({ 2 });
     EXPECT_EQ(chip->text(), QStringLiteral("Opção 2"));
 
     QSignalSpy changed(chip, &AppMultiChipSelect::selectionChanged);
@@ -274,15 +288,15 @@ TEST_F(SelectTest, MultiChipSelectReportsFreshSetsAndCountsChoices)
     ASSERT_NE(panel->searchBox(), nullptr);
     const auto clickRow = [&](int row) {
         QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
-                          panel->list()->visualRect(panel->list()->model()->index(row, 0)).center());
+            panel->list()->visualRect(panel->list()->model()->index(row, 0)).center());
     };
     clickRow(0);
     clickRow(3);
     clickRow(0);
     ASSERT_EQ(changed.count(), 3);
-    EXPECT_EQ(changed.at(0).first().toList(), (QVariantList{2, 1}));
-    EXPECT_EQ(changed.at(1).first().toList(), (QVariantList{2, 1, 4}));
-    EXPECT_EQ(changed.at(2).first().toList(), (QVariantList{2, 4}));
+    EXPECT_EQ(changed.at(0).first().toList(), (QVariantList { 2, 1 }));
+    EXPECT_EQ(changed.at(1).first().toList(), (QVariantList { 2, 1, 4 }));
+    EXPECT_EQ(changed.at(2).first().toList(), (QVariantList { 2, 4 }));
     EXPECT_EQ(chip->text(), QStringLiteral("Categoria: 2"));
 
     // The panel searches labels only.
@@ -297,32 +311,35 @@ class PeriodFilterTest : public KitTest
 protected:
     PeriodFilterTest()
     {
+        // The clinic lives on another day, in another year: the presets must not follow it.
         auto& clock = readProvider(clinicClockProvider);
         clock.setOffsetMinutes(-180);
-        // 02:00 UTC on 1 February is still 31 January in the clinic.
         clock.setInstantSource([] { return QDateTime(QDate(2027, 2, 1), QTime(2, 0), Qt::UTC); });
     }
 };
 
-TEST_F(PeriodFilterTest, PresetsResolveOnTheClinicDate)
+TEST_F(PeriodFilterTest, PresetsResolveOnTheComputersDate)
 {
-    auto* filter = place(new PeriodFilter(PeriodSelection{QStringLiteral("all"), {}, {}}));
+    const QDate before = QDate::currentDate();
+    auto* filter = place(new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }));
     EXPECT_EQ(filter->text(), QStringLiteral("Todos os períodos"));
     QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
     filter->open();
     AppSelectSearchMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = openDialog<AppSelectSearchMenu>()) != nullptr; }));
-    QTest::mouseClick(menu->list()->viewport(), Qt::LeftButton, {},
-                      menu->list()->visualRect(menu->model()->index(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    QTest::mouseClick(
+        menu->list()->viewport(), Qt::LeftButton, {}, menu->list()->visualRect(menu->model()->index(1)).center());
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
     const auto selection = changed.first().first().value<PeriodSelection>();
-    EXPECT_EQ(selection, (PeriodSelection{QStringLiteral("current_month"), QDate(2027, 1, 1), QDate(2027, 1, 31)}));
+    // Either date, should the computer's month turn during the test.
+    EXPECT_TRUE(selection == PeriodFilter::resolve(QStringLiteral("current_month"), before)
+        || selection == PeriodFilter::resolve(QStringLiteral("current_month"), QDate::currentDate()));
     EXPECT_EQ(filter->text(), QStringLiteral("Mês atual"));
 }
 
 TEST_F(PeriodFilterTest, CustomKeepsThePreviousPresetWhenDismissed)
 {
-    auto* filter = place(new PeriodFilter(PeriodSelection{QStringLiteral("last_month"), {}, {}}));
+    auto* filter = place(new PeriodFilter(PeriodSelection { QStringLiteral("last_month"), {}, {} }));
     QSignalSpy changed(filter, &PeriodFilter::selectionChanged);
 
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("custom"));
@@ -334,10 +351,10 @@ TEST_F(PeriodFilterTest, CustomKeepsThePreviousPresetWhenDismissed)
     EXPECT_EQ(filter->text(), QStringLiteral("Mês passado"));
 
     answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("custom"));
-    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList{QDate(2027, 1, 5), QDate(2027, 1, 20)});
+    answers().answerNext(CompactDateRangeDialog::dialogKey, QVariantList { QDate(2027, 1, 5), QDate(2027, 1, 20) });
     filter->open();
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
     EXPECT_EQ(changed.first().first().value<PeriodSelection>(),
-              (PeriodSelection{QStringLiteral("custom"), QDate(2027, 1, 5), QDate(2027, 1, 20)}));
+        (PeriodSelection { QStringLiteral("custom"), QDate(2027, 1, 5), QDate(2027, 1, 20) }));
     EXPECT_EQ(filter->text(), QStringLiteral("Personalizado"));
 }

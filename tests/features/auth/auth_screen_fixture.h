@@ -7,12 +7,11 @@
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"
 
-#include <QAbstractButton>
+#include "widget_driver.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace oravela::tests {
 
@@ -77,50 +76,11 @@ inline AuthTextField* field(QWidget* root, const QString& label)
     return nullptr;
 }
 
-// The visible button with this text.
-inline QAbstractButton* button(QWidget* root, const QString& text)
-{
-    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
-        if (candidate->text() == text && candidate->isVisible())
-            return candidate;
-    }
-    return nullptr;
-}
-
-inline void click(QWidget* root, const QString& text)
-{
-    QAbstractButton* target = button(root, text);
-    ASSERT_NE(target, nullptr) << "no button " << text.toStdString();
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
-// Types like a user: the field gets each character and tells it was edited.
+// Types into the field's line edit as a user would.
 inline void type(AuthTextField* into, const QString& text)
 {
     ASSERT_NE(into, nullptr);
-    into->edit()->setFocus();
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, into->edit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Everything the user can read on the screen: labels and banners that are shown.
-inline QStringList shownTexts(QWidget* root)
-{
-    QStringList texts;
-    for (QLabel* label : root->findChildren<QLabel*>()) {
-        if (label->isVisible() && !label->text().isEmpty())
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-inline bool shows(QWidget* root, const QString& text)
-{
-    for (const QString& shown : shownTexts(root)) {
-        if (shown.contains(text))
-            return true;
-    }
-    return false;
+    type(into->edit(), text);
 }
 
 } // namespace oravela::tests

@@ -15,8 +15,11 @@ namespace {
 
 DropShadowLook buttonLook()
 {
-    return DropShadowLook{.color = QColor(0, 0, 0, 90), .offset = {0, 6}, .blurRadius = 16, .cornerRadius = 8,
-                          .hiddenWhileDisabled = true};
+    return DropShadowLook { .color = QColor(0, 0, 0, 90),
+        .offset = { 0, 6 },
+        .blurRadius = 16,
+        .cornerRadius = 8,
+        .hiddenWhileDisabled = true };
 }
 
 DropShadowUnderlay* underlayOf(QWidget* parent)
@@ -60,8 +63,8 @@ TEST(DropShadowUnderlayTest, FollowsTheTargetsGeometry)
     Page page;
     page.layout->setContentsMargins(40, 50, 40, 50);
     page.layout->activate();
-    EXPECT_EQ(underlayOf(&page.window)->geometry(),
-              page.target->geometry().translated(0, 6).adjusted(-16, -16, 16, 16));
+    EXPECT_EQ(
+        underlayOf(&page.window)->geometry(), page.target->geometry().translated(0, 6).adjusted(-16, -16, 16, 16));
 }
 
 TEST(DropShadowUnderlayTest, HidesWithTheTargetAndWhileItIsDisabled)

@@ -4,8 +4,12 @@
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_strip.h"
 #include "features/auth/impersonation_top_bar.h"
+#include "features/team_chat/support_ticket_launcher.h"
+
+#include "screen_fixture.h"
 
 #include <QHBoxLayout>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -72,4 +76,36 @@ TEST_F(AuthScreenTest, EndingASupportSessionReturnsToTheStaffSession)
     EXPECT_EQ(stored().value(SecureKeys::authToken), "STAFF");
     EXPECT_FALSE(chip->isVisible());
     EXPECT_FALSE(strip->isVisible());
+}
+
+namespace {
+
+class SupportChipTest : public ScreenTest
+{
+};
+
+} // namespace
+
+// "Chamado" opens the support-ticket composer on the support agent's own account; until the composer is
+// part of the program the agent is told so instead of the button doing nothing.
+TEST_F(SupportChipTest, TicketButtonOpensTheComposerAsStaff)
+{
+    changeUser(QJsonObject { { "impersonation", QJsonObject { { "active", true } } } });
+    auto* chip = show(new ImpersonationChip);
+    ASSERT_TRUE(chip->ticketButton()->isVisible());
+
+    QTest::mouseClick(chip->ticketButton(), Qt::LeftButton);
+    EXPECT_EQ(notices(), QStringList { "A abertura de chamados ainda não está disponível nesta versão." });
+
+    QList<SupportTicketStart> opened;
+    QWidget* context = nullptr;
+    scope().read(supportTicketLauncherProvider).install([&](QWidget* from, const SupportTicketStart& start) {
+        context = from;
+        opened.append(start);
+    });
+    QTest::mouseClick(chip->ticketButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().openAsStaff);
+    EXPECT_EQ(context, chip);
+    EXPECT_EQ(notices().size(), 1);
 }

@@ -53,7 +53,7 @@ TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
             (QJsonObject { { "email", "ana@clinica.dev" }, { "token", "tk" } }));
     }
 
-    service().on("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 410));
+    service().replace("POST", "/v1/auth/email/verify", FakeAnswer::json(QJsonObject {}, 410));
     service().on("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject {}, 500));
     VerifyEmailScreen screen("velho", "ana@clinica.dev");
     showScreen(screen);
@@ -62,7 +62,7 @@ TEST_F(AuthScreenTest, VerificationConfirmsOrOffersANewLink)
 
     click(&screen, "Reenviar e-mail de verificação");
     ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Não foi possível reenviar. Tente novamente."); }));
-    service().on("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    service().replace("POST", "/v1/auth/email/resend", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
     click(&screen, "Reenviar e-mail de verificação");
     ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Enviamos um novo link para ana@clinica.dev."); }));
     EXPECT_EQ(button(&screen, "Reenviar e-mail de verificação"), nullptr);
@@ -97,7 +97,7 @@ TEST_F(AuthScreenTest, InvitationStartsTheSessionOrTellsWhyNot)
     QJsonObject invited = sampleUser(1, 10);
     invited.insert("tenant",
         QJsonObject { { "id", 1 }, { "name", "Clínica Sol" }, { "onboarding_completed_at", QJsonValue::Null } });
-    service().on(
+    service().replace(
         "POST", "/v1/access/invite/accept", FakeAnswer::json(QJsonObject { { "token", "TI" }, { "user", invited } }));
     answerTenants(1);
     QSignalSpy navigation(screen, &InviteAcceptScreen::navigationRequested);
@@ -122,7 +122,7 @@ TEST_F(AuthScreenTest, SupportLinkOpensTheSessionOrOffersARetry)
 
     QJsonObject supported = sampleUser(5, 50, "Carla");
     supported.insert("impersonation", QJsonObject { { "active", true } });
-    service().on(
+    service().replace(
         "POST", "/v1/auth/impersonate", FakeAnswer::json(QJsonObject { { "token", "SUP" }, { "user", supported } }));
     QSignalSpy navigation(&screen, &ImpersonateScreen::navigationRequested);
     click(&screen, "Tentar novamente");

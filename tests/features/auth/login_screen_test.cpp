@@ -6,11 +6,13 @@
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 
+#include "keyboard_focus.h"
 #include "screenshot.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace oravela;
@@ -95,7 +97,7 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
     type(field(&screen, "Senha"), "errada");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("POST", "/v1/auth/login", c.answer);
+        service().replace("POST", "/v1/auth/login", c.answer);
         click(&screen, "Entrar");
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
         EXPECT_TRUE(entrar(&screen)->isEnabled());
@@ -106,7 +108,7 @@ TEST_F(AuthScreenTest, FailedLoginShowsItsTextUntilTheUserTypes)
 
 TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
 {
-    service().on("GET", "/v1/auth/google/config",
+    service().replace("GET", "/v1/auth/google/config",
         FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "cliente.apps" } }));
     answerMe(sampleUser(1, 10));
     answerTenants(2);
@@ -132,7 +134,7 @@ TEST_F(AuthScreenTest, BrowserLoginTakesOverTheSessionAndBringsTheWindowBack)
 
 TEST_F(AuthScreenTest, WithoutGoogleLoginThereIsNoBrowserButton)
 {
-    service().on(
+    service().replace(
         "GET", "/v1/auth/google/config", FakeAnswer::json(QJsonObject { { "enabled", true }, { "client_id", "" } }));
     auth();
     LoginScreen screen;
@@ -170,6 +172,64 @@ TEST_F(AuthScreenTest, UnreadableSecureStoreAtStartIsExplainedOnTheLoginPage)
     showScreen(screen);
     EXPECT_TRUE(shows(&screen, "Não foi possível acessar a sessão salva neste computador."));
     EXPECT_TRUE(entrar(&screen)->isEnabled());
+}
+
+// The session is never written in the clear: without a keychain the page says, once, that it is not kept.
+TEST_F(AuthScreenTest, WithoutKeychainThePageSaysTheSessionIsNotKept)
+{
+    const QString note = QStringLiteral(
+        "Este computador não tem um cofre de senhas: você precisará entrar a cada vez que abrir o programa.");
+    for (const bool keychain : { true, false }) {
+        SCOPED_TRACE(keychain ? "keychain" : "no keychain");
+        secureStore().withoutKeychain = !keychain;
+        auth();
+        LoginScreen screen;
+        showScreen(screen);
+        service().on("POST", "/v1/auth/login", FakeAnswer::json(QJsonObject {}, 401));
+        type(field(&screen, "E-mail"), "ana@clinica.dev");
+        type(field(&screen, "Senha"), "errada");
+        click(&screen, "Entrar");
+        ASSERT_TRUE(waitUntil([&] { return shows(&screen, wrongCredentials); }));
+        EXPECT_EQ(shownTexts(&screen).count(note), keychain ? 0 : 1);
+        if (!keychain)
+            grabToPng(&screen, "login_screen_without_keychain");
+    }
+}
+
+// From the keyboard: every stop Tab reaches shows it has the focus, and Enter presses what Space presses.
+TEST_F(AuthScreenTest, LoginPageFromTheKeyboard)
+{
+    auth();
+    LoginScreen screen;
+    showScreen(screen);
+    const QList<QWidget*> stops = tabStops(&screen);
+    EXPECT_GE(stops.size(), 5);
+    for (QWidget* stop : stops)
+        EXPECT_TRUE(showsFocus(stop)) << describe(stop).toStdString();
+
+    QSignalSpy navigation(&screen, &LoginScreen::navigationRequested);
+    const struct
+    {
+        const char* button;
+        const char* location;
+    } cases[] = {
+        { "Esqueci minha senha", "/recuperar-senha" },
+        { "Criar minha clínica", "/cadastro" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QAbstractButton* target = button(&screen, QString::fromUtf8(c.button));
+        ASSERT_TRUE(target);
+        target->setFocus(Qt::TabFocusReason);
+        grabToPng(&screen, QStringLiteral("login_focus_%1").arg(QString::fromLatin1(c.location).mid(1)));
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_FALSE(navigation.isEmpty());
+        EXPECT_EQ(navigation.takeLast().at(0).toString(), QString::fromLatin1(c.location));
+    }
+    // "Entrar" from the keyboard checks the form as a click does.
+    entrar(&screen)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(entrar(&screen), Qt::Key_Enter);
+    EXPECT_EQ(field(&screen, "E-mail")->errorText(), "Informe o e-mail");
 }
 
 // A page may be destroyed after the services of its scope (a window torn down last). With a browser login

@@ -46,7 +46,7 @@ TEST_F(AuthScreenTest, OnboardingConfirmsTheTrimmedClinicName)
     QJsonObject done = pendingUser("Clínica Sol");
     done.insert(
         "tenant", QJsonObject { { "id", 1 }, { "name", "Clínica Sol" }, { "onboarding_completed_at", "2026-03-01" } });
-    service().on("POST", "/v1/onboarding/complete", FakeAnswer::json(QJsonObject { { "user", done } }));
+    service().replace("POST", "/v1/onboarding/complete", FakeAnswer::json(QJsonObject { { "user", done } }));
     QSignalSpy navigation(&screen, &OnboardingScreen::navigationRequested);
     click(&screen, "Começar a usar");
     ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));

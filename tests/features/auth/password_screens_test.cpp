@@ -51,7 +51,7 @@ TEST_F(AuthScreenTest, RecoveryFailureStaysOnTheFormUntilTheUserTypes)
     type(field(&screen, "E-mail"), "ana@clinica.dev");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        service().on("POST", "/v1/auth/password/forgot", c.answer);
+        service().replace("POST", "/v1/auth/password/forgot", c.answer);
         click(&screen, "Enviar link");
         ASSERT_TRUE(waitUntil([&] { return shows(&screen, c.banner); }));
         EXPECT_TRUE(button(&screen, "Enviar link")->isEnabled());
@@ -110,7 +110,7 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
         (QJsonObject { { "email", "ana@clinica.dev" }, { "token", "" }, { "password", "12345678" },
             { "password_confirmation", "12345678" } }));
 
-    service().on("POST", "/v1/auth/password/reset", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
+    service().replace("POST", "/v1/auth/password/reset", FakeAnswer::json(QJsonObject { { "message", "ok" } }));
     click(&screen, "Redefinir senha");
     ASSERT_TRUE(waitUntil([&] { return shows(&screen, "Senha redefinida"); }));
     EXPECT_TRUE(shows(&screen, "Sua senha foi atualizada. Faça login com a nova senha."));

@@ -25,6 +25,8 @@
 #include "routes/routes.h"
 #include "screenshot.h"
 
+#include <QTest>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -214,6 +216,8 @@ TEST_F(HomeShellTest, ClosingDialogsAfterTheViewIsGoneNavigatesNowhere)
 // The program's root with the development service: log in, land in the shell, move with the sidebar.
 TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
 {
+    // The development service answers every call, the fixture's auth answers included.
+    service().clearRoutes();
     dev::DevContext context { service() };
     dev::registerAllRoutes(context);
     OravelaApp app;

@@ -39,8 +39,9 @@ TEST(RoomColors, StoredTextIsSixHexDigitsWithAnOptionalHash)
     for (const auto& c : cases) {
         const std::optional<QColor> parsed = parseRoomColor(QString::fromLatin1(c.text));
         EXPECT_EQ(parsed.has_value(), c.color.has_value()) << c.text;
-        if (parsed && c.color)
+        if (parsed && c.color) {
             EXPECT_EQ(parsed->rgba(), *c.color) << c.text;
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -84,22 +85,6 @@ protected:
     void becomeReadOnly() { changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } }); }
 };
 
-AppFieldFrame* frameOf(QWidget* root, const QWidget* input)
-{
-    for (AppFieldFrame* frame : root->findChildren<AppFieldFrame*>()) {
-        if (frame->input() == input)
-            return frame;
-    }
-    return nullptr;
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->clear();
-    for (const QChar c : text)
-        QTest::keyClick(edit, c.toLatin1(), Qt::NoModifier);
-}
-
 } // namespace
 
 TEST_F(RoomsTest, ListsEveryRoomAndSearchesNamesAndUnits)
@@ -124,12 +109,12 @@ TEST_F(RoomsTest, ListsEveryRoomAndSearchesNamesAndUnits)
         { "", { "Consultório 1", "Consultório 2", "Sala de estética", "Sala de medicação", "Teleconsulta" } },
     };
     for (const auto& search : searches) {
-        typeInto(tab->searchField(), QString::fromLatin1(search.query));
+        retype(tab->searchField(), QString::fromLatin1(search.query));
         EXPECT_EQ(shownNames(tab), search.names) << search.query;
         EXPECT_EQ(tab->noMatchLabel()->isVisible(), search.names.isEmpty()) << search.query;
     }
     // The badge counts every room, whatever the search shows.
-    typeInto(tab->searchField(), QStringLiteral("consultorio"));
+    retype(tab->searchField(), QStringLiteral("consultorio"));
     const auto* badge = tab->findChild<CountBadge*>();
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->label(), u"5 salas");
@@ -177,10 +162,7 @@ TEST_F(RoomsTest, DeletingAsksFirstThenReloadsAndSaysSo)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(),
         u"Deseja excluir \"Teleconsulta\"?\n\nAgendamentos existentes com esta sala não serão alterados.");
-    for (auto* button : question->findChildren<QPushButton*>()) {
-        if (button->text() == u"Excluir")
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    click(question, QStringLiteral("Excluir"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Sala excluída")); }));
     EXPECT_TRUE(sent("DELETE", "/v1/settings/rooms/205"));
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 4; }));
@@ -240,12 +222,12 @@ TEST_F(RoomsTest, SavingANewRoomSendsEveryKeyAndReloads)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
     EXPECT_FALSE(dialog->unitSelect()) << "outside the all-units scope";
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    AppFieldFrame* nameFrame = frameOf(dialog, dialog->nameEdit());
+    AppFieldFrame* nameFrame = fieldFrameOf(dialog->nameEdit());
     ASSERT_TRUE(nameFrame);
     EXPECT_EQ(nameFrame->errorText(), u"Informe o nome da sala.");
     EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
 
-    typeInto(dialog->nameEdit(), QStringLiteral("Sala 9"));
+    retype(dialog->nameEdit(), QStringLiteral("Sala 9"));
     QTest::mouseClick(dialog->swatches().at(2), Qt::LeftButton);
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !visibleDialog<RoomConfigDialog>(); }));
@@ -301,7 +283,7 @@ TEST_F(RoomsTest, CapacityTakesOneToFiftyAndTwoDigitsAtMost)
     session();
     auto* dialog = new RoomConfigDialog(&window(), RoomConfigInputs {});
     dialog->show();
-    AppFieldFrame* frame = frameOf(dialog, dialog->capacityEdit());
+    AppFieldFrame* frame = fieldFrameOf(dialog->capacityEdit());
     ASSERT_TRUE(frame);
     const struct
     {
@@ -309,12 +291,13 @@ TEST_F(RoomsTest, CapacityTakesOneToFiftyAndTwoDigitsAtMost)
         bool valid;
     } cases[] = { { "", false }, { "0", false }, { "51", false }, { "1", true }, { "50", true } };
     for (const auto& c : cases) {
-        typeInto(dialog->capacityEdit(), QString::fromLatin1(c.typed));
+        retype(dialog->capacityEdit(), QString::fromLatin1(c.typed));
         EXPECT_EQ(frame->validate(), c.valid) << c.typed;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(frame->errorText(), u"Informe um número entre 1 e 50.") << c.typed;
+        }
     }
-    typeInto(dialog->capacityEdit(), QStringLiteral("123"));
+    retype(dialog->capacityEdit(), QStringLiteral("123"));
     EXPECT_EQ(dialog->capacityEdit()->text(), u"12");
     delete dialog;
 }
@@ -328,7 +311,7 @@ TEST_F(RoomsTest, AFailedSaveKeepsTheDialogOpenWithEverythingTyped)
         FakeAnswer::json(QJsonObject { { "message", "Nome já usado." } }, 422).after(std::chrono::milliseconds(150)));
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
-    typeInto(dialog->nameEdit(), QStringLiteral("Sala nova"));
+    retype(dialog->nameEdit(), QStringLiteral("Sala nova"));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     EXPECT_FALSE(dialog->cancelButton()->isEnabled());
@@ -387,10 +370,15 @@ TEST_F(RoomsTest, TheAllUnitsScopeAsksForTheUnit)
     dialog->show();
     ASSERT_TRUE(dialog->unitSelect());
     EXPECT_EQ(dialog->unitSelect()->value().toString(), u"") << "no current unit: none chosen";
-    typeInto(dialog->nameEdit(), QStringLiteral("Sala X"));
+    retype(dialog->nameEdit(), QStringLiteral("Sala X"));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->unitSelect()->frame()->errorText(), u"Selecione a clínica da sala.");
     EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
+
+    ASSERT_TRUE(chooseOption(dialog->unitSelect(), QStringLiteral("Unidade Centro")));
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sent("POST", "/v1/settings/rooms").has_value(); }));
+    EXPECT_EQ(sent("POST", "/v1/settings/rooms")->json().toObject().value("unit_id"), "10");
     delete dialog;
 }
 

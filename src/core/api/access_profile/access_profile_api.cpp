@@ -10,7 +10,7 @@ namespace {
 
 QString profilesPath() { return apiPath({ u"access", u"profiles" }); }
 
-QString memberPath(qint64 memberId, QStringView section)
+QString memberSectionPath(qint64 memberId, QStringView section)
 {
     return apiPath({ u"access", u"members", QString::number(memberId), section });
 }
@@ -124,14 +124,14 @@ QCoro::Task<void> AccessProfileApi::checkAccessRestriction() const
 
 QCoro::Task<QJsonObject> AccessProfileApi::getMemberAccessRestriction(qint64 memberId) const
 {
-    return m_api.fetchObject(ApiRequest::get(memberPath(memberId, u"restriction")));
+    return m_api.fetchObject(ApiRequest::get(memberSectionPath(memberId, u"restriction")));
 }
 
 QCoro::Task<QJsonObject> AccessProfileApi::updateMemberAccessRestriction(
     qint64 memberId, const std::optional<QJsonObject>& schedule, bool devicesOnly) const
 {
     const QJsonValue scheduleValue = schedule ? QJsonValue(*schedule) : QJsonValue(QJsonValue::Null);
-    return m_api.fetchObject(ApiRequest::put(memberPath(memberId, u"restriction"))
+    return m_api.fetchObject(ApiRequest::put(memberSectionPath(memberId, u"restriction"))
                                  .withBody(QJsonObject { { QStringLiteral("schedule"), scheduleValue },
                                      { QStringLiteral("devices_only"), devicesOnly } }));
 }
@@ -181,7 +181,7 @@ QCoro::Task<QJsonObject> AccessProfileApi::getMemberAuditDashboard(
     qint64 memberId, const std::optional<QDate>& from, const std::optional<QDate>& to) const
 {
     return m_api.fetchObject(
-        ApiRequest::get(memberPath(memberId, u"audit-dashboard"))
+        ApiRequest::get(memberSectionPath(memberId, u"audit-dashboard"))
             .withQuery(ApiQuery().date(QStringLiteral("from"), from).date(QStringLiteral("to"), to)));
 }
 

@@ -8,7 +8,7 @@ namespace oravela {
 
 namespace {
 
-QString dashboardPath(QStringView section) { return apiPath({ u"dashboard", section }); }
+QString dashboardSectionPath(QStringView section) { return apiPath({ u"dashboard", section }); }
 
 QString adPath(const QString& adId, QStringView action) { return apiPath({ u"experience", u"ads", adId, action }); }
 
@@ -23,24 +23,24 @@ DashboardApi::DashboardApi(HttpClient& http)
 
 QCoro::Task<QJsonObject> DashboardApi::getDashboardOverview() const
 {
-    return m_api.fetchObject(ApiRequest::get(dashboardPath(u"overview")));
+    return m_api.fetchObject(ApiRequest::get(dashboardSectionPath(u"overview")));
 }
 
 QCoro::Task<JsonList> DashboardApi::getDashboardAlerts() const
 {
-    return m_api.fetchList(ApiRequest::get(dashboardPath(u"alerts")), QStringLiteral("alerts"));
+    return m_api.fetchList(ApiRequest::get(dashboardSectionPath(u"alerts")), QStringLiteral("alerts"));
 }
 
 QCoro::Task<QStringList> DashboardApi::getDashboardAlertPreferences() const
 {
     return m_api.fetchTexts(
-        ApiRequest::get(dashboardPath(u"alert-preferences")), QStringLiteral("disabled"), Absent::IsError);
+        ApiRequest::get(dashboardSectionPath(u"alert-preferences")), QStringLiteral("disabled"), Absent::IsError);
 }
 
 QCoro::Task<void> DashboardApi::updateDashboardAlertPreferences(const QStringList& disabled) const
 {
     return m_api.fetchNothing(
-        ApiRequest::put(dashboardPath(u"alert-preferences"))
+        ApiRequest::put(dashboardSectionPath(u"alert-preferences"))
             .withBody(QJsonObject { { QStringLiteral("disabled"), QJsonArray::fromStringList(disabled) } }));
 }
 
@@ -53,7 +53,7 @@ QCoro::Task<QJsonObject> DashboardApi::getDashboardKpiItems(
 
 QCoro::Task<JsonList> DashboardApi::getDashboardChart(const DashboardChartQuery& query) const
 {
-    return m_api.fetchList(ApiRequest::get(dashboardPath(u"charts"))
+    return m_api.fetchList(ApiRequest::get(dashboardSectionPath(u"charts"))
                                .withQuery(ApiQuery()
                                               .add(QStringLiteral("chart"), query.chart)
                                               .opt(QStringLiteral("days"), query.days)
@@ -65,30 +65,30 @@ QCoro::Task<JsonList> DashboardApi::getDashboardChart(const DashboardChartQuery&
 
 QCoro::Task<QJsonObject> DashboardApi::getDashboardLayout() const
 {
-    return m_api.fetchObject(ApiRequest::get(dashboardPath(u"layout")));
+    return m_api.fetchObject(ApiRequest::get(dashboardSectionPath(u"layout")));
 }
 
 QCoro::Task<QJsonObject> DashboardApi::saveDashboardLayout(const QStringList& hidden, const QStringList& order) const
 {
-    return m_api.fetchObject(ApiRequest::put(dashboardPath(u"layout"))
+    return m_api.fetchObject(ApiRequest::put(dashboardSectionPath(u"layout"))
                                  .withBody(QJsonObject { { QStringLiteral("order"), QJsonArray::fromStringList(order) },
                                      { QStringLiteral("hidden"), QJsonArray::fromStringList(hidden) } }));
 }
 
 QCoro::Task<QJsonObject> DashboardApi::resetDashboardLayout() const
 {
-    return m_api.fetchObject(ApiRequest::del(dashboardPath(u"layout")));
+    return m_api.fetchObject(ApiRequest::del(dashboardSectionPath(u"layout")));
 }
 
 QCoro::Task<QStringList> DashboardApi::getDashboardQuickAccess() const
 {
-    return m_api.fetchTexts(ApiRequest::get(dashboardPath(u"quick-access")), QStringLiteral("items"));
+    return m_api.fetchTexts(ApiRequest::get(dashboardSectionPath(u"quick-access")), QStringLiteral("items"));
 }
 
 QCoro::Task<QStringList> DashboardApi::updateDashboardQuickAccess(const QStringList& items) const
 {
     return m_api.fetchTexts(
-        ApiRequest::put(dashboardPath(u"quick-access"))
+        ApiRequest::put(dashboardSectionPath(u"quick-access"))
             .withBody(QJsonObject { { QStringLiteral("items"), QJsonArray::fromStringList(items) } }),
         QStringLiteral("items"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/api/area_provider.h"
 #include "core/api/request_failure.h"
+#include "core/utils/mask_pattern.h"
 
 namespace oravela {
 
@@ -21,16 +22,6 @@ QString pharmacyAccountPath() { return apiPath({ u"public", u"pharmacy", u"me" }
 QString dispensePath(const QString& prescriptionToken)
 {
     return apiPath({ u"public", u"prescriptions", prescriptionToken, u"dispense" });
-}
-
-QString digitsOf(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    }
-    return digits;
 }
 
 QCoro::Task<std::optional<QJsonObject>> noCompany() { co_return std::nullopt; }

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 // A cloud signature waits on the provider: long limits for connecting, sending and receiving alike.
 CallOptions cloudSignOptions() { return { 180s, 180s, 180s, ResponseKind::Json }; }
 
-QString prescriptionPath(const QString& patientId, const QString& prescriptionId, QStringView action)
+QString prescriptionActionPath(const QString& patientId, const QString& prescriptionId, QStringView action)
 {
     return apiPath({ u"patients", patientId, u"prescriptions", prescriptionId, action });
 }
@@ -104,7 +104,7 @@ QCoro::Task<QJsonObject> SignatureApi::signDocumentLocal(
 QCoro::Task<QJsonObject> SignatureApi::signPrescriptionLocal(
     const QString& patientId, const QString& prescriptionId, const std::optional<QString>& printTemplateId) const
 {
-    return m_api.fetchObject(ApiRequest::post(prescriptionPath(patientId, prescriptionId, u"sign-local"))
+    return m_api.fetchObject(ApiRequest::post(prescriptionActionPath(patientId, prescriptionId, u"sign-local"))
                                  .withBody(localSignBody(printTemplateId)));
 }
 
@@ -123,13 +123,15 @@ QCoro::Task<QJsonObject> SignatureApi::signDocumentBirdId(
 QCoro::Task<QJsonObject> SignatureApi::signPrescriptionVidaas(
     const QString& patientId, const QString& prescriptionId, const std::optional<QString>& printTemplateId) const
 {
-    return m_api.fetchObject(cloudSign(prescriptionPath(patientId, prescriptionId, u"sign-vidaas"), printTemplateId));
+    return m_api.fetchObject(
+        cloudSign(prescriptionActionPath(patientId, prescriptionId, u"sign-vidaas"), printTemplateId));
 }
 
 QCoro::Task<QJsonObject> SignatureApi::signPrescriptionBirdId(
     const QString& patientId, const QString& prescriptionId, const std::optional<QString>& printTemplateId) const
 {
-    return m_api.fetchObject(cloudSign(prescriptionPath(patientId, prescriptionId, u"sign-birdid"), printTemplateId));
+    return m_api.fetchObject(
+        cloudSign(prescriptionActionPath(patientId, prescriptionId, u"sign-birdid"), printTemplateId));
 }
 
 QCoro::Task<JsonList> SignatureApi::getDocumentSigners(const QString& documentId) const
@@ -141,8 +143,8 @@ QCoro::Task<JsonList> SignatureApi::getDocumentSigners(const QString& documentId
 QCoro::Task<JsonList> SignatureApi::getPrescriptionSigners(
     const QString& patientId, const QString& prescriptionId) const
 {
-    return m_api.fetchList(
-        ApiRequest::get(prescriptionPath(patientId, prescriptionId, u"signature-signers")), "signers", Absent::IsEmpty);
+    return m_api.fetchList(ApiRequest::get(prescriptionActionPath(patientId, prescriptionId, u"signature-signers")),
+        "signers", Absent::IsEmpty);
 }
 
 QCoro::Task<QJsonObject> SignatureApi::requestDocumentSignature(
@@ -155,7 +157,7 @@ QCoro::Task<QJsonObject> SignatureApi::requestDocumentSignature(
 QCoro::Task<QJsonObject> SignatureApi::requestPrescriptionSignature(
     const QString& patientId, const QString& prescriptionId, qint64 signerId, const std::optional<QString>& note) const
 {
-    return m_api.fetchObject(ApiRequest::post(prescriptionPath(patientId, prescriptionId, u"signature-requests"))
+    return m_api.fetchObject(ApiRequest::post(prescriptionActionPath(patientId, prescriptionId, u"signature-requests"))
                                  .withBody(signatureRequestBody(signerId, note)));
 }
 

@@ -4,12 +4,12 @@
 
 namespace oravela {
 
-const Provider<ClinicBrandingNotifier> clinicBrandingProvider{
-    "clinicBrandingProvider", [](ProviderScope& scope) {
+const Provider<ClinicBrandingNotifier> clinicBrandingProvider { "clinicBrandingProvider",
+    [](ProviderScope& scope) {
         auto notifier = std::make_unique<ClinicBrandingNotifier>(organizationLoaderFor(scope));
         OrganizationSettingsNotifier::followSession(*notifier, scope);
         return notifier;
-    }};
+    } };
 
 namespace {
 
@@ -34,10 +34,7 @@ ClinicBrandingNotifier::ClinicBrandingNotifier(OrganizationLoader loader, QObjec
 {
 }
 
-void ClinicBrandingNotifier::reset()
-{
-    setBranding({});
-}
+void ClinicBrandingNotifier::reset() { setBranding({}); }
 
 void ClinicBrandingNotifier::apply(const QJsonObject& organization)
 {

@@ -5,10 +5,8 @@
 
 namespace oravela {
 
-const Provider<FontFamilyNotifier> fontFamilyProvider{"fontFamilyProvider", [](ProviderScope& scope) {
-                                                          return std::make_unique<FontFamilyNotifier>(
-                                                              scope.read(preferencesProvider));
-                                                      }};
+const Provider<FontFamilyNotifier> fontFamilyProvider { "fontFamilyProvider",
+    [](ProviderScope& scope) { return std::make_unique<FontFamilyNotifier>(scope.read(preferencesProvider)); } };
 
 FontFamilyNotifier::FontFamilyNotifier(Preferences& preferences, QObject* parent)
     : Notifier(parent)

@@ -4,26 +4,23 @@
 
 namespace oravela {
 
-const Provider<OrganizationBrandingNotifier> accentPresetProvider{
-    "accentPresetProvider", [](ProviderScope& scope) {
+const Provider<OrganizationBrandingNotifier> accentPresetProvider { "accentPresetProvider",
+    [](ProviderScope& scope) {
         auto notifier = std::make_unique<OrganizationBrandingNotifier>(organizationLoaderFor(scope));
         OrganizationSettingsNotifier::followSession(*notifier, scope);
         return notifier;
-    }};
+    } };
 
 OrganizationBrandingNotifier::OrganizationBrandingNotifier(OrganizationLoader loader, QObject* parent)
     : OrganizationSettingsNotifier(std::move(loader), parent)
 {
 }
 
-void OrganizationBrandingNotifier::reset()
-{
-    setBranding({});
-}
+void OrganizationBrandingNotifier::reset() { setBranding({}); }
 
 void OrganizationBrandingNotifier::setWelcomeMessage(const QString& message)
 {
-    setBranding({AccentPreset::sage, message});
+    setBranding({ AccentPreset::sage, message });
 }
 
 void OrganizationBrandingNotifier::apply(const QJsonObject& organization)
@@ -36,9 +33,9 @@ void OrganizationBrandingNotifier::apply(const QJsonObject& organization)
         return;
     const QJsonValue message = branding.toObject().value(u"welcome_message");
     if (message.isNull() || message.isUndefined())
-        setBranding({AccentPreset::sage, QString()});
+        setBranding({ AccentPreset::sage, QString() });
     else if (message.isString())
-        setBranding({AccentPreset::sage, message.toString()});
+        setBranding({ AccentPreset::sage, message.toString() });
 }
 
 void OrganizationBrandingNotifier::setBranding(OrganizationBranding branding)

@@ -3,7 +3,6 @@
 #include "core/state/notifier.h"
 
 #include <QJsonObject>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>

@@ -5,10 +5,8 @@
 
 namespace oravela {
 
-const Provider<ThemeModeNotifier> themeModeProvider{"themeModeProvider", [](ProviderScope& scope) {
-                                                        return std::make_unique<ThemeModeNotifier>(
-                                                            scope.read(preferencesProvider));
-                                                    }};
+const Provider<ThemeModeNotifier> themeModeProvider { "themeModeProvider",
+    [](ProviderScope& scope) { return std::make_unique<ThemeModeNotifier>(scope.read(preferencesProvider)); } };
 
 namespace {
 

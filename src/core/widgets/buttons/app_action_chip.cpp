@@ -21,10 +21,7 @@ AppActionChip::AppActionChip(const QString& label, AppIconKind icon, const QColo
     setFont(pill);
 }
 
-QColor AppActionChip::contentColor() const
-{
-    return m_color.isValid() ? m_color : appColors().inkSoft;
-}
+QColor AppActionChip::contentColor() const { return m_color.isValid() ? m_color : appColors().inkSoft; }
 
 QColor AppActionChip::outlineColor() const
 {
@@ -33,7 +30,7 @@ QColor AppActionChip::outlineColor() const
 
 QSize AppActionChip::sizeHint() const
 {
-    return {12 + 14 + 6 + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6};
+    return { 12 + 14 + 6 + fontMetrics().horizontalAdvance(text()) + 12, 6 + std::max(14, fontMetrics().height()) + 6 };
 }
 
 void AppActionChip::paintEvent(QPaintEvent*)

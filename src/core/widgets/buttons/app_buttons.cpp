@@ -16,24 +16,12 @@ QPushButton* makeButton(const QString& label, const char* variant, QWidget* pare
 
 } // namespace
 
-QPushButton* makeFilledButton(const QString& label, QWidget* parent)
-{
-    return makeButton(label, "filled", parent);
-}
+QPushButton* makeFilledButton(const QString& label, QWidget* parent) { return makeButton(label, "filled", parent); }
 
-QPushButton* makeTextButton(const QString& label, QWidget* parent)
-{
-    return makeButton(label, "text", parent);
-}
+QPushButton* makeTextButton(const QString& label, QWidget* parent) { return makeButton(label, "text", parent); }
 
-QPushButton* makeOutlinedButton(const QString& label, QWidget* parent)
-{
-    return makeButton(label, nullptr, parent);
-}
+QPushButton* makeOutlinedButton(const QString& label, QWidget* parent) { return makeButton(label, nullptr, parent); }
 
-bool isTextButton(const QPushButton* button)
-{
-    return button->property("variant").toString() == u"text";
-}
+bool isTextButton(const QPushButton* button) { return button->property("variant").toString() == u"text"; }
 
 } // namespace oravela

@@ -24,20 +24,11 @@ AppChipShell::AppChipShell(AppCreateButtonStyle style, QWidget* parent)
     setFont(labelFont());
 }
 
-QColor AppChipShell::settingsSurface()
-{
-    return blendColor(appColors().surface, appColors().ink, 0.10);
-}
+QColor AppChipShell::settingsSurface() { return blendColor(appColors().surface, appColors().ink, 0.10); }
 
-QColor AppChipShell::settingsBorder()
-{
-    return blendColor(appColors().border, appColors().ink, 0.22);
-}
+QColor AppChipShell::settingsBorder() { return blendColor(appColors().border, appColors().ink, 0.22); }
 
-QColor AppChipShell::reportBorder()
-{
-    return blendColor(appColors().blue50, appColors().blue500, 0.38);
-}
+QColor AppChipShell::reportBorder() { return blendColor(appColors().blue50, appColors().blue500, 0.38); }
 
 ChipColors AppChipShell::colors(AppCreateButtonStyle style, bool disabled)
 {
@@ -45,15 +36,15 @@ ChipColors AppChipShell::colors(AppCreateButtonStyle style, bool disabled)
     const QColor onSecondary = currentAccent().onSecondary;
     switch (style) {
     case AppCreateButtonStyle::primary:
-        return {disabled ? c.gold200 : c.gold500, disabled ? c.inkMuted : onSecondary, {}};
+        return { disabled ? c.gold200 : c.gold500, disabled ? c.inkMuted : onSecondary, {} };
     case AppCreateButtonStyle::tonal:
-        return {c.sage50, disabled ? c.inkMuted : c.sage800, c.border};
+        return { c.sage50, disabled ? c.inkMuted : c.sage800, c.border };
     case AppCreateButtonStyle::accent:
-        return {disabled ? c.sage100 : c.sage600, disabled ? c.inkMuted : onSecondary, {}};
+        return { disabled ? c.sage100 : c.sage600, disabled ? c.inkMuted : onSecondary, {} };
     case AppCreateButtonStyle::report:
-        return {c.blue50, disabled ? c.inkMuted : c.blue700, reportBorder()};
+        return { c.blue50, disabled ? c.inkMuted : c.blue700, reportBorder() };
     case AppCreateButtonStyle::settings:
-        return {settingsSurface(), disabled ? c.inkMuted : c.inkSoft, settingsBorder()};
+        return { settingsSurface(), disabled ? c.inkMuted : c.inkSoft, settingsBorder() };
     }
     return {};
 }
@@ -116,7 +107,7 @@ QMargins AppChipShell::padding() const
     if (m_padding)
         return *m_padding;
     if (m_buttonForm)
-        return {16, 11, 24, 11};
+        return { 16, 11, 24, 11 };
     return isReport() ? QMargins(16, 8, 16, 8) : QMargins(12, 6, 12, 6);
 }
 
@@ -138,13 +129,13 @@ QSize AppChipShell::sizeHint() const
         height = std::max(height, m_trailingSize);
     }
     const QMargins pad = padding();
-    return {width + pad.left() + pad.right(), height + pad.top() + pad.bottom()};
+    return { width + pad.left() + pad.right(), height + pad.top() + pad.bottom() };
 }
 
 QSize AppChipShell::minimumSizeHint() const
 {
     const QSize hint = sizeHint();
-    return {std::min(hint.width(), padding().left() + padding().right() + 48), hint.height()};
+    return { std::min(hint.width(), padding().left() + padding().right() + 48), hint.height() };
 }
 
 void AppChipShell::paintBackground(QPainter& painter, const QRectF& pill, const ChipColors& colors) const
@@ -189,20 +180,20 @@ void AppChipShell::paintEvent(QPaintEvent*)
     if (m_leading) {
         const int size = leadingSize();
         painter.drawPixmap(QRect(content.left(), (height() - size) / 2, size, size),
-                           appIconPixmap(*m_leading, colors.foreground, size));
+            appIconPixmap(*m_leading, colors.foreground, size));
         content.setLeft(content.left() + size + (text().isEmpty() ? 0 : m_gap));
     }
     if (m_trailing) {
-        painter.drawPixmap(QRect(content.right() + 1 - m_trailingSize, (height() - m_trailingSize) / 2,
-                                 m_trailingSize, m_trailingSize),
-                           appIconPixmap(*m_trailing, colors.foreground, m_trailingSize));
+        painter.drawPixmap(QRect(content.right() + 1 - m_trailingSize, (height() - m_trailingSize) / 2, m_trailingSize,
+                               m_trailingSize),
+            appIconPixmap(*m_trailing, colors.foreground, m_trailingSize));
         content.setRight(content.right() - m_trailingSize - 4);
     }
     if (!text().isEmpty()) {
         painter.setFont(labelFont());
         painter.setPen(colors.foreground);
         painter.drawText(content, Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(text(), Qt::ElideRight, content.width()));
+            painter.fontMetrics().elidedText(text(), Qt::ElideRight, content.width()));
     }
 }
 

@@ -2,8 +2,8 @@
 
 namespace oravela {
 
-AppCreateButton::AppCreateButton(const QString& label, AppIconKind icon, AppCreateButtonStyle style, bool compact,
-                                 QWidget* parent)
+AppCreateButton::AppCreateButton(
+    const QString& label, AppIconKind icon, AppCreateButtonStyle style, bool compact, QWidget* parent)
     : AppChipShell(style, parent)
 {
     setObjectName(QStringLiteral("appCreateButton"));

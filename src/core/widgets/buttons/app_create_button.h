@@ -13,7 +13,7 @@ class AppCreateButton : public AppChipShell
 
 public:
     AppCreateButton(const QString& label, AppIconKind icon, AppCreateButtonStyle style = AppCreateButtonStyle::primary,
-                    bool compact = false, QWidget* parent = nullptr);
+        bool compact = false, QWidget* parent = nullptr);
 };
 
 } // namespace oravela

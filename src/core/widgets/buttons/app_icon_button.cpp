@@ -37,10 +37,7 @@ void AppIconButton::setBadgeColor(const QColor& color)
     update();
 }
 
-QSize AppIconButton::sizeHint() const
-{
-    return {m_buttonSize, m_buttonSize};
-}
+QSize AppIconButton::sizeHint() const { return { m_buttonSize, m_buttonSize }; }
 
 void AppIconButton::paintEvent(QPaintEvent*)
 {

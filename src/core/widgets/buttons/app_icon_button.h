@@ -14,8 +14,8 @@ class AppIconButton : public QAbstractButton
     Q_OBJECT
 
 public:
-    AppIconButton(AppIconKind kind, const QString& tooltip, QWidget* parent = nullptr, int iconSize = 20,
-                  int buttonSize = 40);
+    AppIconButton(
+        AppIconKind kind, const QString& tooltip, QWidget* parent = nullptr, int iconSize = 20, int buttonSize = 40);
 
     void setIconKind(AppIconKind kind);
     AppIconKind iconKind() const { return m_kind; }

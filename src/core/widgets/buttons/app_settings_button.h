@@ -12,7 +12,7 @@ class AppSettingsButton : public AppChipShell
 
 public:
     explicit AppSettingsButton(const QString& label = {}, const QString& tooltip = {},
-                               AppIconKind icon = AppIconKind::settings, QWidget* parent = nullptr);
+        AppIconKind icon = AppIconKind::settings, QWidget* parent = nullptr);
 };
 
 } // namespace oravela

@@ -4,9 +4,9 @@
 #include "core/theme/hex_color.h"
 #include "core/utils/character_filter.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/color/color_sample.h"
 #include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -25,29 +25,23 @@ namespace {
 
 constexpr int kSwatch = 28;
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
-QColor rgb(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
+QColor rgb(QRgb value) { return QColor::fromRgba(value); }
 
 } // namespace
 
 const QList<QList<QColor>>& ColorPickerDialog::palette()
 {
-    static const QList<QList<QColor>> rows{
-        {QColor(), rgb(0xFF000000), rgb(0xFF434343), rgb(0xFF666666), rgb(0xFF999999), rgb(0xFFB7B7B7),
-         rgb(0xFFD9D9D9), rgb(0xFFFFFFFF)},
-        {rgb(0xFFE57373), rgb(0xFFFFB74D), rgb(0xFFFFD54F), rgb(0xFF81C784), rgb(0xFF4DB6AC), rgb(0xFF64B5F6),
-         rgb(0xFF7986CB), rgb(0xFFBA68C8)},
-        {rgb(0xFFE53935), rgb(0xFFF57C00), rgb(0xFFFBC02D), rgb(0xFF43A047), rgb(0xFF00897B), rgb(0xFF1E88E5),
-         rgb(0xFF3949AB), rgb(0xFF8E24AA)},
-        {rgb(0xFF8E1A16), rgb(0xFF9A4A00), rgb(0xFF9A7B00), rgb(0xFF1B5E20), rgb(0xFF00544B), rgb(0xFF0D47A1),
-         rgb(0xFF1A237E), rgb(0xFF4A148C)},
+    static const QList<QList<QColor>> rows {
+        { QColor(), rgb(0xFF000000), rgb(0xFF434343), rgb(0xFF666666), rgb(0xFF999999), rgb(0xFFB7B7B7),
+            rgb(0xFFD9D9D9), rgb(0xFFFFFFFF) },
+        { rgb(0xFFE57373), rgb(0xFFFFB74D), rgb(0xFFFFD54F), rgb(0xFF81C784), rgb(0xFF4DB6AC), rgb(0xFF64B5F6),
+            rgb(0xFF7986CB), rgb(0xFFBA68C8) },
+        { rgb(0xFFE53935), rgb(0xFFF57C00), rgb(0xFFFBC02D), rgb(0xFF43A047), rgb(0xFF00897B), rgb(0xFF1E88E5),
+            rgb(0xFF3949AB), rgb(0xFF8E24AA) },
+        { rgb(0xFF8E1A16), rgb(0xFF9A4A00), rgb(0xFF9A7B00), rgb(0xFF1B5E20), rgb(0xFF00544B), rgb(0xFF0D47A1),
+            rgb(0xFF1A237E), rgb(0xFF4A148C) },
     };
     return rows;
 }
@@ -77,7 +71,8 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const std::optional<QColo
             const QColor color = palette().at(row).at(col);
             auto* swatch = new ColorSwatchButton(color, ColorSwatchButton::Shape::circle, kSwatch, content);
             swatch->setChosen(color.isValid() && current && current->rgba() == color.rgba());
-            connect(swatch, &ColorSwatchButton::clicked, this, [this, color] { closeWith(QVariant::fromValue(color)); });
+            connect(
+                swatch, &ColorSwatchButton::clicked, this, [this, color] { closeWith(QVariant::fromValue(color)); });
             grid->addWidget(swatch, row, col, Qt::AlignCenter);
             m_swatches.append(swatch);
         }
@@ -86,8 +81,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const std::optional<QColo
 
     m_hex->setObjectName(QStringLiteral("colorHexEdit"));
     m_hex->setPlaceholderText(QStringLiteral("A1B2C3"));
-    installInputFormatter(m_hex, std::make_unique<CharacterFilter>(
-                                     CharacterFilter::Options{isHexDigit, 6, true}));
+    installInputFormatter(m_hex, std::make_unique<CharacterFilter>(CharacterFilter::Options { isHexDigit, 6, true }));
     if (current)
         m_hex->setText(colorToHex(*current).mid(1));
     auto* hexRow = new QHBoxLayout;
@@ -112,13 +106,10 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const std::optional<QColo
     };
     connect(m_hex, &QLineEdit::textChanged, this, refresh);
     refresh();
-    column->addWidget(new DialogActions({cancel, m_apply}));
+    column->addWidget(new DialogActions({ cancel, m_apply }));
 }
 
-std::optional<QColor> ColorPickerDialog::typedColor() const
-{
-    return tryParseHexColor(m_hex->text());
-}
+std::optional<QColor> ColorPickerDialog::typedColor() const { return tryParseHexColor(m_hex->text()); }
 
 void ColorPickerDialog::applyTyped()
 {
@@ -126,15 +117,15 @@ void ColorPickerDialog::applyTyped()
         closeWith(QVariant::fromValue(*color));
 }
 
-QCoro::Task<std::optional<ColorPick>> showColorPickerDialog(QWidget* context, std::optional<QColor> current,
-                                                            QString title)
+QCoro::Task<std::optional<ColorPick>> showColorPickerDialog(
+    QWidget* context, std::optional<QColor> current, QString title)
 {
     const std::optional<QVariant> answer
         = co_await runAppDialog(new ColorPickerDialog(context, current, title), ColorPickerDialog::dialogKey);
     if (!answer)
         co_return std::nullopt;
     const QColor color = answer->value<QColor>();
-    co_return ColorPick{color.isValid() ? std::optional(color) : std::nullopt};
+    co_return ColorPick { color.isValid() ? std::optional(color) : std::nullopt };
 }
 
 } // namespace oravela

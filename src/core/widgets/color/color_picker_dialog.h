@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QList>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -51,7 +50,7 @@ private:
     QPushButton* m_apply;
 };
 
-QCoro::Task<std::optional<ColorPick>> showColorPickerDialog(QWidget* context, std::optional<QColor> current,
-                                                            QString title);
+QCoro::Task<std::optional<ColorPick>> showColorPickerDialog(
+    QWidget* context, std::optional<QColor> current, QString title);
 
 } // namespace oravela

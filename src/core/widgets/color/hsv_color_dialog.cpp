@@ -3,15 +3,15 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/color/color_dot.h"
 #include "core/widgets/color/color_sample.h"
 #include "core/widgets/color/color_swatch_button.h"
+#include "core/widgets/color/hue_slider.h"
+#include "core/widgets/color/saturation_value_picker.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/color/hue_slider.h"
-#include "core/widgets/color/saturation_value_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +22,19 @@ namespace oravela {
 
 const QList<QColor>& HsvColorDialog::presetColors()
 {
-    static const QList<QColor> colors{
-        QColor::fromRgba(0xFF6366F1), QColor::fromRgba(0xFF3B82F6), QColor::fromRgba(0xFF22C55E),
-        QColor::fromRgba(0xFF14B8A6), QColor::fromRgba(0xFFF59E0B), QColor::fromRgba(0xFFEF4444),
-        QColor::fromRgba(0xFF8B5CF6), QColor::fromRgba(0xFFEC4899), QColor::fromRgba(0xFF64748B),
-        QColor::fromRgba(0xFF2D4438), QColor::fromRgba(0xFFB8884D), QColor::fromRgba(0xFF5A7A9B),
+    static const QList<QColor> colors {
+        QColor::fromRgba(0xFF6366F1),
+        QColor::fromRgba(0xFF3B82F6),
+        QColor::fromRgba(0xFF22C55E),
+        QColor::fromRgba(0xFF14B8A6),
+        QColor::fromRgba(0xFFF59E0B),
+        QColor::fromRgba(0xFFEF4444),
+        QColor::fromRgba(0xFF8B5CF6),
+        QColor::fromRgba(0xFFEC4899),
+        QColor::fromRgba(0xFF64748B),
+        QColor::fromRgba(0xFF2D4438),
+        QColor::fromRgba(0xFFB8884D),
+        QColor::fromRgba(0xFF5A7A9B),
     };
     return colors;
 }
@@ -77,10 +85,10 @@ HsvColorDialog::HsvColorDialog(QWidget* context, const QString& hexColor)
     QPushButton* confirm = makeFilledButton(QStringLiteral("Confirmar"));
     connect(cancel, &QPushButton::clicked, this, &HsvColorDialog::reject);
     connect(confirm, &QPushButton::clicked, this, [this] { closeWith(currentHex()); });
-    column->addWidget(new DialogActions({cancel, confirm}));
+    column->addWidget(new DialogActions({ cancel, confirm }));
 
     connect(m_square, &SaturationValuePicker::picked, this,
-            [this](double saturation, double value) { setHsv(std::nullopt, saturation, value); });
+        [this](double saturation, double value) { setHsv(std::nullopt, saturation, value); });
     connect(m_hue, &HueSlider::hueChanged, this, [this](double hue) { setHsv(hue, std::nullopt, std::nullopt); });
 
     float h = 0;
@@ -95,10 +103,7 @@ QColor HsvColorDialog::currentColor() const
     return QColor::fromHsvF(float(std::min(m_h, 359.999) / 360.0), float(m_s), float(m_v));
 }
 
-QString HsvColorDialog::currentHex() const
-{
-    return colorToHex(currentColor());
-}
+QString HsvColorDialog::currentHex() const { return colorToHex(currentColor()); }
 
 void HsvColorDialog::setHsv(std::optional<double> hue, std::optional<double> saturation, std::optional<double> value)
 {

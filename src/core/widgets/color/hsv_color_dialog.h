@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QList>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>

@@ -32,7 +32,7 @@ void HueSlider::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(kThumb, (height() - 16) / 2.0, width() - 2 * kThumb, 16);
     QLinearGradient rainbow(track.topLeft(), track.topRight());
-    const QList<QColor> stops{Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
+    const QList<QColor> stops { Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red };
     for (int i = 0; i < stops.size(); ++i)
         rainbow.setColorAt(double(i) / (stops.size() - 1), stops.at(i));
     painter.setPen(Qt::NoPen);
@@ -54,10 +54,7 @@ void HueSlider::pickAt(double x)
     Q_EMIT hueChanged(m_hue);
 }
 
-void HueSlider::mousePressEvent(QMouseEvent* event)
-{
-    pickAt(event->position().x());
-}
+void HueSlider::mousePressEvent(QMouseEvent* event) { pickAt(event->position().x()); }
 
 void HueSlider::mouseMoveEvent(QMouseEvent* event)
 {

@@ -14,7 +14,7 @@ public:
 
     void setHue(double hue);
     double hue() const { return m_hue; }
-    QSize sizeHint() const override { return {272, 24}; }
+    QSize sizeHint() const override { return { 272, 24 }; }
 
 Q_SIGNALS:
     void hueChanged(double hue);

@@ -66,10 +66,7 @@ void SaturationValuePicker::pickAt(const QPointF& point)
     Q_EMIT picked(saturation, value);
 }
 
-void SaturationValuePicker::mousePressEvent(QMouseEvent* event)
-{
-    pickAt(event->position());
-}
+void SaturationValuePicker::mousePressEvent(QMouseEvent* event) { pickAt(event->position()); }
 
 void SaturationValuePicker::mouseMoveEvent(QMouseEvent* event)
 {

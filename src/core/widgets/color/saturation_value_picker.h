@@ -18,7 +18,7 @@ public:
     void setHsv(double hue, double saturation, double value);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width * 3 / 4; }
-    QSize sizeHint() const override { return {272, 204}; }
+    QSize sizeHint() const override { return { 272, 204 }; }
 
 Q_SIGNALS:
     void picked(double saturation, double value);

@@ -12,7 +12,7 @@ namespace oravela {
 
 namespace {
 
-QJsonObject recordOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
+QJsonObject rowRecord(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
 QRect buttonArea(const QRect& cell)
 {
@@ -34,7 +34,7 @@ ActionsCellDelegate::ActionsCellDelegate(QList<RecordAction> actions, QAbstractI
 std::optional<ActionButtonStrip::Hit> ActionsCellDelegate::hit(
     const QRect& cell, const QModelIndex& index, QPoint position) const
 {
-    return m_buttons.hitAt(buttonArea(cell), recordOf(index), position);
+    return m_buttons.hitAt(buttonArea(cell), rowRecord(index), position);
 }
 
 QString ActionsCellDelegate::actionAt(const QModelIndex& index, QPoint position) const
@@ -53,7 +53,7 @@ QSize ActionsCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInd
 void ActionsCellDelegate::paintContent(
     QPainter& painter, const QRect&, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    m_buttons.paint(painter, buttonArea(option.rect), recordOf(index), m_hover->positionOver(index));
+    m_buttons.paint(painter, buttonArea(option.rect), rowRecord(index), m_hover->positionOver(index));
 }
 
 bool ActionsCellDelegate::editorEvent(
@@ -75,7 +75,7 @@ bool ActionsCellDelegate::helpEvent(
 {
     if (event->type() != QEvent::ToolTip)
         return KitCellDelegate::helpEvent(event, view, option, index);
-    return m_buttons.showToolTip(*event, view->viewport(), buttonArea(option.rect), recordOf(index));
+    return m_buttons.showToolTip(*event, view->viewport(), buttonArea(option.rect), rowRecord(index));
 }
 
 } // namespace oravela

@@ -23,24 +23,21 @@ QFont AppEntityCodeBadge::codeFont() const
     return mono;
 }
 
-QMargins AppEntityCodeBadge::padding() const
-{
-    return m_dense ? QMargins(6, 2, 6, 2) : QMargins(8, 3, 8, 3);
-}
+QMargins AppEntityCodeBadge::padding() const { return m_dense ? QMargins(6, 2, 6, 2) : QMargins(8, 3, 8, 3); }
 
 QSize AppEntityCodeBadge::sizeHint() const
 {
     const QFontMetrics metrics(codeFont());
     const QMargins space = padding();
-    return {space.left() + space.right() + metrics.horizontalAdvance(m_code) + 2,
-            space.top() + space.bottom() + metrics.height() + 2};
+    return { space.left() + space.right() + metrics.horizontalAdvance(m_code) + 2,
+        space.top() + space.bottom() + metrics.height() + 2 };
 }
 
 QSize AppEntityCodeBadge::minimumSizeHint() const
 {
     const QMargins space = padding();
-    return {space.left() + space.right() + QFontMetrics(codeFont()).horizontalAdvance(QStringLiteral("…")) + 2,
-            sizeHint().height()};
+    return { space.left() + space.right() + QFontMetrics(codeFont()).horizontalAdvance(QStringLiteral("…")) + 2,
+        sizeHint().height() };
 }
 
 void AppEntityCodeBadge::paintEvent(QPaintEvent*)
@@ -57,7 +54,7 @@ void AppEntityCodeBadge::paintEvent(QPaintEvent*)
     painter.setFont(codeFont());
     painter.setPen(colors.inkMuted);
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(m_code, Qt::ElideRight, content.width()));
+        painter.fontMetrics().elidedText(m_code, Qt::ElideRight, content.width()));
 }
 
 } // namespace oravela

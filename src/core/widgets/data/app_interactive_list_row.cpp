@@ -53,10 +53,7 @@ void AppInteractiveListRow::setSubtitle(QWidget* subtitle)
     m_text->addWidget(subtitle);
 }
 
-void AppInteractiveListRow::setPadding(const QMargins& padding)
-{
-    m_row->setContentsMargins(padding);
-}
+void AppInteractiveListRow::setPadding(const QMargins& padding) { m_row->setContentsMargins(padding); }
 
 void AppInteractiveListRow::setClickable(bool clickable)
 {

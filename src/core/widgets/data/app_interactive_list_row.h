@@ -31,7 +31,6 @@ protected:
     void hoverChanged() override;
 
 private:
-
     QHBoxLayout* m_row;
     QVBoxLayout* m_text;
     QWidget* m_leading = nullptr;

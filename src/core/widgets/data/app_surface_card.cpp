@@ -30,6 +30,9 @@ void AppSurfaceCard::setContent(QWidget* content)
     delete m_content;
     m_content = content;
     layout()->addWidget(content);
+    // Shown now: a layout shows a widget added to a visible parent only on a later turn of the event
+    // loop, and a picture taken in between (a theme switch rebuilds a KPI card's content) has an empty card.
+    content->show();
 }
 
 void AppSurfaceCard::setPadding(const QMargins& padding)
@@ -81,8 +84,7 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
         painter.setPen(QPen(withOpacity(colors.sage900, strength * (4 - step) / 3.0), 1));
         painter.drawRoundedRect(surface.adjusted(-step + 1, step, step - 1, step), 10 + step, 10 + step);
     }
-    const QColor border = m_borderColor.isValid() ? m_borderColor
-                                                  : blendColor(colors.border, colors.sage300, m_lift);
+    const QColor border = m_borderColor.isValid() ? m_borderColor : blendColor(colors.border, colors.sage300, m_lift);
     painter.setPen(QPen(border, 1));
     painter.setBrush(isPressed() ? blendColor(colors.surface, colors.sage50, 0.6) : colors.surface);
     painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/widgets/foundation/pressable_widget.h"
+
 #include <QColor>
 #include <QMargins>
-#include "core/widgets/foundation/pressable_widget.h"
 
 class QVariantAnimation;
 
@@ -28,7 +29,7 @@ public:
     QColor currentBorderColor() const;
 
     // Space kept around the card's surface for its shadow.
-    static constexpr QMargins shadowMargins{1, 1, 1, 4};
+    static constexpr QMargins shadowMargins { 1, 1, 1, 4 };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +38,7 @@ protected:
 
 private:
     QWidget* m_content = nullptr;
-    QMargins m_padding{16, 16, 16, 16};
+    QMargins m_padding { 16, 16, 16, 16 };
     QColor m_borderColor;
     bool m_tappable = false;
     double m_lift = 0;

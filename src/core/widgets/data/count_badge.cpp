@@ -2,8 +2,8 @@
 
 namespace oravela {
 
-CountBadge::CountBadge(int count, const QString& singular, const QString& plural, BadgeTone tone, QIcon icon,
-                       QWidget* parent)
+CountBadge::CountBadge(
+    int count, const QString& singular, const QString& plural, BadgeTone tone, QIcon icon, QWidget* parent)
     : AppBadge(countLabel(count, singular, plural), tone, std::move(icon), parent)
 {
 }

@@ -11,7 +11,7 @@ class CountBadge : public AppBadge
 
 public:
     CountBadge(int count, const QString& singular, const QString& plural, BadgeTone tone, QIcon icon = {},
-               QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     static QString countLabel(int count, const QString& singular, const QString& plural);
 };

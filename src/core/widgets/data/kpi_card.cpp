@@ -1,9 +1,9 @@
 #include "core/widgets/data/kpi_card.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/data/kpi_compact_scope.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/fit_label.h"
-#include "core/widgets/data/kpi_compact_scope.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,8 +38,8 @@ protected:
         painter.setBrush(m_background);
         const double radius = m_compact ? 8 : 12;
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        painter.drawPixmap(QRect(padding(), padding(), iconSize(), iconSize()),
-                           appIconPixmap(m_icon, m_color, iconSize()));
+        painter.drawPixmap(
+            QRect(padding(), padding(), iconSize(), iconSize()), appIconPixmap(m_icon, m_color, iconSize()));
     }
 
 private:
@@ -52,7 +52,7 @@ private:
     bool m_compact;
 };
 
-QFont sized(QFont font, int pixels, QFont::Weight weight)
+QFont kpiFont(QFont font, int pixels, QFont::Weight weight)
 {
     font.setPixelSize(pixels);
     font.setWeight(weight);
@@ -102,25 +102,13 @@ void KpiCard::setCardWidth(int width)
     rebuild();
 }
 
-bool KpiCard::isCompact() const
-{
-    return m_compact || KpiCompactScope::of(this);
-}
+bool KpiCard::isCompact() const { return m_compact || KpiCompactScope::of(this); }
 
-QString KpiCard::label() const
-{
-    return m_label;
-}
+QString KpiCard::label() const { return m_label; }
 
-QString KpiCard::value() const
-{
-    return m_value;
-}
+QString KpiCard::value() const { return m_value; }
 
-QString KpiCard::subtitle() const
-{
-    return m_subtitle;
-}
+QString KpiCard::subtitle() const { return m_subtitle; }
 
 bool KpiCard::event(QEvent* event)
 {
@@ -162,7 +150,7 @@ void KpiCard::rebuild()
     column->setSpacing(0);
     auto* label = new FitLabel(m_label);
     label->setObjectName(QStringLiteral("kpiLabel"));
-    label->setFont(sized(font(), compact ? 11 : 12, QFont::Medium));
+    label->setFont(kpiFont(font(), compact ? 11 : 12, QFont::Medium));
     label->setColor(colors.inkMuted);
     column->addWidget(label);
     column->addSpacing(4);
@@ -171,20 +159,19 @@ void KpiCard::rebuild()
     row->setSpacing(compact ? 4 : 8);
     auto* value = new FitLabel(m_value);
     value->setObjectName(QStringLiteral("kpiValue"));
-    value->setFont(sized(font(), compact ? 22 : 28, QFont::Bold));
+    value->setFont(kpiFont(font(), compact ? 22 : 28, QFont::Bold));
     value->setLetterSpacing(compact ? -0.25 : -0.5);
     value->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
     row->addWidget(value, 1);
     row->addWidget(new KpiIcon(m_icon, m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
-                               m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50, compact,
-                               content));
+        m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50, compact, content));
     column->addLayout(row);
 
     if (!m_subtitle.isEmpty()) {
         column->addSpacing(compact ? 2 : 4);
         auto* subtitle = new ElidedLabel(m_subtitle);
         subtitle->setObjectName(QStringLiteral("kpiSubtitle"));
-        subtitle->setFont(sized(font(), compact ? 11 : 12, QFont::Medium));
+        subtitle->setFont(kpiFont(font(), compact ? 11 : 12, QFont::Medium));
         subtitle->setColor(m_look.subtitleColor.isValid() ? m_look.subtitleColor : colors.inkMuted);
         // Only a card made compact by its own flag gives its subtitle a second line.
         subtitle->setMaxLines(m_compact ? 2 : 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/foundation/app_icons.h"
 
 class QLabel;
 

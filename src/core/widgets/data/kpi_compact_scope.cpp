@@ -8,10 +8,7 @@ namespace {
 constexpr const char* kProperty = "kpiCompactScope";
 }
 
-void KpiCompactScope::mark(QWidget* area)
-{
-    area->setProperty(kProperty, true);
-}
+void KpiCompactScope::mark(QWidget* area) { area->setProperty(kProperty, true); }
 
 bool KpiCompactScope::of(const QWidget* widget)
 {

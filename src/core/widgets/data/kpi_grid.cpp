@@ -53,10 +53,7 @@ QList<int> KpiGrid::rowSizes(int cardCount, int width, int compactColumns, int c
     return sizes;
 }
 
-int KpiGrid::compactCardWidth(int width, int columns)
-{
-    return (width - kCompactGap * (columns - 1)) / columns;
-}
+int KpiGrid::compactCardWidth(int width, int columns) { return (width - kCompactGap * (columns - 1)) / columns; }
 
 void KpiGrid::arrange(int width)
 {
@@ -69,7 +66,7 @@ void KpiGrid::arrange(int width)
             const int columns = sizes.isEmpty() ? 1 : sizes.first();
             for (KpiCard* card : m_cards)
                 card->setCardWidth(compactCardWidth(width, columns) - AppSurfaceCard::shadowMargins.left()
-                                   - AppSurfaceCard::shadowMargins.right());
+                    - AppSurfaceCard::shadowMargins.right());
         }
         return;
     }
@@ -96,7 +93,7 @@ void KpiGrid::arrange(int width)
             const int columns = sizes.first();
             for (KpiCard* card : rowCards) {
                 card->setCardWidth(compactCardWidth(width, columns) - AppSurfaceCard::shadowMargins.left()
-                                   - AppSurfaceCard::shadowMargins.right());
+                    - AppSurfaceCard::shadowMargins.right());
                 row->addWidget(card);
             }
             row->addStretch(1);
@@ -109,10 +106,7 @@ void KpiGrid::arrange(int width)
     updateGeometry();
 }
 
-QSize KpiGrid::sizeHint() const
-{
-    return layout() ? layout()->sizeHint() : QSize(0, 0);
-}
+QSize KpiGrid::sizeHint() const { return layout() ? layout()->sizeHint() : QSize(0, 0); }
 
 void KpiGrid::resizeEvent(QResizeEvent* event)
 {

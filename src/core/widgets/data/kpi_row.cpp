@@ -1,7 +1,7 @@
 #include "core/widgets/data/kpi_row.h"
 
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -9,7 +9,7 @@
 namespace oravela {
 
 namespace {
-constexpr int kGap = 16;
+constexpr int kKpiGap = 16;
 }
 
 KpiRow::KpiRow(QList<KpiCard*> cards, QWidget* parent)
@@ -35,7 +35,7 @@ void KpiRow::arrange(bool scrolling)
     delete layout();
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(kGap);
+    outer->setSpacing(kKpiGap);
     if (!scrolling) {
         for (KpiCard* card : m_cards) {
             card->setCardWidth(-1);
@@ -49,7 +49,7 @@ void KpiRow::arrange(bool scrolling)
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kGap);
+    row->setSpacing(kKpiGap);
     for (KpiCard* card : m_cards) {
         card->setCardWidth(0);
         row->addWidget(card);

@@ -1,10 +1,10 @@
 #include "core/widgets/data/kpi_wrap.h"
 
 #include "core/theme/app_breakpoints.h"
-#include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QHBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "core/widgets/data/member_avatar_row.h"
 
-#include "core/widgets/select/app_select_avatar.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QHBoxLayout>
 

@@ -2,8 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/select/app_select_avatar.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -30,7 +30,7 @@ QWidget* person(const QString& name, const QString& avatarUrl, int size, QWidget
 } // namespace
 
 MemberPairRow::MemberPairRow(const QString& fromName, const QString& fromAvatarUrl, const QString& toName,
-                             const QString& toAvatarUrl, int avatarSize, QWidget* parent)
+    const QString& toAvatarUrl, int avatarSize, QWidget* parent)
     : QWidget(parent)
     , m_from(person(fromName, fromAvatarUrl, avatarSize, this))
     , m_to(person(toName, toAvatarUrl, avatarSize, this))
@@ -58,7 +58,7 @@ void MemberPairRow::arrange(bool oneLine)
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(0);
     }
-    for (QWidget* part : {m_from, m_arrow, m_to})
+    for (QWidget* part : { m_from, m_arrow, m_to })
         grid->removeWidget(part);
     if (oneLine) {
         grid->setVerticalSpacing(0);

@@ -16,7 +16,7 @@ public:
     static constexpr int oneLineFrom = 380;
 
     MemberPairRow(const QString& fromName, const QString& fromAvatarUrl, const QString& toName,
-                  const QString& toAvatarUrl, int avatarSize = 28, QWidget* parent = nullptr);
+        const QString& toAvatarUrl, int avatarSize = 28, QWidget* parent = nullptr);
 
     bool isOneLine() const { return m_oneLine; }
 

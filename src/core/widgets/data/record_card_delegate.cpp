@@ -23,7 +23,7 @@ constexpr int circleIconSize = 22;
 constexpr int spacing = 12;
 constexpr int radius = 12;
 
-QJsonObject recordOf(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
+QJsonObject cardRecord(const QModelIndex& index) { return index.data(JsonRecordModel::RecordRole).toJsonObject(); }
 
 // The first card sits at the top; each next one leaves the gap above it.
 QRect cardRect(const QRect& item, const QModelIndex& index)
@@ -113,7 +113,7 @@ RecordCardDelegate::Part RecordCardDelegate::partAt(const QModelIndex& index, QP
 {
     if (m_view->itemDelegateForIndex(index) != this)
         return Part::none;
-    return partAt(cardRect(m_view->visualRect(index), index), recordOf(index), m_view->font(), position);
+    return partAt(cardRect(m_view->visualRect(index), index), cardRecord(index), m_view->font(), position);
 }
 
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -124,7 +124,7 @@ QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
 
 void RecordCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QJsonObject record = recordOf(index);
+    const QJsonObject record = cardRecord(index);
     const Layout parts = layout(cardRect(option.rect, index), record, option.font);
     paintCard(*painter, parts, record, index.row(), option.font, m_hover->positionOver(index));
 }
@@ -195,7 +195,7 @@ bool RecordCardDelegate::editorEvent(
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
-    const QJsonObject record = recordOf(index);
+    const QJsonObject record = cardRecord(index);
     const QRect card = cardRect(option.rect, index);
     const QPoint position = mouse->position().toPoint();
     const Part part = partAt(card, record, option.font, position);
@@ -216,7 +216,7 @@ bool RecordCardDelegate::helpEvent(
 {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QJsonObject record = recordOf(index);
+    const QJsonObject record = cardRecord(index);
     const Layout parts = layout(cardRect(option.rect, index), record, option.font);
     if (!parts.buttons.isValid()) {
         QToolTip::hideText();

@@ -4,6 +4,7 @@
 #include "core/widgets/foundation/app_icons.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace oravela {
 
@@ -26,9 +27,17 @@ void SortableHeaderLabel::setSort(bool active, bool ascending)
     update();
 }
 
-QSize SortableHeaderLabel::sizeHint() const
+int SortableHeaderLabel::arrowRoom() const { return m_active ? 2 + 14 : 0; }
+
+// The text's exact width rounded up: a whole-pixel advance can be a fraction short of what eliding measures.
+int SortableHeaderLabel::textWidth() const { return qCeil(QFontMetricsF(font()).horizontalAdvance(text())); }
+
+QSize SortableHeaderLabel::sizeHint() const { return { textWidth() + arrowRoom() + 4, fontMetrics().height() + 6 }; }
+
+QString SortableHeaderLabel::shownText() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + (m_active ? 2 + 14 : 0) + 4, fontMetrics().height() + 6};
+    const int room = width() - 4 - arrowRoom();
+    return room >= textWidth() ? text() : fontMetrics().elidedText(text(), Qt::ElideRight, room);
 }
 
 void SortableHeaderLabel::paintEvent(QPaintEvent*)
@@ -41,15 +50,14 @@ void SortableHeaderLabel::paintEvent(QPaintEvent*)
         painter.setBrush(colors.sage50);
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
     }
-    const int arrow = m_active ? 16 : 0;
-    const QRect textRect = rect().adjusted(2, 0, -2 - arrow, 0);
+    const QRect textRect = rect().adjusted(2, 0, -2 - arrowRoom(), 0);
     painter.setPen(colors.inkSoft);
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    const QString shown = shownText();
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextDontClip, shown);
     if (m_active) {
         const int x = textRect.left() + fontMetrics().horizontalAdvance(shown) + 2;
         painter.drawPixmap(QRect(x, (height() - 14) / 2, 14, 14),
-                           appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
+            appIconPixmap(m_ascending ? AppIconKind::arrowUp : AppIconKind::arrowDown, colors.inkSoft, 14));
     }
 }
 

@@ -17,11 +17,16 @@ public:
     bool isAscending() const { return m_ascending; }
 
     QSize sizeHint() const override;
+    // The title as drawn: whole while it fits, else elided.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int arrowRoom() const;
+    int textWidth() const;
+
     bool m_active = false;
     bool m_ascending = true;
 };

@@ -15,8 +15,9 @@ constexpr int kIconBox = 24 + 2 * 12;
 
 int wrappedHeight(const QFont& font, const QString& text, int width)
 {
-    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 10000),
-                                           Qt::TextWordWrap | Qt::AlignHCenter, text).height();
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, std::max(1, width), 10000), Qt::TextWordWrap | Qt::AlignHCenter, text)
+        .height();
 }
 
 } // namespace
@@ -54,10 +55,7 @@ int AppChoiceCard::heightForWidth(int width) const
         + wrappedHeight(descriptionFont(), m_description, inner);
 }
 
-QSize AppChoiceCard::sizeHint() const
-{
-    return {180, heightForWidth(180)};
-}
+QSize AppChoiceCard::sizeHint() const { return { 180, heightForWidth(180) }; }
 
 void AppChoiceCard::paintEvent(QPaintEvent*)
 {
@@ -66,7 +64,8 @@ void AppChoiceCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_hovered || hasFocus() ? colors.sage300 : colors.border, 2));
-    painter.setBrush(isDown() ? colors.sage50 : (m_hovered ? blendColor(colors.surface, colors.sage50, 0.5) : colors.surface));
+    painter.setBrush(
+        isDown() ? colors.sage50 : (m_hovered ? blendColor(colors.surface, colors.sage50, 0.5) : colors.surface));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 
     const int inner = width() - 2 * kPadding;

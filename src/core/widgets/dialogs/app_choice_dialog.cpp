@@ -11,7 +11,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int kPadding = 24;
+constexpr int kDialogPadding = 24;
 constexpr int kCardGap = 12;
 constexpr int kMinCardWidth = 120;
 
@@ -34,8 +34,8 @@ QWidget* titleBlock(const QString& title, const QString& subtitle)
 
 } // namespace
 
-AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
-                                 const QString& title)
+AppChoiceDialog::AppChoiceDialog(
+    QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle, const QString& title)
     : AppDialog(dialogParentFor(context))
     , m_cardArea(new QWidget(this))
 {
@@ -44,7 +44,7 @@ AppChoiceDialog::AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>&
     const int width = int(DialogMetrics::dialogWidth(context, options.size() <= 2 ? 448 : 600));
     setFixedWidth(width);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(titleBlock(title, subtitle)));
     column->addWidget(m_cardArea);
@@ -64,7 +64,7 @@ bool AppChoiceDialog::fitsInOneRow(int contentWidth, int optionCount)
 
 void AppChoiceDialog::arrangeCards()
 {
-    const int contentWidth = width() - 2 * kPadding;
+    const int contentWidth = width() - 2 * kDialogPadding;
     const bool inRow = fitsInOneRow(contentWidth, int(m_cards.size()));
     if (m_arranged && inRow == m_inRow)
         return;
@@ -84,11 +84,10 @@ void AppChoiceDialog::resizeEvent(QResizeEvent* event)
     arrangeCards();
 }
 
-QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(QWidget* context, QList<AppChoiceOption> options,
-                                                         QString subtitle, QString title)
+QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
+    QWidget* context, QList<AppChoiceOption> options, QString subtitle, QString title)
 {
-    co_return co_await runAppDialog(new AppChoiceDialog(context, options, subtitle, title),
-                                    AppChoiceDialog::dialogKey);
+    co_return co_await runAppDialog(new AppChoiceDialog(context, options, subtitle, title), AppChoiceDialog::dialogKey);
 }
 
 } // namespace oravela

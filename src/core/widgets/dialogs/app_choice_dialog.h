@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QVariant>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -34,8 +33,8 @@ public:
     // ModalAnswers key; the answer is the chosen option's value.
     static inline const QString dialogKey = QStringLiteral("choice");
 
-    AppChoiceDialog(QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle,
-                    const QString& title);
+    AppChoiceDialog(
+        QWidget* context, const QList<AppChoiceOption>& options, const QString& subtitle, const QString& title);
 
     const QList<AppChoiceCard*>& cards() const { return m_cards; }
     bool cardsInOneRow() const { return m_inRow; }
@@ -55,7 +54,7 @@ private:
 };
 
 // Opens the choice dialog and answers the chosen option's value; nullopt when dismissed.
-QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(QWidget* context, QList<AppChoiceOption> options,
-                                                         QString subtitle, QString title);
+QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
+    QWidget* context, QList<AppChoiceOption> options, QString subtitle, QString title);
 
 } // namespace oravela

@@ -26,10 +26,7 @@ void AppDialog::setLeaveGuard(std::function<bool()> canLeave, std::function<void
     m_onRefused = std::move(onRefused);
 }
 
-void AppDialog::forceReject()
-{
-    QDialog::reject();
-}
+void AppDialog::forceReject() { QDialog::reject(); }
 
 void AppDialog::reject()
 {
@@ -57,9 +54,6 @@ QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString ans
     co_return guard->resultValue();
 }
 
-QWidget* dialogParentFor(QWidget* context)
-{
-    return context ? context->window() : nullptr;
-}
+QWidget* dialogParentFor(QWidget* context) { return context ? context->window() : nullptr; }
 
 } // namespace oravela

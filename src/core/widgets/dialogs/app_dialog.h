@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QVariant>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>

@@ -15,7 +15,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int kPadding = 24;
+constexpr int kFormPadding = 24;
 // Room around the fields inside the scroller, so focus borders are not cut.
 const QMargins kContentPadding(3, 12, 3, 3);
 
@@ -42,7 +42,7 @@ void AppFormDialog::build(AppDialogTitle* title)
     setObjectName(QStringLiteral("appFormDialog"));
     m_title = title;
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(kPadding, kPadding - 4, kPadding, kPadding);
+    m_layout->setContentsMargins(kFormPadding, kFormPadding - 4, kFormPadding, kFormPadding);
     m_layout->setSpacing(8);
     m_layout->addWidget(title);
 
@@ -59,6 +59,8 @@ void AppFormDialog::build(AppDialogTitle* title)
     padding->addWidget(m_fields);
     padding->addStretch(1);
     m_scroll->setWidget(content);
+    // A line shown later (an error under the fields) makes the dialog taller rather than scrolling away.
+    content->installEventFilter(this);
     // The fields sit on the dialog's own surface: setWidget() fills the content with the window colour.
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
@@ -117,7 +119,9 @@ void AppFormDialog::showEvent(QShowEvent* event)
 
 bool AppFormDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_host && event->type() == QEvent::Resize)
+    const bool hostResized = watched == m_host && event->type() == QEvent::Resize;
+    const bool contentChanged = watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest;
+    if (hostResized || contentChanged)
         updateSizing();
     return AppDialog::eventFilter(watched, event);
 }

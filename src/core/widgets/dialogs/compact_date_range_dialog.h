@@ -3,7 +3,6 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QDate>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -61,7 +60,7 @@ private:
     QLabel* m_error;
 };
 
-QCoro::Task<std::optional<DateRange>> showCompactDateRangeDialog(QWidget* context, std::optional<DateRange> initial,
-                                                                 DateRangeDialogSettings settings);
+QCoro::Task<std::optional<DateRange>> showCompactDateRangeDialog(
+    QWidget* context, std::optional<DateRange> initial, DateRangeDialogSettings settings);
 
 } // namespace oravela

@@ -3,8 +3,8 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QHBoxLayout>
 
@@ -12,7 +12,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int kGap = 8;
+constexpr int kActionGap = 8;
 
 } // namespace
 
@@ -64,14 +64,14 @@ void DialogActions::relayout()
     case Arrangement::endRow: {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kGap);
+        row->setSpacing(kActionGap);
         row->addStretch(1);
         for (QPushButton* button : m_actions)
             row->addWidget(button);
         break;
     }
     case Arrangement::wrap: {
-        auto* flow = new FlowLayout(this, kGap, 4, Qt::AlignRight);
+        auto* flow = new FlowLayout(this, kActionGap, 4, Qt::AlignRight);
         for (QPushButton* button : m_actions)
             flow->addWidget(button);
         break;
@@ -84,7 +84,7 @@ void DialogActions::relayout()
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kGap);
+        row->setSpacing(kActionGap);
         for (QPushButton* button : m_actions)
             row->addWidget(button);
         strip->setContent(content);
@@ -94,7 +94,7 @@ void DialogActions::relayout()
     case Arrangement::stretchedRow: {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(kGap);
+        row->setSpacing(kActionGap);
         const bool narrowFirst = m_actions.size() == 2 && isTextButton(m_actions.first());
         for (QPushButton* button : m_actions) {
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -11,15 +11,9 @@ namespace oravela {
 
 namespace {
 
-bool compact(int windowWidth)
-{
-    return windowWidth < AppBreakpoints::compactBelow;
-}
+bool compact(int windowWidth) { return windowWidth < AppBreakpoints::compactBelow; }
 
-bool wide(int windowWidth)
-{
-    return windowWidth >= AppBreakpoints::wideFrom;
-}
+bool wide(int windowWidth) { return windowWidth >= AppBreakpoints::wideFrom; }
 
 } // namespace
 
@@ -48,7 +42,7 @@ QMargins DialogMetrics::dialogInsetPadding(int windowWidth, int padding)
 {
     if (compact(windowWidth))
         return {};
-    return {padding, padding, padding, padding};
+    return { padding, padding, padding, padding };
 }
 
 int DialogMetrics::formDialogWidth(int windowWidth, double base, double cap)

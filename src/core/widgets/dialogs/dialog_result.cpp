@@ -13,14 +13,14 @@ DialogFinished::DialogFinished(QDialog* dialog)
 void DialogFinished::await_suspend(std::coroutine_handle<> waiting)
 {
     const std::shared_ptr<State> state = m_state;
-    state->finished = QObject::connect(state->dialog.data(), &QDialog::finished,
-                                       [state, waiting](int result) { finish(state, waiting, result); });
-    state->destroyed = QObject::connect(state->dialog.data(), &QObject::destroyed,
-                                        [state, waiting] { finish(state, waiting, std::nullopt); });
+    state->finished = QObject::connect(
+        state->dialog.data(), &QDialog::finished, [state, waiting](int result) { finish(state, waiting, result); });
+    state->destroyed = QObject::connect(
+        state->dialog.data(), &QObject::destroyed, [state, waiting] { finish(state, waiting, std::nullopt); });
 }
 
-void DialogFinished::finish(const std::shared_ptr<State>& state, std::coroutine_handle<> waiting,
-                            std::optional<int> result)
+void DialogFinished::finish(
+    const std::shared_ptr<State>& state, std::coroutine_handle<> waiting, std::optional<int> result)
 {
     QObject::disconnect(state->finished);
     QObject::disconnect(state->destroyed);

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPointer>
-
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>

@@ -4,8 +4,8 @@
 
 namespace oravela {
 
-const Provider<ModalAnswers> modalAnswersProvider{"modalAnswersProvider",
-                                                  [](ProviderScope&) { return std::make_unique<ModalAnswers>(); }};
+const Provider<ModalAnswers> modalAnswersProvider { "modalAnswersProvider",
+    [](ProviderScope&) { return std::make_unique<ModalAnswers>(); } };
 
 void ModalAnswers::answerNext(const QString& key, std::optional<QVariant> answer)
 {

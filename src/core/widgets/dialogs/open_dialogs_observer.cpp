@@ -10,8 +10,8 @@
 
 namespace oravela {
 
-const Provider<OpenDialogsObserver> openDialogsObserverProvider{
-    "openDialogsObserverProvider", [](ProviderScope&) { return std::make_unique<OpenDialogsObserver>(); }};
+const Provider<OpenDialogsObserver> openDialogsObserverProvider { "openDialogsObserverProvider",
+    [](ProviderScope&) { return std::make_unique<OpenDialogsObserver>(); } };
 
 namespace {
 
@@ -43,7 +43,8 @@ void OpenDialogsObserver::setNavigator(const QObject* context, std::function<voi
 
 int OpenDialogsObserver::openCount() const
 {
-    const auto open = std::count_if(m_open.begin(), m_open.end(), [](const QPointer<QDialog>& d) { return !d.isNull(); });
+    const auto open
+        = std::count_if(m_open.begin(), m_open.end(), [](const QPointer<QDialog>& d) { return !d.isNull(); });
     return std::min(int(open), maxCount);
 }
 
@@ -82,10 +83,7 @@ void OpenDialogsObserver::untrack(QDialog* dialog)
     notifyChanged();
 }
 
-void OpenDialogsObserver::prune()
-{
-    m_open.removeAll(nullptr);
-}
+void OpenDialogsObserver::prune() { m_open.removeAll(nullptr); }
 
 QDialog* OpenDialogsObserver::topmost() const
 {
@@ -111,9 +109,6 @@ void OpenDialogsObserver::goClosingModals(const QString& location)
     Q_EMIT navigationRequested(location);
 }
 
-void goClosingModals(const QString& location)
-{
-    readProvider(openDialogsObserverProvider).goClosingModals(location);
-}
+void goClosingModals(const QString& location) { readProvider(openDialogsObserverProvider).goClosingModals(location); }
 
 } // namespace oravela

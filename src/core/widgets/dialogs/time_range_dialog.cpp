@@ -2,11 +2,11 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/foundation/responsive_row.h"
+#include "core/widgets/notices/app_notice.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -14,19 +14,19 @@
 namespace oravela {
 
 TimeRangeDialog::TimeRangeDialog(QWidget* context, const QString& title, const QString& start, const QString& end,
-                                 const TimeRangeDialogSettings& settings)
-    : AppFormDialog(context, title, FormDialogSizing{420, 420})
+    const TimeRangeDialogSettings& settings)
+    : AppFormDialog(context, title, FormDialogSizing { 420, 420 })
     , m_start(new AppTimeField(settings.startLabel))
     , m_end(new AppTimeField(settings.endLabel))
 {
     setObjectName(QStringLiteral("timeRangeDialog"));
-    for (AppTimeField* field : {m_start, m_end}) {
+    for (AppTimeField* field : { m_start, m_end }) {
         field->setHint(QStringLiteral("08:00"));
         field->setRequired(true);
     }
     m_start->setText(start);
     m_end->setText(end);
-    fields()->addFullWidthField(new ResponsiveRow({m_start, m_end}));
+    fields()->addFullWidthField(new ResponsiveRow({ m_start, m_end }));
     if (settings.askTitle) {
         m_title = new QLineEdit(settings.initialTitle);
         m_title->setObjectName(QStringLiteral("timeRangeTitle"));
@@ -40,7 +40,7 @@ TimeRangeDialog::TimeRangeDialog(QWidget* context, const QString& title, const Q
     QPushButton* ok = makeFilledButton(QStringLiteral("OK"));
     connect(cancel, &QPushButton::clicked, this, &TimeRangeDialog::reject);
     connect(ok, &QPushButton::clicked, this, &TimeRangeDialog::confirm);
-    setActions({cancel, ok});
+    setActions({ cancel, ok });
 }
 
 void TimeRangeDialog::confirm()
@@ -54,21 +54,21 @@ void TimeRangeDialog::confirm()
         AppNotice::info(this, QStringLiteral("O fim deve ser depois do início."));
         return;
     }
-    QVariantList answer{start, end};
+    QVariantList answer { start, end };
     if (m_title)
         answer.append(m_title->text().trimmed());
     closeWith(answer);
 }
 
-QCoro::Task<std::optional<TimeRangeResult>> showTimeRangeDialog(QWidget* context, QString title, QString start,
-                                                                QString end, TimeRangeDialogSettings settings)
+QCoro::Task<std::optional<TimeRangeResult>> showTimeRangeDialog(
+    QWidget* context, QString title, QString start, QString end, TimeRangeDialogSettings settings)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new TimeRangeDialog(context, title, start, end, settings), TimeRangeDialog::dialogKey);
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new TimeRangeDialog(context, title, start, end, settings), TimeRangeDialog::dialogKey);
     const QVariantList values = answer ? answer->toList() : QVariantList();
     if (values.size() < 2)
         co_return std::nullopt;
-    TimeRangeResult result{values.at(0).toString(), values.at(1).toString(), std::nullopt};
+    TimeRangeResult result { values.at(0).toString(), values.at(1).toString(), std::nullopt };
     if (values.size() > 2)
         result.title = values.at(2).toString();
     co_return result;

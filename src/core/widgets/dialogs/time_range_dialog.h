@@ -41,7 +41,7 @@ public:
     static inline const QString dialogKey = QStringLiteral("time_range");
 
     TimeRangeDialog(QWidget* context, const QString& title, const QString& start, const QString& end,
-                    const TimeRangeDialogSettings& settings);
+        const TimeRangeDialogSettings& settings);
 
     AppTimeField* startField() const { return m_start; }
     AppTimeField* endField() const { return m_end; }
@@ -54,7 +54,7 @@ private:
     QLineEdit* m_title = nullptr;
 };
 
-QCoro::Task<std::optional<TimeRangeResult>> showTimeRangeDialog(QWidget* context, QString title, QString start,
-                                                                QString end, TimeRangeDialogSettings settings);
+QCoro::Task<std::optional<TimeRangeResult>> showTimeRangeDialog(
+    QWidget* context, QString title, QString start, QString end, TimeRangeDialogSettings settings);
 
 } // namespace oravela

@@ -29,8 +29,7 @@ QString textOf(const QObject* field)
     return {};
 }
 
-template <typename Receiver>
-void onTextChanged(QObject* field, Receiver* receiver, void (Receiver::*slot)())
+template <typename Receiver> void onTextChanged(QObject* field, Receiver* receiver, void (Receiver::*slot)())
 {
     if (auto* line = qobject_cast<QLineEdit*>(field))
         QObject::connect(line, &QLineEdit::textChanged, receiver, slot);
@@ -57,7 +56,7 @@ AppDialog* buildDiscardDialog(QWidget* context)
     QPushButton* discard = makeFilledButton(QStringLiteral("Descartar"));
     QObject::connect(keep, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
     QObject::connect(discard, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
-    column->addWidget(new DialogActions({keep, discard}));
+    column->addWidget(new DialogActions({ keep, discard }));
     return dialog;
 }
 
@@ -95,10 +94,7 @@ QStringList UnsavedChangesPopScope::currentTexts() const
     return texts;
 }
 
-void UnsavedChangesPopScope::recordBaseline()
-{
-    m_baseline = currentTexts();
-}
+void UnsavedChangesPopScope::recordBaseline() { m_baseline = currentTexts(); }
 
 void UnsavedChangesPopScope::check()
 {

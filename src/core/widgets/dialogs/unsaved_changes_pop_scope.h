@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>

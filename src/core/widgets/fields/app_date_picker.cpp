@@ -17,14 +17,10 @@ namespace oravela {
 
 namespace {
 
-QLocale brazil()
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-}
+QLocale brazil() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
 
 // A small dialog: title, the picker and Cancelar / OK.
-AppDialog* pickerDialog(QWidget* context, const QString& title, QWidget* picker,
-                        const std::function<QVariant()>& value)
+AppDialog* pickerDialog(QWidget* context, const QString& title, QWidget* picker, const std::function<QVariant()>& value)
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setWindowTitle(title);
@@ -38,14 +34,14 @@ AppDialog* pickerDialog(QWidget* context, const QString& title, QWidget* picker,
     QPushButton* ok = makeFilledButton(QStringLiteral("OK"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &AppDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, value] { dialog->closeWith(value()); });
-    column->addWidget(new DialogActions({cancel, ok}));
+    column->addWidget(new DialogActions({ cancel, ok }));
     return dialog;
 }
 
 } // namespace
 
-QCoro::Task<std::optional<QDate>> showAppDatePicker(QWidget* context, QDate firstDate, QDate initialDate,
-                                                    QDate lastDate)
+QCoro::Task<std::optional<QDate>> showAppDatePicker(
+    QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate)
 {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("appDatePickerCalendar"));
@@ -55,9 +51,8 @@ QCoro::Task<std::optional<QDate>> showAppDatePicker(QWidget* context, QDate firs
     calendar->setDateRange(firstDate, lastDate);
     calendar->setSelectedDate(std::clamp(initialDate, firstDate, lastDate));
     AppDialog* dialog = pickerDialog(context, QStringLiteral("Selecionar data"), calendar,
-                                     [calendar] { return QVariant(calendar->selectedDate()); });
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog,
-                     [dialog](QDate date) { dialog->closeWith(date); });
+        [calendar] { return QVariant(calendar->selectedDate()); });
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, [dialog](QDate date) { dialog->closeWith(date); });
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, datePickerKey);
     if (!answer || !answer->toDate().isValid())
         co_return std::nullopt;
@@ -75,8 +70,8 @@ QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime init
     large.setPixelSize(28);
     edit->setFont(large);
     edit->setMinimumHeight(56);
-    AppDialog* dialog = pickerDialog(context, QStringLiteral("Selecionar horário"), edit,
-                                     [edit] { return QVariant(edit->time()); });
+    AppDialog* dialog
+        = pickerDialog(context, QStringLiteral("Selecionar horário"), edit, [edit] { return QVariant(edit->time()); });
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, timePickerKey);
     if (!answer || !answer->toTime().isValid())
         co_return std::nullopt;

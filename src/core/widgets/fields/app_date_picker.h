@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QTime>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -17,8 +16,8 @@ inline const QString timePickerKey = QStringLiteral("time_picker");
 
 // The calendar date picker in pt_BR, limited to first…last; nullopt when cancelled. An initial date
 // outside the limits starts the calendar at the nearest limit.
-QCoro::Task<std::optional<QDate>> showAppDatePicker(QWidget* context, QDate firstDate, QDate initialDate,
-                                                    QDate lastDate);
+QCoro::Task<std::optional<QDate>> showAppDatePicker(
+    QWidget* context, QDate firstDate, QDate initialDate, QDate lastDate);
 
 // The time picker on a 24-hour clock; nullopt when cancelled.
 QCoro::Task<std::optional<QTime>> showAppTimePicker(QWidget* context, QTime initialTime);

@@ -1,9 +1,8 @@
 #include "core/widgets/fields/app_field_box.h"
 
 #include "core/theme/app_colors.h"
-#include "core/theme/accent_palette.h"
 #include "core/theme/app_theme.h"
-#include "core/widgets/foundation/kit_colors.h"
+#include "core/theme/app_widget_style.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,8 +12,9 @@
 namespace oravela {
 
 namespace {
-constexpr int kHeight = 40;
-}
+// As tall as the text inputs of the theme.
+constexpr int kHeight = 48;
+} // namespace
 
 AppFieldBox::AppFieldBox(QWidget* parent)
     : QAbstractButton(parent)
@@ -25,7 +25,7 @@ AppFieldBox::AppFieldBox(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_row->setContentsMargins(12, 0, 6, 0);
+    m_row->setContentsMargins(16, 0, 6, 0);
     m_row->setSpacing(8);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -45,15 +45,9 @@ void AppFieldBox::setValueText(const QString& text)
     updateText();
 }
 
-QString AppFieldBox::valueText() const
-{
-    return m_value;
-}
+QString AppFieldBox::valueText() const { return m_value; }
 
-QString AppFieldBox::shownText() const
-{
-    return m_value.isEmpty() ? m_placeholder : m_value;
-}
+QString AppFieldBox::shownText() const { return m_value.isEmpty() ? m_placeholder : m_value; }
 
 void AppFieldBox::updateText()
 {
@@ -94,10 +88,7 @@ void AppFieldBox::replaceSlot(QWidget*& slot, QWidget* widget, int index)
         m_row->insertWidget(index, widget, 0, Qt::AlignVCenter);
 }
 
-void AppFieldBox::setLeading(QWidget* leading)
-{
-    replaceSlot(m_leading, leading, 0);
-}
+void AppFieldBox::setLeading(QWidget* leading) { replaceSlot(m_leading, leading, 0); }
 
 void AppFieldBox::setTrailing(QWidget* trailing)
 {
@@ -105,15 +96,9 @@ void AppFieldBox::setTrailing(QWidget* trailing)
     replaceSlot(m_trailing, trailing, -1);
 }
 
-QSize AppFieldBox::sizeHint() const
-{
-    return {QAbstractButton::sizeHint().width(), kHeight};
-}
+QSize AppFieldBox::sizeHint() const { return { QAbstractButton::sizeHint().width(), kHeight }; }
 
-QSize AppFieldBox::minimumSizeHint() const
-{
-    return {80, kHeight};
-}
+QSize AppFieldBox::minimumSizeHint() const { return { 80, kHeight }; }
 
 bool AppFieldBox::event(QEvent* event)
 {
@@ -140,26 +125,12 @@ void AppFieldBox::leaveEvent(QEvent* event)
 void AppFieldBox::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool error = property("error").toBool();
-    QColor border = colors.border;
-    qreal width = 1;
-    if (!isEnabled()) {
-        border.setAlphaF(0.55f);
-    } else if (error) {
-        border = colors.danger;
-        width = hasFocus() ? 2 : 1;
-    } else if (hasFocus()) {
-        border = currentAccent().focus;
-        width = 2;
-    } else if (m_hovered) {
-        border = colors.sage300;
-    }
-    painter.setPen(QPen(border, width));
-    painter.setBrush(isDown() ? colors.sage50 : colors.surface);
-    const qreal inset = width / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
+    InputOutline outline = inputOutline(isEnabled(), hasFocus(), error);
+    if (isEnabled() && !error && !hasFocus() && m_hovered)
+        outline.color = colors.sage300;
+    QPainter painter(this);
+    paintInputBox(&painter, QRectF(rect()), outline, isDown() ? colors.sage50 : colors.surface);
 }
 
 } // namespace oravela

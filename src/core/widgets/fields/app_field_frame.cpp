@@ -1,9 +1,14 @@
 #include "core/widgets/fields/app_field_frame.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/fields/app_field_box.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -34,10 +39,7 @@ AppFieldFrame::AppFieldFrame(const QString& label, QWidget* input, QWidget* pare
     setFocusProxy(input);
 }
 
-QString AppFieldFrame::label() const
-{
-    return m_label->text();
-}
+QString AppFieldFrame::label() const { return m_label->text(); }
 
 void AppFieldFrame::setLabel(const QString& label)
 {
@@ -52,10 +54,7 @@ void AppFieldFrame::setHelperText(const QString& text, int maxLines)
     updateNote();
 }
 
-QString AppFieldFrame::helperText() const
-{
-    return m_helper;
-}
+QString AppFieldFrame::helperText() const { return m_helper; }
 
 void AppFieldFrame::setValidator(Validator validator, bool validateOnEdit)
 {
@@ -101,9 +100,14 @@ void AppFieldFrame::updateNote()
 
 void setErrorState(QWidget* widget, bool error)
 {
-    QList<QWidget*> targets{widget};
-    for (QLineEdit* edit : widget->findChildren<QLineEdit*>())
-        targets.append(edit);
+    // The boxes that draw the border, wherever the input keeps them.
+    QList<QWidget*> targets { widget };
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(child) || qobject_cast<AppFieldBox*>(child) || qobject_cast<QComboBox*>(child)
+            || qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QTextEdit*>(child)
+            || qobject_cast<QPlainTextEdit*>(child))
+            targets.append(child);
+    }
     for (QWidget* target : targets) {
         target->setProperty("error", error);
         refreshStyle(target);

@@ -48,7 +48,7 @@ private:
     Validator m_validator;
 };
 
-// Marks the widget (and the line edits inside it) as in error or not, for the style sheet.
+// Marks the widget and the inputs inside it (those that draw a border) as in error or not.
 void setErrorState(QWidget* widget, bool error);
 
 } // namespace oravela

@@ -41,7 +41,8 @@ protected:
             fill = blendColor(fill, colors.sage800, isDown() ? 0.12 : 0.06);
         painter.setBrush(isEnabled() ? fill : colors.borderSoft);
         painter.drawRoundedRect(QRectF(rect()), kSize / 2.0, kSize / 2.0);
-        painter.drawPixmap(QRect(12, 12, 24, 24), appIconPixmap(m_icon, isEnabled() ? colors.sage800 : colors.inkMuted, 24));
+        painter.drawPixmap(
+            QRect(12, 12, 24, 24), appIconPixmap(m_icon, isEnabled() ? colors.sage800 : colors.inkMuted, 24));
     }
 
 private:
@@ -50,8 +51,8 @@ private:
 
 } // namespace
 
-AppFieldWithAddButton::AppFieldWithAddButton(QWidget* field, const QString& addLabel, AppIconKind addIcon,
-                                             QWidget* parent)
+AppFieldWithAddButton::AppFieldWithAddButton(
+    QWidget* field, const QString& addLabel, AppIconKind addIcon, QWidget* parent)
     : QWidget(parent)
     , m_add(new TonalIconButton(addIcon, addLabel, this))
 {

@@ -1,9 +1,9 @@
 #include "core/widgets/fields/app_picker_field.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_box.h"
 #include "core/widgets/fields/app_field_frame.h"
-#include "core/widgets/buttons/app_icon_button.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,15 +31,9 @@ void AppPickerField::setValueText(const QString& text)
     updateTrailing();
 }
 
-QString AppPickerField::valueText() const
-{
-    return m_box->valueText();
-}
+QString AppPickerField::valueText() const { return m_box->valueText(); }
 
-bool AppPickerField::hasValue() const
-{
-    return !m_box->valueText().isEmpty();
-}
+bool AppPickerField::hasValue() const { return !m_box->valueText().isEmpty(); }
 
 void AppPickerField::setClearable(bool clearable)
 {

@@ -38,10 +38,7 @@ EmailTypoHint::EmailTypoHint(QLineEdit* edit, QWidget* field, QWidget* parent)
     refresh();
 }
 
-QString EmailTypoHint::hintText() const
-{
-    return m_line->isHidden() ? QString() : m_text->text();
-}
+QString EmailTypoHint::hintText() const { return m_line->isHidden() ? QString() : m_text->text(); }
 
 void EmailTypoHint::refresh()
 {

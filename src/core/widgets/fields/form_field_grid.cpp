@@ -6,7 +6,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int kRowGap = 12;
+constexpr int kFieldRowGap = 12;
 constexpr int kColumnGap = 8;
 
 } // namespace
@@ -19,13 +19,13 @@ FormFieldGrid::FormFieldGrid(QWidget* parent)
 
 void FormFieldGrid::addField(QWidget* field)
 {
-    m_entries.append({Kind::plain, {field}});
+    m_entries.append({ Kind::plain, { field } });
     relayout();
 }
 
 void FormFieldGrid::addFullWidthField(QWidget* field)
 {
-    m_entries.append({Kind::fullWidth, {field}});
+    m_entries.append({ Kind::fullWidth, { field } });
     relayout();
 }
 
@@ -33,7 +33,7 @@ void FormFieldGrid::addFieldRow(QList<QWidget*> fields)
 {
     if (fields.isEmpty())
         return;
-    m_entries.append({Kind::group, std::move(fields)});
+    m_entries.append({ Kind::group, std::move(fields) });
     relayout();
 }
 
@@ -45,17 +45,14 @@ void FormFieldGrid::setTwoColumns(bool twoColumns)
     relayout();
 }
 
-QList<QList<QWidget*>> FormFieldGrid::rows() const
-{
-    return m_rows;
-}
+QList<QList<QWidget*>> FormFieldGrid::rows() const { return m_rows; }
 
 void FormFieldGrid::relayout()
 {
     delete layout();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kRowGap);
+    column->setSpacing(kFieldRowGap);
     m_rows.clear();
     for (int i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries.at(i);
@@ -68,7 +65,7 @@ void FormFieldGrid::relayout()
             widgets.append(m_entries.at(++i).widgets);
         if (entry.kind == Kind::group && !m_twoColumns) {
             row->setDirection(QBoxLayout::TopToBottom);
-            row->setSpacing(kRowGap);
+            row->setSpacing(kFieldRowGap);
         }
         for (QWidget* widget : widgets)
             row->addWidget(widget, 1, m_twoColumns ? Qt::AlignTop : Qt::Alignment());

@@ -1,7 +1,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 
-#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/files/dialog_file_picker.h"
+#include "core/widgets/notices/app_notice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +10,8 @@
 
 namespace oravela {
 
-const Provider<SafeFilePicker> filePickerProvider{"filePickerProvider", [](ProviderScope&) {
-                                                      return std::make_unique<SafeFilePicker>(
-                                                          std::make_unique<DialogFilePicker>());
-                                                  }};
+const Provider<SafeFilePicker> filePickerProvider { "filePickerProvider",
+    [](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<DialogFilePicker>()); } };
 
 namespace {
 
@@ -25,7 +23,7 @@ std::optional<ChosenFile> readFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return ChosenFile{QFileInfo(path).fileName(), path, bytes};
+    return ChosenFile { QFileInfo(path).fileName(), path, bytes };
 }
 
 // Every file, or nullopt when one of them cannot be read.

@@ -27,10 +27,7 @@ QAbstractScrollArea* multilineFieldOf(QObject* watched)
 
 } // namespace
 
-void AppScrollBehavior::install()
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
+void AppScrollBehavior::install() { QCoreApplication::instance()->installEventFilter(this); }
 
 bool AppScrollBehavior::eventFilter(QObject* watched, QEvent* event)
 {
@@ -44,8 +41,8 @@ bool AppScrollBehavior::eventFilter(QObject* watched, QEvent* event)
     if (!field)
         return false;
     const QPoint delta = wheel->angleDelta();
-    QScrollBar* bar = std::abs(delta.x()) > std::abs(delta.y()) ? field->horizontalScrollBar()
-                                                                  : field->verticalScrollBar();
+    QScrollBar* bar
+        = std::abs(delta.x()) > std::abs(delta.y()) ? field->horizontalScrollBar() : field->verticalScrollBar();
     QCoreApplication::sendEvent(bar, wheel);
     wheel->accept();
     return true;

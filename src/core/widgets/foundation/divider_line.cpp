@@ -1,12 +1,10 @@
 #include "core/widgets/foundation/divider_line.h"
 
-#include "core/theme/app_colors.h"
-
 #include <QPainter>
 
 namespace oravela {
 
-DividerLine::DividerLine(QWidget* parent, int inset, const QColor& color)
+DividerLine::DividerLine(QWidget* parent, int inset, AppThemeColor color)
     : QWidget(parent)
     , m_inset(inset)
     , m_color(color)
@@ -18,7 +16,7 @@ DividerLine::DividerLine(QWidget* parent, int inset, const QColor& color)
 void DividerLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect().adjusted(m_inset, 0, -m_inset, 0), m_color.isValid() ? m_color : appColors().borderSoft);
+    painter.fillRect(rect().adjusted(m_inset, 0, -m_inset, 0), appColors().*m_color);
 }
 
 } // namespace oravela

@@ -42,7 +42,7 @@ void ElidedLabel::setMaxLines(int lines)
 QStringList ElidedLabel::shownLines() const
 {
     if (m_maxLines == 1)
-        return {fontMetrics().elidedText(m_text, Qt::ElideRight, width())};
+        return { fontMetrics().elidedText(m_text, Qt::ElideRight, width()) };
     QTextLayout layout(m_text, font());
     layout.beginLayout();
     QStringList lines;
@@ -60,13 +60,13 @@ QStringList ElidedLabel::shownLines() const
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height() * m_maxLines};
+    return { fontMetrics().horizontalAdvance(m_text) + 1, fontMetrics().height() * m_maxLines };
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return {std::min(fontMetrics().horizontalAdvance(m_text), fontMetrics().horizontalAdvance(u'…') * 3),
-            fontMetrics().height() * (m_maxLines == 1 ? 1 : std::min<int>(m_maxLines, int(shownLines().size())))};
+    return { std::min(fontMetrics().horizontalAdvance(m_text), fontMetrics().horizontalAdvance(u'…') * 3),
+        fontMetrics().height() * (m_maxLines == 1 ? 1 : std::min<int>(m_maxLines, int(shownLines().size()))) };
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*)
@@ -80,7 +80,8 @@ void ElidedLabel::paintEvent(QPaintEvent*)
     const QStringList lines = shownLines();
     const int lineHeight = fontMetrics().height();
     for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QRect(0, i * lineHeight, width(), lineHeight), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines.at(i));
+        painter.drawText(QRect(0, i * lineHeight, width(), lineHeight),
+            int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines.at(i));
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)

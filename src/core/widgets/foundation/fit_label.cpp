@@ -48,13 +48,10 @@ double FitLabel::scale() const
 QSize FitLabel::sizeHint() const
 {
     const QFontMetrics metrics(drawFont());
-    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+    return { metrics.horizontalAdvance(m_text) + 1, metrics.height() };
 }
 
-QSize FitLabel::minimumSizeHint() const
-{
-    return {0, QFontMetrics(drawFont()).height()};
-}
+QSize FitLabel::minimumSizeHint() const { return { 0, QFontMetrics(drawFont()).height() }; }
 
 void FitLabel::paintEvent(QPaintEvent*)
 {

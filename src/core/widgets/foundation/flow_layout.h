@@ -11,7 +11,7 @@ class FlowLayout : public QLayout
 {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 8, int verticalSpacing = 8,
-                        Qt::Alignment lineAlignment = Qt::AlignLeft);
+        Qt::Alignment lineAlignment = Qt::AlignLeft);
     ~FlowLayout() override;
     Q_DISABLE_COPY_MOVE(FlowLayout)
 

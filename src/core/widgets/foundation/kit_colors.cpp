@@ -14,7 +14,7 @@ QColor blendColor(const QColor& from, const QColor& to, double t)
 {
     const auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
-                  mix(from.alpha(), to.alpha()));
+        mix(from.alpha(), to.alpha()));
 }
 
 QColor withOpacity(QColor color, double opacity)

@@ -10,8 +10,8 @@
 
 namespace oravela {
 
-const Provider<NetworkImageCache> networkImageCacheProvider{
-    "networkImageCacheProvider", [](ProviderScope&) { return std::make_unique<NetworkImageCache>(); }};
+const Provider<NetworkImageCache> networkImageCacheProvider { "networkImageCacheProvider",
+    [](ProviderScope&) { return std::make_unique<NetworkImageCache>(); } };
 
 namespace {
 constexpr int kTimeoutMs = 15000;

@@ -18,10 +18,7 @@ ResponsiveRow::ResponsiveRow(QList<QWidget*> widgets, QWidget* parent)
     arrange();
 }
 
-bool ResponsiveRow::isStacked() const
-{
-    return m_layout->direction() == QBoxLayout::TopToBottom;
-}
+bool ResponsiveRow::isStacked() const { return m_layout->direction() == QBoxLayout::TopToBottom; }
 
 void ResponsiveRow::arrange()
 {

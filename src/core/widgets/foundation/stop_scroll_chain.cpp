@@ -27,9 +27,6 @@ protected:
 
 } // namespace
 
-void stopScrollChain(QAbstractScrollArea* area)
-{
-    area->installEventFilter(new WheelStop(area));
-}
+void stopScrollChain(QAbstractScrollArea* area) { area->installEventFilter(new WheelStop(area)); }
 
 } // namespace oravela

@@ -14,7 +14,7 @@
 namespace oravela {
 
 AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, QWidget* parent)
-    : AppSegmentedBar(items, AppSegmentedBarOptions{}, parent)
+    : AppSegmentedBar(items, AppSegmentedBarOptions {}, parent)
 {
 }
 
@@ -35,7 +35,8 @@ AppSegmentedBar::AppSegmentedBar(const QList<AppSegmentedItem>& items, const Opt
 
 int AppSegmentedBar::selectedIndex() const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [](const AppSegmentedItem& item) { return item.selected; });
+    const auto it
+        = std::find_if(m_items.begin(), m_items.end(), [](const AppSegmentedItem& item) { return item.selected; });
     return it == m_items.end() ? -1 : int(it - m_items.begin());
 }
 
@@ -48,8 +49,12 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         auto* row = new QHBoxLayout(m_track);
         row->setContentsMargins(4, 4, 4, 4);
         row->setSpacing(4);
-        for (const AppSegmentedItem& item : m_items)
-            row->addWidget(new SegmentButton(item.label, item.icon, m_options.dark, m_track));
+        for (const AppSegmentedItem& item : m_items) {
+            auto* button = new SegmentButton(item.label, item.icon, m_options.dark, m_track);
+            // The highlight follows its segment whenever the layout moves it, not only when the bar resizes.
+            button->installEventFilter(this);
+            row->addWidget(button);
+        }
         // The scroller stretches its row to the full width; the trailing stretch keeps the track as wide
         // as its segments, at the start.
         auto* line = new QWidget;
@@ -59,6 +64,7 @@ void AppSegmentedBar::setItems(const QList<AppSegmentedItem>& items)
         lineLayout->addStretch(1);
         m_strip->setContent(line);
         m_lastCenteredIndex = -1;
+        m_highlightedIndex = -1;
     }
     const QList<QWidget*> buttons = segments();
     for (int i = 0; i < m_items.size(); ++i) {
@@ -88,10 +94,7 @@ QList<QWidget*> AppSegmentedBar::segments() const
     return buttons;
 }
 
-QRect AppSegmentedBar::highlightRect() const
-{
-    return m_track ? m_track->highlight() : QRect();
-}
+QRect AppSegmentedBar::highlightRect() const { return m_track ? m_track->highlight() : QRect(); }
 
 void AppSegmentedBar::measureSoon()
 {
@@ -113,9 +116,12 @@ void AppSegmentedBar::measure()
     const QList<QWidget*> buttons = segments();
     if (selected < 0 || selected >= buttons.size() || buttons.at(selected)->width() <= 0) {
         m_track->setHighlight({});
+        m_highlightedIndex = -1;
         return;
     }
-    m_track->setHighlight(buttons.at(selected)->geometry());
+    // Slides to another segment; follows the same one at once when the layout moved it.
+    m_track->setHighlight(buttons.at(selected)->geometry(), selected != m_highlightedIndex);
+    m_highlightedIndex = selected;
     // The sliding highlight now stands behind the selected segment.
     static_cast<SegmentButton*>(buttons.at(selected))->setFilled(false);
     if (m_options.centerSelected)
@@ -138,6 +144,13 @@ void AppSegmentedBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     measureSoon();
+}
+
+bool AppSegmentedBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        measureSoon();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace oravela

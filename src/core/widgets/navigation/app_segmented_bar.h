@@ -55,6 +55,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void measureSoon();
@@ -67,6 +68,7 @@ private:
     HorizontalDragScrollView* m_strip;
     SegmentedTrack* m_track;
     int m_lastCenteredIndex = -1;
+    int m_highlightedIndex = -1;
     int m_lastViewWidth = -1;
     bool m_measurePending = false;
 };

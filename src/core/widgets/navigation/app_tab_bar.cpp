@@ -1,8 +1,8 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/app_tab_scroll_arrow.h"
 #include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QTabBar>
@@ -20,7 +20,7 @@ AppTabBar::AppTabBar(const QList<AppTab>& tabs, QWidget* parent)
     : QWidget(parent)
     , m_tabs(new QTabBar)
     , m_strip(new HorizontalDragScrollView(this))
-    , m_divider(new DividerLine(this, 0, appColors().border))
+    , m_divider(new DividerLine(this, 0, &AppColorsExt::border))
     , m_left(new AppTabScrollArrow(AppIconKind::chevronLeft, QStringLiteral("Mostrar abas anteriores"), this))
     , m_right(new AppTabScrollArrow(AppIconKind::chevronRight, QStringLiteral("Mostrar mais abas"), this))
 {
@@ -65,10 +65,7 @@ void AppTabBar::setTabs(const QList<AppTab>& tabs)
     updateArrows();
 }
 
-void AppTabBar::setShowDivider(bool show)
-{
-    m_divider->setVisible(show);
-}
+void AppTabBar::setShowDivider(bool show) { m_divider->setVisible(show); }
 
 void AppTabBar::setShowScrollArrows(bool show)
 {
@@ -76,30 +73,15 @@ void AppTabBar::setShowScrollArrows(bool show)
     updateArrows();
 }
 
-void AppTabBar::setCurrentIndex(int index)
-{
-    m_tabs->setCurrentIndex(index);
-}
+void AppTabBar::setCurrentIndex(int index) { m_tabs->setCurrentIndex(index); }
 
-int AppTabBar::currentIndex() const
-{
-    return m_tabs->currentIndex();
-}
+int AppTabBar::currentIndex() const { return m_tabs->currentIndex(); }
 
-bool AppTabBar::leftArrowVisible() const
-{
-    return !m_left->isHidden();
-}
+bool AppTabBar::leftArrowVisible() const { return !m_left->isHidden(); }
 
-bool AppTabBar::rightArrowVisible() const
-{
-    return !m_right->isHidden();
-}
+bool AppTabBar::rightArrowVisible() const { return !m_right->isHidden(); }
 
-int AppTabBar::stepFor(int visibleWidth)
-{
-    return std::clamp(int(visibleWidth * 0.72), 120, 240);
-}
+int AppTabBar::stepFor(int visibleWidth) { return std::clamp(int(visibleWidth * 0.72), 120, 240); }
 
 void AppTabBar::scrollStep(int direction)
 {

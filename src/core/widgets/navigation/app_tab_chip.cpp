@@ -2,6 +2,8 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -9,9 +11,9 @@
 namespace oravela {
 
 namespace {
-constexpr int kHeight = 32;
+constexpr int kChipHeight = 32;
 constexpr int kIcon = 18;
-}
+} // namespace
 
 AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIconKind> icon, QWidget* parent)
     : QAbstractButton(parent)
@@ -21,6 +23,9 @@ AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIco
     setObjectName(QStringLiteral("appTabChip"));
     setText(label);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    new EnterKeyClick(this);
     QFont chipFont = font();
     chipFont.setPixelSize(13);
     chipFont.setWeight(QFont::DemiBold);
@@ -30,14 +35,13 @@ AppTabChip::AppTabChip(const QString& label, bool selected, std::optional<AppIco
 void AppTabChip::setSelected(bool selected)
 {
     m_selected = selected;
-    updateGeometry();
     update();
 }
 
 QSize AppTabChip::sizeHint() const
 {
-    const int leading = hasLeading() ? kIcon + 6 : 0;
-    return {12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kHeight};
+    const int leading = m_icon ? kIcon + 6 : 0;
+    return { 12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kChipHeight };
 }
 
 void AppTabChip::paintEvent(QPaintEvent*)
@@ -53,15 +57,15 @@ void AppTabChip::paintEvent(QPaintEvent*)
     painter.setPen(QPen(m_selected ? colors.gold200 : colors.border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(shape, 8, 8);
+    paintFocusRing(painter, *this, QRectF(rect()), 8, accent.focus);
     const QColor foreground = m_selected ? accent.onSecondaryContainer : colors.inkSoft;
     int x = 12;
-    if (hasLeading()) {
-        const AppIconKind icon = m_icon.value_or(AppIconKind::check);
-        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(icon, foreground, kIcon));
+    if (m_icon) {
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
         x += kIcon + 6;
     }
     painter.setPen(foreground);
-    painter.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRect(x, 0, width() - x - 12, height()), Qt::AlignCenter, text());
 }
 
 void AppTabChip::enterEvent(QEnterEvent* event)

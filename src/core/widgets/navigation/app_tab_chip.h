@@ -8,8 +8,9 @@
 
 namespace oravela {
 
-// A tab drawn as a filter chip (module sub-navigation): outlined when not selected, tinted with a check
-// when selected (or with its own icon in front).
+// A tab drawn as a chip (module sub-navigation): outlined when not selected, tinted when selected, with
+// its own icon in front when it has one. It keeps the width of its label either way, so choosing a chip
+// moves neither its label nor its neighbours.
 class AppTabChip : public QAbstractButton
 {
     Q_OBJECT
@@ -28,8 +29,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    bool hasLeading() const { return m_icon.has_value() || m_selected; }
-
     bool m_selected;
     std::optional<AppIconKind> m_icon;
     bool m_hovered = false;

@@ -28,8 +28,8 @@ AppTabChipBar::AppTabChipBar(const QList<AppTabChipItem>& items, QWidget* parent
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_strip);
-    for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade}) {
-        fade->setColor(appColors().surface);
+    for (HorizontalEdgeFade* fade : { m_leftFade, m_rightFade }) {
+        fade->setColor(&AppColorsExt::surface);
         fade->setSolidFraction(0.55);
         fade->hide();
     }
@@ -43,7 +43,8 @@ AppTabChipBar::AppTabChipBar(const QList<AppTabChipItem>& items, QWidget* parent
 
 int AppTabChipBar::selectedIndex() const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(), [](const AppTabChipItem& item) { return item.selected; });
+    const auto it
+        = std::find_if(m_items.begin(), m_items.end(), [](const AppTabChipItem& item) { return item.selected; });
     return it == m_items.end() ? -1 : int(it - m_items.begin());
 }
 
@@ -67,7 +68,7 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
         row->addWidget(chip);
         m_chips.append(chip);
     }
-    row->addSpacing(0);
+    row->addStretch(1); // chips keep their own width on a wide page
     const int offset = m_strip->offset();
     m_strip->setContent(content);
     m_strip->scrollToOffset(offset, 0);
@@ -75,25 +76,13 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
         scheduleReveal();
 }
 
-void AppTabChipBar::setMargins(const QMargins& margins)
-{
-    layout()->setContentsMargins(margins);
-}
+void AppTabChipBar::setMargins(const QMargins& margins) { layout()->setContentsMargins(margins); }
 
-void AppTabChipBar::setScrollPadding(const QMargins& padding)
-{
-    m_strip->setInsets(padding);
-}
+void AppTabChipBar::setScrollPadding(const QMargins& padding) { m_strip->setInsets(padding); }
 
-bool AppTabChipBar::leftArrowVisible() const
-{
-    return !m_left->isHidden();
-}
+bool AppTabChipBar::leftArrowVisible() const { return !m_left->isHidden(); }
 
-bool AppTabChipBar::rightArrowVisible() const
-{
-    return !m_right->isHidden();
-}
+bool AppTabChipBar::rightArrowVisible() const { return !m_right->isHidden(); }
 
 void AppTabChipBar::scrollStep(int direction)
 {
@@ -155,8 +144,8 @@ void AppTabChipBar::placeEdges()
     const int y = strip.top() + (zoneHeight - m_left->height()) / 2;
     m_left->move(strip.left(), y);
     m_right->move(strip.right() + 1 - m_right->width(), y);
-    for (QWidget* widget : {static_cast<QWidget*>(m_leftFade), static_cast<QWidget*>(m_rightFade),
-                            static_cast<QWidget*>(m_left), static_cast<QWidget*>(m_right)})
+    for (QWidget* widget : { static_cast<QWidget*>(m_leftFade), static_cast<QWidget*>(m_rightFade),
+             static_cast<QWidget*>(m_left), static_cast<QWidget*>(m_right) })
         widget->raise();
 }
 

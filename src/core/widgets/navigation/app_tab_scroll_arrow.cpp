@@ -8,7 +8,7 @@
 namespace oravela {
 
 namespace {
-constexpr int kSize = 32;
+constexpr int kArrowSize = 32;
 }
 
 AppTabScrollArrow::AppTabScrollArrow(AppIconKind icon, const QString& tooltip, QWidget* parent)
@@ -19,20 +19,17 @@ AppTabScrollArrow::AppTabScrollArrow(AppIconKind icon, const QString& tooltip, Q
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(kSize + 4, kSize + 4);
+    setFixedSize(kArrowSize + 4, kArrowSize + 4);
 }
 
-QSize AppTabScrollArrow::sizeHint() const
-{
-    return {kSize + 4, kSize + 4};
-}
+QSize AppTabScrollArrow::sizeHint() const { return { kArrowSize + 4, kArrowSize + 4 }; }
 
 void AppTabScrollArrow::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(2, 1, kSize, kSize);
+    const QRectF circle(2, 1, kArrowSize, kArrowSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(colors.sage900, 0.10));
     painter.drawEllipse(circle.translated(0, 1.5));
@@ -40,7 +37,7 @@ void AppTabScrollArrow::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colors.borderSoft, 1));
     painter.drawEllipse(circle);
     painter.drawPixmap(QRectF(circle.center().x() - 10, circle.center().y() - 10, 20, 20).toRect(),
-                       appIconPixmap(m_icon, colors.inkSoft, 20));
+        appIconPixmap(m_icon, colors.inkSoft, 20));
 }
 
 } // namespace oravela

@@ -5,10 +5,10 @@
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/divider_line.h"
-#include "core/widgets/navigation/filter_bar_search_field.h"
-#include "core/widgets/navigation/filter_strip.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/filter_strip.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -52,7 +52,7 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_toggle);
     column->addLayout(searchRow);
-    column->addWidget(new DividerLine(this, 16, appColors().borderSoft));
+    column->addWidget(new DividerLine(this, 16));
     column->addWidget(m_panel);
     new QVBoxLayout(m_panel);
 
@@ -130,10 +130,7 @@ bool FilterBar::hasFiltersPanel() const
     return !m_filters.isEmpty() || m_trailing || (m_clearFiltersEnabled && m_hasActiveFilters);
 }
 
-bool FilterBar::isMerged() const
-{
-    return m_expanded && hasFiltersPanel();
-}
+bool FilterBar::isMerged() const { return m_expanded && hasFiltersPanel(); }
 
 void FilterBar::setExpanded(bool expanded)
 {
@@ -195,8 +192,7 @@ void FilterBar::refreshLook()
     m_toggle->setBadgeColor(m_hasActiveFilters && !m_expanded ? appColors().gold500 : QColor());
     findChild<DividerLine*>()->setVisible(merged);
     m_panel->setVisible(merged);
-    layout()->setContentsMargins(merged ? QMargins(8 + kShadow, 4 + kShadow, kShadow, kShadow)
-                                        : QMargins(0, 0, 0, 0));
+    layout()->setContentsMargins(merged ? QMargins(8 + kShadow, 4 + kShadow, kShadow, kShadow) : QMargins(0, 0, 0, 0));
     if (merged)
         QCoreApplication::instance()->installEventFilter(this);
     else

@@ -2,8 +2,8 @@
 
 #include "core/theme/app_breakpoints.h"
 #include "core/widgets/foundation/flow_layout.h"
-#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
+#include "core/widgets/navigation/horizontal_drag_scroll_view.h"
 
 #include <QHBoxLayout>
 

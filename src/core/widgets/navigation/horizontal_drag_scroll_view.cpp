@@ -42,6 +42,8 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tab goes to the controls of the row, each scrolled into view; the row itself is no stop.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_frame->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(m_frame);
@@ -53,9 +55,9 @@ HorizontalDragScrollView::HorizontalDragScrollView(QWidget* parent)
 
     m_leftFade->setObjectName(QStringLiteral("horizontal-overflow-left"));
     m_rightFade->setObjectName(QStringLiteral("horizontal-overflow-right"));
-    for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade}) {
+    for (HorizontalEdgeFade* fade : { m_leftFade, m_rightFade }) {
         fade->hide();
-        fade->setColor(appColors().surface);
+        fade->setColor(&AppColorsExt::surface);
     }
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
 
@@ -96,13 +98,13 @@ void HorizontalDragScrollView::setReverse(bool reverse)
 void HorizontalDragScrollView::setFadeMask(bool fadeMask)
 {
     m_fadeMask = fadeMask;
-    m_leftFade->setObjectName(fadeMask ? QStringLiteral("horizontal-overflow-mask-left")
-                                       : QStringLiteral("horizontal-overflow-left"));
-    m_rightFade->setObjectName(fadeMask ? QStringLiteral("horizontal-overflow-mask-right")
-                                        : QStringLiteral("horizontal-overflow-right"));
+    m_leftFade->setObjectName(
+        fadeMask ? QStringLiteral("horizontal-overflow-mask-left") : QStringLiteral("horizontal-overflow-left"));
+    m_rightFade->setObjectName(
+        fadeMask ? QStringLiteral("horizontal-overflow-mask-right") : QStringLiteral("horizontal-overflow-right"));
     // The mask lets the page behind the row show through; the page background stands in for it.
-    for (HorizontalEdgeFade* fade : {m_leftFade, m_rightFade})
-        fade->setColor(fadeMask ? appColors().background : appColors().surface);
+    for (HorizontalEdgeFade* fade : { m_leftFade, m_rightFade })
+        fade->setColor(fadeMask ? &AppColorsExt::background : &AppColorsExt::surface);
 }
 
 void HorizontalDragScrollView::setEdgeMarksEnabled(bool enabled)
@@ -111,15 +113,9 @@ void HorizontalDragScrollView::setEdgeMarksEnabled(bool enabled)
     updateOverflow();
 }
 
-int HorizontalDragScrollView::offset() const
-{
-    return horizontalScrollBar()->value();
-}
+int HorizontalDragScrollView::offset() const { return horizontalScrollBar()->value(); }
 
-int HorizontalDragScrollView::maximumOffset() const
-{
-    return horizontalScrollBar()->maximum();
-}
+int HorizontalDragScrollView::maximumOffset() const { return horizontalScrollBar()->maximum(); }
 
 void HorizontalDragScrollView::scrollToOffset(int target, int durationMs)
 {
@@ -137,13 +133,10 @@ void HorizontalDragScrollView::scrollToOffset(int target, int durationMs)
 
 QSize HorizontalDragScrollView::sizeHint() const
 {
-    return {m_frame->sizeHint().width(), m_frame->sizeHint().height()};
+    return { m_frame->sizeHint().width(), m_frame->sizeHint().height() };
 }
 
-QSize HorizontalDragScrollView::minimumSizeHint() const
-{
-    return {0, m_frame->sizeHint().height()};
-}
+QSize HorizontalDragScrollView::minimumSizeHint() const { return { 0, m_frame->sizeHint().height() }; }
 
 void HorizontalDragScrollView::layoutContent()
 {

@@ -12,7 +12,7 @@ HorizontalEdgeFade::HorizontalEdgeFade(Qt::Edge edge, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void HorizontalEdgeFade::setColor(const QColor& color)
+void HorizontalEdgeFade::setColor(AppThemeColor color)
 {
     m_color = color;
     update();
@@ -29,10 +29,11 @@ void HorizontalEdgeFade::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const bool left = m_edge == Qt::LeftEdge;
     QLinearGradient gradient(left ? 0 : width(), 0, left ? width() : 0, 0);
-    QColor clear = m_color;
+    const QColor solid = appColors().*m_color;
+    QColor clear = solid;
     clear.setAlpha(0);
-    gradient.setColorAt(0, m_color);
-    gradient.setColorAt(m_solidFraction, m_color);
+    gradient.setColorAt(0, solid);
+    gradient.setColorAt(m_solidFraction, solid);
     gradient.setColorAt(1, clear);
     painter.fillRect(rect(), gradient);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QColor>
+#include "core/theme/app_colors.h"
+
 #include <QWidget>
 
 namespace oravela {
 
 // A strip over one edge of a scroller that fades from a solid colour at the outer edge to transparent
 // inside; it never takes the mouse. `solidFraction` keeps the colour opaque up to that part of the width.
+// The colour is one of the theme's, read when painting.
 class HorizontalEdgeFade : public QWidget
 {
     Q_OBJECT
@@ -14,7 +16,7 @@ class HorizontalEdgeFade : public QWidget
 public:
     HorizontalEdgeFade(Qt::Edge edge, QWidget* parent);
 
-    void setColor(const QColor& color);
+    void setColor(AppThemeColor color);
     void setSolidFraction(double fraction);
 
 protected:
@@ -22,7 +24,7 @@ protected:
 
 private:
     Qt::Edge m_edge;
-    QColor m_color;
+    AppThemeColor m_color = &AppColorsExt::surface;
     double m_solidFraction = 0.0;
 };
 

@@ -1,8 +1,6 @@
 #include "core/widgets/navigation/period_filter.h"
 
-#include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
-#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 
 namespace oravela {
@@ -17,14 +15,11 @@ QList<AppSelectOption> presetOptions()
     return options;
 }
 
-ClinicClock* scopeClock() { return ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr; }
-
 } // namespace
 
-PeriodFilter::PeriodFilter(const PeriodSelection& value, ClinicClock* clock, QWidget* parent)
+PeriodFilter::PeriodFilter(const PeriodSelection& value, QWidget* parent)
     : AppChipSelect(QStringLiteral("Período"), parent)
     , m_preset(value.preset)
-    , m_clock(clock ? clock : scopeClock())
 {
     setObjectName(QStringLiteral("periodFilter"));
     setLabelWhenEmpty(false);
@@ -36,8 +31,6 @@ PeriodFilter::PeriodFilter(const PeriodSelection& value, ClinicClock* clock, QWi
     connect(this, &AppChipSelect::valueChanged, this, &PeriodFilter::onPresetChanged);
 }
 
-QDate PeriodFilter::today() const { return m_clock ? m_clock->today() : QDate::currentDate(); }
-
 void PeriodFilter::onPresetChanged(const QVariant& key)
 {
     if (key.isNull())
@@ -45,7 +38,7 @@ void PeriodFilter::onPresetChanged(const QVariant& key)
     const QString preset = key.toString();
     if (preset != u"custom") {
         m_preset = preset;
-        Q_EMIT selectionChanged(resolve(preset, today()));
+        Q_EMIT selectionChanged(resolve(preset, QDate::currentDate()));
         return;
     }
     // The chip keeps the previous preset until a range is confirmed.

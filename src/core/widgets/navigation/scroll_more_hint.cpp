@@ -1,6 +1,8 @@
 #include "core/widgets/navigation/scroll_more_hint.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QAbstractButton>
@@ -18,8 +20,11 @@ namespace {
 
 constexpr int kFadeAbove = 24;
 constexpr int kBelow = 4;
+constexpr int kPadding = 12;
+constexpr int kArrow = 16;
 
-// The transparent "Mais itens ↓" button.
+// The transparent "Mais itens ↓" button. In a list narrower than it (the rail's "Mais") it gives up its side
+// padding and keeps its label centred.
 class MoreButton : public QAbstractButton
 {
 public:
@@ -34,12 +39,14 @@ public:
         small.setPixelSize(12);
         small.setWeight(QFont::DemiBold);
         setFont(small);
-        setFixedSize(sizeHint());
+        resize(sizeHint());
+        setFocusPolicy(Qt::TabFocus);
+        new EnterKeyClick(this);
     }
 
     QSize sizeHint() const override
     {
-        return {12 + fontMetrics().horizontalAdvance(text()) + 2 + 16 + 12, 2 + std::max(16, fontMetrics().height()) + 2};
+        return { kPadding + contentWidth() + kPadding, 2 + std::max(kArrow, fontMetrics().height()) + 2 };
     }
 
 protected:
@@ -52,18 +59,23 @@ protected:
             painter.setBrush(withOpacity(m_color, isDown() ? 0.2 : 0.1));
             painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
+        paintFocusRing(painter, *this, QRectF(rect()), 6, m_color);
         painter.setPen(m_color);
         const int textWidth = fontMetrics().horizontalAdvance(text());
-        painter.drawText(QRect(12, 0, textWidth, height()), Qt::AlignVCenter, text());
-        painter.drawPixmap(QRect(12 + textWidth + 2, (height() - 16) / 2, 16, 16),
-                           appIconPixmap(AppIconKind::expandMore, m_color, 16));
+        const int x = std::max(0, (width() - contentWidth()) / 2);
+        painter.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter, text());
+        painter.drawPixmap(QRect(x + textWidth + 2, (height() - kArrow) / 2, kArrow, kArrow),
+            appIconPixmap(AppIconKind::expandMore, m_color, kArrow));
     }
 
 private:
+    int contentWidth() const { return fontMetrics().horizontalAdvance(text()) + 2 + kArrow; }
+
     QColor m_color;
 };
 
-// The band over the list's bottom: a fade into the background with the button.
+// The band over the list's bottom: a fade into the background, solid behind the button so that the entry
+// passing under it does not show through the label.
 class HintBand : public QWidget
 {
 public:
@@ -79,6 +91,7 @@ protected:
         QPainter painter(this);
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0, withOpacity(m_fade, 0));
+        gradient.setColorAt(std::min(1.0, double(kFadeAbove) / std::max(1, height())), m_fade);
         gradient.setColorAt(1, m_fade);
         painter.fillRect(rect(), gradient);
     }
@@ -90,7 +103,7 @@ private:
 } // namespace
 
 ScrollMoreHint::ScrollMoreHint(QAbstractScrollArea* area, const QString& label, const QColor& fadeColor,
-                               const QColor& foregroundColor, QWidget* parent)
+    const QColor& foregroundColor, QWidget* parent)
     : QWidget(parent)
     , m_area(area)
     , m_band(new HintBand(fadeColor, this))
@@ -110,10 +123,7 @@ ScrollMoreHint::ScrollMoreHint(QAbstractScrollArea* area, const QString& label, 
     refresh();
 }
 
-bool ScrollMoreHint::isHintShown() const
-{
-    return !m_band->isHidden();
-}
+bool ScrollMoreHint::isHintShown() const { return !m_band->isHidden(); }
 
 void ScrollMoreHint::refresh()
 {
@@ -126,6 +136,7 @@ void ScrollMoreHint::refresh()
 
 void ScrollMoreHint::place()
 {
+    m_button->resize(std::min(m_button->sizeHint().width(), width()), m_button->sizeHint().height());
     const int height = kFadeAbove + m_button->height() + kBelow;
     m_band->setGeometry(0, this->height() - height, width(), height);
     m_button->move((width() - m_button->width()) / 2, kFadeAbove);
@@ -135,8 +146,8 @@ void ScrollMoreHint::place()
 void ScrollMoreHint::scrollDown()
 {
     QScrollBar* bar = m_area->verticalScrollBar();
-    const int target = std::clamp(bar->value() + int(0.8 * m_area->viewport()->height()), bar->minimum(),
-                                  bar->maximum());
+    const int target
+        = std::clamp(bar->value() + int(0.8 * m_area->viewport()->height()), bar->minimum(), bar->maximum());
     m_animation->stop();
     m_animation->setStartValue(bar->value());
     m_animation->setEndValue(target);

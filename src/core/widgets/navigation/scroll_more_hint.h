@@ -18,7 +18,7 @@ class ScrollMoreHint : public QWidget
 public:
     // `area` is the scrolling content (ownership taken); `fadeColor` the background behind it.
     ScrollMoreHint(QAbstractScrollArea* area, const QString& label, const QColor& fadeColor,
-                   const QColor& foregroundColor, QWidget* parent = nullptr);
+        const QColor& foregroundColor, QWidget* parent = nullptr);
 
     bool isHintShown() const;
     QAbstractButton* hintButton() const { return m_button; }

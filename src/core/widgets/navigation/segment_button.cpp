@@ -8,13 +8,10 @@
 namespace oravela {
 
 namespace {
-constexpr int kIcon = 16;
+constexpr int kSegmentIcon = 16;
 }
 
-QColor segmentHighlightColor(bool dark)
-{
-    return dark ? QColor::fromRgba(0xFFB8884D) : appColors().surface;
-}
+QColor segmentHighlightColor(bool dark) { return dark ? QColor::fromRgba(0xFFB8884D) : appColors().surface; }
 
 SegmentButton::SegmentButton(const QString& label, std::optional<AppIconKind> icon, bool dark, QWidget* parent)
     : QAbstractButton(parent)
@@ -50,8 +47,9 @@ void SegmentButton::setInteractive(bool interactive)
 
 QSize SegmentButton::sizeHint() const
 {
-    const int icon = m_icon ? kIcon + 6 : 0;
-    return {16 + icon + fontMetrics().horizontalAdvance(text()) + 16, 8 + std::max(kIcon, fontMetrics().height()) + 8};
+    const int icon = m_icon ? kSegmentIcon + 6 : 0;
+    return { 16 + icon + fontMetrics().horizontalAdvance(text()) + 16,
+        8 + std::max(kSegmentIcon, fontMetrics().height()) + 8 };
 }
 
 void SegmentButton::paintEvent(QPaintEvent*)
@@ -74,8 +72,9 @@ void SegmentButton::paintEvent(QPaintEvent*)
                                    : (m_dark ? withOpacity(Qt::white, 0.7) : colors.inkMuted);
     int x = 16;
     if (m_icon) {
-        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
-        x += kIcon + 6;
+        painter.drawPixmap(QRect(x, (height() - kSegmentIcon) / 2, kSegmentIcon, kSegmentIcon),
+            appIconPixmap(*m_icon, foreground, kSegmentIcon));
+        x += kSegmentIcon + 6;
     }
     painter.setPen(foreground);
     painter.drawText(QRect(x, 0, width() - x - 16, height()), Qt::AlignVCenter | Qt::AlignLeft, text());

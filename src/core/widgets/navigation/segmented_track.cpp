@@ -24,11 +24,11 @@ SegmentedTrack::SegmentedTrack(bool dark, QWidget* parent)
     });
 }
 
-void SegmentedTrack::setHighlight(const QRect& rect)
+void SegmentedTrack::setHighlight(const QRect& rect, bool slide)
 {
     if (rect == m_target)
         return;
-    const bool slide = !m_target.isEmpty() && !rect.isEmpty();
+    slide = slide && !m_target.isEmpty() && !rect.isEmpty();
     m_target = rect;
     m_animation->stop();
     if (!slide) {

@@ -16,8 +16,9 @@ class SegmentedTrack : public QWidget
 public:
     SegmentedTrack(bool dark, QWidget* parent = nullptr);
 
-    // Moves the highlight to `rect` (animated when one was already shown); an empty rect removes it.
-    void setHighlight(const QRect& rect);
+    // Moves the highlight to `rect` (sliding when one was already shown and `slide` is set); an empty rect
+    // removes it.
+    void setHighlight(const QRect& rect, bool slide = true);
     QRect highlight() const { return m_target; }
 
 protected:

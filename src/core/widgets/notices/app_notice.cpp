@@ -12,10 +12,10 @@ void AppNotice::show(QWidget* context, const QString& message, AppNoticeType typ
         showOnOverlay(overlay, message, type, options);
 }
 
-void AppNotice::error(QWidget* context, const QString& message, const QString& actionLabel,
-                      std::function<void()> onAction)
+void AppNotice::error(
+    QWidget* context, const QString& message, const QString& actionLabel, std::function<void()> onAction)
 {
-    show(context, message, AppNoticeType::error, {.actionLabel = actionLabel, .onAction = std::move(onAction)});
+    show(context, message, AppNoticeType::error, { .actionLabel = actionLabel, .onAction = std::move(onAction) });
 }
 
 void AppNotice::success(QWidget* context, const QString& message, const AppNoticeOptions& options)
@@ -28,13 +28,10 @@ void AppNotice::warning(QWidget* context, const QString& message, const AppNotic
     show(context, message, AppNoticeType::warning, options);
 }
 
-void AppNotice::info(QWidget* context, const QString& message)
-{
-    show(context, message, AppNoticeType::info);
-}
+void AppNotice::info(QWidget* context, const QString& message) { show(context, message, AppNoticeType::info); }
 
-void AppNotice::showOnOverlay(AppOverlay* overlay, const QString& message, AppNoticeType type,
-                              const AppNoticeOptions& options)
+void AppNotice::showOnOverlay(
+    AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options)
 {
     if (!overlay)
         return;

@@ -34,16 +34,16 @@ public:
     AppNotice() = delete;
 
     static void show(QWidget* context, const QString& message, AppNoticeType type = AppNoticeType::info,
-                     const AppNoticeOptions& options = {});
-    static void error(QWidget* context, const QString& message, const QString& actionLabel = {},
-                      std::function<void()> onAction = {});
+        const AppNoticeOptions& options = {});
+    static void error(
+        QWidget* context, const QString& message, const QString& actionLabel = {}, std::function<void()> onAction = {});
     static void success(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
     static void warning(QWidget* context, const QString& message, const AppNoticeOptions& options = {});
     static void info(QWidget* context, const QString& message);
 
     // For code that holds the root overlay but no widget inside it.
-    static void showOnOverlay(AppOverlay* overlay, const QString& message, AppNoticeType type,
-                              const AppNoticeOptions& options = {});
+    static void showOnOverlay(
+        AppOverlay* overlay, const QString& message, AppNoticeType type, const AppNoticeOptions& options = {});
     static void errorOnOverlay(AppOverlay* overlay, const QString& message);
 };
 

@@ -21,10 +21,7 @@ constexpr int iconSize = 20;
 constexpr int closeIconSize = 16;
 constexpr int touchSize = 40;
 
-void drawCircleGlyph(QPainter& painter, const QRectF& box)
-{
-    painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5));
-}
+void drawCircleGlyph(QPainter& painter, const QRectF& box) { painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5)); }
 
 void drawExclamation(QPainter& painter, const QRectF& box, double top, double bottom)
 {
@@ -182,15 +179,9 @@ QPixmap AppNoticeCard::glyph(AppNoticeType type, int size)
     });
 }
 
-void AppNoticeCard::animateIn()
-{
-    animateTo(1.0);
-}
+void AppNoticeCard::animateIn() { animateTo(1.0); }
 
-void AppNoticeCard::animateOut()
-{
-    animateTo(0.0);
-}
+void AppNoticeCard::animateOut() { animateTo(0.0); }
 
 void AppNoticeCard::animateTo(double target)
 {
@@ -202,7 +193,7 @@ void AppNoticeCard::animateTo(double target)
     animation->setStartValue(m_progress);
     animation->setEndValue(target);
     connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setProgress(value.toDouble()); });
+        [this](const QVariant& value) { setProgress(value.toDouble()); });
     m_animation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -216,10 +207,7 @@ void AppNoticeCard::setProgress(double progress)
     Q_EMIT progressChanged();
 }
 
-int AppNoticeCard::frameHeightForWidth(int width) const
-{
-    return heightForWidth(width) - 2 * shadowMargin;
-}
+int AppNoticeCard::frameHeightForWidth(int width) const { return heightForWidth(width) - 2 * shadowMargin; }
 
 void AppNoticeCard::paintEvent(QPaintEvent* event)
 {

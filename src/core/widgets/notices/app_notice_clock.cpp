@@ -6,8 +6,8 @@
 
 namespace oravela {
 
-const Provider<AppNoticeClock> appNoticeClockProvider{
-    "appNoticeClockProvider", [](ProviderScope&) { return std::make_unique<AppNoticeClock>(); }};
+const Provider<AppNoticeClock> appNoticeClockProvider { "appNoticeClockProvider",
+    [](ProviderScope&) { return std::make_unique<AppNoticeClock>(); } };
 
 void AppNoticeClock::singleShot(std::chrono::milliseconds delay, QObject* owner, std::function<void()> callback)
 {

@@ -14,7 +14,7 @@ namespace oravela {
 namespace {
 
 constexpr int edgeMargin = 16;
-constexpr int spacing = 8;
+constexpr int noticeSpacing = 8;
 constexpr int maxCardWidth = 460;
 constexpr double hiddenShift = 0.35;
 
@@ -63,14 +63,14 @@ std::chrono::milliseconds AppNoticeHost::defaultDuration(AppNoticeType type)
 int AppNoticeHost::add(const QString& message, AppNoticeType type, const AppNoticeOptions& options)
 {
     const int id = m_nextId++;
-    Notice notice{id, message, type, options.duration.value_or(defaultDuration(type)), options.actionLabel,
-                  options.onAction, true};
+    Notice notice { id, message, type, options.duration.value_or(defaultDuration(type)), options.actionLabel,
+        options.onAction, true };
 
     auto* card = new AppNoticeCard(type, message, options.actionLabel, this);
     connect(card, &AppNoticeCard::closeClicked, this, [this, id] { dismiss(id); });
     connect(card, &AppNoticeCard::actionClicked, this, [this, id] { runAction(id); });
     connect(card, &AppNoticeCard::progressChanged, this, &AppNoticeHost::place);
-    m_entries.push_back({std::move(notice), card});
+    m_entries.push_back({ std::move(notice), card });
 
     // The fifth notice pushes the oldest out at once, without its exit animation.
     if (m_entries.size() > std::size_t(maxNotices)) {
@@ -111,8 +111,8 @@ void AppNoticeHost::runAction(int id)
 
 void AppNoticeHost::remove(int id)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [id](const Entry& entry) { return entry.notice.id == id; });
+    const auto it
+        = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.notice.id == id; });
     if (it == m_entries.end())
         return;
     discard(it->card);
@@ -122,8 +122,8 @@ void AppNoticeHost::remove(int id)
 
 AppNoticeHost::Entry* AppNoticeHost::find(int id)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                 [id](const Entry& entry) { return entry.notice.id == id; });
+    const auto it
+        = std::find_if(m_entries.begin(), m_entries.end(), [id](const Entry& entry) { return entry.notice.id == id; });
     return it == m_entries.end() ? nullptr : &*it;
 }
 
@@ -156,9 +156,9 @@ void AppNoticeHost::place()
         const int frameHeight = entry.card->frameHeightForWidth(width);
         const int shift = int(hiddenShift * frameHeight * (1.0 - entry.card->progress()));
         entry.card->setGeometry(0, cursor - margin - shift, width, frameHeight + 2 * margin);
-        cursor += frameHeight + spacing;
+        cursor += frameHeight + noticeSpacing;
     }
-    const int height = m_entries.empty() ? 0 : cursor - spacing + margin;
+    const int height = m_entries.empty() ? 0 : cursor - noticeSpacing + margin;
     setGeometry((m_overlay.width() - width) / 2, edgeMargin - margin, width, height);
 }
 

@@ -23,14 +23,14 @@ class AppNoticeHost : public QWidget
 
 public:
     static constexpr int maxNotices = 4;
-    static constexpr std::chrono::milliseconds removalDelay{280};
+    static constexpr std::chrono::milliseconds removalDelay { 280 };
 
     struct Notice
     {
         int id = 0;
         QString message;
         AppNoticeType type = AppNoticeType::info;
-        std::chrono::milliseconds duration{0};
+        std::chrono::milliseconds duration { 0 };
         QString actionLabel;
         std::function<void()> onAction;
         bool visible = true;

@@ -19,21 +19,18 @@ BoundedPageWidth::BoundedPageWidth(QWidget* child, int fallbackWidth, QWidget* p
     watchViewport();
 }
 
-int BoundedPageWidth::boundedWidth() const
-{
-    return m_viewport ? m_viewport->width() : m_fallbackWidth;
-}
+int BoundedPageWidth::boundedWidth() const { return m_viewport ? m_viewport->width() : m_fallbackWidth; }
 
 QSize BoundedPageWidth::sizeHint() const
 {
     const int height = m_child ? m_child->sizeHint().height() : 0;
-    return {boundedWidth(), height};
+    return { boundedWidth(), height };
 }
 
 QSize BoundedPageWidth::minimumSizeHint() const
 {
     const int height = m_child ? m_child->minimumSizeHint().height() : 0;
-    return {boundedWidth(), height};
+    return { boundedWidth(), height };
 }
 
 bool BoundedPageWidth::event(QEvent* event)

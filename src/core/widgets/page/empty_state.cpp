@@ -59,15 +59,9 @@ void EmptyState::setIcon(AppIconKind icon)
     paintIcon();
 }
 
-QString EmptyState::title() const
-{
-    return m_title->text();
-}
+QString EmptyState::title() const { return m_title->text(); }
 
-QString EmptyState::message() const
-{
-    return m_message->text();
-}
+QString EmptyState::message() const { return m_message->text(); }
 
 void EmptyState::changeEvent(QEvent* event)
 {

@@ -20,7 +20,7 @@ class EmptyState : public QWidget
 
 public:
     explicit EmptyState(const QString& title, const QString& message = {},
-                        PageStateIconKind icon = PageStateIconKind::inbox, QWidget* parent = nullptr);
+        PageStateIconKind icon = PageStateIconKind::inbox, QWidget* parent = nullptr);
 
     // Shown under the message (ownership taken).
     void setAction(QWidget* action);

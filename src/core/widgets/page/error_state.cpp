@@ -29,15 +29,9 @@ ErrorState::ErrorState(const QString& message, QWidget* parent)
     paintIcons();
 }
 
-void ErrorState::setMessage(const QString& message)
-{
-    m_message->setText(message);
-}
+void ErrorState::setMessage(const QString& message) { m_message->setText(message); }
 
-QString ErrorState::message() const
-{
-    return m_message->text();
-}
+QString ErrorState::message() const { return m_message->text(); }
 
 void ErrorState::changeEvent(QEvent* event)
 {

@@ -2,7 +2,6 @@
 
 #include "core/widgets/foundation/single_child_layout.h"
 
-
 namespace oravela {
 
 KeepAliveTab::KeepAliveTab(QWidget* child, QWidget* parent)

@@ -22,7 +22,7 @@ constexpr int defaultRows = 6;
 AppSurfaceCard* skeletonSurface(QWidget* parent, int padding, QBoxLayout* layout, int spacing)
 {
     auto* card = new AppSurfaceCard(parent);
-    card->setPadding({padding, padding, padding, padding});
+    card->setPadding({ padding, padding, padding, padding });
     auto* content = new QWidget;
     content->setLayout(layout);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,12 +35,12 @@ AppSurfaceCard* skeletonRow(QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     AppSurfaceCard* card = skeletonSurface(parent, 16, row, 16);
-    row->addWidget(new PageShimmer(PageShimmer::Shape::circle, {44, 44}));
+    row->addWidget(new PageShimmer(PageShimmer::Shape::circle, { 44, 44 }));
     auto* bars = new QVBoxLayout;
     bars->setSpacing(8);
     bars->addStretch();
-    bars->addWidget(new PageShimmer(PageShimmer::Shape::bar, {160, 14}));
-    bars->addWidget(new PageShimmer(PageShimmer::Shape::bar, {220, 12}));
+    bars->addWidget(new PageShimmer(PageShimmer::Shape::bar, { 160, 14 }));
+    bars->addWidget(new PageShimmer(PageShimmer::Shape::bar, { 220, 12 }));
     bars->addStretch();
     row->addLayout(bars);
     row->addStretch(1);
@@ -51,8 +51,8 @@ AppSurfaceCard* skeletonCard(QWidget* parent)
 {
     auto* column = new QVBoxLayout;
     AppSurfaceCard* card = skeletonSurface(parent, 20, column, 24);
-    column->addWidget(new PageShimmer(PageShimmer::Shape::bar, {100, 12}));
-    column->addWidget(new PageShimmer(PageShimmer::Shape::bar, {80, 28}));
+    column->addWidget(new PageShimmer(PageShimmer::Shape::bar, { 100, 12 }));
+    column->addWidget(new PageShimmer(PageShimmer::Shape::bar, { 80, 28 }));
     return card;
 }
 
@@ -117,10 +117,7 @@ LoadingState* LoadingState::cards(int cards, QWidget* parent)
     return new LoadingState(Variant::cards, cards, false, parent);
 }
 
-LoadingState* LoadingState::spinner(QWidget* parent)
-{
-    return new LoadingState(Variant::spinner, 0, false, parent);
-}
+LoadingState* LoadingState::spinner(QWidget* parent) { return new LoadingState(Variant::spinner, 0, false, parent); }
 
 int LoadingState::cardWidthFor(int availableWidth)
 {

@@ -3,9 +3,9 @@
 #include "core/state/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_top_shadow.h"
 
@@ -128,10 +128,7 @@ void PageBody::setScrollable(bool scrollable)
     rebuild();
 }
 
-void PageBody::setOnRefresh(RefreshCallback onRefresh)
-{
-    m_onRefresh = std::move(onRefresh);
-}
+void PageBody::setOnRefresh(RefreshCallback onRefresh) { m_onRefresh = std::move(onRefresh); }
 
 void PageBody::setContentPadding(const QMargins& padding)
 {
@@ -166,20 +163,11 @@ void PageBody::refresh()
     whileAlive(this, m_onRefresh(), done, [done](const std::exception_ptr&) { done(); });
 }
 
-QWidget* PageBody::currentWidget() const
-{
-    return m_shown;
-}
+QWidget* PageBody::currentWidget() const { return m_shown; }
 
-QAbstractScrollArea* PageBody::outerScrollArea() const
-{
-    return m_watched;
-}
+QAbstractScrollArea* PageBody::outerScrollArea() const { return m_watched; }
 
-double PageBody::topShadowOpacity() const
-{
-    return m_shadow->opacity();
-}
+double PageBody::topShadowOpacity() const { return m_shadow->opacity(); }
 
 // Shows the part of the current status, wrapped in a scroll area where the body scrolls.
 void PageBody::rebuild()
@@ -187,8 +175,8 @@ void PageBody::rebuild()
     QWidget* previous = m_shown;
     while (QLayoutItem* item = m_stack->takeAt(0))
         delete item;
-    for (QWidget* part : {m_content.data(), m_loading.data(), static_cast<QWidget*>(m_empty),
-                          static_cast<QWidget*>(m_error)})
+    for (QWidget* part :
+        { m_content.data(), m_loading.data(), static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_error) })
         keep(part, this);
     if (previous && previous != m_content && previous != m_loading && previous != m_empty && previous != m_error)
         delete previous;

@@ -5,7 +5,6 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
-
 #include <qcoro/qcorotask.h>
 
 #include <functional>

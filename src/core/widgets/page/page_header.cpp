@@ -33,8 +33,7 @@ void adopt(QLayout* layout, QWidget* part, Qt::Alignment alignment = {})
         part->show();
 }
 
-template <typename Layout>
-Layout* bare(Layout* layout, int spacing)
+template <typename Layout> Layout* bare(Layout* layout, int spacing)
 {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
@@ -49,15 +48,9 @@ QFont headlineSmall(const QFont& base)
     return font;
 }
 
-bool isIconButton(const QWidget* action)
-{
-    return qobject_cast<const AppIconButton*>(action) != nullptr;
-}
+bool isIconButton(const QWidget* action) { return qobject_cast<const AppIconButton*>(action) != nullptr; }
 
-bool isFlexible(const QWidget* widget)
-{
-    return widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
-}
+bool isFlexible(const QWidget* widget) { return widget->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag; }
 
 } // namespace
 
@@ -107,25 +100,13 @@ void PageHeader::setCompactTitleLines(int lines)
     rebuild();
 }
 
-void PageHeader::setAbove(QWidget* above)
-{
-    replace(m_above, above);
-}
+void PageHeader::setAbove(QWidget* above) { replace(m_above, above); }
 
-void PageHeader::setMiddle(QWidget* middle)
-{
-    replace(m_middle, middle);
-}
+void PageHeader::setMiddle(QWidget* middle) { replace(m_middle, middle); }
 
-void PageHeader::setLeading(QWidget* leading)
-{
-    replace(m_leading, leading);
-}
+void PageHeader::setLeading(QWidget* leading) { replace(m_leading, leading); }
 
-void PageHeader::setTrailing(QWidget* trailing)
-{
-    replace(m_trailing, trailing);
-}
+void PageHeader::setTrailing(QWidget* trailing) { replace(m_trailing, trailing); }
 
 void PageHeader::replace(QPointer<QWidget>& slot, QWidget* part)
 {
@@ -173,10 +154,7 @@ void PageHeader::setWideFrom(int width)
     rebuild();
 }
 
-bool PageHeader::isWide() const
-{
-    return width() >= m_wideFrom;
-}
+bool PageHeader::isWide() const { return width() >= m_wideFrom; }
 
 QList<QWidget*> PageHeader::stripActions() const
 {
@@ -226,16 +204,13 @@ void PageHeader::changeEvent(QEvent* event)
         applyColors();
 }
 
-void PageHeader::applyColors()
-{
-    m_subtitleLabel->setColor(appColors().inkMuted);
-}
+void PageHeader::applyColors() { m_subtitleLabel->setColor(appColors().inkMuted); }
 
 // Takes every part back from the containers of the previous arrangement, then drops the containers.
 void PageHeader::releaseParts()
 {
-    QList<QWidget*> parts{m_titleLabel, m_subtitleLabel};
-    for (QWidget* part : {m_above.data(), m_middle.data(), m_leading.data(), m_trailing.data()}) {
+    QList<QWidget*> parts { m_titleLabel, m_subtitleLabel };
+    for (QWidget* part : { m_above.data(), m_middle.data(), m_leading.data(), m_trailing.data() }) {
         if (part)
             parts.append(part);
     }
@@ -369,8 +344,7 @@ void PageHeader::buildCompact()
 {
     const QList<QWidget*> all = actions();
     const bool allIcons = std::all_of(all.begin(), all.end(), isIconButton);
-    const bool inlineActions =
-        !all.isEmpty() && (m_inlineCompactActions || (!m_middle && all.size() <= 2 && allIcons));
+    const bool inlineActions = !all.isEmpty() && (m_inlineCompactActions || (!m_middle && all.size() <= 2 && allIcons));
     auto* column = bare(new QVBoxLayout(m_frame), 8);
     if (inlineActions) {
         auto* row = bare(new QHBoxLayout, 8);

@@ -1,7 +1,6 @@
 #include "core/widgets/page/page_horizontal_bleed.h"
 
 #include "core/widgets/foundation/single_child_layout.h"
-
 #include "core/widgets/page/page_gutter_scope.h"
 
 #include <QEvent>
@@ -22,27 +21,21 @@ PageHorizontalBleed::PageHorizontalBleed(QWidget* child, QWidget* parent)
     setSizePolicy(child ? child->sizePolicy() : sizePolicy());
 }
 
-int PageHorizontalBleed::gutter() const
-{
-    return std::max(0, PageGutterScope::maybeOf(this).value_or(0));
-}
+int PageHorizontalBleed::gutter() const { return std::max(0, PageGutterScope::maybeOf(this).value_or(0)); }
 
 QSize PageHorizontalBleed::sizeHint() const
 {
     const QSize hint = m_child ? m_child->sizeHint() : QSize(0, 0);
-    return {std::max(0, hint.width() - 2 * gutter()), hint.height()};
+    return { std::max(0, hint.width() - 2 * gutter()), hint.height() };
 }
 
 QSize PageHorizontalBleed::minimumSizeHint() const
 {
     const QSize hint = m_child ? m_child->minimumSizeHint() : QSize(0, 0);
-    return {std::max(0, hint.width() - 2 * gutter()), hint.height()};
+    return { std::max(0, hint.width() - 2 * gutter()), hint.height() };
 }
 
-bool PageHorizontalBleed::hasHeightForWidth() const
-{
-    return m_child && m_child->hasHeightForWidth();
-}
+bool PageHorizontalBleed::hasHeightForWidth() const { return m_child && m_child->hasHeightForWidth(); }
 
 int PageHorizontalBleed::heightForWidth(int width) const
 {

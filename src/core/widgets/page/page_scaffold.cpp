@@ -12,7 +12,7 @@ namespace oravela {
 
 namespace {
 
-constexpr int animationMs = 150;
+constexpr int fadeMs = 150;
 
 QWidget* makeBox(QWidget* parent, const char* name)
 {
@@ -35,14 +35,13 @@ QWidget* makeGap(QWidget* parent)
 QVariantAnimation* makeAnimation(QObject* parent)
 {
     auto* animation = new QVariantAnimation(parent);
-    animation->setDuration(animationMs);
+    animation->setDuration(fadeMs);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     return animation;
 }
 
 // Moves a value to `to`, over the animation or at once; `apply` sets it.
-template <typename Apply>
-void animateTo(QVariantAnimation* animation, int from, int to, bool animate, Apply apply)
+template <typename Apply> void animateTo(QVariantAnimation* animation, int from, int to, bool animate, Apply apply)
 {
     animation->stop();
     if (!animate || from == to) {
@@ -76,9 +75,9 @@ PageScaffold::PageScaffold(QWidget* parent)
     m_layout->addWidget(m_bodyGapBox);
     m_layout->addWidget(m_body, 1);
     connect(m_topAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setTopPadding(value.toInt()); });
+        [this](const QVariant& value) { setTopPadding(value.toInt()); });
     connect(m_gapAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setGapHeight(value.toInt()); });
+        [this](const QVariant& value) { setGapHeight(value.toInt()); });
     connect(m_body, &PageBody::retryRequested, this, &PageScaffold::retryRequested);
     connect(m_body, &PageBody::scrolledChanged, this, &PageScaffold::onScrolledChanged);
     applyLayout(false);
@@ -86,15 +85,9 @@ PageScaffold::PageScaffold(QWidget* parent)
 
 PageScaffold::~PageScaffold() = default;
 
-void PageScaffold::setHeader(QWidget* header)
-{
-    replacePart(m_header, header, m_headerBox);
-}
+void PageScaffold::setHeader(QWidget* header) { replacePart(m_header, header, m_headerBox); }
 
-void PageScaffold::setToolbar(QWidget* toolbar)
-{
-    replacePart(m_toolbar, toolbar, m_toolbarBox);
-}
+void PageScaffold::setToolbar(QWidget* toolbar) { replacePart(m_toolbar, toolbar, m_toolbarBox); }
 
 void PageScaffold::replacePart(QPointer<QWidget>& slot, QWidget* part, QWidget* box)
 {
@@ -107,20 +100,11 @@ void PageScaffold::replacePart(QPointer<QWidget>& slot, QWidget* part, QWidget* 
     applyLayout(false);
 }
 
-void PageScaffold::setContent(QWidget* content)
-{
-    m_body->setContent(content);
-}
+void PageScaffold::setContent(QWidget* content) { m_body->setContent(content); }
 
-void PageScaffold::setLoading(QWidget* loading)
-{
-    m_body->setLoading(loading);
-}
+void PageScaffold::setLoading(QWidget* loading) { m_body->setLoading(loading); }
 
-void PageScaffold::setEmptyState(EmptyState* empty)
-{
-    m_body->setEmptyState(empty);
-}
+void PageScaffold::setEmptyState(EmptyState* empty) { m_body->setEmptyState(empty); }
 
 // A new status starts at the top: the tightened paddings go back at once, without animation.
 void PageScaffold::setStatus(PageStatus status)
@@ -135,25 +119,16 @@ void PageScaffold::setStatus(PageStatus status)
     m_body->setStatus(status);
 }
 
-PageStatus PageScaffold::status() const
-{
-    return m_body->status();
-}
+PageStatus PageScaffold::status() const { return m_body->status(); }
 
-void PageScaffold::setErrorMessage(const QString& message)
-{
-    m_body->setErrorMessage(message);
-}
+void PageScaffold::setErrorMessage(const QString& message) { m_body->setErrorMessage(message); }
 
 void PageScaffold::setOnRefresh(std::function<QCoro::Task<>()> onRefresh)
 {
     m_body->setOnRefresh(std::move(onRefresh));
 }
 
-void PageScaffold::setScrollable(bool scrollable)
-{
-    m_body->setScrollable(scrollable);
-}
+void PageScaffold::setScrollable(bool scrollable) { m_body->setScrollable(scrollable); }
 
 void PageScaffold::setPadding(std::optional<QMargins> padding)
 {
@@ -167,10 +142,7 @@ void PageScaffold::setBodyGap(int gap)
     applyLayout(false);
 }
 
-QMargins PageScaffold::basePadding() const
-{
-    return m_padding.value_or(paddingForWidth(width()));
-}
+QMargins PageScaffold::basePadding() const { return m_padding.value_or(paddingForWidth(width())); }
 
 int PageScaffold::targetTopPadding() const
 {
@@ -187,18 +159,15 @@ int PageScaffold::targetToolbarGap() const
     return m_scrolled ? 8 : 16;
 }
 
-int PageScaffold::targetBodyGap() const
-{
-    return m_scrolled ? 4 : m_bodyGap;
-}
+int PageScaffold::targetBodyGap() const { return m_scrolled ? 4 : m_bodyGap; }
 
 QMargins PageScaffold::paddingForWidth(int width)
 {
     if (width < AppBreakpoints::compactBelow)
-        return {8, 12, 8, 12};
+        return { 8, 12, 8, 12 };
     if (width >= AppBreakpoints::wideFrom)
-        return {24, 24, 24, 24};
-    return {16, 16, 16, 16};
+        return { 24, 24, 24, 24 };
+    return { 16, 16, 16, 16 };
 }
 
 QMargins PageScaffold::paddingOf(const QWidget* context, std::optional<int> width)
@@ -206,10 +175,7 @@ QMargins PageScaffold::paddingOf(const QWidget* context, std::optional<int> widt
     return paddingForWidth(width.value_or(AppBreakpoints::screenWidth(context)));
 }
 
-int PageScaffold::horizontalGutter(const QWidget* context)
-{
-    return paddingOf(context).left();
-}
+int PageScaffold::horizontalGutter(const QWidget* context) { return paddingOf(context).left(); }
 
 void PageScaffold::resizeEvent(QResizeEvent* event)
 {
@@ -232,7 +198,7 @@ void PageScaffold::applyLayout(bool animate)
     m_headerBox->layout()->setContentsMargins(padding.left(), 0, padding.right(), 0);
     m_toolbarBox->layout()->setContentsMargins(padding.left(), 0, padding.right(), 0);
     m_toolbarGap->setFixedHeight(targetToolbarGap());
-    m_body->setContentPadding({padding.left(), 0, padding.right(), padding.bottom()});
+    m_body->setContentPadding({ padding.left(), 0, padding.right(), padding.bottom() });
     PageGutterScope::publish(this, padding.left());
     animateTo(m_topAnimation, m_topPadding, targetTopPadding(), animate, [this](int value) { setTopPadding(value); });
     animateTo(m_gapAnimation, m_gap, targetBodyGap(), animate, [this](int value) { setGapHeight(value); });

@@ -24,10 +24,7 @@ PageShimmer::PageShimmer(Shape shape, QSize size, QWidget* parent)
     }
 }
 
-bool PageShimmer::isPulsing() const
-{
-    return m_animation && m_animation->state() == QAbstractAnimation::Running;
-}
+bool PageShimmer::isPulsing() const { return m_animation && m_animation->state() == QAbstractAnimation::Running; }
 
 void PageShimmer::paintEvent(QPaintEvent*)
 {
@@ -58,8 +55,8 @@ void PageShimmer::showEvent(QShowEvent* event)
         });
         connect(m_animation, &QVariantAnimation::finished, this, [this] {
             m_animation->setDirection(m_animation->direction() == QAbstractAnimation::Forward
-                                          ? QAbstractAnimation::Backward
-                                          : QAbstractAnimation::Forward);
+                    ? QAbstractAnimation::Backward
+                    : QAbstractAnimation::Forward);
             m_animation->start();
         });
     }

@@ -21,10 +21,7 @@ QVBoxLayout* makePageStateColumn(QWidget* owner, QLabel*& icon)
     return column;
 }
 
-void finishPageStateColumn(QVBoxLayout* column)
-{
-    column->addStretch(1);
-}
+void finishPageStateColumn(QVBoxLayout* column) { column->addStretch(1); }
 
 QLabel* makePageStateMessage(const QString& text, QWidget* parent)
 {

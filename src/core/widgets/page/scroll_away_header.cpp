@@ -40,7 +40,7 @@ ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* pare
     m_animation->setDuration(180);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { applyFactor(value.toDouble()); });
+        [this](const QVariant& value) { applyFactor(value.toDouble()); });
     applyFactor(1);
     watchBody();
 }
@@ -125,8 +125,8 @@ void ScrollAwayHeader::applyFactor(double factor)
     m_factor = factor;
     if (!m_header)
         return;
-    const int full = m_header->heightForWidth(width()) > 0 ? m_header->heightForWidth(width())
-                                                           : m_header->sizeHint().height();
+    const int full
+        = m_header->heightForWidth(width()) > 0 ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
     const int shown = int(full * factor + 0.5);
     m_clip->setFixedHeight(shown);
     m_header->setGeometry(0, shown - full, width(), full);

@@ -18,19 +18,16 @@ WideContentCap::WideContentCap(QWidget* child, QWidget* parent)
 QSize WideContentCap::sizeHint() const
 {
     const QSize hint = m_child ? m_child->sizeHint() : QSize(0, 0);
-    return {std::min(hint.width(), maxWidth), hint.height()};
+    return { std::min(hint.width(), maxWidth), hint.height() };
 }
 
 QSize WideContentCap::minimumSizeHint() const
 {
     const QSize hint = m_child ? m_child->minimumSizeHint() : QSize(0, 0);
-    return {std::min(hint.width(), maxWidth), hint.height()};
+    return { std::min(hint.width(), maxWidth), hint.height() };
 }
 
-bool WideContentCap::hasHeightForWidth() const
-{
-    return m_child && m_child->hasHeightForWidth();
-}
+bool WideContentCap::hasHeightForWidth() const { return m_child && m_child->hasHeightForWidth(); }
 
 int WideContentCap::heightForWidth(int width) const
 {

@@ -43,15 +43,9 @@ void AppChipSelect::setLabelWhenEmpty(bool labelWhenEmpty)
     updateText();
 }
 
-void AppChipSelect::setIcon(std::optional<AppIconKind> icon)
-{
-    setLeadingIcon(icon);
-}
+void AppChipSelect::setIcon(std::optional<AppIconKind> icon) { setLeadingIcon(icon); }
 
-void AppChipSelect::setManage(std::optional<AppSelectManage> manage)
-{
-    m_manage = std::move(manage);
-}
+void AppChipSelect::setManage(std::optional<AppSelectManage> manage) { m_manage = std::move(manage); }
 
 void AppChipSelect::updateText()
 {

@@ -1,7 +1,7 @@
 #include "core/widgets/select/app_manage_dialog.h"
 
-#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 
 #include <QVBoxLayout>

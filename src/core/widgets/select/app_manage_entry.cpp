@@ -22,7 +22,7 @@ AppManageEntry::AppManageEntry(const AppSelectManage& manage, int iconSize, QWid
 
 QSize AppManageEntry::sizeHint() const
 {
-    return {12 + m_iconSize + 8 + fontMetrics().horizontalAdvance(text()) + 12, 20 + fontMetrics().height()};
+    return { 12 + m_iconSize + 8 + fontMetrics().horizontalAdvance(text()) + 12, 20 + fontMetrics().height() };
 }
 
 void AppManageEntry::paintEvent(QPaintEvent*)
@@ -36,8 +36,8 @@ void AppManageEntry::paintEvent(QPaintEvent*)
     painter.drawPixmap(icon, appIconPixmap(AppIconKind::settings, color, m_iconSize));
     painter.setPen(color);
     const QRect textRect = rect().adjusted(icon.right() + 9, 0, -12, 0);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+    painter.drawText(
+        textRect, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }
 
 void AppManageEntry::enterEvent(QEnterEvent* event)

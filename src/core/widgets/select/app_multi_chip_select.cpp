@@ -32,10 +32,7 @@ void AppMultiChipSelect::setLabel(const QString& label)
     refresh();
 }
 
-void AppMultiChipSelect::setIcon(std::optional<AppIconKind> icon)
-{
-    setLeadingIcon(icon);
-}
+void AppMultiChipSelect::setIcon(std::optional<AppIconKind> icon) { setLeadingIcon(icon); }
 
 void AppMultiChipSelect::setManage(std::optional<AppSelectManage> manage)
 {
@@ -97,9 +94,6 @@ void AppMultiChipSelect::toggleValue(const QVariant& value, bool checked)
     Q_EMIT selectionChanged(next);
 }
 
-MultiChipSelectPanel* AppMultiChipSelect::openPanel() const
-{
-    return m_panel;
-}
+MultiChipSelectPanel* AppMultiChipSelect::openPanel() const { return m_panel; }
 
 } // namespace oravela

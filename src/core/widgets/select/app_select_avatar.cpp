@@ -35,7 +35,7 @@ void paintAvatar(QPainter& painter, const QRectF& rect, const QString& name, con
         circle.addEllipse(rect);
         painter.setClipPath(circle);
         const QImage scaled = photo->scaled(rect.size().toSize() * painter.device()->devicePixelRatio(),
-                                            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         painter.drawImage(rect, scaled, QRectF(QPointF(0, 0), scaled.size()));
     } else {
         if (cache && !photo)
@@ -71,15 +71,9 @@ void AppSelectAvatar::setPerson(const QString& name, const QString& avatarUrl)
     update();
 }
 
-QString AppSelectAvatar::initials() const
-{
-    return avatarInitials(m_name);
-}
+QString AppSelectAvatar::initials() const { return avatarInitials(m_name); }
 
-QSize AppSelectAvatar::sizeHint() const
-{
-    return {m_size, m_size};
-}
+QSize AppSelectAvatar::sizeHint() const { return { m_size, m_size }; }
 
 void AppSelectAvatar::paintEvent(QPaintEvent*)
 {

@@ -23,7 +23,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     QString m_name;
     QUrl m_url;
     int m_size;

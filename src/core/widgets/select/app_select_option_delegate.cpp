@@ -4,8 +4,8 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/select/app_select_avatar.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QPainter>
 
@@ -56,14 +56,14 @@ int AppSelectOptionDelegate::labelHeight(const QString& label, int width, const 
     const auto it = m_labelHeights.constFind(key);
     if (it != m_labelHeights.constEnd())
         return *it;
-    const int height = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 100000),
-                                                       Qt::TextWordWrap, label).height();
+    const int height
+        = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, label).height();
     m_labelHeights.insert(key, height);
     return height;
 }
 
-AppSelectOptionDelegate::Layout AppSelectOptionDelegate::layoutFor(const QStyleOptionViewItem& option,
-                                                                   const QModelIndex& index) const
+AppSelectOptionDelegate::Layout AppSelectOptionDelegate::layoutFor(
+    const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     Layout layout;
     const QRect area = option.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY);
@@ -99,11 +99,11 @@ QSize AppSelectOptionDelegate::sizeHint(const QStyleOptionViewItem& option, cons
 {
     const Layout layout = layoutFor(option, index);
     const int content = std::max(24, int(std::ceil(layout.label.bottom() - option.rect.top() - kPadY)));
-    return {option.rect.width(), content + 2 * kPadY};
+    return { option.rect.width(), content + 2 * kPadY };
 }
 
-void AppSelectOptionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const
+void AppSelectOptionDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppColorsExt& colors = appColors();
     const Layout layout = layoutFor(option, index);
@@ -121,7 +121,7 @@ void AppSelectOptionDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
     if (!layout.avatar.isNull())
         paintAvatar(*painter, layout.avatar, index.data().toString(),
-                    index.data(AppSelectOptionModel::AvatarUrlRole).toString());
+            index.data(AppSelectOptionModel::AvatarUrlRole).toString());
     painter->setFont(labelFont(option.font));
     painter->setPen(colors.ink);
     painter->drawText(layout.label, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
@@ -133,7 +133,7 @@ void AppSelectOptionDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->setPen(colors.inkMuted);
         const QString badge = badgeText(index);
         painter->drawText(layout.badge.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                          painter->fontMetrics().elidedText(badge, Qt::ElideRight, int(layout.badge.width() - 16)));
+            painter->fontMetrics().elidedText(badge, Qt::ElideRight, int(layout.badge.width() - 16)));
     }
     if (!layout.check.isNull())
         painter->drawPixmap(layout.check.toRect(), appIconPixmap(AppIconKind::check, colors.sage800, kCheck));

@@ -1,9 +1,9 @@
 #include "core/widgets/select/app_select_option_row.h"
 
-#include "core/widgets/data/app_entity_code_badge.h"
-#include "core/widgets/select/app_select_avatar.h"
 #include "core/widgets/color/color_dot.h"
+#include "core/widgets/data/app_entity_code_badge.h"
 #include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/select/app_select_avatar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -18,7 +18,7 @@
 namespace oravela {
 
 AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption> options,
-                                         std::optional<AppSelectManage> manage, const SelectMenuSettings& settings)
+    std::optional<AppSelectManage> manage, const SelectMenuSettings& settings)
     : AppPopupPanel(anchor)
     , m_anchor(anchor)
     , m_settings(settings)
@@ -78,8 +78,9 @@ AppSelectSearchMenu::AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption>
         column->addWidget(new DividerLine(m_manageArea));
         auto* entry = new AppManageEntry(*manage, 16, m_manageArea);
         column->addWidget(entry);
-        connect(entry, &AppManageEntry::clicked, this,
-                [this] { closeWith(QVariant::fromValue(AppSelectMenuResult{{}, true})); });
+        connect(entry, &AppManageEntry::clicked, this, [this] {
+            closeWith(QVariant::fromValue(AppSelectMenuResult { {}, true }));
+        });
         body()->addWidget(m_manageArea);
     }
     applyQuery({});
@@ -97,7 +98,7 @@ void AppSelectSearchMenu::applyQuery(const QString& text)
 
 void AppSelectSearchMenu::pickRow(int row)
 {
-    closeWith(QVariant::fromValue(AppSelectMenuResult{m_model->optionAt(row).value, false}));
+    closeWith(QVariant::fromValue(AppSelectMenuResult { m_model->optionAt(row).value, false }));
 }
 
 int AppSelectSearchMenu::listContentHeight(int limit) const
@@ -137,9 +138,8 @@ void AppSelectSearchMenu::showEvent(QShowEvent* event)
         m_search->setFocus(Qt::PopupFocusReason);
 }
 
-QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption> options,
-                                                                        std::optional<AppSelectManage> manage,
-                                                                        SelectMenuSettings settings)
+QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(
+    QWidget* anchor, QList<AppSelectOption> options, std::optional<AppSelectManage> manage, SelectMenuSettings settings)
 {
     auto* menu = new AppSelectSearchMenu(anchor, std::move(options), std::move(manage), settings);
     const std::optional<QVariant> answer = co_await runAppDialog(menu, AppSelectSearchMenu::dialogKey);
@@ -147,7 +147,7 @@ QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(QWidget*
         co_return std::nullopt;
     if (answer->canConvert<AppSelectMenuResult>() && answer->metaType() == QMetaType::fromType<AppSelectMenuResult>())
         co_return answer->value<AppSelectMenuResult>();
-    co_return AppSelectMenuResult{*answer, false};
+    co_return AppSelectMenuResult { *answer, false };
 }
 
 } // namespace oravela

@@ -4,7 +4,6 @@
 #include "core/widgets/select/app_popup_panel.h"
 
 #include <QMetaType>
-
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -46,7 +45,7 @@ public:
     static inline const QString dialogKey = QStringLiteral("select_menu");
 
     AppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption> options, std::optional<AppSelectManage> manage,
-                        const SelectMenuSettings& settings);
+        const SelectMenuSettings& settings);
 
     QLineEdit* searchBox() const { return m_search; }
     QListView* list() const { return m_list; }
@@ -74,8 +73,7 @@ private:
 // Opens the menu under (or above) `anchor` and answers what the user took; nullopt when the user clicked
 // outside or pressed Escape.
 QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(QWidget* anchor, QList<AppSelectOption> options,
-                                                                        std::optional<AppSelectManage> manage,
-                                                                        SelectMenuSettings settings);
+    std::optional<AppSelectManage> manage, SelectMenuSettings settings);
 
 } // namespace oravela
 

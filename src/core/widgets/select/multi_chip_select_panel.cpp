@@ -3,9 +3,9 @@
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/foundation/app_icons.h"
-#include "core/widgets/select/app_manage_entry.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/select/app_manage_entry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        return {option.rect.width(), kRowHeight};
+        return { option.rect.width(), kRowHeight };
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -46,9 +46,8 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         if (option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, colors.sage50);
-        const bool checked = std::any_of(m_selected.begin(), m_selected.end(), [&](const QVariant& value) {
-            return sameOptionValue(value, index.data(AppSelectOptionModel::ValueRole));
-        });
+        const bool checked = std::any_of(m_selected.begin(), m_selected.end(),
+            [&](const QVariant& value) { return sameOptionValue(value, index.data(AppSelectOptionModel::ValueRole)); });
         const QRectF box(option.rect.left() + 12, option.rect.center().y() - 8, 16, 16);
         painter->setPen(QPen(checked ? colors.sage600 : colors.inkMuted, 1.5));
         painter->setBrush(checked ? colors.sage600 : Qt::transparent);
@@ -68,7 +67,7 @@ public:
         painter->setFont(font);
         painter->setPen(colors.ink);
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                          painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+            painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         painter->restore();
     }
 
@@ -78,8 +77,8 @@ private:
 
 } // namespace
 
-MultiChipSelectPanel::MultiChipSelectPanel(QWidget* chip, const QList<AppSelectOption>& options,
-                                           std::optional<AppSelectManage> manage, bool showSearch)
+MultiChipSelectPanel::MultiChipSelectPanel(
+    QWidget* chip, const QList<AppSelectOption>& options, std::optional<AppSelectManage> manage, bool showSearch)
     : AppPopupPanel(chip)
     , m_chip(chip)
     , m_model(new AppSelectOptionModel(this))
@@ -115,7 +114,7 @@ MultiChipSelectPanel::MultiChipSelectPanel(QWidget* chip, const QList<AppSelectO
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QVariant value = index.data(AppSelectOptionModel::ValueRole);
         const bool checked = std::none_of(m_selected.begin(), m_selected.end(),
-                                          [&](const QVariant& chosen) { return sameOptionValue(chosen, value); });
+            [&](const QVariant& chosen) { return sameOptionValue(chosen, value); });
         Q_EMIT toggled(value, checked);
     });
     body()->addWidget(m_list, 1);
@@ -160,7 +159,8 @@ void MultiChipSelectPanel::reposition()
     for (int row = 0; row < m_model->rowCount() && row < 200; ++row)
         widest = std::max(widest, QFontMetrics(font).horizontalAdvance(m_model->index(row).data().toString()));
     const int width = std::clamp(widest + 80, kMinWidth, kMaxWidth);
-    const int chrome = (m_search ? m_search->sizeHint().height() + 12 : 0) + (m_model->rowCount() == 0 ? m_empty->sizeHint().height() : 0)
+    const int chrome = (m_search ? m_search->sizeHint().height() + 12 : 0)
+        + (m_model->rowCount() == 0 ? m_empty->sizeHint().height() : 0)
         + (findChild<AppManageEntry*>() ? findChild<AppManageEntry*>()->sizeHint().height() + 1 : 0);
     const int listHeight = std::min(int(m_model->rowCount()) * kRowHeight, kMaxHeight - chrome);
     m_list->setFixedSize(width, std::max(0, listHeight));

@@ -21,8 +21,8 @@ class MultiChipSelectPanel : public AppPopupPanel
     Q_OBJECT
 
 public:
-    MultiChipSelectPanel(QWidget* chip, const QList<AppSelectOption>& options, std::optional<AppSelectManage> manage,
-                         bool showSearch);
+    MultiChipSelectPanel(
+        QWidget* chip, const QList<AppSelectOption>& options, std::optional<AppSelectManage> manage, bool showSearch);
 
     // The set the checkboxes show.
     void setSelectedValues(const QVariantList& values);

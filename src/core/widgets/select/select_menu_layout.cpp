@@ -23,11 +23,11 @@ QRect SelectMenuLayout::place(const QRect& anchor, const QSize& window, int pane
 {
     const int height = std::min(panelHeight, maxPanelHeight);
     if (compact)
-        return {margin, margin, width, height};
+        return { margin, margin, width, height };
     const int below = window.height() - (anchor.bottom() + 1) - margin - gap;
     const int top = height <= below ? anchor.bottom() + 1 + gap : std::max(margin, anchor.top() - gap - height);
     const int left = std::clamp(anchor.left(), margin, std::max(margin, window.width() - width - margin));
-    return {left, top, width, height};
+    return { left, top, width, height };
 }
 
 } // namespace oravela

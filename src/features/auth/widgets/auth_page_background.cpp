@@ -24,8 +24,8 @@ QColor withAlpha(QColor color, qreal alpha)
 QColor blended(const QColor& over, qreal opacity, const QColor& under)
 {
     const auto mix = [opacity](float top, float bottom) { return top * float(opacity) + bottom * float(1 - opacity); };
-    return QColor::fromRgbF(mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()),
-                            mix(over.blueF(), under.blueF()));
+    return QColor::fromRgbF(
+        mix(over.redF(), under.redF()), mix(over.greenF(), under.greenF()), mix(over.blueF(), under.blueF()));
 }
 
 // A circle of `color` with a glow of the same colour fading out around it.

@@ -17,8 +17,8 @@ AuthPageCard::AuthPageCard(QWidget* content, QWidget* parent)
     layout->addWidget(content);
     QColor shadowColor = appColors().gold500;
     shadowColor.setAlphaF(0.2);
-    new DropShadowUnderlay(this, DropShadowLook{.color = shadowColor, .offset = {0, 4}, .blurRadius = 16,
-                                                .cornerRadius = 12});
+    new DropShadowUnderlay(
+        this, DropShadowLook { .color = shadowColor, .offset = { 0, 4 }, .blurRadius = 16, .cornerRadius = 12 });
 }
 
 void AuthPageCard::paintEvent(QPaintEvent*)

@@ -38,6 +38,9 @@ AuthPageLayout::AuthPageLayout(QWidget* content, int logoSize, int maxWidth, QWi
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab walks the fields and buttons, each scrolled into view; the scrolling area itself would be a stop
+    // that shows nothing.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     centred->setAutoFillBackground(false);
 

@@ -1,6 +1,10 @@
 #include "features/auth/widgets/auth_signup_cta.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_icons.h"
 
@@ -26,6 +30,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setIcon(AuthIcons::icon(AuthIconKind::addBusiness, appColors().gold600, 22));
         setIconSize(QSize(22, 22));
+        new EnterKeyClick(this);
     }
 
 protected:
@@ -42,9 +47,11 @@ protected:
             outline.setAlphaF(0.45);
             ink.setAlphaF(0.45);
         }
-        painter.setPen(QPen(outline, hasFocus() ? 2.5 : 1.5));
+        painter.setPen(QPen(outline, 1.5));
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        // Inside the gold outline, so that it reads as a second line rather than a thicker border.
+        paintFocusRing(painter, *this, QRectF(rect()).adjusted(3, 3, -3, -3), 6, currentAccent().focus);
 
         QFont label = font();
         label.setPixelSize(15);

@@ -2,11 +2,11 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/fields/form_validation.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -92,12 +92,7 @@ bool validateAndFocusFirstError(const QList<AuthTextField*>& fields)
     }
     if (!firstInvalid)
         return true;
-    for (QWidget* ancestor = firstInvalid->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
-            scroll->ensureWidgetVisible(firstInvalid);
-            break;
-        }
-    }
+    scrollFieldIntoView(firstInvalid);
     firstInvalid->edit()->setFocus(Qt::OtherFocusReason);
     return false;
 }

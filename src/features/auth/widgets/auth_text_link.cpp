@@ -1,6 +1,10 @@
 #include "features/auth/widgets/auth_text_link.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 
@@ -21,6 +25,7 @@ AuthTextLink::AuthTextLink(const QString& text, Tone tone, QWidget* parent)
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    new EnterKeyClick(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
@@ -58,6 +63,7 @@ void AuthTextLink::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isEnabled() && (underMouse() || hasFocus()))
         painter.fillRect(rect().adjusted(0, 6, 0, -6), colors.sage50);
+    paintFocusRing(painter, *this, QRectF(rect()).adjusted(0, 6, 0, -6), 6, currentAccent().focus);
     QFont textFont = linkFont();
     textFont.setUnderline(isEnabled() && underMouse());
     painter.setFont(textFont);

@@ -1,5 +1,6 @@
 #include "features/auth/widgets/busy_push_button.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
 #include "features/auth/widgets/spinner_animation.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ BusyPushButton::BusyPushButton(const QString& text, QIcon idleIcon, int spinnerS
     , m_spinnerSize(spinnerSize)
 {
     setCursor(Qt::PointingHandCursor);
+    new EnterKeyClick(this);
     connect(m_spinner, &SpinnerAnimation::ticked, this, [this] {
         if (m_busy)
             setIcon(spinnerIcon());

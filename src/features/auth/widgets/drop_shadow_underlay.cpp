@@ -1,15 +1,15 @@
 #include "features/auth/widgets/drop_shadow_underlay.h"
 
-#include <QTileRules>
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTileRules>
 #include <QtMath>
 
 // Qt's own blur, the one QGraphicsDropShadowEffect applies, so the shadow keeps the same profile.
 QT_BEGIN_NAMESPACE
-extern Q_WIDGETS_EXPORT void qt_blurImage(QPainter* painter, QImage& blurImage, qreal radius, bool quality,
-                                          bool alphaOnly, int transposed = 0);
+extern Q_WIDGETS_EXPORT void qt_blurImage(
+    QPainter* painter, QImage& blurImage, qreal radius, bool quality, bool alphaOnly, int transposed = 0);
 QT_END_NAMESPACE
 
 namespace oravela {
@@ -85,17 +85,14 @@ void DropShadowUnderlay::followGeometry()
 void DropShadowUnderlay::followVisibility()
 {
     QWidget* parent = parentWidget();
-    const bool casts = parent != m_target && m_target->isVisibleTo(parent)
-        && (!m_look.hiddenWhileDisabled || m_target->isEnabled());
+    const bool casts
+        = parent != m_target && m_target->isVisibleTo(parent) && (!m_look.hiddenWhileDisabled || m_target->isEnabled());
     setVisible(casts);
     if (casts)
         stackUnder(m_target);
 }
 
-int DropShadowUnderlay::padding() const
-{
-    return qCeil(m_look.blurRadius);
-}
+int DropShadowUnderlay::padding() const { return qCeil(m_look.blurRadius); }
 
 // A side longer than the corners plus the blur's reach is drawn from a tile with one middle pixel,
 // stretched; a shorter one is blurred at its real length, as the shadows of both sides overlap.
@@ -103,8 +100,8 @@ DropShadowUnderlay::Axis DropShadowUnderlay::axisFor(int targetExtent) const
 {
     const int bend = qCeil(m_look.cornerRadius) + blurReachInRadii * padding();
     if (targetExtent <= 2 * bend + 1)
-        return {targetExtent, 0};
-    return {2 * bend + 1, padding() + bend};
+        return { targetExtent, 0 };
+    return { 2 * bend + 1, padding() + bend };
 }
 
 const QPixmap& DropShadowUnderlay::tile(Axis horizontal, Axis vertical)
@@ -121,8 +118,7 @@ const QPixmap& DropShadowUnderlay::tile(Axis horizontal, Axis vertical)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawRoundedRect(QRectF(QPointF(pad, pad), QSizeF(shapeSize)), m_look.cornerRadius,
-                                m_look.cornerRadius);
+        painter.drawRoundedRect(QRectF(QPointF(pad, pad), QSizeF(shapeSize)), m_look.cornerRadius, m_look.cornerRadius);
     }
     QImage shadow = transparentImage(shapeSize + QSize(2 * pad, 2 * pad), ratio);
     {
@@ -145,8 +141,7 @@ void DropShadowUnderlay::paintEvent(QPaintEvent*)
     const Axis vertical = axisFor(m_target->height());
     QPainter painter(this);
     qDrawBorderPixmap(&painter, rect(),
-                      QMargins(horizontal.margin, vertical.margin, horizontal.margin, vertical.margin),
-                      tile(horizontal, vertical));
+        QMargins(horizontal.margin, vertical.margin, horizontal.margin, vertical.margin), tile(horizontal, vertical));
 }
 
 } // namespace oravela

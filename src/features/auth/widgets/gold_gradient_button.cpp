@@ -1,11 +1,15 @@
 #include "features/auth/widgets/gold_gradient_button.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
 #include "features/auth/widgets/drop_shadow_underlay.h"
 #include "features/auth/widgets/spinner_animation.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <utility>
 
 namespace oravela {
 
@@ -33,11 +37,13 @@ GoldGradientButton::GoldGradientButton(const QString& label, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    new DropShadowUnderlay(this, DropShadowLook{.color = QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)),
-                                                .offset = {0, 6},
-                                                .blurRadius = 16,
-                                                .cornerRadius = 8,
-                                                .hiddenWhileDisabled = true});
+    new EnterKeyClick(this);
+    new DropShadowUnderlay(this,
+        DropShadowLook { .color = QColor(0xB8, 0x88, 0x4D, int(0.35 * 255)),
+            .offset = { 0, 6 },
+            .blurRadius = 16,
+            .cornerRadius = 8,
+            .hiddenWhileDisabled = true });
     connect(m_spinner, &SpinnerAnimation::ticked, this, qOverload<>(&QWidget::update));
 }
 
@@ -56,9 +62,19 @@ void GoldGradientButton::setAvailable(bool available)
     refresh();
 }
 
+// Qt hands the focus of a button being disabled to the next control, which would be a field with all its
+// text selected: the next key typed would replace it. The button lets go of the focus instead and takes it
+// back once it can be pressed again.
 void GoldGradientButton::refresh()
 {
-    setEnabled(m_available && !m_busy);
+    const bool enabled = m_available && !m_busy;
+    if (!enabled && hasFocus()) {
+        m_refocus = true;
+        clearFocus();
+    }
+    setEnabled(enabled);
+    if (enabled && std::exchange(m_refocus, false) && isVisible() && !QApplication::focusWidget())
+        setFocus(Qt::OtherFocusReason);
     update();
 }
 

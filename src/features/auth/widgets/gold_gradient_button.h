@@ -32,6 +32,7 @@ private:
     SpinnerAnimation* m_spinner;
     bool m_busy = false;
     bool m_available = true;
+    bool m_refocus = false; // had the focus when it was disabled
 };
 
 } // namespace oravela

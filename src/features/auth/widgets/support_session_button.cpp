@@ -1,5 +1,8 @@
 #include "features/auth/widgets/support_session_button.h"
 
+#include "core/widgets/buttons/enter_key_click.h"
+#include "core/widgets/foundation/focus_ring.h"
+
 #include <QPainter>
 
 namespace oravela {
@@ -10,6 +13,7 @@ SupportSessionButton::SupportSessionButton(const QString& text, QSize minimum, Q
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    new EnterKeyClick(this);
 }
 
 QFont SupportSessionButton::labelFont() const
@@ -38,6 +42,7 @@ void SupportSessionButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgbF(1, 1, 1, alpha));
     painter.drawRoundedRect(pill, 8, 8);
+    paintFocusRing(painter, *this, pill, 8, Qt::white);
     painter.setFont(labelFont());
     painter.setPen(QColor::fromRgbF(1, 1, 1, isEnabled() ? 1.0 : 0.6));
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -35,15 +35,12 @@ Message requiredText(const QLineEdit* edit)
     return edit->text().trimmed().isEmpty() ? Message(kRequired) : std::nullopt;
 }
 
-int digitCount(const QLineEdit* edit)
-{
-    return int(AppMasks::strip(edit->text()).size());
-}
+int digitCount(const QLineEdit* edit) { return int(AppMasks::strip(edit->text()).size()); }
 
 std::unique_ptr<CharacterFilter> digitsUpTo(int length)
 {
     return std::make_unique<CharacterFilter>(
-        CharacterFilter::Options{[](QChar c) { return c >= u'0' && c <= u'9'; }, length});
+        CharacterFilter::Options { [](QChar c) { return c >= u'0' && c <= u'9'; }, length });
 }
 
 const QString kFailureContext = QStringLiteral("Cartão não cadastrado");
@@ -128,8 +125,8 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     m_number = addInput(QStringLiteral("Número do cartão"), true);
     installInputFormatter(m_number, digitsUpTo(19));
     m_printedName = addInput(QStringLiteral("Nome impresso no cartão"));
-    installInputFormatter(m_printedName, std::make_unique<CharacterFilter>(
-                                             CharacterFilter::Options{[](QChar) { return true; }, -1, true}));
+    installInputFormatter(m_printedName,
+        std::make_unique<CharacterFilter>(CharacterFilter::Options { [](QChar) { return true; }, -1, true }));
     m_expiry = addInput(QStringLiteral("Validade"));
     m_expiry->setPlaceholderText(QStringLiteral("MM/AAAA"));
     installInputFormatter(m_expiry, std::make_unique<PatternMask>(QStringLiteral("00/0000")));
@@ -158,12 +155,12 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     validator(m_number, [](const QLineEdit* e) { return numberError(e->text()); });
     validator(m_printedName, requiredText);
     validator(m_expiry, [](const QLineEdit* e) { return expiryError(e->text(), QDate::currentDate()); });
-    validator(m_cvv, [](const QLineEdit* e) {
-        return digitCount(e) <= 2 ? Message(QStringLiteral("CVV inválido")) : std::nullopt;
-    });
+    validator(m_cvv,
+        [](const QLineEdit* e) { return digitCount(e) <= 2 ? Message(QStringLiteral("CVV inválido")) : std::nullopt; });
     validator(m_fullName, requiredText);
     validator(m_document, [](const QLineEdit* e) {
-        return digitCount(e) != 11 && digitCount(e) != 14 ? Message(QStringLiteral("CPF ou CNPJ inválido")) : std::nullopt;
+        return digitCount(e) != 11 && digitCount(e) != 14 ? Message(QStringLiteral("CPF ou CNPJ inválido"))
+                                                          : std::nullopt;
     });
     validator(m_email, [](const QLineEdit* e) {
         return e->text().contains(u'@') ? std::nullopt : Message(QStringLiteral("E-mail inválido"));
@@ -171,9 +168,8 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     validator(m_phone, [](const QLineEdit* e) {
         return digitCount(e) <= 9 ? Message(QStringLiteral("Telefone inválido")) : std::nullopt;
     });
-    validator(m_postcode, [](const QLineEdit* e) {
-        return digitCount(e) != 8 ? Message(QStringLiteral("CEP inválido")) : std::nullopt;
-    });
+    validator(m_postcode,
+        [](const QLineEdit* e) { return digitCount(e) != 8 ? Message(QStringLiteral("CEP inválido")) : std::nullopt; });
     validator(m_addressNumber, requiredText);
 
     m_failure->setObjectName(QStringLiteral("cardFailureBox"));
@@ -187,7 +183,7 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
         secret->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_saveButton, &QPushButton::clicked, this, &CardFormDialog::save);
-    setActions({m_cancelButton, m_saveButton});
+    setActions({ m_cancelButton, m_saveButton });
     // The save action also refuses every way out while the card is being stored, so the caller is never
     // told "not saved" about a card the service keeps.
     m_saveAction->lockWhileSaving({ m_cancelButton, static_cast<QWidget*>(dialogTitle()) });
@@ -214,14 +210,11 @@ QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
 
 QList<QLineEdit*> CardFormDialog::inputs() const
 {
-    return {m_number, m_printedName, m_expiry, m_cvv, m_fullName, m_document, m_email, m_phone, m_postcode,
-            m_addressNumber};
+    return { m_number, m_printedName, m_expiry, m_cvv, m_fullName, m_document, m_email, m_phone, m_postcode,
+        m_addressNumber };
 }
 
-QString CardFormDialog::failureText() const
-{
-    return m_failureBox->isHidden() ? QString() : m_failure->text();
-}
+QString CardFormDialog::failureText() const { return m_failureBox->isHidden() ? QString() : m_failure->text(); }
 
 std::optional<QString> CardFormDialog::numberError(const QString& text)
 {
@@ -248,21 +241,21 @@ std::optional<QString> CardFormDialog::expiryError(const QString& text, QDate to
 QJsonObject CardFormDialog::cardMap() const
 {
     const QStringList expiry = m_expiry->text().split(u'/');
-    return QJsonObject{
-        {QStringLiteral("holder_name"), m_printedName->text().trimmed()},
-        {QStringLiteral("number"), AppMasks::strip(m_number->text())},
-        {QStringLiteral("expiry_month"), expiry.value(0).toInt()},
-        {QStringLiteral("expiry_year"), expiry.value(1).toInt()},
-        {QStringLiteral("ccv"), m_cvv->text().trimmed()},
-        {QStringLiteral("holder"),
-         QJsonObject{
-             {QStringLiteral("name"), m_fullName->text().trimmed()},
-             {QStringLiteral("email"), m_email->text().trimmed()},
-             {QStringLiteral("cpf_cnpj"), AppMasks::strip(m_document->text())},
-             {QStringLiteral("postal_code"), AppMasks::strip(m_postcode->text())},
-             {QStringLiteral("address_number"), m_addressNumber->text().trimmed()},
-             {QStringLiteral("phone"), AppMasks::strip(m_phone->text())},
-         }},
+    return QJsonObject {
+        { QStringLiteral("holder_name"), m_printedName->text().trimmed() },
+        { QStringLiteral("number"), AppMasks::strip(m_number->text()) },
+        { QStringLiteral("expiry_month"), expiry.value(0).toInt() },
+        { QStringLiteral("expiry_year"), expiry.value(1).toInt() },
+        { QStringLiteral("ccv"), m_cvv->text().trimmed() },
+        { QStringLiteral("holder"),
+            QJsonObject {
+                { QStringLiteral("name"), m_fullName->text().trimmed() },
+                { QStringLiteral("email"), m_email->text().trimmed() },
+                { QStringLiteral("cpf_cnpj"), AppMasks::strip(m_document->text()) },
+                { QStringLiteral("postal_code"), AppMasks::strip(m_postcode->text()) },
+                { QStringLiteral("address_number"), m_addressNumber->text().trimmed() },
+                { QStringLiteral("phone"), AppMasks::strip(m_phone->text()) },
+            } },
     };
 }
 

@@ -12,7 +12,7 @@ class CaptchaWidget : public QWidget
 public:
     explicit CaptchaWidget(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {0, 0}; }
+    QSize sizeHint() const override { return { 0, 0 }; }
 };
 
 } // namespace oravela

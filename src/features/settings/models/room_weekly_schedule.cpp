@@ -5,15 +5,9 @@ namespace oravela {
 namespace {
 
 // Stored times may carry seconds ("08:00:00").
-QString hm(const QString& time)
-{
-    return time.size() >= 5 ? time.left(5) : time;
-}
+QString hm(const QString& time) { return time.size() >= 5 ? time.left(5) : time; }
 
-bool isBlock(const QJsonValue& interval)
-{
-    return interval.toObject().value(u"block").toBool(false);
-}
+bool isBlock(const QJsonValue& interval) { return interval.toObject().value(u"block").toBool(false); }
 
 QJsonArray storedIntervals(const QJsonValue& day)
 {

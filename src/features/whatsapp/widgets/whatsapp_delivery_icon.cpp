@@ -20,18 +20,18 @@ DeliveryLook lookFor(const QString& status)
 {
     const QColor muted = appColors().inkMuted;
     if (status == u"pending")
-        return {AppIconKind::clock, muted, QStringLiteral("Pendente — aguardando confirmação de envio")};
+        return { AppIconKind::clock, muted, QStringLiteral("Pendente — aguardando confirmação de envio") };
     if (status == u"delivered")
-        return {AppIconKind::doneAll, muted, QStringLiteral("Entregue ao destinatário")};
+        return { AppIconKind::doneAll, muted, QStringLiteral("Entregue ao destinatário") };
     if (status == u"read")
-        return {AppIconKind::doneAll, QColor::fromRgba(0xFF53BDEB), QStringLiteral("Lida pelo destinatário")};
+        return { AppIconKind::doneAll, QColor::fromRgba(0xFF53BDEB), QStringLiteral("Lida pelo destinatário") };
     if (status == u"failed")
-        return {AppIconKind::errorOutline, QColor::fromRgba(0xFFF44336),
-                QStringLiteral("Falha no envio — o número pode não ter WhatsApp ou a conexão do número da clínica "
-                               "caiu")};
-    return {AppIconKind::check, muted,
-            QStringLiteral("Enviada — ainda não entregue ao destinatário. Se não progredir, o número pode não ter "
-                           "WhatsApp ou estar sem conexão.")};
+        return { AppIconKind::errorOutline, QColor::fromRgba(0xFFF44336),
+            QStringLiteral("Falha no envio — o número pode não ter WhatsApp ou a conexão do número da clínica "
+                           "caiu") };
+    return { AppIconKind::check, muted,
+        QStringLiteral("Enviada — ainda não entregue ao destinatário. Se não progredir, o número pode não ter "
+                       "WhatsApp ou estar sem conexão.") };
 }
 
 } // namespace

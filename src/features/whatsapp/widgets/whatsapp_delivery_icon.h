@@ -13,7 +13,7 @@ class WhatsAppDeliveryIcon : public QWidget
 public:
     explicit WhatsAppDeliveryIcon(const QString& status, QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {12, 12}; }
+    QSize sizeHint() const override { return { 12, 12 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,61 @@
+# Unity batches: each batch file includes up to ORAVELA_UNITY_BATCH_SIZE of a target's .cpp files, so the
+# headers, inline code and templates they share are compiled once per batch instead of once per file.
+# Files of one target therefore need unique file-local names.
+#
+# CMake's own UNITY_BUILD writes absolute paths into its batch files, which makes every batch of a clone in
+# another folder a compiler-cache miss; these batches name their files relative to the batch, and a clone
+# that builds into its own build folder gets byte-identical batches.
+set(ORAVELA_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch (0: every file alone)")
+
+# Adds the batches to TARGET and leaves its .cpp files in the target only as headers. Files with the source
+# property SKIP_UNITY_BUILD_INCLUSION, and generated files, keep their own compilation.
+function(oravela_unity_batches target)
+    if(ORAVELA_UNITY_BATCH_SIZE LESS_EQUAL 0)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(batch_dir ${binary_dir}/unity/${target})
+
+    set(batched "")
+    foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+        get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+        if(source MATCHES "\\.cpp$" AND NOT skip AND NOT source MATCHES "/qrc_[^/]*\\.cpp$")
+            list(APPEND batched ${source})
+        endif()
+    endforeach()
+    list(SORT batched)
+
+    set(batches "")
+    set(content "")
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS batched)
+        file(RELATIVE_PATH relative ${batch_dir} ${source})
+        string(APPEND content "#include \"${relative}\"\n")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL ORAVELA_UNITY_BATCH_SIZE)
+            _oravela_write_batch(${batch_dir}/batch_${index}.cpp "${content}")
+            list(APPEND batches ${batch_dir}/batch_${index}.cpp)
+            math(EXPR index "${index} + 1")
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        _oravela_write_batch(${batch_dir}/batch_${index}.cpp "${content}")
+        list(APPEND batches ${batch_dir}/batch_${index}.cpp)
+    endif()
+
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batches})
+    # GCC takes an included .cpp for a header, where a type using a file's anonymous namespace is suspect.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# Rewrites the batch only when its list changed, so an unchanged batch is not compiled again.
+function(_oravela_write_batch path content)
+    file(CONFIGURE OUTPUT ${path} CONTENT "${content}" @ONLY)
+endfunction()

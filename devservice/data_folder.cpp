@@ -1,0 +1,122 @@
+#include "data_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace oravela::dev {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+// Enough to reach a clone from its build folder's test programs (clone/build/tests/program).
+constexpr int searchedParents = 3;
+
+QString besideProgram()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int level = 0; level <= searchedParents; ++level) {
+        const QFileInfo manifest(dir.filePath(QStringLiteral("devservice/data/manifest.json")));
+        if (manifest.isFile())
+            return manifest.path();
+        if (!dir.cdUp())
+            break;
+    }
+    return {};
+}
+
+// Names come from the code, but a name such as ".." must still never leave the folder.
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+// Links are followed first, so one inside the folder cannot lead outside it.
+bool isInside(const QString& filePath, const QString& folder)
+{
+    const QString file = QFileInfo(filePath).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !file.isEmpty() && !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+DataFolder::DataFolder(QString path)
+    : m_path(std::move(path))
+{
+    if (!QFileInfo(m_path).isDir())
+        fail(QStringLiteral("demo data folder not found: %1").arg(m_path));
+}
+
+QString DataFolder::defaultPath()
+{
+    const QString chosen = qEnvironmentVariable("ORAVELA_DEVSERVICE_DATA");
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString found = besideProgram();
+    return found.isEmpty() ? QStringLiteral(ORAVELA_DEVSERVICE_DATA_DIR) : found;
+}
+
+QStringList DataFolder::areas() const
+{
+    QStringList names = manifest().keys();
+    names += QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+QJsonArray DataFolder::manifestEntries(const QString& area) const { return manifest().value(area).toArray(); }
+
+QJsonObject DataFolder::manifest() const
+{
+    const QJsonValue manifest = readJson(QDir(m_path).filePath(QStringLiteral("manifest.json")));
+    if (!manifest.isObject())
+        fail(QStringLiteral("%1/manifest.json: expected an object of areas").arg(m_path));
+    return manifest.toObject();
+}
+
+QList<QPair<QString, QJsonArray>> DataFolder::areaCollections(const QString& area, const RelativeDates& dates) const
+{
+    QList<QPair<QString, QJsonArray>> collections;
+    const QDir folder(areaPath(area));
+    for (const QFileInfo& file : folder.entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name)) {
+        const QJsonValue records = readJson(file.filePath());
+        if (!records.isArray())
+            fail(QStringLiteral("%1: expected an array of records").arg(file.filePath()));
+        collections.append({ file.completeBaseName(), dates.resolve(records).toArray() });
+    }
+    return collections;
+}
+
+QString DataFolder::areaPath(const QString& area) const
+{
+    if (!isPlainName(area))
+        fail(QStringLiteral("not a demo data area: %1").arg(area));
+    return QDir(m_path).filePath(area);
+}
+
+QJsonValue DataFolder::readJson(const QString& filePath) const
+{
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1").arg(filePath));
+    if (!isInside(filePath, m_path))
+        fail(QStringLiteral("%1 leads outside the demo data folder %2").arg(filePath, m_path));
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        fail(QStringLiteral("%1 at offset %2: %3").arg(filePath).arg(error.offset).arg(error.errorString()));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+} // namespace oravela::dev

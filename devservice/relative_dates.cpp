@@ -1,0 +1,73 @@
+#include "relative_dates.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace oravela::dev {
+
+RelativeDates::RelativeDates(QDateTime now)
+    : m_now(std::move(now))
+{
+}
+
+QJsonValue RelativeDates::resolve(const QJsonValue& value) const
+{
+    if (value.isString())
+        return resolveText(value.toString());
+    if (value.isArray()) {
+        QJsonArray resolved;
+        for (const QJsonValue& item : value.toArray())
+            resolved.append(resolve(item));
+        return resolved;
+    }
+    if (value.isObject()) {
+        QJsonObject resolved = value.toObject();
+        for (auto it = resolved.begin(); it != resolved.end(); ++it)
+            it.value() = resolve(it.value());
+        return resolved;
+    }
+    return value;
+}
+
+QString RelativeDates::resolveText(const QString& text) const
+{
+    if (!text.startsWith(u'@'))
+        return text;
+    if (text.startsWith(u"@now"))
+        return instant(text.mid(4));
+    return date(text.mid(1));
+}
+
+QString RelativeDates::instant(const QString& offset) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:([+-]\\d+)([dhm]))?$"));
+    const QRegularExpressionMatch match = pattern.match(offset);
+    if (!match.hasMatch())
+        return QStringLiteral("@now") + offset;
+    if (match.captured(1).isEmpty())
+        return m_now.toString(Qt::ISODate);
+    const qint64 amount = match.captured(1).toLongLong();
+    const QChar unit = match.captured(2).front();
+    const QDateTime moved = unit == u'd' ? m_now.addDays(amount) : m_now.addSecs(amount * (unit == u'h' ? 3600 : 60));
+    return moved.toString(Qt::ISODate);
+}
+
+QString RelativeDates::date(const QString& pattern) const
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(MM|\\d{2})-(DD|\\d{2})$"));
+    const QRegularExpressionMatch match = shape.match(pattern);
+    if (!match.hasMatch())
+        return u'@' + pattern;
+    const QDate today = m_now.date();
+    const int year = match.captured(1).toInt();
+    const int month = match.captured(2) == u"MM" ? today.month() : match.captured(2).toInt();
+    const int day = match.captured(3) == u"DD" ? today.day() : match.captured(3).toInt();
+    // A birthday of 29 February falls on the 28th in other years.
+    const int lastDay = QDate(year, month, 1).daysInMonth();
+    return QDate(year, month, std::min(day, lastDay)).toString(Qt::ISODate);
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+
+namespace oravela::dev {
+
+// Dates of the demo data written relative to the moment the data is loaded, so the demo stays current:
+//   "@now", "@now-9d", "@now+2h", "@now-45m"  an instant (UTC, ISO 8601) that far from now;
+//   "@1992-MM-21", "@1965-MM-DD"             a date whose "MM" / "DD" are today's month / day.
+// Any other text is kept as written.
+class RelativeDates
+{
+public:
+    explicit RelativeDates(QDateTime now = QDateTime::currentDateTimeUtc());
+
+    // The value with every marked text inside it (at any depth) replaced by its date.
+    QJsonValue resolve(const QJsonValue& value) const;
+
+private:
+    QString resolveText(const QString& text) const;
+    QString instant(const QString& offset) const;
+    QString date(const QString& pattern) const;
+
+    QDateTime m_now;
+};
+
+} // namespace oravela::dev

@@ -1,0 +1,77 @@
+#include "core/rich_text/rich_text_safety.h"
+
+#include "core/rich_text/ascii_chars.h"
+
+#include <QStringList>
+
+namespace oravela {
+
+namespace {
+
+bool isBase64DataCharacter(QChar c)
+{
+    return rich_text::isAsciiLetter(c) || rich_text::isAsciiDigit(c) || c == u'+' || c == u'/' || c == u'=';
+}
+
+} // namespace
+
+bool isSafeLinkAddress(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    // Browsers skip control characters inside a scheme ("java\tscript:"), so none may appear at all.
+    for (const QChar c : trimmed) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    // Addresses without a scheme are refused too: the page they would resolve against is unknown.
+    const qsizetype colon = trimmed.indexOf(u':');
+    if (colon < 0)
+        return false;
+    const QString scheme = trimmed.left(colon).toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+bool isSafeImageSource(const QString& source)
+{
+    static const QStringList kAllowedImageTypes = { QStringLiteral("png"), QStringLiteral("jpeg"),
+        QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp") };
+    if (!source.startsWith(u"data:image/", Qt::CaseInsensitive))
+        return false;
+    const qsizetype marker = source.indexOf(u";base64,", 0, Qt::CaseInsensitive);
+    if (marker < 0)
+        return false;
+    const QString type = source.mid(11, marker - 11).toLower();
+    if (!kAllowedImageTypes.contains(type))
+        return false;
+    const QStringView data = QStringView(source).mid(marker + 8);
+    for (const QChar c : data) {
+        if (!isBase64DataCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+bool isSafeCssColor(const QString& color)
+{
+    if (color.startsWith(u'#')) {
+        const qsizetype digits = color.size() - 1;
+        if (digits != 3 && digits != 4 && digits != 6 && digits != 8)
+            return false;
+        return std::all_of(color.begin() + 1, color.end(), rich_text::isHexDigit);
+    }
+    return !color.isEmpty() && color.size() <= 30 && std::all_of(color.begin(), color.end(), rich_text::isAsciiLetter);
+}
+
+bool isSafeCssFontFamily(const QString& family)
+{
+    if (family.trimmed().isEmpty() || family.size() > 200)
+        return false;
+    return std::all_of(family.begin(), family.end(), [](QChar c) {
+        return rich_text::isAsciiLetter(c) || rich_text::isAsciiDigit(c) || c == u' ' || c == u',' || c == u'-'
+            || c == u'_' || c == u'"' || c == u'\'' || c == u'.' || (c.unicode() >= 0xC0 && c.isLetter());
+    });
+}
+
+} // namespace oravela

@@ -1,0 +1,322 @@
+// What the kit draws, read back from its pictures and geometry: figures, rules and faded edges that follow
+// a switch to the dark theme, a select's error border, the segmented highlight under its segment, column
+// titles that are only shortened when they must be, the height, padding and borders of inputs.
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/sortable_header_label.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/horizontal_edge_fade.h"
+#include "core/widgets/select/app_select_field.h"
+
+#include "kit_test.h"
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace oravela;
+using oravela::tests::grabToPng;
+using oravela::tests::KitTest;
+using oravela::tests::waitUntil;
+
+namespace {
+
+// How far apart two colours are to the eye, from 0 (same) to about 1.
+double contrast(const QColor& a, const QColor& b) { return std::abs(a.lightnessF() - b.lightnessF()); }
+
+QImage pictureOf(QWidget* widget) { return widget->grab().toImage(); }
+
+class KitLooksTest : public KitTest
+{
+protected:
+    void goDark()
+    {
+        readProvider(themeModeProvider).set(ThemeMode::dark);
+        ASSERT_TRUE(readProvider(appThemeProvider).isDark());
+    }
+};
+
+} // namespace
+
+// A theme switch (or a new value) builds a card's texts again; the next picture must have them, before the
+// event loop has turned.
+TEST_F(KitLooksTest, KpiCardsPaintTheirFiguresInTheDarkTheme)
+{
+    auto* card
+        = place(new KpiCard(QStringLiteral("Receita do mês"), QStringLiteral("R$ 48.350,00"), AppIconKind::arrowUp));
+    auto* compact = place(new KpiCard(QStringLiteral("Em estoque"), QStringLiteral("1.204"), AppIconKind::check));
+    compact->setCompact(true);
+    compact->setSubtitle(QStringLiteral("Itens ativos em todas as unidades da clínica"));
+    QTest::qWait(50);
+    goDark();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* value = card->findChild<FitLabel*>(QStringLiteral("kpiValue"));
+        return value && value->color() == appColors().ink;
+    }));
+    const QColor surface = appColors().surface;
+    for (KpiCard* shown : { card, compact }) {
+        SCOPED_TRACE(shown->label().toStdString());
+        shown->setValue(QStringLiteral("R$ 50.000,00"));
+        for (const char* part : { "kpiLabel", "kpiValue" }) {
+            SCOPED_TRACE(part);
+            const auto* text = shown->findChild<FitLabel*>(QString::fromLatin1(part));
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->isVisibleTo(&m_window));
+            EXPECT_FALSE(text->text().isEmpty());
+            EXPECT_GT(contrast(text->color(), surface), 0.3);
+        }
+        // Only the pending layouts are done: the picture must not wait for anything else.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QImage picture = pictureOf(shown);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                inked += contrast(picture.pixelColor(x, y), surface) > 0.5 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 40);
+    }
+    grabToPng(m_page, QStringLiteral("kit_kpi_cards_dark"));
+}
+
+// Rules and the faded edges of a scrolling chip row are drawn in the theme's colours of the moment.
+TEST_F(KitLooksTest, RulesAndEdgeFadesTakeTheColoursOfANewTheme)
+{
+    auto* bar = place(new FilterBar(QStringLiteral("Buscar plano")));
+    bar->setAlwaysExpanded(true);
+    QList<AppTabChipItem> chips;
+    for (const char* label : { "Leads", "Funis", "Etiquetas", "Conversões", "Interações", "Exportações", "Arquivo" })
+        chips.append({ QString::fromUtf8(label), chips.isEmpty() });
+    auto* row = new QWidget;
+    (new QHBoxLayout(row))->addWidget(new AppTabChipBar(chips));
+    row->setFixedWidth(360);
+    place(row);
+    QTest::qWait(50);
+    goDark();
+    QTest::qWait(50);
+    const QList<DividerLine*> rules = bar->findChildren<DividerLine*>();
+    ASSERT_FALSE(rules.isEmpty());
+    for (DividerLine* rule : rules) {
+        if (!rule->isVisibleTo(&m_window) || rule->width() < 40)
+            continue;
+        const QImage picture = pictureOf(rule);
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, 0), appColors().borderSoft);
+    }
+    QList<HorizontalEdgeFade*> shownFades;
+    for (HorizontalEdgeFade* edge : row->findChildren<HorizontalEdgeFade*>()) {
+        if (edge->isVisibleTo(&m_window) && edge->width() > 0)
+            shownFades.append(edge);
+    }
+    ASSERT_FALSE(shownFades.isEmpty());
+    for (HorizontalEdgeFade* edge : shownFades) {
+        const QImage picture = pictureOf(edge);
+        const int outer = edge->x() > 0 ? picture.width() - 1 : 0;
+        EXPECT_LT(contrast(picture.pixelColor(outer, picture.height() / 2), appColors().surface), 0.05);
+    }
+    grabToPng(m_page, QStringLiteral("kit_rules_dark"));
+}
+
+TEST_F(KitLooksTest, SelectInErrorShowsTheWholeErrorBorder)
+{
+    auto* room = place(new AppSelectField(QStringLiteral("Sala")));
+    room->setPlaceholder(QStringLiteral("Selecione"));
+    room->setOptions(
+        { labeledValueOption(QStringLiteral("Sala 1"), 1), labeledValueOption(QStringLiteral("Sala 2"), 2) });
+    room->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar salas") });
+    room->setValidator([](const QVariant& value) {
+        return value.isNull() ? std::optional(QStringLiteral("Escolha uma sala")) : std::nullopt;
+    });
+    EXPECT_FALSE(room->validate());
+    QTest::qWait(50);
+    auto* box = room->findChild<AppFieldBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisibleTo(&m_window));
+    const QImage picture = pictureOf(box);
+    const int middle = picture.height() / 2;
+    const QColor danger = appColors().danger;
+    for (const int x : { 0, picture.width() - 1 }) {
+        SCOPED_TRACE(x);
+        EXPECT_LT(contrast(picture.pixelColor(x, middle), danger), 0.1);
+    }
+    grabToPng(room, QStringLiteral("kit_select_error"));
+}
+
+// The page of the gallery: a scrolling column whose layout settles after the bar has measured itself.
+TEST_F(KitLooksTest, SegmentedHighlightStaysUnderTheSelectedSegmentWhenTheLayoutSettlesLate)
+{
+    auto* scroll = place(new QScrollArea);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    QList<AppSegmentedBar*> bars;
+    for (const bool dark : { false, true }) {
+        AppSegmentedBarOptions options;
+        options.dark = dark;
+        bars.append(
+            new AppSegmentedBar({ { QStringLiteral("Dia"), false, [] {} }, { QStringLiteral("Semana"), true, [] {} },
+                                    { QStringLiteral("Mês"), false, [] {} } },
+                options));
+        column->addWidget(bars.last());
+    }
+    scroll->setWidget(content);
+    QTest::qWait(50);
+    // A font that arrives later (the theme's) widens every segment without resizing the bars.
+    QFont wider = content->font();
+    wider.setPixelSize(wider.pixelSize() > 0 ? wider.pixelSize() + 4 : 18);
+    content->setFont(wider);
+    for (AppSegmentedBar* bar : bars) {
+        const QWidget* selected = bar->segments().at(1);
+        EXPECT_TRUE(waitUntil([&] { return bar->highlightRect() == selected->geometry(); }))
+            << bar->highlightRect().x() << " vs " << selected->geometry().x();
+    }
+    grabToPng(scroll, QStringLiteral("kit_segmented_settled"));
+}
+
+TEST_F(KitLooksTest, ColumnTitlesWithRoomAreNotShortened)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setAlignment(Qt::AlignLeft);
+    QList<SortableHeaderLabel*> titles;
+    const std::tuple<const char*, bool, bool> columns[] = { { "Nome", true, true }, { "Data", true, false },
+        { "Valor", false, true }, { "Vencimento", true, true }, { "Profissional responsável", false, true } };
+    for (const auto& [title, active, ascending] : columns) {
+        auto* label = new SortableHeaderLabel(QString::fromUtf8(title));
+        label->setSort(active, ascending);
+        line->addWidget(label);
+        titles.append(label);
+    }
+    place(row);
+    QTest::qWait(50);
+    for (SortableHeaderLabel* title : titles) {
+        SCOPED_TRACE(title->text().toStdString());
+        EXPECT_GE(title->width(), title->sizeHint().width());
+        EXPECT_EQ(title->shownText(), title->text());
+    }
+    // Without the room, the title is shortened rather than cut.
+    titles.first()->setFixedWidth(titles.first()->sizeHint().width() - 12);
+    QTest::qWait(20);
+    EXPECT_TRUE(titles.first()->shownText().endsWith(QChar(0x2026)));
+    grabToPng(row, QStringLiteral("kit_sortable_titles"));
+}
+
+namespace {
+
+int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+QColor blend(const QColor& over, const QColor& under, double opacity)
+{
+    const auto mix = [opacity](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+}
+
+// The first column, from the left border inwards, that holds ink; the rounded corners are left out.
+int firstInkColumn(const QImage& picture, const QColor& fill)
+{
+    for (int x = 3; x < picture.width(); ++x) {
+        for (int y = 9; y < picture.height() - 9; ++y) {
+            if (contrast(picture.pixelColor(x, y), fill) > 0.4)
+                return x;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// The theme's inputs: 48 px high, their text 16 px in from the outer edge, whatever the kind of input.
+TEST_F(KitLooksTest, InputsAreAsTallAndAsPaddedAsTheTheme)
+{
+    auto* column = place(new QWidget);
+    auto* layout = new QVBoxLayout(column);
+    auto* edit = new QLineEdit(QStringLiteral("Estética"), column);
+    auto* combo = new QComboBox(column);
+    combo->addItem(QStringLiteral("Estética"));
+    // With its manage entry the select opens a searchable menu from a field box.
+    auto* select = new AppSelectField(QStringLiteral("Sala"), column);
+    select->setOptions({ labeledValueOption(QStringLiteral("Estética"), 1) });
+    select->setManage(AppSelectManage { [] {}, true, QStringLiteral("Gerenciar salas") });
+    select->setValue(1);
+    auto* notes = new QPlainTextEdit(QStringLiteral("Estética"), column);
+    notes->setFixedHeight(96);
+    for (QWidget* input : std::initializer_list<QWidget*> { edit, combo, select, notes })
+        layout->addWidget(input);
+    layout->addStretch(1);
+    QTest::qWait(50);
+    auto* box = select->findChild<AppFieldBox*>();
+    ASSERT_TRUE(box && box->isVisibleTo(&m_window));
+    const QList<std::pair<const char*, QWidget*>> inputs
+        = { { "line edit", edit }, { "combo box", combo }, { "select", box }, { "text area", notes } };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        if (input != notes) {
+            EXPECT_EQ(input->height(), 48);
+        }
+        const int ink = firstInkColumn(pictureOf(input), appColors().surface);
+        EXPECT_GE(ink, 16);
+        EXPECT_LE(ink, 18);
+    }
+    grabToPng(column, QStringLiteral("kit_inputs"));
+}
+
+// A line edit's border: 1.5 px in the border colour, 2 px in the focus colour or the danger colour, faded
+// to 55 % when disabled. Pixel 0 lies wholly under the border; pixel 1 only under a 2 px one.
+TEST_F(KitLooksTest, LineEditBordersFollowTheState)
+{
+    auto* edit = place(new QLineEdit(QStringLiteral("Ana")));
+    place(new QLineEdit);
+    m_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    const QColor focus = QColor::fromRgba(0xFFB8884D);
+    const struct
+    {
+        const char* name;
+        bool focused;
+        bool error;
+        bool enabled;
+        QColor color;
+        bool wide;
+    } cases[] = {
+        { "normal", false, false, true, appColors().border, false },
+        { "focused", true, false, true, focus, true },
+        { "error", false, true, true, appColors().danger, false },
+        { "focused error", true, true, true, appColors().danger, true },
+        { "disabled", false, false, false, appColors().border, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setErrorState(edit, c.error);
+        edit->setEnabled(c.enabled);
+        if (c.focused)
+            edit->setFocus();
+        else
+            edit->clearFocus();
+        QTest::qWait(20);
+        const QImage picture = pictureOf(edit);
+        const int middle = picture.height() / 2;
+        const QColor expected = c.enabled ? c.color : blend(c.color, picture.pixelColor(0, 0), 0.55);
+        EXPECT_LE(distance(picture.pixelColor(0, middle), expected), 8)
+            << picture.pixelColor(0, middle).name().toStdString() << " vs " << expected.name().toStdString();
+        const int inner = distance(picture.pixelColor(1, middle), expected);
+        if (c.wide)
+            EXPECT_LE(inner, 8);
+        else
+            EXPECT_GT(inner, 8);
+    }
+}

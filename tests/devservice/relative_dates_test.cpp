@@ -1,0 +1,54 @@
+// Dates of the demo data written relative to the day the data is loaded.
+
+#include "relative_dates.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using oravela::dev::RelativeDates;
+
+namespace {
+
+QDateTime utc(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+} // namespace
+
+TEST(RelativeDates, MarkedTextsBecomeDatesAndOtherTextsStay)
+{
+    const struct
+    {
+        const char* now;
+        const char* written;
+        const char* resolved;
+    } cases[] = {
+        { "2026-12-17T08:06:34Z", "@now", "2026-12-17T08:06:34Z" },
+        { "2026-12-17T08:06:34Z", "@now-9d", "2026-12-08T08:06:34Z" },
+        { "2026-12-17T08:06:34Z", "@now+2h", "2026-12-17T10:06:34Z" },
+        { "2026-12-17T08:06:34Z", "@now-45m", "2026-12-17T07:21:34Z" },
+        { "2026-12-31T23:30:00Z", "@now+1d", "2027-01-01T23:30:00Z" },
+        { "2026-12-17T08:06:34Z", "@1992-MM-21", "1992-12-21" },
+        { "2026-12-17T08:06:34Z", "@1965-MM-DD", "1965-12-17" },
+        { "2028-02-29T10:00:00Z", "@1965-MM-DD", "1965-02-28" },
+        { "2026-12-17T08:06:34Z", "1958-03-14", "1958-03-14" },
+        { "2026-12-17T08:06:34Z", "@clinica_demo", "@clinica_demo" },
+        { "2026-12-17T08:06:34Z", "@now-9w", "@now-9w" },
+        { "2026-12-17T08:06:34Z", "@1992-XX-21", "@1992-XX-21" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const RelativeDates dates(utc(c.now));
+        EXPECT_EQ(dates.resolve(QString::fromLatin1(c.written)).toString(), QLatin1String(c.resolved));
+    }
+}
+
+TEST(RelativeDates, ResolvesInsideRecordsAtAnyDepth)
+{
+    const RelativeDates dates(utc("2026-12-17T08:06:34Z"));
+    const QJsonArray records { QJsonObject { { "id", 1 }, { "created_at", "@now-1d" },
+        { "history", QJsonArray { QJsonObject { { "at", "@now-2d" }, { "done", true } } } } } };
+    const QJsonArray expected { QJsonObject { { "id", 1 }, { "created_at", "2026-12-16T08:06:34Z" },
+        { "history", QJsonArray { QJsonObject { { "at", "2026-12-15T08:06:34Z" }, { "done", true } } } } } };
+    EXPECT_EQ(dates.resolve(records), QJsonValue(expected));
+}

@@ -1,0 +1,134 @@
+// The pages of modules not built yet and the module frames: a way back from every page outside the shell,
+// and one chip look for the frames' sub-navigation.
+
+#include "app/router_view.h"
+#include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "features/auth/auth_screen_fixture.h"
+#include "features/auth/login_screen.h"
+#include "features/home/module_sub_nav.h"
+#include "features/modules/module_placeholder_page.h"
+
+#include "screenshot.h"
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ModulePagesTest : public AuthScreenTest
+{
+protected:
+    void signIn()
+    {
+        QJsonObject user = sampleUser(1, 10, "Ana Souza");
+        user.insert("role", "owner");
+        user.remove("permissions");
+        user.insert("is_platform_admin", true);
+        auth().updateUser(user);
+    }
+    AppRouter& router() { return scope().read(appRouterProvider); }
+};
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+bool showsPlaceholder(QWidget* root, const QString& title)
+{
+    for (auto* page : root->findChildren<ModulePlaceholderPage*>()) {
+        if (page->isVisible() && page->title() == title)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
+{
+    scope().read(appThemeProvider);
+    RouterView view;
+    view.resize(1280, 800);
+    showScreen(view);
+
+    // Signed out: "Criar minha clínica" on the login page, then back.
+    auth();
+    router().go("/login");
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<LoginScreen*>(view.page()) != nullptr; }));
+    click(&view, "Criar minha clínica");
+    ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Criar conta"); }));
+    EXPECT_EQ(router().current().location(), u"/cadastro");
+    grabToPng(&view, "placeholder_signup_way_back");
+    click(&view, "Voltar");
+    EXPECT_EQ(router().current().location(), u"/login");
+
+    // Signed in: reached directly it leads home; opened over another page it returns there.
+    signIn();
+    const struct
+    {
+        const char* name;
+        bool pushed;
+        const char* back;
+    } cases[] = {
+        { "reached directly", false, "/dashboard" },
+        { "opened over the agenda", true, "/agenda" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        router().go("/agenda");
+        if (c.pushed)
+            router().push("/painel-chamada");
+        else
+            router().go("/painel-chamada");
+        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Painel de chamada"); }));
+        click(&view, "Voltar");
+        EXPECT_EQ(router().current().location(), QString::fromLatin1(c.back));
+    }
+}
+
+// The chips of every module frame keep the width of their label, centred, whether chosen or not, at any
+// window width.
+TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
+{
+    scope().read(appThemeProvider);
+    signIn();
+    RouterView view;
+    showScreen(view);
+    const struct
+    {
+        const char* path;
+        int width;
+    } frames[] = {
+        { "/crm", 1280 },
+        { "/crm/funil", 420 },
+        { "/ponto", 1280 },
+        { "/ponto/relatorio", 420 },
+        { "/platform-admin", 1280 },
+        { "/academia", 700 },
+    };
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.path);
+        view.resize(frame.width, 760);
+        router().go(frame.path);
+        ModuleSubNav* nav = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            nav = view.page() ? view.page()->findChild<ModuleSubNav*>() : nullptr;
+            return nav && nav->isVisible();
+        }));
+        settle();
+        int selected = 0;
+        for (AppTabChip* chip : nav->chipBar()->chips()) {
+            SCOPED_TRACE(chip->text().toStdString());
+            EXPECT_EQ(chip->size(), chip->sizeHint());
+            AppTabChip twin(chip->text(), !chip->isSelected(), std::nullopt);
+            EXPECT_EQ(twin.sizeHint(), chip->sizeHint());
+            selected += chip->isSelected() ? 1 : 0;
+        }
+        EXPECT_EQ(selected, 1);
+        grabToPng(&view,
+            QStringLiteral("module_chips%1_%2")
+                .arg(QString::fromLatin1(frame.path).replace(u'/', u'_'))
+                .arg(frame.width));
+    }
+}

@@ -1,0 +1,196 @@
+// The shell from the keyboard: every control Tab reaches shows that it has the focus, Enter opens what
+// Space opens, and Esc closes the drawer of narrow windows.
+
+#include "app/router_view.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/navigation/scroll_more_hint.h"
+#include "features/auth/auth_screen_fixture.h"
+#include "features/home/home_shell.h"
+#include "features/home/mobile_bottom_nav.h"
+#include "features/home/nav_tile.h"
+#include "features/home/navigation_panel.h"
+#include "features/home/navigation_rail.h"
+#include "features/home/shell_drawer.h"
+#include "features/home/shell_top_bar.h"
+#include "features/home/sidebar_footer_actions.h"
+
+#include "keyboard_focus.h"
+#include "screenshot.h"
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ShellKeyboardTest : public AuthScreenTest
+{
+protected:
+    void signIn()
+    {
+        scope().read(appThemeProvider);
+        QJsonObject user = sampleUser(1, 10, "Ana Souza");
+        user.insert("role", "owner");
+        user.remove("permissions");
+        auth().updateUser(user);
+    }
+    AppRouter& router() { return scope().read(appRouterProvider); }
+
+    // The shell on a window of this size, active so that it takes the keyboard.
+    std::unique_ptr<RouterView> shellView(int width, int height)
+    {
+        auto view = std::make_unique<RouterView>();
+        showScreen(*view);
+        view->resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return view;
+    }
+};
+
+// Presses Tab until the focus is on the visible control named `name` (its accessible name); false when Tab
+// never gets there.
+bool tabTo(QWidget* window, const QString& name)
+{
+    for (int i = 0; i < 80; ++i) {
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(from, Qt::Key_Tab);
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now->accessibleName() == name && now->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ShellKeyboardTest, EveryStopOfTheShellShowsTheFocus)
+{
+    signIn();
+    router().go("/agenda");
+    const struct
+    {
+        const char* name;
+        int width;
+        bool collapsed;
+        int atLeast;
+    } layouts[] = {
+        { "panel", 1280, false, 20 },
+        { "rail", 1280, true, 20 },
+        { "bottom bar", 800, false, 5 },
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        scope().read(sidebarCollapsedProvider).setCollapsed(layout.collapsed);
+        auto view = shellView(layout.width, 800);
+        HomeShell* shell = view->shell();
+        ASSERT_TRUE(shell);
+        const QList<QWidget*> stops = tabStops(view.get());
+        int navigation = 0;
+        for (QWidget* stop : stops) {
+            const bool inShell = shell->topBar()->isAncestorOf(stop) || shell->panel()->isAncestorOf(stop)
+                || shell->rail()->isAncestorOf(stop) || shell->bottomNav()->isAncestorOf(stop);
+            if (!inShell)
+                continue;
+            ++navigation;
+            EXPECT_TRUE(showsFocus(stop)) << describe(stop).toStdString();
+        }
+        EXPECT_GE(navigation, layout.atLeast);
+    }
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    auto view = shellView(1280, 800);
+    ASSERT_TRUE(tabTo(view.get(), "Fixar menu expandido"));
+    grabToPng(view.get(), "shell_rail_pin_focused");
+}
+
+// Tab reads the sidebar as the eye does: the entries top to bottom, then the hint and the footer under them.
+TEST_F(ShellKeyboardTest, TabReadsTheSidebarTopToBottom)
+{
+    signIn();
+    router().go("/agenda");
+    for (const bool collapsed : { false, true }) {
+        SCOPED_TRACE(collapsed ? "rail" : "panel");
+        scope().read(sidebarCollapsedProvider).setCollapsed(collapsed);
+        auto view = shellView(1280, 800);
+        HomeShell* shell = view->shell();
+        QWidget* sidebar = collapsed ? static_cast<QWidget*>(shell->rail()) : shell->panel();
+        QList<QWidget*> inSidebar;
+        for (QWidget* stop : tabStops(view.get())) {
+            if (sidebar->isAncestorOf(stop))
+                inSidebar.append(stop);
+        }
+        QList<QWidget*> expected;
+        if (collapsed)
+            expected.append(QList<QWidget*>(shell->rail()->buttons().begin(), shell->rail()->buttons().end()));
+        else
+            expected.append(QList<QWidget*>(shell->panel()->tiles().begin(), shell->panel()->tiles().end()));
+        // The hint goes once the last entry is scrolled into view, so Tab may not find it there.
+        QWidget* hint = sidebar->findChild<ScrollMoreHint*>()->hintButton();
+        if (inSidebar.contains(hint))
+            expected.append(hint);
+        if (collapsed)
+            expected.append(shell->rail()->pinButton());
+        else
+            for (SidebarFooterCell* cell : sidebar->findChildren<SidebarFooterCell*>())
+                expected.append(cell);
+        EXPECT_EQ(inSidebar, expected);
+    }
+}
+
+TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
+{
+    signIn();
+    const struct
+    {
+        const char* name;
+        int width;
+        bool collapsed;
+    } layouts[] = {
+        { "panel", 1280, false },
+        { "rail", 1280, true },
+        { "bottom bar", 800, false },
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        router().go("/agenda");
+        scope().read(sidebarCollapsedProvider).setCollapsed(layout.collapsed);
+        auto view = shellView(layout.width, 800);
+        ASSERT_TRUE(tabTo(view.get(), "Pacientes"));
+        if (QString::fromLatin1(layout.name) == u"panel")
+            grabToPng(view.get(), "shell_panel_entry_focused");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(router().current().location(), u"/pacientes");
+    }
+}
+
+TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
+{
+    signIn();
+    router().go("/agenda");
+    auto view = shellView(420, 760);
+    HomeShell* shell = view->shell();
+    ASSERT_TRUE(tabTo(view.get(), "Menu"));
+    QWidget* menu = QApplication::focusWidget();
+    QTest::keyClick(menu, Qt::Key_Enter);
+    ASSERT_TRUE(shell->drawer()->isVisible());
+
+    // Tab runs through the drawer's controls, each showing the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(shell->drawer()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* entry = QApplication::focusWidget();
+    ASSERT_TRUE(shell->drawer()->isAncestorOf(entry));
+    EXPECT_TRUE(showsFocus(entry)) << describe(entry).toStdString();
+    grabToPng(view.get(), "shell_drawer_keyboard");
+
+    QTest::keyClick(entry, Qt::Key_Escape);
+    EXPECT_FALSE(shell->drawer()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), menu);
+    EXPECT_EQ(router().current().location(), u"/agenda");
+
+    // Opened with the mouse, Esc closes it all the same.
+    QTest::mouseClick(shell->bottomNav()->destinations().last(), Qt::LeftButton);
+    ASSERT_TRUE(shell->drawer()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(shell->drawer()->isVisible());
+}

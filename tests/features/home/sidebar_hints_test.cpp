@@ -1,0 +1,133 @@
+// The sidebar's "Mais itens" / "Mais" hint and the rail's tooltips, as a pointer user meets them.
+
+#include "app/router_view.h"
+#include "core/navigation/nav_catalogue.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/theme/app_theme.h"
+#include "core/widgets/navigation/scroll_more_hint.h"
+#include "features/auth/auth_screen_fixture.h"
+#include "features/home/home_shell.h"
+#include "features/home/navigation_panel.h"
+#include "features/home/navigation_rail.h"
+
+#include "screenshot.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SidebarHintsTest : public AuthScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        AuthScreenTest::SetUp();
+        scope().read(appThemeProvider);
+        QJsonObject user = sampleUser(1, 10, "Ana Souza");
+        user.insert("role", "owner");
+        user.remove("permissions");
+        auth().updateUser(user);
+    }
+    ~SidebarHintsTest() override { QToolTip::hideText(); }
+
+    AppRouter& router() { return scope().read(appRouterProvider); }
+};
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+
+} // namespace
+
+// Whatever entry passes under the hint, its label reads the same: nothing of the entry shows through.
+TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
+{
+    router().go("/agenda");
+    RouterView view;
+    showScreen(view);
+    view.resize(1280, 520);
+    settle();
+    ScrollMoreHint* hint = view.shell()->panel()->moreHint();
+    ASSERT_TRUE(hint->isHintShown());
+    grabToPng(&view, "sidebar_more_hint");
+
+    auto* list = hint->findChild<QAbstractScrollArea*>();
+    ASSERT_TRUE(list);
+    QWidget* panel = view.shell()->panel();
+    const QRect button(hint->hintButton()->mapTo(panel, QPoint()), hint->hintButton()->size());
+    const QImage before = panel->grab(button).toImage();
+    for (const int step : { 9, 17, 26 }) {
+        SCOPED_TRACE(step);
+        list->verticalScrollBar()->setValue(step);
+        ASSERT_TRUE(hint->isHintShown());
+        EXPECT_EQ(panel->grab(button).toImage(), before);
+    }
+}
+
+TEST_F(SidebarHintsTest, TheRailHintFitsTheRail)
+{
+    router().go("/agenda");
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    RouterView view;
+    showScreen(view);
+    view.resize(1280, 520);
+    settle();
+    NavigationRail* rail = view.shell()->rail();
+    auto* hint = rail->findChild<ScrollMoreHint*>();
+    ASSERT_TRUE(hint && hint->isHintShown());
+    const QAbstractButton* button = hint->hintButton();
+    const QRect placed(button->mapTo(rail, QPoint()), button->size());
+    EXPECT_TRUE(rail->rect().contains(placed)) << placed.x() << " " << placed.width();
+    const QFontMetrics metrics(button->font());
+    EXPECT_GE(button->width(), metrics.horizontalAdvance(button->text()) + 2 + 16);
+    grabToPng(rail, "sidebar_rail_more_hint");
+}
+
+// A rail entry shows its label after a delay of its own, not when the platform asks.
+TEST_F(SidebarHintsTest, RailTooltipAfterItsOwnDelay)
+{
+    QWidget window;
+    auto* rail = new NavigationRail([](const QString&) {}, [] {}, &window);
+    rail->setItems(visibleNavItems(auth().user(), buildPrimaryNav()), QStringLiteral("/agenda"));
+    showScreen(window);
+    window.resize(NavigationRail::railWidth, 700);
+    settle();
+    QAbstractButton* entry = rail->buttons().at(3);
+    ASSERT_FALSE(entry->toolTip().isEmpty());
+
+    // The platform's own tooltip request does not show it.
+    QHelpEvent early(QEvent::ToolTip, QPoint(10, 10), entry->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(entry, &early);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    QTest::mouseMove(entry, QPoint(20, 20));
+    EXPECT_FALSE(QToolTip::isVisible());
+    ASSERT_TRUE(waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), entry->toolTip());
+}
+
+// The pointer on the rail opens the floating panel over it: the entry now under the pointer is the
+// panel's, and no rail label may show over it.
+TEST_F(SidebarHintsTest, NoRailTooltipOverTheFloatingPanel)
+{
+    router().go("/agenda");
+    scope().read(sidebarCollapsedProvider).setCollapsed(true);
+    RouterView view;
+    showScreen(view);
+    view.resize(1280, 800);
+    settle();
+    HomeShell* shell = view.shell();
+    QAbstractButton* entry = shell->rail()->buttons().at(2);
+    QTest::mouseMove(entry, QPoint(20, 20));
+    ASSERT_TRUE(shell->isHoverExpanded());
+    // What the platform sends the entry that had the pointer once its own delay has passed.
+    QHelpEvent late(QEvent::ToolTip, QPoint(20, 20), entry->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(entry, &late);
+    QTest::qWait(600);
+    EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+}

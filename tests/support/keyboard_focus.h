@@ -1,0 +1,47 @@
+// Keyboard checks a user makes: where Tab goes and whether the control under focus shows it.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QList>
+#include <QTest>
+#include <QWidget>
+
+namespace oravela::tests {
+
+// Whether the widget looks different while it holds the keyboard focus than without it.
+inline bool showsFocus(QWidget* widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    const QImage focused = widget->grab().toImage();
+    widget->clearFocus();
+    const QImage unfocused = widget->grab().toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    return focused != unfocused;
+}
+
+// The controls that Tab reaches, in order, pressing it from the window's focus widget until a control
+// comes round again (at most `limit` presses).
+inline QList<QWidget*> tabStops(QWidget* window, int limit = 80)
+{
+    QList<QWidget*> stops;
+    for (int i = 0; i < limit; ++i) {
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || stops.contains(now))
+            break;
+        stops.append(now);
+    }
+    return stops;
+}
+
+// A short name for a control in failure messages.
+inline QString describe(const QWidget* widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    const QString label = !widget->accessibleName().isEmpty() ? widget->accessibleName() : widget->objectName();
+    return label.isEmpty() ? name : name + u' ' + label;
+}
+
+} // namespace oravela::tests

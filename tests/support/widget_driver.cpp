@@ -1,0 +1,186 @@
+#include "widget_driver.h"
+
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+
+#include "wait_for.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+QAbstractButton* button(QWidget* root, const QString& text)
+{
+    for (QAbstractButton* candidate : root->findChildren<QAbstractButton*>()) {
+        if (candidate->text() == text && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool click(QWidget* root, const QString& text)
+{
+    QAbstractButton* target = button(root, text);
+    if (!target) {
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return false;
+    }
+    QTest::mouseClick(target, Qt::LeftButton);
+    return true;
+}
+
+void type(QWidget* input, const QString& text)
+{
+    if (!input) {
+        ADD_FAILURE() << "nothing to type into";
+        return;
+    }
+    QWidget* target = input->focusProxy() ? input->focusProxy() : input;
+    target->setFocus();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void retype(QLineEdit* edit, const QString& text)
+{
+    if (!edit) {
+        ADD_FAILURE() << "nothing to type into";
+        return;
+    }
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    type(edit, text);
+}
+
+namespace {
+
+QModelIndex rowWithLabel(QAbstractItemView* view, const QString& label)
+{
+    const QAbstractItemModel* model = view->model();
+    const auto* list = qobject_cast<QListView*>(view);
+    const int column = list ? list->modelColumn() : 0;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, column, view->rootIndex());
+        if (index.data().toString() == label)
+            return index;
+    }
+    return {};
+}
+
+bool clickRow(QAbstractItemView* view, const QString& label)
+{
+    const QModelIndex index = rowWithLabel(view, label);
+    if (!index.isValid())
+        return false;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    return true;
+}
+
+} // namespace
+
+bool chooseOption(AppSelectField* field, const QString& label)
+{
+    if (!field) {
+        ADD_FAILURE() << "no select field";
+        return false;
+    }
+    // The menu answers through a coroutine: the field takes the value only once the event loop has run.
+    QSignalSpy taken(field, &AppSelectField::valueChanged);
+    bool offered = false;
+    if (field->isSearchable()) {
+        field->open();
+        AppSelectSearchMenu* menu = nullptr;
+        waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+        if (menu)
+            offered = clickRow(menu->list(), label);
+        if (menu && !offered)
+            menu->reject();
+    } else {
+        // A drop-down ignores the release of a click that comes right after it opened (the release of the
+        // opening click), so the item is taken with the keyboard: highlight it, then Enter.
+        QComboBox* combo = field->dropDown();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        waitUntil([&] { return combo->view()->isVisible(); });
+        const QModelIndex index = rowWithLabel(combo->view(), label);
+        offered = index.isValid();
+        if (offered) {
+            combo->view()->setCurrentIndex(index);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+        } else {
+            combo->hidePopup();
+        }
+    }
+    if (!offered) {
+        ADD_FAILURE() << "the field offers no option " << label.toStdString();
+        return false;
+    }
+    if (!waitUntil([&] { return taken.count() > 0; })) {
+        ADD_FAILURE() << "the field did not take the option " << label.toStdString();
+        return false;
+    }
+    return true;
+}
+
+AppFieldFrame* fieldFrameOf(const QWidget* input)
+{
+    for (QWidget* up = input ? input->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto* frame = qobject_cast<AppFieldFrame*>(up); frame && frame->input() == input)
+            return frame;
+    }
+    return nullptr;
+}
+
+QStringList shownTexts(QWidget* root)
+{
+    QStringList texts;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+bool shows(QWidget* root, const QString& text)
+{
+    const QStringList texts = shownTexts(root);
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& shown) { return shown.contains(text); });
+}
+
+QStringList noticesOn(QWidget& context)
+{
+    QStringList texts;
+    AppOverlay* overlay = AppOverlay::rootOf(&context);
+    if (!overlay)
+        return texts;
+    for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices())
+        texts.append(notice.message);
+    return texts;
+}
+
+void closeTopLevelsBut(const QWidget* keep)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != keep && widget->isVisible())
+            widget->close();
+    }
+}
+
+} // namespace oravela::tests

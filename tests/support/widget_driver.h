@@ -1,0 +1,63 @@
+#pragma once
+
+// Driving widgets as a user would, offscreen: find what is shown, click it, type into it, choose in it, and
+// read back the notices and dialogs on screen.
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <initializer_list>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace oravela {
+class AppFieldFrame;
+class AppSelectField;
+} // namespace oravela
+
+namespace oravela::tests {
+
+// The visible button under `root` with this text, or null.
+QAbstractButton* button(QWidget* root, const QString& text);
+// Clicks the visible button under `root` with this text; fails the test and answers false when none is shown.
+bool click(QWidget* root, const QString& text);
+
+// Types `text` into `input` one key per character, as a keyboard would (accented characters too: QTest's
+// keyClicks refuses them in a debug Qt). Keys go to the input's focus proxy when it has one.
+void type(QWidget* input, const QString& text);
+// Replaces what `edit` holds: selects it all, deletes it, then types `text`.
+void retype(QLineEdit* edit, const QString& text);
+
+// Chooses the option with this label in a select field, by clicking it in the drop-down or in the
+// searchable menu; fails the test and answers false when the field does not offer it.
+bool chooseOption(AppSelectField* field, const QString& label);
+
+// The field frame around `input` (its label, helper and error texts), or null.
+AppFieldFrame* fieldFrameOf(const QWidget* input);
+
+// The texts of the labels shown under `root`.
+QStringList shownTexts(QWidget* root);
+// Whether a label shown under `root` contains `text`.
+bool shows(QWidget* root, const QString& text);
+// The texts of the notices of the overlay that holds `context`, oldest first.
+QStringList noticesOn(QWidget& context);
+
+// The visible top-level widget of type T other than those of `except`, or null.
+template <typename T> T* visibleDialog(std::initializer_list<const QWidget*> except = {})
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<T*>(widget);
+        if (dialog && dialog->isVisible() && std::find(except.begin(), except.end(), widget) == except.end())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
+void closeTopLevelsBut(const QWidget* keep);
+
+} // namespace oravela::tests
