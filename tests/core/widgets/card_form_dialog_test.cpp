@@ -164,7 +164,6 @@ TEST_F(CardDialogTest, FailureTextNeverCarriesTheCardAndClosingWipesIt)
     for (QLabel* label : m_overlay->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains(QStringLiteral("4111111111111111")));
     }
-    }
     EXPECT_EQ(dialog->inputs().first()->text(), QStringLiteral("4111111111111111"));
 
     QLineEdit* number = dialog->inputs().at(0);

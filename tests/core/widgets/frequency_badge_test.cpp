@@ -36,12 +36,14 @@ TEST_F(FrequencyTest, LabelAndColourByKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label.toStdString());
         auto* badge = place(new FrequencyBadge(c.key, c.serviceLabel));
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(badge->label(), c.label);
         EXPECT_EQ(badge->color(), c.color);
         EXPECT_TRUE(badge->isVisible());
     }
     for (const std::optional<QString>& none : { std::optional<QString>(), std::optional(QString()) }) {
         auto* badge = place(new FrequencyBadge(none, QStringLiteral("Semanal")));
+        QCoreApplication::sendPostedEvents();
         EXPECT_FALSE(badge->isVisible());
         EXPECT_EQ(badge->sizeHint(), QSize(0, 0));
     }

@@ -12,6 +12,7 @@
 
 #include "screen_fixture.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
 #include <QJsonArray>
 #include <QPushButton>

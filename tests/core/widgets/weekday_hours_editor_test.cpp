@@ -22,6 +22,7 @@
 
 using namespace oravela;
 using oravela::tests::KitTest;
+using oravela::tests::visibleDialog;
 using oravela::tests::waitUntil;
 
 namespace {
@@ -82,7 +83,7 @@ protected:
     template <typename T> T* waitForDialog()
     {
         T* dialog = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (dialog = openDialog<T>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }));
         return dialog;
     }
 
@@ -148,7 +149,7 @@ TEST_F(WeekdayHoursTest, NewBreakUsesTheNounAndRefusesOverlaps)
     ASSERT_TRUE(dialog->titleEdit());
     dialog->confirm();
     // 12:00–13:00 collides with the lunch break: nothing reaches the owner.
-    ASSERT_TRUE(waitUntil([&] { return !openDialog<TimeRangeDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<TimeRangeDialog>(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_saved.isEmpty());
 

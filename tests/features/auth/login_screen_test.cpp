@@ -185,7 +185,7 @@ TEST_F(AuthScreenTest, WithoutKeychainThePageSaysTheSessionIsNotKept)
         auth();
         LoginScreen screen;
         showScreen(screen);
-        service().on("POST", "/v1/auth/login", FakeAnswer::json(QJsonObject {}, 401));
+        service().replace("POST", "/v1/auth/login", FakeAnswer::json(QJsonObject {}, 401));
         type(field(&screen, "E-mail"), "ana@clinica.dev");
         type(field(&screen, "Senha"), "errada");
         click(&screen, "Entrar");

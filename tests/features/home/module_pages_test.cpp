@@ -32,7 +32,7 @@ protected:
     AppRouter& router() { return scope().read(appRouterProvider); }
 };
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+void settleModulePages() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 bool showsPlaceholder(QWidget* root, const QString& title)
 {
@@ -116,7 +116,7 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
             nav = view.page() ? view.page()->findChild<ModuleSubNav*>() : nullptr;
             return nav && nav->isVisible();
         }));
-        settle();
+        settleModulePages();
         int selected = 0;
         for (AppTabChip* chip : nav->chipBar()->chips()) {
             SCOPED_TRACE(chip->text().toStdString());

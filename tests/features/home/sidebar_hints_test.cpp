@@ -40,7 +40,7 @@ protected:
     AppRouter& router() { return scope().read(appRouterProvider); }
 };
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
+void settleSidebarHints() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
 } // namespace
 
@@ -51,7 +51,7 @@ TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
     RouterView view;
     showScreen(view);
     view.resize(1280, 520);
-    settle();
+    settleSidebarHints();
     ScrollMoreHint* hint = view.shell()->panel()->moreHint();
     ASSERT_TRUE(hint->isHintShown());
     grabToPng(&view, "sidebar_more_hint");
@@ -76,7 +76,7 @@ TEST_F(SidebarHintsTest, TheRailHintFitsTheRail)
     RouterView view;
     showScreen(view);
     view.resize(1280, 520);
-    settle();
+    settleSidebarHints();
     NavigationRail* rail = view.shell()->rail();
     auto* hint = rail->findChild<ScrollMoreHint*>();
     ASSERT_TRUE(hint && hint->isHintShown());
@@ -96,7 +96,7 @@ TEST_F(SidebarHintsTest, RailTooltipAfterItsOwnDelay)
     rail->setItems(visibleNavItems(auth().user(), buildPrimaryNav()), QStringLiteral("/agenda"));
     showScreen(window);
     window.resize(NavigationRail::railWidth, 700);
-    settle();
+    settleSidebarHints();
     QAbstractButton* entry = rail->buttons().at(3);
     ASSERT_FALSE(entry->toolTip().isEmpty());
 
@@ -120,7 +120,7 @@ TEST_F(SidebarHintsTest, NoRailTooltipOverTheFloatingPanel)
     RouterView view;
     showScreen(view);
     view.resize(1280, 800);
-    settle();
+    settleSidebarHints();
     HomeShell* shell = view.shell();
     QAbstractButton* entry = shell->rail()->buttons().at(2);
     QTest::mouseMove(entry, QPoint(20, 20));

@@ -37,7 +37,7 @@ const Frequency* findFrequency(const QString& key)
 }
 
 constexpr int kPaddingX = 10;
-constexpr int kHeight = 22;
+constexpr int kBadgeHeight = 22;
 
 } // namespace
 
@@ -85,7 +85,7 @@ QSize FrequencyBadge::sizeHint() const
 {
     if (m_label.isEmpty())
         return { 0, 0 };
-    return { fontMetrics().horizontalAdvance(m_label) + 2 * kPaddingX, kHeight };
+    return { fontMetrics().horizontalAdvance(m_label) + 2 * kPaddingX, kBadgeHeight };
 }
 
 void FrequencyBadge::paintEvent(QPaintEvent*)
