@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace oravela {
 
 namespace {
@@ -85,7 +87,10 @@ QSize FrequencyBadge::sizeHint() const
 {
     if (m_label.isEmpty())
         return { 0, 0 };
-    return { fontMetrics().horizontalAdvance(m_label) + 2 * kPaddingX, kBadgeHeight };
+    // Rounded up from the exact advance, and one pixel spare: elidedText measures unrounded widths and
+    // would otherwise cut a label at exactly its rounded width.
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 1;
+    return { text + 2 * kPaddingX, kBadgeHeight };
 }
 
 void FrequencyBadge::paintEvent(QPaintEvent*)
