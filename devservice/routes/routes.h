@@ -12,6 +12,7 @@ void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
+void registerBillingRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -21,6 +22,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
+    registerBillingRoutes(context);
     context.loadOtherAreas();
 }
 

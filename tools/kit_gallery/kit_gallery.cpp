@@ -35,6 +35,7 @@
 #include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
 
 #include "gallery_data.h"
+#include "gallery_patients_and_hours.h"
 #include "gallery_section.h"
 
 #include <QGridLayout>
@@ -335,6 +336,7 @@ QWidget* buildKitGallery(QWidget* parent)
     columns->addLayout(right, 1);
     page->addLayout(columns);
     page->addWidget(dataSection());
+    page->addWidget(patientsAndHoursSection());
     return gallery;
 }
 

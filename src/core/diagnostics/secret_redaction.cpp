@@ -1,5 +1,7 @@
 #include "core/diagnostics/secret_redaction.h"
 
+#include "core/utils/luhn.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -107,7 +109,7 @@ QString percentDecoded(QString text)
 constexpr QStringView secretKeyWords[] = { u"token", u"passw", u"passphrase", u"senha", u"secret", u"certifica", u"pfx",
     u"apikey", u"devicekey", u"privatekey", u"accesskey", u"authorization", u"cookie", u"otp", u"mfa", u"2fa",
     u"twofactor", u"verificationcode", u"codigoverificacao", u"codigodeverificacao", u"cardnumber", u"numerocartao",
-    u"numerodocartao", u"cvv", u"cvc", u"securitycode", u"codigoseguranca", u"codigodeseguranca" };
+    u"numerodocartao", u"cvv", u"ccv", u"cvc", u"securitycode", u"codigoseguranca", u"codigodeseguranca" };
 
 // No key is longer: longer runs (values, base64) are not looked at as keys.
 constexpr qsizetype longestKey = 64;
@@ -341,23 +343,6 @@ void hideOpaqueRuns(QStringView text, Spans& spans)
         if (jwt >= 0 && run.mid(jwt).count(u'.') >= 2)
             spans.push_back({ start + jwt, i });
     }
-}
-
-bool passesLuhn(QStringView digits)
-{
-    int sum = 0;
-    bool doubled = false;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        int digit = digits[i].unicode() - u'0';
-        if (doubled) {
-            digit *= 2;
-            if (digit > 9)
-                digit -= 9;
-        }
-        sum += digit;
-        doubled = !doubled;
-    }
-    return sum % 10 == 0;
 }
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }

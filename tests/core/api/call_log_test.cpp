@@ -149,6 +149,8 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
             { "918273", "645312", "555111" }, { "two_factor_code" } },
         { "card number and CVV", "{\"card_number\":\"4111 1111 1111 1111\",\"cvv\":\"737\",\"holder\":\"ANA\"}",
             { "4111", "737" }, { "ANA" } },
+        { "the payment provider's card map", "{\"number\":\"4111111111111111\",\"ccv\":\"737\",\"expiry_year\":2030}",
+            { "4111", "737" }, { "expiry_year" } },
         { "card number in free text", "cartão 5555-5555-5555-4444 recusado", { "5555" }, { "cartão", "recusado" } },
         { "JSON inside a JSON text", "{\"message\":\"{\\\"password\\\":\\\"p4ss\\\"}\"}", { "p4ss" }, { "message" } },
     };

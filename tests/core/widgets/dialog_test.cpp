@@ -372,7 +372,7 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     int calls = 0;
     QJsonObject saved;
     bool failNext = true;
-    CardFormDialog::SaveAction save = [&](QJsonObject card) -> QCoro::Task<> {
+    CardFormDialog::SaveCard save = [&](QJsonObject card) -> QCoro::Task<> {
         ++calls;
         saved = card;
         if (failNext)
@@ -397,7 +397,7 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_TRUE(dialog->inputs().first()->hasFocus());
 
     fill(*dialog,
-        { "4111111111111111111", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901", "ana@x.com",
+        { "4917610000000000003", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901", "ana@x.com",
             "1132104567", "01234567", "120" });
     EXPECT_EQ(dialog->inputs().at(2)->text(), "12/" + m_nextYear);
     dialog->save();
@@ -405,7 +405,7 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     EXPECT_EQ(dialog->failureText(), QStringLiteral("Cartão não cadastrado: Erro ao salvar o cartão: recusado"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isSaving());
-    EXPECT_EQ(saved.value(u"number").toString(), QStringLiteral("4111111111111111111"));
+    EXPECT_EQ(saved.value(u"number").toString(), QStringLiteral("4917610000000000003"));
     EXPECT_EQ(saved.value(u"expiry_month").toInt(), 12);
     EXPECT_EQ(saved.value(u"holder").toObject().value(u"cpf_cnpj").toString(), QStringLiteral("12345678901"));
     EXPECT_EQ(saved.value(u"holder").toObject().value(u"phone").toString(), QStringLiteral("1132104567"));

@@ -51,6 +51,12 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("format_color_reset");
     case AppIconKind::errorOutline:
         return QStringLiteral("error_outline");
+    case AppIconKind::copy:
+        return QStringLiteral("content_copy");
+    case AppIconKind::block:
+        return QStringLiteral("block");
+    case AppIconKind::image:
+        return QStringLiteral("image");
     }
     return {};
 }

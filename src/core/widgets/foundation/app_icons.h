@@ -30,6 +30,9 @@ enum class AppIconKind {
     personAdd,
     colorReset,
     errorOutline,
+    copy,
+    block,
+    image,
 };
 
 // The registry name of the icon.

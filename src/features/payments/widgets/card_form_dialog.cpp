@@ -2,18 +2,18 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
-#include "core/state/while_alive.h"
-#include "core/theme/accent_palette.h"
+#include "core/diagnostics/secret_redaction.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/luhn.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
-#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/notices/app_notice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +43,8 @@ std::unique_ptr<CharacterFilter> digitsUpTo(int length)
         CharacterFilter::Options { [](QChar c) { return c >= u'0' && c <= u'9'; }, length });
 }
 
+const QString kFailureContext = QStringLiteral("Cartão não cadastrado");
+
 QString errorMessage(std::exception_ptr error)
 {
     try {
@@ -55,6 +57,29 @@ QString errorMessage(std::exception_ptr error)
         return QStringLiteral("Erro ao salvar o cartão: erro desconhecido");
     }
 }
+
+// The caller's save with its failure turned into the dialog's text. A service that echoes what it received
+// must not put the card into a notice: the typed number and code are cut out of the reason.
+QCoro::Task<> saveCard(CardFormDialog::SaveCard save, QJsonObject card)
+{
+    const QString number = card.value(u"number").toString();
+    const QString code = card.value(u"ccv").toString();
+    QString reason;
+    try {
+        co_await save(std::move(card));
+        co_return;
+    } catch (...) {
+        reason = errorMessage(std::current_exception());
+    }
+    for (const QString& secret : { number, code }) {
+        if (!secret.isEmpty())
+            reason.replace(secret, QStringLiteral("[redacted]"));
+    }
+    throw PlainFailure(redactSecrets(reason));
+}
+
+// setText rather than clear(): it also drops the input's undo history, which would keep the digits.
+void wipe(QLineEdit* input) { input->setText(QString()); }
 
 // The failure box: the reason on a light tint of the error colour.
 class FailureBox : public QWidget
@@ -80,13 +105,13 @@ protected:
 
 } // namespace
 
-CardFormDialog::CardFormDialog(QWidget* context, SaveAction save, const QString& note)
+CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& note)
     : AppFormDialog(context, QStringLiteral("Cadastrar cartão"), FormDialogSizing { 760, 1100 })
     , m_save(std::move(save))
     , m_failure(new QLabel)
     , m_saveButton(makeFilledButton(QStringLiteral("Salvar cartão")))
     , m_cancelButton(makeTextButton(QStringLiteral("Cancelar")))
-    , m_spinner(new BusySpinner(18, currentAccent().onSecondary, m_saveButton))
+    , m_saveAction(new SaveAction(this, m_saveButton, kFailureContext))
 {
     setObjectName(QStringLiteral("cardFormDialog"));
     auto* noteLabel = new QLabel(note);
@@ -127,10 +152,7 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveAction save, const QString&
     const auto validator = [this](QLineEdit* edit, std::function<Message(const QLineEdit*)> rule) {
         frameOf(edit)->setValidator([edit, rule] { return rule(edit); });
     };
-    validator(m_number, [](const QLineEdit* e) {
-        return digitCount(e) < 13 || digitCount(e) > 19 ? Message(QStringLiteral("Número do cartão inválido"))
-                                                        : std::nullopt;
-    });
+    validator(m_number, [](const QLineEdit* e) { return numberError(e->text()); });
     validator(m_printedName, requiredText);
     validator(m_expiry, [](const QLineEdit* e) { return expiryError(e->text(), QDate::currentDate()); });
     validator(m_cvv,
@@ -157,17 +179,22 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveAction save, const QString&
     m_failureBox->hide();
     fields()->addFullWidthField(m_failureBox);
 
-    m_spinner->hide();
-    auto* spinnerLayout = new QHBoxLayout(m_saveButton);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    for (QLineEdit* secret : { m_number, m_cvv })
+        secret->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_saveButton, &QPushButton::clicked, this, &CardFormDialog::save);
     setActions({ m_cancelButton, m_saveButton });
-    // A save in flight keeps the dialog open: the typed card must not vanish before the answer.
-    setLeaveGuard([this] { return !m_saving; }, {});
+    // The save action also refuses every way out while the card is being stored, so the caller is never
+    // told "not saved" about a card the service keeps.
+    m_saveAction->lockWhileSaving({ m_cancelButton, static_cast<QWidget*>(dialogTitle()) });
+    connect(m_saveAction, &SaveAction::failed, this, &CardFormDialog::showFailure);
+    connect(this, &QDialog::finished, this, &CardFormDialog::wipeCardInputs);
     QTimer::singleShot(0, m_number, [number = m_number] { number->setFocus(Qt::OtherFocusReason); });
 }
+
+CardFormDialog::~CardFormDialog() { wipeCardInputs(); }
+
+bool CardFormDialog::isSaving() const { return m_saveAction->isSaving(); }
 
 QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
 {
@@ -188,6 +215,14 @@ QList<QLineEdit*> CardFormDialog::inputs() const
 }
 
 QString CardFormDialog::failureText() const { return m_failureBox->isHidden() ? QString() : m_failure->text(); }
+
+std::optional<QString> CardFormDialog::numberError(const QString& text)
+{
+    const QString digits = AppMasks::strip(text);
+    if (digits.size() < 13 || digits.size() > 19 || !passesLuhn(digits))
+        return QStringLiteral("Número do cartão inválido");
+    return std::nullopt;
+}
 
 std::optional<QString> CardFormDialog::expiryError(const QString& text, QDate today)
 {
@@ -224,42 +259,27 @@ QJsonObject CardFormDialog::cardMap() const
     };
 }
 
-void CardFormDialog::setSaving(bool saving)
+void CardFormDialog::showFailure(const QString& notice)
 {
-    m_saving = saving;
-    m_saveButton->setEnabled(!saving);
-    m_cancelButton->setEnabled(!saving);
-    m_saveButton->setText(saving ? QString() : QStringLiteral("Salvar cartão"));
-    m_spinner->setVisible(saving);
+    m_failure->setText(notice);
+    m_failureBox->show();
 }
 
-void CardFormDialog::fail(const QString& message)
+void CardFormDialog::wipeCardInputs()
 {
-    m_failure->setText(QStringLiteral("Cartão não cadastrado: ") + message);
-    m_failureBox->show();
-    AppNotice::error(this, message);
+    wipe(m_number);
+    wipe(m_cvv);
 }
 
 void CardFormDialog::save()
 {
-    if (m_saving || !validateAndScrollToFirstError(scrollArea()->widget()))
+    if (isSaving() || !validateAndScrollToFirstError(scrollArea()->widget()))
         return;
-    const QJsonObject card = cardMap();
     m_failureBox->hide();
-    setSaving(true);
-    whileAlive(
-        this, m_save(card),
-        [this] {
-            setSaving(false);
-            closeWith(true);
-        },
-        [this](std::exception_ptr error) {
-            setSaving(false);
-            fail(errorMessage(error));
-        });
+    m_saveAction->run([save = m_save, card = cardMap()] { return saveCard(save, card); });
 }
 
-QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveAction save, QString note)
+QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note)
 {
     const std::optional<QVariant> answer
         = co_await runAppDialog(new CardFormDialog(context, std::move(save), note), CardFormDialog::dialogKey);

@@ -15,21 +15,23 @@ class QLineEdit;
 namespace oravela {
 
 class AppFieldFrame;
-class BusySpinner;
+class SaveAction;
 
 // Collects a payment card and its holder. The caller's save gets one map shaped as the payment provider
 // expects ("number", "ccv", "holder" {…}); the dialog never closes before that save succeeded, so a card
-// typed once is never lost to a failed request.
+// typed once is never lost to a failed request. The number and the security code stay out of notices and
+// logs, and the inputs are wiped when the dialog closes.
 class CardFormDialog : public AppFormDialog
 {
     Q_OBJECT
 
 public:
-    using SaveAction = std::function<QCoro::Task<>(QJsonObject card)>;
+    using SaveCard = std::function<QCoro::Task<>(QJsonObject card)>;
     // ModalAnswers key; the answer is a bool.
     static inline const QString dialogKey = QStringLiteral("card_form");
 
-    CardFormDialog(QWidget* context, SaveAction save, const QString& note);
+    CardFormDialog(QWidget* context, SaveCard save, const QString& note);
+    ~CardFormDialog() override;
 
     // The field inputs in form order, for tests: number, printed name, expiry, cvv, full name, document,
     // e-mail, phone, postcode, address number.
@@ -37,20 +39,22 @@ public:
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
     QString failureText() const;
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     void save();
 
     // "Use MM/AAAA", "Cartão vencido" or nullopt; `today` is the local date.
     static std::optional<QString> expiryError(const QString& text, QDate today);
+    // "Número do cartão inválido" unless the digits of `text` are 13 to 19 with a valid check digit.
+    static std::optional<QString> numberError(const QString& text);
 
 private:
     QLineEdit* addInput(const QString& label, bool fullRow = false);
     AppFieldFrame* frameOf(const QLineEdit* input) const { return m_frames.value(input); }
     QJsonObject cardMap() const;
-    void setSaving(bool saving);
-    void fail(const QString& message);
+    void showFailure(const QString& notice);
+    void wipeCardInputs();
 
-    SaveAction m_save;
+    SaveCard m_save;
     QLineEdit* m_number;
     QLineEdit* m_printedName;
     QLineEdit* m_expiry;
@@ -67,11 +71,10 @@ private:
     QWidget* m_failureBox = nullptr;
     QPushButton* m_saveButton;
     QPushButton* m_cancelButton;
-    BusySpinner* m_spinner;
-    bool m_saving = false;
+    SaveAction* m_saveAction;
 };
 
 // Opens the dialog: true when saved, false on "Cancelar", nullopt when closed otherwise.
-QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveAction save, QString note);
+QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDialog::SaveCard save, QString note);
 
 } // namespace oravela

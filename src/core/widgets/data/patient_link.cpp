@@ -1,0 +1,54 @@
+#include "core/widgets/data/patient_link.h"
+
+#include "core/routing/app_router.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+
+#include <QMouseEvent>
+
+namespace oravela {
+
+QString patientRecordRoute(const QString& patientId)
+{
+    return QStringLiteral("/pacientes/") + encodePathSegment(patientId) + QStringLiteral("/prontuario");
+}
+
+bool openPatientRecordInNewTab(const QString&, const QString&) { return false; }
+
+PatientLink::PatientLink(
+    const QString& text, const std::optional<QString>& patientId, const Options& options, QWidget* parent)
+    : QLabel(text, parent)
+    , m_patientId(patientId)
+    , m_options(options)
+{
+    setObjectName(QStringLiteral("patientLink"));
+    setTextFormat(Qt::PlainText);
+    if (!m_patientId)
+        return;
+    setCursor(Qt::PointingHandCursor);
+    if (m_options.color) {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, *m_options.color);
+        setPalette(palette);
+    }
+}
+
+void PatientLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_patientId || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_options.newWindow && openPatientRecordInNewTab(*m_patientId))
+        return;
+    AppRouter& router = readProvider(appRouterProvider);
+    if (m_options.push)
+        router.push(patientRecordRoute(*m_patientId));
+    else
+        router.go(patientRecordRoute(*m_patientId));
+}
+
+} // namespace oravela

@@ -1,0 +1,41 @@
+#include "core/widgets/scope/unit_selection_dialog.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units, const QString& actionLabel)
+    : AppDialog(dialogParentFor(context))
+{
+    setObjectName(QStringLiteral("unitSelectionDialog"));
+    setWindowTitle(QStringLiteral("Selecione uma clínica"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, DialogMetrics::baseWidth)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(8);
+    column->addWidget(new AppDialogTitle(QStringLiteral("Selecione uma clínica")));
+    auto* line = new QLabel(QStringLiteral("Para ") + actionLabel + QStringLiteral(", escolha a clínica de destino."));
+    line->setWordWrap(true);
+    line->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(line);
+    for (const QJsonObject& unit : units) {
+        const QString name = readText(unit, u"name");
+        QPushButton* option = makeTextButton(name.isEmpty() ? QStringLiteral("Clínica") : name, this);
+        option->setStyleSheet(QStringLiteral("text-align: left;"));
+        const QString id = jsonIdAsString(unit.value(u"id")).value_or(QString());
+        connect(option, &QPushButton::clicked, this, [this, id] { closeWith(id); });
+        column->addWidget(option);
+        m_units.append(option);
+    }
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(cancel, 0, Qt::AlignRight);
+}
+
+} // namespace oravela

@@ -1,0 +1,61 @@
+// Frequency pills and price rows: labels and colours by key, the service's own label, and no pill at all
+// without a key.
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/frequency_badge.h"
+#include "core/widgets/data/pricing_section.h"
+
+#include "kit_test.h"
+
+#include <QLabel>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+
+namespace {
+
+using FrequencyTest = KitTest;
+
+TEST_F(FrequencyTest, LabelAndColourByKey)
+{
+    const AppColorsExt& colors = appColors();
+    const struct
+    {
+        std::optional<QString> key;
+        std::optional<QString> serviceLabel;
+        QString label;
+        QColor color;
+    } cases[] = {
+        { QStringLiteral("weekly"), QStringLiteral("Toda semana"), QStringLiteral("Toda semana"), QColor(0xC26E3D) },
+        { QStringLiteral("triweekly"), std::nullopt, QStringLiteral("A cada 21 dias"), QColor(0xA9912F) },
+        { QStringLiteral("single"), std::nullopt, QStringLiteral("Único"), colors.inkSoft },
+        { QStringLiteral("monthly"), std::nullopt, QStringLiteral("Mensal"), colors.info },
+        { QStringLiteral("annual"), std::nullopt, QStringLiteral("Anual"), colors.success },
+        { QStringLiteral("daily"), std::nullopt, QStringLiteral("daily"), colors.inkMuted },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        auto* badge = place(new FrequencyBadge(c.key, c.serviceLabel));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(badge->label(), c.label);
+        EXPECT_EQ(badge->color(), c.color);
+        EXPECT_TRUE(badge->isVisible());
+    }
+    for (const std::optional<QString>& none : { std::optional<QString>(), std::optional(QString()) }) {
+        auto* badge = place(new FrequencyBadge(none, QStringLiteral("Semanal")));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(badge->isVisible());
+        EXPECT_EQ(badge->sizeHint(), QSize(0, 0));
+    }
+}
+
+TEST_F(FrequencyTest, TotalRowUsesTheLargerType)
+{
+    PriceRow line(QStringLiteral("Subtotal"), QStringLiteral("R$ 100,00"));
+    PriceRow total(QStringLiteral("Total"), QStringLiteral("R$ 90,00"), true, QColor(Qt::darkGreen));
+    EXPECT_GT(total.labelText()->font().pixelSize(), line.labelText()->font().pixelSize());
+    EXPECT_EQ(total.valueText()->font(), total.labelText()->font());
+    EXPECT_EQ(total.valueText()->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The patient avatar and link: the photo when it loads, the letter otherwise, no request anywhere but the
+// photo's own address, enlarging only on a real photo, and the record route of the link.
+
+#include "core/widgets/data/patient_avatar.h"
+#include "core/widgets/data/patient_link.h"
+#include "core/widgets/foundation/network_image_cache.h"
+
+#include "service_fixture.h"
+#include "wait_for.h"
+
+#include <QBuffer>
+#include <QImage>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class PatientAvatarTest : public ServiceTest
+{
+protected:
+    QString photoAt(const QString& path) { return service().origin().toString() + path; }
+};
+
+TEST_F(PatientAvatarTest, LetterWithoutAPhotoAndNothingSentAnywhere)
+{
+    const struct
+    {
+        QJsonObject patient;
+        const char* letter;
+    } cases[] = {
+        { QJsonObject { { "id", 7 }, { "full_name", "  ana souza" }, { "gender", "female" } }, "A" },
+        { QJsonObject { { "name", "Émile" }, { "photo_url", "   " } }, "É" },
+        { QJsonObject {}, "?" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        std::unique_ptr<PatientAvatar> avatar(PatientAvatar::fromMap(c.patient, 20, true));
+        EXPECT_EQ(avatar->letter(), QString::fromUtf8(c.letter));
+        EXPECT_EQ(avatar->source(), PatientAvatar::Source::letter);
+        EXPECT_FALSE(avatar->offersEnlarge());
+        EXPECT_EQ(avatar->grab().size(), QSize(40, 40));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(PatientAvatarTest, PhotoWhenItLoadsLetterWhenItFails)
+{
+    service().on("GET", "/photos/ana.png", FakeAnswer::text(pngBytes(), 200, "image/png"));
+    service().on("GET", "/photos/missing.png", FakeAnswer::text("no", 404));
+    PatientAvatar avatar(QStringLiteral("Ana"), photoAt("/photos/ana.png"), 20, true);
+    ASSERT_TRUE(waitUntil([&] { return avatar.source() == PatientAvatar::Source::photo; }));
+    EXPECT_TRUE(avatar.offersEnlarge());
+    EXPECT_EQ(avatar.toolTip(), QStringLiteral("Ver foto ampliada"));
+
+    avatar.setPatient(QStringLiteral("Ana"), photoAt("/photos/missing.png"));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/photos/missing.png").size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(avatar.source(), PatientAvatar::Source::letter);
+    EXPECT_FALSE(avatar.offersEnlarge());
+    EXPECT_TRUE(avatar.toolTip().isEmpty());
+    for (const RecordedRequest& request : service().requests())
+        EXPECT_TRUE(request.path.startsWith(QStringLiteral("/photos/"))) << request.path.toStdString();
+}
+
+TEST(PatientLinkTest, RecordRouteEncodesTheId)
+{
+    EXPECT_EQ(patientRecordRoute(QStringLiteral("42")), QStringLiteral("/pacientes/42/prontuario"));
+    EXPECT_EQ(patientRecordRoute(QStringLiteral("a/b")), QStringLiteral("/pacientes/a%2Fb/prontuario"));
+    EXPECT_FALSE(openPatientRecordInNewTab(QStringLiteral("42")));
+    PatientLink plain(QStringLiteral("Paciente"), std::nullopt, {});
+    EXPECT_FALSE(plain.font().underline());
+    PatientLink coloured(QStringLiteral("Ana"), QStringLiteral("42"), { QColor(Qt::blue) });
+    EXPECT_TRUE(coloured.font().underline());
+}
+
+} // namespace
