@@ -15,24 +15,24 @@ QString idParam(const tests::RecordedRequest& request) { return request.params.v
 
 } // namespace
 
-CollectionRoutes::CollectionRoutes(DemoStore& store, CollectionSpec spec)
+CollectionRoutes::CollectionRoutes(DemoStore& store, CollectionSetup setup)
     : m_store(store)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {
 }
 
-void CollectionRoutes::serve(DevContext& context, CollectionSpec spec)
+void CollectionRoutes::serve(DevContext& context, CollectionSetup setup)
 {
-    const QString base = QStringLiteral("/v1/") + spec.path;
-    const auto routes = std::make_shared<const CollectionRoutes>(context.store(), spec);
+    const QString base = QStringLiteral("/v1/") + setup.path;
+    const auto routes = std::make_shared<const CollectionRoutes>(context.store(), setup);
     const auto on = [&context, &routes](const QByteArray& method, const QString& pattern, Handler handler) {
         context.onAuthed(method, pattern,
             [routes, handler](const tests::RecordedRequest& r, const QJsonObject&) { return (*routes.*handler)(r); });
     };
-    if (spec.singleton) {
-        if (spec.serves(QStringLiteral("get")))
+    if (setup.singleton) {
+        if (setup.serves(QStringLiteral("get")))
             on("GET", base, &CollectionRoutes::getSingleton);
-        if (spec.serves(QStringLiteral("update")))
+        if (setup.serves(QStringLiteral("update")))
             on("PUT", base, &CollectionRoutes::updateSingleton);
         return;
     }
@@ -45,62 +45,63 @@ void CollectionRoutes::serve(DevContext& context, CollectionSpec spec)
         { "delete", "DELETE", item, &CollectionRoutes::remove },
     };
     for (const auto& [operation, method, pattern, handler] : operations) {
-        if (spec.serves(QLatin1String(operation)))
+        if (setup.serves(QLatin1String(operation)))
             on(method, pattern, handler);
     }
 }
 
 tests::FakeAnswer CollectionRoutes::list(const tests::RecordedRequest& request) const
 {
-    const QJsonArray kept = m_spec.filter.kept(m_store.all(m_spec.collection), request);
-    QJsonObject body = m_spec.paging.answer(m_spec.listKey, kept, request);
-    for (auto it = m_spec.listExtra.begin(); it != m_spec.listExtra.end(); ++it)
+    const QJsonArray kept = m_setup.filter.kept(m_store.all(m_setup.collection), request);
+    QJsonObject body = m_setup.paging.answer(m_setup.listKey, kept, request);
+    for (auto it = m_setup.listExtra.begin(); it != m_setup.listExtra.end(); ++it)
         body.insert(it.key(), it.value());
     return tests::FakeAnswer::json(body);
 }
 
 tests::FakeAnswer CollectionRoutes::get(const tests::RecordedRequest& request) const
 {
-    const auto record = m_store.find(m_spec.collection, idParam(request));
+    const auto record = m_store.find(m_setup.collection, idParam(request));
     return record ? item(*record) : DevContext::notFound();
 }
 
 tests::FakeAnswer CollectionRoutes::create(const tests::RecordedRequest& request) const
 {
-    return item(m_store.create(m_spec.collection, request.json().toObject()));
+    return item(m_store.create(m_setup.collection, request.json().toObject()));
 }
 
 tests::FakeAnswer CollectionRoutes::update(const tests::RecordedRequest& request) const
 {
-    const auto record = m_store.update(m_spec.collection, idParam(request), request.json().toObject());
+    const auto record = m_store.update(m_setup.collection, idParam(request), request.json().toObject());
     return record ? item(*record) : DevContext::notFound();
 }
 
 tests::FakeAnswer CollectionRoutes::remove(const tests::RecordedRequest& request) const
 {
-    return m_store.remove(m_spec.collection, idParam(request)) ? tests::FakeAnswer::empty(204) : DevContext::notFound();
+    return m_store.remove(m_setup.collection, idParam(request)) ? tests::FakeAnswer::empty(204)
+                                                                : DevContext::notFound();
 }
 
 tests::FakeAnswer CollectionRoutes::getSingleton(const tests::RecordedRequest&) const
 {
-    return item(m_store.find(m_spec.collection, singletonId()).value_or(QJsonObject {}));
+    return item(m_store.find(m_setup.collection, singletonId()).value_or(QJsonObject {}));
 }
 
 tests::FakeAnswer CollectionRoutes::updateSingleton(const tests::RecordedRequest& request) const
 {
-    return item(m_store.update(m_spec.collection, singletonId(), request.json().toObject()).value_or(QJsonObject {}));
+    return item(m_store.update(m_setup.collection, singletonId(), request.json().toObject()).value_or(QJsonObject {}));
 }
 
 tests::FakeAnswer CollectionRoutes::item(const QJsonObject& record) const
 {
-    if (m_spec.itemKey.isEmpty())
+    if (m_setup.itemKey.isEmpty())
         return tests::FakeAnswer::json(record);
-    return tests::FakeAnswer::json(QJsonObject { { m_spec.itemKey, record } });
+    return tests::FakeAnswer::json(QJsonObject { { m_setup.itemKey, record } });
 }
 
 QString CollectionRoutes::singletonId() const
 {
-    const QJsonArray records = m_store.all(m_spec.collection);
+    const QJsonArray records = m_store.all(m_setup.collection);
     return records.isEmpty() ? QString() : DemoStore::idText(records.first().toObject().value(u"id"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_spec.h"
+#include "collection_setup.h"
 #include "fake_service.h"
 
 namespace oravela::dev {
@@ -18,9 +18,9 @@ class DevContext;
 class CollectionRoutes
 {
 public:
-    CollectionRoutes(DemoStore& store, CollectionSpec spec);
+    CollectionRoutes(DemoStore& store, CollectionSetup setup);
 
-    static void serve(DevContext& context, CollectionSpec spec);
+    static void serve(DevContext& context, CollectionSetup setup);
 
     tests::FakeAnswer list(const tests::RecordedRequest& request) const;
     tests::FakeAnswer get(const tests::RecordedRequest& request) const;
@@ -35,7 +35,7 @@ private:
     QString singletonId() const;
 
     DemoStore& m_store;
-    CollectionSpec m_spec;
+    CollectionSetup m_setup;
 };
 
 } // namespace oravela::dev

@@ -25,7 +25,7 @@ void DevContext::loadArea(const QString& area)
     for (const auto& [collection, records] : folder.areaCollections(area, RelativeDates()))
         m_store.load(collection, records);
     for (const QJsonValue& entry : folder.manifestEntries(area))
-        CollectionRoutes::serve(*this, CollectionSpec::fromJson(entry.toObject()));
+        CollectionRoutes::serve(*this, CollectionSetup::fromJson(entry.toObject()));
     m_loadedAreas.insert(area);
 }
 

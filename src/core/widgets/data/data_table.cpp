@@ -128,10 +128,10 @@ void DataTable::applyColumnWidths()
     QHeaderView* header = m_view->horizontalHeader();
     header->setStretchLastSection(false);
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        const DataColumn& spec = m_model->column(column);
-        int width = spec.width;
-        if (width == 0 && spec.kind == DataCellKind::actions)
-            width = ActionButtonStrip(spec.actions).fullWidth() + dataTableMetrics::cellPaddingX;
+        const DataColumn& shown = m_model->column(column);
+        int width = shown.width;
+        if (width == 0 && shown.kind == DataCellKind::actions)
+            width = ActionButtonStrip(shown.actions).fullWidth() + dataTableMetrics::cellPaddingX;
         header->setSectionResizeMode(column, width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
         if (width > 0)
             header->resizeSection(column, width);

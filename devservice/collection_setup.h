@@ -17,7 +17,7 @@ namespace oravela::dev {
 //   singleton   true for one record read and changed at the path itself (get, update);
 //   filters     see CollectionFilter; paging see ListPaging;
 //   list_extra  fixed members added to the list answer.
-struct CollectionSpec
+struct CollectionSetup
 {
     QString path;
     QString collection;
@@ -30,7 +30,7 @@ struct CollectionSpec
     QJsonObject listExtra;
 
     // Throws std::runtime_error for an entry that lacks its path or collection or names an unknown operation.
-    static CollectionSpec fromJson(const QJsonObject& entry);
+    static CollectionSetup fromJson(const QJsonObject& entry);
 
     bool serves(const QString& operation) const { return operations.contains(operation); }
 };

@@ -1,4 +1,4 @@
-#include "collection_spec.h"
+#include "collection_setup.h"
 
 #include <QJsonArray>
 
@@ -31,21 +31,21 @@ QStringList operationsOf(const QJsonObject& entry)
 
 } // namespace
 
-CollectionSpec CollectionSpec::fromJson(const QJsonObject& entry)
+CollectionSetup CollectionSetup::fromJson(const QJsonObject& entry)
 {
-    CollectionSpec spec;
-    spec.path = entry.value(u"path").toString();
-    spec.collection = entry.value(u"collection").toString();
-    if (spec.path.isEmpty() || spec.collection.isEmpty())
+    CollectionSetup setup;
+    setup.path = entry.value(u"path").toString();
+    setup.collection = entry.value(u"collection").toString();
+    if (setup.path.isEmpty() || setup.collection.isEmpty())
         refuse(entry, QStringLiteral("needs a path and a collection"));
-    spec.listKey = entry.value(u"list_key").toString(spec.collection);
-    spec.itemKey = entry.value(u"item_key").toString();
-    spec.operations = operationsOf(entry);
-    spec.singleton = entry.value(u"singleton").toBool();
-    spec.filter = CollectionFilter::fromJson(entry.value(u"filters").toObject());
-    spec.paging = ListPaging::fromName(entry.value(u"paging").toString());
-    spec.listExtra = entry.value(u"list_extra").toObject();
-    return spec;
+    setup.listKey = entry.value(u"list_key").toString(setup.collection);
+    setup.itemKey = entry.value(u"item_key").toString();
+    setup.operations = operationsOf(entry);
+    setup.singleton = entry.value(u"singleton").toBool();
+    setup.filter = CollectionFilter::fromJson(entry.value(u"filters").toObject());
+    setup.paging = ListPaging::fromName(entry.value(u"paging").toString());
+    setup.listExtra = entry.value(u"list_extra").toObject();
+    return setup;
 }
 
 } // namespace oravela::dev
