@@ -36,6 +36,7 @@
 
 #include "gallery_data.h"
 #include "gallery_patients_and_hours.h"
+#include "gallery_pickers_and_panels.h"
 #include "gallery_section.h"
 
 #include <QGridLayout>
@@ -337,6 +338,7 @@ QWidget* buildKitGallery(QWidget* parent)
     page->addLayout(columns);
     page->addWidget(dataSection());
     page->addWidget(patientsAndHoursSection());
+    page->addWidget(pickersAndPanelsSection());
     return gallery;
 }
 

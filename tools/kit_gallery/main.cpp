@@ -1,9 +1,13 @@
 // The widget kit's gallery: every kit widget in its states, light or dark. With `--screenshots DIR` it
 // writes the gallery and the kit's dialogs and menus as PNG files offscreen and exits.
 
+#include "core/api/api_config.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/diagnostics/crash_reporter.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "features/patients/state/latest_patients.h"
 
 #include "gallery_window.h"
 #include "screenshot_job.h"
@@ -30,6 +34,28 @@ bool wantsScreenshots(int argc, char* argv[])
     return false;
 }
 
+// No service and no keychain behind the gallery: a fixed list of latest patients, a session kept in
+// memory, and an address nothing answers, so a search typed here fails quietly.
+void useGalleryDemoServices(ProviderScope& scope)
+{
+    scope.overrideWith(latestPatientsProvider, [](ProviderScope&) {
+        return std::make_unique<LatestPatients>([]() -> QCoro::Task<JsonList> {
+            JsonList patients;
+            for (const char* name : { "Maria Aparecida da Silva", "José Carlos Pereira", "Ana Beatriz Souza" })
+                patients.append(QJsonObject { { "id", patients.size() + 1 }, { "full_name", QString::fromUtf8(name) },
+                    { "birth_date", "1988-04-12" } });
+            co_return patients;
+        });
+    });
+    scope.overrideWith(secureStorageProvider, [](ProviderScope& inner) {
+        return std::make_unique<CachedSecureStorage>(
+            std::make_unique<MemorySecureStore>(), &inner.read(crashReporterProvider));
+    });
+    scope.overrideWith(apiConfigProvider, [](ProviderScope&) {
+        return std::make_unique<ApiConfig>(ApiConfig { QUrl(QStringLiteral("http://127.0.0.1:9")) });
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -54,6 +80,7 @@ int main(int argc, char* argv[])
     const QString preferences = preferencesFilePath(preferencesFolder.path());
     scope.overrideWith(
         preferencesProvider, [preferences](ProviderScope&) { return std::make_unique<Preferences>(preferences); });
+    useGalleryDemoServices(scope);
     const ProviderScope::Installed installed(scope);
     readProvider(appThemeProvider);
 

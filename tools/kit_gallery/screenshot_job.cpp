@@ -10,6 +10,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/patients/widgets/patient_search_dialog.h"
 #include "features/payments/widgets/card_form_dialog.h"
 
 #include "gallery_window.h"
@@ -161,6 +162,13 @@ QCoro::Task<> kitDialogs(QWidget* context, Shots* shots)
     co_await settle();
     shots->take(&card, QStringLiteral("kit_card_dialog"));
     card.close();
+
+    // Before anything is typed: the latest registered patients.
+    PatientSearchDialog patients(context, false);
+    patients.show();
+    co_await settle();
+    shots->take(&patients, QStringLiteral("kit_patient_search"));
+    patients.close();
 }
 
 QCoro::Task<> multiChipMenu(QWidget* context, Shots* shots)

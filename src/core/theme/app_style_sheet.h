@@ -13,6 +13,7 @@ struct AppColorsExt;
 // Selectors the kit and the screens use:
 //   QFrame[appCard="true"]                      a card: surface fill, 1 px border, 10 px corners
 //   QPushButton[variant="filled"|"primary"|"text"|"danger"]   (no variant: outlined button)
+//   QPushButton[variant="menuItem"][danger="true"]  an entry of a small action menu (red when danger)
 //   QLabel[textRole="title"|"subtitle"|"muted"|"caption"|"danger"]
 //   any input with [error="true"]               error border
 //   QFrame#appNoticeCard[noticeKind="info"|"success"|"warning"|"error"]

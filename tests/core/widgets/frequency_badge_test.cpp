@@ -49,6 +49,20 @@ TEST_F(FrequencyTest, LabelAndColourByKey)
     }
 }
 
+TEST_F(FrequencyTest, PillIsWideEnoughForItsWholeLabel)
+{
+    for (const char* key : { "single", "weekly", "biweekly", "triweekly", "monthly", "bimonthly", "quarterly",
+             "semiannual", "annual", "a_cada_quarenta_e_cinco_dias" }) {
+        SCOPED_TRACE(key);
+        auto* badge = place(new FrequencyBadge(QString::fromLatin1(key), std::nullopt));
+        tests::settleLayouts();
+        // The text area is the pill less its 10 px padding on each side, as painted.
+        const int textWidth = badge->width() - 20;
+        EXPECT_EQ(badge->fontMetrics().elidedText(badge->label(), Qt::ElideRight, textWidth), badge->label());
+        EXPECT_GE(textWidth, badge->fontMetrics().horizontalAdvance(badge->label()));
+    }
+}
+
 TEST_F(FrequencyTest, TotalRowUsesTheLargerType)
 {
     PriceRow line(QStringLiteral("Subtotal"), QStringLiteral("R$ 100,00"));

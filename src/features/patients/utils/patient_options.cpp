@@ -65,4 +65,11 @@ QList<AppSelectOption> patientSelectOptions(const JsonList& patients)
     return options;
 }
 
+std::optional<QString> morePatientsHint(qint64 shown, qint64 total)
+{
+    if (shown >= total)
+        return std::nullopt;
+    return QStringLiteral("Mostrando %1 de %2. Digite também o sobrenome.").arg(shown).arg(total);
+}
+
 } // namespace oravela

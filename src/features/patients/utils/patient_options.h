@@ -16,4 +16,7 @@ std::optional<QString> patientSubtitle(const QJsonObject& patient, bool masked);
 AppSelectOption patientOption(const QJsonObject& patient);
 QList<AppSelectOption> patientSelectOptions(const JsonList& patients);
 
+// The line under a capped list of matches; nothing when every match is listed.
+std::optional<QString> morePatientsHint(qint64 shown, qint64 total);
+
 } // namespace oravela

@@ -1,0 +1,224 @@
+// The patient picker against the development service, typed into as a user would: one request per pause
+// in the typing, active patients only, the capped list with its hint, choosing with the keyboard, the
+// search dialog, and a slow answer to an older text that must not replace what is shown.
+
+#include "core/api/api_call_log.h"
+#include "core/state/recent_patients_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_box.h"
+#include "features/patients/widgets/patient_inline_search.h"
+#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/widgets/patient_result_list.h"
+#include "features/patients/widgets/patient_result_row.h"
+#include "features/patients/widgets/patient_search_dialog.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject pickerPatient(int id, const QString& name)
+{
+    return { { "id", id }, { "full_name", name }, { "document", "52998224725" } };
+}
+
+QJsonObject pickerPatientsReply(const JsonList& patients)
+{
+    QJsonArray list;
+    for (const QJsonObject& patient : patients)
+        list.append(patient);
+    return { { "patients", list } };
+}
+
+QStringList rowNames(const PatientResultList* list)
+{
+    QStringList names;
+    for (const PatientResultRow* row : list->rows())
+        names.append(PatientResultRow::patientName(row->patient()));
+    return names;
+}
+
+class PatientPickerTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        field = show(new PatientPickerField(QStringLiteral("Paciente (opcional)")));
+        QObject::connect(field, &PatientPickerField::patientChanged, field,
+            [this](const std::optional<QJsonObject>& patient) { changes.push_back(patient); });
+        box()->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    QLineEdit* box() const { return field->inlineSearch()->edit(); }
+    PatientResultList* list() const { return field->inlineSearch()->openList(); }
+    std::vector<RecordedRequest> searches()
+    {
+        std::vector<RecordedRequest> found;
+        for (const RecordedRequest& request : service().requestsTo("GET", "/v1/patients")) {
+            if (request.query.hasQueryItem(QStringLiteral("q")))
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    PatientPickerField* field = nullptr;
+    std::vector<std::optional<QJsonObject>> changes;
+};
+
+TEST_F(PatientPickerTest, FastTypingSendsOneSearchForActivePatientsAfterThePause)
+{
+    ASSERT_NE(list(), nullptr);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients").size() <= 1u) << "only the latest patients load";
+    type(box(), QStringLiteral("  antôn"));
+    ASSERT_TRUE(waitUntil([this] { return searches().size() == 1 && list()->rowCount() == 1; }));
+    const RecordedRequest search = searches().front();
+    EXPECT_EQ(search.queryValue(QStringLiteral("q")), QStringLiteral("antôn"));
+    EXPECT_EQ(search.queryValue(QStringLiteral("is_active")), QStringLiteral("1"));
+    EXPECT_EQ(search.queryValue(QStringLiteral("fields")), QStringLiteral("list"));
+    // The inactive "Antônio Ferreira Costa" is not offered.
+    EXPECT_EQ(rowNames(list()), QStringList { QStringLiteral("Marcos Antônio Carvalho") });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(searches().size(), 1u);
+}
+
+TEST_F(PatientPickerTest, ShortTextShowsSuggestionsWithoutAnyCall)
+{
+    readProvider(recentPatientsProvider).record(pickerPatient(3, QStringLiteral("Ana Beatriz Souza")));
+    for (const QString& text : { QStringLiteral("a"), QStringLiteral("   "), QStringLiteral(" b ") }) {
+        SCOPED_TRACE(text.toStdString());
+        retype(box(), text);
+        ASSERT_NE(list(), nullptr);
+        EXPECT_EQ(rowNames(list()), QStringList { QStringLiteral("Ana Beatriz Souza") });
+        EXPECT_TRUE(waitUntil([this] { return shows(list(), QStringLiteral("Usados recentemente")); }));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(searches().empty());
+}
+
+TEST_F(PatientPickerTest, ListsAtMostOneHundredAndSaysWhenThereAreMore)
+{
+    const struct
+    {
+        int answered;
+        int listed;
+        const char* hint;
+    } cases[] = {
+        { 150, 100, "Mostrando 100 de 150. Digite também o sobrenome." },
+        { 100, 100, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answered);
+        JsonList patients;
+        for (int i = 1; i <= c.answered; ++i)
+            patients.append(pickerPatient(i, QStringLiteral("Paciente %1").arg(i)));
+        service().replace("GET", "/v1/patients", FakeAnswer::json(pickerPatientsReply(patients)));
+        retype(box(), QStringLiteral("paciente %1").arg(c.answered));
+        ASSERT_TRUE(
+            waitUntil([&] { return list() && list()->rowCount() == c.listed && list()->rows().last()->isVisible(); }));
+        EXPECT_EQ(shows(list(), QStringLiteral("Mostrando")), c.hint != nullptr);
+        if (c.hint)
+            EXPECT_TRUE(shows(list(), QString::fromUtf8(c.hint)));
+    }
+}
+
+TEST_F(PatientPickerTest, ArrowsAndEnterChooseEscapeCloses)
+{
+    type(box(), QStringLiteral("ma"));
+    ASSERT_TRUE(waitUntil([this] { return !searches().empty() && list() && list()->rowCount() > 2; }));
+    const QJsonObject second = list()->rows().at(1)->patient();
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_EQ(list(), nullptr);
+    QTest::keyClick(box(), Qt::Key_Down); // opens the panel again
+    ASSERT_NE(list(), nullptr);
+    QTest::keyClick(box(), Qt::Key_Down);
+    QTest::keyClick(box(), Qt::Key_Down);
+    QTest::keyClick(box(), Qt::Key_Up);
+    EXPECT_EQ(list()->highlighted(), 1);
+    QTest::keyClick(box(), Qt::Key_Return);
+
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.front(), second);
+    EXPECT_EQ(field->patient(), second);
+    ASSERT_TRUE(waitUntil([this] { return field->box() != nullptr; }));
+    EXPECT_EQ(field->inlineSearch(), nullptr);
+    ASSERT_NE(field->removeButton(), nullptr);
+    EXPECT_EQ(field->removeButton()->toolTip(), QStringLiteral("Remover"));
+    EXPECT_EQ(readProvider(recentPatientsProvider).patients().value(0).value(u"id"), second.value(u"id"));
+
+    field->removeButton()->click();
+    EXPECT_EQ(changes.back(), std::nullopt);
+    EXPECT_NE(field->inlineSearch(), nullptr);
+}
+
+TEST_F(PatientPickerTest, ALateAnswerToAnOlderTextIsIgnored)
+{
+    const JsonList older { pickerPatient(1, QStringLiteral("Resposta antiga")) };
+    const JsonList newer { pickerPatient(2, QStringLiteral("Resposta nova")) };
+    service().replace("GET", "/v1/patients", [older, newer](const RecordedRequest& request) {
+        if (request.queryValue(QStringLiteral("q")) == u"ana")
+            return FakeAnswer::json(pickerPatientsReply(older)).after(std::chrono::milliseconds(600));
+        return FakeAnswer::json(pickerPatientsReply(newer));
+    });
+    const auto answered = [] {
+        qsizetype count = 0;
+        for (const QString& entry : readProvider(apiCallLogProvider).entries())
+            count += entry.contains(QStringLiteral("/v1/patients")) && entry.contains(QStringLiteral("200"));
+        return count;
+    };
+    const qsizetype before = answered();
+    type(box(), QStringLiteral("ana"));
+    ASSERT_TRUE(waitUntil([this] { return searches().size() == 1; }));
+    type(box(), QStringLiteral("b"));
+    ASSERT_TRUE(
+        waitUntil([this] { return list() && rowNames(list()) == QStringList { QStringLiteral("Resposta nova") }; }));
+    ASSERT_TRUE(waitUntil([&] { return answered() == before + 2; }));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(rowNames(list()), QStringList { QStringLiteral("Resposta nova") });
+}
+
+TEST_F(PatientPickerTest, DialogOnCompactWindowsMasksTheCpfWithoutPermission)
+{
+    changeUser({ { "permissions", QJsonArray { "patients.view" } } });
+    resizeWindow(480, 800);
+    ASSERT_TRUE(waitUntil([this] { return field->box() != nullptr; }));
+    EXPECT_EQ(field->box()->shownText(), QStringLiteral("Selecionar paciente"));
+    field->box()->click();
+    PatientSearchDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientSearchDialog>({ &window() })) != nullptr; }));
+    type(dialog->searchBox(), QStringLiteral("maria"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->list()->rowCount() == 1; }));
+    EXPECT_TRUE(shows(dialog->list(), QStringLiteral("•••.•••.•••-••")));
+    EXPECT_FALSE(shows(dialog->list(), QStringLiteral("803.692.581-85")));
+    QTest::keyClick(dialog->searchBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !changes.empty(); }));
+    EXPECT_EQ(changes.front()->value(u"full_name").toString(), QStringLiteral("Maria Aparecida da Silva"));
+}
+
+TEST_F(PatientPickerTest, DisabledFieldShowsItsPatientButNeitherSearchesNorClears)
+{
+    field->setPatient(pickerPatient(3, QStringLiteral("Ana Beatriz Souza")));
+    field->setEnabled(false);
+    ASSERT_NE(field->removeButton(), nullptr);
+    field->removeButton()->click();
+    field->box()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(visibleDialog<PatientSearchDialog>({ &window() }), nullptr);
+    field->setPatient(std::nullopt);
+    EXPECT_EQ(field->inlineSearch(), nullptr);
+    EXPECT_NE(field->box(), nullptr);
+}
+
+} // namespace

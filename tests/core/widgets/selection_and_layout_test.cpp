@@ -1,0 +1,226 @@
+// Kit pieces that react to the pointer and to the width: choosing on the primary press once per gesture,
+// copying a selection from wherever the focus is, the split row's share and bounds, the banner's header
+// and the embedded settings section's faces.
+
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/select_on_pointer_down.h"
+#include "core/widgets/notices/collapsible_banner.h"
+#include "core/widgets/page/embedded_settings_section.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/resizable_split_row.h"
+#include "core/widgets/page/split_drag_handle.h"
+
+#include "kit_test.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using oravela::tests::KitTest;
+
+namespace {
+
+using SelectionTest = KitTest;
+
+TEST_F(SelectionTest, PointerDownChoosesOnPrimaryPressOncePerGesture)
+{
+    auto* tile = place(new QWidget);
+    auto* text = new QLabel(QStringLiteral("Ana Beatriz Souza"), tile);
+    text->resize(200, 20);
+    int choices = 0;
+    new SelectOnPointerDown(tile, [&] { ++choices; });
+
+    QTest::mousePress(text, Qt::RightButton);
+    QTest::mouseRelease(text, Qt::RightButton);
+    QTest::mousePress(text, Qt::MiddleButton);
+    QTest::mouseRelease(text, Qt::MiddleButton);
+    EXPECT_EQ(choices, 0);
+    // The press reaches the label first and then its tile: still one choice.
+    QTest::mousePress(text, Qt::LeftButton);
+    EXPECT_EQ(choices, 1);
+    QTest::mousePress(tile, Qt::LeftButton);
+    EXPECT_EQ(choices, 1);
+    QTest::mouseRelease(text, Qt::LeftButton);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    EXPECT_EQ(choices, 2);
+    // A label added later is watched too.
+    auto* later = new QLabel(QStringLiteral("CPF"), tile);
+    QTest::mouseClick(later, Qt::LeftButton);
+    EXPECT_EQ(choices, 3);
+}
+
+TEST(ReliableSelectionText, LineBreaksComeBackFromTheSource)
+{
+    const QString source = QStringLiteral("Queixa: dor de cabeça\nConduta: repouso\tpor dois dias\nRetorno em 7 dias");
+    const struct
+    {
+        const char* name;
+        QString selected;
+        std::optional<QString> source;
+        QString copied;
+    } cases[] = {
+        { "three blocks run together",
+            QStringLiteral("Queixa: dor de cabeçaConduta: repouso por dois diasRetorno em 7 dias"), source, source },
+        { "end of one line to the start of the next", QStringLiteral("diasRetorno"), source,
+            QStringLiteral("dias\nRetorno") },
+        { "already has a line break", QStringLiteral("cabeça\nConduta"), source, QStringLiteral("cabeça\nConduta") },
+        { "text not in the source", QStringLiteral("Nota: repouso"), source, QStringLiteral("Nota: repouso") },
+        { "blanks only", QStringLiteral("  \t "), source, QStringLiteral("  \t ") },
+        { "no source", QStringLiteral("diasRetorno"), std::nullopt, QStringLiteral("diasRetorno") },
+        { "first occurrence's stretch", QStringLiteral("a b"), QStringLiteral("a\nb a b"), QStringLiteral("a\nb") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReliableSelectionArea::withLineBreaksFrom(c.selected, c.source), c.copied);
+    }
+}
+
+TEST_F(SelectionTest, CopyTakesTheDialogsSelectionUntilTheDialogCloses)
+{
+    auto* page = place(new ReliableSelectionArea(new QLabel(QStringLiteral("Página"))));
+    auto* pageLabel = page->findChild<QLabel*>();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("antes"));
+    // Nothing selected anywhere: Ctrl+C is left alone.
+    QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("antes"));
+
+    auto dialog = std::make_unique<ReliableSelectionArea>(
+        new QLabel(QStringLiteral("Dor de cabeça Repouso")), QStringLiteral("Dor de cabeça\nRepouso"));
+    dialog->show();
+    auto* dialogLabel = dialog->findChild<QLabel*>();
+    ASSERT_TRUE(dialogLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+    dialogLabel->setSelection(4, 17);
+    QTest::mouseRelease(dialogLabel, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("de cabeça\nRepouso"));
+
+    dialog.reset();
+    clipboard->setText(QStringLiteral("depois"));
+    QTest::keyClick(pageLabel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("depois"));
+}
+
+using SplitRowTest = KitTest;
+
+TEST_F(SplitRowTest, ShareFollowsTheDragWithinItsBounds)
+{
+    auto* row = place(new ResizableSplitRow(new QWidget, new QWidget, { 0.32, 0.2, 0.5, 24, 900 }));
+    row->setFixedWidth(1000);
+    QCoreApplication::sendPostedEvents();
+    tests::settleLayouts();
+    EXPECT_DOUBLE_EQ(row->leftWidth(), 307.2);
+    EXPECT_TRUE(row->handle()->isVisible());
+
+    // Pointer positions along the row: the handle itself moves under the pointer while dragged.
+    SplitDragHandle* handle = row->handle();
+    const auto along = [&](int x) { return handle->mapFromGlobal(row->mapToGlobal(QPoint(x, 10))); };
+    const int start = handle->x() + 8;
+    QTest::mousePress(handle, Qt::LeftButton, {}, along(start));
+    QTest::mouseMove(handle, along(start - 400));
+    EXPECT_DOUBLE_EQ(row->fraction(), 0.2);
+    // Back from beyond the bound: the share moves at once.
+    QTest::mouseMove(handle, along(start - 390));
+    EXPECT_DOUBLE_EQ(row->leftWidth(), 192 + 10);
+    QTest::mouseMove(handle, along(start + 600));
+    EXPECT_DOUBLE_EQ(row->fraction(), 0.5);
+    QTest::mouseRelease(handle, Qt::LeftButton);
+}
+
+TEST(SplitRowLayout, WidthsAndStacking)
+{
+    const SplitRowSettings record { 0.32, 0.2, 0.5, 24, 900 };
+    const SplitRowSettings outOfBounds { 0.9, 0.3, 0.6, 24, 900 };
+    EXPECT_DOUBLE_EQ(ResizableSplitRow::leftWidthFor(1000, 0.32, record), 307.2);
+    EXPECT_DOUBLE_EQ(ResizableSplitRow::leftWidthFor(1000, outOfBounds.initialFraction, outOfBounds), 576);
+    auto* left = new QLabel(QStringLiteral("Histórico"));
+    ResizableSplitRow row(left, new QLabel(QStringLiteral("Detalhe")), outOfBounds);
+    EXPECT_DOUBLE_EQ(row.fraction(), 0.6);
+    row.show();
+    row.resize(900, 400);
+    EXPECT_TRUE(row.isSideBySide());
+    row.resize(899, 400);
+    EXPECT_FALSE(row.isSideBySide());
+    EXPECT_FALSE(row.handle()->isVisibleTo(&row));
+    EXPECT_EQ(row.findChildren<QLabel*>().at(1)->y(), left->height() + 24);
+}
+
+using BannerTest = KitTest;
+
+TEST_F(BannerTest, HeaderTogglesThroughItsOwnerAndActionsWrapBelowSixHundred)
+{
+    const CollapsibleBannerLook look { AppIconKind::errorOutline, Qt::darkRed, QColor(0xFDECEA), Qt::red, {} };
+    const QString title = QStringLiteral("Conflito de horário com outro agendamento da mesma sala");
+    auto* banner = place(new CollapsibleBanner(title, look, { new QPushButton(QStringLiteral("Ver")) },
+        { new QLabel(QStringLiteral("Sala 2 ocupada das 14:00 às 15:00")) }));
+    int toggles = 0;
+    QObject::connect(banner, &CollapsibleBanner::toggleRequested, [&] { ++toggles; });
+    QCoreApplication::sendPostedEvents();
+    tests::settleLayouts();
+    QTest::mouseClick(banner->header(), Qt::LeftButton);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_FALSE(banner->isExpanded());
+    EXPECT_FALSE(banner->detailsArea()->isVisibleTo(banner));
+    banner->setExpanded(true);
+    EXPECT_TRUE(banner->detailsArea()->isVisibleTo(banner));
+    EXPECT_EQ(banner->shownTitle(), title);
+
+    // The header is the banner less its 1 px border on each side.
+    for (const auto& [width, below] : { std::pair { 601, true }, std::pair { 602, false } }) {
+        banner->setFixedWidth(width);
+        tests::settleLayouts();
+        tests::settleLayouts();
+        EXPECT_EQ(banner->header()->width(), width - 2);
+        EXPECT_EQ(banner->actionsBelowTitle(), below) << width;
+    }
+
+    auto* bare = place(new CollapsibleBanner(title, look));
+    bare->setExpanded(true);
+    EXPECT_FALSE(bare->detailsArea()->isVisibleTo(bare));
+}
+
+using SettingsSectionTest = KitTest;
+
+TEST_F(SettingsSectionTest, CountNounCreateButtonsAndFaces)
+{
+    const EmbeddedSettingsTexts rooms { QStringLiteral("sala"), QStringLiteral("salas"), QStringLiteral("Nova sala"),
+        AppIconKind::add, QStringLiteral("Nenhuma sala cadastrada"),
+        QStringLiteral("Adicione salas para usar na agenda.") };
+    auto* section = place(new EmbeddedSettingsSection(new QLabel(QStringLiteral("lista")), rooms));
+    for (const auto& [count, text] :
+        { std::pair { 0, "0 salas" }, std::pair { 1, "1 sala" }, std::pair { 2, "2 salas" } }) {
+        section->setState(PageStatus::data, count);
+        EXPECT_EQ(section->countBadge()->label(), QString::fromUtf8(text));
+    }
+    int creates = 0;
+    int retries = 0;
+    QObject::connect(section, &EmbeddedSettingsSection::createRequested, [&] { ++creates; });
+    QObject::connect(section, &EmbeddedSettingsSection::retryRequested, [&] { ++retries; });
+    section->setState(PageStatus::empty, 0);
+    auto* empty = qobject_cast<EmptyState*>(section->face());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->title(), QStringLiteral("Nenhuma sala cadastrada"));
+    ASSERT_NE(qobject_cast<AppCreateButton*>(empty->action()), nullptr);
+    qobject_cast<AppCreateButton*>(empty->action())->click();
+    EXPECT_EQ(creates, 1);
+    section->setState(PageStatus::error, 0);
+    auto* error = qobject_cast<ErrorState*>(section->face());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message(), QStringLiteral("Não foi possível carregar. Tente novamente."));
+    error->retryButton()->click();
+    EXPECT_EQ(retries, 1);
+
+    EmbeddedSettingsTexts readOnly = rooms;
+    readOnly.createLabel.clear();
+    auto* plain = place(new EmbeddedSettingsSection(new QLabel(QStringLiteral("lista")), readOnly));
+    plain->setState(PageStatus::empty, 0);
+    tests::settleLayouts();
+    EXPECT_TRUE(plain->findChildren<AppCreateButton*>().isEmpty());
+}
+
+} // namespace
