@@ -127,8 +127,9 @@ TEST_F(PatientPickerTest, ListsAtMostOneHundredAndSaysWhenThereAreMore)
         ASSERT_TRUE(
             waitUntil([&] { return list() && list()->rowCount() == c.listed && list()->rows().last()->isVisible(); }));
         EXPECT_EQ(shows(list(), QStringLiteral("Mostrando")), c.hint != nullptr);
-        if (c.hint)
+        if (c.hint) {
             EXPECT_TRUE(shows(list(), QString::fromUtf8(c.hint)));
+        }
     }
 }
 
