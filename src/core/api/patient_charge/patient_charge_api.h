@@ -19,8 +19,8 @@ struct EntryCharge
     std::optional<qint64> installments = std::nullopt; // sent only above 1
 };
 
-// Charging a patient for a financial entry through the clinic's payment account: saved cards, charges and
-// their simulation, dunning, capture, escrow and refunds. Amounts are integer cents.
+// Patient charges made from an entry: saved cards, the charge and its fee preview, reminders of an unpaid
+// charge, capture, held money and refunds. Amounts are integer cents.
 class PatientChargeApi final
 {
 public:

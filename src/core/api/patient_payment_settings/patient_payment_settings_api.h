@@ -54,7 +54,7 @@ public:
     QCoro::Task<QJsonObject> getPatientPaymentConfig() const;
     QCoro::Task<void> updatePatientPaymentSettings(const PatientPaymentPreferences& preferences) const;
 
-    // Opens an account at the payment institution for the clinic.
+    // A new account for the clinic, created by the service at its payment provider.
     QCoro::Task<QJsonObject> openPatientPaymentAccount(const QJsonObject& account) const;
     QCoro::Task<QJsonObject> connectPatientPaymentGateway(const PaymentGatewayConnection& connection) const;
     // Renaming sends only the label, making default only `is_default`.
@@ -62,7 +62,7 @@ public:
         const std::optional<QString>& label = std::nullopt, const std::optional<bool>& isDefault = std::nullopt) const;
     QCoro::Task<void> deletePatientPaymentAccount(const QString& accountId) const;
 
-    // The documents the institution asks for when an account is opened.
+    // Identity and company papers the provider needs before a new account may receive money.
     QCoro::Task<QJsonObject> uploadAsaasAccountDocument(
         const QString& accountId, const QString& documentType, const PickedFile& document) const;
     QCoro::Task<QJsonObject> replaceAsaasAccountDocument(

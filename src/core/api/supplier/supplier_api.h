@@ -10,8 +10,8 @@
 
 namespace oravela {
 
-// The clinic's suppliers and what hangs on each: the stock items it supplies (its catalogue), its attachments
-// (stored files or links) and its purchases.
+// Suppliers with their catalogue of stock items, their files or links, and what the clinic bought from
+// them.
 class SupplierApi final
 {
 public:
