@@ -38,6 +38,8 @@ QString RelativeDates::resolveText(const QString& text) const
         return text;
     if (text.startsWith(u"@now"))
         return instant(text.mid(4));
+    if (text.startsWith(u"@today"))
+        return day(text.mid(6));
     return date(text.mid(1));
 }
 
@@ -53,6 +55,15 @@ QString RelativeDates::instant(const QString& offset) const
     const QChar unit = match.captured(2).front();
     const QDateTime moved = unit == u'd' ? m_now.addDays(amount) : m_now.addSecs(amount * (unit == u'h' ? 3600 : 60));
     return moved.toString(Qt::ISODate);
+}
+
+QString RelativeDates::day(const QString& offset) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:([+-]\\d+)d)?$"));
+    const QRegularExpressionMatch match = pattern.match(offset);
+    if (!match.hasMatch())
+        return QStringLiteral("@today") + offset;
+    return m_now.date().addDays(match.captured(1).toLongLong()).toString(Qt::ISODate);
 }
 
 QString RelativeDates::date(const QString& pattern) const

@@ -7,6 +7,7 @@ namespace oravela::dev {
 
 // Dates of the demo data written relative to the moment the data is loaded, so the demo stays current:
 //   "@now", "@now-9d", "@now+2h", "@now-45m"  an instant (UTC, ISO 8601) that far from now;
+//   "@today", "@today-40d", "@today+5d"       a day (yyyy-MM-dd) that far from today;
 //   "@1992-MM-21", "@1965-MM-DD"             a date whose "MM" / "DD" are today's month / day.
 // Any other text is kept as written.
 class RelativeDates
@@ -20,6 +21,7 @@ public:
 private:
     QString resolveText(const QString& text) const;
     QString instant(const QString& offset) const;
+    QString day(const QString& offset) const;
     QString date(const QString& pattern) const;
 
     QDateTime m_now;

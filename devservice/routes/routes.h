@@ -13,6 +13,12 @@ void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
+void registerFinancialRoutes(DevContext& context);
+void registerPaymentAccountRoutes(DevContext& context);
+void registerFiscalRoutes(DevContext& context);
+void registerStockRoutes(DevContext& context);
+void registerSupplierRoutes(DevContext& context);
+void registerTimeClockRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -23,6 +29,12 @@ inline void registerAllRoutes(DevContext& context)
     registerClinicalRoutes(context);
     registerAgendaRoutes(context);
     registerBillingRoutes(context);
+    registerFinancialRoutes(context);
+    registerPaymentAccountRoutes(context);
+    registerFiscalRoutes(context);
+    registerStockRoutes(context);
+    registerSupplierRoutes(context);
+    registerTimeClockRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -10,14 +10,21 @@
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/file/file_api.h"
+#include "core/api/financial/financial_api.h"
+#include "core/api/financial_register/financial_register_api.h"
+#include "core/api/financial_report/financial_report_api.h"
+#include "core/api/fiscal/fiscal_api.h"
 #include "core/api/insurer_settings/insurer_settings_api.h"
 #include "core/api/integration/integration_api.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/network/network_api.h"
 #include "core/api/notification/notification_api.h"
 #include "core/api/patient/patient_api.h"
+#include "core/api/patient_charge/patient_charge_api.h"
 #include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/api/patient_record/patient_record_api.h"
+#include "core/api/payment_account/payment_account_api.h"
 #include "core/api/prescription/prescription_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
@@ -26,6 +33,11 @@
 #include "core/api/room/room_api.h"
 #include "core/api/sidebar/sidebar_api.h"
 #include "core/api/signature/signature_api.h"
+#include "core/api/stock/stock_api.h"
+#include "core/api/stock_assistant/stock_assistant_api.h"
+#include "core/api/stock_register/stock_register_api.h"
+#include "core/api/supplier/supplier_api.h"
+#include "core/api/time_clock/time_clock_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
@@ -98,5 +110,32 @@ TranscriptionApi& ApiAreas::transcriptions() const { return m_scope.read(transcr
 TreatmentPlanApi& ApiAreas::treatmentPlans() const { return m_scope.read(treatmentPlanApiProvider); }
 
 UnitApi& ApiAreas::units() const { return m_scope.read(unitApiProvider); }
+
+FinancialApi& ApiAreas::financial() const { return m_scope.read(financialApiProvider); }
+
+FinancialRegisterApi& ApiAreas::financialRegisters() const { return m_scope.read(financialRegisterApiProvider); }
+
+FinancialReportApi& ApiAreas::financialReports() const { return m_scope.read(financialReportApiProvider); }
+
+FiscalApi& ApiAreas::fiscal() const { return m_scope.read(fiscalApiProvider); }
+
+PatientChargeApi& ApiAreas::patientCharges() const { return m_scope.read(patientChargeApiProvider); }
+
+PatientPaymentSettingsApi& ApiAreas::patientPaymentSettings() const
+{
+    return m_scope.read(patientPaymentSettingsApiProvider);
+}
+
+PaymentAccountApi& ApiAreas::paymentAccount() const { return m_scope.read(paymentAccountApiProvider); }
+
+StockApi& ApiAreas::stock() const { return m_scope.read(stockApiProvider); }
+
+StockAssistantApi& ApiAreas::stockAssistant() const { return m_scope.read(stockAssistantApiProvider); }
+
+StockRegisterApi& ApiAreas::stockRegisters() const { return m_scope.read(stockRegisterApiProvider); }
+
+SupplierApi& ApiAreas::suppliers() const { return m_scope.read(supplierApiProvider); }
+
+TimeClockApi& ApiAreas::timeClock() const { return m_scope.read(timeClockApiProvider); }
 
 } // namespace oravela::tests

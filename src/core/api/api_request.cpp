@@ -196,6 +196,13 @@ MultipartForm& MultipartForm::file(MultipartFile part)
     return *this;
 }
 
+MultipartForm& MultipartForm::addFiles(const QString& name, const QList<PickedFile>& picked)
+{
+    for (const PickedFile& one : picked)
+        file({ name, one.bytes, one.fileName, {} });
+    return *this;
+}
+
 MultipartForm patientRegistrationBody(const QJsonObject& answers,
     const QList<QPair<QString, PickedFile>>& customFieldFiles, const std::optional<PickedFile>& identityDocument)
 {

@@ -119,6 +119,8 @@ struct MultipartForm
 
     MultipartForm& field(const QString& name, const QString& value);
     MultipartForm& file(MultipartFile part);
+    // One part per file under the same name, in order ("files[]").
+    MultipartForm& addFiles(const QString& name, const QList<PickedFile>& picked);
 };
 
 // The form of a patient registration with files: "payload" (the answers as JSON text), one part

@@ -109,7 +109,8 @@ QString percentDecoded(QString text)
 constexpr QStringView secretKeyWords[] = { u"token", u"passw", u"passphrase", u"senha", u"secret", u"certifica", u"pfx",
     u"apikey", u"devicekey", u"privatekey", u"accesskey", u"authorization", u"cookie", u"otp", u"mfa", u"2fa",
     u"twofactor", u"verificationcode", u"codigoverificacao", u"codigodeverificacao", u"cardnumber", u"numerocartao",
-    u"numerodocartao", u"cvv", u"ccv", u"cvc", u"securitycode", u"codigoseguranca", u"codigodeseguranca" };
+    u"numerodocartao", u"cvv", u"ccv", u"cvc", u"securitycode", u"codigoseguranca", u"codigodeseguranca",
+    u"confirmationcode", u"codigoconfirmacao", u"codigodeconfirmacao" };
 
 // No key is longer: longer runs (values, base64) are not looked at as keys.
 constexpr qsizetype longestKey = 64;

@@ -1,0 +1,52 @@
+#include "demo_files.h"
+
+#include <QJsonObject>
+#include <QList>
+
+namespace oravela::dev {
+
+QByteArray demoPdf(const QString& line)
+{
+    const QByteArray text = line.toLatin1().replace('(', ' ').replace(')', ' ').replace('\\', ' ');
+    const QByteArray content = "BT /F1 18 Tf 72 760 Td (" + text + ") Tj ET";
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
+        ">>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+tests::FakeAnswer pdfAnswer(const QString& line)
+{
+    return tests::FakeAnswer::text(demoPdf(line), 200, "application/pdf");
+}
+
+tests::FakeAnswer csvAnswer(const QJsonArray& records, const QStringList& columns)
+{
+    QStringList lines { columns.join(u';') };
+    for (const QJsonValue& record : records) {
+        QStringList cells;
+        for (const QString& column : columns)
+            cells.append(record.toObject().value(column).toVariant().toString().replace(u';', u','));
+        lines.append(cells.join(u';'));
+    }
+    return tests::FakeAnswer::text(lines.join(u'\n').toUtf8() + '\n', 200, "text/csv");
+}
+
+} // namespace oravela::dev

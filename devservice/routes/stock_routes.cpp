@@ -1,0 +1,280 @@
+// Stock: the paged item list with its filters, lots and kits of an item, movements that change the
+// quantities, deletion requests, reports computed from the items, and the assistant's canned answers.
+
+#include "demo_files.h"
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace oravela::dev {
+
+namespace {
+
+const QString itemsKey = QStringLiteral("stock_items");
+
+QString stockRouteId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
+
+QJsonArray stockRecordsWhere(const DemoStore& store, const QString& collection, const QString& field, const QString& id)
+{
+    QJsonArray kept;
+    for (const QJsonValue& record : store.all(collection)) {
+        if (DemoStore::idText(record.toObject().value(field)) == id)
+            kept.append(record);
+    }
+    return kept;
+}
+
+bool stockItemMatches(const QJsonObject& item, const RecordedRequest& request)
+{
+    const QString q = request.queryValue(QStringLiteral("q"));
+    const QString kit = request.queryValue(QStringLiteral("is_kit"));
+    const QStringList categories = request.queryValues(QStringLiteral("categories[]"));
+    const QStringList locations = request.queryValues(QStringLiteral("location_ids[]"));
+    const QStringList quantityTags = request.queryValues(QStringLiteral("quantity_tags[]"));
+    const double quantity = item.value(u"quantity").toDouble();
+    const QString tag = quantity <= 0                       ? QStringLiteral("zerado")
+        : quantity < item.value(u"min_quantity").toDouble() ? QStringLiteral("baixo")
+                                                            : QStringLiteral("ok");
+    return (q.isEmpty() || item.value(u"name").toString().contains(q, Qt::CaseInsensitive))
+        && (kit.isEmpty() || item.value(u"is_kit").toBool() == (kit == u"1"))
+        && (categories.isEmpty() || categories.contains(item.value(u"category_id").toString()))
+        && (locations.isEmpty() || locations.contains(item.value(u"location_id").toString()))
+        && (quantityTags.isEmpty() || quantityTags.contains(tag));
+}
+
+QJsonArray stockItemsFor(const DemoStore& store, const RecordedRequest& request)
+{
+    QJsonArray kept;
+    for (const QJsonValue& item : store.all(itemsKey)) {
+        if (stockItemMatches(item.toObject(), request))
+            kept.append(item);
+    }
+    return kept;
+}
+
+FakeAnswer stockItemPage(const DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonArray items = stockItemsFor(store, request);
+    const int perPage = std::max(1, request.queryValue(QStringLiteral("per_page")).toInt() ?: 50);
+    const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
+    const int lastPage = std::max<int>(1, (items.size() + perPage - 1) / perPage);
+    QJsonArray slice;
+    for (qsizetype i = qsizetype(page - 1) * perPage; i < items.size() && i < qsizetype(page) * perPage; ++i)
+        slice.append(items.at(i));
+    return FakeAnswer::json(QJsonObject { { "items", slice }, { "page", page }, { "per_page", perPage },
+        { "last_page", lastPage }, { "total", items.size() } });
+}
+
+// A movement in or out changes the item's quantity; out of more than there is is refused.
+FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
+{
+    QJsonObject movement = request.json().toObject();
+    const QString itemId = DemoStore::idText(movement.value(u"item_id"));
+    const auto item = store.find(itemsKey, itemId);
+    if (!item)
+        return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));
+    const double quantity = movement.value(u"quantity").toDouble();
+    const bool out = movement.value(u"type").toString() == u"out";
+    const double now = item->value(u"quantity").toDouble() + (out ? -quantity : quantity);
+    if (quantity <= 0 || now < 0)
+        return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
+    store.update(itemsKey, itemId, { { "quantity", now } });
+    movement.insert("item_name", item->value(u"name"));
+    movement.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    return FakeAnswer::json(QJsonObject { { "movement", store.create(QStringLiteral("stock_movements"), movement) } });
+}
+
+void registerStockItemRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString items = QStringLiteral("/v1/stock/items");
+    context.onAuthed(
+        "GET", items, [&store](const RecordedRequest& r, const QJsonObject&) { return stockItemPage(store, r); });
+    context.onAuthed("POST", items + "/{id}/photo", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto item = store.update(itemsKey, stockRouteId(r),
+            { { "photo_url", QString(u"https://arquivos.exemplo/estoque/" + stockRouteId(r) + u".jpg") } });
+        return item ? FakeAnswer::json(QJsonObject { { "item", *item } }) : DevContext::notFound();
+    });
+    context.onAuthed("POST", items + "/requested", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonObject body = r.json().toObject();
+        for (const QJsonValue& id : body.value(u"item_ids").toArray())
+            store.update(itemsKey, DemoStore::idText(id), { { "requested", body.value(u"requested").toBool() } });
+        return FakeAnswer::json(QJsonObject { { "message",
+            body.value(u"requested").toBool() ? QStringLiteral("Itens marcados para compra.")
+                                              : QStringLiteral("Marcações removidas.") } });
+    });
+    context.onAuthed("POST", items + "/{id}/send-to-unit", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonObject body = r.json().toObject();
+        const auto item = store.find(itemsKey, stockRouteId(r));
+        if (!item)
+            return DevContext::notFound();
+        const double left = item->value(u"quantity").toDouble() - body.value(u"quantity").toDouble();
+        if (body.value(u"quantity").toDouble() <= 0 || left < 0)
+            return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
+        return FakeAnswer::json(
+            QJsonObject { { "item", *store.update(itemsKey, stockRouteId(r), { { "quantity", left } }) } });
+    });
+    context.onAuthed("GET", items + "/{id}/suppliers", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto item = store.find(itemsKey, stockRouteId(r));
+        QJsonArray suppliers;
+        for (const QJsonValue& id : item ? item->value(u"supplier_ids").toArray() : QJsonArray()) {
+            if (const auto supplier = store.find(QStringLiteral("suppliers"), id.toString()))
+                suppliers.append(*supplier);
+        }
+        return FakeAnswer::json(QJsonObject { { "suppliers", suppliers } });
+    });
+    context.onAuthed("GET", items + "/{id}/lots", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const bool pending = r.queryValue(QStringLiteral("include_pending")) == u"1";
+        QJsonArray lots;
+        for (const QJsonValue& lot :
+            stockRecordsWhere(store, QStringLiteral("stock_lots"), "item_id", stockRouteId(r))) {
+            if (pending || lot.toObject().value(u"status").toString() != u"pending")
+                lots.append(lot);
+        }
+        return FakeAnswer::json(QJsonObject { { "lots", lots } });
+    });
+    context.onAuthed("PUT", items + "/{id}/lots/{lot}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto lot
+            = store.update(QStringLiteral("stock_lots"), r.params.value(QStringLiteral("lot")), r.json().toObject());
+        return lot ? FakeAnswer::json(QJsonObject { { "lot", *lot } }) : DevContext::notFound();
+    });
+    context.onAuthed("GET", items + "/{id}/kit-components", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "components",
+            stockRecordsWhere(store, QStringLiteral("stock_kit_components"), "kit_id", stockRouteId(r)) } });
+    });
+    context.onAuthed("POST", items + "/{id}/kit-components", [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonObject component = r.json().toObject();
+        component.insert("kit_id", stockRouteId(r));
+        return FakeAnswer::json(
+            QJsonObject { { "component", store.create(QStringLiteral("stock_kit_components"), component) } });
+    });
+    context.onAuthed(
+        "DELETE", items + "/{id}/kit-components/{component}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            return store.remove(QStringLiteral("stock_kit_components"), r.params.value(QStringLiteral("component")))
+                ? FakeAnswer::empty()
+                : DevContext::notFound();
+        });
+}
+
+void registerStockFlowRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("POST", QStringLiteral("/v1/stock/movements"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return createMovement(store, r); });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/stock/movements/pdf"), [](const RecordedRequest& r, const QJsonObject&) {
+            return pdfAnswer(u"Movimentações de estoque - " + r.queryValue(QStringLiteral("view")));
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/stock/items/{id}/deletion-requests"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto item = store.find(itemsKey, stockRouteId(r));
+            if (!item)
+                return DevContext::notFound();
+            QJsonObject request = r.json().toObject();
+            request.insert("item_id", stockRouteId(r));
+            request.insert("item_name", item->value(u"name"));
+            request.insert("status", QStringLiteral("pending"));
+            return FakeAnswer::json(
+                QJsonObject { { "request", store.create(QStringLiteral("stock_deletion_requests"), request) } });
+        });
+    for (const QString decision : { QStringLiteral("approve"), QStringLiteral("deny") }) {
+        context.onAuthed("POST", "/v1/stock/deletion-requests/{id}/" + decision,
+            [&store, decision](const RecordedRequest& r, const QJsonObject&) {
+                const auto request = store.update(QStringLiteral("stock_deletion_requests"), stockRouteId(r),
+                    { { "status", decision == u"approve" ? QStringLiteral("approved") : QStringLiteral("denied") } });
+                if (request && decision == u"approve")
+                    store.remove(itemsKey, DemoStore::idText(request->value(u"item_id")));
+                return request ? FakeAnswer::empty() : DevContext::notFound();
+            });
+    }
+    context.onAuthed("DELETE", QStringLiteral("/v1/stock/physical-locations/{id}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString into = r.json().toObject().value(u"merge_into").toString();
+            for (const QJsonValue& item : stockRecordsWhere(store, itemsKey, "physical_location_id", stockRouteId(r)))
+                store.update(itemsKey, DemoStore::idText(item.toObject().value(u"id")),
+                    { { "physical_location_id", into.isEmpty() ? QJsonValue() : QJsonValue(into) } });
+            return store.remove(QStringLiteral("stock_physical_locations"), stockRouteId(r)) ? FakeAnswer::empty()
+                                                                                             : DevContext::notFound();
+        });
+}
+
+void registerStockReportRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString reports = QStringLiteral("/v1/stock/reports/");
+    context.onAuthed("GET", reports + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
+        qint64 value = 0;
+        int low = 0;
+        const QJsonArray items = stockItemsFor(store, r);
+        for (const QJsonValue& entry : items) {
+            const QJsonObject item = entry.toObject();
+            value += qint64(item.value(u"quantity").toDouble() * item.value(u"cost_cents").toDouble());
+            low += item.value(u"quantity").toDouble() < item.value(u"min_quantity").toDouble() ? 1 : 0;
+        }
+        return FakeAnswer::json(QJsonObject { { "items", items.size() }, { "stock_value_cents", value },
+            { "below_minimum", low }, { "lots", store.all(QStringLiteral("stock_lots")).size() } });
+    });
+    context.onAuthed("GET", reports + "items", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "items", stockItemsFor(store, r) } });
+    });
+    context.onAuthed("GET", reports + "pdf",
+        [](const RecordedRequest&, const QJsonObject&) { return pdfAnswer(QStringLiteral("Relatório de estoque")); });
+}
+
+void registerStockAssistantRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/stock/ai/insights"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "insights",
+            QJsonArray {
+                QJsonObject { { "title", QStringLiteral("Itens abaixo do mínimo") },
+                    { "text", QStringLiteral("Agulha gengival curta e máscara tripla precisam de reposição.") } },
+                QJsonObject { { "title", QStringLiteral("Lote vencido") },
+                    { "text", QStringLiteral("Há um lote vencido: retire-o do uso.") } } } } });
+    });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/stock/ai/ask"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QJsonObject body = r.json().toObject();
+            const QJsonArray messages { QJsonObject { { "role", "user" }, { "content", body.value(u"question") } },
+                QJsonObject { { "role", "assistant" },
+                    { "content", QStringLiteral("Com base no estoque atual, priorize os itens abaixo do mínimo.") } } };
+            const QString id = body.value(u"conversation_id").toString();
+            const auto existing
+                = id.isEmpty() ? std::nullopt : store.find(QStringLiteral("stock_ai_conversations"), id);
+            QJsonArray all = existing ? existing->value(u"messages").toArray() : QJsonArray();
+            for (const QJsonValue& message : messages)
+                all.append(message);
+            const QJsonObject conversation = existing
+                ? *store.update(QStringLiteral("stock_ai_conversations"), id, { { "messages", all } })
+                : store.create(QStringLiteral("stock_ai_conversations"),
+                    { { "title", body.value(u"question") }, { "messages", all } });
+            return FakeAnswer::json(QJsonObject { { "conversation_id", conversation.value(u"id") },
+                { "reply", messages.last().toObject().value(u"content") } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/stock/scan-invoice"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "extracted",
+            QJsonObject { { "supplier_name", QStringLiteral("Dental Sul") },
+                { "invoice_number", QStringLiteral("9021") },
+                { "items",
+                    QJsonArray { QJsonObject { { "description", QStringLiteral("LUVA NITRILICA M CX100") },
+                        { "quantity", 10 }, { "unit_cost_cents", 3190 } } } } } } });
+    });
+}
+
+} // namespace
+
+void registerStockRoutes(DevContext& context)
+{
+    context.loadArea(QStringLiteral("stock"));
+    registerStockItemRoutes(context);
+    registerStockFlowRoutes(context);
+    registerStockReportRoutes(context);
+    registerStockAssistantRoutes(context);
+}
+
+} // namespace oravela::dev

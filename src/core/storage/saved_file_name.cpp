@@ -1,0 +1,76 @@
+#include "core/storage/saved_file_name.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+constexpr qsizetype savedFileNameMaxLength = 120;
+
+bool isForbiddenInFileName(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Format
+        || QStringView(u"<>:\"/\\|?*").contains(c);
+}
+
+// The last component of a Windows or POSIX path: a name like "..\\..\\x" or "/etc/x" keeps only "x".
+QString lastPathComponent(const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return name.mid(cut + 1);
+}
+
+// "CON", "nul.txt", "COM1.csv": Windows opens the device instead of a file.
+bool isWindowsDeviceName(const QString& name)
+{
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+    return device.match(name).hasMatch();
+}
+
+QString cleanedFileName(const QString& suggested)
+{
+    QString name;
+    for (const QChar c : lastPathComponent(suggested))
+        name += isForbiddenInFileName(c) ? QChar(u'_') : c;
+    qsizetype start = 0;
+    while (start < name.size() && (name[start] == u'.' || name[start].isSpace()))
+        ++start;
+    qsizetype end = name.size();
+    while (end > start && (name[end - 1] == u'.' || name[end - 1].isSpace()))
+        --end;
+    name = name.mid(start, end - start);
+    if (isWindowsDeviceName(name))
+        name.prepend(u'_');
+    return name;
+}
+
+// Keeps the extension when the name must be shortened.
+QString shortenedFileName(const QString& name)
+{
+    if (name.size() <= savedFileNameMaxLength)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot > 0 && name.size() - dot <= 10 ? name.mid(dot) : QString();
+    qsizetype keep = savedFileNameMaxLength - suffix.size();
+    if (name[keep].isLowSurrogate())
+        --keep; // never half a character
+    return name.left(keep) + suffix;
+}
+
+} // namespace
+
+QString safeSavedFileName(const QString& suggested, const QString& fallback, const QString& extension)
+{
+    QString name = cleanedFileName(suggested);
+    if (name.isEmpty())
+        name = cleanedFileName(fallback);
+    if (!extension.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
+        name += extension;
+    return shortenedFileName(name);
+}
+
+} // namespace oravela

@@ -1,0 +1,49 @@
+// A file name suggested by the service is made safe before a file is saved under it.
+
+#include "core/storage/saved_file_name.h"
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+TEST(SavedFileName, ServiceNamesCannotLeaveTheFolderOrHideAnything)
+{
+    struct Case
+    {
+        const char* what;
+        QString suggested;
+        QString extension;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "an ordinary name stays", "Relatório março.csv", "", "Relatório março.csv" },
+        { "a POSIX path keeps its last part", "../../home/ana/.bashrc", "", "bashrc" },
+        { "a Windows path keeps its last part", "..\\..\\Windows\\System32\\evil.dll", "", "evil.dll" },
+        { "reserved characters are replaced", "nota:fiscal*?<1>|\".pdf", "", "nota_fiscal___1___.pdf" },
+        { "control characters are replaced", QStringLiteral("a\nb\tc\u0000d.txt"), "", "a_b_c_d.txt" },
+        { "invisible direction marks are replaced", QStringLiteral("fdp.\u202Etxt.exe"), "", "fdp._txt.exe" },
+        { "trailing dots and spaces go", "nota.pdf. . ", "", "nota.pdf" },
+        { "a device name of Windows is defused", "CON.csv", "", "_CON.csv" },
+        { "only dots is nothing", "..", "", "arquivo" },
+        { "empty is the fallback", "", ".csv", "arquivo.csv" },
+        { "an export keeps its extension", "ponto.exe", ".csv", "ponto.exe.csv" },
+        { "the extension is not doubled", "ponto.CSV", ".csv", "ponto.CSV" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(safeSavedFileName(c.suggested, QStringLiteral("arquivo"), c.extension).toStdString(),
+            c.expected.toStdString());
+    }
+}
+
+TEST(SavedFileName, LongNamesAreCutKeepingTheExtension)
+{
+    const QString name = safeSavedFileName(QString(300, u'a') + QStringLiteral(".pdf"), QStringLiteral("x"));
+    EXPECT_EQ(name.size(), 120);
+    EXPECT_TRUE(name.endsWith(QStringLiteral(".pdf")));
+
+    // A cut never splits a character made of two UTF-16 units.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString cut = safeSavedFileName(QString(115, u'a') + emoji + emoji + QStringLiteral(".pdf"), "x");
+    EXPECT_FALSE(cut.at(cut.size() - 5).isHighSurrogate());
+}
