@@ -118,7 +118,7 @@ void registerPixRoutes(DevContext& context)
                 "payload", QString(u"00020126580014br.gov.bcb.pix0136" + code.value(u"address_key").toString()));
             return FakeAnswer::json(QJsonObject { { "qr_code", store.create(QStringLiteral("pix_qr_codes"), code) } });
         });
-    for (const QString collection : { QStringLiteral("pix_keys"), QStringLiteral("pix_qr_codes") }) {
+    for (const QString& collection : { QStringLiteral("pix_keys"), QStringLiteral("pix_qr_codes") }) {
         const QString path = collection == u"pix_keys" ? QStringLiteral("/v1/financial/pix-keys/{id}")
                                                        : QStringLiteral("/v1/financial/pix-qr-codes/{id}");
         context.onAuthed("DELETE", path, [&store, collection](const RecordedRequest& r, const QJsonObject&) {

@@ -182,7 +182,7 @@ void registerStockFlowRoutes(DevContext& context)
             return FakeAnswer::json(
                 QJsonObject { { "request", store.create(QStringLiteral("stock_deletion_requests"), request) } });
         });
-    for (const QString decision : { QStringLiteral("approve"), QStringLiteral("deny") }) {
+    for (const QString& decision : { QStringLiteral("approve"), QStringLiteral("deny") }) {
         context.onAuthed("POST", "/v1/stock/deletion-requests/{id}/" + decision,
             [&store, decision](const RecordedRequest& r, const QJsonObject&) {
                 const auto request = store.update(QStringLiteral("stock_deletion_requests"), stockRouteId(r),
