@@ -12,9 +12,8 @@ namespace oravela {
 // The outside services that send the user back to the program after an authorization in the browser.
 enum class OAuthProvider { birdId, vidaas, postiz };
 
-// The query parameters of a callback address. Some providers append their own query to a return address
-// that already had one ("code=abc?state=x"): the part after the "?" is read too, without replacing a
-// parameter the address already has.
+// The query parameters of a callback address. A value holding a "?" ("code=abc?state=x") carries a second
+// query glued on by the provider; its pairs are added unless the address already names them.
 QHash<QString, QString> oauthCallbackParams(const QUrl& address);
 
 // What a callback page tells: the authorization's code, or its error.

@@ -102,7 +102,7 @@ void LegalAcceptanceScreen::load()
     whileAlive(
         this, m_auth.fetchLegalStatus(), [this](QJsonObject status) { loaded(status); },
         [this](std::exception_ptr) {
-            // No retry here: the user logs out, or the router opens the page again.
+            // No retry button: leaving and coming back loads again.
             m_loading = false;
             m_message = legalLoadFailure;
             rebuild();

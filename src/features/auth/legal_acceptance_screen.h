@@ -21,8 +21,8 @@ class GoldGradientButton;
 
 // The pending legal documents: read, tick and accept them all at once (with a photo when one needs a
 // signature), or postpone them while every one still may be. Without `onResult` it is the page
-// "/aceitar-termos"; with it, the content of the prompt that the transport opens, told true when the
-// documents were accepted or postponed and false when the user logged out.
+// "/aceitar-termos"; with it, the content of the transport's prompt, which hears whether the user may go
+// on (accepted or postponed) or left (logged out).
 class LegalAcceptanceScreen : public QWidget
 {
     Q_OBJECT
