@@ -17,6 +17,10 @@ const QString invitesCollection = QStringLiteral("invites");
 // Support links, by token: the "user_id" they sign in as.
 const QString supportLinksCollection = QStringLiteral("support_links");
 const QString tenantUnitsCollection = QStringLiteral("tenant_units");
+// The legal documents a user has still to accept, by user id: {"pending_mandatory": [...]}.
+const QString legalPendingCollection = QStringLiteral("legal_pending");
+// Companies the public CNPJ lookup knows, by their 14 digits.
+const QString companiesCollection = QStringLiteral("companies");
 
 QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
@@ -190,6 +194,26 @@ FakeAnswer acceptInvite(DevContext& context, const RecordedRequest& request)
     return sessionAnswer(context, user);
 }
 
+QJsonArray pendingLegalOf(const DemoStore& store, const QJsonObject& user)
+{
+    const auto pending = store.find(legalPendingCollection, DemoStore::idText(user.value(u"id")));
+    return pending ? pending->value(u"pending_mandatory").toArray() : QJsonArray();
+}
+
+// Takes the `settled` versions off the user's pending list; answers what is left.
+QJsonArray settlePendingLegal(DemoStore& store, const QJsonObject& user, const QStringList& settled)
+{
+    QJsonArray left;
+    for (const QJsonValue& document : pendingLegalOf(store, user)) {
+        if (!settled.contains(document.toObject().value(u"version_id").toString()))
+            left.append(document);
+    }
+    const QString id = DemoStore::idText(user.value(u"id"));
+    if (store.find(legalPendingCollection, id))
+        store.update(legalPendingCollection, id, { { QStringLiteral("pending_mandatory"), left } });
+    return left;
+}
+
 void registerSessionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -273,20 +297,24 @@ void registerOnboardingAndLegalRoutes(DevContext& context)
             store.update(tenantsCollection, DemoStore::idText(clinic.value(u"id")), clinic);
             return userAnswer(updatedUser(store, user, { { QStringLiteral("tenant"), clinic } }));
         });
-    context.onAuthed("GET", QStringLiteral("/v1/legal/status"), [](const RecordedRequest&, const QJsonObject& user) {
-        const bool optedIn = user.value(u"legal").toObject().value(u"marketing_opted_in").toBool();
-        return FakeAnswer::json(QJsonObject {
-            { QStringLiteral("pending_mandatory"), QJsonArray {} },
-            { QStringLiteral("marketing"),
-                QJsonObject { { QStringLiteral("current_version_id"), QStringLiteral("marketing-2026-01") },
-                    { QStringLiteral("opted_in"), optedIn } } },
-            { QStringLiteral("grace"),
-                QJsonObject { { QStringLiteral("can_postpone"), false }, { QStringLiteral("unlock_seconds"), 0 } } },
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/legal/status"), [&store](const RecordedRequest&, const QJsonObject& user) {
+            const bool optedIn = user.value(u"legal").toObject().value(u"marketing_opted_in").toBool();
+            return FakeAnswer::json(QJsonObject {
+                { QStringLiteral("pending_mandatory"), pendingLegalOf(store, user) },
+                { QStringLiteral("marketing"),
+                    QJsonObject { { QStringLiteral("current_version_id"), QStringLiteral("marketing-2026-01") },
+                        { QStringLiteral("opted_in"), optedIn } } },
+                { QStringLiteral("grace"),
+                    QJsonObject {
+                        { QStringLiteral("can_postpone"), false }, { QStringLiteral("unlock_seconds"), 0 } } },
+            });
         });
-    });
-    const auto legalChange = [&store](const QJsonObject& user, const QJsonObject& body) {
+    // Accepted or postponed versions leave the user's pending list.
+    const auto legalChange = [&store](const QJsonObject& user, const QJsonObject& body, const QStringList& settled) {
+        const QJsonArray pending = settlePendingLegal(store, user, settled);
         QJsonObject legal = user.value(u"legal").toObject();
-        legal.insert(QStringLiteral("pending_mandatory_count"), 0);
+        legal.insert(QStringLiteral("pending_mandatory_count"), pending.size());
         if (body.contains(u"marketing_opted_in"))
             legal.insert(QStringLiteral("marketing_opted_in"), body.value(u"marketing_opted_in").toBool());
         if (body.contains(u"opted_in"))
@@ -295,14 +323,33 @@ void registerOnboardingAndLegalRoutes(DevContext& context)
     };
     context.onAuthed("POST", QStringLiteral("/v1/legal/accept"),
         [legalChange](const RecordedRequest& request, const QJsonObject& user) {
-            return legalChange(user, request.json().toObject());
+            const QJsonObject body = request.json().toObject();
+            QStringList settled;
+            for (const QJsonValue& id : body.value(u"version_ids").toArray())
+                settled.append(id.toString());
+            return legalChange(user, body, settled);
         });
     context.onAuthed("POST", QStringLiteral("/v1/legal/postpone"),
-        [](const RecordedRequest&, const QJsonObject& user) { return userAnswer(user); });
+        [legalChange](const RecordedRequest& request, const QJsonObject& user) {
+            const QJsonObject body = request.json().toObject();
+            return legalChange(user, body, { body.value(u"version_id").toString() });
+        });
     context.onAuthed("PATCH", QStringLiteral("/v1/legal/marketing-consent"),
         [legalChange](const RecordedRequest& request, const QJsonObject& user) {
-            return legalChange(user, request.json().toObject());
+            return legalChange(user, request.json().toObject(), {});
         });
+}
+
+// Public: the sign-up page asks before anyone is signed in.
+void registerCompanyLookupRoute(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.server().on("GET", QStringLiteral("/v1/public/company/{cnpj}"), [&store](const RecordedRequest& request) {
+        const auto company = store.find(companiesCollection, request.params.value(QStringLiteral("cnpj")));
+        if (!company)
+            return DevContext::notFound();
+        return FakeAnswer::json(QJsonObject { { QStringLiteral("company"), *company } });
+    });
 }
 
 } // namespace
@@ -313,6 +360,7 @@ void registerAuthRoutes(DevContext& context)
     registerSessionRoutes(context);
     registerSignupAndPasswordRoutes(context);
     registerOnboardingAndLegalRoutes(context);
+    registerCompanyLookupRoute(context);
 }
 
 } // namespace oravela::dev

@@ -2,6 +2,7 @@
 
 #include "app/app_screens.h"
 #include "app/oravela_app.h"
+#include "core/api/session_interceptors.h"
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
 #include "core/device/device_orientation_preference.h"
@@ -12,6 +13,7 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/foundation/intro_splash.h"
+#include "features/auth/legal_acceptance_prompt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -92,6 +94,8 @@ void AppRuntime::buildScope()
         m_scope->overrideWith(
             preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
     }
+    m_scope->overrideWith(legalAcceptancePromptProvider,
+        [](ProviderScope&) { return std::make_unique<LegalAcceptancePrompt>(showLegalAcceptancePrompt); });
     if (m_options.configureScope)
         m_options.configureScope(*m_scope);
     m_installed = std::make_unique<ProviderScope::Installed>(*m_scope);

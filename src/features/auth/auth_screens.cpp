@@ -4,12 +4,26 @@
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/impersonate_screen.h"
 #include "features/auth/invite_accept_screen.h"
+#include "features/auth/legal_acceptance_screen.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/oauth_callback_screen.h"
 #include "features/auth/onboarding_screen.h"
 #include "features/auth/reset_password_screen.h"
+#include "features/auth/signup_screen.h"
 #include "features/auth/verify_email_screen.h"
 
 namespace oravela {
+
+namespace {
+
+void registerOAuthCallback(ScreenRegistry& registry, const QString& screen, OAuthProvider provider)
+{
+    registry.add(screen, [provider](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new OAuthCallbackScreen(provider, QUrl(r.state.uri()), parent), r.go);
+    });
+}
+
+} // namespace
 
 void registerAuthScreens(ScreenRegistry& registry)
 {
@@ -35,6 +49,15 @@ void registerAuthScreens(ScreenRegistry& registry)
     registry.add(QStringLiteral("ImpersonateScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new ImpersonateScreen(r.state.param(QStringLiteral("token")), parent), r.go);
     });
+    registry.add(QStringLiteral("LegalAcceptanceScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new LegalAcceptanceScreen({}, parent), r.go);
+    });
+    registry.add(QStringLiteral("SignupScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new SignupScreen(r.state.query(QStringLiteral("ref")), parent), r.go);
+    });
+    registerOAuthCallback(registry, QStringLiteral("BirdIdCallbackScreen"), OAuthProvider::birdId);
+    registerOAuthCallback(registry, QStringLiteral("VidaasCallbackScreen"), OAuthProvider::vidaas);
+    registerOAuthCallback(registry, QStringLiteral("PostizCallbackScreen"), OAuthProvider::postiz);
 }
 
 } // namespace oravela

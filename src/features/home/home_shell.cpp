@@ -10,6 +10,7 @@
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"
@@ -114,6 +115,7 @@ HomeShell::HomeShell(QWidget* parent)
     connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
     renderNavigation();
     relayout();
+    new ClinicChoiceOnLogin(this);
 }
 
 HomeShell::~HomeShell() = default;

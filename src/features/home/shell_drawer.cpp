@@ -1,7 +1,7 @@
 #include "features/home/shell_drawer.h"
 
+#include "features/auth/widgets/unit_switcher.h"
 #include "features/home/shell_palette.h"
-#include "features/home/shell_unit_switcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,7 +14,7 @@ namespace oravela {
 ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     : QWidget(parent)
     , m_sheet(new QWidget(this))
-    , m_units(new ShellUnitSwitcher(ShellUnitSwitcher::Form::expanded, m_sheet))
+    , m_units(new UnitSwitcher(UnitSwitcher::Variant::drawer, m_sheet))
 {
     setObjectName(QStringLiteral("shellDrawer"));
     actions.beforeNavigate = [this] { close(); };
@@ -32,12 +32,7 @@ ShellDrawer::ShellDrawer(NavigationPanelActions actions, QWidget* parent)
     QPalette sheetPalette = m_sheet->palette();
     sheetPalette.setColor(QPalette::Window, ShellPalette::current().panel);
     m_sheet->setPalette(sheetPalette);
-    m_units->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: rgba(255,255,255,26); border: 1px solid rgba(255,255,255,40);"
-        " text-align: left; padding: 8px 12px; min-height: 48px; }"
-        "QPushButton:hover { background: rgba(255,255,255,46); }"
-        "QPushButton:focus { border: 2px solid rgba(255,255,255,230); }"));
-    connect(m_units, &ShellUnitSwitcher::chosen, this, &ShellDrawer::close);
+    m_units->setOnNavigate([this] { close(); });
 
     auto* column = new QVBoxLayout(m_sheet);
     column->setContentsMargins(8, 12, 8, 0);

@@ -7,7 +7,7 @@
 
 namespace oravela {
 
-class ShellUnitSwitcher;
+class UnitSwitcher;
 
 // The drawer of narrow windows: over a dimmed page, the clinic and unit switcher above the sidebar panel.
 // A click on the dimmed part or Esc closes it; the keyboard focus moves into it while it is open.
@@ -21,7 +21,7 @@ public:
     ShellDrawer(NavigationPanelActions actions, QWidget* parent);
 
     NavigationPanel* panel() const { return m_panel; }
-    ShellUnitSwitcher* unitSwitcher() const { return m_units; }
+    UnitSwitcher* unitSwitcher() const { return m_units; }
     void open();
     void close();
 
@@ -33,7 +33,7 @@ protected:
 
 private:
     QWidget* m_sheet;
-    ShellUnitSwitcher* m_units;
+    UnitSwitcher* m_units;
     NavigationPanel* m_panel;
     QPointer<QWidget> m_focusBefore;
 };

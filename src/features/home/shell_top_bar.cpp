@@ -7,9 +7,9 @@
 #include "core/theme/app_colors.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
+#include "features/auth/widgets/unit_switcher.h"
 #include "features/home/mobile_top_bar_fit.h"
 #include "features/home/profile_pill.h"
-#include "features/home/shell_unit_switcher.h"
 #include "features/home/top_bar_brand.h"
 
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_logo(new TopBarBrand(TopBarBrandMark::wordmark, logoHeight, m_leading))
     , m_brand(new TopBarBrand(TopBarBrandMark::seal, brandHeight, this))
     , m_chip(new ImpersonationChip(this))
-    , m_units(new ShellUnitSwitcher(ShellUnitSwitcher::Form::compact, this))
+    , m_units(new UnitSwitcher(UnitSwitcher::Variant::topBar, this))
     , m_profile(new ProfilePill(this))
 {
     setObjectName(QStringLiteral("shellTopBar"));

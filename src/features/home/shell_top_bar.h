@@ -9,7 +9,7 @@ namespace oravela {
 class AuthNotifier;
 class ImpersonationChip;
 class ProfilePill;
-class ShellUnitSwitcher;
+class UnitSwitcher;
 class TopBarBrand;
 
 // The logged-in shell's top bar: the horizontal logo on wide windows, the fitted brand on narrow ones, and
@@ -29,7 +29,7 @@ public:
     void setWindowWidth(int width);
     TopBarBrand* leadingLogo() const { return m_logo; }
     TopBarBrand* brand() const { return m_brand; }
-    ShellUnitSwitcher* unitSwitcher() const { return m_units; }
+    UnitSwitcher* unitSwitcher() const { return m_units; }
     ProfilePill* profile() const { return m_profile; }
 
 protected:
@@ -43,7 +43,7 @@ private:
     TopBarBrand* m_logo;
     TopBarBrand* m_brand;
     ImpersonationChip* m_chip;
-    ShellUnitSwitcher* m_units;
+    UnitSwitcher* m_units;
     ProfilePill* m_profile;
     int m_width = 0;
 };

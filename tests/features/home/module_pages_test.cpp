@@ -51,15 +51,13 @@ TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
     view.resize(1280, 800);
     showScreen(view);
 
-    // Signed out: "Criar minha clínica" on the login page, then back.
+    // Signed out: "Criar minha clínica" on the login page, then back through the sign-up page's "Entrar".
     auth();
     router().go("/login");
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<LoginScreen*>(view.page()) != nullptr; }));
     click(&view, "Criar minha clínica");
-    ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Criar conta"); }));
-    EXPECT_EQ(router().current().location(), u"/cadastro");
-    grabToPng(&view, "placeholder_signup_way_back");
-    click(&view, "Voltar");
+    ASSERT_TRUE(waitUntil([&] { return router().current().location() == u"/cadastro" && button(&view, "Entrar"); }));
+    click(&view, "Entrar");
     EXPECT_EQ(router().current().location(), u"/login");
 
     // Signed in: reached directly it leads home; opened over another page it returns there.

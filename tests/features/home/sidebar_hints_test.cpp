@@ -15,7 +15,9 @@
 #include "widget_driver.h"
 
 #include <QAbstractScrollArea>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 
 using namespace oravela;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace oravela {
+
+// The outside services that send the user back to the program after an authorization in the browser.
+enum class OAuthProvider { birdId, vidaas, postiz };
+
+// The query parameters of a callback address. A value holding a "?" ("code=abc?state=x") carries a second
+// query glued on by the provider; its pairs are added unless the address already names them.
+QHash<QString, QString> oauthCallbackParams(const QUrl& address);
+
+// What a callback page tells: the authorization's code, or its error.
+struct OAuthCallbackResult
+{
+    OAuthProvider provider = OAuthProvider::birdId;
+    bool success = false;
+    std::optional<QString> code;
+    std::optional<QString> error;
+    std::optional<QString> state;
+
+    // Keys in the order type, success, code, error, state; an absent text is null.
+    QJsonObject toJson() const;
+    // "BIRDID_CALLBACK", "VIDAAS_CALLBACK" or "POSTIZ_CALLBACK".
+    static QString typeOf(OAuthProvider provider);
+};
+
+// An address the program may open for an authorization: https, no credentials in it, on `expectedHost`.
+bool isAllowedOAuthAddress(const QUrl& address, const QString& expectedHost);
+
+} // namespace oravela

@@ -1,0 +1,65 @@
+#include "core/auth/oauth_callbacks.h"
+
+#include <QRandomGenerator>
+
+namespace oravela {
+
+const Provider<OAuthCallbacks> oauthCallbacksProvider { "oauthCallbacksProvider",
+    [](ProviderScope&) { return std::make_unique<OAuthCallbacks>(); } };
+
+namespace {
+
+// Compares every character, so the time taken says nothing about how much of a guess was right.
+bool oauthSameState(const QString& issued, const QString& given)
+{
+    if (issued.isEmpty() || issued.size() != given.size())
+        return false;
+    char16_t difference = 0;
+    for (qsizetype i = 0; i < issued.size(); ++i)
+        difference |= issued.at(i).unicode() ^ given.at(i).unicode();
+    return difference == 0;
+}
+
+} // namespace
+
+QString OAuthCallbacks::issueState(OAuthProvider provider)
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    const QString state
+        = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    m_issued.insert(int(provider), state);
+    return state;
+}
+
+OAuthCallbackResult OAuthCallbacks::receive(OAuthProvider provider, const QUrl& address)
+{
+    const QHash<QString, QString> params = oauthCallbackParams(address);
+    OAuthCallbackResult result;
+    result.provider = provider;
+    if (params.contains(QStringLiteral("state")))
+        result.state = params.value(QStringLiteral("state"));
+    if (!result.state || !oauthSameState(m_issued.value(int(provider)), *result.state)) {
+        result.error = stateMismatch;
+        return result;
+    }
+    m_issued.remove(int(provider));
+    const QString code = params.value(QStringLiteral("code"));
+    const QString error = params.value(QStringLiteral("error_description"), params.value(QStringLiteral("error")));
+    result.success = !code.isEmpty() && error.isEmpty();
+    if (result.success)
+        result.code = code;
+    else
+        result.error = error.isEmpty() ? QStringLiteral("A autorização não foi concluída.") : error;
+    m_results.insert(int(provider), result);
+    notifyChanged();
+    return result;
+}
+
+std::optional<OAuthCallbackResult> OAuthCallbacks::lastResult(OAuthProvider provider) const
+{
+    const auto found = m_results.find(int(provider));
+    return found == m_results.end() ? std::nullopt : std::optional(*found);
+}
+
+} // namespace oravela

@@ -1,0 +1,78 @@
+#include "features/auth/choose_clinic_dialog.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int chooseClinicWidth = 360;
+
+QString chooseClinicIdOf(const QJsonObject& clinic) { return jsonIdAsString(clinic.value(u"id")).value_or(QString()); }
+
+} // namespace
+
+ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics, const QString& currentClinicId)
+    : AppDialog(dialogParentFor(context))
+{
+    setObjectName(QStringLiteral("chooseClinicDialog"));
+    const QString title = QStringLiteral("Qual clínica você quer abrir?");
+    setWindowTitle(title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(4);
+    column->addWidget(new AppDialogTitle(title, this));
+    column->addSpacing(8);
+    const AppColorsExt& colors = appColors();
+    for (const QJsonObject& clinic : clinics) {
+        const QString id = chooseClinicIdOf(clinic);
+        QPushButton* row = makeTextButton(readText(clinic, u"name", QStringLiteral("Clínica")), this);
+        row->setIcon(themedIcon(QStringLiteral("local_hospital"), colors.inkSoft));
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 12px; }"));
+        row->setFixedWidth(chooseClinicWidth);
+        if (id == currentClinicId) {
+            // The check sits at the row's end.
+            auto* check = new QLabel(row);
+            check->setPixmap(iconPixmap(u"check_circle", colors.sage600, 20));
+            auto* inner = new QHBoxLayout(row);
+            inner->setContentsMargins(0, 0, 12, 0);
+            inner->addStretch();
+            inner->addWidget(check);
+            row->setAccessibleDescription(QStringLiteral("atual"));
+        }
+        connect(row, &QPushButton::clicked, this, [this, id] { closeWith(id); });
+        column->addWidget(row);
+    }
+}
+
+QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)
+{
+    if (!context)
+        co_return;
+    AuthNotifier& auth = readProvider(authProvider);
+    const QString current
+        = jsonIdAsString(auth.user().value_or(QJsonObject()).value(u"current_tenant_id")).value_or(QString());
+    auto* dialog = new ChooseClinicDialog(context, auth.tenants(), current);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, ChooseClinicDialog::dialogKey);
+    auth.clearAskClinicOnLogin();
+    const QString chosen = answer ? answer->toString() : QString();
+    if (chosen.isEmpty() || chosen == current)
+        co_return;
+    const bool switched = co_await auth.switchTenant(chosen);
+    if (!switched && context)
+        AppNotice::error(
+            context, auth.error().isEmpty() ? QStringLiteral("Não foi possível trocar de clínica.") : auth.error());
+}
+
+} // namespace oravela

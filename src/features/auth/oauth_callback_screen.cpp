@@ -1,0 +1,38 @@
+#include "features/auth/oauth_callback_screen.h"
+
+#include "core/auth/oauth_callbacks.h"
+#include "core/state/provider_scope.h"
+#include "features/auth/auth_form_parts.h"
+#include "features/auth/widgets/auth_error_banner.h"
+#include "features/auth/widgets/gold_gradient_button.h"
+
+#include <QVBoxLayout>
+
+namespace oravela {
+
+OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& address, QWidget* parent)
+    : QWidget(parent)
+    , m_result(readProvider(oauthCallbacksProvider).receive(provider, address))
+{
+    setObjectName(QStringLiteral("oauthCallbackScreen"));
+    auto* content = new QWidget;
+    QVBoxLayout* column = authColumn(content);
+    if (m_result.success) {
+        column->addWidget(authTitle(QStringLiteral("Autorização concluída")));
+        column->addSpacing(8);
+        column->addWidget(authLine(QStringLiteral("Pode voltar para a tela em que você estava.")));
+    } else {
+        column->addWidget(authTitle(QStringLiteral("Autorização não concluída")));
+        column->addSpacing(12);
+        auto* banner = new AuthErrorBanner;
+        banner->setMessage(m_result.error.value_or(QString()));
+        column->addWidget(banner);
+    }
+    column->addSpacing(20);
+    auto* back = new GoldGradientButton(QStringLiteral("Voltar ao início"));
+    connect(back, &QAbstractButton::clicked, this, [this] { Q_EMIT navigationRequested(QStringLiteral("/")); });
+    column->addWidget(back);
+    setAuthPage(this, content, 120, 460);
+}
+
+} // namespace oravela

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/auth/oauth_callback.h"
+
+#include <QWidget>
+
+namespace oravela {
+
+// The page an outside service sends the user back to after an authorization in the browser. The answer
+// counts only when its state is the one this program issued; the page tells which way it went.
+class OAuthCallbackScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OAuthCallbackScreen(OAuthProvider provider, const QUrl& address, QWidget* parent = nullptr);
+
+    const OAuthCallbackResult& result() const { return m_result; }
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+private:
+    OAuthCallbackResult m_result;
+};
+
+} // namespace oravela

@@ -1,0 +1,240 @@
+// Legal acceptance: the documents' text, the grace notice's rules, and the page and the transport's
+// prompt driven as a user would against the development service.
+
+#include "core/api/auth/auth_api.h"
+#include "core/api/request_failure.h"
+#include "core/api/session_interceptors.h"
+#include "core/api/unit/unit_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/geo/geo_facility.h"
+#include "core/state/while_alive.h"
+#include "features/auth/legal_acceptance_prompt.h"
+#include "features/auth/legal_acceptance_screen.h"
+#include "features/auth/legal_selfie_capture.h"
+#include "features/auth/models/legal_documents.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// No position on this machine: a signature goes with the "denied" map.
+class LegalNoGeoFacility : public GeoFacility
+{
+public:
+    GeoPermission checkPermission() override { return GeoPermission::deniedForever; }
+    QCoro::Task<GeoPermission> requestPermission() override { co_return GeoPermission::deniedForever; }
+    QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
+    {
+        throw std::runtime_error("sem posição");
+        co_return GeoPosition {};
+    }
+    std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
+};
+
+QJsonObject legalTestDocument(const QString& id, const QJsonObject& grace = {}, bool signature = false)
+{
+    QJsonObject document { { "version_id", id }, { "title", QString("Contrato " + id) },
+        { "content_html", "<p>Texto</p>" }, { "requires_signature", signature } };
+    if (!grace.isEmpty())
+        document.insert("grace", grace);
+    return document;
+}
+
+// Signed in as the demo user with two pending documents.
+class LegalAcceptanceScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue(geoFacilityProvider, static_cast<GeoFacility&>(m_geo));
+        AuthNotifier& auth = scope().read(authProvider);
+        waitUntil([&] { return !auth.isRestoring(); });
+        EXPECT_TRUE(waitForTask(auth.login("termos@oravela.dev", "demo1234")));
+    }
+
+    void serveStatus(const JsonList& documents)
+    {
+        QJsonArray pending;
+        for (const QJsonObject& document : documents)
+            pending.append(document);
+        service().replace("GET", "/v1/legal/status",
+            FakeAnswer::json(QJsonObject { { "pending_mandatory", pending },
+                { "marketing", QJsonObject { { "current_version_id", "mkt-1" } } } }));
+    }
+
+    QCheckBox* tick(QWidget* root, const QString& text)
+    {
+        for (QCheckBox* box : root->findChildren<QCheckBox*>()) {
+            if (box->text() == text && box->isVisible())
+                return box;
+        }
+        ADD_FAILURE() << "no tick " << text.toStdString();
+        return nullptr;
+    }
+
+    LegalNoGeoFacility m_geo;
+};
+
+} // namespace
+
+TEST(LegalDocumentsRules, PlainTextDecodesAnEscapedEntityOnlyOnce)
+{
+    const struct
+    {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        { "<p>A &amp; B</p><p>Segundo</p><br/>", "A & B\n\nSegundo" },
+        { "<p>&amp;lt;b&amp;gt;</p>", "&lt;b&gt;" },
+        { "&lt;i&gt; e&nbsp;mais", "<i> e mais" },
+        { "Linha<BR >outra<ul><li>um</li><li>dois</li></ul>", "Linha\noutraum\ndois" },
+        { "<p>a</p><p></p><p></p><p>b</p>", "a\n\nb" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LegalDocuments::plainText(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
+}
+
+TEST(LegalDocumentsRules, GraceReadsTheLongestWaitAndTheRemainingPostponements)
+{
+    const JsonList documents { legalTestDocument("a", { { "can_postpone", true }, { "unlock_seconds", 3.9 } }),
+        legalTestDocument("b", { { "can_postpone", true }, { "unlock_seconds", 10 } }) };
+    EXPECT_EQ(LegalDocuments::unlockSeconds(documents), 10);
+    EXPECT_TRUE(LegalDocuments::allPostponable(documents));
+    EXPECT_FALSE(LegalDocuments::allPostponable({ documents.first(), legalTestDocument("c") }));
+    EXPECT_EQ(LegalDocuments::postponeLabel({ { "postpones_left", 1 } }), "Adiar (resta 1)");
+    EXPECT_EQ(LegalDocuments::postponeLabel({ { "postpones_left", 2 } }), "Adiar (restam 2)");
+    EXPECT_EQ(LegalDocuments::postponeLabel({}), "Adiar (restam 0)");
+    EXPECT_EQ(LegalDocuments::deadlineLine({ { "deadline_at", "amanhã" } }), "");
+}
+
+TEST_F(LegalAcceptanceScreenTest, SeveralDocumentsAreAcceptedTogetherOnlyOnceAllAreTicked)
+{
+    auto* screen = show(new LegalAcceptanceScreen());
+    QSignalSpy navigation(screen, &LegalAcceptanceScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Termos de uso (v4)"); }));
+    EXPECT_TRUE(shows(screen, "Política de privacidade (v2)"));
+    QAbstractButton* proceed = button(screen, "Continuar");
+    ASSERT_NE(proceed, nullptr);
+    tick(screen, "Li e aceito Termos de uso")->click();
+    EXPECT_FALSE(proceed->isEnabled());
+    tick(screen, "Li e aceito Política de privacidade")->click();
+    EXPECT_TRUE(proceed->isEnabled());
+    proceed->click();
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/dashboard");
+    // Marketing left unticked: only the versions go.
+    const auto accepts = service().requestsTo("POST", "/v1/legal/accept");
+    ASSERT_EQ(accepts.size(), 1u);
+    EXPECT_EQ(accepts.front().json().toObject(),
+        (QJsonObject { { "version_ids", QJsonArray { "termos-2026-03", "privacidade-2026-03" } } }));
+    // The development service no longer lists them.
+    const QJsonObject status = waitForTask(api().auth().getLegalStatus());
+    EXPECT_TRUE(status.value("pending_mandatory").toArray().isEmpty());
+}
+
+TEST_F(LegalAcceptanceScreenTest, APhotoIsNeededToSignAndGoesWithADeniedPosition)
+{
+    serveStatus({ legalTestDocument("contrato-1", {}, true) });
+    std::optional<QByteArray> photo;
+    scope().overrideWith(legalSelfieCaptureProvider, [&photo](ProviderScope&) {
+        return std::make_unique<LegalSelfieCapture>(
+            [&photo](QWidget*) -> QCoro::Task<std::optional<QByteArray>> { co_return photo; });
+    });
+    auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Tirar foto e assinar") != nullptr; }));
+    tick(screen, "Li e aceito Contrato contrato-1")->click();
+    click(screen, "Tirar foto e assinar");
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "A foto não foi tirada. Escolha um jeito de seguir:"); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/legal/accept").empty());
+
+    photo = QByteArray("jpeg");
+    click(screen, "Tirar foto e assinar");
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/legal/accept").empty(); }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/legal/accept").front().json().toObject();
+    EXPECT_EQ(body.value("contract_selfie_base64").toString(), QString::fromLatin1(QByteArray("jpeg").toBase64()));
+    EXPECT_EQ(body.value("contract_geo").toObject(), (QJsonObject { { "status", "denied" } }));
+}
+
+TEST_F(LegalAcceptanceScreenTest, GraceButtonsWaitForTheCountdownThenPostponeEachDocument)
+{
+    serveStatus(
+        { legalTestDocument("a", { { "can_postpone", true }, { "unlock_seconds", 0.5 }, { "postpones_left", 2 } }),
+            legalTestDocument("b", { { "can_postpone", true }, { "unlock_seconds", 1 } }) });
+    bool result = false;
+    auto* screen = show(new LegalAcceptanceScreen([&result](bool value) { result = value; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Contrato a, Contrato b"); }));
+    EXPECT_EQ(screen->secondsLeft(), 1);
+    EXPECT_TRUE(shows(screen, "Os botões liberam em 1 s"));
+    QAbstractButton* later = button(screen, "Adiar (restam 2)");
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return later->isEnabled(); }, std::chrono::seconds(5)));
+    later->click();
+    ASSERT_TRUE(waitUntil([&] { return result; }));
+    const auto postponed = service().requestsTo("POST", "/v1/legal/postpone");
+    ASSERT_EQ(postponed.size(), 2u);
+    EXPECT_EQ(postponed.at(1).json().toObject().value("version_id").toString(), "b");
+}
+
+// The transport asks the page for an acceptance, then retries the refused request once.
+TEST_F(LegalAcceptanceScreenTest, TheTransportsPromptAcceptsOrLogsOutAndTheRequestFollows)
+{
+    scope().overrideWith(legalAcceptancePromptProvider,
+        [](ProviderScope&) { return std::make_unique<LegalAcceptancePrompt>(showLegalAcceptancePrompt); });
+    show(new QWidget());
+    bool accepted = false;
+    service().replace("GET", "/v1/units", [&accepted](const RecordedRequest&) {
+        return accepted ? FakeAnswer::json(QJsonObject { { "units", QJsonArray {} } })
+                        : FakeAnswer::json(QJsonObject { { "code", "legal_acceptance_required" } }, 403);
+    });
+    service().replace("POST", "/v1/legal/accept", [&accepted](const RecordedRequest&) {
+        accepted = true;
+        return FakeAnswer::json(QJsonObject { { "user", QJsonObject { { "id", 3 } } } });
+    });
+
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "accept" : "decline");
+        accepted = false;
+        service().clearRequests();
+        bool done = false;
+        std::exception_ptr failure;
+        whileAlive(
+            &window(), api().units().getUnits(), [&](JsonList) { done = true; },
+            [&](std::exception_ptr error) {
+                failure = error;
+                done = true;
+            });
+        QWidget* prompt = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            prompt = visibleDialog<QWidget>({ &window() });
+            return prompt && button(prompt, "Sair");
+        }));
+        ASSERT_TRUE(waitUntil([&] { return shows(prompt, "Termos de uso (v4)"); }));
+        if (accept) {
+            for (QCheckBox* box : prompt->findChildren<QCheckBox*>()) {
+                if (box->text().startsWith("Li e aceito"))
+                    box->click();
+            }
+            click(prompt, "Continuar");
+        } else {
+            click(prompt, "Sair");
+        }
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_EQ(service().requestsTo("GET", "/v1/units").size(), accept ? 2u : 1u);
+        EXPECT_EQ(bool(failure), !accept);
+        if (!accept) {
+            EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+            EXPECT_TRUE(service().requestsTo("POST", "/v1/legal/accept").empty());
+        }
+    }
+}

@@ -1,0 +1,136 @@
+// Callbacks of outside authorizations: their parameters, the state check, and the addresses opened.
+
+#include "core/api/signature/signature_api.h"
+#include "core/auth/oauth_callbacks.h"
+#include "core/config/build_config.h"
+#include "features/auth/cloud_authorization.h"
+#include "features/auth/oauth_callback_screen.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QUrl>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(OAuthCallbackParams, RecoversAQueryAppendedToAValue)
+{
+    const struct
+    {
+        const char* address;
+        QHash<QString, QString> params;
+    } cases[] = {
+        { "/oauth/vidaas/callback?code=abc?state=s1&extra=a+b",
+            { { "code", "abc" }, { "state", "s1" }, { "extra", "a b" } } },
+        { "/oauth/vidaas/callback?state=mine&code=abc?state=other", { { "code", "abc" }, { "state", "mine" } } },
+        { "/oauth/vidaas/callback?code=plain", { { "code", "plain" } } },
+        { "/oauth/vidaas/callback", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(oauthCallbackParams(QUrl(QString::fromUtf8(c.address))), c.params) << c.address;
+}
+
+TEST(OAuthCallbackParams, AFailedResultSerialisesWithANullCode)
+{
+    OAuthCallbackResult result { OAuthProvider::postiz, false, std::nullopt, QStringLiteral("negado"),
+        QStringLiteral("s") };
+    EXPECT_EQ(result.toJson(),
+        (QJsonObject { { "type", "POSTIZ_CALLBACK" }, { "success", false }, { "code", QJsonValue() },
+            { "error", "negado" }, { "state", "s" } }));
+}
+
+namespace {
+
+class OAuthCallbackTest : public ScreenTest
+{
+};
+
+} // namespace
+
+TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
+{
+    OAuthCallbacks& callbacks = scope().read(oauthCallbacksProvider);
+    const QString issued = callbacks.issueState(OAuthProvider::birdId);
+    const struct
+    {
+        const char* name;
+        QString query;
+        bool success;
+    } cases[] = {
+        { "missing state", "code=c1", false },
+        { "other state", "code=c1&state=forjado", false },
+        { "issued state", "code=c1&state=" + issued, true },
+        // Each issued state answers once.
+        { "issued state again", "code=c2&state=" + issued, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = show(new OAuthCallbackScreen(OAuthProvider::birdId, QUrl("/oauth/birdid/callback?" + c.query)));
+        EXPECT_EQ(screen->result().success, c.success);
+        EXPECT_EQ(shows(screen, OAuthCallbacks::stateMismatch), !c.success);
+        EXPECT_TRUE(shows(screen, c.success ? "Autorização concluída" : "Autorização não concluída"));
+        // A refused answer leaves the accepted one in place.
+        ASSERT_TRUE(callbacks.lastResult(OAuthProvider::birdId) || !c.success);
+        if (callbacks.lastResult(OAuthProvider::birdId))
+            EXPECT_EQ(callbacks.lastResult(OAuthProvider::birdId)->code, "c1");
+    }
+}
+
+TEST_F(OAuthCallbackTest, OnlyHttpsAddressesOnTheExpectedHostAreOpened)
+{
+    QList<QUrl> opened;
+    scope().overrideWith(oauthUrlOpenerProvider, [&opened](ProviderScope&) {
+        return std::make_unique<OAuthUrlOpener>([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+    });
+    const struct
+    {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        { "https://agenda.social.dev/oauth?x=1", true },
+        { "http://agenda.social.dev/oauth", false },
+        { "https://outro.dev/oauth", false },
+        { "https://agenda.social.dev.outro.dev/oauth", false },
+        { "https://user:pw@agenda.social.dev/oauth", false },
+        { "javascript:alert(1)", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launchPostizOAuthUrl(QString::fromUtf8(c.address), "agenda.social.dev"), c.opens) << c.address;
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(OAuthCallbackTest, CloudSigningHereOnlyWithAnOpenVidaasSession)
+{
+    session();
+    show(new QWidget());
+    const struct
+    {
+        const char* name;
+        bool birdId;
+        FakeAnswer config;
+        bool authorized;
+    } cases[] = {
+        { "vidaas session", false, FakeAnswer::json(QJsonObject { { "session_active", true } }), true },
+        { "vidaas without session", false, FakeAnswer::json(QJsonObject { { "session_active", false } }), false },
+        { "vidaas failing", false, FakeAnswer::json(QJsonObject {}, 500), false },
+        { "birdid", true, FakeAnswer::json(QJsonObject { { "session_active", true } }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", c.birdId ? "/v1/birdid/config" : "/v1/vidaas/config", c.config);
+        const auto authorization = waitForTask(acquireCloudAuthorization(&window(), c.birdId));
+        EXPECT_EQ(authorization.has_value(), c.authorized);
+        if (authorization)
+            EXPECT_EQ(authorization->code, "session");
+        // The notice is shown before the answer comes back.
+        const QString notice = QStringLiteral("A assinatura com ") + (c.birdId ? "BirdID" : "VIDaaS")
+            + QStringLiteral(" está disponível na versão web (") + QUrl(BuildConfig::webOrigin()).host() + ").";
+        EXPECT_EQ(notices().contains(notice), !c.authorized);
+    }
+}

@@ -1,0 +1,176 @@
+// Sign-up: what the form asks for, what it sends, and the lookups that fill the address.
+
+#include "core/api/api_call_log.h"
+#include "core/auth/auth_notifier.h"
+#include "features/auth/cep_lookup.h"
+#include "features/auth/signup_screen.h"
+#include "features/auth/widgets/auth_text_field.h"
+#include "features/auth/widgets/spinner_view.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SignupScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWith(cepLookupProvider, [this](ProviderScope&) {
+            return std::make_unique<CepLookup>([this](QString digits) -> QCoro::Task<std::optional<CepAddress>> {
+                cepAsked.append(digits);
+                co_return CepAddress { "Rua das Flores", "Centro", "Campinas", "SP" };
+            });
+        });
+    }
+
+    SignupScreen* open()
+    {
+        auto* screen = show(new SignupScreen(QStringLiteral("AMIGO10")));
+        waitUntil([&] { return !scope().read(authProvider).isRestoring(); });
+        return screen;
+    }
+
+    static AuthTextField* shownField(QWidget* root, const QString& label)
+    {
+        for (AuthTextField* candidate : root->findChildren<AuthTextField*>()) {
+            if (candidate->edit()->accessibleName() == label && candidate->isVisible())
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    static AuthTextField* signupField(QWidget* root, const QString& label)
+    {
+        AuthTextField* field = shownField(root, label);
+        if (!field)
+            ADD_FAILURE() << "no field " << label.toStdString();
+        return field;
+    }
+
+    void fill(QWidget* root, const QString& label, const QString& text)
+    {
+        AuthTextField* field = signupField(root, label);
+        ASSERT_NE(field, nullptr);
+        retype(field->edit(), text);
+    }
+
+    QStringList cepAsked;
+};
+
+} // namespace
+
+TEST_F(SignupScreenTest, EachFieldRefusesWhatItMust)
+{
+    SignupScreen* screen = open();
+    const struct
+    {
+        const char* label;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        { "Nome da clínica", "  ", "Informe o nome da clínica" },
+        { "Seu nome", "", "Informe seu nome" },
+        { "E-mail", "ana.exemplo.com", "Informe um e-mail válido" },
+        { "E-mail", "a@", "" },
+        { "Senha", "1234567", "Mínimo de 8 caracteres" },
+        { "Senha", "        ", "" },
+        { "CNPJ", "1234", "O CNPJ tem 14 dígitos" },
+        { "CNPJ", "", "Informe o CNPJ" },
+        { "Telefone", "", "Informe o telefone" },
+        { "CPF de quem assina", "123", "O CPF tem 11 dígitos" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " = " + c.text);
+        fill(screen, QString::fromUtf8(c.label), QString::fromUtf8(c.text));
+        click(screen, "Criar conta");
+        EXPECT_EQ(signupField(screen, QString::fromUtf8(c.label))->errorText(), QString::fromUtf8(c.error));
+    }
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") && !shownField(screen, "CPF de quem assina"); }));
+    fill(screen, "CPF", "123");
+    click(screen, "Criar conta");
+    EXPECT_EQ(signupField(screen, "CPF")->errorText(), "O CPF tem 11 dígitos");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/auth/register").empty());
+}
+
+TEST_F(SignupScreenTest, AFailedSignUpKeepsTheFormAndNeverLogsThePassword)
+{
+    SignupScreen* screen = open();
+    QSignalSpy navigation(screen, &SignupScreen::navigationRequested);
+    fill(screen, "Nome da clínica", "Clínica Sol");
+    fill(screen, "Seu nome", "Ana Souza");
+    fill(screen, "E-mail", "demo@oravela.dev");
+    fill(screen, "Senha", "segredo-123");
+    click(screen, "Pessoa física");
+    ASSERT_TRUE(waitUntil([&] { return shownField(screen, "CPF") && !shownField(screen, "CPF de quem assina"); }));
+    fill(screen, "CPF", "52998224725");
+    fill(screen, "Telefone", "11987654321");
+    fill(screen, "UF", "sp");
+
+    QStringList logged;
+    static QStringList* sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { sink->append(text); });
+    click(screen, "Criar conta");
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Este e-mail já está cadastrado."); }));
+    qInstallMessageHandler(previous);
+    for (const char* label : { "Nome da clínica", "Seu nome", "E-mail", "Senha", "Telefone", "UF" })
+        EXPECT_FALSE(signupField(screen, label)->text().isEmpty()) << label;
+    EXPECT_EQ(signupField(screen, "Senha")->text(), "segredo-123");
+    const QString everything = logged.join(u'\n') + scope().read(apiCallLogProvider).entries().join(u'\n');
+    EXPECT_FALSE(everything.contains("segredo-123"));
+
+    const QJsonObject body = service().requestsTo("POST", "/v1/auth/register").front().json().toObject();
+    EXPECT_EQ(body.value("payer_type").toString(), "pf");
+    EXPECT_EQ(body.value("ref").toString(), "AMIGO10");
+    EXPECT_EQ(body.value("address").toObject(), (QJsonObject { { "state", "SP" } }));
+    EXPECT_FALSE(body.contains("responsible_document"));
+
+    fill(screen, "E-mail", "nova@clinica.dev");
+    click(screen, "Criar conta");
+    ASSERT_TRUE(waitUntil([&] { return navigation.count() == 1; }));
+    EXPECT_EQ(navigation.value(0).value(0).toString(), "/onboarding");
+}
+
+TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped)
+{
+    SignupScreen* screen = open();
+    fill(screen, "Telefone", "11900000000");
+    // The company's answer comes late: by then the user typed another CNPJ.
+    service().replace("GET", "/v1/public/company/{cnpj}", [](const RecordedRequest&) {
+        return FakeAnswer::json(
+            QJsonObject {
+                { "company", QJsonObject { { "trade_name", "Clínica Horizonte" }, { "phone", "(11) 3333-4444" } } } })
+            .after(std::chrono::milliseconds(200));
+    });
+    fill(screen, "CNPJ", "12345678000195");
+    fill(screen, "CNPJ", "1234567800019");
+    ASSERT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/public/company/12345678000195").size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->findChild<SpinnerView*>()->isVisible(); }));
+    EXPECT_TRUE(signupField(screen, "Nome da clínica")->text().isEmpty());
+
+    fill(screen, "CNPJ", "12345678000195");
+    ASSERT_TRUE(waitUntil([&] { return signupField(screen, "Nome da clínica")->text() == "Clínica Horizonte"; }));
+    // Typed by the user first: kept.
+    EXPECT_EQ(signupField(screen, "Telefone")->text(), "(11) 90000-0000");
+
+    fill(screen, "Endereço", "Rua Minha");
+    fill(screen, "CEP", "13010000");
+    ASSERT_TRUE(waitUntil([&] { return signupField(screen, "Cidade")->text() == "Campinas"; }));
+    EXPECT_EQ(signupField(screen, "Endereço")->text(), "Rua Minha");
+    EXPECT_EQ(signupField(screen, "UF")->text(), "SP");
+    EXPECT_EQ(cepAsked, QStringList { "13010000" });
+}

@@ -1,0 +1,134 @@
+// The unit switcher and the clinic chooser over the demo clinic's session.
+
+#include "core/api/cached_secure_storage.h"
+#include "core/auth/auth_notifier.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "features/auth/choose_clinic_dialog.h"
+#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/widgets/unit_switcher_menu.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class UnitSwitcherTest : public ScreenTest
+{
+protected:
+    UnitSwitcher* showSwitcher()
+    {
+        session();
+        auto* holder = show(new QWidget());
+        auto* switcher = new UnitSwitcher(UnitSwitcher::Variant::topBar, holder);
+        switcher->move(900, 10);
+        switcher->show();
+        return switcher;
+    }
+
+    UnitSwitcherMenu* openMenu(UnitSwitcher* switcher)
+    {
+        if (!switcher->menu())
+            switcher->click();
+        EXPECT_NE(switcher->menu(), nullptr);
+        return switcher->menu();
+    }
+
+    std::optional<QString> storedUnit()
+    {
+        return waitForTask(scope().read(secureStorageProvider).read(SecureKeys::unitId));
+    }
+};
+
+} // namespace
+
+TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurrentOne)
+{
+    UnitSwitcher* switcher = showSwitcher();
+    UnitSwitcherMenu* menu = openMenu(switcher);
+    // No all-units permission: no such row.
+    EXPECT_EQ(button(menu, "Todas as clínicas"), nullptr);
+    EXPECT_NE(button(menu, "Trocar de clínica"), nullptr);
+
+    click(menu, "Unidade Centro");
+    EXPECT_EQ(switcher->menu(), menu);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/units/switch").empty());
+
+    click(menu, "Unidade Jardins");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Unidade alterada para Unidade Jardins"); }));
+    EXPECT_EQ(switcher->menu(), nullptr);
+    EXPECT_EQ(session().currentUnit()->value("name").toString(), "Unidade Jardins");
+    EXPECT_EQ(storedUnit(), "11");
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/units/switch").front().json().toObject().value("unit_id").toString(), "11");
+}
+
+TEST_F(UnitSwitcherTest, AllUnitsScopeAndAFailedSwitchLeavesTheStoredUnit)
+{
+    devService().store().update("users", "1", { { "can_use_all_units_scope", true } });
+    waitForTask(session().refreshUser());
+    UnitSwitcher* switcher = showSwitcher();
+    click(openMenu(switcher), "Todas as clínicas");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Visão consolidada de todas as clínicas"); }));
+    EXPECT_TRUE(session().isAllUnitsScope());
+    EXPECT_EQ(storedUnit(), "all");
+    EXPECT_EQ(switcher->findChild<ElidedLabel*>()->text(), "Todas as clínicas");
+
+    // Already there: nothing sent, the menu stays.
+    UnitSwitcherMenu* menu = openMenu(switcher);
+    service().clearRequests();
+    click(menu, "Todas as clínicas");
+    EXPECT_TRUE(service().requests().empty());
+
+    service().replace(
+        "POST", "/v1/units/switch", FakeAnswer::json(QJsonObject { { "message", "Unidade indisponível." } }, 422));
+    click(menu, "Unidade Centro");
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Unidade indisponível."); }));
+    EXPECT_TRUE(session().isAllUnitsScope());
+    EXPECT_EQ(storedUnit(), "all");
+}
+
+TEST_F(UnitSwitcherTest, ClinicChooserSwitchesOnlyToAnotherClinicAndStopsAsking)
+{
+    UnitSwitcher* switcher = showSwitcher();
+    const struct
+    {
+        const char* name;
+        std::optional<QVariant> answer;
+        size_t switches;
+    } cases[] = {
+        { "dismissed", std::nullopt, 0 },
+        { "current clinic", QVariant("1"), 0 },
+        { "other clinic", QVariant("2"), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        answers().answerNext(ChooseClinicDialog::dialogKey, c.answer);
+        click(openMenu(switcher), "Trocar de clínica");
+        ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(ChooseClinicDialog::dialogKey); }));
+        waitUntil(
+            [&] { return !session().isLoading() && service().requestsTo("GET", "/v1/auth/me").size() == c.switches; });
+        EXPECT_EQ(service().requestsTo("POST", "/v1/auth/tenants/2/switch").size(), c.switches);
+        EXPECT_FALSE(session().askClinicOnLogin());
+    }
+    ASSERT_TRUE(waitUntil([&] { return session().user()->value("current_tenant_id").toInt() == 2; }));
+    EXPECT_EQ(waitForTask(scope().read(secureStorageProvider).read(SecureKeys::tenantId)), "2");
+}
+
+TEST_F(UnitSwitcherTest, ChooserListsTheClinicsWithTheCurrentOneMarked)
+{
+    session();
+    auto* holder = show(new QWidget());
+    ChooseClinicDialog dialog(holder, { { { "id", 1 }, { "name", "Clínica Demonstração" } }, { { "id", 2 } } }, "1");
+    dialog.show();
+    EXPECT_NE(button(&dialog, "Clínica Demonstração"), nullptr);
+    EXPECT_NE(button(&dialog, "Clínica"), nullptr);
+    EXPECT_EQ(button(&dialog, "Clínica Demonstração")->accessibleDescription(), "atual");
+}
