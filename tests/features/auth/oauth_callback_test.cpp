@@ -73,8 +73,9 @@ TEST_F(OAuthCallbackTest, OnlyTheStateIssuedHereIsAccepted)
         EXPECT_TRUE(shows(screen, c.success ? "Autorização concluída" : "Autorização não concluída"));
         // A refused answer leaves the accepted one in place.
         ASSERT_TRUE(callbacks.lastResult(OAuthProvider::birdId) || !c.success);
-        if (callbacks.lastResult(OAuthProvider::birdId))
+        if (callbacks.lastResult(OAuthProvider::birdId)) {
             EXPECT_EQ(callbacks.lastResult(OAuthProvider::birdId)->code, "c1");
+        }
     }
 }
 
@@ -126,8 +127,9 @@ TEST_F(OAuthCallbackTest, CloudSigningHereOnlyWithAnOpenVidaasSession)
         service().replace("GET", c.birdId ? "/v1/birdid/config" : "/v1/vidaas/config", c.config);
         const auto authorization = waitForTask(acquireCloudAuthorization(&window(), c.birdId));
         EXPECT_EQ(authorization.has_value(), c.authorized);
-        if (authorization)
+        if (authorization) {
             EXPECT_EQ(authorization->code, "session");
+        }
         // The notice is shown before the answer comes back.
         const QString notice = QStringLiteral("A assinatura com ") + (c.birdId ? "BirdID" : "VIDaaS")
             + QStringLiteral(" está disponível na versão web (") + QUrl(BuildConfig::webOrigin()).host() + ").";
