@@ -46,6 +46,7 @@ public:
 
     bool isDisposed() const { return m_encerrado; }
     bool isConnected() const { return m_conexao != nullptr; }
+    bool isOpening() const { return m_abrindo; }
     bool reconnectPending() const { return m_temporizadorReligar != nullptr; }
     AppClock& clock() const { return m_clock; }
 

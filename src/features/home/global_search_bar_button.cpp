@@ -1,7 +1,10 @@
 #include "features/home/global_search_bar_button.h"
 
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
 
@@ -45,6 +48,7 @@ void GlobalSearchBarButton::paintEvent(QPaintEvent*)
     if (m_compact) {
         const QPoint corner((width() - searchIconSize) / 2, (height() - searchIconSize) / 2);
         painter.drawPixmap(corner, iconPixmap(QStringLiteral("search"), appColors().inkSoft, searchIconSize));
+        paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0, currentAccent().focus);
         return;
     }
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -67,6 +71,7 @@ void GlobalSearchBarButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(cap, 5, 5);
     painter.setPen(muted);
     painter.drawText(cap, Qt::AlignCenter, keys);
+    paintFocusRing(painter, *this, QRectF(rect()), 10, currentAccent().focus);
 }
 
 } // namespace oravela

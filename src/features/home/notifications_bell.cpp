@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/focus_ring.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
@@ -60,6 +61,7 @@ void NotificationsBell::paintEvent(QPaintEvent*)
     painter.drawPixmap(icon,
         iconPixmap(
             filled ? QStringLiteral("notifications") : QStringLiteral("notifications_none"), color, bellIconSize));
+    paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0, currentAccent().focus);
     const QString badge = shownBadge();
     if (badge.isEmpty())
         return;

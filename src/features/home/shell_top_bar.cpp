@@ -41,6 +41,8 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_bell(new NotificationsBell(this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
+    // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
+    setMinimumWidth(1);
     m_leading->setFixedWidth(leadingWidth);
     auto* leadingRow = new QHBoxLayout(m_leading);
     leadingRow->setContentsMargins(16, 0, 0, 0);

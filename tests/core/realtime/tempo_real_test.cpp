@@ -155,8 +155,7 @@ TEST_F(TempoRealTest, NoAddressMeansNoSocketAndNoRetryUntilTheNextListener)
 {
     answerAddress({});
     const auto first = hub().ouvir([] {});
-    ASSERT_TRUE(waitUntil([&] { return addressRequests() == 1; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return addressRequests() == 1 && !hub().isOpening(); }));
     EXPECT_FALSE(hub().isConnected());
     EXPECT_FALSE(hub().reconnectPending());
 

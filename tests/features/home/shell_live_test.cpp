@@ -298,11 +298,20 @@ TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
     EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
     EXPECT_EQ(located.value("form_factor").toString(), "tablet");
 
+    // Every beat sent so far has been answered before the support session begins.
+    const auto answered = [&] {
+        return scope().read(apiCallLogProvider).entries().filter("POST /v1/presence/heartbeat").size()
+            == qsizetype(beats().size());
+    };
+    ASSERT_TRUE(waitUntil(answered));
+    const std::size_t outside = beats().size();
     changeUser({ { "impersonation", QJsonObject { { "active", true } } } });
     shell->duties()->reportPresence();
-    ASSERT_TRUE(waitUntil([&] { return beats().size() == before + 2; }));
-    EXPECT_FALSE(beats().back().json().toObject().contains("geo_latitude"));
-    EXPECT_FALSE(beats().back().json().toObject().contains("geo_longitude"));
+    ASSERT_TRUE(waitUntil([&] { return beats().size() > outside && answered(); }));
+    for (std::size_t i = outside; i < beats().size(); ++i) {
+        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_latitude"));
+        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_longitude"));
+    }
 }
 
 } // namespace
