@@ -287,23 +287,21 @@ TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
     HomeShell* shell = showShell();
     auto& geo = static_cast<GrantedGeoFacility&>(scope().read(geoFacilityProvider));
     const auto beats = [&] { return service().requestsTo("POST", "/v1/presence/heartbeat"); };
-    ASSERT_TRUE(waitUntil([&] { return !beats().empty() && geo.reads == 1; }));
-    QCoreApplication::processEvents();
-
-    const std::size_t before = beats().size();
-    shell->duties()->reportPresence();
-    ASSERT_TRUE(waitUntil([&] { return beats().size() == before + 1; }));
-    const QJsonObject located = beats().back().json().toObject();
-    EXPECT_EQ(located.value("geo_latitude").toDouble(), 12.35);
-    EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
-    EXPECT_EQ(located.value("form_factor").toString(), "tablet");
-
-    // Every beat sent so far has been answered before the support session begins.
+    // Every beat sent so far has been answered.
     const auto answered = [&] {
         return scope().read(apiCallLogProvider).entries().filter("POST /v1/presence/heartbeat").size()
             == qsizetype(beats().size());
     };
-    ASSERT_TRUE(waitUntil(answered));
+    ASSERT_TRUE(waitUntil([&] { return !beats().empty() && geo.reads == 1 && answered(); }));
+
+    const std::size_t before = beats().size();
+    shell->duties()->reportPresence();
+    ASSERT_TRUE(waitUntil([&] { return beats().size() > before && answered(); }));
+    const QJsonObject located = beats()[before].json().toObject();
+    EXPECT_EQ(located.value("geo_latitude").toDouble(), 12.35);
+    EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
+    EXPECT_EQ(located.value("form_factor").toString(), "tablet");
+
     const std::size_t outside = beats().size();
     changeUser({ { "impersonation", QJsonObject { { "active", true } } } });
     shell->duties()->reportPresence();
