@@ -11,8 +11,8 @@ namespace oravela {
 class TempoReal;
 
 // One listener of a hub, for an owner that also polls on a timer: `aoMudar` runs on every change signal,
-// and deveConsultar() tells the owner's timer whether to poll now (at most every 30 s while the socket is
-// alive, always while it is not). It stays bound to the hub it was made with.
+// and deveConsultar() spares the owner's polls while the socket answers (a poll then needs 30 s of quiet
+// since the last one or the last signal); with a silent socket every poll goes. Bound to one hub for good.
 class EscutaTempoReal
 {
 public:
