@@ -1,0 +1,25 @@
+# Every target that runs AutoMoc uses cmake/lean-moc.sh (see there why). Call once, after every
+# add_subdirectory, so that all targets exist.
+function(oravela_collect_targets directory out)
+    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(children DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(child IN LISTS children)
+        oravela_collect_targets("${child}" child_targets)
+        list(APPEND targets ${child_targets})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(oravela_use_lean_moc)
+    get_target_property(ORAVELA_REAL_MOC Qt6::moc LOCATION)
+    set(wrapper "${CMAKE_BINARY_DIR}/lean-moc.sh")
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/lean-moc.sh.in" "${wrapper}" @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+    oravela_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+    foreach(target IN LISTS targets)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+        endif()
+    endforeach()
+endfunction()
