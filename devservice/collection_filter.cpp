@@ -1,5 +1,7 @@
 #include "collection_filter.h"
 
+#include "text_fold.h"
+
 namespace oravela::dev {
 
 namespace {
@@ -54,8 +56,9 @@ bool CollectionFilter::matchesSearch(const QJsonObject& record, const QString& t
 {
     if (text.isEmpty())
         return true;
+    const QString needle = foldedText(text);
     for (const QString& field : m_searchFields) {
-        if (record.value(field).toString().contains(text, Qt::CaseInsensitive))
+        if (foldedText(record.value(field).toString()).contains(needle))
             return true;
     }
     return false;

@@ -39,6 +39,7 @@ QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
         record.insert(QStringLiteral("created_at"), now);
     record.insert(QStringLiteral("updated_at"), now);
     m_collections[collection].append(record);
+    changed(collection);
     return record;
 }
 
@@ -55,6 +56,7 @@ std::optional<QJsonObject> DemoStore::update(const QString& collection, const QS
         }
         record.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         records.replace(i, record);
+        changed(collection);
         return record;
     }
     return std::nullopt;
@@ -66,6 +68,7 @@ bool DemoStore::remove(const QString& collection, const QString& id)
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (idOf(records.at(i).toObject()) == id) {
             records.removeAt(i);
+            changed(collection);
             return true;
         }
     }
@@ -76,6 +79,13 @@ void DemoStore::replaceAll(const QString& collection, const QJsonArray& records)
 {
     noteIds(records);
     m_collections.insert(collection, records);
+    changed(collection);
+}
+
+void DemoStore::changed(const QString& collection) const
+{
+    if (m_changeListener)
+        m_changeListener(collection);
 }
 
 void DemoStore::load(const QString& collection, const QJsonArray& records)

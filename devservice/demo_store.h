@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace oravela::dev {
@@ -23,14 +24,22 @@ public:
     // Adds records exactly as given (the demo data files).
     void load(const QString& collection, const QJsonArray& records);
 
+    // Told the collection after every create, update, remove or replacement (not the initial load).
+    void setChangeListener(std::function<void(const QString& collection)> listener)
+    {
+        m_changeListener = std::move(listener);
+    }
+
     // Ids of the demo records are integers or texts.
     static QString idText(const QJsonValue& id);
 
 private:
     void noteIds(const QJsonArray& records);
+    void changed(const QString& collection) const;
 
     QHash<QString, QJsonArray> m_collections;
     qint64 m_nextId = 1000;
+    std::function<void(const QString&)> m_changeListener;
 };
 
 } // namespace oravela::dev

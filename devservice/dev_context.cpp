@@ -14,6 +14,8 @@ DevContext::DevContext(FakeService& server)
     : m_server(server)
     , m_dataDir(DataFolder::defaultPath())
 {
+    // Every write to the demo clinic is announced on the realtime sockets, as the service does.
+    m_store.setChangeListener([this](const QString&) { m_server.sendFrame(QStringLiteral("mudou")); });
 }
 
 void DevContext::loadArea(const QString& area)

@@ -4,6 +4,7 @@
 #include "dev_context.h"
 #include "list_paging.h"
 #include "routes/routes.h"
+#include "text_fold.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -20,19 +21,6 @@ const QString patientsKey = QStringLiteral("patients");
 const QString recordsKey = QStringLiteral("medical_records");
 const QString attachmentsKey = QStringLiteral("attachments");
 const QString deletedPatientsKey = QStringLiteral("deleted_patients");
-
-// The text without accents and case, so "jose" finds "José".
-QString folded(const QString& text)
-{
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString plain;
-    plain.reserve(decomposed.size());
-    for (const QChar c : decomposed) {
-        if (c.category() != QChar::Mark_NonSpacing)
-            plain.append(c);
-    }
-    return plain.toCaseFolded();
-}
 
 QString digitsOf(const QString& text)
 {
@@ -55,11 +43,11 @@ int ageOn(const QDate& birth, const QDate& today)
 // The search text matches the name, the e-mail, or (by digits) the CPF and phone.
 bool matchesSearch(const QJsonObject& patient, const QString& search)
 {
-    const QString needle = folded(search.trimmed());
+    const QString needle = foldedText(search.trimmed());
     if (needle.isEmpty())
         return true;
     for (const char* key : { "full_name", "email", "document", "phone" }) {
-        if (folded(patient.value(QLatin1String(key)).toString()).contains(needle))
+        if (foldedText(patient.value(QLatin1String(key)).toString()).contains(needle))
             return true;
     }
     const QString digits = digitsOf(search);
@@ -96,7 +84,7 @@ bool matchesFilters(const QJsonObject& patient, const RecordedRequest& request)
     if (query.hasQueryItem(QStringLiteral("is_active"))
         && patient.value(u"is_active").toBool() != (value("is_active") == u"1"))
         return false;
-    if (!value("status").isEmpty() && folded(patient.value(u"status").toString()) != folded(value("status")))
+    if (!value("status").isEmpty() && foldedText(patient.value(u"status").toString()) != foldedText(value("status")))
         return false;
     const QStringList tags = request.queryValues(QStringLiteral("tags[]"));
     if (!tags.isEmpty()) {
@@ -128,8 +116,8 @@ void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descen
 {
     const QString key = sort.isEmpty() ? QStringLiteral("full_name") : sort;
     std::stable_sort(patients.begin(), patients.end(), [&key, descending](const QJsonObject& a, const QJsonObject& b) {
-        const QString left = folded(a.value(key).toVariant().toString());
-        const QString right = folded(b.value(key).toVariant().toString());
+        const QString left = foldedText(a.value(key).toVariant().toString());
+        const QString right = foldedText(b.value(key).toVariant().toString());
         return descending ? right < left : left < right;
     });
 }

@@ -1,5 +1,6 @@
 #include "dev_context.h"
 #include "routes/routes.h"
+#include "text_fold.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -63,6 +64,17 @@ void registerNotifications(DevContext& context)
                 = store.update(QStringLiteral("notifications"), idParam(request), QJsonObject { { "read_at", now() } });
             return updated ? noContent() : DevContext::notFound();
         });
+    // Outside the API, for whoever runs the demo: a new unread notification, as the service would create
+    // one (the body may give "title", "body", "type", "link").
+    context.server().on("POST", QStringLiteral("/dev/notifications"), [&store](const RecordedRequest& request) {
+        const QJsonObject given = request.json().toObject();
+        QJsonObject notification { { "type", given.value(u"type").toString(QStringLiteral("demo")) },
+            { "title", given.value(u"title").toString(QStringLiteral("Nova notificação de demonstração")) },
+            { "body", given.value(u"body").toString() }, { "read_at", QJsonValue::Null } };
+        if (given.value(u"link").isString())
+            notification.insert(QStringLiteral("link"), given.value(u"link"));
+        return FakeAnswer::json(store.create(QStringLiteral("notifications"), notification), 201);
+    });
     context.onAuthed(
         "GET", QStringLiteral("/v1/notification-preferences"), [&store](const RecordedRequest&, const QJsonObject&) {
             const auto record = store.find(QStringLiteral("notification_preferences"), QStringLiteral("1"));
@@ -105,19 +117,21 @@ void registerShellSignals(DevContext& context)
     });
 }
 
-// Matches on "name" or "title" of a demo collection, as one result group of the palette.
+// One result group of the palette: records whose "full_name", "name" or "title" holds the query, accents
+// and case aside.
 QJsonObject searchGroup(
     const DemoStore& store, const QString& collection, const QString& type, const QString& label, const QString& query)
 {
     QJsonArray items;
     for (const QJsonValue& value : store.all(collection)) {
         const QJsonObject record = value.toObject();
-        const QString title = record.value(u"name").toString(record.value(u"title").toString());
-        if (!title.contains(query, Qt::CaseInsensitive))
+        const QString title
+            = record.value(u"full_name").toString(record.value(u"name").toString(record.value(u"title").toString()));
+        if (!foldedText(title).contains(foldedText(query)))
             continue;
         items.append(QJsonObject { { "id", record.value(u"id") }, { "title", title },
             { "subtitle", record.value(u"phone").toString(record.value(u"email").toString()) },
-            { "active", record.value(u"active").toBool(true) } });
+            { "active", record.value(u"is_active").toBool(record.value(u"active").toBool(true)) } });
         if (items.size() == 5)
             break;
     }

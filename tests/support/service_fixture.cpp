@@ -3,6 +3,7 @@
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/geo/geo_facility.h"
 
 namespace oravela::tests {
 
@@ -20,6 +21,24 @@ ServiceTest::~ServiceTest()
     m_service.reset();
 }
 
+namespace {
+
+// No position for a test that does not ask for one: the system's positioning would outlive the test.
+class NoGeoFacility final : public GeoFacility
+{
+public:
+    GeoPermission checkPermission() override { return GeoPermission::denied; }
+    QCoro::Task<GeoPermission> requestPermission() override { co_return GeoPermission::denied; }
+    QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
+    {
+        throw std::runtime_error("no positioning in tests");
+        co_return GeoPosition {};
+    }
+    std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
+};
+
+} // namespace
+
 void ServiceTest::SetUp()
 {
     ASSERT_TRUE(m_service->start());
@@ -32,6 +51,8 @@ void ServiceTest::SetUp()
     m_scope->overrideWith(apiConfigProvider, [origin, scale](ProviderScope&) {
         return std::make_unique<ApiConfig>(ApiConfig { origin, scale });
     });
+    m_scope->overrideWith(geoFacilityProvider,
+        [](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<NoGeoFacility>()); });
 }
 
 CachedSecureStorage& ServiceTest::storage() { return m_scope->read(secureStorageProvider); }

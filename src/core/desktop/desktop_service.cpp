@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -55,6 +56,8 @@ bool DesktopService::handleInstallerHooks(const QStringList& arguments) const
 {
     return hasInstallerHookSwitch(arguments);
 }
+
+bool DesktopService::openInBrowser(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void DesktopService::initialize()
 {

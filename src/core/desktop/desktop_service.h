@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     virtual void showNotification(const QString& title, const QString& body);
     // Shows, restores and focuses the main window.
     virtual void focusWindow();
+    // Opens an outside address in the system browser; false when it could not.
+    virtual bool openInBrowser(const QUrl& url);
 
     // The "Sair" action: the window really closes and the program ends.
     void quit();

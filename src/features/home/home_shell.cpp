@@ -1,22 +1,23 @@
 #include "features/home/home_shell.h"
 
-#include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
+#include "features/home/global_search_bar_button.h"
 #include "features/home/mobile_bottom_nav.h"
 #include "features/home/module_access_gate.h"
 #include "features/home/navigation_panel.h"
 #include "features/home/navigation_rail.h"
+#include "features/home/notifications_panel.h"
 #include "features/home/shell_drawer.h"
+#include "features/home/shell_duties.h"
 #include "features/home/shell_top_bar.h"
 
 #include <QEvent>
@@ -49,6 +50,8 @@ HomeShell::HomeShell(QWidget* parent)
     , m_strip(new ImpersonationStrip(this))
     , m_body(new QWidget(this))
     , m_pageColumn(new QWidget(m_body))
+    , m_notifications(new NotificationsPanel(m_body))
+    , m_duties(new ShellDuties(this))
 {
     setObjectName(QStringLiteral("homeShell"));
     const auto goTo = [this](const QString& path) { go(path); };
@@ -57,16 +60,18 @@ HomeShell::HomeShell(QWidget* parent)
         setHoverExpanded(false);
     };
 
-    m_panel = new NavigationPanel(
-        { .go = goTo, .beforeNavigate = {}, .logout = [this] { logout(); }, .toggle = reduceAction([this] {
-             m_collapsed.setCollapsed(true);
-         }) },
+    m_panel = new NavigationPanel({ .go = goTo,
+                                      .beforeNavigate = {},
+                                      .logout = [this] { logout(); },
+                                      .customize = [this] { m_duties->openMenuCustomizer(); },
+                                      .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
         m_body);
     m_rail = new NavigationRail(goTo, unpin, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_floating = new NavigationPanel({ .go = goTo,
                                          .beforeNavigate = [this] { setHoverExpanded(false); },
                                          .logout = [this] { logout(); },
+                                         .customize = [this] { m_duties->openMenuCustomizer(); },
                                          .toggle = pinAction(unpin) },
         m_body);
     m_floating->setObjectName(QStringLiteral("floatingNavigationPanel"));
@@ -93,11 +98,17 @@ HomeShell::HomeShell(QWidget* parent)
     bodyRow->addWidget(m_panel);
     bodyRow->addWidget(m_rail);
     bodyRow->addWidget(m_pageColumn, 1);
+    bodyRow->addWidget(m_notifications);
+    connect(m_topBar->searchButton(), &QAbstractButton::clicked, m_duties, &ShellDuties::openGlobalSearch);
 
     m_bottomNav = new MobileBottomNav(
         goTo, [this] { m_drawer->open(); }, this);
-    m_drawer = new ShellDrawer(
-        { .go = goTo, .beforeNavigate = {}, .logout = [this] { logout(); }, .toggle = std::nullopt }, this);
+    m_drawer = new ShellDrawer({ .go = goTo,
+                                   .beforeNavigate = {},
+                                   .logout = [this] { logout(); },
+                                   .customize = [this] { m_duties->openMenuCustomizer(); },
+                                   .toggle = std::nullopt },
+        this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -211,17 +222,6 @@ bool HomeShell::eventFilter(QObject* watched, QEvent* event)
 
 void HomeShell::go(const QString& path) { m_router.go(path); }
 
-void HomeShell::logout()
-{
-    if (m_loggingOut)
-        return;
-    m_loggingOut = true;
-    whileAlive(
-        this, m_auth.logout(), [this] { m_loggingOut = false; },
-        [this](std::exception_ptr error) {
-            m_loggingOut = false;
-            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível sair"), error));
-        });
-}
+void HomeShell::logout() { m_duties->logout(); }
 
 } // namespace oravela

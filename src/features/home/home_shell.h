@@ -14,6 +14,8 @@ class ImpersonationStrip;
 class MobileBottomNav;
 class NavigationPanel;
 class NavigationRail;
+class NotificationsPanel;
+class ShellDuties;
 class ShellDrawer;
 class ShellTopBar;
 class SidebarCollapsedNotifier;
@@ -44,6 +46,8 @@ public:
     MobileBottomNav* bottomNav() const { return m_bottomNav; }
     ShellDrawer* drawer() const { return m_drawer; }
     NavigationPanel* floatingPanel() const { return m_floating; }
+    NotificationsPanel* notificationsPanel() const { return m_notifications; }
+    ShellDuties* duties() const { return m_duties; }
     bool isHoverExpanded() const { return m_hoverExpanded; }
     void setHoverExpanded(bool expanded);
 
@@ -71,9 +75,10 @@ private:
     MobileBottomNav* m_bottomNav;
     NavigationPanel* m_floating;
     ShellDrawer* m_drawer;
+    NotificationsPanel* m_notifications;
+    ShellDuties* m_duties;
     QPointer<QWidget> m_page;
     bool m_hoverExpanded = false;
-    bool m_loggingOut = false;
 };
 
 } // namespace oravela

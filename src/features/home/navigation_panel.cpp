@@ -64,6 +64,7 @@ NavigationPanel::NavigationPanel(NavigationPanelActions actions, QWidget* parent
 
     QList<SidebarFooterAction> footer {
         { NavIcon::logout, QStringLiteral("Sair"), QStringLiteral("Sair"), m_actions.logout },
+        { NavIcon::settings, QStringLiteral("Ajustar"), QStringLiteral("Personalizar menu"), m_actions.customize },
     };
     if (m_actions.toggle)
         footer.append(*m_actions.toggle);

@@ -22,6 +22,8 @@ struct NavigationPanelActions
     // Runs before every navigation (closes the drawer or the floating panel); optional.
     std::function<void()> beforeNavigate {};
     std::function<void()> logout {};
+    // "Ajustar": the menu customiser.
+    std::function<void()> customize {};
     // The third footer action (reduce or pin); absent in the drawer.
     std::optional<SidebarFooterAction> toggle {};
 };

@@ -8,7 +8,9 @@
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
 #include "features/auth/widgets/unit_switcher.h"
+#include "features/home/global_search_bar_button.h"
 #include "features/home/mobile_top_bar_fit.h"
+#include "features/home/notifications_bell.h"
 #include "features/home/profile_pill.h"
 #include "features/home/top_bar_brand.h"
 
@@ -22,6 +24,7 @@ namespace {
 constexpr int leadingWidth = 224;
 constexpr int logoHeight = 44;
 constexpr int brandHeight = 32;
+constexpr int extraWideFrom = 1280;
 
 } // namespace
 
@@ -34,8 +37,12 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_chip(new ImpersonationChip(this))
     , m_units(new UnitSwitcher(UnitSwitcher::Variant::topBar, this))
     , m_profile(new ProfilePill(this))
+    , m_search(new GlobalSearchBarButton(this))
+    , m_bell(new NotificationsBell(this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
+    // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
+    setMinimumWidth(1);
     m_leading->setFixedWidth(leadingWidth);
     auto* leadingRow = new QHBoxLayout(m_leading);
     leadingRow->setContentsMargins(16, 0, 0, 0);
@@ -53,6 +60,8 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_leading);
     row->addWidget(m_brand);
     row->addStretch();
+    row->addWidget(m_search);
+    row->addWidget(m_bell);
     row->addWidget(m_chip);
     row->addWidget(m_units);
     row->addWidget(m_profile);
@@ -79,6 +88,7 @@ void ShellTopBar::setWindowWidth(int width)
         m_brand->setMark(fit.mark, brandHeight);
     }
     m_units->setVisible(wide);
+    m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());
     m_profile->setNameShown(wide && !tight);
 }

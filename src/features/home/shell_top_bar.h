@@ -7,6 +7,8 @@
 namespace oravela {
 
 class AuthNotifier;
+class GlobalSearchBarButton;
+class NotificationsBell;
 class ImpersonationChip;
 class ProfilePill;
 class UnitSwitcher;
@@ -31,6 +33,8 @@ public:
     TopBarBrand* brand() const { return m_brand; }
     UnitSwitcher* unitSwitcher() const { return m_units; }
     ProfilePill* profile() const { return m_profile; }
+    GlobalSearchBarButton* searchButton() const { return m_search; }
+    NotificationsBell* bell() const { return m_bell; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +49,8 @@ private:
     ImpersonationChip* m_chip;
     UnitSwitcher* m_units;
     ProfilePill* m_profile;
+    GlobalSearchBarButton* m_search;
+    NotificationsBell* m_bell;
     int m_width = 0;
 };
 

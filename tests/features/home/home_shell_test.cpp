@@ -118,9 +118,9 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
-    EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Reduzir" }));
-    EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Fixar" }));
-    EXPECT_EQ(footerLabels(shell->drawer()->panel()), QStringList({ "Sair" }));
+    EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Ajustar", "Reduzir" }));
+    EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Ajustar", "Fixar" }));
+    EXPECT_EQ(footerLabels(shell->drawer()->panel()), QStringList({ "Sair", "Ajustar" }));
     save(&view, "shell_wide_panel");
 
     scope().read(sidebarCollapsedProvider).setCollapsed(true);

@@ -388,3 +388,14 @@ TEST_F(RoomsTest, TheSettingsPageShowsTheRoomsTab)
     auto* screen = show(new SettingsScreen(QStringLiteral("salas")));
     EXPECT_TRUE(qobject_cast<RoomsSettingsTab*>(screen->tabPage()));
 }
+
+TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)
+{
+    RoomsSettingsTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([this] { return service().webSocketCount() == 1; }));
+    const std::size_t loads = service().requestsTo("GET", "/v1/settings/rooms").size();
+    devService().store().create(
+        "rooms", QJsonObject { { "name", "Sala criada em outro computador" }, { "active", true } });
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains("Sala criada em outro computador"); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/rooms").size(), loads + 1);
+}

@@ -7,6 +7,7 @@
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
+#include "core/realtime/realtime_change_listener.h"
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
@@ -80,6 +81,8 @@ RoomsSettingsTab::RoomsSettingsTab(bool embedded, QWidget* parent)
     setObjectName(QStringLiteral("roomsSettingsTab"));
     build();
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &RoomsSettingsTab::redraw);
+    // Another user's change to the clinic's rooms shows without a manual refresh.
+    new RealtimeChangeListener(this, [this] { load(); });
     load();
 }
 

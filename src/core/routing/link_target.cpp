@@ -1,0 +1,29 @@
+#include "core/routing/link_target.h"
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+bool linkHasControlCharacters(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+} // namespace
+
+LinkTarget classifyLink(const QString& link)
+{
+    const QString text = link.trimmed();
+    if (text.isEmpty() || linkHasControlCharacters(text) || text.contains(u'\\'))
+        return {};
+    if (text.startsWith(u'/'))
+        return text.startsWith(QStringLiteral("//")) ? LinkTarget {} : LinkTarget { LinkTarget::Kind::inApp, text, {} };
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return {};
+    return { LinkTarget::Kind::browser, {}, url };
+}
+
+} // namespace oravela

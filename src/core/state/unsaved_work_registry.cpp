@@ -1,0 +1,32 @@
+#include "core/state/unsaved_work_registry.h"
+
+#include <algorithm>
+
+namespace oravela {
+
+const Provider<UnsavedWorkRegistry> unsavedWorkProvider { "unsavedWorkProvider",
+    [](ProviderScope&) { return std::make_unique<UnsavedWorkRegistry>(); } };
+
+void UnsavedWorkRegistry::add(QObject* owner, std::function<bool()> hasUnsavedWork, std::function<void()> discard)
+{
+    m_entries.push_back({ owner, std::move(hasUnsavedWork), std::move(discard) });
+}
+
+bool UnsavedWorkRegistry::anyUnsaved() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+        [](const Entry& entry) { return entry.owner && entry.hasUnsavedWork && entry.hasUnsavedWork(); });
+}
+
+void UnsavedWorkRegistry::discardAll()
+{
+    // A copy: discarding may close an owner, which changes nothing here but may add entries.
+    const std::vector<Entry> entries = m_entries;
+    for (const Entry& entry : entries) {
+        if (entry.owner && entry.discard)
+            entry.discard();
+    }
+    std::erase_if(m_entries, [](const Entry& entry) { return !entry.owner; });
+}
+
+} // namespace oravela

@@ -1,0 +1,96 @@
+#include "features/home/palette_row_button.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* paletteRowText(const QString& text, QWidget* parent, const QColor& color, int pixelSize)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 4);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+PaletteRowButton::PaletteRowButton(const PaletteRow& row, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_row(row)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(row.title);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(12);
+    auto* icon = new QLabel(this);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!row.icon.isEmpty() && hasIcon(row.icon))
+        icon->setPixmap(iconPixmap(row.icon, appColors().inkSoft, 20));
+    icon->setFixedSize(20, 20);
+    line->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(paletteRowText(row.title, this, appColors().ink, 14));
+    if (!row.subtitle.isEmpty())
+        texts->addWidget(paletteRowText(row.subtitle, this, appColors().inkMuted, 12));
+    line->addLayout(texts, 1);
+    if (!row.active) {
+        QLabel* badge = paletteRowText(QStringLiteral("Inativo"), this, appColors().inkSoft, 11);
+        badge->setObjectName(QStringLiteral("inactiveBadge"));
+        badge->setWordWrap(false);
+        badge->setContentsMargins(8, 2, 8, 2);
+        badge->setAutoFillBackground(true);
+        QPalette palette = badge->palette();
+        palette.setColor(QPalette::Window, appColors().background);
+        badge->setPalette(palette);
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+}
+
+void PaletteRowButton::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+QSize PaletteRowButton::sizeHint() const { return layout()->sizeHint(); }
+
+void PaletteRowButton::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    Q_EMIT hovered();
+}
+
+void PaletteRowButton::paintEvent(QPaintEvent*)
+{
+    if (!m_highlighted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(currentAccent().primaryContainer);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 8, 8);
+}
+
+} // namespace oravela

@@ -1,0 +1,181 @@
+#include "features/home/shell_duties.h"
+
+#include "core/api/access_restricted_notifier.h"
+#include "core/api/error_texts.h"
+#include "core/api/notification/notification_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/geo/geolocation.h"
+#include "core/navigation/nav_catalogue.h"
+#include "core/notifications/notifications_controller.h"
+#include "core/routing/app_router.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/state/unsaved_work_registry.h"
+#include "core/state/while_alive.h"
+#include "core/time/app_clock.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/home/global_search_palette.h"
+#include "features/home/home_shell.h"
+#include "features/home/menu_customizer.h"
+#include "features/home/models/presence_beat.h"
+
+#include <QShortcut>
+
+namespace oravela {
+
+namespace {
+
+QString dutiesSessionKey(const AuthNotifier& auth)
+{
+    if (!auth.user())
+        return {};
+    return jsonIdAsString(auth.user()->value(u"id")).value_or(QString()) + u'|'
+        + jsonIdAsString(auth.user()->value(u"current_tenant_id")).value_or(QString());
+}
+
+} // namespace
+
+ShellDuties::ShellDuties(HomeShell* shell)
+    : QObject(shell)
+    , m_shell(shell)
+    , m_auth(readProvider(authProvider))
+    , m_router(readProvider(appRouterProvider))
+    , m_clock(readProvider(appClockProvider))
+    , m_lifecycle(readProvider(appLifecycleProvider))
+    , m_sessionKey(dutiesSessionKey(m_auth))
+{
+    m_presenceTimer = m_clock.start(presenceInterval, TimerRepeat::periodic, [this] { tick(); });
+    connect(&m_lifecycle, &AppLifecycle::shownAgain, this, &ShellDuties::reportPresence);
+    connect(&m_router, &AppRouter::currentChanged, this, &ShellDuties::followLocation);
+    connect(&m_auth, &Notifier::changed, this, &ShellDuties::followSession);
+    for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_K), QKeySequence(Qt::META | Qt::Key_K) }) {
+        auto* shortcut = new QShortcut(keys, shell);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &ShellDuties::openGlobalSearch);
+    }
+    afterNextFrame(this, [] { readProvider(notificationsProvider).ensureStarted(); });
+    followLocation();
+}
+
+ShellDuties::~ShellDuties() = default;
+
+void ShellDuties::followSession()
+{
+    const QString key = dutiesSessionKey(m_auth);
+    if (key == m_sessionKey)
+        return;
+    // Nothing read for the old session (its position, its last beat) goes out for the new one.
+    m_sessionKey = key;
+    ++m_generation;
+    m_position.reset();
+    m_lastGeoRead.reset();
+    m_geoInFlight = false;
+    m_lastBeat.reset();
+}
+
+void ShellDuties::tick()
+{
+    if (presenceBeatDue(m_lifecycle.inBackground(), m_lastBeat, m_clock.now()))
+        reportPresence();
+}
+
+void ShellDuties::followLocation()
+{
+    const QString path = m_router.current().state.path();
+    if (path == m_lastPath)
+        return;
+    m_lastPath = path;
+    m_locationLabel = labelForLocation(path, m_shell->visibleItems());
+    afterNextFrame(this, [this] { reportPresence(); });
+}
+
+void ShellDuties::reportPresence()
+{
+    if (m_lastPath.isEmpty() || !m_auth.user())
+        return;
+    m_lastBeat = m_clock.now();
+    refreshPresenceGeo();
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    // Checked as the beat leaves: a position read before a support session began never goes out in it.
+    if (m_auth.isImpersonated()) {
+        m_position.reset();
+    } else if (m_position) {
+        latitude = presenceCoordinate(m_position->latitude);
+        longitude = presenceCoordinate(m_position->longitude);
+    }
+    const QWidget* window = m_shell->window();
+    const std::optional<QString> label
+        = m_locationLabel.isEmpty() ? std::nullopt : std::optional<QString>(m_locationLabel);
+    whileAlive(
+        this,
+        readProvider(notificationApiProvider)
+            .sendPresenceHeartbeat(presenceFormFactor(window->size()), label, latitude, longitude),
+        [] {},
+        // A lost heartbeat changes nothing; the next one follows.
+        [](std::exception_ptr) {});
+}
+
+void ShellDuties::refreshPresenceGeo()
+{
+    if (m_geoInFlight)
+        return;
+    const std::chrono::milliseconds now = m_clock.now();
+    if (m_lastGeoRead && now - *m_lastGeoRead < presenceGeoSpacing)
+        return;
+    if (m_auth.isImpersonated()) {
+        m_position.reset();
+        return;
+    }
+    m_geoInFlight = true;
+    const quint64 generation = m_generation;
+    whileAlive(this, getGrantedGeoPosition(), [this, generation](std::optional<GeoPosition> position) {
+        if (generation != m_generation)
+            return;
+        m_position = position;
+        m_lastGeoRead = m_clock.now();
+        m_geoInFlight = false;
+    });
+}
+
+void ShellDuties::openGlobalSearch()
+{
+    if (m_palette)
+        return;
+    m_palette = GlobalSearchPalette::open(m_shell);
+}
+
+QCoro::Task<void> ShellDuties::logout()
+{
+    if (m_loggingOut)
+        co_return;
+    QPointer<ShellDuties> self(this);
+    UnsavedWorkRegistry& unsaved = readProvider(unsavedWorkProvider);
+    if (unsaved.anyUnsaved()) {
+        const bool discard = co_await confirmAction(m_shell,
+            { .title = QStringLiteral("Sair sem salvar?"),
+                .message = QStringLiteral("Há editores abertos ou anotações guardadas que ainda não foram salvos. "
+                                          "Ao sair, eles serão descartados."),
+                .confirmLabel = QStringLiteral("Sair e descartar"),
+                .destructive = true });
+        if (!self || !discard)
+            co_return;
+    }
+    m_loggingOut = true;
+    readProvider(accessRestrictedProvider).clear();
+    unsaved.discardAll();
+    try {
+        co_await m_auth.logout();
+    } catch (...) {
+        if (self)
+            AppNotice::error(m_shell, errorNotice(QStringLiteral("Não foi possível sair"), std::current_exception()));
+    }
+    if (self)
+        m_loggingOut = false;
+}
+
+void ShellDuties::openMenuCustomizer() { showMenuCustomizer(m_shell, m_shell->visibleItems()); }
+
+} // namespace oravela

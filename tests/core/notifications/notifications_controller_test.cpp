@@ -1,0 +1,211 @@
+// The notifications controller against the development service: polling on screen only, change signals,
+// read marks, the attention queue, and a change of clinic while a refresh is on its way.
+
+#include "core/api/api_call_log.h"
+#include "core/auth/auth_notifier.h"
+#include "core/notifications/notifications_controller.h"
+#include "core/state/app_lifecycle.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A window the test hides and shows.
+class ScriptedLifecycle final : public AppLifecycle
+{
+public:
+    bool inBackground() const override { return background; }
+    void comeBack()
+    {
+        background = false;
+        announceShownAgain();
+    }
+    bool background = false;
+};
+
+class NotificationsControllerTest : public DemoClinicTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoClinicTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<AppLifecycle>(appLifecycleProvider, lifecycle);
+    }
+
+    NotificationsController& controller()
+    {
+        session();
+        return scope().read(notificationsProvider);
+    }
+    int listRequests() { return int(service().requestsTo("GET", "/v1/notifications").size()); }
+    // Without a socket address the controller polls at its own pace.
+    void withoutRealtime() { service().replace("GET", "/v1/realtime", FakeAnswer::json(QJsonObject {})); }
+    void settle(NotificationsController& notifications)
+    {
+        ASSERT_TRUE(waitUntil([&] { return !notifications.isLoading(); }));
+    }
+    static QJsonObject unread(const QString& id, const QString& type)
+    {
+        return QJsonObject { { "id", id }, { "type", type }, { "title", QString("Chamada " + id) },
+            { "read_at", QJsonValue() } };
+    }
+
+    ManualClock clock;
+    ScriptedLifecycle lifecycle;
+};
+
+TEST_F(NotificationsControllerTest, PollsEveryTwentySecondsOnlyWhileAWindowIsOnScreen)
+{
+    withoutRealtime();
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    notifications.ensureStarted();
+    settle(notifications);
+    EXPECT_EQ(listRequests(), 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/notifications").front().queryValue("limit"), "30");
+    EXPECT_EQ(notifications.unreadCount(), 2);
+    EXPECT_EQ(notifications.notifications().size(), 4);
+
+    clock.advance(20s);
+    settle(notifications);
+    EXPECT_EQ(listRequests(), 2);
+
+    lifecycle.background = true;
+    clock.advance(60s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listRequests(), 2);
+    lifecycle.comeBack();
+    settle(notifications);
+    EXPECT_EQ(listRequests(), 3);
+}
+
+TEST_F(NotificationsControllerTest, AChangeOnTheServiceRefreshesAtOnceAndALiveSocketSparesPolls)
+{
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1 && notifications.unreadCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return service().receivedFrames().contains("ping"); }));
+    QCoreApplication::processEvents();
+
+    devService().store().create("notifications", unread("n-novo", "demo"));
+    ASSERT_TRUE(waitUntil([&] { return notifications.unreadCount() == 3; }));
+    const int afterSignal = listRequests();
+
+    // Within 30 s of the change signal the live socket makes the timer skip its poll.
+    clock.advance(20s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listRequests(), afterSignal);
+
+    // The socket drops: the timer polls on every tick again.
+    service().closeWebSockets();
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 0; }));
+    QCoreApplication::processEvents();
+    clock.advance(20s);
+    EXPECT_TRUE(waitUntil([&] { return listRequests() == afterSignal + 1; }));
+}
+
+TEST_F(NotificationsControllerTest, AttentionCallsOfTheFirstLoadAreNotQueuedLaterOnesOnce)
+{
+    withoutRealtime();
+    devService().store().create("notifications", unread("a-antiga", "attention"));
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    settle(notifications);
+    EXPECT_TRUE(notifications.pendingAttentions().isEmpty());
+
+    devService().store().create("notifications", unread("a-nova", "attention"));
+    devService().store().create("notifications", unread("c-1", "team_chat.nudge"));
+    for (int tick = 0; tick < 3; ++tick) {
+        clock.advance(20s);
+        settle(notifications);
+    }
+    ASSERT_EQ(notifications.pendingAttentions().size(), 1);
+    EXPECT_EQ(notifications.pendingAttentions().front().value("id").toString(), "a-nova");
+    EXPECT_EQ(notifications.pendingNudges().size(), 1);
+
+    notifications.consumeAttention("a-nova");
+    EXPECT_TRUE(notifications.pendingAttentions().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/a-nova/read").empty(); }));
+}
+
+TEST_F(NotificationsControllerTest, ReadMarksLowerTheCountAtOnceAndAlwaysReachTheService)
+{
+    withoutRealtime();
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    settle(notifications);
+    ASSERT_EQ(notifications.unreadCount(), 2);
+
+    waitForTask(notifications.markRead("1004"));
+    waitForTask(notifications.markRead("1004"));
+    waitForTask(notifications.markRead("1001"));
+    waitForTask(notifications.markRead("9999"));
+    EXPECT_EQ(notifications.unreadCount(), 1);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/notifications/1004/read").size(), 2u);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/notifications/1001/read").size(), 1u);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/notifications/9999/read").size(), 1u);
+
+    waitForTask(notifications.markAllRead());
+    EXPECT_EQ(notifications.unreadCount(), 0);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/notifications/read-all").size(), 1u);
+}
+
+TEST_F(NotificationsControllerTest, ARefreshOfTheOldClinicIsDroppedAndTheNewClinicLoadsAtOnce)
+{
+    withoutRealtime();
+    int calls = 0;
+    service().replace("GET", "/v1/notifications", [&calls](const RecordedRequest&) {
+        ++calls;
+        const bool old = calls == 1;
+        const QJsonObject record { { "id", old ? "antiga" : "nova" }, { "type", "demo" },
+            { "title", old ? "Da clínica anterior" : "Da clínica nova" }, { "read_at", QJsonValue() } };
+        FakeAnswer answer
+            = FakeAnswer::json(QJsonObject { { "notifications", QJsonArray { record } }, { "unread_count", 1 } });
+        return old ? answer.after(150ms) : answer;
+    });
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
+    ASSERT_TRUE(notifications.isLoading());
+
+    changeUser({ { "current_tenant_id", 77 }, { "tenant", QJsonObject { { "id", 77 } } } });
+    EXPECT_TRUE(notifications.notifications().isEmpty());
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(waitUntil([&] { return calls == 2 && !notifications.isLoading(); }));
+
+    // Both answers are back; only the new clinic's list is held.
+    const auto answered
+        = [&] { return scope().read(apiCallLogProvider).entries().filter("GET /v1/notifications").size() == 2; };
+    ASSERT_TRUE(waitUntil(answered));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(notifications.notifications().size(), 1);
+    EXPECT_EQ(notifications.notifications().front().value("id").toString(), "nova");
+    EXPECT_TRUE(notifications.isStarted());
+}
+
+TEST_F(NotificationsControllerTest, LogoutStopsThePolling)
+{
+    withoutRealtime();
+    NotificationsController& notifications = controller();
+    notifications.ensureStarted();
+    settle(notifications);
+    waitForTask(session().logout());
+    EXPECT_FALSE(notifications.isStarted());
+    EXPECT_EQ(notifications.unreadCount(), 0);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    const int before = listRequests();
+    clock.advance(60s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listRequests(), before);
+}
+
+} // namespace

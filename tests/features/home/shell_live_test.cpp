@@ -1,0 +1,315 @@
+// The live parts of the logged-in shell with the development service behind it: the bell and its panel,
+// where a notification may lead, the search palette driven from the keyboard, the presence heartbeat and
+// the logout that asks before unsaved work is dropped.
+
+#include "app/router_view.h"
+#include "core/api/api_call_log.h"
+#include "core/auth/auth_notifier.h"
+#include "core/desktop/desktop_service.h"
+#include "core/geo/geo_facility.h"
+#include "core/notifications/notifications_controller.h"
+#include "core/routing/app_router.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/unsaved_work_registry.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/home/global_search_palette.h"
+#include "features/home/home_shell.h"
+#include "features/home/notification_row.h"
+#include "features/home/notification_tap.h"
+#include "features/home/notifications_bell.h"
+#include "features/home/notifications_panel.h"
+#include "features/home/palette_row_button.h"
+#include "features/home/shell_duties.h"
+#include "features/home/shell_top_bar.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Remembers what would have opened in the system browser.
+class RecordingDesktopService final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// Location already granted, at a fixed place.
+class GrantedGeoFacility final : public GeoFacility
+{
+public:
+    GeoPermission checkPermission() override { return GeoPermission::whileInUse; }
+    QCoro::Task<GeoPermission> requestPermission() override { co_return GeoPermission::whileInUse; }
+    QCoro::Task<GeoPosition> currentPosition(GeoAccuracy, std::chrono::milliseconds) override
+    {
+        ++reads;
+        co_return GeoPosition { 12.3456, -45.6789 };
+    }
+    std::optional<GeoPosition> lastKnownPosition() override { return std::nullopt; }
+    int reads = 0;
+};
+
+class ShellLiveTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWith(geoFacilityProvider,
+            [this](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<GrantedGeoFacility>()); });
+    }
+
+    HomeShell* showShell()
+    {
+        session();
+        auto* view = show(new RouterView());
+        // Active, so that the shell's shortcuts reach it.
+        window().activateWindow();
+        QApplication::setActiveWindow(&window());
+        EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
+        return view->shell();
+    }
+    AppRouter& router() { return scope().read(appRouterProvider); }
+    NotificationsController& notifications() { return scope().read(notificationsProvider); }
+    GlobalSearchPalette* openPalette()
+    {
+        QTest::keyClick(&window(), Qt::Key_K, Qt::ControlModifier);
+        auto* palette = window().findChild<GlobalSearchPalette*>();
+        if (!palette || !palette->isVisible())
+            throw std::runtime_error("the palette did not open");
+        return palette;
+    }
+    int searches() { return int(service().requestsTo("GET", "/v1/search").size()); }
+
+    ManualClock clock;
+    RecordingDesktopService desktop;
+};
+
+TEST(NotificationsBellBadge, CountsUpToNinetyNine)
+{
+    EXPECT_EQ(NotificationsBell::badgeText(0), "");
+    EXPECT_EQ(NotificationsBell::badgeText(1), "1");
+    EXPECT_EQ(NotificationsBell::badgeText(99), "99");
+    EXPECT_EQ(NotificationsBell::badgeText(100), "99+");
+}
+
+TEST_F(ShellLiveTest, TheBellCountFollowsANotificationTheServiceCreates)
+{
+    HomeShell* shell = showShell();
+    NotificationsBell* bell = shell->topBar()->bell();
+    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+    ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
+
+    devService().store().create("notifications",
+        QJsonObject { { "type", "demo" }, { "title", "Novo agendamento" }, { "read_at", QJsonValue() } });
+    EXPECT_TRUE(waitUntil([&] { return bell->shownBadge() == "3"; }));
+    EXPECT_EQ(bell->toolTip(), "Notificações");
+}
+
+TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
+{
+    HomeShell* shell = showShell();
+    NotificationsBell* bell = shell->topBar()->bell();
+    ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
+    QTest::mouseClick(bell, Qt::LeftButton);
+    NotificationsPanel* panel = shell->notificationsPanel();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->rows().size() == 4; }));
+    EXPECT_EQ(bell->toolTip(), "Fechar notificações");
+    EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
+    settleLayouts();
+    grabToPng(&window(), "shell_notifications_panel");
+
+    NotificationRow* confirmed = nullptr;
+    for (NotificationRow* row : panel->rows()) {
+        if (row->record().value("title").toString() == "Consulta confirmada")
+            confirmed = row;
+    }
+    ASSERT_NE(confirmed, nullptr);
+    EXPECT_TRUE(confirmed->isUnread());
+    QTest::mouseClick(confirmed, Qt::LeftButton);
+    EXPECT_EQ(router().current().state.path(), "/agenda");
+    EXPECT_FALSE(notifications().isOpen());
+    EXPECT_EQ(bell->shownBadge(), "1");
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/notifications/1004/read").empty(); }));
+}
+
+TEST_F(ShellLiveTest, ALinkFromOutsideOpensOnlyAppPagesOrSecureAddressesInTheBrowser)
+{
+    showShell();
+    router().go("/dashboard");
+    struct Case
+    {
+        const char* link;
+        const char* type;
+        const char* path;
+        const char* browser;
+    };
+    const Case cases[] = {
+        { "/agenda?appointment=7", "appointment.confirmed", "/agenda", "" },
+        { "https://ajuda.oravela.dev/artigo", "news", "/dashboard", "https://ajuda.oravela.dev/artigo" },
+        { "http://ajuda.oravela.dev/artigo", "news", "/dashboard", "" },
+        { "//evil.example/login", "news", "/dashboard", "" },
+        { "/\\evil.example", "news", "/dashboard", "" },
+        { "javascript:alert(1)", "news", "/dashboard", "" },
+        { "file:///etc/passwd", "news", "/dashboard", "" },
+        { "", "news", "/dashboard", "" },
+        { "/financeiro", "team_chat.message", "/dashboard", "" },
+    };
+    for (const Case& c : cases) {
+        router().go("/dashboard");
+        desktop.opened.clear();
+        handleNotificationTap({}, QString::fromUtf8(c.link), c.type);
+        EXPECT_EQ(router().current().state.path(), c.path) << c.link;
+        EXPECT_EQ(desktop.opened.isEmpty() ? QString() : desktop.opened.front().toString(), c.browser) << c.link;
+    }
+    handleNotificationTap(QJsonObject { { "conversation_id", "c 1" } }, "/agenda", "whatsapp.inbound");
+    EXPECT_EQ(router().current().location(), "/whatsapp?conversation=c+1");
+}
+
+TEST_F(ShellLiveTest, ThePaletteFindsAnAccentedPatientTypedWithoutTheAccent)
+{
+    showShell();
+    GlobalSearchPalette* palette = openPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->field(), QApplication::focusWidget());
+    EXPECT_EQ(palette->rowButtons().front()->row().title, "Dar baixa em pagamento");
+
+    QTest::keyClicks(palette->field(), "jose");
+    clock.advance(299ms);
+    EXPECT_EQ(searches(), 0);
+    EXPECT_TRUE(palette->isLoading());
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return !palette->isLoading(); }));
+    ASSERT_EQ(searches(), 1);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/search").front().queryValue("q"), "jose");
+
+    const QList<PaletteRowButton*> rows = palette->rowButtons();
+    const auto patient = std::find_if(
+        rows.begin(), rows.end(), [](PaletteRowButton* row) { return row->row().title == "José Carlos Pereira"; });
+    ASSERT_NE(patient, rows.end());
+    const int target = int(patient - rows.begin());
+    settleLayouts();
+    grabToPng(&window(), "shell_search_palette");
+    for (int step = 0; step < target + 3; ++step)
+        QTest::keyClick(palette->field(), Qt::Key_Down);
+    EXPECT_EQ(palette->highlight(), int(rows.size()) - 1);
+    for (int step = palette->highlight(); step > target; --step)
+        QTest::keyClick(palette->field(), Qt::Key_Up);
+    EXPECT_EQ(palette->highlight(), target);
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    EXPECT_EQ(router().current().location(), "/pacientes/2");
+    EXPECT_FALSE(palette->isVisible());
+}
+
+TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClosesOnEscape)
+{
+    showShell();
+    GlobalSearchPalette* palette = openPalette();
+    QTest::keyClicks(palette->field(), "q");
+    clock.advance(1s);
+    EXPECT_EQ(searches(), 0);
+
+    // The answer for "jo" comes after the one for "jos": it must not replace it.
+    service().replace("GET", "/v1/search", [](const RecordedRequest& request) {
+        const QString query = request.queryValue("q");
+        const QJsonObject item { { "id", query }, { "title", QString("Resultado " + query) } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "groups",
+            QJsonArray { QJsonObject {
+                { "type", "patient" }, { "label", "Pacientes" }, { "items", QJsonArray { item } } } } } });
+        return query == "jo" ? answer.after(150ms) : answer;
+    });
+    palette->field()->clear();
+    QTest::keyClicks(palette->field(), "jo");
+    clock.advance(300ms);
+    QTest::keyClicks(palette->field(), "s");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return searches() == 2 && !palette->isLoading(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return scope().read(apiCallLogProvider).entries().filter("GET /v1/search").size() == 2; }));
+    QCoreApplication::processEvents();
+    QStringList titles;
+    for (PaletteRowButton* row : palette->rowButtons())
+        titles.append(row->row().title);
+    EXPECT_TRUE(titles.contains("Resultado jos"));
+    EXPECT_FALSE(titles.contains("Resultado jo"));
+
+    // One palette at a time; Escape closes it.
+    QTest::keyClick(&window(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
+    QTest::keyClick(palette->field(), Qt::Key_Escape);
+    EXPECT_FALSE(palette->isVisible());
+}
+
+TEST_F(ShellLiveTest, LogoutAsksBeforeDroppingUnsavedWorkOutsideThePages)
+{
+    HomeShell* shell = showShell();
+    QObject editor;
+    int discarded = 0;
+    scope()
+        .read(unsavedWorkProvider)
+        .add(
+            &editor, [] { return true; }, [&] { ++discarded; });
+
+    answers().answerNext(confirmDialogKey, false);
+    waitForTask(shell->duties()->logout());
+    EXPECT_TRUE(session().isAuthenticated());
+    EXPECT_EQ(discarded, 0);
+
+    answers().answerNext(confirmDialogKey, true);
+    waitForTask(shell->duties()->logout());
+    EXPECT_EQ(discarded, 1);
+    EXPECT_FALSE(scope().read(authProvider).isAuthenticated());
+}
+
+TEST_F(ShellLiveTest, APositionNeverGoesOutDuringASupportSession)
+{
+    HomeShell* shell = showShell();
+    auto& geo = static_cast<GrantedGeoFacility&>(scope().read(geoFacilityProvider));
+    const auto beats = [&] { return service().requestsTo("POST", "/v1/presence/heartbeat"); };
+    // Every beat sent so far has been answered.
+    const auto answered = [&] {
+        return scope().read(apiCallLogProvider).entries().filter("POST /v1/presence/heartbeat").size()
+            == qsizetype(beats().size());
+    };
+    ASSERT_TRUE(waitUntil([&] { return !beats().empty() && geo.reads == 1 && answered(); }));
+
+    const std::size_t before = beats().size();
+    shell->duties()->reportPresence();
+    ASSERT_TRUE(waitUntil([&] { return beats().size() > before && answered(); }));
+    const QJsonObject located = beats()[before].json().toObject();
+    EXPECT_EQ(located.value("geo_latitude").toDouble(), 12.35);
+    EXPECT_EQ(located.value("geo_longitude").toDouble(), -45.68);
+    EXPECT_EQ(located.value("form_factor").toString(), "tablet");
+
+    const std::size_t outside = beats().size();
+    changeUser({ { "impersonation", QJsonObject { { "active", true } } } });
+    shell->duties()->reportPresence();
+    ASSERT_TRUE(waitUntil([&] { return beats().size() > outside && answered(); }));
+    for (std::size_t i = outside; i < beats().size(); ++i) {
+        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_latitude"));
+        EXPECT_FALSE(beats()[i].json().toObject().contains("geo_longitude"));
+    }
+}
+
+} // namespace
