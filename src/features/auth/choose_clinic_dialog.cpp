@@ -65,6 +65,9 @@ QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)
         = jsonIdAsString(auth.user().value_or(QJsonObject()).value(u"current_tenant_id")).value_or(QString());
     auto* dialog = new ChooseClinicDialog(context, auth.tenants(), current);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, ChooseClinicDialog::dialogKey);
+    // Closed because the window went away (logout, the end of a run): the session may be gone with it.
+    if (!context)
+        co_return;
     auth.clearAskClinicOnLogin();
     const QString chosen = answer ? answer->toString() : QString();
     if (chosen.isEmpty() || chosen == current)

@@ -82,7 +82,7 @@ TEST_F(TempoRealTest, EachExactChangeFrameReachesEveryListenerAndOtherFramesAreI
     const auto b = hub().ouvir([&] { ++second; });
     connectAndPong();
 
-    for (const QString& frame : { "mudou", "Mudou", "PONG", "pong ", " mudou", "mudou", "mudou" })
+    for (const char* frame : { "mudou", "Mudou", "PONG", "pong ", " mudou", "mudou", "mudou" })
         service().sendFrame(frame);
     ASSERT_TRUE(waitUntil([&] { return first == 3 && second == 3; }));
     // Nothing more arrives for the frames that were not exactly "mudou".
