@@ -23,5 +23,12 @@ if(ORAVELA_SANITIZE)
     target_link_options(oravela_test_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# lld links the instrumented app library in about half the time of the default linker; links are never
+# cached, so every build pays them.
+find_program(ORAVELA_LLD ld.lld)
+if(ORAVELA_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=lld)
+endif()
+
 include(${CMAKE_CURRENT_LIST_DIR}/CompilerCache.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)

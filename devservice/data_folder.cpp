@@ -18,6 +18,18 @@ namespace {
 // Enough to reach a clone from its build folder's test programs (clone/build/tests/program).
 constexpr int searchedParents = 3;
 
+// A build folder names the clone's data folder in this file, for builds kept outside the clone.
+constexpr auto dataFolderNoteName = "devservice-data-folder.txt";
+
+QString dataFolderNamedIn(const QDir& dir)
+{
+    QFile note(dir.filePath(QString::fromLatin1(dataFolderNoteName)));
+    if (!note.open(QIODevice::ReadOnly))
+        return {};
+    const QString named = QString::fromUtf8(note.readLine()).trimmed();
+    return QFileInfo(named).isDir() ? named : QString();
+}
+
 QString besideProgram()
 {
     if (!QCoreApplication::instance())
@@ -27,6 +39,9 @@ QString besideProgram()
         const QFileInfo manifest(dir.filePath(QStringLiteral("devservice/data/manifest.json")));
         if (manifest.isFile())
             return manifest.path();
+        const QString named = dataFolderNamedIn(dir);
+        if (!named.isEmpty())
+            return named;
         if (!dir.cdUp())
             break;
     }
@@ -62,8 +77,7 @@ QString DataFolder::defaultPath()
     const QString chosen = qEnvironmentVariable("ORAVELA_DEVSERVICE_DATA");
     if (!chosen.isEmpty())
         return chosen;
-    const QString found = besideProgram();
-    return found.isEmpty() ? QStringLiteral(ORAVELA_DEVSERVICE_DATA_DIR) : found;
+    return besideProgram();
 }
 
 QStringList DataFolder::areas() const

@@ -200,7 +200,8 @@ TEST_F(PatientPickerTest, DialogOnCompactWindowsMasksTheCpfWithoutPermission)
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientSearchDialog>({ &window() })) != nullptr; }));
     type(dialog->searchBox(), QStringLiteral("maria"));
     ASSERT_TRUE(waitUntil([&] { return dialog->list()->rowCount() == 1; }));
-    EXPECT_TRUE(shows(dialog->list(), QStringLiteral("•••.•••.•••-••")));
+    // The row is laid out and shown on a later pass of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog->list(), QStringLiteral("•••.•••.•••-••")); }));
     EXPECT_FALSE(shows(dialog->list(), QStringLiteral("803.692.581-85")));
     QTest::keyClick(dialog->searchBox(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !changes.empty(); }));
