@@ -8,6 +8,7 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/home/call_attention_dialog.h"
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
@@ -43,6 +44,12 @@ protected:
         auto* view = show(new RouterView());
         EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
         EXPECT_TRUE(waitUntil([&] { return notifications().isStarted() && !notifications().isLoading(); }));
+        // The demo owner belongs to two clinics: the chooser opens first over the shell.
+        AppDialog* chooser = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (chooser = shownDialog("chooseClinicDialog")) != nullptr; }));
+        if (chooser)
+            chooser->reject();
+        EXPECT_TRUE(waitUntil([&] { return scope().read(openDialogsObserverProvider).openCount() == 0; }));
         return view->shell();
     }
     NotificationsController& notifications() { return scope().read(notificationsProvider); }
@@ -181,7 +188,7 @@ TEST_F(ShellAttentionTest, CallingAttentionSendsTheTrimmedMessageAndTellsTheOutc
         ASSERT_TRUE(waitUntil([&] { return (dialog = shownDialog("callAttentionDialog")) != nullptr; }));
         EXPECT_EQ(dialog->windowTitle(), "Chamar atenção de Bruno Lima");
         auto* message = dialog->findChild<QPlainTextEdit*>("callAttentionMessage");
-        EXPECT_EQ(QApplication::focusWidget(), message) << c.typed;
+        EXPECT_TRUE(waitUntil([&] { return dialog->focusWidget() == message; })) << c.typed;
         type(message, c.typed);
         if (c.button == std::string("Chamar atenção"))
             grabToPng(dialog, "call_attention_dialog");
