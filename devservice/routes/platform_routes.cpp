@@ -16,18 +16,27 @@ QString idParam(const RecordedRequest& request) { return request.params.value(QS
 
 FakeAnswer noContent() { return FakeAnswer::empty(204); }
 
+// A notification without "user_id" is for everybody in the clinic.
+bool notificationIsFor(const QJsonObject& notification, const QJsonObject& user)
+{
+    const QJsonValue target = notification.value(u"user_id");
+    return target.isUndefined() || target.toInteger() == user.value(u"id").toInteger();
+}
+
 void registerNotifications(DevContext& context)
 {
     DemoStore& store = context.store();
 
     context.onAuthed(
-        "GET", QStringLiteral("/v1/notifications"), [&store](const RecordedRequest& request, const QJsonObject&) {
+        "GET", QStringLiteral("/v1/notifications"), [&store](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonArray all = store.all(QStringLiteral("notifications"));
             const int limit = request.queryValue(QStringLiteral("limit")).toInt();
             QJsonArray newestFirst;
             int unread = 0;
             for (qsizetype i = all.size() - 1; i >= 0; --i) {
                 const QJsonObject notification = all.at(i).toObject();
+                if (!notificationIsFor(notification, user))
+                    continue;
                 if (notification.value(u"read_at").isNull())
                     ++unread;
                 if (limit <= 0 || newestFirst.size() < limit)
@@ -51,11 +60,14 @@ void registerNotifications(DevContext& context)
             const QJsonObject body = request.json().toObject();
             if (!body.value(u"user_id").isDouble())
                 return DevContext::unprocessable(QStringLiteral("Informe o destinatário."));
-            // The demo has one user, so the call lands in the sender's own list.
-            store.create(QStringLiteral("notifications"),
-                QJsonObject { { "type", "attention" },
-                    { "title", QString(user.value(u"name").toString() + QStringLiteral(" chamou sua atenção")) },
-                    { "body", body.value(u"message") }, { "read_at", QJsonValue::Null } });
+            // Created for the target alone; the store's change reaches every open socket.
+            QJsonObject notification { { "type", "attention" }, { "user_id", body.value(u"user_id") },
+                { "title", QString(user.value(u"name").toString() + QStringLiteral(" chamou sua atenção")) },
+                { "read_at", QJsonValue::Null } };
+            const QString message = body.value(u"message").toString().trimmed();
+            if (!message.isEmpty())
+                notification.insert(QStringLiteral("body"), message);
+            store.create(QStringLiteral("notifications"), notification);
             return noContent();
         });
     context.onAuthed("POST", QStringLiteral("/v1/notifications/{id}/read"),

@@ -4,6 +4,8 @@
 #include "core/api/error_texts.h"
 #include "core/api/notification/notification_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/device/app_review_service.h"
+#include "core/device/push_service.h"
 #include "core/geo/geolocation.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/notifications/notifications_controller.h"
@@ -12,14 +14,18 @@
 #include "core/state/provider_scope.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/state/while_alive.h"
+#include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/home/attention_notice_dialog.h"
 #include "features/home/global_search_palette.h"
 #include "features/home/home_shell.h"
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
+#include "features/home/notification_tap.h"
 
 #include <QShortcut>
 
@@ -35,6 +41,21 @@ QString dutiesSessionKey(const AuthNotifier& auth)
         + jsonIdAsString(auth.user()->value(u"current_tenant_id")).value_or(QString());
 }
 
+// An absent part reads "null", so leaving a unit or clinic always counts as a change.
+QString dutiesRestrictionKey(const AuthNotifier& auth)
+{
+    const auto part = [](const std::optional<QJsonObject>& record, QStringView key) {
+        return record ? jsonIdAsString(record->value(key)).value_or(QStringLiteral("null")) : QStringLiteral("null");
+    };
+    return part(auth.user(), u"id") + u'|' + part(auth.user(), u"current_tenant_id") + u'|'
+        + part(auth.currentUnit(), u"id");
+}
+
+QString dutiesNotificationId(const QJsonObject& record)
+{
+    return jsonIdAsString(record.value(u"id")).value_or(QString());
+}
+
 } // namespace
 
 ShellDuties::ShellDuties(HomeShell* shell)
@@ -45,6 +66,7 @@ ShellDuties::ShellDuties(HomeShell* shell)
     , m_clock(readProvider(appClockProvider))
     , m_lifecycle(readProvider(appLifecycleProvider))
     , m_sessionKey(dutiesSessionKey(m_auth))
+    , m_restrictionKey(dutiesRestrictionKey(m_auth))
 {
     m_presenceTimer = m_clock.start(presenceInterval, TimerRepeat::periodic, [this] { tick(); });
     connect(&m_lifecycle, &AppLifecycle::shownAgain, this, &ShellDuties::reportPresence);
@@ -55,14 +77,34 @@ ShellDuties::ShellDuties(HomeShell* shell)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &ShellDuties::openGlobalSearch);
     }
-    afterNextFrame(this, [] { readProvider(notificationsProvider).ensureStarted(); });
+    connect(&readProvider(notificationsProvider), &Notifier::changed, this, &ShellDuties::drainSignals);
+    afterNextFrame(this, [this] { runStartupChecks(); });
     followLocation();
 }
 
 ShellDuties::~ShellDuties() = default;
 
+void ShellDuties::runStartupChecks()
+{
+    readProvider(notificationsProvider).ensureStarted();
+    setupPush();
+    maybeAskReview();
+    m_surveyTimer = m_clock.start(surveyDelay, TimerRepeat::once, [this] { fetchInAppSurvey(); });
+}
+
+void ShellDuties::followRestrictionKey()
+{
+    const QString key = dutiesRestrictionKey(m_auth);
+    if (key == m_restrictionKey)
+        return;
+    m_restrictionKey = key;
+    // A restriction belongs to the user, clinic and unit it was answered for.
+    readProvider(accessRestrictedProvider).clear();
+}
+
 void ShellDuties::followSession()
 {
+    followRestrictionKey();
     const QString key = dutiesSessionKey(m_auth);
     if (key == m_sessionKey)
         return;
@@ -138,6 +180,133 @@ void ShellDuties::refreshPresenceGeo()
         m_lastGeoRead = m_clock.now();
         m_geoInFlight = false;
     });
+}
+
+bool ShellDuties::isOnTop() const
+{
+    return m_shell->isVisible() && !m_palette && readProvider(openDialogsObserverProvider).openCount() == 0;
+}
+
+void ShellDuties::drainSignals()
+{
+    drainAttentions();
+    drainNudges();
+}
+
+QCoro::Task<void> ShellDuties::drainAttentions()
+{
+    if (m_attentionShowing)
+        co_return;
+    NotificationsController& controller = readProvider(notificationsProvider);
+    const JsonList pending = controller.pendingAttentions();
+    // Left queued: the next change of the controller tries again.
+    if (pending.isEmpty() || !isOnTop())
+        co_return;
+    m_attentionShowing = true;
+    const QJsonObject attention = pending.first();
+    const QString id = dutiesNotificationId(attention);
+    QPointer<ShellDuties> self(this);
+    co_await showAttentionNotice(m_shell, attention);
+    // Gone with the shell (logout): the call stays unread for the next session's list.
+    if (!self)
+        co_return;
+    controller.consumeAttention(id);
+    m_attentionShowing = false;
+    drainAttentions();
+}
+
+void ShellDuties::drainNudges()
+{
+    NotificationsController& controller = readProvider(notificationsProvider);
+    for (const QJsonObject& nudge : controller.pendingNudges()) {
+        const QString conversation
+            = jsonIdAsString(nudge.value(u"data").toObject().value(u"conversation_id")).value_or(QString());
+        if (!conversation.isEmpty())
+            Q_EMIT teamChatNudged(conversation);
+        if (const QString id = dutiesNotificationId(nudge); !id.isEmpty())
+            controller.consumeNudge(id);
+    }
+}
+
+QCoro::Task<void> ShellDuties::setupPush()
+{
+    PushService& push = readProvider(pushServiceProvider);
+    QPointer<ShellDuties> self(this);
+    const auto onMessage = [self](const QJsonObject&) {
+        if (self)
+            readProvider(notificationsProvider).refresh();
+    };
+    const auto onOpened = [self](const QJsonObject& message) {
+        if (self) {
+            handleNotificationTap(message.value(u"data").toObject(), message.value(u"link").toString(),
+                message.value(u"type").toString());
+        }
+    };
+    // Push failures change nothing on screen.
+    try {
+        co_await push.registerDevice();
+        if (!self)
+            co_return;
+        co_await push.bindHandlers(onMessage, onOpened);
+    } catch (...) {
+    }
+}
+
+void ShellDuties::maybeAskReview()
+{
+    whileAlive(
+        this, readProvider(notificationApiProvider).getPatientConfirmationsCount(),
+        [](qint64 count) {
+            readProvider(appReviewServiceProvider)
+                .onPatientConfirmations(readProvider(preferencesProvider), int(count));
+        },
+        // The review prompt is a nicety: without the count nothing is asked.
+        [](std::exception_ptr) {});
+}
+
+void ShellDuties::fetchInAppSurvey()
+{
+    if (m_auth.isImpersonated())
+        return;
+    whileAlive(
+        this, readProvider(notificationApiProvider).getPendingInAppSurvey(),
+        [this](std::optional<QJsonObject> survey) {
+            if (!survey)
+                return;
+            m_survey = *survey;
+            lookForSurveyMoment(0);
+        },
+        // Nothing pending is worth a message.
+        [](std::exception_ptr) {});
+}
+
+void ShellDuties::lookForSurveyMoment(int attempt)
+{
+    ++m_surveyLooks;
+    if (isOnTop()) {
+        Q_EMIT inAppSurveyDue(m_survey);
+        return;
+    }
+    if (attempt >= surveyMaxRetries)
+        return;
+    m_surveyTimer
+        = m_clock.start(surveyRetryInterval, TimerRepeat::once, [this, attempt] { lookForSurveyMoment(attempt + 1); });
+}
+
+QCoro::Task<void> ShellDuties::answerInAppSurvey(QJsonObject survey, QJsonObject answers)
+{
+    const QString id = jsonIdAsString(survey.value(u"id")).value_or(QString());
+    co_await readProvider(notificationApiProvider).answerInAppSurvey(id, answers);
+}
+
+QCoro::Task<void> ShellDuties::snoozeInAppSurvey(QJsonObject survey)
+{
+    const QString id = jsonIdAsString(survey.value(u"id")).value_or(QString());
+    try {
+        co_await readProvider(notificationApiProvider).snoozeInAppSurvey(id);
+    } catch (...) {
+        // The dialog is closed already; the service asks again another time.
+    }
 }
 
 void ShellDuties::openGlobalSearch()

@@ -2,6 +2,7 @@
 
 #include "core/geo/geo_position.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -24,9 +25,10 @@ class GlobalSearchPalette;
 class HomeShell;
 
 // What the logged-in shell runs besides drawing the frame: the presence heartbeat (with a coarse position
-// only outside support sessions), starting the notifications after the first frame, the search palette
-// (one at a time, Ctrl+K), the menu customiser and the logout, which asks before unsaved work outside the
-// pages is dropped. Everything it runs ends with the shell.
+// only outside support sessions), the checks after the first frame (notifications, push, store review,
+// in-app survey), colleagues' calls for attention shown one at a time while nothing lies over the shell,
+// team-chat nudges, the search palette (one at a time, Ctrl+K), the menu customiser and the logout, which
+// asks before unsaved work outside the pages is dropped. Everything it runs ends with the shell.
 class ShellDuties : public QObject
 {
     Q_OBJECT
@@ -42,8 +44,36 @@ public:
     void openMenuCustomizer();
     // Sends one heartbeat now (also run by the timer, on a change of page and when the window is back).
     void reportPresence();
+    bool isAttentionShowing() const { return m_attentionShowing; }
+    // No dialog, palette or other page lies over the shell.
+    bool isOnTop() const;
+    // Counts every look for a quiet moment to show the pending survey, for tests.
+    int surveyLooks() const { return m_surveyLooks; }
+
+    static constexpr std::chrono::milliseconds surveyDelay { 25'000 };
+    static constexpr std::chrono::milliseconds surveyRetryInterval { 30'000 };
+    static constexpr int surveyMaxRetries = 20;
+    // The two actions of the survey dialog for the survey it was given.
+    QCoro::Task<void> answerInAppSurvey(QJsonObject survey, QJsonObject answers);
+    QCoro::Task<void> snoozeInAppSurvey(QJsonObject survey);
+
+Q_SIGNALS:
+    // The pending survey found a quiet moment; the survey dialog opens from here.
+    void inAppSurveyDue(const QJsonObject& survey);
+    // A colleague nudged the user in a team-chat conversation. Nothing opens it yet: the chat dock will
+    // listen here once it exists.
+    void teamChatNudged(const QString& conversationId);
 
 private:
+    void runStartupChecks();
+    void drainSignals();
+    QCoro::Task<void> drainAttentions();
+    void drainNudges();
+    QCoro::Task<void> setupPush();
+    void maybeAskReview();
+    void fetchInAppSurvey();
+    void lookForSurveyMoment(int attempt);
+    void followRestrictionKey();
     void tick();
     void followLocation();
     void followSession();
@@ -65,6 +95,11 @@ private:
     quint64 m_generation = 0;
     QPointer<GlobalSearchPalette> m_palette;
     bool m_loggingOut = false;
+    bool m_attentionShowing = false;
+    QString m_restrictionKey;
+    std::unique_ptr<ClockTimer> m_surveyTimer;
+    QJsonObject m_survey;
+    int m_surveyLooks = 0;
 };
 
 } // namespace oravela

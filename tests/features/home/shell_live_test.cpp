@@ -134,7 +134,7 @@ TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
     ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
     QTest::mouseClick(bell, Qt::LeftButton);
     NotificationsPanel* panel = shell->notificationsPanel();
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->rows().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->rows().size() == 5; }));
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
     settleLayouts();
