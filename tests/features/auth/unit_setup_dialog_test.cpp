@@ -50,6 +50,7 @@ protected:
     UnitSetupDialog* open(const UnitSetupSettings& settings)
     {
         show(new QWidget());
+        resizeWindow(1200, 860);
         m_answer.reset();
         m_task.emplace(showUnitSetupDialog(&window(), settings));
         UnitSetupDialog* dialog = nullptr;
@@ -106,6 +107,7 @@ TEST_F(UnitSetupDialogTest, DuplicationSendsTheChosenTopicsInTheOrderChosenAndCl
     badges.sort();
     EXPECT_EQ(badges, (QStringList { "Já vale em todas", "Vínculo", "Vínculo" }));
     EXPECT_TRUE(shows(tab, "Já copiado de") == false) << "nothing copied into Centro yet";
+    settleLayouts();
     grabToPng(dialog, "unit_setup_duplicate");
 
     tab->switchOf("stock")->click();
@@ -187,6 +189,7 @@ TEST_F(UnitSetupDialogTest, MemberSavesRunSideBySideAndFecharWaitsForAllOfThem)
     UnitTeamTab* team = openTeam(dialog);
     EXPECT_FALSE(team->accessSwitchOf(1)->isEnabled()) << "the owner always sees every unit";
     EXPECT_EQ(team->profileFieldOf(1), nullptr);
+    settleLayouts();
     grabToPng(dialog, "unit_setup_team");
 
     service().replace("PUT", "/v1/access/members/3", FakeAnswer::hanging());

@@ -23,7 +23,6 @@ UnitSetupRow::UnitSetupRow(const QString& title, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_titleRow->setSpacing(8);
-    m_title->setWordWrap(true);
     m_titleRow->addWidget(m_title);
     m_titleRow->addStretch();
     texts->addLayout(m_titleRow);

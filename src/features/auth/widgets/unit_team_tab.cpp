@@ -138,6 +138,7 @@ void UnitTeamTab::render()
             addProfessionalsCard(m_content);
     }
     list->addStretch();
+    m_content->show();
 }
 
 void UnitTeamTab::addMemberCard(const QJsonObject& member, QWidget* list)
