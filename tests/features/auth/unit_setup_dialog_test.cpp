@@ -23,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 using namespace oravela;
@@ -47,10 +48,10 @@ protected:
         return settings;
     }
 
-    UnitSetupDialog* open(const UnitSetupSettings& settings)
+    UnitSetupDialog* open(const UnitSetupSettings& settings, QSize windowSize = { 1200, 860 })
     {
         show(new QWidget());
-        resizeWindow(1200, 860);
+        resizeWindow(windowSize.width(), windowSize.height());
         m_answer.reset();
         m_task.emplace(showUnitSetupDialog(&window(), settings));
         UnitSetupDialog* dialog = nullptr;
@@ -318,4 +319,15 @@ TEST_F(UnitSetupDialogTest, ATopicAlreadyCopiedSaysFromWhereAndOffersNoSwitch)
     EXPECT_EQ(dialog->duplicateTab()->switchOf("procedures"), nullptr);
     EXPECT_EQ(dialog->duplicateTab()->sourceField()->value().toString(), u"10");
     dismiss(dialog);
+}
+
+TEST_F(UnitSetupDialogTest, ACompactWindowGetsTheShortTabName)
+{
+    UnitSetupDialog* wide = open(demoSettings());
+    EXPECT_EQ(wide->tabs()->tabBar()->tabText(0), u"Duplicar de outra clínica");
+    dismiss(wide);
+    UnitSetupDialog* compact = open(demoSettings(), { 480, 800 });
+    EXPECT_EQ(compact->tabs()->tabBar()->tabText(0), u"Duplicar");
+    EXPECT_EQ(compact->tabs()->tabBar()->tabText(1), u"Equipe");
+    dismiss(compact);
 }

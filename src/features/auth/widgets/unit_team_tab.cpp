@@ -117,6 +117,8 @@ void UnitTeamTab::render()
         m_content->deleteLater();
     }
     m_controls.clear();
+    m_sourceField = nullptr;
+    m_copyButton = nullptr;
     m_content = new QWidget(this);
     m_column->addWidget(m_content);
     auto* list = new QVBoxLayout(m_content);
