@@ -1,6 +1,7 @@
 #include "dev_context.h"
 #include "routes/routes.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace oravela::dev {
@@ -108,9 +109,41 @@ void registerDashboardRoutes(DevContext& context)
         [](const RecordedRequest&, const QJsonObject&) { return wrapped("ad", QJsonValue::Null); });
 }
 
+// Copies are one-off: a topic already copied into the unit is refused, and each copy is noted on the
+// unit under "duplicated" so the client can tell where it came from.
+FakeAnswer duplicateUnit(DemoStore& store, const QString& targetId, const QJsonObject& body)
+{
+    const auto target = store.find(unitsCollection, targetId);
+    if (!target)
+        return DevContext::notFound();
+    const QString sourceId = body.value(u"source_unit_id").toVariant().toString();
+    const auto source = store.find(unitsCollection, sourceId);
+    if (!source || sourceId == targetId)
+        return DevContext::unprocessable(QStringLiteral("Escolha outra clínica para copiar."));
+    const QJsonArray topics = body.value(u"topics").toArray();
+    if (topics.isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Escolha o que copiar."));
+    QJsonObject duplicated = target->value(u"duplicated").toObject();
+    const QJsonObject record { { "from_unit_name", source->value(u"name") },
+        { "at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+    for (const QJsonValue& topic : topics) {
+        if (duplicated.contains(topic.toString()))
+            return DevContext::unprocessable(QStringLiteral("Este item já foi copiado para esta clínica."));
+        duplicated.insert(topic.toString(), record);
+    }
+    store.update(unitsCollection, targetId, { { "duplicated", duplicated } });
+    return FakeAnswer::json(QJsonObject { { "message",
+        QStringLiteral("Cópia concluída: %1 item(ns) de %2.")
+            .arg(topics.size())
+            .arg(source->value(u"name").toString()) } });
+}
+
 void registerUnitRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    context.onAuthed("POST", "/v1/units/{id}/duplicate", [&store](const RecordedRequest& request, const QJsonObject&) {
+        return duplicateUnit(store, request.params.value(QStringLiteral("id")), request.json().toObject());
+    });
     context.onAuthed("POST", "/v1/units/switch", [&store](const RecordedRequest& request, const QJsonObject& user) {
         const QString unitId = request.json().toObject().value(u"unit_id").toVariant().toString();
         if (unitId == u"all")

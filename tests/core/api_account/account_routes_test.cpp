@@ -5,6 +5,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/api/profile/profile_api.h"
+#include "core/api/request_failure.h"
 #include "core/api/unit/unit_api.h"
 
 #include "screen_fixture.h"
@@ -65,6 +66,28 @@ TEST_F(AccountRoutesTest, ChangesAreKept)
 
     const QJsonObject user = waitForTask(api().units().switchUnit("11")).value(u"user").toObject();
     EXPECT_EQ(user.value(u"unit").toObject().value(u"name").toString(), QStringLiteral("Unidade Jardins"));
+}
+
+TEST_F(AccountRoutesTest, EachTopicIsCopiedIntoAUnitOnlyOnce)
+{
+    const QJsonObject reply = waitForTask(api().units().duplicateUnit("10", "11", { "rooms", "stock" }));
+    EXPECT_FALSE(reply.value(u"message").toString().isEmpty());
+    const QJsonObject copied = waitForTask(api().units().getUnits()).first().value(u"duplicated").toObject();
+    EXPECT_EQ(copied.keys(), (QStringList { "rooms", "stock" }));
+    EXPECT_EQ(copied.value(u"rooms").toObject().value(u"from_unit_name").toString(), QStringLiteral("Unidade Jardins"));
+
+    const auto statusOf = [this](const QString& target, const QString& source, const QStringList& topics) {
+        try {
+            waitForTask(api().units().duplicateUnit(target, source, topics));
+        } catch (const RequestFailure& failure) {
+            return failure.status();
+        }
+        return 200;
+    };
+    EXPECT_EQ(statusOf("10", "11", { "rooms" }), 422) << "already copied";
+    EXPECT_EQ(statusOf("10", "10", { "procedures" }), 422) << "from itself";
+    EXPECT_EQ(statusOf("10", "11", {}), 422) << "nothing to copy";
+    EXPECT_EQ(statusOf("99", "11", { "procedures" }), 404);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "screenshot.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;

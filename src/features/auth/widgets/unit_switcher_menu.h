@@ -26,7 +26,8 @@ struct UnitSwitcherChoices
 };
 
 // The switcher's menu: the switch rows ("Todas as clínicas", the units), "Trocar de clínica" when the user
-// has several clinics and "Gerenciar clínicas". A click outside closes it.
+// has several clinics, "Configurar esta clínica" when one unit is current, and "Gerenciar clínicas". A click outside
+// closes it.
 class UnitSwitcherMenu : public AppPopupPanel
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ Q_SIGNALS:
     void switchRequested(const QString& target);
     void chooseClinicRequested();
     void manageUnitsRequested();
+    void unitSetupRequested();
 
 private:
     void addSwitchRows(const UnitSwitcherChoices& choices, bool switching);

@@ -1,0 +1,333 @@
+// The unit setup dialog over the demo clinic, driven as a user would: what duplication, the sharing links
+// and the team's access send, per-member saves, and that the dialog cannot be left while a save runs.
+
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/auth/unit_setup_dialog.h"
+#include "features/auth/widgets/busy_push_button.h"
+#include "features/auth/widgets/unit_duplicate_tab.h"
+#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/widgets/unit_switcher_menu.h"
+#include "features/auth/widgets/unit_team_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject unitSetupJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+class UnitSetupDialogTest : public ScreenTest
+{
+protected:
+    // The demo clinic's units and topics, as the caller reads them, for the unit "Unidade Centro".
+    UnitSetupSettings demoSettings(bool canEdit = true)
+    {
+        const QJsonObject overview = waitForTask(api().units().getUnitsOverview());
+        UnitSetupSettings settings;
+        settings.units = readList(overview, u"units");
+        settings.duplicationTopics = readList(overview, u"duplication_topics");
+        settings.unit = settings.units.first();
+        settings.canEdit = canEdit;
+        return settings;
+    }
+
+    UnitSetupDialog* open(const UnitSetupSettings& settings, QSize windowSize = { 1200, 860 })
+    {
+        show(new QWidget());
+        resizeWindow(windowSize.width(), windowSize.height());
+        m_answer.reset();
+        m_task.emplace(showUnitSetupDialog(&window(), settings));
+        UnitSetupDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<UnitSetupDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    // Waits for the team of the demo clinic.
+    UnitTeamTab* openTeam(UnitSetupDialog* dialog)
+    {
+        dialog->tabs()->setCurrentIndex(1);
+        EXPECT_TRUE(waitUntil([&] { return !dialog->teamTab()->isLoading(); }));
+        return dialog->teamTab();
+    }
+
+    std::optional<bool> answer()
+    {
+        if (!m_answer && m_task)
+            m_answer = waitForTask(std::move(*m_task));
+        return *m_answer;
+    }
+
+    // Gone with its window: the caller gets no answer.
+    void dismiss(UnitSetupDialog* dialog)
+    {
+        delete dialog;
+        EXPECT_EQ(answer(), std::nullopt);
+    }
+
+    std::vector<RecordedRequest> sent(const QByteArray& method, const QString& path)
+    {
+        return service().requestsTo(method, path);
+    }
+
+private:
+    std::optional<QCoro::Task<std::optional<bool>>> m_task;
+    std::optional<std::optional<bool>> m_answer;
+};
+
+} // namespace
+
+TEST_F(UnitSetupDialogTest, DuplicationSendsTheChosenTopicsInTheOrderChosenAndClosesWithTrue)
+{
+    UnitSetupDialog* dialog = open(demoSettings());
+    EXPECT_EQ(dialog->dialogTitle()->text(), u"Configurações de Unidade Centro");
+    UnitDuplicateTab* tab = dialog->duplicateTab();
+    // One other unit: it is the source from the start.
+    EXPECT_EQ(tab->sourceField()->value().toString(), u"11");
+    EXPECT_FALSE(tab->duplicateButton()->isEnabled()) << "no topic chosen yet";
+    EXPECT_EQ(tab->switchOf("professionals"), nullptr) << "working hours are copied from the team tab";
+    QStringList badges;
+    for (const AppBadge* badge : tab->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    badges.sort();
+    EXPECT_EQ(badges, (QStringList { "Já vale em todas", "Vínculo", "Vínculo" }));
+    EXPECT_TRUE(shows(tab, "Já copiado de") == false) << "nothing copied into Centro yet";
+    settleLayouts();
+    grabToPng(dialog, "unit_setup_duplicate");
+
+    tab->switchOf("stock")->click();
+    tab->switchOf("rooms")->click();
+    tab->switchOf("procedures")->click();
+    tab->switchOf("procedures")->click();
+    EXPECT_EQ(tab->selectedTopics(), (QStringList { "stock", "rooms" }));
+    QTest::mouseClick(tab->duplicateButton(), Qt::LeftButton);
+
+    EXPECT_EQ(answer(), true);
+    const auto requests = sent("POST", "/v1/units/10/duplicate");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(
+        requests.front().json().toObject(), unitSetupJson(R"({"source_unit_id":"11","topics":["stock","rooms"]})"));
+    EXPECT_TRUE(notices().last().startsWith(u"Cópia concluída")) << notices().last().toStdString();
+}
+
+TEST_F(UnitSetupDialogTest, DuplicateNeedsASourceAndATopicAndAFailureKeepsTheChoices)
+{
+    UnitSetupSettings settings = demoSettings();
+    settings.units.append(QJsonObject { { "id", 12 }, { "name", "Unidade Moema" }, { "is_active", false } });
+    service().replace("POST", "/v1/units/10/duplicate",
+        FakeAnswer::json(QJsonObject { { "message", "A outra clínica está sem salas." } }, 422));
+    UnitSetupDialog* dialog = open(settings);
+    UnitDuplicateTab* tab = dialog->duplicateTab();
+    EXPECT_TRUE(tab->sourceField()->value().isNull()) << "two other units: nothing chosen";
+    tab->switchOf("rooms")->click();
+    EXPECT_FALSE(tab->duplicateButton()->isEnabled());
+    ASSERT_TRUE(chooseOption(tab->sourceField(), "Unidade Moema")) << "inactive units are offered as sources";
+    EXPECT_TRUE(tab->duplicateButton()->isEnabled());
+    QTest::mouseClick(tab->duplicateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+
+    EXPECT_EQ(notices().last(), u"A outra clínica está sem salas.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(sent("POST", "/v1/units/10/duplicate").front().json().toObject(),
+        unitSetupJson(R"({"source_unit_id":"12","topics":["rooms"]})"));
+    EXPECT_EQ(tab->sourceField()->value().toString(), u"12");
+    EXPECT_TRUE(tab->switchOf("rooms")->isChecked());
+    EXPECT_TRUE(tab->duplicateButton()->isEnabled());
+    click(dialog, "Fechar");
+    EXPECT_EQ(answer(), false) << "nothing was saved";
+}
+
+TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
+{
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitDuplicateTab* tab = dialog->duplicateTab();
+    AppSwitch* patients = tab->switchOf("patients");
+    AppSwitch* stock = tab->switchOf("stock_link");
+    EXPECT_TRUE(patients->isChecked());
+    EXPECT_TRUE(shows(tab, "Ligado: vê os mesmos pacientes e prontuários de Unidade Jardins."));
+    EXPECT_FALSE(stock->isChecked());
+
+    stock->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
+    EXPECT_EQ(notices().last(), u"Pronto: esta clínica envia e recebe estoque das outras que também compartilham.");
+    EXPECT_TRUE(stock->isChecked());
+    EXPECT_TRUE(shows(tab, "Ligado. Falta ligar em outra clínica para ter com quem trocar."));
+
+    service().replace(
+        "PUT", "/v1/units/10", FakeAnswer::json(QJsonObject { { "message", "Sem permissão para isso." } }, 403));
+    patients->click();
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 2; }));
+    EXPECT_EQ(notices().last(), u"Sem permissão para isso.");
+    EXPECT_TRUE(patients->isChecked()) << "the refused change is not shown";
+
+    const auto requests = sent("PUT", "/v1/units/10");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].json().toObject(), unitSetupJson(R"({"shares_stock":true})"));
+    EXPECT_EQ(requests[1].json().toObject(), unitSetupJson(R"({"shares_patients":false})"));
+    click(dialog, "Fechar");
+    EXPECT_EQ(answer(), true) << "the stock link was saved";
+}
+
+TEST_F(UnitSetupDialogTest, MemberSavesRunSideBySideAndFecharWaitsForAllOfThem)
+{
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    EXPECT_FALSE(team->accessSwitchOf(1)->isEnabled()) << "the owner always sees every unit";
+    EXPECT_EQ(team->profileFieldOf(1), nullptr);
+    settleLayouts();
+    grabToPng(dialog, "unit_setup_team");
+
+    service().replace("PUT", "/v1/access/members/3", FakeAnswer::hanging());
+    team->accessSwitchOf(3)->click();
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/3").empty(); }));
+    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled());
+    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled()) << "only the member being saved is inert";
+    EXPECT_FALSE(dialog->closeButton()->isEnabled());
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "no leaving while a save runs";
+
+    ASSERT_TRUE(chooseOption(team->profileFieldOf(4), "Gestão"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Perfil de permissão atualizado."); }));
+    ASSERT_TRUE(waitUntil([&] { return !team->isLoading(); }));
+    EXPECT_TRUE(team->isMemberBusy(3));
+    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled()) << "still inert after the list was reloaded";
+    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled());
+    EXPECT_EQ(team->profileFieldOf(4)->value().toString(), u"profile:1");
+    EXPECT_FALSE(dialog->closeButton()->isEnabled());
+
+    EXPECT_EQ(sent("PUT", "/v1/access/members/3").front().json().toObject(),
+        unitSetupJson(R"({"role":"staff","all_units":false,"unit_ids":["11"]})"));
+    EXPECT_EQ(sent("PUT", "/v1/access/members/4").front().json().toObject(),
+        unitSetupJson(R"({"role":"staff","unit_roles":[{"unit_id":"11","role":"staff","access_profile_id":"3"},)"
+                      R"({"unit_id":"10","role":"staff","access_profile_id":"1"}]})"));
+    dismiss(dialog);
+}
+
+TEST_F(UnitSetupDialogTest, AFailedMemberSaveSaysWhyAndShowsTheStoredValuesAgain)
+{
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    service().replace("PUT", "/v1/access/members/4",
+        FakeAnswer::json(QJsonObject { { "message", "Este perfil não vale nesta clínica." } }, 422));
+    ASSERT_TRUE(chooseOption(team->profileFieldOf(4), "Administrador"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Este perfil não vale nesta clínica.");
+    EXPECT_EQ(team->profileFieldOf(4)->value().toString(), u"profile:2");
+    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled());
+    EXPECT_TRUE(dialog->closeButton()->isEnabled());
+
+    // Elisa works only here: unlinking her sends nothing.
+    team->accessSwitchOf(5)->click();
+    EXPECT_EQ(notices().last(), u"A pessoa precisa de pelo menos uma clínica. Vincule outra antes de tirar esta.");
+    EXPECT_TRUE(team->accessSwitchOf(5)->isChecked());
+    EXPECT_TRUE(sent("PUT", "/v1/access/members/5").empty());
+    click(dialog, "Fechar");
+    EXPECT_EQ(answer(), false);
+}
+
+TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen)
+{
+    UnitSetupDialog* dialog = open(demoSettings());
+    UnitTeamTab* team = openTeam(dialog);
+    ASSERT_NE(team->copyHoursButton(), nullptr);
+    EXPECT_EQ(team->copyHoursButton()->text(), u"Copiar horários de Unidade Jardins");
+    QTest::mouseClick(team->copyHoursButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(sent("POST", "/v1/units/10/duplicate").front().json().toObject(),
+        unitSetupJson(R"({"source_unit_id":"11","topics":["professionals"]})"));
+    const QString done
+        = "Horários já copiados de Unidade Jardins em " + QDate::currentDate().toString("dd/MM/yyyy") + ".";
+    EXPECT_TRUE(waitUntil([&] { return shows(team, done); }));
+    EXPECT_EQ(team->copyHoursButton(), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+    EXPECT_EQ(answer(), true) << "dismissing after a save still tells the caller";
+}
+
+TEST_F(UnitSetupDialogTest, ASingleUnitClinicShowsTheHintAndSendsTheMembersOwnProfile)
+{
+    UnitSetupSettings settings = demoSettings();
+    settings.units = { settings.unit };
+    UnitSetupDialog* dialog = open(settings);
+    EXPECT_TRUE(shows(dialog->duplicateTab(), "Esta é a única clínica da conta."));
+    EXPECT_EQ(dialog->duplicateTab()->sourceField(), nullptr);
+    UnitTeamTab* team = openTeam(dialog);
+    EXPECT_EQ(team->copyHoursButton(), nullptr);
+    EXPECT_EQ(team->profileFieldOf(3)->frame()->helperText(), u"Vale para todas as clínicas que a pessoa acessa.");
+    ASSERT_TRUE(chooseOption(team->profileFieldOf(3), "Recepção"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/3").empty(); }));
+    EXPECT_EQ(sent("PUT", "/v1/access/members/3").front().json().toObject(),
+        unitSetupJson(R"({"role":"staff","access_profile_id":"3"})"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->closeButton()->isEnabled(); }));
+    dismiss(dialog);
+}
+
+TEST_F(UnitSetupDialogTest, WithoutTheWritePermissionEverythingIsReadOnly)
+{
+    UnitSetupDialog* dialog = open(demoSettings(false));
+    UnitDuplicateTab* tab = dialog->duplicateTab();
+    for (const char* key : { "rooms", "stock", "patients", "stock_link" })
+        EXPECT_FALSE(tab->switchOf(key)->isEnabled()) << key;
+    EXPECT_FALSE(tab->duplicateButton()->isEnabled());
+    UnitTeamTab* team = openTeam(dialog);
+    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled());
+    ASSERT_NE(team->copyHoursButton(), nullptr);
+    EXPECT_FALSE(team->copyHoursButton()->isEnabled());
+    EXPECT_FALSE(team->profileFieldOf(3)->dropDown()->isEnabled());
+    dismiss(dialog);
+}
+
+TEST_F(UnitSetupDialogTest, TheUnitSwitcherMenuOpensTheCurrentUnitsSetup)
+{
+    session();
+    auto* holder = show(new QWidget());
+    auto* switcher = new UnitSwitcher(UnitSwitcher::Variant::topBar, holder);
+    switcher->show();
+    switcher->click();
+    ASSERT_NE(switcher->menu(), nullptr);
+    click(switcher->menu(), "Configurar esta clínica");
+    UnitSetupDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<UnitSetupDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->dialogTitle()->text(), u"Configurações de Unidade Centro");
+    click(dialog, "Fechar");
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<UnitSetupDialog>(); }));
+}
+
+TEST_F(UnitSetupDialogTest, ATopicAlreadyCopiedSaysFromWhereAndOffersNoSwitch)
+{
+    UnitSetupSettings settings = demoSettings();
+    settings.unit = settings.units.at(1);
+    UnitSetupDialog* dialog = open(settings);
+    const QString day = QDateTime::currentDateTimeUtc().addDays(-30).toLocalTime().toString("dd/MM/yyyy");
+    EXPECT_TRUE(shows(dialog->duplicateTab(), "Já copiado de Unidade Centro em " + day + "."));
+    EXPECT_EQ(dialog->duplicateTab()->switchOf("procedures"), nullptr);
+    EXPECT_EQ(dialog->duplicateTab()->sourceField()->value().toString(), u"10");
+    dismiss(dialog);
+}
+
+TEST_F(UnitSetupDialogTest, ACompactWindowGetsTheShortTabName)
+{
+    UnitSetupDialog* wide = open(demoSettings());
+    EXPECT_EQ(wide->tabs()->tabBar()->tabText(0), u"Duplicar de outra clínica");
+    dismiss(wide);
+    UnitSetupDialog* compact = open(demoSettings(), { 480, 800 });
+    EXPECT_EQ(compact->tabs()->tabBar()->tabText(0), u"Duplicar");
+    EXPECT_EQ(compact->tabs()->tabBar()->tabText(1), u"Equipe");
+    dismiss(compact);
+}
