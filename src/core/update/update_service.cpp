@@ -1,6 +1,8 @@
 #include "core/update/update_service.h"
 
 #include "core/api/request_failure.h"
+#include "core/state/provider_scope.h"
+#include "core/update/update_settings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,6 +32,12 @@ QString integrityFailureText()
 }
 
 } // namespace
+
+const Provider<UpdateService> updateServiceProvider { "updateServiceProvider",
+    [](ProviderScope& scope) {
+        const UpdateSettings& settings = scope.read(updateSettingsProvider);
+        return std::make_unique<UpdateService>(settings.releaseBase, settings.downloadFolder);
+    } };
 
 UpdateService::UpdateService(QString releaseBase, QString downloadFolder, QObject* parent)
     : QObject(parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/provider.h"
 #include "core/update/release_feed.h"
 
 #include <QNetworkAccessManager>
@@ -50,5 +51,7 @@ private:
     QString m_folder;
     QNetworkAccessManager m_network;
 };
+
+extern const Provider<UpdateService> updateServiceProvider;
 
 } // namespace oravela
