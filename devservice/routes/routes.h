@@ -19,6 +19,8 @@ void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
 void registerSupplierRoutes(DevContext& context);
 void registerTimeClockRoutes(DevContext& context);
+// The release site of the desktop updater (outside the API).
+void registerReleaseRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -35,6 +37,7 @@ inline void registerAllRoutes(DevContext& context)
     registerStockRoutes(context);
     registerSupplierRoutes(context);
     registerTimeClockRoutes(context);
+    registerReleaseRoutes(context);
     context.loadOtherAreas();
 }
 

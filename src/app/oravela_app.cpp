@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "features/update/update_scope.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,6 +38,8 @@ OravelaApp::OravelaApp(QWidget* parent)
     } else {
         showRoutedContent();
     }
+    // Over the waiting screen and the routed pages alike.
+    new UpdateScope(this);
 }
 
 OravelaApp::~OravelaApp() = default;

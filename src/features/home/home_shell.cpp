@@ -3,6 +3,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/navigation/sidebar_prefs_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
@@ -123,6 +124,7 @@ HomeShell::HomeShell(QWidget* parent)
         relayout();
     });
     connect(&m_collapsed, &Notifier::changed, this, &HomeShell::relayout);
+    connect(&readProvider(sidebarPrefsProvider), &Notifier::changed, this, &HomeShell::renderNavigation);
     connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
     renderNavigation();
     relayout();
@@ -135,8 +137,9 @@ QList<AppNavItem> HomeShell::visibleItems() const { return visibleNavItems(m_aut
 
 QList<AppNavItem> HomeShell::sidebarItems() const
 {
-    // The user's saved order and hidden entries apply here once the sidebar preferences are loaded.
-    return applySidebarPreferences(visibleItems(), {}, {});
+    const SidebarPrefsState& prefs = readProvider(sidebarPrefsProvider).state();
+    return applySidebarPreferences(
+        visibleItems(), prefs.items, QSet<QString>(prefs.hidden.cbegin(), prefs.hidden.cend()));
 }
 
 QString HomeShell::currentPath() const { return m_router.current().state.path(); }

@@ -1,25 +1,14 @@
 #include "features/home/menu_customizer.h"
 
 #include "core/navigation/nav_catalogue.h"
-#include "core/widgets/dialogs/app_dialog.h"
-#include "features/home/nav_icon_painter.h"
+#include "core/navigation/sidebar_prefs_notifier.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/home/menu_customizer_dialog.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QPointer>
 
 namespace oravela {
-
-const QStringList& customizableSidebarKeys()
-{
-    static const QStringList keys { QStringLiteral("dashboard"), QStringLiteral("relatorios"),
-        QStringLiteral("pacientes"), QStringLiteral("agenda"), QStringLiteral("crm"), QStringLiteral("tarefas"),
-        QStringLiteral("whatsapp"), QStringLiteral("automacoes"), QStringLiteral("financeiro"),
-        QStringLiteral("fiscal"), QStringLiteral("indicacoes"), QStringLiteral("estoque"), QStringLiteral("documentos"),
-        QStringLiteral("assinaturas"), QStringLiteral("ponto"), QStringLiteral("meu-perfil"), QStringLiteral("roadmap"),
-        QStringLiteral("configuracoes") };
-    return keys;
-}
 
 QList<AppNavItem> menuCustomizerCandidates(const QList<AppNavItem>& visible)
 {
@@ -31,24 +20,23 @@ QList<AppNavItem> menuCustomizerCandidates(const QList<AppNavItem>& visible)
     return candidates;
 }
 
-void showMenuCustomizer(QWidget* context, const QList<AppNavItem>& visible)
+QCoro::Task<> showMenuCustomizer(QWidget* context, QList<AppNavItem> visible)
 {
-    auto* dialog = new AppDialog(dialogParentFor(context));
-    dialog->setObjectName(QStringLiteral("menuCustomizer"));
-    dialog->setWindowTitle(QStringLiteral("Personalizar menu"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(QStringLiteral("Personalizar menu"), dialog);
-    QFont font = title->font();
-    font.setPixelSize(18);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    column->addWidget(title);
-    for (const AppNavItem& item : menuCustomizerCandidates(visible))
-        column->addWidget(new QLabel(item.label, dialog));
-    auto* close = new QPushButton(QStringLiteral("Fechar"), dialog);
-    QObject::connect(close, &QPushButton::clicked, dialog, &AppDialog::reject);
-    column->addWidget(close, 0, Qt::AlignRight);
-    runAppDialog(dialog, QStringLiteral("menu_customizer"));
+    const QPointer<QWidget> owner(context);
+    SidebarPrefsNotifier& prefs = readProvider(sidebarPrefsProvider);
+    const SidebarPrefsState state = prefs.state();
+    const QStringList hiddenList = state.hidden;
+    auto* dialog = new MenuCustomizerDialog(menuCustomizerCandidates(visible), state.items,
+        QSet<QString>(hiddenList.cbegin(), hiddenList.cend()), dialogParentFor(context));
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(dialog, QString::fromLatin1(MenuCustomizerDialog::answerKey));
+    if (!owner || !answer)
+        co_return;
+    const SidebarCustomizeResult result = MenuCustomizerDialog::resultFrom(*answer);
+    readProvider(sidebarPrefsProvider).save(result.order, result.hidden, [owner](bool saved) {
+        if (owner && !saved)
+            AppNotice::error(owner, QStringLiteral("Não foi possível salvar o menu. Tente novamente."));
+    });
 }
 
 } // namespace oravela

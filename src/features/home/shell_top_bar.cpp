@@ -1,7 +1,9 @@
 #include "features/home/shell_top_bar.h"
 
 #include "core/auth/auth_notifier.h"
+#include "core/navigation/nav_catalogue.h"
 #include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
@@ -12,6 +14,7 @@
 #include "features/home/mobile_top_bar_fit.h"
 #include "features/home/notifications_bell.h"
 #include "features/home/profile_pill.h"
+#include "features/home/quick_slot_buttons.h"
 #include "features/home/top_bar_brand.h"
 
 #include <QHBoxLayout>
@@ -39,6 +42,8 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     , m_profile(new ProfilePill(this))
     , m_search(new GlobalSearchBarButton(this))
     , m_bell(new NotificationsBell(this))
+    , m_quickSlots(new QuickSlotButtons([] { return readProvider(appRouterProvider).current().state.uri(); },
+          [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
     // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
@@ -60,6 +65,7 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
     row->addWidget(m_leading);
     row->addWidget(m_brand);
     row->addStretch();
+    row->addWidget(m_quickSlots);
     row->addWidget(m_search);
     row->addWidget(m_bell);
     row->addWidget(m_chip);
@@ -88,6 +94,7 @@ void ShellTopBar::setWindowWidth(int width)
         m_brand->setMark(fit.mark, brandHeight);
     }
     m_units->setVisible(wide);
+    m_quickSlots->setVisible(wide);
     m_search->setCompact(width < extraWideFrom);
     m_profile->setVisible(m_auth.isAuthenticated());
     m_profile->setNameShown(wide && !tight);

@@ -11,6 +11,7 @@ class GlobalSearchBarButton;
 class NotificationsBell;
 class ImpersonationChip;
 class ProfilePill;
+class QuickSlotButtons;
 class UnitSwitcher;
 class TopBarBrand;
 
@@ -35,6 +36,7 @@ public:
     ProfilePill* profile() const { return m_profile; }
     GlobalSearchBarButton* searchButton() const { return m_search; }
     NotificationsBell* bell() const { return m_bell; }
+    QuickSlotButtons* quickSlots() const { return m_quickSlots; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +53,7 @@ private:
     ProfilePill* m_profile;
     GlobalSearchBarButton* m_search;
     NotificationsBell* m_bell;
+    QuickSlotButtons* m_quickSlots;
     int m_width = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/api/result_readers.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
+#include "core/navigation/session_identity.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 
@@ -17,17 +18,6 @@ QCoro::Task<QJsonObject> fetchOrganization(HttpClient* http)
 {
     const ApiResponse response = co_await http->send(organizationRequest());
     co_return requireObject(response.json.toObject().value(u"organization"), QStringLiteral("organization"));
-}
-
-std::optional<QString> field(const std::optional<QJsonObject>& user, QStringView key)
-{
-    return user ? jsonIdAsString(user->value(key)) : std::nullopt;
-}
-
-bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::optional<QJsonObject>& next)
-{
-    return field(previous, u"id") == field(next, u"id")
-        && field(previous, u"current_tenant_id") == field(next, u"current_tenant_id");
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/api/sidebar/sidebar_api.h"
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+namespace oravela {
+
+// The signed-in user's three quick slots: each a location (path and query) or empty. It follows the
+// session like the sidebar preferences. A slot change shows at once and stands only when the service takes
+// it; until the slots were loaded a change is refused, since its request carries all three slots and
+// would empty the two the user did not touch.
+class QuickSlotsNotifier : public Notifier
+{
+    Q_OBJECT
+
+public:
+    static constexpr int slotCount = 3;
+
+    explicit QuickSlotsNotifier(SidebarApi& api, QObject* parent = nullptr);
+
+    const QuickSlotList& current() const { return m_slots; }
+    bool canSave() const { return m_canSave; }
+
+    void setUser(std::optional<QJsonObject> user);
+    // Pins `location` in slot `index` (nullopt empties it); an index outside the three does nothing.
+    void setSlot(int index, std::optional<QString> location);
+
+    // Exactly three slots out of any list: missing ones empty, extra ones dropped.
+    static QuickSlotList normalize(const QuickSlotList& list);
+
+private:
+    void load();
+    void setSlots(QuickSlotList next);
+
+    SidebarApi& m_api;
+    std::optional<QJsonObject> m_user;
+    QuickSlotList m_slots;
+    QuickSlotList m_confirmed;
+    bool m_canSave = false;
+    quint64 m_session = 0;
+    quint64 m_saveTicket = 0;
+};
+
+extern const Provider<QuickSlotsNotifier> quickSlotsProvider;
+
+} // namespace oravela

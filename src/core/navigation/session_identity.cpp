@@ -1,0 +1,22 @@
+#include "core/navigation/session_identity.h"
+
+#include "core/json/json_read.h"
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> sessionIdentityField(const std::optional<QJsonObject>& user, QStringView key)
+{
+    return user ? jsonIdAsString(user->value(key)) : std::nullopt;
+}
+
+} // namespace
+
+bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::optional<QJsonObject>& next)
+{
+    return sessionIdentityField(previous, u"id") == sessionIdentityField(next, u"id")
+        && sessionIdentityField(previous, u"current_tenant_id") == sessionIdentityField(next, u"current_tenant_id");
+}
+
+} // namespace oravela

@@ -1,0 +1,119 @@
+#include "core/navigation/sidebar_prefs_notifier.h"
+
+#include "core/api/sidebar/sidebar_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/customizable_sidebar_keys.h"
+#include "core/navigation/session_identity.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+
+#include <QJsonArray>
+
+namespace oravela {
+
+const Provider<SidebarPrefsNotifier> sidebarPrefsProvider { "sidebarPrefsProvider",
+    [](ProviderScope& scope) {
+        auto notifier = std::make_unique<SidebarPrefsNotifier>(scope.read(sidebarApiProvider));
+        AuthNotifier& auth = scope.read(authProvider);
+        SidebarPrefsNotifier* raw = notifier.get();
+        raw->setUser(auth.user());
+        QObject::connect(&auth, &Notifier::changed, raw, [&auth, raw] { raw->setUser(auth.user()); });
+        return notifier;
+    } };
+
+SidebarPrefsNotifier::SidebarPrefsNotifier(SidebarApi& api, QObject* parent)
+    : Notifier(parent)
+    , m_api(api)
+{
+}
+
+QStringList SidebarPrefsNotifier::sanitize(const QJsonValue& list)
+{
+    QStringList keys;
+    for (const QJsonValue& value : list.toArray()) {
+        const QString key = value.isString() ? value.toString() : value.toVariant().toString();
+        if (customizableSidebarKeys().contains(key) && !keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
+void SidebarPrefsNotifier::setUser(std::optional<QJsonObject> user)
+{
+    const bool same = sameUserAndClinic(m_user, user);
+    m_user = std::move(user);
+    if (same && m_session > 0)
+        return;
+    ++m_session;
+    m_canSave = false;
+    m_confirmed = {};
+    setState({});
+    load();
+}
+
+void SidebarPrefsNotifier::load()
+{
+    if (!m_user) {
+        setState({ .items = {}, .hidden = {}, .loaded = true });
+        return;
+    }
+    whileAlive(
+        this, m_api.getSidebarPreferences(),
+        [this, session = m_session](const QJsonObject& answer) {
+            if (session != m_session)
+                return;
+            m_canSave = true;
+            applyAnswer(answer);
+        },
+        [this, session = m_session](std::exception_ptr) {
+            // The default menu stands; nothing to tell the user, but saving stays locked.
+            if (session == m_session)
+                setState({ .items = {}, .hidden = {}, .loaded = true });
+        });
+}
+
+void SidebarPrefsNotifier::applyAnswer(const QJsonObject& answer)
+{
+    m_confirmed
+        = { .items = sanitize(answer.value(u"items")), .hidden = sanitize(answer.value(u"hidden")), .loaded = true };
+    setState(m_confirmed);
+}
+
+void SidebarPrefsNotifier::save(const QStringList& items, const QStringList& hidden, std::function<void(bool)> done)
+{
+    if (!m_canSave || !m_user) {
+        if (m_user)
+            load();
+        done(false);
+        return;
+    }
+    const QStringList sentItems = sanitize(QJsonArray::fromStringList(items));
+    const QStringList sentHidden = sanitize(QJsonArray::fromStringList(hidden));
+    setState({ .items = sentItems, .hidden = sentHidden, .loaded = m_state.loaded });
+    const quint64 ticket = ++m_saveTicket;
+    const quint64 session = m_session;
+    whileAlive(
+        this, m_api.updateSidebarPreferences(sentItems, sentHidden),
+        [this, ticket, session, done](const QJsonObject& answer) {
+            if (session != m_session)
+                return done(false);
+            if (ticket == m_saveTicket)
+                applyAnswer(answer);
+            done(true);
+        },
+        [this, ticket, session, done](std::exception_ptr) {
+            if (session == m_session && ticket == m_saveTicket)
+                setState(m_confirmed);
+            done(false);
+        });
+}
+
+void SidebarPrefsNotifier::setState(SidebarPrefsState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    notifyChanged();
+}
+
+} // namespace oravela

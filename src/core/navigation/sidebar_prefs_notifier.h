@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+class SidebarApi;
+
+struct SidebarPrefsState
+{
+    QStringList items;
+    QStringList hidden;
+    bool loaded = false;
+    bool operator==(const SidebarPrefsState&) const = default;
+};
+
+// The signed-in user's menu order and hidden entries, kept by the service. It follows the session: another
+// user or clinic empties it at once and loads again. Until a load has answered, saving is refused: a save
+// then would replace what the service holds with whatever the menu happened to show.
+class SidebarPrefsNotifier : public Notifier
+{
+    Q_OBJECT
+
+public:
+    explicit SidebarPrefsNotifier(SidebarApi& api, QObject* parent = nullptr);
+
+    const SidebarPrefsState& state() const { return m_state; }
+    // Whether the stored preferences are known, so that a save cannot wipe them.
+    bool canSave() const { return m_canSave; }
+
+    // The session's user map changed (none: nobody signed in).
+    void setUser(std::optional<QJsonObject> user);
+    // Shows the lists at once, stores them and calls `done` with whether the service took them. Only the
+    // newest save's answer reaches the menu. Refused while nothing was loaded; that starts a new load.
+    void save(const QStringList& items, const QStringList& hidden, std::function<void(bool)> done);
+
+    // The managed menu keys of `list`, each once, in their order.
+    static QStringList sanitize(const QJsonValue& list);
+
+private:
+    void load();
+    void applyAnswer(const QJsonObject& answer);
+    void setState(SidebarPrefsState state);
+
+    SidebarApi& m_api;
+    std::optional<QJsonObject> m_user;
+    SidebarPrefsState m_state;
+    // What the service last confirmed; a failed save goes back to it.
+    SidebarPrefsState m_confirmed;
+    bool m_canSave = false;
+    quint64 m_session = 0;
+    quint64 m_saveTicket = 0;
+};
+
+extern const Provider<SidebarPrefsNotifier> sidebarPrefsProvider;
+
+} // namespace oravela

@@ -1,0 +1,16 @@
+#include "core/state/recording_session_flag.h"
+
+namespace oravela {
+
+const Provider<RecordingSessionFlag> recordingSessionOpenProvider { "recordingSessionOpenProvider",
+    [](ProviderScope&) { return std::make_unique<RecordingSessionFlag>(); } };
+
+void RecordingSessionFlag::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    notifyChanged();
+}
+
+} // namespace oravela

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// A full release package offered by the feed.
+struct UpdateInfo
+{
+    QString version;
+    QString fileName;
+    QString url;
+    QString sha256; // lower-case hexadecimal
+    qint64 size = 0;
+    bool operator==(const UpdateInfo&) const = default;
+};
+
+// The feed's address under the release base (trailing slashes dropped).
+QString releaseFeedUrl(const QString& base);
+// Whether a package name from the feed may become a file in the download folder.
+bool isSafePackageName(const QString& fileName);
+// The newest full release above `installed` (any, when it is empty). Assets without a hash, without a
+// size or with a name that is not a plain file name are never offered: nothing could check them.
+std::optional<UpdateInfo> pickRelease(const QJsonObject& feed, const QString& installed, const QString& base);
+
+} // namespace oravela

@@ -1,0 +1,129 @@
+#include "core/update/update_service.h"
+
+#include "core/api/request_failure.h"
+#include "core/state/provider_scope.h"
+#include "core/update/update_settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace oravela {
+
+namespace {
+
+bool isAllowedUpdateUrl(const QUrl& url)
+{
+    if (url.scheme() == u"https")
+        return true;
+    const QHostAddress host(url.host());
+    return url.scheme() == u"http" && (url.host() == u"localhost" || (!host.isNull() && host.isLoopback()));
+}
+
+QString integrityFailureText()
+{
+    return QStringLiteral("Falha na verificação de integridade do pacote de atualização.");
+}
+
+} // namespace
+
+const Provider<UpdateService> updateServiceProvider { "updateServiceProvider",
+    [](ProviderScope& scope) {
+        const UpdateSettings& settings = scope.read(updateSettingsProvider);
+        return std::make_unique<UpdateService>(settings.releaseBase, settings.downloadFolder);
+    } };
+
+UpdateService::UpdateService(QString releaseBase, QString downloadFolder, QObject* parent)
+    : QObject(parent)
+    , m_base(std::move(releaseBase))
+    , m_folder(std::move(downloadFolder))
+{
+}
+
+QNetworkRequest UpdateService::requestFor(const QString& url) const
+{
+    QNetworkRequest request { QUrl(url) };
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setTransferTimeout(300000);
+    return request;
+}
+
+QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString installed)
+{
+    const QUrl feedUrl(releaseFeedUrl(m_base));
+    if (!isAllowedUpdateUrl(feedUrl))
+        co_return std::nullopt;
+    QNetworkReply* reply = m_network.get(requestFor(feedUrl.toString()));
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isAllowedUpdateUrl(target))
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    co_await reply;
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        co_return std::nullopt;
+    const QJsonDocument feed = QJsonDocument::fromJson(reply->readAll());
+    if (!feed.isObject())
+        co_return std::nullopt;
+    co_return pickRelease(feed.object(), installed, m_base);
+}
+
+QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::function<void(double)> progress)
+{
+    if (!isSafePackageName(info.fileName) || info.sha256.isEmpty() || !isAllowedUpdateUrl(QUrl(info.url)))
+        throw PlainFailure(integrityFailureText());
+    QDir().mkpath(m_folder);
+    const QString target = QDir(m_folder).filePath(info.fileName);
+    auto file = std::make_shared<QFile>(target);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw PlainFailure(QStringLiteral("Não foi possível gravar o pacote de atualização."));
+    auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    QNetworkReply* reply = m_network.get(requestFor(info.url));
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isAllowedUpdateUrl(target))
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+    connect(reply, &QIODevice::readyRead, reply, [reply, file, hash] {
+        const QByteArray chunk = reply->readAll();
+        hash->addData(chunk);
+        file->write(chunk);
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64 total) {
+        if (total > 0 && progress)
+            progress(double(received) / double(total));
+    });
+    co_await reply;
+    reply->deleteLater();
+    const QByteArray rest = reply->readAll();
+    hash->addData(rest);
+    file->write(rest);
+    file->close();
+    const bool matches = reply->error() == QNetworkReply::NoError && file->size() == info.size
+        && QString::fromLatin1(hash->result().toHex()) == info.sha256.toLower();
+    if (!matches) {
+        file->remove();
+        throw PlainFailure(integrityFailureText());
+    }
+    co_return VerifiedPackage(target);
+}
+
+bool UpdateService::launchUpdater(const QString& program, const VerifiedPackage& package, qint64 processId)
+{
+    if (program.isEmpty() || !QFile::exists(program))
+        return false;
+    return QProcess::startDetached(program,
+        { QStringLiteral("apply"), QStringLiteral("--waitPid"), QString::number(processId), QStringLiteral("--package"),
+            package.path() });
+}
+
+} // namespace oravela

@@ -1,0 +1,161 @@
+#include "features/home/menu_customizer_dialog.h"
+
+#include "core/navigation/nav_catalogue.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "features/home/models/menu_customizer_order.h"
+#include "features/home/nav_icon_painter.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int menuCustomizerKeyRole = Qt::UserRole + 1;
+
+QString menuCustomizerSectionTitle(const QString& key)
+{
+    for (const SidebarSection& section : sidebarSections()) {
+        if (section.key == key)
+            return section.title;
+    }
+    return key;
+}
+
+} // namespace
+
+MenuCustomizerDialog::MenuCustomizerDialog(
+    const QList<AppNavItem>& offered, const QStringList& order, const QSet<QString>& hidden, QWidget* parent)
+    : AppDialog(parent)
+    , m_ordered(menuCustomizerOpeningOrder(offered, order))
+    , m_list(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("menuCustomizer"));
+    setWindowTitle(QStringLiteral("Personalizar menu"));
+    for (const AppNavItem& item : m_ordered) {
+        if (!hidden.contains(sidebarKeyOf(item)))
+            m_visible.insert(sidebarKeyOf(item));
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 8, 16, 16);
+    auto* title = new QLabel(QStringLiteral("Personalizar menu"), this);
+    QFont font = title->font();
+    font.setPixelSize(20);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    auto* hint = new QLabel(
+        QStringLiteral("Desmarque para ocultar e arraste para ordenar dentro da seção. Vale só para você."), this);
+    hint->setWordWrap(true);
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+    column->addWidget(title);
+    column->addWidget(hint);
+
+    m_list->setDragDropMode(QAbstractItemView::InternalMove);
+    m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->setMinimumSize(360, 420);
+    column->addWidget(m_list, 1);
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const QString key = item->data(menuCustomizerKeyRole).toString();
+        if (key.isEmpty())
+            return;
+        if (item->checkState() == Qt::Checked)
+            m_visible.insert(key);
+        else
+            m_visible.remove(key);
+    });
+    // The list has moved its row when this fires; regroup once the drop has finished.
+    connect(m_list->model(), &QAbstractItemModel::rowsMoved, this,
+        [this] { QTimer::singleShot(0, this, &MenuCustomizerDialog::readDrop); });
+
+    auto* buttons = new QHBoxLayout;
+    auto* restore = makeTextButton(QStringLiteral("Restaurar padrão"), this);
+    auto* cancel = makeOutlinedButton(QStringLiteral("Cancelar"), this);
+    auto* save = makeFilledButton(QStringLiteral("Salvar"), this);
+    buttons->addWidget(restore);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    connect(restore, &QPushButton::clicked, this, [this] { closeWith(result(true)); });
+    connect(cancel, &QPushButton::clicked, this, &AppDialog::reject);
+    connect(save, &QPushButton::clicked, this, [this] { closeWith(result(false)); });
+    renderRows();
+}
+
+void MenuCustomizerDialog::renderRows()
+{
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    QString section;
+    for (const AppNavItem& item : m_ordered) {
+        if (item.section != section || m_list->count() == 0) {
+            section = item.section;
+            auto* header = new QListWidgetItem(menuCustomizerSectionTitle(section).toUpper(), m_list);
+            header->setFlags(Qt::ItemIsEnabled);
+            header->setForeground(appColors().inkMuted);
+            QFont font = m_list->font();
+            font.setPixelSize(11);
+            font.setWeight(QFont::DemiBold);
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+            header->setFont(font);
+        }
+        const QString key = sidebarKeyOf(item);
+        auto* row = new QListWidgetItem(navIcon(item.icon, appColors().ink, 18), item.label, m_list);
+        row->setData(menuCustomizerKeyRole, key);
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+        row->setCheckState(m_visible.contains(key) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void MenuCustomizerDialog::readDrop()
+{
+    QList<AppNavItem> dropped;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QString key = m_list->item(row)->data(menuCustomizerKeyRole).toString();
+        for (const AppNavItem& item : std::as_const(m_ordered)) {
+            if (!key.isEmpty() && sidebarKeyOf(item) == key)
+                dropped.append(item);
+        }
+    }
+    m_ordered = sortSidebarItemsByGroup(dropped);
+    renderRows();
+}
+
+void MenuCustomizerDialog::moveEntry(int from, int to)
+{
+    m_ordered = moveMenuCustomizerEntry(m_ordered, from, to);
+    renderRows();
+}
+
+QVariant MenuCustomizerDialog::result(bool restoreDefaults) const
+{
+    QStringList order;
+    QStringList hidden;
+    if (!restoreDefaults) {
+        for (const AppNavItem& item : m_ordered) {
+            const QString key = sidebarKeyOf(item);
+            order.append(key);
+            if (!m_visible.contains(key))
+                hidden.append(key);
+        }
+    }
+    return QVariantMap { { QStringLiteral("order"), order }, { QStringLiteral("hidden"), hidden },
+        { QStringLiteral("restoreDefaults"), restoreDefaults } };
+}
+
+SidebarCustomizeResult MenuCustomizerDialog::resultFrom(const QVariant& value)
+{
+    const QVariantMap map = value.toMap();
+    return { .order = map.value(QStringLiteral("order")).toStringList(),
+        .hidden = map.value(QStringLiteral("hidden")).toStringList(),
+        .restoreDefaults = map.value(QStringLiteral("restoreDefaults")).toBool() };
+}
+
+} // namespace oravela

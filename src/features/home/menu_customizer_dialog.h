@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/navigation/app_nav_item.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+class QListWidget;
+
+namespace oravela {
+
+struct SidebarCustomizeResult
+{
+    QStringList order;
+    QStringList hidden;
+    bool restoreDefaults = false;
+};
+
+// "Personalizar menu": the offered entries grouped by section, each with a tick box (unticked: hidden) and
+// dragged to a new place within its section. Closes with a SidebarCustomizeResult as a QVariantMap
+// ("order", "hidden", "restoreDefaults"), or nothing when cancelled.
+class MenuCustomizerDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto answerKey = "menu_customizer";
+
+    MenuCustomizerDialog(
+        const QList<AppNavItem>& offered, const QStringList& order, const QSet<QString>& hidden, QWidget* parent);
+
+    QListWidget* list() const { return m_list; }
+    // Moves entry `from` to `to` (entry positions, headers not counted), as a drag does.
+    void moveEntry(int from, int to);
+
+    static SidebarCustomizeResult resultFrom(const QVariant& value);
+
+private:
+    void renderRows();
+    void readDrop();
+    QVariant result(bool restoreDefaults) const;
+
+    QList<AppNavItem> m_ordered;
+    QSet<QString> m_visible;
+    QListWidget* m_list;
+};
+
+} // namespace oravela

@@ -1,0 +1,74 @@
+#include "features/update/update_scope.h"
+
+#include "core/state/provider_scope.h"
+#include "core/state/recording_session_flag.h"
+#include "core/state/while_alive.h"
+#include "core/time/app_clock.h"
+#include "core/update/update_controller.h"
+#include "core/utils/after_next_frame.h"
+#include "features/update/update_banner.h"
+#include "features/update/update_controller_provider.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace oravela {
+
+using namespace std::chrono_literals;
+
+UpdateScope::UpdateScope(QWidget* host)
+    : QObject(host)
+    , m_host(host)
+    , m_controller(readProvider(updateControllerProvider))
+    , m_recording(readProvider(recordingSessionOpenProvider))
+{
+    m_banner = new UpdateBanner(
+        m_controller,
+        [this] {
+            m_dismissed = true;
+            placeBanner();
+        },
+        host);
+    connect(m_banner, &UpdateBanner::contentChanged, this, &UpdateScope::placeBanner);
+    connect(&m_recording, &Notifier::changed, this, &UpdateScope::placeBanner);
+    host->installEventFilter(this);
+    placeBanner();
+
+    AppClock& clock = readProvider(appClockProvider);
+    m_periodicCheck = clock.start(6h, TimerRepeat::periodic, [this] { check(); });
+    afterNextFrame(this, [this, &clock] { m_firstCheck = clock.start(5s, TimerRepeat::once, [this] { check(); }); });
+}
+
+UpdateScope::~UpdateScope() = default;
+
+void UpdateScope::check()
+{
+    whileAlive(this, m_controller.checkForUpdates(), [] {});
+}
+
+void UpdateScope::placeBanner()
+{
+    if (!m_banner)
+        return;
+    const bool visible = !m_dismissed && !m_recording.isOpen() && m_banner->hasContent();
+    if (!visible) {
+        m_banner->hide();
+        return;
+    }
+    const int width = qMax(0, qMin(UpdateBanner::maximumWidth, m_host->width() - 2 * bannerMargin));
+    const int forWidth = m_banner->heightForWidth(width);
+    const int height = forWidth > 0 ? forWidth : m_banner->sizeHint().height();
+    m_banner->setGeometry(
+        m_host->width() - bannerMargin - width, m_host->height() - bannerMargin - height, width, height);
+    m_banner->raise();
+    m_banner->show();
+}
+
+bool UpdateScope::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+        placeBanner();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace oravela

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/update/update_banner.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace oravela {
+
+class ClockTimer;
+class RecordingSessionFlag;
+class UpdateController;
+
+// The updater's layer over the whole application: it checks for updates a few seconds after the first
+// frame and every six hours, and keeps the update banner in the bottom-right corner of `host`. Dismissing
+// the banner hides it for the rest of the run; an open consultation recording hides it while it lasts.
+class UpdateScope : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int bannerMargin = 16;
+
+    explicit UpdateScope(QWidget* host);
+    ~UpdateScope() override;
+
+    UpdateBanner* banner() const { return m_banner; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void check();
+    void placeBanner();
+
+    QWidget* m_host;
+    UpdateController& m_controller;
+    RecordingSessionFlag& m_recording;
+    QPointer<UpdateBanner> m_banner;
+    std::unique_ptr<ClockTimer> m_firstCheck;
+    std::unique_ptr<ClockTimer> m_periodicCheck;
+    bool m_dismissed = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,151 @@
+// The updater's input side: version order, which feed asset is offered, what a download must match before
+// anything is launched, and the exact arguments the update program receives.
+
+#include "core/update/release_feed.h"
+#include "core/update/update_service.h"
+#include "core/update/version_order.h"
+
+#include "service_fixture.h"
+#include "wait_for.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QByteArray updatePackageBytes("package bytes of the new version");
+
+QString updatePackageHash() { return QCryptographicHash::hash(updatePackageBytes, QCryptographicHash::Sha256).toHex(); }
+
+QJsonObject updateAsset(
+    const QString& version, const QString& fileName, const QString& hash, qint64 size, const QString& type = "Full")
+{
+    return { { "Type", type }, { "Version", version }, { "FileName", fileName }, { "SHA256", hash }, { "Size", size } };
+}
+
+class UpdateServiceTest : public ServiceTest
+{
+protected:
+    QString base() { return QStringLiteral("http://127.0.0.1:%1/releases/win//").arg(service().port()); }
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST(VersionOrder, ComparesBySemanticVersioningRules)
+{
+    const struct
+    {
+        const char* a;
+        const char* b;
+        int order;
+    } cases[] = {
+        { "v1.2.3", "1.2.3", 0 },
+        { "1.2", "1.2.0", 0 },
+        { "1.2.3.4", "1.2.3.9", 0 },
+        { "1.x.3", "1.0.3", 0 },
+        { "1.2.3+45", "1.2.3", 0 },
+        { "1.2.3-beta", "1.2.3", -1 },
+        { "1.2.3-beta", "1.2.3-alpha", 1 },
+        { "1.2.3-rc.10", "1.2.3-rc.9", 1 },
+        { "1.2.3-rc.1", "1.2.3-rc.1.1", -1 },
+        { "1.2.3-1", "1.2.3-alpha", -1 },
+        { "1.10.0", "1.9.9", 1 },
+        { "2.0.0", "10.0.0", -1 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareVersions(c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
+}
+
+TEST(ReleaseFeed, OffersTheNewestCheckableFullRelease)
+{
+    const QString hash = updatePackageHash();
+    const QJsonObject feed { { "Assets",
+        QJsonArray { updateAsset("1.0.9", "a-1.0.9-full.nupkg", hash, 10),
+            updateAsset("1.2.0", "a-1.2.0-delta.nupkg", hash, 10, "Delta"),
+            updateAsset("1.1.0", "a-1.1.0-full.nupkg", hash.toUpper(), 10), "not an object",
+            updateAsset("1.3.0", "a-1.3.0-full.nupkg", "", 10), updateAsset("1.4.0", "../evil.nupkg", hash, 10),
+            updateAsset("1.5.0", "sub/evil.nupkg", hash, 10), updateAsset("1.6.0", "..\\evil.nupkg", hash, 10),
+            updateAsset("1.7.0", "a-1.7.0-full.nupkg", "abc", 10),
+            updateAsset("1.8.0", "a-1.8.0-full.nupkg", hash, 0) } } };
+    const std::optional<UpdateInfo> picked = pickRelease(feed, "1.0.5", "https://x.test/releases/win///");
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->version, "1.1.0");
+    EXPECT_EQ(picked->url, "https://x.test/releases/win/a-1.1.0-full.nupkg");
+    EXPECT_EQ(picked->sha256, hash);
+    EXPECT_FALSE(pickRelease(feed, "1.1.0", "https://x.test"));
+    EXPECT_EQ(releaseFeedUrl("https://x.test/releases/win//"), "https://x.test/releases/win/releases.win.json");
+
+    const QJsonObject lower { { "assets",
+        QJsonArray { QJsonObject { { "type", "full" }, { "version", "2.0.0" }, { "fileName", "b.nupkg" },
+            { "sha256", hash }, { "size", "10" } } } } };
+    EXPECT_EQ(pickRelease(lower, "", "https://x.test").value_or(UpdateInfo {}).fileName, "b.nupkg");
+}
+
+TEST_F(UpdateServiceTest, AnUnreadableFeedOrARedirectAwayFromHttpsOffersNothing)
+{
+    UpdateService updates(base(), m_folder.path());
+    service().on("GET", "/releases/win/releases.win.json", FakeAnswer::text("<html>oops</html>", 200, "text/html"));
+    EXPECT_FALSE(waitForTask(updates.checkForUpdates("1.0.0")));
+
+    FakeAnswer away = FakeAnswer::empty(302);
+    away.headers.append(qMakePair(QByteArray("Location"), QByteArray("http://example.com/releases.win.json")));
+    service().replace("GET", "/releases/win/releases.win.json", away);
+    EXPECT_FALSE(waitForTask(updates.checkForUpdates("1.0.0")));
+    EXPECT_FALSE(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")));
+}
+
+TEST_F(UpdateServiceTest, OnlyAMatchingPackageIsKeptAndHandedToTheUpdateProgram)
+{
+    UpdateService updates(base(), m_folder.path());
+    service().on("GET", "/releases/win/releases.win.json",
+        FakeAnswer::json(QJsonObject { { "Assets",
+            QJsonArray {
+                updateAsset("1.2.0", "app-1.2.0-full.nupkg", updatePackageHash(), updatePackageBytes.size()) } } }));
+    service().on("GET", "/releases/win/app-1.2.0-full.nupkg",
+        FakeAnswer::text(updatePackageBytes, 200, "application/octet-stream"));
+    const std::optional<UpdateInfo> release = waitForTask(updates.checkForUpdates("1.1.9"));
+    ASSERT_TRUE(release);
+
+    // A package whose hash differs from the feed's is deleted and refused.
+    UpdateInfo tampered = *release;
+    tampered.sha256 = QString(64, u'0');
+    EXPECT_THROW(waitForTask(updates.download(tampered, {})), PlainFailure);
+    EXPECT_FALSE(QFile::exists(QDir(m_folder.path()).filePath(release->fileName)));
+    UpdateInfo resized = *release;
+    resized.size += 1;
+    EXPECT_THROW(waitForTask(updates.download(resized, {})), PlainFailure);
+    UpdateInfo escaping = *release;
+    escaping.fileName = "../outside.nupkg";
+    EXPECT_THROW(waitForTask(updates.download(escaping, {})), PlainFailure);
+    EXPECT_FALSE(QFile::exists(QDir(m_folder.path()).filePath("../outside.nupkg")));
+
+    double lastProgress = 0;
+    const VerifiedPackage package
+        = waitForTask(updates.download(*release, [&lastProgress](double fraction) { lastProgress = fraction; }));
+    EXPECT_EQ(package.path(), QDir(m_folder.path()).filePath("app-1.2.0-full.nupkg"));
+    EXPECT_DOUBLE_EQ(lastProgress, 1.0);
+
+    // The stand-in update program writes its arguments next to itself.
+    const QString program = QDir(m_folder.path()).filePath("update-stand-in.sh");
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(UpdateService::launchUpdater(program, package, 4242));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(program + ".args"); }));
+    QFile args(program + ".args");
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts),
+        QStringList({ "apply", "--waitPid", "4242", "--package", package.path() }));
+    EXPECT_FALSE(UpdateService::launchUpdater(QDir(m_folder.path()).filePath("missing"), package, 4242));
+}

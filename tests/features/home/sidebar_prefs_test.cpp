@@ -1,0 +1,198 @@
+// The user's menu and quick slots: what the customiser and the top bar send, what comes back from the
+// development service, and that nothing is saved over preferences that could not be read.
+
+#include "core/api/sidebar/sidebar_api.h"
+#include "core/navigation/nav_catalogue.h"
+#include "core/navigation/quick_slots_notifier.h"
+#include "core/navigation/sidebar_prefs_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/auth/choose_clinic_dialog.h"
+#include "features/home/home_shell.h"
+#include "features/home/menu_customizer_dialog.h"
+#include "features/home/models/menu_customizer_order.h"
+#include "features/home/quick_slot_button.h"
+#include "features/home/quick_slot_buttons.h"
+#include "features/home/shell_top_bar.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QContextMenuEvent>
+#include <QJsonArray>
+#include <QListWidget>
+#include <QMenu>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SidebarPrefsTest : public ScreenTest
+{
+protected:
+    QList<RecordedRequest> requestsTo(const QByteArray& method, const QString& path)
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == method && request.path == path)
+                found.append(request);
+        }
+        return found;
+    }
+
+    HomeShell* showShell(const QString& location)
+    {
+        session();
+        answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt); // the login's clinic question
+        scope().read(appRouterProvider).go(location);
+        HomeShell* shell = show(new HomeShell);
+        resizeWindow(1400, 900);
+        return shell;
+    }
+};
+
+QStringList sidebarPrefsKeys(const QList<AppNavItem>& items)
+{
+    QStringList keys;
+    for (const AppNavItem& item : items)
+        keys.append(sidebarKeyOf(item));
+    return keys;
+}
+
+void sidebarPrefsTick(QListWidget* list, const QString& label, Qt::CheckState state)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text() == label)
+            list->item(row)->setCheckState(state);
+    }
+}
+
+} // namespace
+
+TEST(SidebarPrefsRules, SanitizeKeepsManagedKeysOnceAndMovesStayInTheirSection)
+{
+    const QJsonArray answer { "agenda", "agenda", "copiloto", 7, "pacientes" };
+    EXPECT_EQ(SidebarPrefsNotifier::sanitize(answer), QStringList({ "agenda", "pacientes" }));
+    EXPECT_EQ(SidebarPrefsNotifier::sanitize(QJsonValue()), QStringList());
+
+    const QList<AppNavItem> ordered = menuCustomizerOpeningOrder(buildPrimaryNav(), {});
+    const int stock = int(sidebarPrefsKeys(ordered).indexOf("estoque"));
+    const int financial = int(sidebarPrefsKeys(ordered).indexOf("financeiro"));
+    ASSERT_GE(stock, 0);
+    const QList<AppNavItem> moved = moveMenuCustomizerEntry(ordered, stock, financial);
+    const QStringList movedKeys = sidebarPrefsKeys(moved);
+    EXPECT_EQ(moved.at(int(movedKeys.indexOf("estoque"))).section, "gestao");
+    EXPECT_EQ(sortSidebarItemsByGroup(moved), moved);
+
+    EXPECT_EQ(QuickSlotsNotifier::normalize({ QString("/agenda") }),
+        QuickSlotList({ QString("/agenda"), std::nullopt, std::nullopt }));
+    EXPECT_EQ(QuickSlotsNotifier::normalize({ QString("/a"), QString("/b"), QString("/c"), QString("/d") }).size(), 3);
+}
+
+TEST_F(SidebarPrefsTest, CustomizerOrderAndHiddenEntriesRoundTripThroughTheService)
+{
+    HomeShell* shell = showShell("/dashboard");
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+
+    ASSERT_TRUE(click(shell, "Ajustar"));
+    MenuCustomizerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
+    sidebarPrefsTick(dialog->list(), "Agenda", Qt::Unchecked);
+    dialog->moveEntry(1, 0); // the second entry of the first section to the top
+    grabToPng(dialog, "menu_customizer");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PUT", "/v1/sidebar-preferences").isEmpty(); }));
+    const QJsonObject sent = requestsTo("PUT", "/v1/sidebar-preferences").constLast().json().toObject();
+    EXPECT_EQ(sent.value("hidden").toArray(), QJsonArray({ "agenda" }));
+    const QStringList order = SidebarPrefsNotifier::sanitize(sent.value("items"));
+    ASSERT_TRUE(waitUntil([&] { return prefs.state().items == order; }));
+    EXPECT_FALSE(sidebarPrefsKeys(shell->sidebarItems()).contains("agenda"));
+    EXPECT_EQ(sidebarPrefsKeys(shell->sidebarItems()).first(), order.first());
+
+    // Another reader of the same user gets what was stored.
+    SidebarPrefsNotifier reread(scope().read(sidebarApiProvider));
+    reread.setUser(session().user());
+    ASSERT_TRUE(waitUntil([&] { return reread.canSave(); }));
+    EXPECT_EQ(reread.state().items, order);
+    EXPECT_EQ(reread.state().hidden, QStringList({ "agenda" }));
+}
+
+TEST_F(SidebarPrefsTest, NothingIsSavedOverPreferencesThatCouldNotBeRead)
+{
+    int reads = 0;
+    service().replace("GET", "/v1/sidebar-preferences", [&reads](const RecordedRequest&) {
+        return ++reads == 1 ? FakeAnswer::json(QJsonObject {}, 500)
+                            : FakeAnswer::json(QJsonObject { { "items", QJsonArray { "agenda" } } });
+    });
+    service().replace("GET", "/v1/quick-slots", FakeAnswer::json(QJsonObject {}, 500));
+    session();
+    SidebarPrefsNotifier& prefs = scope().read(sidebarPrefsProvider);
+    ASSERT_TRUE(waitUntil([&] { return prefs.state().loaded; }));
+    EXPECT_FALSE(prefs.canSave());
+
+    std::optional<bool> saved;
+    prefs.save({ "pacientes" }, {}, [&saved](bool ok) { saved = ok; });
+    EXPECT_EQ(saved, false);
+    // The refused save read again; once that worked, saving works.
+    ASSERT_TRUE(waitUntil([&] { return prefs.canSave(); }));
+    EXPECT_EQ(prefs.state().items, QStringList({ "agenda" }));
+    EXPECT_TRUE(requestsTo("PUT", "/v1/sidebar-preferences").isEmpty());
+
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("GET", "/v1/quick-slots").isEmpty(); }));
+    quick.setSlot(0, QString("/agenda"));
+    quick.setSlot(3, QString("/agenda"));
+    EXPECT_TRUE(requestsTo("PUT", "/v1/quick-slots").isEmpty());
+    EXPECT_EQ(quick.current(), QuickSlotsNotifier::normalize({}));
+}
+
+TEST_F(SidebarPrefsTest, QuickSlotsArePinnedOpenedAndRemovedFromTheTopBar)
+{
+    HomeShell* shell = showShell("/pacientes?tab=aniversariantes");
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
+    QuickSlotButtons* buttons = shell->topBar()->quickSlots();
+    ASSERT_TRUE(buttons->isVisible());
+    // The demo user keeps the agenda and the patients in the first two slots.
+    EXPECT_EQ(buttons->button(2)->toolTip(), "Atalho 3 — clique para fixar esta tela");
+
+    buttons->button(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("PUT", "/v1/quick-slots").isEmpty(); }));
+    const QString pinned = "/pacientes?tab=aniversariantes";
+    EXPECT_EQ(requestsTo("PUT", "/v1/quick-slots").constLast().json().toObject().value("slots").toArray(),
+        QJsonArray({ "/agenda", "/pacientes", pinned }));
+    ASSERT_TRUE(waitUntil([&] { return buttons->button(2)->location().has_value(); }));
+    EXPECT_TRUE(buttons->button(2)->toolTip().startsWith("Pacientes — "));
+
+    AppRouter& router = scope().read(appRouterProvider);
+    router.go("/agenda");
+    buttons->button(2)->click(); // a filled slot opens its page, query included
+    EXPECT_EQ(router.current().state.uri(), pinned);
+
+    const auto chooseFromMenu = [](QuickSlotButton* button, const QString& choice) {
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4));
+        QCoreApplication::sendEvent(button, &rightClick);
+        ASSERT_TRUE(button->menu());
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == choice)
+                action->trigger();
+        }
+        button->menu()->close();
+    };
+    chooseFromMenu(buttons->button(0), "Fixar esta tela aqui");
+    ASSERT_TRUE(waitUntil([&] { return quick.current().at(0) == pinned; }));
+    chooseFromMenu(buttons->button(1), "Remover atalho");
+    ASSERT_TRUE(waitUntil([&] { return !quick.current().at(1).has_value(); }));
+    EXPECT_EQ(quick.current(), QuickSlotList({ pinned, std::nullopt, pinned }));
+    grabToPng(shell->topBar(), "quick_slots");
+
+    // The service holds it for this user once the three changes were answered.
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT", "/v1/quick-slots").size() == 3; }));
+    SidebarApi& api = scope().read(sidebarApiProvider);
+    EXPECT_EQ(QuickSlotsNotifier::normalize(waitForTask(api.getQuickSlots())), quick.current());
+}
