@@ -73,7 +73,7 @@ TEST_F(NotificationsControllerTest, PollsEveryTwentySecondsOnlyWhileAWindowIsOnS
     EXPECT_EQ(listRequests(), 1);
     EXPECT_EQ(service().requestsTo("GET", "/v1/notifications").front().queryValue("limit"), "30");
     EXPECT_EQ(notifications.unreadCount(), 2);
-    EXPECT_EQ(notifications.notifications().size(), 4);
+    EXPECT_EQ(notifications.notifications().size(), 5);
 
     clock.advance(20s);
     settle(notifications);

@@ -87,11 +87,12 @@ TEST_F(ShellAttentionTest, ACallArrivingDuringTheSessionShowsUntilUnderstoodThen
     showShell();
     // Sent through the service, as a colleague would: it lands in the demo owner's list.
     waitForTask(scope().read(notificationApiProvider).callAttention(1, "  Venha à sala 2  "));
-    const QJsonObject second = createAttention("");
     refresh();
-
     AppDialog* first = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (first = attentionNotice()) != nullptr; }));
+    // The second call comes while the first is on screen; taken in one pass, list order would decide.
+    const QJsonObject second = createAttention("");
+    refresh();
     EXPECT_EQ(first->windowTitle(), "Chamada de atenção");
     EXPECT_TRUE(shows(first, "Ana Souza chamou sua atenção"));
     EXPECT_TRUE(shows(first, "Venha à sala 2"));

@@ -175,7 +175,7 @@ TEST_F(SidebarPrefsTest, QuickSlotsArePinnedOpenedAndRemovedFromTheTopBar)
     EXPECT_EQ(router.current().state.uri(), pinned);
 
     const auto chooseFromMenu = [](QuickSlotButton* button, const QString& choice) {
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
         QCoreApplication::sendEvent(button, &rightClick);
         ASSERT_TRUE(button->menu());
         for (QAction* action : button->menu()->actions()) {
