@@ -19,6 +19,7 @@ void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
 void registerSupplierRoutes(DevContext& context);
 void registerTimeClockRoutes(DevContext& context);
+void registerInboxRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -35,6 +36,7 @@ inline void registerAllRoutes(DevContext& context)
     registerStockRoutes(context);
     registerSupplierRoutes(context);
     registerTimeClockRoutes(context);
+    registerInboxRoutes(context);
     context.loadOtherAreas();
 }
 
