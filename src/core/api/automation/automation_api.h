@@ -21,8 +21,7 @@ struct AutomationFilter
     QString q = {};
 };
 
-// What the automatic flows, reminder rules and runs are doing: switching a flow and pausing, resuming or
-// stopping a run.
+// The automations page: listing flows, rules and runs, turning a flow on or off, and acting on one run.
 class AutomationApi final
 {
 public:

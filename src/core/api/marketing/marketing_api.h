@@ -11,8 +11,8 @@
 
 namespace oravela {
 
-// The clinic's own capture and survey pages: landing pages and their templates, forms with their
-// responses (export, CSV import, link to a patient, import of a Google form) and NPS surveys.
+// Capture and survey pages the clinic publishes: landing pages (and templates), forms and what patients
+// answered in them (export, CSV import, patient link, Google import), NPS surveys.
 class MarketingApi final
 {
 public:

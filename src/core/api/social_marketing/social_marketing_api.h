@@ -12,8 +12,8 @@
 
 namespace oravela {
 
-// Social media and advertising: the posts and their text generation, the Postiz connection that publishes
-// them, the Meta pages whose lead forms feed the CRM and the advertising integrations.
+// Social media and ads: posts (and generated text), the Postiz publishing account, the Meta page links
+// that bring ad leads into the CRM, and pixel and conversion settings.
 class SocialMarketingApi final
 {
 public:

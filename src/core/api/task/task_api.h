@@ -11,8 +11,8 @@
 
 namespace oravela {
 
-// The task boards: a pipe's board, the tasks (move, forward, archive, purge), their comments and
-// attachments, the pipes and columns, and the summary per staff member.
+// Task boards: the board of a pipe, task changes (move, hand over, archive or purge), comments and files on
+// a task, pipe and column editing, and each staff member's totals.
 class TaskApi final
 {
 public:
