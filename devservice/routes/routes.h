@@ -21,6 +21,7 @@ void registerSupplierRoutes(DevContext& context);
 void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
+void registerInboxRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -38,6 +39,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSupplierRoutes(context);
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
+    registerInboxRoutes(context);
     context.loadOtherAreas();
 }
 

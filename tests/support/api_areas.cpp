@@ -7,6 +7,10 @@
 #include "core/api/ai_settings/ai_settings_api.h"
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/auth/auth_api.h"
+#include "core/api/automation/automation_api.h"
+#include "core/api/concierge/concierge_api.h"
+#include "core/api/crm/crm_api.h"
+#include "core/api/crm_funnel/crm_funnel_api.h"
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/api/document/document_api.h"
 #include "core/api/file/file_api.h"
@@ -14,8 +18,10 @@
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/api/financial_report/financial_report_api.h"
 #include "core/api/fiscal/fiscal_api.h"
+#include "core/api/inbox/inbox_api.h"
 #include "core/api/insurer_settings/insurer_settings_api.h"
 #include "core/api/integration/integration_api.h"
+#include "core/api/marketing/marketing_api.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/api/network/network_api.h"
 #include "core/api/notification/notification_api.h"
@@ -33,15 +39,19 @@
 #include "core/api/room/room_api.h"
 #include "core/api/sidebar/sidebar_api.h"
 #include "core/api/signature/signature_api.h"
+#include "core/api/social_marketing/social_marketing_api.h"
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_assistant/stock_assistant_api.h"
 #include "core/api/stock_register/stock_register_api.h"
 #include "core/api/supplier/supplier_api.h"
+#include "core/api/task/task_api.h"
+#include "core/api/team_chat/team_chat_api.h"
 #include "core/api/time_clock/time_clock_api.h"
 #include "core/api/tiss/tiss_api.h"
 #include "core/api/transcription/transcription_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/state/provider_scope.h"
 
 namespace oravela::tests {
@@ -137,5 +147,25 @@ StockRegisterApi& ApiAreas::stockRegisters() const { return m_scope.read(stockRe
 SupplierApi& ApiAreas::suppliers() const { return m_scope.read(supplierApiProvider); }
 
 TimeClockApi& ApiAreas::timeClock() const { return m_scope.read(timeClockApiProvider); }
+
+AutomationApi& ApiAreas::automations() const { return m_scope.read(automationApiProvider); }
+
+ConciergeApi& ApiAreas::concierge() const { return m_scope.read(conciergeApiProvider); }
+
+CrmApi& ApiAreas::crm() const { return m_scope.read(crmApiProvider); }
+
+CrmFunnelApi& ApiAreas::crmFunnels() const { return m_scope.read(crmFunnelApiProvider); }
+
+InboxApi& ApiAreas::inbox() const { return m_scope.read(inboxApiProvider); }
+
+MarketingApi& ApiAreas::marketing() const { return m_scope.read(marketingApiProvider); }
+
+SocialMarketingApi& ApiAreas::socialMarketing() const { return m_scope.read(socialMarketingApiProvider); }
+
+TaskApi& ApiAreas::tasks() const { return m_scope.read(taskApiProvider); }
+
+TeamChatApi& ApiAreas::teamChat() const { return m_scope.read(teamChatApiProvider); }
+
+WhatsAppApi& ApiAreas::whatsApp() const { return m_scope.read(whatsAppApiProvider); }
 
 } // namespace oravela::tests

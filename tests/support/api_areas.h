@@ -9,6 +9,10 @@ class AgendaApi;
 class AiSettingsApi;
 class AppointmentApi;
 class AuthApi;
+class AutomationApi;
+class ConciergeApi;
+class CrmApi;
+class CrmFunnelApi;
 class DashboardApi;
 class DocumentApi;
 class FileApi;
@@ -16,8 +20,10 @@ class FinancialApi;
 class FinancialRegisterApi;
 class FinancialReportApi;
 class FiscalApi;
+class InboxApi;
 class InsurerSettingsApi;
 class IntegrationApi;
+class MarketingApi;
 class MedicalRecordApi;
 class NetworkApi;
 class NotificationApi;
@@ -31,20 +37,23 @@ class PrescriptionApi;
 class PrintSettingsApi;
 class ProcedureCatalogApi;
 class ProfileApi;
-class ProviderScope;
 class PublicApi;
 class RoomApi;
 class SidebarApi;
 class SignatureApi;
+class SocialMarketingApi;
 class StockApi;
 class StockAssistantApi;
 class StockRegisterApi;
 class SupplierApi;
+class TaskApi;
+class TeamChatApi;
 class TimeClockApi;
 class TissApi;
 class TranscriptionApi;
 class TreatmentPlanApi;
 class UnitApi;
+class WhatsAppApi;
 } // namespace oravela
 
 namespace oravela::tests {
@@ -63,6 +72,10 @@ public:
     AiSettingsApi& aiSettings() const;
     AppointmentApi& appointments() const;
     AuthApi& auth() const;
+    AutomationApi& automations() const;
+    ConciergeApi& concierge() const;
+    CrmApi& crm() const;
+    CrmFunnelApi& crmFunnels() const;
     DashboardApi& dashboard() const;
     DocumentApi& documents() const;
     FileApi& files() const;
@@ -70,8 +83,10 @@ public:
     FinancialRegisterApi& financialRegisters() const;
     FinancialReportApi& financialReports() const;
     FiscalApi& fiscal() const;
+    InboxApi& inbox() const;
     InsurerSettingsApi& insurerSettings() const;
     IntegrationApi& integrations() const;
+    MarketingApi& marketing() const;
     MedicalRecordApi& medicalRecords() const;
     NetworkApi& network() const;
     NotificationApi& notifications() const;
@@ -89,15 +104,19 @@ public:
     RoomApi& rooms() const;
     SidebarApi& sidebar() const;
     SignatureApi& signatures() const;
+    SocialMarketingApi& socialMarketing() const;
     StockApi& stock() const;
     StockAssistantApi& stockAssistant() const;
     StockRegisterApi& stockRegisters() const;
     SupplierApi& suppliers() const;
+    TaskApi& tasks() const;
+    TeamChatApi& teamChat() const;
     TimeClockApi& timeClock() const;
     TissApi& tiss() const;
     TranscriptionApi& transcriptions() const;
     TreatmentPlanApi& treatmentPlans() const;
     UnitApi& units() const;
+    WhatsAppApi& whatsApp() const;
 
 private:
     ProviderScope& m_scope;

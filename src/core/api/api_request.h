@@ -173,6 +173,7 @@ struct ApiRequest
         body = std::move(b);
         return *this;
     }
+    ApiRequest& withBody(const JsonBody& b) { return withBody(QJsonValue(b.toObject())); }
     ApiRequest& withForm(MultipartForm f)
     {
         form = std::move(f);

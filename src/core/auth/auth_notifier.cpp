@@ -3,6 +3,7 @@
 #include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
+#include "core/api/inbox/inbox_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
@@ -23,6 +24,7 @@ const Provider<AuthNotifier> authProvider { "authProvider",
         hooks.clinicClock = &scope.read(clinicClockProvider);
         // Read when first needed: most runs never log out.
         hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
+        hooks.clearSessionCaches = [&scope] { scope.read(inboxApiProvider).clearCaches(); };
         return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
             scope.read(secureStorageProvider), std::move(hooks));
     } };
@@ -302,7 +304,7 @@ QCoro::Task<void> AuthNotifier::logout()
         SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId };
     for (const QString& key : sessionKeys)
         co_await live(m_storage.remove(key));
-    clearRecentPatients();
+    forgetSessionData();
     if (!previousToken) {
         setUser(std::nullopt);
         notify();
@@ -376,7 +378,7 @@ QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
         co_await live(m_storage.remove(SecureKeys::unitId));
         const QJsonObject user = co_await fetchUser();
         co_await persistUnitScope(user);
-        clearRecentPatients();
+        forgetSessionData();
         setUser(user);
         co_return;
     } catch (const std::exception&) {
@@ -547,10 +549,12 @@ QCoro::Task<void> AuthNotifier::writeOrRemove(QString key, std::optional<QString
         co_await live(m_storage.remove(key));
 }
 
-void AuthNotifier::clearRecentPatients()
+void AuthNotifier::forgetSessionData()
 {
     if (m_hooks.clearRecentPatients)
         m_hooks.clearRecentPatients();
+    if (m_hooks.clearSessionCaches)
+        m_hooks.clearSessionCaches();
 }
 
 void AuthNotifier::setUser(std::optional<QJsonObject> user)

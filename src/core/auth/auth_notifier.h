@@ -28,6 +28,8 @@ struct AuthNotifierHooks
     ClinicClock* clinicClock = nullptr;
     // Removes every clinic's recent-patients list (logout and clinic switch).
     std::function<void()> clearRecentPatients = {};
+    // Drops what the service areas keep of the session (logout and clinic switch).
+    std::function<void()> clearSessionCaches = {};
 };
 
 // Owns the session: who is signed in (kept as the service sent it), which clinics they reach, whether an
@@ -115,7 +117,7 @@ private:
     QCoro::Task<void> persistUnitScope(QJsonObject user);
     QCoro::Task<void> loadTenants(bool askOnLogin);
     QCoro::Task<void> writeOrRemove(QString key, std::optional<QString> value);
-    void clearRecentPatients();
+    void forgetSessionData();
     QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
     QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
 

@@ -132,6 +132,7 @@ enum class KeyKind {
     Value, // the value after ":" or "="
     Header, // "Authorization", "Cookie": the whole value, whatever its scheme
     Query, // "code" and "state" of an address: only as "?code=…" / "&state=…"
+    DigitCode, // a plain "code" elsewhere: only a value of digits (a typed one-time code, not an error code)
 };
 
 KeyKind keyKindOf(QStringView text, qsizetype start, qsizetype end)
@@ -147,6 +148,8 @@ KeyKind keyKindOf(QStringView text, qsizetype start, qsizetype end)
     const bool inQuery = start > 0 && QStringView(u"?&#").contains(text[start - 1]);
     if (inQuery && (key == u"code" || key == u"state"))
         return KeyKind::Query;
+    if (key == u"code")
+        return KeyKind::DigitCode;
     return KeyKind::None;
 }
 
@@ -241,6 +244,11 @@ std::optional<Span> valueAfterKey(QStringView text, qsizetype start, qsizetype e
     return Span { i, valueEnd(text, i, u"&#\"',;") };
 }
 
+bool isDigitRun(QStringView value)
+{
+    return !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void hideKeyedValues(QStringView text, Spans& spans)
 {
     qsizetype i = 0;
@@ -255,7 +263,8 @@ void hideKeyedValues(QStringView text, Spans& spans)
         const KeyKind kind = keyKindOf(text, start, i);
         if (kind == KeyKind::None)
             continue;
-        if (const auto value = valueAfterKey(text, start, i, kind)) {
+        const auto value = valueAfterKey(text, start, i, kind);
+        if (value && (kind != KeyKind::DigitCode || isDigitRun(text.mid(value->start, value->end - value->start)))) {
             spans.push_back(*value);
             i = std::max(i, value->end);
         }

@@ -4,9 +4,12 @@
 
 #include "core/api/api_call_log.h"
 #include "core/api/fiscal/fiscal_api.h"
+#include "core/api/inbox/inbox_api.h"
 #include "core/api/patient_charge/patient_charge_api.h"
 #include "core/api/patient_payment_settings/patient_payment_settings_api.h"
 #include "core/api/payment_account/payment_account_api.h"
+#include "core/api/social_marketing/social_marketing_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/diagnostics/secret_redaction.h"
 #include "core/diagnostics/support_diagnostics.h"
@@ -80,6 +83,10 @@ const QString certificatePassword = QStringLiteral("pfx#Senha99");
 const QString cardNumber = QStringLiteral("4111111111111111");
 const QString cardCode = QStringLiteral("737");
 const QString outflowCode = QStringLiteral("482913");
+const QString instagramPassword = QStringLiteral("Insta#Senha77");
+const QString instagramCode = QStringLiteral("731904");
+const QString pageToken = QStringLiteral("EAAGm0PX4ZCps");
+const QString providerKey = QStringLiteral("evo-key-8812");
 
 } // namespace
 
@@ -165,4 +172,63 @@ TEST(BusinessSecretRedaction, EachNewKindIsHiddenInEveryTextForm)
     // Identifiers beside the secrets stay readable for support.
     EXPECT_EQ(redactSecrets(QStringLiteral(R"({"confirmation_id":"cf1","pix_key":"ana@pix.dev"})")),
         QStringLiteral(R"({"confirmation_id":"cf1","pix_key":"ana@pix.dev"})"));
+}
+
+TEST_F(BusinessSecretsTest, NoSecretOfACommunicationCallIsVisibleAfterItFails)
+{
+    const BusinessSecretCase cases[] = {
+        { "Instagram password",
+            [](Api a) { return result(a.inbox().connectInstagram("clinica.sol", instagramPassword)); },
+            { instagramPassword } },
+        { "Instagram two-factor code", [](Api a) { return result(a.inbox().sendInstagramCode("ig1", instagramCode)); },
+            { instagramCode } },
+        { "page token of the lead ads",
+            [](Api a) {
+                return result(a.socialMarketing().createMetaPageMapping(
+                    { { "platform", "facebook" }, { "page_id", "99" }, { "access_token", pageToken } }));
+            },
+            { pageToken } },
+        { "access token of a social post",
+            [](Api a) {
+                return result(a.socialMarketing().updateSocialPost("s1", { { "access_token", pageToken } }));
+            },
+            { pageToken } },
+        { "WhatsApp provider key and webhook token",
+            [](Api a) {
+                return result(a.whatsApp().createWhatsAppInstance(
+                    { { "name", "Recepção" }, { "api_key", providerKey }, { "webhook_token", webhookToken } }));
+            },
+            { providerKey, webhookToken } },
+    };
+    answerEchoingTheBody();
+    for (const BusinessSecretCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString visible = everythingVisibleAfter(c.call);
+        for (const QString& secret : c.secrets)
+            EXPECT_FALSE(visible.contains(secret)) << secret.toStdString() << " in\n" << visible.toStdString();
+    }
+    const QString last = scope().read(crashReporterProvider).events().last().message;
+    EXPECT_TRUE(last.contains(QStringLiteral("Recepção"))) << last.toStdString();
+}
+
+TEST(BusinessSecretRedaction, TypedCodesAreHiddenAndErrorCodesStayReadable)
+{
+    const struct
+    {
+        const char* kind;
+        QString text;
+        QString secret;
+    } cases[] = {
+        { "code in JSON", R"({"code":"731904"})", instagramCode },
+        { "code as a number", R"({"code":731904})", instagramCode },
+        { "code in a quoted body", R"(Dados inválidos: {\"code\":\"731904\"})", instagramCode },
+        { "code as text", "code: 731904", instagramCode },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString redacted = redactSecrets(c.text);
+        EXPECT_FALSE(redacted.contains(c.secret)) << redacted.toStdString();
+    }
+    const QString errorCode = QStringLiteral(R"({"code":"legal_acceptance_required","message":"Aceite os termos"})");
+    EXPECT_EQ(redactSecrets(errorCode), errorCode);
 }

@@ -1,0 +1,75 @@
+// The development service's communication areas, read through the client: every demo list has the shape
+// its call expects, and what hangs on one conversation stays with it.
+
+#include "core/api/automation/automation_api.h"
+#include "core/api/concierge/concierge_api.h"
+#include "core/api/crm/crm_api.h"
+#include "core/api/crm_funnel/crm_funnel_api.h"
+#include "core/api/inbox/inbox_api.h"
+#include "core/api/marketing/marketing_api.h"
+#include "core/api/social_marketing/social_marketing_api.h"
+#include "core/api/task/task_api.h"
+#include "core/api/team_chat/team_chat_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+using CommunicationRoutesTest = DemoClinicTest;
+
+} // namespace
+
+TEST_F(CommunicationRoutesTest, DemoListsHaveTheirShapes)
+{
+    EXPECT_GE(waitForTask(api().inbox().getAtendimentoConversations(std::nullopt)).size(), 3);
+    EXPECT_EQ(waitForTask(api().inbox().getAtendimentoConversations("email")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().inbox().getConversationTags()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().inbox().getAtendimentoStages()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().whatsApp().getWhatsAppInstances()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().whatsApp().getWhatsAppTemplates()).isEmpty());
+    EXPECT_TRUE(waitForTask(api().whatsApp().getWhatsAppTeams()).contains("auto_assign"));
+    EXPECT_EQ(waitForTask(api().crm().getCrmLeads("fernanda")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().crm().getCrmTags()).isEmpty());
+    EXPECT_EQ(waitForTask(api().crmFunnels().getCrmStages()).size(), 4);
+    EXPECT_EQ(waitForTask(api().crmFunnels().getCrmFunnels("lead")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().crmFunnels().getPatientFunnelBoard()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().marketing().getLandingPages()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().marketing().getLandingPageTemplates()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().marketing().getMarketingForms()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().marketing().getNpsSurveys()).isEmpty());
+    EXPECT_EQ(waitForTask(api().socialMarketing().getSocialPosts("scheduled")).size(), 1);
+    EXPECT_FALSE(waitForTask(api().socialMarketing().getMetaPageMappings()).isEmpty());
+    const QJsonObject board = waitForTask(api().tasks().getTaskBoard());
+    EXPECT_EQ(board.value("pipe_id").toString(), "tp1");
+    EXPECT_EQ(board.value("columns").toArray().size(), 3);
+    EXPECT_FALSE(waitForTask(api().tasks().getArchivedTasks()).isEmpty());
+    EXPECT_FALSE(waitForTask(api().teamChat().getTeamChatMembers()).isEmpty());
+    EXPECT_EQ(waitForTask(api().teamChat().getTeamChatConversations()).value("total_unread").toInt(), 2);
+    EXPECT_FALSE(waitForTask(api().concierge().getConciergeFlows()).isEmpty());
+    EXPECT_EQ(waitForTask(api().automations().getAutomations({ "clinic" })).value("items").toArray().size(), 2);
+}
+
+TEST_F(CommunicationRoutesTest, AConversationKeepsItsOwnMessagesAndReminders)
+{
+    const InboxThreadPage thread = waitForTask(api().inbox().getAtendimentoMessages("c1", 50));
+    ASSERT_TRUE(thread.conversation.has_value());
+    EXPECT_EQ(thread.conversation->value("id").toString(), "c1");
+    EXPECT_EQ(thread.messages.size(), 3);
+    OutgoingInboxMessage reply;
+    reply.body = "Claro, sexta às 10h.";
+    waitForTask(api().inbox().createAtendimentoMessage("c1", reply));
+    EXPECT_EQ(waitForTask(api().inbox().getAtendimentoMessages("c1", 50)).messages.last().value("body").toString(),
+        reply.body);
+    EXPECT_EQ(waitForTask(api().inbox().getAtendimentoMessages("c2", 50)).messages.size(), 1);
+
+    waitForTask(api().inbox().createConversationReminder("c1", "Ligar", QDateTime::currentDateTimeUtc()));
+    EXPECT_EQ(waitForTask(api().inbox().getConversationReminders("c1")).size(), 2);
+    EXPECT_EQ(waitForTask(api().inbox().getConversationReminders("c3")).size(), 0);
+}
