@@ -138,8 +138,40 @@ void DataTable::applyColumnWidths()
     }
 }
 
+void DataTable::setServerSort(bool serverSort) { m_serverSort = serverSort; }
+
+void DataTable::clearSortMark()
+{
+    m_markColumn.reset();
+    m_markOrder = Qt::AscendingOrder;
+    showSortMark();
+}
+
+void DataTable::showSortMark()
+{
+    const QSignalBlocker blocker(m_view->horizontalHeader());
+    m_view->horizontalHeader()->setSortIndicator(m_markColumn.value_or(-1), m_markOrder);
+}
+
+void DataTable::markServerSort(int section)
+{
+    if (section < 0 || section >= m_model->columnCount() || !m_model->column(section).sortable()) {
+        showSortMark();
+        return;
+    }
+    m_markOrder
+        = m_markColumn == section && m_markOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_markColumn = section;
+    showSortMark();
+    Q_EMIT sortRequested(m_model->column(section).key, m_markOrder);
+}
+
 void DataTable::sortByHeader(int section, Qt::SortOrder order)
 {
+    if (m_serverSort) {
+        markServerSort(section);
+        return;
+    }
     if (section >= 0 && section < m_model->columnCount() && m_model->column(section).sortable()) {
         m_proxy->sort(section, order);
         return;

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractItemDelegate;
 class QLabel;
 class QTableView;
@@ -29,6 +31,11 @@ public:
     void setColumns(QList<DataColumn> columns);
     void setRecords(JsonList records);
     void setPlaceholderText(const QString& text);
+    // For pages the service sorts: a header click marks its column (a second click flips the direction)
+    // and asks for that order through sortRequested instead of sorting the rows held.
+    void setServerSort(bool serverSort);
+    void clearSortMark();
+    std::optional<int> sortMarkColumn() const { return m_markColumn; }
     QString placeholderText() const;
 
     JsonRecordModel* model() const { return m_model; }
@@ -39,6 +46,8 @@ Q_SIGNALS:
     // A row was clicked (outside its icon buttons) or Enter was pressed on it.
     void rowActivated(const QJsonObject& record);
     void actionTriggered(const QJsonObject& record, const QString& key);
+    // Server sort only: the column's key and the direction asked for.
+    void sortRequested(const QString& key, Qt::SortOrder order);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +58,8 @@ private:
     QAbstractItemDelegate* delegateFor(const DataColumn& column);
     void applyColumnWidths();
     void sortByHeader(int section, Qt::SortOrder order);
+    void markServerSort(int section);
+    void showSortMark();
     void activate(const QModelIndex& index);
     void updatePlaceholder();
 
@@ -59,6 +70,9 @@ private:
     QList<QAbstractItemDelegate*> m_columnDelegates;
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
+    bool m_serverSort = false;
+    std::optional<int> m_markColumn;
+    Qt::SortOrder m_markOrder = Qt::AscendingOrder;
 };
 
 } // namespace oravela
