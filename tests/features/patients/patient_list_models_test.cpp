@@ -2,6 +2,7 @@
 // clinic's option lists read from its settings.
 
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
 
 #include <QJsonArray>
@@ -115,4 +116,39 @@ TEST(PatientFormOptionsTest, ListsFallBackAndNormalise)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read(c.settings), c.expected) << c.name;
+}
+
+TEST(PatientFieldEditsTest, TheRowShowsTheNewestValueNotRefused)
+{
+    // Each step: begin an edit to a value, or finish edit number n; then what the row shows.
+    const struct
+    {
+        const char* name;
+        QList<std::pair<int, const char*>> steps; // (0, value) begins; (n, "ok"/"no") finishes edit n
+        const char* shown;
+        bool stillPending = false;
+    } cases[] = {
+        { "accepted", { { 0, "B" }, { 1, "ok" } }, "B" },
+        { "refused: back to the old value", { { 0, "B" }, { 1, "no" } }, "A" },
+        { "older accepted while newer on its way", { { 0, "B" }, { 0, "C" }, { 1, "ok" } }, "C", true },
+        { "older refused while newer on its way", { { 0, "B" }, { 0, "C" }, { 1, "no" } }, "C", true },
+        { "older refused after newer accepted", { { 0, "B" }, { 0, "C" }, { 2, "ok" }, { 1, "no" } }, "C" },
+        { "newer refused, older accepted late", { { 0, "B" }, { 0, "C" }, { 2, "no" }, { 1, "ok" } }, "B" },
+        { "both refused", { { 0, "B" }, { 0, "C" }, { 2, "no" }, { 1, "no" } }, "A" },
+    };
+    for (const auto& c : cases) {
+        PatientFieldEdits edits;
+        QJsonValue shown = QStringLiteral("A");
+        QList<PatientFieldEdits::Edit> started;
+        for (const auto& [edit, text] : c.steps) {
+            if (edit == 0) {
+                started.append(edits.begin("7", "status", shown, QString::fromLatin1(text)));
+                shown = QString::fromLatin1(text);
+            } else {
+                shown = edits.finish("7", "status", started.at(edit - 1), QByteArray(text) == "ok");
+            }
+        }
+        EXPECT_EQ(shown.toString(), QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(edits.isPending("7", "status"), c.stillPending) << c.name;
+    }
 }

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QUrlQuery>
@@ -298,4 +299,103 @@ TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os pacientes.")));
     ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
     EXPECT_TRUE(settled(screen, 2));
+}
+
+namespace {
+
+class PatientInlineEditTest : public PatientsScreenTest
+{
+protected:
+    QJsonObject firstRow(PatientsScreen* screen) const { return screen->table()->model()->record(0); }
+
+    // Clicks the cell, then the menu entry with this text.
+    static bool chooseInCell(
+        PatientsScreen* screen, const QJsonObject& patient, const QString& field, const QString& entry)
+    {
+        const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+        const QRect cell = screen->table()->cellRect(id, field);
+        QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        QStringList offered;
+        for (const QAction* action : menu->actions())
+            offered.append(action->text());
+        ADD_FAILURE() << "the menu offers only " << offered.join(u", ").toStdString();
+        menu->close();
+        return false;
+    }
+
+    QString shownValue(PatientsScreen* screen, const QString& id, const char* field) const
+    {
+        const std::optional<int> row = screen->table()->model()->rowOfId(id);
+        return row ? screen->table()->model()->record(*row).value(QLatin1String(field)).toString() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PatientInlineEditTest, AStatusChangeShowsAtOnceAndIsSaved)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("status"), QStringLiteral("Inativo")));
+    EXPECT_EQ(shownValue(screen, id, "status"), u"Inativo") << "shown before the answer";
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return devService().store().find("patients", id)->value(u"status").toString() == u"Inativo"; }));
+    EXPECT_EQ(shownValue(screen, id, "status"), u"Inativo");
+
+    ASSERT_TRUE(
+        chooseInCell(screen, firstRow(screen), QStringLiteral("insurance_name"), QStringLiteral("Sem convênio")));
+    ASSERT_TRUE(
+        waitUntil([&] { return devService().store().find("patients", id)->value(u"insurance_name").isNull(); }));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(PatientInlineEditTest, ARefusedChangePutsTheOldValueBackAndSaysWhy)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    const QString before = patient.value(u"insurance_name").toString();
+    const QString other = before == u"Unimed" ? QStringLiteral("Particular") : QStringLiteral("Unimed");
+    service().replace("PUT", "/v1/patients/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente bloqueado para edição." } }, 422));
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("insurance_name"), other));
+    EXPECT_EQ(shownValue(screen, id, "insurance_name"), other);
+    ASSERT_TRUE(waitUntil([&] { return shownValue(screen, id, "insurance_name") == before; }));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Não foi possível salvar a alteração: Paciente bloqueado para edição.");
+}
+
+TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    QStringList choices { QStringLiteral("Particular"), QStringLiteral("Unimed"), QStringLiteral("Bradesco Saúde") };
+    choices.removeAll(patient.value(u"insurance_name").toString());
+    const QString refused = choices.at(0);
+    const QString accepted = choices.at(1);
+    // The first change is refused after a while; the second one, sent meanwhile, is accepted at once.
+    service().replace("PUT", "/v1/patients/{id}", [refused](const RecordedRequest& request) {
+        if (request.json().toObject().value(u"insurance_name").toString() == refused)
+            return FakeAnswer::json(QJsonObject { { "message", "Recusado." } }, 422).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "patient", request.json() } });
+    });
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("insurance_name"), refused));
+    ASSERT_TRUE(chooseInCell(screen, firstRow(screen), QStringLiteral("insurance_name"), accepted));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(shownValue(screen, id, "insurance_name"), accepted);
 }

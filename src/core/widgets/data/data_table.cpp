@@ -181,10 +181,28 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
     m_view->horizontalHeader()->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
 }
 
+void DataTable::setEditableColumns(QStringList keys) { m_editableColumns = std::move(keys); }
+
+QRect DataTable::cellRect(const QString& recordId, const QString& key) const
+{
+    const std::optional<int> row = m_model->rowOfId(recordId);
+    for (int column = 0; row && column < m_model->columnCount(); ++column) {
+        if (m_model->column(column).key == key)
+            return m_view->visualRect(m_proxy->mapFromSource(m_model->index(*row, column)));
+    }
+    return {};
+}
+
 void DataTable::activate(const QModelIndex& index)
 {
     if (std::exchange(m_actionClick, false) || !index.isValid())
         return;
+    const QString key = m_model->column(index.column()).key;
+    if (!key.isEmpty() && m_editableColumns.contains(key)) {
+        Q_EMIT cellEditRequested(
+            index.data(JsonRecordModel::RecordRole).toJsonObject(), key, m_view->visualRect(index));
+        return;
+    }
     Q_EMIT rowActivated(index.data(JsonRecordModel::RecordRole).toJsonObject());
 }
 

@@ -3,6 +3,8 @@
 #include "core/json/json_read.h"
 #include "core/widgets/data/data_column.h"
 
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -36,6 +38,11 @@ public:
     void setServerSort(bool serverSort);
     void clearSortMark();
     std::optional<int> sortMarkColumn() const { return m_markColumn; }
+    // Columns (by key) edited in place: a click there asks for the editor instead of activating the row.
+    void setEditableColumns(QStringList keys);
+    // Where the user sees the cell of `record`'s row in the column `key`, in view coordinates; empty when
+    // the row or column is not shown.
+    QRect cellRect(const QString& recordId, const QString& key) const;
     QString placeholderText() const;
 
     JsonRecordModel* model() const { return m_model; }
@@ -46,6 +53,8 @@ Q_SIGNALS:
     // A row was clicked (outside its icon buttons) or Enter was pressed on it.
     void rowActivated(const QJsonObject& record);
     void actionTriggered(const QJsonObject& record, const QString& key);
+    // A click on an editable cell; `cell` in the coordinates of the view's viewport.
+    void cellEditRequested(const QJsonObject& record, const QString& key, const QRect& cell);
     // Server sort only: the column's key and the direction asked for.
     void sortRequested(const QString& key, Qt::SortOrder order);
 
@@ -71,6 +80,7 @@ private:
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
     bool m_serverSort = false;
+    QStringList m_editableColumns;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;
 };

@@ -1,6 +1,7 @@
 #include "features/patients/screens/patients_screen.h"
 
 #include "core/api/access_member/access_member_api.h"
+#include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
@@ -17,17 +18,22 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <set>
@@ -41,6 +47,19 @@ const QString patientsLoadError = QStringLiteral("Não foi possível carregar os
 bool patientsCanCreate()
 {
     return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("create"));
+}
+
+bool patientsCanUpdate()
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("update"));
+}
+
+// The status a row shows: its own text, else derived from the active flag.
+QString patientStatusText(const QJsonObject& patient)
+{
+    if (patient.value(u"status").isString())
+        return patient.value(u"status").toString();
+    return isInactivePatient(patient) ? QStringLiteral("Inativo") : QStringLiteral("Ativo");
 }
 
 QList<DataColumn> patientColumns(bool compact)
@@ -178,6 +197,7 @@ QWidget* PatientsScreen::buildBody()
         m_query.page = 1;
         load();
     });
+    connect(m_table, &DataTable::cellEditRequested, this, &PatientsScreen::openCellEditor);
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& patient) {
         if (const auto id = jsonIdAsString(patient.value(u"id")))
             Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
@@ -335,6 +355,9 @@ void PatientsScreen::redraw()
     m_previous->setEnabled(shown > 1);
     m_next->setEnabled(shown < pages);
     m_filterBar->setHasActiveFilters(m_query.hasActiveFilters());
+    m_table->setEditableColumns(patientsCanUpdate()
+            ? QStringList { QStringLiteral("status"), QStringLiteral("insurance_name") }
+            : QStringList());
     if (m_refresh)
         m_refresh->setEnabled(!(m_state.isLoading() && !m_state.hasValue()));
 }
@@ -421,6 +444,103 @@ void PatientsScreen::applyColumnsForWidth()
     m_shownCompact = compact;
     m_table->setColumns(patientColumns(compact));
     m_table->clearSortMark();
+}
+
+QList<QPair<QString, QJsonValue>> PatientsScreen::editorChoices(const QJsonObject& patient, const QString& field) const
+{
+    if (field == u"status")
+        return { { QStringLiteral("Ativo"), QStringLiteral("Ativo") },
+            { QStringLiteral("Inativo"), QStringLiteral("Inativo") } };
+    const QString current = patient.value(u"insurance_name").toString().trimmed();
+    QStringList options = m_insuranceOptions;
+    options.removeAll(QStringLiteral("Outros"));
+    QList<QPair<QString, QJsonValue>> choices;
+    if (!current.isEmpty() && !options.contains(current, Qt::CaseInsensitive))
+        choices.append({ current, current });
+    for (const QString& option : options)
+        choices.append({ option, option });
+    choices.append({ QStringLiteral("Sem convênio"), QJsonValue::Null });
+    return choices;
+}
+
+void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell)
+{
+    const bool status = field == u"status";
+    const QString current = status ? patientStatusText(patient) : patient.value(u"insurance_name").toString().trimmed();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientCellEditor"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTip(status ? QStringLiteral("Alterar status") : QStringLiteral("Alterar convênio"));
+    for (const auto& [text, value] : editorChoices(patient, field)) {
+        if (value.isNull())
+            menu->addSeparator();
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(!value.isNull() && value.toString().compare(current, Qt::CaseInsensitive) == 0);
+        connect(action, &QAction::triggered, this, [this, patient, field, value, current] {
+            // The same choice sends nothing; texts are compared exactly, so a new spelling is saved.
+            const QJsonValue shown = current.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(current);
+            if (value != shown)
+                patchPatient(patient, field, value);
+        });
+    }
+    menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+}
+
+void PatientsScreen::patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("alterar um paciente")),
+        [this, id, field, value](bool allowed) {
+            if (allowed)
+                sendPatch(id, field, value);
+        });
+}
+
+void PatientsScreen::sendPatch(const QString& id, const QString& field, const QJsonValue& value)
+{
+    const std::optional<int> row = m_table->model()->rowOfId(id);
+    if (!row)
+        return;
+    const PatientFieldEdits::Edit edit = m_edits.begin(id, field, m_table->model()->record(*row).value(field), value);
+    showField(id, field, value);
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QJsonObject> task
+        = readProvider(patientApiProvider).updatePatient(id, QJsonObject { { field, value } });
+    whileAlive(
+        this, std::move(task), [this, id, field, edit](const QJsonObject&) { finishPatch(id, field, edit, true); },
+        [this, id, field, edit](const std::exception_ptr& error) {
+            finishPatch(id, field, edit, false);
+            AppNotice::show(
+                this, errorNotice(QStringLiteral("Não foi possível salvar a alteração"), error), AppNoticeType::error);
+        });
+}
+
+void PatientsScreen::finishPatch(const QString& id, const QString& field, PatientFieldEdits::Edit edit, bool accepted)
+{
+    showField(id, field, m_edits.finish(id, field, edit, accepted));
+}
+
+void PatientsScreen::showField(const QString& id, const QString& field, const QJsonValue& value)
+{
+    const auto apply = [&field, &value](QJsonObject& patient) {
+        patient.insert(field, value);
+        if (field == u"status")
+            patient.insert(QStringLiteral("is_active"), value.toString() != u"Inativo");
+    };
+    if (PatientPage* page = m_state.edit()) {
+        for (QJsonObject& patient : page->rows) {
+            if (jsonIdAsString(patient.value(u"id")) == id)
+                apply(patient);
+        }
+    }
+    if (const std::optional<int> row = m_table->model()->rowOfId(id)) {
+        QJsonObject patient = m_table->model()->record(*row);
+        apply(patient);
+        m_table->model()->replaceRecord(patient);
+    }
 }
 
 void PatientsScreen::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/state/load_state.h"
+#include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
 #include "features/patients/screens/patients_route_values.h"
 
@@ -32,6 +33,11 @@ public:
     void goToPage(int page);
     void applySort(const QString& value);
     void clearFilters();
+    // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
+    // holds and says why.
+    void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
+    // The choices of the status and insurance editors, as (shown text, value) in menu order.
+    QList<QPair<QString, QJsonValue>> editorChoices(const QJsonObject& patient, const QString& field) const;
 
     const PatientListQuery& query() const { return m_query; }
     const LoadState<PatientPage>& state() const { return m_state; }
@@ -68,8 +74,13 @@ private:
     void rebuildEmptyState();
     void refreshChips();
     void applyColumnsForWidth();
+    void openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell);
+    void sendPatch(const QString& id, const QString& field, const QJsonValue& value);
+    void finishPatch(const QString& id, const QString& field, PatientFieldEdits::Edit edit, bool accepted);
+    void showField(const QString& id, const QString& field, const QJsonValue& value);
 
     PatientListQuery m_query;
+    PatientFieldEdits m_edits;
     LoadState<PatientPage> m_state;
     qint64 m_total = 0;
     JsonList m_members;
