@@ -1,6 +1,7 @@
 // The patients page driven as a user would against the development service: the first page, paging,
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
+#include "core/storage/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/data/count_badge.h"
@@ -19,11 +20,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -398,4 +402,66 @@ TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
     ASSERT_TRUE(chooseInCell(screen, firstRow(screen), QStringLiteral("insurance_name"), accepted));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(shownValue(screen, id, "insurance_name"), accepted);
+}
+
+namespace {
+
+class PatientExportTest : public PatientsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientsScreenTest::SetUp();
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+    }
+
+    QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+};
+
+} // namespace
+
+TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
+    const QString name = patientExportFileName(QDate::currentDate());
+    EXPECT_EQ(savedFiles(), QStringList { name });
+    const auto sent = service().requestsTo("GET", "/v1/patients/export");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().queryValue("is_active"), "1") << "the list hides inactive patients, so does the export";
+    EXPECT_EQ(sent.back().queryValue("sort"), "full_name");
+    QFile saved(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.first(), "nome,cpf,email,telefone,convenio,status");
+    EXPECT_EQ(lines.size() - 1, 290) << "every active patient of the demo";
+
+    type(screen->filterBar()->searchField(), QStringLiteral("silva"));
+    QTest::keyClick(screen->filterBar()->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->isExporting(); }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
+        << "a search lists inactive matches too";
+    EXPECT_TRUE(savedFiles().contains(name.chopped(4) + QStringLiteral(" (2).csv")));
+}
+
+TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
+{
+    service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
+    EXPECT_FALSE(screen->isExporting());
+    EXPECT_TRUE(savedFiles().isEmpty());
+}
+
+TEST(PatientExportName, DayFirstWithDashes)
+{
+    EXPECT_EQ(patientExportFileName(QDate(2025, 3, 7)), u"pacientes_07-03-2025.csv");
 }

@@ -46,6 +46,19 @@ PatientFilters PatientListQuery::filters() const
     return filters;
 }
 
+PatientFilters PatientListQuery::exportFilters() const
+{
+    PatientFilters shown = filters();
+    if (!status && search.isEmpty())
+        shown.isActive = true;
+    return shown;
+}
+
+QString patientExportFileName(const QDate& day)
+{
+    return QStringLiteral("pacientes_") + day.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".csv");
+}
+
 QString PatientListQuery::sortValue() const { return sort + u':' + order; }
 
 void PatientListQuery::applySortValue(const QString& value)

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/utils/app_select_option.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,8 @@ struct PatientListQuery
     QString order = QStringLiteral("asc");
 
     PatientFilters filters() const;
+    // The export asks for active patients only when the list hides the inactive ones.
+    PatientFilters exportFilters() const;
     // The sort chip's value, "full_name:asc".
     QString sortValue() const;
     // Applies a sort chip value: field before ":", order after it ("asc" when absent).
@@ -52,6 +55,9 @@ struct PatientListQuery
     // the page number stays.
     void clearFilters();
 };
+
+// "pacientes_07-03-2025.csv" for an export made on that day.
+QString patientExportFileName(const QDate& day);
 
 // Pages needed for `total` patients, never fewer than one.
 int patientPageCount(qint64 total);

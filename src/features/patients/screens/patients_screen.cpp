@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
@@ -10,6 +11,7 @@
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/storage/downloads_folder.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
@@ -52,6 +54,14 @@ bool patientsCanCreate()
 bool patientsCanUpdate()
 {
     return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("update"));
+}
+
+// Export and the other register-wide tools: the export right, an administrator, or the update right.
+bool patientsCanManage()
+{
+    const UserMap& user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("patients"), QStringLiteral("export")) || isAdminRole(user)
+        || patientsCanUpdate();
 }
 
 // The status a row shows: its own text, else derived from the active flag.
@@ -293,6 +303,34 @@ void PatientsScreen::clearFilters()
     load();
 }
 
+void PatientsScreen::exportCsv()
+{
+    if (m_exporting || (m_state.isLoading() && !m_state.hasValue()))
+        return;
+    m_exporting = true;
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QByteArray> task
+        = readProvider(patientApiProvider).exportPatients(m_query.exportFilters(), m_query.sort, m_query.order);
+    const auto failed = [this] {
+        m_exporting = false;
+        AppNotice::show(this, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."), AppNoticeType::error);
+    };
+    whileAlive(
+        this, std::move(task),
+        [this, failed](const QByteArray& bytes) {
+            try {
+                readProvider(downloadsFolderProvider)
+                    .save(bytes, patientExportFileName(QDate::currentDate()), QStringLiteral(".csv"));
+            } catch (const PlainFailure&) {
+                failed();
+                return;
+            }
+            m_exporting = false;
+            AppNotice::show(this, QStringLiteral("Planilha de pacientes salva em Downloads."), AppNoticeType::success);
+        },
+        [failed](const std::exception_ptr&) { failed(); });
+}
+
 void PatientsScreen::loadMembers()
 {
     // Without members the responsible chip stays hidden; nothing else depends on them.
@@ -366,7 +404,7 @@ void PatientsScreen::rebuildHeaderActions()
 {
     const bool create = patientsCanCreate();
     const bool compact = width() < AppBreakpoints::wideFrom;
-    const QString key = QStringLiteral("%1/%2/%3").arg(m_total).arg(create).arg(compact);
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(m_total).arg(create).arg(compact).arg(patientsCanManage());
     if (key == m_shownHeaderKey)
         return;
     m_shownHeaderKey = key;
@@ -379,6 +417,12 @@ void PatientsScreen::rebuildHeaderActions()
         connect(add, &AppCreateButton::clicked, this,
             [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
         actions.append(add);
+    }
+    if (patientsCanManage()) {
+        QPushButton* exportButton = makeOutlinedButton(QStringLiteral("Exportar"));
+        exportButton->setToolTip(QStringLiteral("Exportar os pacientes listados em CSV"));
+        connect(exportButton, &QPushButton::clicked, this, &PatientsScreen::exportCsv);
+        actions.append(exportButton);
     }
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientsScreen::load);

@@ -33,6 +33,9 @@ public:
     void goToPage(int page);
     void applySort(const QString& value);
     void clearFilters();
+    // Saves the service's CSV of the patients as listed into the Downloads folder.
+    void exportCsv();
+    bool isExporting() const { return m_exporting; }
     // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
     // holds and says why.
     void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
@@ -86,6 +89,7 @@ private:
     JsonList m_members;
     QStringList m_tagOptions;
     QStringList m_insuranceOptions;
+    bool m_exporting = false;
     PageScaffold* m_scaffold = nullptr;
     FilterBar* m_filterBar = nullptr;
     DataTable* m_table = nullptr;
