@@ -122,7 +122,7 @@ void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descen
     });
 }
 
-FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
+QList<QJsonObject> matchingPatients(const DemoStore& store, const RecordedRequest& request)
 {
     QList<QJsonObject> rows;
     for (const QJsonValue& item : store.all(patientsKey)) {
@@ -131,6 +131,33 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
     }
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),
         request.queryValue(QStringLiteral("order")).compare(u"desc", Qt::CaseInsensitive) == 0);
+    return rows;
+}
+
+QByteArray csvField(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return '"' + quoted.toUtf8() + '"';
+}
+
+// The export: the patients the list would show, as CSV with a header line.
+FakeAnswer exportPatients(const DemoStore& store, const RecordedRequest& request)
+{
+    static const char* const columns[] = { "full_name", "document", "email", "phone", "insurance_name", "status" };
+    QByteArray csv = "nome,cpf,email,telefone,convenio,status\n";
+    for (const QJsonObject& patient : matchingPatients(store, request)) {
+        QByteArrayList fields;
+        for (const char* column : columns)
+            fields.append(csvField(patient.value(QLatin1String(column)).toString()));
+        csv += fields.join(',') + '\n';
+    }
+    return FakeAnswer::text(csv, 200, "text/csv; charset=utf-8");
+}
+
+FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
+{
+    const QList<QJsonObject> rows = matchingPatients(store, request);
     QJsonArray list;
     for (const QJsonObject& row : rows)
         list.append(row);
@@ -342,6 +369,8 @@ void registerClinicalRoutes(DevContext& context)
     DemoStore& store = context.store();
     context.onAuthed("GET", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/export"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return exportPatients(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createPatient(store, r); });
     context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"),

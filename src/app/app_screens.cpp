@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/auth/auth_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patients/patients_screens.h"
 #include "features/settings/settings_screens.h"
 
 #include <stdexcept>
@@ -19,6 +20,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
 {
     registerAuthScreens(registry);
     registerSettingsScreens(registry);
+    registerPatientsScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -3,6 +3,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 
@@ -95,6 +96,30 @@ bool clickRow(QAbstractItemView* view, const QString& label)
 }
 
 } // namespace
+
+bool chooseOption(AppChipSelect* chip, const QString& label)
+{
+    if (!chip) {
+        ADD_FAILURE() << "no chip";
+        return false;
+    }
+    QSignalSpy taken(chip, &AppChipSelect::valueChanged);
+    chip->open();
+    AppSelectSearchMenu* menu = nullptr;
+    waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; });
+    const bool offered = menu && clickRow(menu->list(), label);
+    if (menu && !offered)
+        menu->reject();
+    if (!offered) {
+        ADD_FAILURE() << "the chip offers no option " << label.toStdString();
+        return false;
+    }
+    if (!waitUntil([&] { return taken.count() > 0; })) {
+        ADD_FAILURE() << "the chip did not take the option " << label.toStdString();
+        return false;
+    }
+    return true;
+}
 
 bool chooseOption(AppSelectField* field, const QString& label)
 {

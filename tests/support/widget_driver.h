@@ -15,6 +15,7 @@ class QAbstractButton;
 class QLineEdit;
 
 namespace oravela {
+class AppChipSelect;
 class AppFieldFrame;
 class AppSelectField;
 } // namespace oravela
@@ -35,6 +36,8 @@ void retype(QLineEdit* edit, const QString& text);
 // Chooses the option with this label in a select field, by clicking it in the drop-down or in the
 // searchable menu; fails the test and answers false when the field does not offer it.
 bool chooseOption(AppSelectField* field, const QString& label);
+// The same for a filter chip: opens its menu and clicks the option.
+bool chooseOption(AppChipSelect* chip, const QString& label);
 
 // The field frame around `input` (its label, helper and error texts), or null.
 AppFieldFrame* fieldFrameOf(const QWidget* input);

@@ -42,7 +42,6 @@ constexpr const char* unbuiltScreens[] = {
     "PatientDetailScreen",
     "PatientFormScreen",
     "PatientFunnelScreen",
-    "PatientsScreen",
     "PharmacyDispenseScreen",
     "PlatformAdminScreen",
     "PrintTemplateBuilderScreen",

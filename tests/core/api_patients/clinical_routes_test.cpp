@@ -42,8 +42,9 @@ TEST_F(PatientRoutesTest, ListPagesAndCountsTheWholeClinic)
     const PatientPage first = waitForTask(api().patients().getPatientsPage(1, 20));
     EXPECT_EQ(first.rows.size(), 20);
     EXPECT_GE(first.total, 30);
-    const PatientPage last = waitForTask(api().patients().getPatientsPage(2, 20));
-    EXPECT_EQ(first.rows.size() + last.rows.size(), first.total);
+    const qint64 pages = (first.total + 19) / 20;
+    const PatientPage last = waitForTask(api().patients().getPatientsPage(pages, 20));
+    EXPECT_EQ(20 * (pages - 1) + last.rows.size(), first.total);
     EXPECT_EQ(waitForTask(api().patients().getLatestPatients()).size(), 8);
 
     // Fixed ids 1..30 at least, which the agenda's demo appointments refer to.
@@ -77,7 +78,7 @@ TEST_F(PatientRoutesTest, FiltersAndSortingNarrowTheList)
 
     const auto byName = [this](const char* order) {
         return namesOf(waitForTask(
-            api().patients().getPatientsPage(1, 50, {}, QStringLiteral("full_name"), QString::fromLatin1(order)))
+            api().patients().getPatientsPage(1, 1000, {}, QStringLiteral("full_name"), QString::fromLatin1(order)))
                            .rows);
     };
     const QStringList ascending = byName("asc");

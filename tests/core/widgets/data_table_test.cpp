@@ -281,6 +281,32 @@ TEST_F(DataTableTest, ClickingAHeaderSortsAndAgainReverses)
     EXPECT_EQ(view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(DataTableTest, ServerSortAsksForTheOrderAndLeavesTheRowsAsServed)
+{
+    table->setServerSort(true);
+    QSignalSpy asked(table, &DataTable::sortRequested);
+    const QStringList served = idsInOrder(*view()->model());
+    clickHeader(amountColumn);
+    clickHeader(amountColumn);
+    clickHeader(patientColumn);
+    clickHeader(actionsColumn);
+    ASSERT_EQ(asked.count(), 3) << "a column of buttons asks for nothing";
+    const struct
+    {
+        const char* key;
+        Qt::SortOrder order;
+    } expected[] = { { "amount_cents", Qt::AscendingOrder }, { "amount_cents", Qt::DescendingOrder },
+        { "patient_name", Qt::AscendingOrder } };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(asked.at(i).at(0).toString(), QLatin1String(expected[i].key)) << i;
+        EXPECT_EQ(asked.at(i).at(1).value<Qt::SortOrder>(), expected[i].order) << i;
+    }
+    EXPECT_EQ(idsInOrder(*view()->model()), served);
+    EXPECT_EQ(table->sortMarkColumn(), int(patientColumn));
+    table->clearSortMark();
+    EXPECT_EQ(view()->horizontalHeader()->sortIndicatorSection(), -1);
+}
+
 TEST_F(DataTableTest, ARowButtonReportsItsKeyAndRecordWithoutActivatingTheRow)
 {
     QSignalSpy actions(table, &DataTable::actionTriggered);

@@ -138,8 +138,40 @@ void DataTable::applyColumnWidths()
     }
 }
 
+void DataTable::setServerSort(bool serverSort) { m_serverSort = serverSort; }
+
+void DataTable::clearSortMark()
+{
+    m_markColumn.reset();
+    m_markOrder = Qt::AscendingOrder;
+    showSortMark();
+}
+
+void DataTable::showSortMark()
+{
+    const QSignalBlocker blocker(m_view->horizontalHeader());
+    m_view->horizontalHeader()->setSortIndicator(m_markColumn.value_or(-1), m_markOrder);
+}
+
+void DataTable::markServerSort(int section)
+{
+    if (section < 0 || section >= m_model->columnCount() || !m_model->column(section).sortable()) {
+        showSortMark();
+        return;
+    }
+    m_markOrder
+        = m_markColumn == section && m_markOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_markColumn = section;
+    showSortMark();
+    Q_EMIT sortRequested(m_model->column(section).key, m_markOrder);
+}
+
 void DataTable::sortByHeader(int section, Qt::SortOrder order)
 {
+    if (m_serverSort) {
+        markServerSort(section);
+        return;
+    }
     if (section >= 0 && section < m_model->columnCount() && m_model->column(section).sortable()) {
         m_proxy->sort(section, order);
         return;
@@ -149,10 +181,28 @@ void DataTable::sortByHeader(int section, Qt::SortOrder order)
     m_view->horizontalHeader()->setSortIndicator(m_proxy->sortColumn(), m_proxy->sortOrder());
 }
 
+void DataTable::setEditableColumns(QStringList keys) { m_editableColumns = std::move(keys); }
+
+QRect DataTable::cellRect(const QString& recordId, const QString& key) const
+{
+    const std::optional<int> row = m_model->rowOfId(recordId);
+    for (int column = 0; row && column < m_model->columnCount(); ++column) {
+        if (m_model->column(column).key == key)
+            return m_view->visualRect(m_proxy->mapFromSource(m_model->index(*row, column)));
+    }
+    return {};
+}
+
 void DataTable::activate(const QModelIndex& index)
 {
     if (std::exchange(m_actionClick, false) || !index.isValid())
         return;
+    const QString key = m_model->column(index.column()).key;
+    if (!key.isEmpty() && m_editableColumns.contains(key)) {
+        Q_EMIT cellEditRequested(
+            index.data(JsonRecordModel::RecordRole).toJsonObject(), key, m_view->visualRect(index));
+        return;
+    }
     Q_EMIT rowActivated(index.data(JsonRecordModel::RecordRole).toJsonObject());
 }
 

@@ -3,7 +3,11 @@
 #include "core/json/json_read.h"
 #include "core/widgets/data/data_column.h"
 
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractItemDelegate;
 class QLabel;
@@ -29,6 +33,16 @@ public:
     void setColumns(QList<DataColumn> columns);
     void setRecords(JsonList records);
     void setPlaceholderText(const QString& text);
+    // For pages the service sorts: a header click marks its column (a second click flips the direction)
+    // and asks for that order through sortRequested instead of sorting the rows held.
+    void setServerSort(bool serverSort);
+    void clearSortMark();
+    std::optional<int> sortMarkColumn() const { return m_markColumn; }
+    // Columns (by key) edited in place: a click there asks for the editor instead of activating the row.
+    void setEditableColumns(QStringList keys);
+    // Where the user sees the cell of `record`'s row in the column `key`, in view coordinates; empty when
+    // the row or column is not shown.
+    QRect cellRect(const QString& recordId, const QString& key) const;
     QString placeholderText() const;
 
     JsonRecordModel* model() const { return m_model; }
@@ -39,6 +53,10 @@ Q_SIGNALS:
     // A row was clicked (outside its icon buttons) or Enter was pressed on it.
     void rowActivated(const QJsonObject& record);
     void actionTriggered(const QJsonObject& record, const QString& key);
+    // A click on an editable cell; `cell` in the coordinates of the view's viewport.
+    void cellEditRequested(const QJsonObject& record, const QString& key, const QRect& cell);
+    // Server sort only: the column's key and the direction asked for.
+    void sortRequested(const QString& key, Qt::SortOrder order);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +67,8 @@ private:
     QAbstractItemDelegate* delegateFor(const DataColumn& column);
     void applyColumnWidths();
     void sortByHeader(int section, Qt::SortOrder order);
+    void markServerSort(int section);
+    void showSortMark();
     void activate(const QModelIndex& index);
     void updatePlaceholder();
 
@@ -59,6 +79,10 @@ private:
     QList<QAbstractItemDelegate*> m_columnDelegates;
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
+    bool m_serverSort = false;
+    QStringList m_editableColumns;
+    std::optional<int> m_markColumn;
+    Qt::SortOrder m_markOrder = Qt::AscendingOrder;
 };
 
 } // namespace oravela

@@ -57,6 +57,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("block");
     case AppIconKind::image:
         return QStringLiteral("image");
+    case AppIconKind::refresh:
+        return QStringLiteral("refresh");
     }
     return {};
 }

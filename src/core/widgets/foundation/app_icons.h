@@ -33,6 +33,7 @@ enum class AppIconKind {
     copy,
     block,
     image,
+    refresh,
 };
 
 // The registry name of the icon.

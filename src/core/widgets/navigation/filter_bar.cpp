@@ -1,7 +1,9 @@
 #include "core/widgets/navigation/filter_bar.h"
 
+#include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -33,7 +35,6 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     , m_search(new FilterBarSearchField(this))
     , m_toggle(new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), this, 22, 40))
     , m_panel(new QWidget(this))
-    , m_debounce(new QTimer(this))
 {
     setObjectName(QStringLiteral("filterBar"));
     setProperty("tapRegionGroup", kTapGroup);
@@ -41,8 +42,6 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     m_label->setProperty("textRole", QStringLiteral("caption"));
     m_search->setProperty("searchLabel", searchLabel);
     m_search->setProperty("searchHint", searchHint);
-    m_debounce->setSingleShot(true);
-    m_debounce->setInterval(searchDelayMs);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(4);
@@ -59,15 +58,17 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         Q_EMIT searchTextChanged(text);
         m_pendingText = text;
-        m_debounce->start();
+        m_debounce
+            = readProvider(appClockProvider).start(std::chrono::milliseconds(searchDelayMs), TimerRepeat::once, [this] {
+                  Q_EMIT searchRequested(m_pendingText);
+              });
     });
-    connect(m_debounce, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(m_pendingText); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        m_debounce->stop();
+        m_debounce.reset();
         Q_EMIT submitted(m_search->text());
     });
     connect(m_search, &FilterBarSearchField::clearRequested, this, [this] {
-        m_debounce->stop();
+        m_debounce.reset();
         Q_EMIT clearRequested();
     });
     connect(m_search, &FilterBarSearchField::pressed, this, [this] {

@@ -4,17 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
-class QTimer;
 
 namespace oravela {
 
 class AppIconButton;
+class ClockTimer;
 class FilterBarSearchField;
 
 // The search box of list pages, which opens into a card with the page's filter controls. It holds no
 // filter state of its own: the page owns the values and reloads on the signals. Typing is debounced so a
-// page reloads once per pause rather than once per key.
+// page reloads once per pause rather than once per key; the pause is timed by the session's AppClock.
 class FilterBar : public QWidget
 {
     Q_OBJECT
@@ -63,7 +65,7 @@ private:
     FilterBarSearchField* m_search;
     AppIconButton* m_toggle;
     QWidget* m_panel;
-    QTimer* m_debounce;
+    std::unique_ptr<ClockTimer> m_debounce;
     QString m_pendingText;
     QList<QWidget*> m_filters;
     QPointer<QWidget> m_trailing;

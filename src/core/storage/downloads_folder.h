@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/state/provider.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace oravela {
+
+// Where the program saves what the user downloads: the user's Downloads folder (tests use their own).
+class DownloadsFolder
+{
+public:
+    explicit DownloadsFolder(QString path);
+
+    const QString& path() const { return m_path; }
+    // Writes `bytes` under `name` made safe, or "name (2).ext" and so on when taken, and answers the full
+    // path; throws PlainFailure when the file cannot be written.
+    QString save(const QByteArray& bytes, const QString& name, const QString& extension) const;
+
+private:
+    QString m_path;
+};
+
+extern const Provider<DownloadsFolder> downloadsFolderProvider;
+
+} // namespace oravela

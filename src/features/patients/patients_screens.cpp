@@ -1,0 +1,21 @@
+#include "features/patients/patients_screens.h"
+
+#include "core/screens/screen_registry.h"
+#include "features/patients/screens/patients_screen.h"
+
+namespace oravela {
+
+void registerPatientsScreens(ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("PatientsScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        PatientsRouteValues route;
+        route.createdFrom = r.state.query(QStringLiteral("created_from"));
+        route.createdTo = r.state.query(QStringLiteral("created_to"));
+        route.sort = r.state.query(QStringLiteral("sort"));
+        route.order = r.state.query(QStringLiteral("order"));
+        route.openRegistrationLink = r.state.query(QStringLiteral("link")) == u"cadastro";
+        return navigating(new PatientsScreen(route, parent), r.go);
+    });
+}
+
+} // namespace oravela

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+void registerPatientsScreens(ScreenRegistry& registry);
+
+} // namespace oravela

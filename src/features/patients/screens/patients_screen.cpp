@@ -1,0 +1,597 @@
+#include "features/patients/screens/patients_screen.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
+#include "core/api/request_owner.h"
+#include "core/api/unit/unit_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/unit_scope_listener.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/storage/downloads_folder.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/utils/after_next_frame.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/scope/unit_write_prompt.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/patients/constants/patient_form_options.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace oravela {
+
+namespace {
+
+const QString patientsLoadError = QStringLiteral("Não foi possível carregar os pacientes.");
+
+bool patientsCanCreate()
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("create"));
+}
+
+bool patientsCanUpdate()
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("update"));
+}
+
+// Export and the other register-wide tools: the export right, an administrator, or the update right.
+bool patientsCanManage()
+{
+    const UserMap& user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("patients"), QStringLiteral("export")) || isAdminRole(user)
+        || patientsCanUpdate();
+}
+
+// The status a row shows: its own text, else derived from the active flag.
+QString patientStatusText(const QJsonObject& patient)
+{
+    if (patient.value(u"status").isString())
+        return patient.value(u"status").toString();
+    return isInactivePatient(patient) ? QStringLiteral("Inativo") : QStringLiteral("Ativo");
+}
+
+QList<DataColumn> patientColumns(bool compact)
+{
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& patient) {
+        return isInactivePatient(patient) ? DataBadge { QStringLiteral("Inativo"), BadgeTone::neutral }
+                                          : DataBadge { QStringLiteral("Ativo"), BadgeTone::sage };
+    });
+    status.key = QStringLiteral("status");
+    if (compact)
+        return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110) };
+    DataColumn tags = DataColumn::text(QStringLiteral("tags"), QStringLiteral("Tags")).readBy([](const QJsonObject& p) {
+        return QVariant(p.value(u"tags").toVariant().toStringList().join(u", "));
+    });
+    return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120), tags,
+        DataColumn::text(QStringLiteral("insurance_name"), QStringLiteral("Convênio")),
+        DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130) };
+}
+
+std::optional<QString> patientsChipValue(const QVariant& value)
+{
+    const QString text = value.isValid() ? value.toString() : QString();
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+} // namespace
+
+PatientsScreen::PatientsScreen(const PatientsRouteValues& route, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("patientsScreen"));
+    m_query.createdFrom = route.createdFrom;
+    m_query.createdTo = route.createdTo;
+    if (route.sort && !route.sort->isEmpty())
+        m_query.sort = *route.sort;
+    if (route.order && !route.order->isEmpty())
+        m_query.order = *route.order;
+    m_insuranceOptions = PatientFormOptions::defaultInsuranceOptions();
+    build();
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PatientsScreen::redraw);
+    new UnitScopeListener(this, [this] { load(); });
+    afterNextFrame(this, [this] {
+        load();
+        loadMembers();
+        loadOptionLists();
+    });
+    redraw();
+}
+
+PatientsScreen::~PatientsScreen() = default;
+
+void PatientsScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    m_scaffold->setHeader(new PageHeader(QStringLiteral("Pacientes")));
+    m_scaffold->setToolbar(buildToolbar());
+    m_scaffold->setContent(buildBody());
+    m_scaffold->setScrollable(false);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &PatientsScreen::load);
+}
+
+QWidget* PatientsScreen::buildToolbar()
+{
+    m_filterBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome, e-mail, telefone ou documento"));
+    const auto search = [this](const QString& text) {
+        m_query.search = text.trimmed();
+        load();
+    };
+    connect(m_filterBar, &FilterBar::searchRequested, this, search);
+    connect(m_filterBar, &FilterBar::submitted, this, search);
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_query.search.clear();
+        load();
+    });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &PatientsScreen::clearFilters);
+
+    addChip(
+        QStringLiteral("status"), QStringLiteral("Todos os status"), patientStatusOptions(), &PatientListQuery::status);
+    addChip(QStringLiteral("gender"), QStringLiteral("Sexo"), patientGenderOptions(), &PatientListQuery::gender);
+    addChip(QStringLiteral("age"), QStringLiteral("Idade"), patientAgeOptions(), &PatientListQuery::ageBucket);
+    addChip(QStringLiteral("lastAppointment"), QStringLiteral("Última consulta"), patientLastAppointmentOptions(),
+        &PatientListQuery::lastAppointment);
+    addChip(QStringLiteral("responsible"), QStringLiteral("Médicos"), {}, &PatientListQuery::responsibleUserId);
+    addChip(QStringLiteral("tag"), QStringLiteral("Tag"), {}, &PatientListQuery::tag);
+    auto* sort = new AppChipSelect(QString());
+    sort->setObjectName(QStringLiteral("patientsSortChip"));
+    sort->setOptions(patientSortOptions());
+    connect(sort, &AppChipSelect::valueChanged, this, [this](const QVariant& value) { applySort(value.toString()); });
+    m_chips.insert(QStringLiteral("sort"), sort);
+
+    QList<QWidget*> filters;
+    for (const char* name : { "status", "gender", "age", "lastAppointment", "responsible", "tag", "sort" })
+        filters.append(m_chips.value(QLatin1String(name)));
+    m_filterBar->setFilters(filters);
+    m_filterBar->setClearFiltersEnabled(true);
+    return m_filterBar;
+}
+
+AppChipSelect* PatientsScreen::addChip(const QString& name, const QString& label, QList<AppSelectOption> options,
+    std::optional<QString> PatientListQuery::*field)
+{
+    auto* chip = new AppChipSelect(label);
+    chip->setObjectName(QStringLiteral("patientsChip_") + name);
+    chip->setOptions(std::move(options));
+    // The page number stays: the answer's page count brings it back within range.
+    connect(chip, &AppChipSelect::valueChanged, this, [this, field](const QVariant& value) {
+        m_query.*field = patientsChipValue(value);
+        load();
+    });
+    m_chips.insert(name, chip);
+    return chip;
+}
+
+AppChipSelect* PatientsScreen::chip(const QString& name) const { return m_chips.value(name); }
+
+QWidget* PatientsScreen::buildBody()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_table = new DataTable(body);
+    m_table->setServerSort(true);
+    connect(m_table, &DataTable::sortRequested, this, [this](const QString& key, Qt::SortOrder order) {
+        m_query.sort = key;
+        m_query.order = order == Qt::AscendingOrder ? QStringLiteral("asc") : QStringLiteral("desc");
+        m_query.page = 1;
+        load();
+    });
+    connect(m_table, &DataTable::cellEditRequested, this, &PatientsScreen::openCellEditor);
+    connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& patient) {
+        if (const auto id = jsonIdAsString(patient.value(u"id")))
+            Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
+    });
+    column->addWidget(m_table, 1);
+    m_footer = buildFooter(body);
+    column->addWidget(m_footer);
+    applyColumnsForWidth();
+    return body;
+}
+
+QWidget* PatientsScreen::buildFooter(QWidget* parent)
+{
+    auto* footer = new QWidget(parent);
+    footer->setObjectName(QStringLiteral("patientsPageFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_previous = makeOutlinedButton(QStringLiteral("Anterior"), footer);
+    m_pageLabel = new QLabel(footer);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    // Room for three-digit page numbers, so the buttons do not move while paging.
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Página 000 de 000")));
+    m_next = makeOutlinedButton(QStringLiteral("Próxima"), footer);
+    row->addStretch(1);
+    row->addWidget(m_previous);
+    row->addWidget(m_pageLabel);
+    row->addWidget(m_next);
+    row->addStretch(1);
+    connect(
+        m_previous, &QPushButton::clicked, this, [this] { goToPage(std::clamp(m_query.page, 1, pageCount()) - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { goToPage(std::clamp(m_query.page, 1, pageCount()) + 1); });
+    return footer;
+}
+
+void PatientsScreen::load()
+{
+    const RequestOwnerGuard owner(this);
+    const auto ticket = m_state.begin();
+    QCoro::Task<PatientPage> task = readProvider(patientApiProvider)
+                                        .getPatientsPage(m_query.page, PatientListQuery::pageSize, m_query.filters(),
+                                            m_query.sort, m_query.order);
+    whileAlive(
+        this, std::move(task), [this, ticket](PatientPage page) { pageLoaded(ticket, std::move(page)); },
+        [this, ticket](const std::exception_ptr&) { pageFailed(ticket); });
+    redraw();
+}
+
+void PatientsScreen::pageLoaded(LoadState<PatientPage>::Ticket ticket, PatientPage page)
+{
+    // The newest-load check comes first: an outdated answer must not move the page and start a load.
+    if (!m_state.isCurrent(ticket))
+        return;
+    const int pages = patientPageCount(page.total);
+    if (pages < m_query.page) {
+        m_query.page = pages;
+        load();
+        return;
+    }
+    page.rows = applyInactivePolicy(page.rows, m_query.search, m_query.status);
+    m_total = page.total;
+    m_state.succeed(ticket, std::move(page));
+    redraw();
+}
+
+void PatientsScreen::pageFailed(LoadState<PatientPage>::Ticket ticket)
+{
+    if (m_state.fail(ticket, patientsLoadError))
+        redraw();
+}
+
+void PatientsScreen::goToPage(int page)
+{
+    m_query.page = std::max(1, page);
+    // Another page starts from the placeholder rather than showing the old rows under the new number.
+    m_state.reset();
+    m_table->setRecords({});
+    load();
+}
+
+void PatientsScreen::applySort(const QString& value)
+{
+    m_query.applySortValue(value);
+    m_table->clearSortMark();
+    m_query.page = 1;
+    load();
+}
+
+void PatientsScreen::clearFilters()
+{
+    m_filterBar->searchField()->clear();
+    m_query.clearFilters();
+    load();
+}
+
+void PatientsScreen::exportCsv()
+{
+    if (m_exporting || (m_state.isLoading() && !m_state.hasValue()))
+        return;
+    m_exporting = true;
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QByteArray> task
+        = readProvider(patientApiProvider).exportPatients(m_query.exportFilters(), m_query.sort, m_query.order);
+    const auto failed = [this] {
+        m_exporting = false;
+        AppNotice::show(this, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."), AppNoticeType::error);
+    };
+    whileAlive(
+        this, std::move(task),
+        [this, failed](const QByteArray& bytes) {
+            try {
+                readProvider(downloadsFolderProvider)
+                    .save(bytes, patientExportFileName(QDate::currentDate()), QStringLiteral(".csv"));
+            } catch (const PlainFailure&) {
+                failed();
+                return;
+            }
+            m_exporting = false;
+            AppNotice::show(this, QStringLiteral("Planilha de pacientes salva em Downloads."), AppNoticeType::success);
+        },
+        [failed](const std::exception_ptr&) { failed(); });
+}
+
+void PatientsScreen::loadMembers()
+{
+    // Without members the responsible chip stays hidden; nothing else depends on them.
+    whileAlive(
+        this, readProvider(accessMemberApiProvider).getMembers(),
+        [this](JsonList members) {
+            m_members = std::move(members);
+            refreshChips();
+        },
+        [](const std::exception_ptr&) {});
+}
+
+void PatientsScreen::loadOptionLists()
+{
+    // Without the organisation the built-in insurers and the tags seen on the rows serve.
+    whileAlive(
+        this, readProvider(unitApiProvider).getOrganization(),
+        [this](QJsonObject answer) {
+            const QJsonValue settings = answer.value(u"organization").toObject().value(u"settings");
+            if (!settings.isObject())
+                return;
+            m_insuranceOptions = PatientFormOptions::insuranceOptionsFromSettings(settings);
+            m_tagOptions = PatientFormOptions::tagOptionsFromSettings(settings);
+            refreshChips();
+        },
+        [](const std::exception_ptr&) {});
+}
+
+QStringList PatientsScreen::availableTags() const
+{
+    std::set<QString> tags(m_tagOptions.cbegin(), m_tagOptions.cend());
+    if (m_state.hasValue()) {
+        for (const QJsonObject& row : m_state.value()->rows) {
+            for (const QJsonValue& tag : row.value(u"tags").toArray()) {
+                if (!tag.toString().isEmpty())
+                    tags.insert(tag.toString());
+            }
+        }
+    }
+    return QStringList(tags.cbegin(), tags.cend());
+}
+
+void PatientsScreen::redraw()
+{
+    const bool failed = m_state.status() == LoadStatus::failed;
+    if (failed)
+        m_scaffold->setErrorMessage(m_state.error());
+    const bool empty = !m_state.hasValue() || m_total == 0;
+    m_scaffold->setStatus(failed ? PageStatus::error : pageStatusOf(m_state, empty));
+    if (m_state.hasValue())
+        m_table->setRecords(m_state.value()->rows);
+    rebuildHeaderActions();
+    rebuildEmptyState();
+    refreshChips();
+
+    const int pages = pageCount();
+    const int shown = std::clamp(m_query.page, 1, pages);
+    m_footer->setVisible(pages > 1 && m_state.hasValue());
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(shown).arg(pages));
+    m_previous->setEnabled(shown > 1);
+    m_next->setEnabled(shown < pages);
+    m_filterBar->setHasActiveFilters(m_query.hasActiveFilters());
+    m_table->setEditableColumns(patientsCanUpdate()
+            ? QStringList { QStringLiteral("status"), QStringLiteral("insurance_name") }
+            : QStringList());
+    if (m_refresh)
+        m_refresh->setEnabled(!(m_state.isLoading() && !m_state.hasValue()));
+}
+
+void PatientsScreen::rebuildHeaderActions()
+{
+    const bool create = patientsCanCreate();
+    const bool compact = width() < AppBreakpoints::wideFrom;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(m_total).arg(create).arg(compact).arg(patientsCanManage());
+    if (key == m_shownHeaderKey)
+        return;
+    m_shownHeaderKey = key;
+    QList<QWidget*> actions { new CountBadge(
+        int(m_total), QStringLiteral("paciente"), QStringLiteral("pacientes"), BadgeTone::sage) };
+    if (create) {
+        auto* add = new AppCreateButton(
+            compact ? QStringLiteral("Novo") : QStringLiteral("Novo paciente"), AppIconKind::personAdd);
+        add->setToolTip(QStringLiteral("Novo paciente"));
+        connect(add, &AppCreateButton::clicked, this,
+            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        actions.append(add);
+    }
+    if (patientsCanManage()) {
+        QPushButton* exportButton = makeOutlinedButton(QStringLiteral("Exportar"));
+        exportButton->setToolTip(QStringLiteral("Exportar os pacientes listados em CSV"));
+        connect(exportButton, &QPushButton::clicked, this, &PatientsScreen::exportCsv);
+        actions.append(exportButton);
+    }
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &AppIconButton::clicked, this, &PatientsScreen::load);
+    actions.append(m_refresh);
+    static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+}
+
+void PatientsScreen::rebuildEmptyState()
+{
+    const bool filtered = m_query.hasActiveFilters();
+    const bool create = patientsCanCreate();
+    const QString key = QStringLiteral("%1/%2").arg(filtered).arg(create);
+    if (key == m_shownEmptyKey)
+        return;
+    m_shownEmptyKey = key;
+    EmptyState* empty = filtered
+        ? new EmptyState(
+            QStringLiteral("Nenhum paciente encontrado"), QStringLiteral("Ajuste a busca ou os filtros aplicados."))
+        : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
+            QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
+    if (!filtered && create) {
+        auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd);
+        connect(first, &AppCreateButton::clicked, this,
+            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        empty->setAction(first);
+    }
+    m_scaffold->setEmptyState(empty);
+}
+
+void PatientsScreen::refreshChips()
+{
+    const auto show = [this](const QString& name, const std::optional<QString>& value) {
+        m_chips.value(name)->setValue(value ? QVariant(*value) : QVariant());
+    };
+    AppChipSelect* responsible = m_chips.value(QStringLiteral("responsible"));
+    responsible->setOptions(memberSelectOptions(m_members, QStringLiteral("Todos os médicos")));
+    responsible->setVisible(!m_members.isEmpty());
+    QList<AppSelectOption> tags { labeledValueOption(QStringLiteral("Todas"), {}) };
+    for (const QString& tag : availableTags())
+        tags.append(labeledValueOption(tag, tag));
+    m_chips.value(QStringLiteral("tag"))->setOptions(tags);
+    show(QStringLiteral("status"), m_query.status);
+    show(QStringLiteral("gender"), m_query.gender);
+    show(QStringLiteral("age"), m_query.ageBucket);
+    show(QStringLiteral("lastAppointment"), m_query.lastAppointment);
+    show(QStringLiteral("tag"), m_query.tag);
+    show(QStringLiteral("sort"), m_query.sortValue());
+    // Member ids arrive as numbers; the chip's options carry them as the member lists do.
+    QVariant member;
+    for (const AppSelectOption& option : responsible->options()) {
+        if (m_query.responsibleUserId && option.value.isValid()
+            && option.value.toString() == *m_query.responsibleUserId)
+            member = option.value;
+    }
+    responsible->setValue(member);
+}
+
+void PatientsScreen::applyColumnsForWidth()
+{
+    const bool compact = width() < AppBreakpoints::wideFrom;
+    if (m_shownCompact == compact)
+        return;
+    m_shownCompact = compact;
+    m_table->setColumns(patientColumns(compact));
+    m_table->clearSortMark();
+}
+
+QList<QPair<QString, QJsonValue>> PatientsScreen::editorChoices(const QJsonObject& patient, const QString& field) const
+{
+    if (field == u"status")
+        return { { QStringLiteral("Ativo"), QStringLiteral("Ativo") },
+            { QStringLiteral("Inativo"), QStringLiteral("Inativo") } };
+    const QString current = patient.value(u"insurance_name").toString().trimmed();
+    QStringList options = m_insuranceOptions;
+    options.removeAll(QStringLiteral("Outros"));
+    QList<QPair<QString, QJsonValue>> choices;
+    if (!current.isEmpty() && !options.contains(current, Qt::CaseInsensitive))
+        choices.append({ current, current });
+    for (const QString& option : options)
+        choices.append({ option, option });
+    choices.append({ QStringLiteral("Sem convênio"), QJsonValue::Null });
+    return choices;
+}
+
+void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell)
+{
+    const bool status = field == u"status";
+    const QString current = status ? patientStatusText(patient) : patient.value(u"insurance_name").toString().trimmed();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientCellEditor"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTip(status ? QStringLiteral("Alterar status") : QStringLiteral("Alterar convênio"));
+    for (const auto& [text, value] : editorChoices(patient, field)) {
+        if (value.isNull())
+            menu->addSeparator();
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(!value.isNull() && value.toString().compare(current, Qt::CaseInsensitive) == 0);
+        connect(action, &QAction::triggered, this, [this, patient, field, value, current] {
+            // The same choice sends nothing; texts are compared exactly, so a new spelling is saved.
+            const QJsonValue shown = current.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(current);
+            if (value != shown)
+                patchPatient(patient, field, value);
+        });
+    }
+    menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomLeft()));
+}
+
+void PatientsScreen::patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("alterar um paciente")),
+        [this, id, field, value](bool allowed) {
+            if (allowed)
+                sendPatch(id, field, value);
+        });
+}
+
+void PatientsScreen::sendPatch(const QString& id, const QString& field, const QJsonValue& value)
+{
+    const std::optional<int> row = m_table->model()->rowOfId(id);
+    if (!row)
+        return;
+    const PatientFieldEdits::Edit edit = m_edits.begin(id, field, m_table->model()->record(*row).value(field), value);
+    showField(id, field, value);
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QJsonObject> task
+        = readProvider(patientApiProvider).updatePatient(id, QJsonObject { { field, value } });
+    whileAlive(
+        this, std::move(task), [this, id, field, edit](const QJsonObject&) { finishPatch(id, field, edit, true); },
+        [this, id, field, edit](const std::exception_ptr& error) {
+            finishPatch(id, field, edit, false);
+            AppNotice::show(
+                this, errorNotice(QStringLiteral("Não foi possível salvar a alteração"), error), AppNoticeType::error);
+        });
+}
+
+void PatientsScreen::finishPatch(const QString& id, const QString& field, PatientFieldEdits::Edit edit, bool accepted)
+{
+    showField(id, field, m_edits.finish(id, field, edit, accepted));
+}
+
+void PatientsScreen::showField(const QString& id, const QString& field, const QJsonValue& value)
+{
+    const auto apply = [&field, &value](QJsonObject& patient) {
+        patient.insert(field, value);
+        if (field == u"status")
+            patient.insert(QStringLiteral("is_active"), value.toString() != u"Inativo");
+    };
+    if (PatientPage* page = m_state.edit()) {
+        for (QJsonObject& patient : page->rows) {
+            if (jsonIdAsString(patient.value(u"id")) == id)
+                apply(patient);
+        }
+    }
+    if (const std::optional<int> row = m_table->model()->rowOfId(id)) {
+        QJsonObject patient = m_table->model()->record(*row);
+        apply(patient);
+        m_table->model()->replaceRecord(patient);
+    }
+}
+
+void PatientsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyColumnsForWidth();
+    rebuildHeaderActions();
+}
+
+} // namespace oravela

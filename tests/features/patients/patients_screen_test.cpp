@@ -1,0 +1,467 @@
+// The patients page driven as a user would against the development service: the first page, paging,
+// the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
+
+#include "core/storage/downloads_folder.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/patients/screens/patients_screen.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PatientsScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1280, 800);
+    }
+
+    PatientsScreen* open(const PatientsRouteValues& route = {})
+    {
+        session();
+        auto* screen = show(new PatientsScreen(route));
+        EXPECT_TRUE(settled(screen, 1));
+        return screen;
+    }
+
+    // Waits until `count` page requests were sent and the newest one was answered.
+    bool settled(PatientsScreen* screen, size_t count)
+    {
+        return waitUntil([this, screen, count] {
+            return pageRequests().size() >= count && screen->state().status() != LoadStatus::loading;
+        });
+    }
+
+    std::vector<RecordedRequest> pageRequests() const
+    {
+        return const_cast<PatientsScreenTest*>(this)->service().requestsTo("GET", "/v1/patients");
+    }
+    QUrlQuery lastPageQuery() const { return pageRequests().back().query; }
+
+    static QStringList shownNames(PatientsScreen* screen)
+    {
+        QStringList names;
+        const JsonRecordModel* model = screen->table()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->record(row).value(u"full_name").toString());
+        return names;
+    }
+
+    static void clickHeader(PatientsScreen* screen, const QString& title)
+    {
+        QHeaderView* header = screen->table()->view()->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->model()->headerData(column, Qt::Horizontal).toString() == title) {
+                const QPoint at(
+                    header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no header " << title.toStdString();
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(PatientsScreenTest, ShowsTheFirstPageOfTwentyAndPagesThroughTheRegister)
+{
+    PatientsScreen* screen = open();
+    ASSERT_EQ(pageRequests().size(), 1u);
+    const QUrlQuery first = lastPageQuery();
+    EXPECT_EQ(first.queryItemValue("page"), "1");
+    EXPECT_EQ(first.queryItemValue("per_page"), "20");
+    EXPECT_EQ(first.queryItemValue("sort"), "full_name");
+    EXPECT_EQ(first.queryItemValue("order"), "asc");
+    EXPECT_FALSE(first.hasQueryItem("q"));
+
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
+    const auto* badge = screen->findChild<CountBadge*>();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->label(), u"320 pacientes") << "the badge counts what the service reports, inactive included";
+    EXPECT_EQ(screen->pageLabel()->text(), u"Página 1 de 16");
+    const QStringList names = shownNames(screen);
+    EXPECT_FALSE(names.isEmpty());
+    EXPECT_LE(names.size(), 20);
+    for (int row = 0; row < screen->table()->model()->rowCount(); ++row)
+        EXPECT_FALSE(isInactivePatient(screen->table()->model()->record(row))) << "no search, no status filter";
+    grabToPng(&window(), "patients_wide_light");
+
+    ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(lastPageQuery().queryItemValue("page"), "2");
+    EXPECT_EQ(screen->pageLabel()->text(), u"Página 2 de 16");
+    EXPECT_NE(shownNames(screen), names);
+    ASSERT_TRUE(click(&window(), QStringLiteral("Anterior")));
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_EQ(lastPageQuery().queryItemValue("page"), "1");
+    EXPECT_EQ(shownNames(screen), names);
+
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    resizeWindow(720, 800);
+    EXPECT_EQ(screen->table()->model()->columnCount(), 2) << "a narrow window keeps the name and the status";
+    grabToPng(&window(), "patients_compact_dark");
+}
+
+TEST_F(PatientsScreenTest, SearchWaitsForAPauseThenSendsOneRequest)
+{
+    PatientsScreen* screen = open();
+    type(screen->filterBar()->searchField(), QStringLiteral("silva "));
+    clock.advance(399ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageRequests().size(), 1u) << "nothing is sent while typing";
+    clock.advance(1ms);
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(pageRequests().size(), 2u);
+    EXPECT_EQ(lastPageQuery().queryItemValue("q"), "silva") << "the text is trimmed";
+    EXPECT_LT(screen->total(), 320);
+    for (const QString& name : shownNames(screen))
+        EXPECT_TRUE(name.contains(u"Silva")) << name.toStdString();
+
+    screen->filterBar()->searchField()->clearAction()->trigger();
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_FALSE(lastPageQuery().hasQueryItem("q"));
+    EXPECT_EQ(screen->total(), 320);
+}
+
+TEST_F(PatientsScreenTest, FilterChipsSendTheirValuesAndTheServiceHonoursThem)
+{
+    PatientsScreen* screen = open();
+    const struct
+    {
+        const char* chip;
+        const char* option;
+        const char* key;
+        const char* sent;
+    } cases[] = {
+        { "gender", "Feminino", "gender", "female" },
+        { "age", "60 anos ou mais", "age_min", "60" },
+        { "lastAppointment", "Nunca atendidos", "last_appointment", "never" },
+        { "tag", "VIP", "tags[]", "VIP" },
+        { "status", "Inativo", "status", "Inativo" },
+    };
+    size_t sent = 1;
+    qint64 previousTotal = screen->total();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(chooseOption(screen->chip(QLatin1String(c.chip)), QString::fromUtf8(c.option))) << c.chip;
+        ASSERT_TRUE(settled(screen, ++sent)) << c.chip;
+        EXPECT_EQ(pageRequests().back().queryValue(QLatin1String(c.key)), QString::fromUtf8(c.sent)) << c.chip;
+        EXPECT_LE(screen->total(), previousTotal) << c.chip;
+        previousTotal = screen->total();
+    }
+    EXPECT_FALSE(lastPageQuery().hasQueryItem("age_max"));
+    EXPECT_EQ(screen->chip("status")->text(), u"Inativo");
+    for (int row = 0; row < screen->table()->model()->rowCount(); ++row) {
+        const QJsonObject patient = screen->table()->model()->record(row);
+        EXPECT_TRUE(isInactivePatient(patient));
+        EXPECT_EQ(patient.value(u"gender").toString(), u"female");
+    }
+}
+
+TEST_F(PatientsScreenTest, HeaderSortStartsFromPageOneAndFlipsOnASecondClick)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
+    ASSERT_TRUE(settled(screen, 2));
+
+    clickHeader(screen, QStringLiteral("Status"));
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_EQ(lastPageQuery().queryItemValue("sort"), "status");
+    EXPECT_EQ(lastPageQuery().queryItemValue("order"), "asc");
+    EXPECT_EQ(lastPageQuery().queryItemValue("page"), "1");
+    EXPECT_EQ(screen->chip("sort")->text(), QString()) << "the chip offers no status order";
+
+    clickHeader(screen, QStringLiteral("Status"));
+    ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(lastPageQuery().queryItemValue("order"), "desc");
+
+    ASSERT_TRUE(chooseOption(screen->chip("sort"), QStringLiteral("Mais recentes")));
+    ASSERT_TRUE(settled(screen, 5));
+    EXPECT_EQ(lastPageQuery().queryItemValue("sort"), "created_at");
+    EXPECT_EQ(lastPageQuery().queryItemValue("order"), "desc");
+    EXPECT_FALSE(screen->table()->sortMarkColumn()) << "a chip order clears the header mark";
+}
+
+TEST_F(PatientsScreenTest, RouteValuesSetTheFirstRequest)
+{
+    const struct
+    {
+        const char* name;
+        PatientsRouteValues route;
+        const char* sortChip;
+        const char* order;
+    } cases[] = {
+        { "newest first", { {}, {}, QStringLiteral("created_at"), QStringLiteral("desc"), false }, "Mais recentes",
+            "desc" },
+        { "status alone", { {}, {}, QStringLiteral("status"), {}, false }, "", "asc" },
+    };
+    for (const auto& c : cases) {
+        service().clearRequests();
+        PatientsScreen* screen = open(c.route);
+        EXPECT_EQ(screen->chip("sort")->text(), QString::fromUtf8(c.sortChip)) << c.name;
+        EXPECT_EQ(lastPageQuery().queryItemValue("order"), QLatin1String(c.order)) << c.name;
+    }
+
+    service().clearRequests();
+    PatientsScreen* screen = open({ QStringLiteral("2031-01-01"), QStringLiteral("2031-01-31"), {}, {}, false });
+    EXPECT_EQ(lastPageQuery().queryItemValue("created_from"), "2031-01-01");
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::empty);
+    EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum paciente encontrado"))) << "a registration range is a filter";
+}
+
+TEST_F(PatientsScreenTest, AFilterThatLeavesFewerPagesBringsThePageBackWithinRange)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(chooseOption(screen->chip("gender"), QStringLiteral("Feminino")));
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
+    ASSERT_TRUE(settled(screen, 3));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
+    ASSERT_TRUE(settled(screen, 4));
+    service().clearRequests();
+
+    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(settled(screen, 2));
+    const auto requests = pageRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].query.queryItemValue("page"), "3");
+    EXPECT_EQ(requests[1].query.queryItemValue("page"), "1");
+    EXPECT_EQ(screen->total(), 13);
+    EXPECT_EQ(shownNames(screen).size(), 13);
+    EXPECT_FALSE(screen->findChild<QWidget*>("patientsPageFooter")->isVisible()) << "one page has no footer";
+}
+
+TEST_F(PatientsScreenTest, AnOutdatedAnswerIsDroppedBeforeItCanMoveThePage)
+{
+    // The first filter's answer comes late and would shrink the register to one page; the second one's
+    // answer arrives first. The late one must change nothing: not the rows, not the page.
+    const auto rowsNamed = [](const QString& name, int count) {
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(QJsonObject { { "id", i + 1 }, { "full_name", name }, { "status", "Ativo" } });
+        return rows;
+    };
+    service().replace("GET", "/v1/patients", [rowsNamed](const RecordedRequest& request) {
+        const QString status = request.queryValue(QStringLiteral("status"));
+        if (status == u"Ativo")
+            return FakeAnswer::json(QJsonObject { { "patients", rowsNamed("Atrasado", 5) }, { "total", 5 } })
+                .after(300ms);
+        return FakeAnswer::json(
+            QJsonObject { { "patients", rowsNamed(status.isEmpty() ? "Todos" : "Novo", 20) }, { "total", 100 } });
+    });
+    PatientsScreen* screen = open();
+    screen->goToPage(3);
+    ASSERT_TRUE(settled(screen, 2));
+
+    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Ativo")));
+    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(waitUntil([&] { return !shownNames(screen).isEmpty() && shownNames(screen).first() == u"Novo"; }));
+    EXPECT_FALSE(waitUntil([&] { return pageRequests().size() > 4 || shownNames(screen).first() != u"Novo"; }, 800ms));
+    EXPECT_EQ(pageRequests().size(), 4u);
+    EXPECT_EQ(screen->query().page, 3);
+    EXPECT_EQ(screen->total(), 100);
+}
+
+TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
+{
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    PatientsScreen* screen = open();
+    EXPECT_EQ(screen->scaffold()->status(), PageStatus::error);
+    EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os pacientes.")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(settled(screen, 2));
+}
+
+namespace {
+
+class PatientInlineEditTest : public PatientsScreenTest
+{
+protected:
+    QJsonObject firstRow(PatientsScreen* screen) const { return screen->table()->model()->record(0); }
+
+    // Clicks the cell, then the menu entry with this text.
+    static bool chooseInCell(
+        PatientsScreen* screen, const QJsonObject& patient, const QString& field, const QString& entry)
+    {
+        const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+        const QRect cell = screen->table()->cellRect(id, field);
+        QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        QStringList offered;
+        for (const QAction* action : menu->actions())
+            offered.append(action->text());
+        ADD_FAILURE() << "the menu offers only " << offered.join(u", ").toStdString();
+        menu->close();
+        return false;
+    }
+
+    QString shownValue(PatientsScreen* screen, const QString& id, const char* field) const
+    {
+        const std::optional<int> row = screen->table()->model()->rowOfId(id);
+        return row ? screen->table()->model()->record(*row).value(QLatin1String(field)).toString() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PatientInlineEditTest, AStatusChangeShowsAtOnceAndIsSaved)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("status"), QStringLiteral("Inativo")));
+    EXPECT_EQ(shownValue(screen, id, "status"), u"Inativo") << "shown before the answer";
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return devService().store().find("patients", id)->value(u"status").toString() == u"Inativo"; }));
+    EXPECT_EQ(shownValue(screen, id, "status"), u"Inativo");
+
+    ASSERT_TRUE(
+        chooseInCell(screen, firstRow(screen), QStringLiteral("insurance_name"), QStringLiteral("Sem convênio")));
+    ASSERT_TRUE(
+        waitUntil([&] { return devService().store().find("patients", id)->value(u"insurance_name").isNull(); }));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(PatientInlineEditTest, ARefusedChangePutsTheOldValueBackAndSaysWhy)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    const QString before = patient.value(u"insurance_name").toString();
+    const QString other = before == u"Unimed" ? QStringLiteral("Particular") : QStringLiteral("Unimed");
+    service().replace("PUT", "/v1/patients/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente bloqueado para edição." } }, 422));
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("insurance_name"), other));
+    EXPECT_EQ(shownValue(screen, id, "insurance_name"), other);
+    ASSERT_TRUE(waitUntil([&] { return shownValue(screen, id, "insurance_name") == before; }));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Não foi possível salvar a alteração: Paciente bloqueado para edição.");
+}
+
+TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
+{
+    PatientsScreen* screen = open();
+    const QJsonObject patient = firstRow(screen);
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    QStringList choices { QStringLiteral("Particular"), QStringLiteral("Unimed"), QStringLiteral("Bradesco Saúde") };
+    choices.removeAll(patient.value(u"insurance_name").toString());
+    const QString refused = choices.at(0);
+    const QString accepted = choices.at(1);
+    // The first change is refused after a while; the second one, sent meanwhile, is accepted at once.
+    service().replace("PUT", "/v1/patients/{id}", [refused](const RecordedRequest& request) {
+        if (request.json().toObject().value(u"insurance_name").toString() == refused)
+            return FakeAnswer::json(QJsonObject { { "message", "Recusado." } }, 422).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "patient", request.json() } });
+    });
+    ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("insurance_name"), refused));
+    ASSERT_TRUE(chooseInCell(screen, firstRow(screen), QStringLiteral("insurance_name"), accepted));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(shownValue(screen, id, "insurance_name"), accepted);
+}
+
+namespace {
+
+class PatientExportTest : public PatientsScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientsScreenTest::SetUp();
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+    }
+
+    QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+};
+
+} // namespace
+
+TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
+    const QString name = patientExportFileName(QDate::currentDate());
+    EXPECT_EQ(savedFiles(), QStringList { name });
+    const auto sent = service().requestsTo("GET", "/v1/patients/export");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().queryValue("is_active"), "1") << "the list hides inactive patients, so does the export";
+    EXPECT_EQ(sent.back().queryValue("sort"), "full_name");
+    QFile saved(QDir(folder.path()).filePath(name));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.first(), "nome,cpf,email,telefone,convenio,status");
+    EXPECT_EQ(lines.size() - 1, 290) << "every active patient of the demo";
+
+    type(screen->filterBar()->searchField(), QStringLiteral("silva"));
+    QTest::keyClick(screen->filterBar()->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(settled(screen, 2));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->isExporting(); }));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
+        << "a search lists inactive matches too";
+    EXPECT_TRUE(savedFiles().contains(name.chopped(4) + QStringLiteral(" (2).csv")));
+}
+
+TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
+{
+    service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
+    EXPECT_FALSE(screen->isExporting());
+    EXPECT_TRUE(savedFiles().isEmpty());
+}
+
+TEST(PatientExportName, DayFirstWithDashes)
+{
+    EXPECT_EQ(patientExportFileName(QDate(2025, 3, 7)), u"pacientes_07-03-2025.csv");
+}
