@@ -1,6 +1,7 @@
 // The updater's input side: version order, which feed asset is offered, what a download must match before
 // anything is launched, and the exact arguments the update program receives.
 
+#include "core/update/min_version.h"
 #include "core/update/release_feed.h"
 #include "core/update/update_service.h"
 #include "core/update/version_order.h"
@@ -148,4 +149,29 @@ TEST_F(UpdateServiceTest, OnlyAMatchingPackageIsKeptAndHandedToTheUpdateProgram)
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts),
         QStringList({ "apply", "--waitPid", "4242", "--package", package.path() }));
     EXPECT_FALSE(UpdateService::launchUpdater(QDir(m_folder.path()).filePath("missing"), package, 4242));
+}
+
+TEST(MinVersion, BlocksOnlyAVersionBelowAWellFormedMinimum)
+{
+    const struct
+    {
+        const char* installed;
+        const char* minimum;
+        bool below;
+    } cases[] = {
+        { "1.0.53", "1.0.53", false },
+        { "1.0.53", "1.0.54", true },
+        { "1.0.53", "1.1", true },
+        { "1.0.53", "1.0.53.1", true },
+        { "1.0.53", "0.9", false },
+        { "1.0.53+76", "1.0.54", true },
+        { "1.0.53+76", "1.0.53", false },
+        { "1.0.53", "", false },
+        { "1.0.53", "1.a", false },
+        { "1.2.3-beta", "9.0.0", false },
+        { "", "1.0.0", false },
+        { " 1.0.9 ", "1.0.10", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isBelowMinVersion(c.installed, c.minimum), c.below) << c.installed << " vs " << c.minimum;
 }
