@@ -3,6 +3,7 @@
 #include "core/api/access_restricted_notifier.h"
 #include "core/api/error_texts.h"
 #include "core/api/notification/notification_api.h"
+#include "core/api/profile/profile_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/geo/geolocation.h"
 #include "core/navigation/nav_catalogue.h"
@@ -20,12 +21,26 @@
 #include "features/home/home_shell.h"
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
+#include "features/update/whats_new_dialog.h"
 
 #include <QShortcut>
 
 namespace oravela {
 
 namespace {
+
+constexpr std::chrono::milliseconds whatsNewDelay { 2000 };
+
+QCoro::Task<void> reportChangelogSeen(QString date)
+{
+    const ProfileApi& profile = readProvider(profileApiProvider);
+    try {
+        QCoro::Task<void> call = profile.updateChangelogSeen(date);
+        co_await std::move(call);
+    } catch (...) {
+        // Left unrecorded: the same entries come back in a later run, which harms nobody.
+    }
+}
 
 QString dutiesSessionKey(const AuthNotifier& auth)
 {
@@ -55,7 +70,10 @@ ShellDuties::ShellDuties(HomeShell* shell)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &ShellDuties::openGlobalSearch);
     }
-    afterNextFrame(this, [] { readProvider(notificationsProvider).ensureStarted(); });
+    afterNextFrame(this, [this] {
+        readProvider(notificationsProvider).ensureStarted();
+        m_whatsNewTimer = m_clock.start(whatsNewDelay, TimerRepeat::once, [this] { offerWhatsNew(); });
+    });
     followLocation();
 }
 
@@ -138,6 +156,14 @@ void ShellDuties::refreshPresenceGeo()
         m_lastGeoRead = m_clock.now();
         m_geoInFlight = false;
     });
+}
+
+void ShellDuties::offerWhatsNew()
+{
+    if (!m_auth.user() || m_auth.isImpersonated())
+        return;
+    const QString lastSeen = m_auth.user()->value(u"last_seen_changelog").toString();
+    whileAlive(this, WhatsNewDialog::maybeShow(m_shell, lastSeen, reportChangelogSeen), [] {});
 }
 
 void ShellDuties::openGlobalSearch()

@@ -25,8 +25,8 @@ class HomeShell;
 
 // What the logged-in shell runs besides drawing the frame: the presence heartbeat (with a coarse position
 // only outside support sessions), starting the notifications after the first frame, the search palette
-// (one at a time, Ctrl+K), the menu customiser and the logout, which asks before unsaved work outside the
-// pages is dropped. Everything it runs ends with the shell.
+// (one at a time, Ctrl+K), the what's-new dialog shortly after the start, the menu customiser and the logout, which
+// asks before unsaved work outside the pages is dropped. Everything it runs ends with the shell.
 class ShellDuties : public QObject
 {
     Q_OBJECT
@@ -48,6 +48,7 @@ private:
     void followLocation();
     void followSession();
     void refreshPresenceGeo();
+    void offerWhatsNew();
 
     HomeShell* m_shell;
     AuthNotifier& m_auth;
@@ -55,6 +56,7 @@ private:
     AppClock& m_clock;
     AppLifecycle& m_lifecycle;
     std::unique_ptr<ClockTimer> m_presenceTimer;
+    std::unique_ptr<ClockTimer> m_whatsNewTimer;
     std::optional<std::chrono::milliseconds> m_lastBeat;
     QString m_lastPath;
     QString m_locationLabel;
