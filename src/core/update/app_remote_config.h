@@ -11,9 +11,9 @@ namespace oravela {
 // holds the defaults, all empty, which block nobody. Tests feed other values through setValue.
 struct AppRemoteConfig
 {
-    QString minSupportedVersion;
-    QString latestVersion;
-    QString updateUrl;
+    QString minSupportedVersion = {};
+    QString latestVersion = {};
+    QString updateUrl = {};
 };
 
 using AppRemoteConfigNotifier = ValueNotifier<AppRemoteConfig>;
