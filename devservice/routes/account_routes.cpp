@@ -70,6 +70,14 @@ void registerProfileRoutes(DevContext& context)
     context.onAuthed("PUT", "/v1/profile", [&store](const RecordedRequest& request, const QJsonObject& user) {
         return wrapped("user", store.update("users", userIdOf(user), request.json().toObject()).value_or(user));
     });
+    context.onAuthed(
+        "PUT", "/v1/profile/changelog-seen", [&store](const RecordedRequest& request, const QJsonObject& user) {
+            const QJsonValue date = request.json().toObject().value(u"date");
+            if (!date.isString())
+                return DevContext::unprocessable(QStringLiteral("Informe a data."));
+            store.update("users", userIdOf(user), { { "last_seen_changelog", date } });
+            return FakeAnswer::empty(204);
+        });
 }
 
 void registerDashboardRoutes(DevContext& context)

@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
 #include "core/widgets/notices/app_overlay.h"
+#include "features/update/force_update_gate.h"
 #include "features/update/update_scope.h"
 
 #include <QApplication>
@@ -57,14 +58,16 @@ void OravelaApp::showRoutedContent()
 {
     if (m_routedContent)
         return;
-    QWidget* content = m_source.createRoutedContent(m_overlay);
+    auto* gate = new ForceUpdateGate(m_overlay);
+    QWidget* content = m_source.createRoutedContent(gate);
     if (!content)
-        content = new QWidget(m_overlay);
+        content = new QWidget(gate);
+    gate->setChild(content);
     m_routedContent = content;
     // The routed page usually covers the content box entirely, and Qt then paints only the page: watch
     // every paint until one lands inside the routed content.
     qApp->installEventFilter(this);
-    m_overlay->setContent(content);
+    m_overlay->setContent(gate);
 }
 
 void OravelaApp::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
+#include "features/update/force_update_gate.h"
 
 #include "screenshot.h"
 #include "wait_for.h"
@@ -127,7 +128,8 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
     grabToPng(window, QStringLiteral("root_waiting_screen"));
 
     ASSERT_TRUE(waitUntil([app] { return app->isShowingRoutedContent(); }));
-    auto* routed = qobject_cast<RouterView*>(app->overlay()->content());
+    EXPECT_TRUE(qobject_cast<ForceUpdateGate*>(app->overlay()->content()));
+    auto* routed = qobject_cast<RouterView*>(app->routedContent());
     ASSERT_TRUE(routed);
     EXPECT_TRUE(qobject_cast<LoginScreen*>(routed->page()));
     bool drawn = false;

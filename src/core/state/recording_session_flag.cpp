@@ -1,5 +1,7 @@
 #include "core/state/recording_session_flag.h"
 
+#include "core/state/provider_scope.h"
+
 namespace oravela {
 
 const Provider<RecordingSessionFlag> recordingSessionOpenProvider { "recordingSessionOpenProvider",

@@ -114,6 +114,19 @@ QCoro::Task<void> UpdateController::downloadAndApply()
     co_await restartWhenSafe();
 }
 
+QCoro::Task<void> UpdateController::installLatest()
+{
+    QPointer<UpdateController> self(this);
+    if (!m_state.hasUpdate()) {
+        QCoro::Task<void> checking = checkForUpdates();
+        co_await std::move(checking);
+        if (!self)
+            co_return;
+    }
+    QCoro::Task<void> installing = downloadAndApply();
+    co_await std::move(installing);
+}
+
 QCoro::Task<void> UpdateController::restartNow()
 {
     if (m_state.stage != UpdateStage::readyToApply || m_state.hold != RestartHold::declined)

@@ -41,6 +41,8 @@ public:
 
     QCoro::Task<void> checkForUpdates();
     QCoro::Task<void> downloadAndApply();
+    // Checks first when no release is held, then downloads and installs what was found.
+    QCoro::Task<void> installLatest();
     // Tries the held restart again after the user declined it.
     QCoro::Task<void> restartNow();
 

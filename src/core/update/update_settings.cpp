@@ -1,6 +1,7 @@
 #include "core/update/update_settings.h"
 
 #include "core/config/build_config.h"
+#include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "core/api/access_restricted_notifier.h"
 #include "core/api/error_texts.h"
 #include "core/api/notification/notification_api.h"
+#include "core/api/profile/profile_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/device/app_review_service.h"
 #include "core/device/push_service.h"
@@ -26,12 +27,26 @@
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
 #include "features/home/notification_tap.h"
+#include "features/update/whats_new_dialog.h"
 
 #include <QShortcut>
 
 namespace oravela {
 
 namespace {
+
+constexpr std::chrono::milliseconds whatsNewDelay { 2000 };
+
+QCoro::Task<void> reportChangelogSeen(QString date)
+{
+    const ProfileApi& profile = readProvider(profileApiProvider);
+    try {
+        QCoro::Task<void> call = profile.updateChangelogSeen(date);
+        co_await std::move(call);
+    } catch (...) {
+        // Left unrecorded: the same entries come back in a later run, which harms nobody.
+    }
+}
 
 QString dutiesSessionKey(const AuthNotifier& auth)
 {
@@ -90,6 +105,7 @@ void ShellDuties::runStartupChecks()
     setupPush();
     maybeAskReview();
     m_surveyTimer = m_clock.start(surveyDelay, TimerRepeat::once, [this] { fetchInAppSurvey(); });
+    m_whatsNewTimer = m_clock.start(whatsNewDelay, TimerRepeat::once, [this] { offerWhatsNew(); });
 }
 
 void ShellDuties::followRestrictionKey()
@@ -307,6 +323,14 @@ QCoro::Task<void> ShellDuties::snoozeInAppSurvey(QJsonObject survey)
     } catch (...) {
         // The dialog is closed already; the service asks again another time.
     }
+}
+
+void ShellDuties::offerWhatsNew()
+{
+    if (!m_auth.user() || m_auth.isImpersonated())
+        return;
+    const QString lastSeen = m_auth.user()->value(u"last_seen_changelog").toString();
+    whileAlive(this, WhatsNewDialog::maybeShow(m_shell, lastSeen, reportChangelogSeen), [] {});
 }
 
 void ShellDuties::openGlobalSearch()

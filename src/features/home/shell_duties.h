@@ -26,9 +26,9 @@ class HomeShell;
 
 // What the logged-in shell runs besides drawing the frame: the presence heartbeat (with a coarse position
 // only outside support sessions), the checks after the first frame (notifications, push, store review,
-// in-app survey), colleagues' calls for attention shown one at a time while nothing lies over the shell,
-// team-chat nudges, the search palette (one at a time, Ctrl+K), the menu customiser and the logout, which
-// asks before unsaved work outside the pages is dropped. Everything it runs ends with the shell.
+// in-app survey, the what's-new dialog), colleagues' calls for attention shown one at a time while nothing
+// lies over the shell, team-chat nudges, the search palette (one at a time, Ctrl+K), the menu customiser and
+// the logout, which asks before unsaved work outside the pages is dropped. Everything it runs ends with the shell.
 class ShellDuties : public QObject
 {
     Q_OBJECT
@@ -78,6 +78,7 @@ private:
     void followLocation();
     void followSession();
     void refreshPresenceGeo();
+    void offerWhatsNew();
 
     HomeShell* m_shell;
     AuthNotifier& m_auth;
@@ -85,6 +86,7 @@ private:
     AppClock& m_clock;
     AppLifecycle& m_lifecycle;
     std::unique_ptr<ClockTimer> m_presenceTimer;
+    std::unique_ptr<ClockTimer> m_whatsNewTimer;
     std::optional<std::chrono::milliseconds> m_lastBeat;
     QString m_lastPath;
     QString m_locationLabel;

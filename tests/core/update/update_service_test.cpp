@@ -1,6 +1,9 @@
 // The updater's input side: version order, which feed asset is offered, what a download must match before
-// anything is launched, and the exact arguments the update program receives.
+// anything is launched and the exact arguments the update program receives; the minimum-version test and
+// which changelog entries are offered.
 
+#include "core/update/changelog_service.h"
+#include "core/update/min_version.h"
 #include "core/update/release_feed.h"
 #include "core/update/update_service.h"
 #include "core/update/version_order.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -148,4 +152,83 @@ TEST_F(UpdateServiceTest, OnlyAMatchingPackageIsKeptAndHandedToTheUpdateProgram)
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts),
         QStringList({ "apply", "--waitPid", "4242", "--package", package.path() }));
     EXPECT_FALSE(UpdateService::launchUpdater(QDir(m_folder.path()).filePath("missing"), package, 4242));
+}
+
+TEST(MinVersion, BlocksOnlyAVersionBelowAWellFormedMinimum)
+{
+    const struct
+    {
+        const char* installed;
+        const char* minimum;
+        bool below;
+    } cases[] = {
+        { "1.0.53", "1.0.53", false },
+        { "1.0.53", "1.0.54", true },
+        { "1.0.53", "1.1", true },
+        { "1.0.53", "1.0.53.1", true },
+        { "1.0.53", "0.9", false },
+        { "1.0.53+76", "1.0.54", true },
+        { "1.0.53+76", "1.0.53", false },
+        { "1.0.53", "", false },
+        { "1.0.53", "1.a", false },
+        { "1.2.3-beta", "9.0.0", false },
+        { "", "1.0.0", false },
+        { " 1.0.9 ", "1.0.10", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isBelowMinVersion(c.installed, c.minimum), c.below) << c.installed << " vs " << c.minimum;
+}
+
+TEST(Changelog, OffersReleasedEntriesNewerThanTheLastSeenDayByTheirParsedDay)
+{
+    const QDate today(2026, 12, 17);
+    QJsonArray written;
+    const auto entry = [](const QString& date, const QString& title, bool withChanges = true) {
+        QJsonArray changes;
+        if (withChanges)
+            changes.append(QJsonObject { { "description", title } });
+        return QJsonObject { { "date", date }, { "title", title }, { "changes", changes } };
+    };
+    // Out of order on purpose, with a day written as a date and time, one in the future, one of today and
+    // texts that are not days.
+    for (int days : { 9, 2, 5, 3, 8, 4, 6, 7 })
+        written.append(entry(today.addDays(-days).toString(Qt::ISODate), QStringLiteral("d%1").arg(days)));
+    written.append(entry(QStringLiteral("2026-12-16T09:30:00"), QStringLiteral("d1")));
+    written.append(entry(today.toString(Qt::ISODate), QStringLiteral("today")));
+    written.append(entry(today.addDays(1).toString(Qt::ISODate), QStringLiteral("tomorrow")));
+    written.append(entry(QStringLiteral("9999-breve"), QStringLiteral("unparsable")));
+    written.append(entry(QStringLiteral("zzz"), QStringLiteral("sorts last as text")));
+    written.append(entry(today.addDays(-1).toString(Qt::ISODate), QStringLiteral("no changes"), false));
+    QTemporaryDir folder;
+    QFile file(folder.filePath("changelog.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject { { "entries", written } }).toJson());
+    file.close();
+    ChangelogService changelog(file.fileName());
+
+    const auto titles = [&](const QString& lastSeen) {
+        QStringList shown;
+        for (const ChangelogEntry& e : changelog.getUnseenEntries(lastSeen, today))
+            shown.append(e.title);
+        return shown;
+    };
+    const struct
+    {
+        const char* lastSeen;
+        QStringList titles;
+    } cases[] = {
+        { "", { "d1" } },
+        { "not a day", { "d1" } },
+        { "2026-12-01", { "d1", "d2", "d3", "d4", "d5" } },
+        { "2026-12-13", { "d1", "d2", "d3" } },
+        { "2026-12-16", {} },
+        { "2026-12-17", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titles(c.lastSeen), c.titles) << c.lastSeen;
+    EXPECT_EQ(changelog.loadEntries().size(), 11); // unreadable days and empty entries are left out
+    EXPECT_TRUE(changelog.claimRun());
+    EXPECT_FALSE(changelog.claimRun());
+    EXPECT_TRUE(ChangelogService(folder.filePath("missing.json")).loadEntries().isEmpty());
+    EXPECT_TRUE(parseChangelog("{ broken").isEmpty());
 }

@@ -1,0 +1,35 @@
+#include "core/update/changelog_entry.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace oravela {
+
+ChangelogChange ChangelogChange::fromJson(const QJsonObject& json)
+{
+    return { json.value(u"type").toString(QStringLiteral("feature")), json.value(u"description").toString() };
+}
+
+ChangelogEntry ChangelogEntry::fromJson(const QJsonObject& json)
+{
+    ChangelogEntry entry { json.value(u"date").toString(), json.value(u"title").toString(), {} };
+    for (const QJsonValue& change : json.value(u"changes").toArray()) {
+        if (change.isObject())
+            entry.changes.append(ChangelogChange::fromJson(change.toObject()));
+    }
+    return entry;
+}
+
+QDate ChangelogEntry::dateTime() const { return parseChangelogDate(date); }
+
+QDate parseChangelogDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+    if (day.isValid())
+        return day;
+    const QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    return instant.isValid() ? instant.toLocalTime().date() : QDate();
+}
+
+} // namespace oravela
