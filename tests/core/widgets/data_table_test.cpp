@@ -357,6 +357,22 @@ TEST_F(DataTableTest, ClickOrEnterOnARowActivatesIt)
     EXPECT_EQ(readText(activated.last().first().toJsonObject(), u"patient_name"), QStringLiteral("Érica Nunes"));
 }
 
+TEST_F(DataTableTest, CtrlClicksPickSeveralRowsThatOutliveNewRecords)
+{
+    table->setMultiSelection(true);
+    QSignalSpy activated(table, &DataTable::rowActivated);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(0, amountColumn));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCenter(2, amountColumn));
+    EXPECT_EQ(activated.count(), 0) << "a selecting click opens nothing";
+    const QStringList picked = table->selectedIds();
+    ASSERT_EQ(picked.size(), 2);
+
+    table->setRecords(charges());
+    EXPECT_EQ(table->selectedIds(), picked);
+    table->clearSelection();
+    EXPECT_TRUE(table->selectedRecords().isEmpty());
+}
+
 TEST_F(DataTableTest, PlaceholderShowsWhileNoRowMatches)
 {
     auto* placeholder = table->findChild<QLabel*>(QStringLiteral("dataTablePlaceholder"));

@@ -2,6 +2,7 @@
 // clinic's option lists read from its settings.
 
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/models/patient_bulk_outcome.h"
 #include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
 
@@ -151,4 +152,21 @@ TEST(PatientFieldEditsTest, TheRowShowsTheNewestValueNotRefused)
         EXPECT_EQ(shown.toString(), QLatin1String(c.shown)) << c.name;
         EXPECT_EQ(edits.isPending("7", "status"), c.stillPending) << c.name;
     }
+}
+
+TEST(PatientBulkOutcomeTest, CountsInTheSingularOrPluralAndNamesEveryRefusal)
+{
+    PatientBulkOutcome one;
+    one.changed = 1;
+    EXPECT_EQ(one.doneText(QStringLiteral("Ativo")), u"1 paciente marcado como ativo.");
+    EXPECT_TRUE(one.failedText().isEmpty());
+
+    PatientBulkOutcome several;
+    several.changed = 7;
+    several.refuse(QStringLiteral("Ana Souza"), QStringLiteral("Bloqueado."));
+    several.refuse(QStringLiteral(" "), QStringLiteral("Outro motivo."));
+    EXPECT_EQ(several.doneText(QStringLiteral("Inativo")), u"7 pacientes marcados como inativo.");
+    EXPECT_EQ(several.failedText(), u"Não foi possível alterar o status de Ana Souza, paciente sem nome: Bloqueado.");
+
+    EXPECT_TRUE(PatientBulkOutcome {}.doneText(QStringLiteral("Ativo")).isEmpty());
 }

@@ -13,6 +13,8 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/screens/patients_screen.h"
+#include "features/patients/widgets/patient_bulk_status_dialog.h"
+#include "features/patients/widgets/patient_deletion_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -464,4 +466,95 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
 TEST(PatientExportName, DayFirstWithDashes)
 {
     EXPECT_EQ(patientExportFileName(QDate(2025, 3, 7)), u"pacientes_07-03-2025.csv");
+}
+
+namespace {
+
+class PatientBulkActionsTest : public PatientsScreenTest
+{
+protected:
+    static QString idOfRow(PatientsScreen* screen, int row)
+    {
+        return jsonIdAsString(screen->table()->model()->record(row).value(u"id")).value_or(QString());
+    }
+
+    static QString nameOf(PatientsScreen* screen, const QString& id)
+    {
+        return screen->table()->model()->record(*screen->table()->model()->rowOfId(id)).value(u"full_name").toString();
+    }
+
+    // Ctrl+click on each row, as a user picks several rows.
+    static void pick(PatientsScreen* screen, const QStringList& ids)
+    {
+        for (const QString& id : ids)
+            QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                screen->table()->cellRect(id, QStringLiteral("full_name")).center());
+    }
+
+    std::vector<RecordedRequest> statusWrites()
+    {
+        std::vector<RecordedRequest> writes;
+        for (const RecordedRequest& request : service().requests()) {
+            if (request.method == "PUT" && request.path.startsWith("/v1/patients/"))
+                writes.push_back(request);
+        }
+        return writes;
+    }
+};
+
+} // namespace
+
+TEST_F(PatientBulkActionsTest, PickedRowsChangeStatusTogether)
+{
+    PatientsScreen* screen = open();
+    const QStringList ids { idOfRow(screen, 0), idOfRow(screen, 1), idOfRow(screen, 2) };
+    EXPECT_FALSE(screen->selectionBar()->isVisibleTo(screen));
+    pick(screen, ids);
+    EXPECT_EQ(screen->table()->selectedIds().size(), 3);
+    ASSERT_TRUE(screen->selectionBar()->isVisibleTo(screen));
+    answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
+    ASSERT_TRUE(click(screen, QStringLiteral("Alterar status")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !screen->isChangingStatus(); }));
+
+    const std::vector<RecordedRequest> writes = statusWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].path, "/v1/patients/" + ids[qsizetype(i)]);
+        EXPECT_EQ(writes[i].json().toObject(), (QJsonObject { { "status", "Inativo" } }));
+        EXPECT_EQ(devService().store().find("patients", ids[qsizetype(i)])->value(u"status").toString(), u"Inativo");
+    }
+    EXPECT_EQ(notices(), QStringList { QStringLiteral("3 pacientes marcados como inativo.") });
+    ASSERT_TRUE(settled(screen, 2)) << "the list reloads";
+    EXPECT_TRUE(screen->table()->selectedIds().isEmpty());
+}
+
+TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersChange)
+{
+    PatientsScreen* screen = open();
+    const QStringList ids { idOfRow(screen, 0), idOfRow(screen, 1), idOfRow(screen, 2) };
+    const QString refused = ids[1];
+    const QString refusedName = nameOf(screen, refused);
+    service().replace("PUT", "/v1/patients/{id}", [this, refused](const RecordedRequest& request) {
+        const QString id = request.params.value(QStringLiteral("id"));
+        if (id == refused)
+            return FakeAnswer::json(QJsonObject { { "message", "Paciente bloqueado para edição." } }, 422);
+        QJsonObject changes = request.json().toObject();
+        changes.insert("is_active", false);
+        return FakeAnswer::json(QJsonObject { { "patient", *devService().store().update("patients", id, changes) } });
+    });
+    pick(screen, ids);
+    answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
+    ASSERT_TRUE(click(screen, QStringLiteral("Alterar status")));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 2 && !screen->isChangingStatus(); }));
+
+    EXPECT_EQ(statusWrites().size(), 3u);
+    EXPECT_EQ(notices().at(0), u"2 pacientes marcados como inativo.");
+    EXPECT_EQ(notices().at(1),
+        QStringLiteral("Não foi possível alterar o status de ") + refusedName
+            + QStringLiteral(": Paciente bloqueado para edição."));
+    EXPECT_NE(devService().store().find("patients", refused)->value(u"status").toString(), u"Inativo");
+    EXPECT_EQ(devService().store().find("patients", ids[0])->value(u"status").toString(), u"Inativo");
+    EXPECT_EQ(devService().store().find("patients", ids[2])->value(u"status").toString(), u"Inativo");
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_TRUE(screen->table()->selectedIds().contains(refused));
 }

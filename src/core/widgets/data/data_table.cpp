@@ -9,7 +9,9 @@
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/data/money_cell_delegate.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
@@ -70,6 +72,7 @@ void DataTable::setUpView()
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sortIndicatorChanged, this, &DataTable::sortByHeader);
     connect(m_view, &QTableView::clicked, this, &DataTable::activate);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataTable::selectionChanged);
     m_view->installEventFilter(this);
 }
 
@@ -80,7 +83,57 @@ void DataTable::setColumns(QList<DataColumn> columns)
     applyColumnWidths();
 }
 
-void DataTable::setRecords(JsonList records) { m_model->setRecords(std::move(records)); }
+void DataTable::setRecords(JsonList records)
+{
+    const QStringList kept = m_multiSelection ? selectedIds() : QStringList();
+    m_model->setRecords(std::move(records));
+    if (!kept.isEmpty())
+        selectIds(kept);
+}
+
+void DataTable::setMultiSelection(bool on)
+{
+    m_multiSelection = on;
+    m_view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<QJsonObject> DataTable::selectedRecords() const
+{
+    QList<QJsonObject> records;
+    for (const QModelIndex& index : m_view->selectionModel()->selectedRows())
+        records.append(index.data(JsonRecordModel::RecordRole).toJsonObject());
+    return records;
+}
+
+QStringList DataTable::selectedIds() const
+{
+    QStringList ids;
+    for (const QJsonObject& record : selectedRecords()) {
+        if (const auto id = jsonIdAsString(record.value(u"id")))
+            ids.append(*id);
+    }
+    return ids;
+}
+
+void DataTable::selectIds(const QStringList& ids)
+{
+    QItemSelection selection;
+    for (const QString& id : ids) {
+        if (const std::optional<int> row = m_model->rowOfId(id)) {
+            const QModelIndex index = m_proxy->mapFromSource(m_model->index(*row, 0));
+            if (index.isValid())
+                selection.select(index, index);
+        }
+    }
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataTable::clearSelection() { m_view->clearSelection(); }
+
+bool DataTable::selectingClick() const
+{
+    return m_multiSelection && (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) != 0;
+}
 
 void DataTable::setPlaceholderText(const QString& text) { m_placeholder->setText(text); }
 
@@ -195,7 +248,7 @@ QRect DataTable::cellRect(const QString& recordId, const QString& key) const
 
 void DataTable::activate(const QModelIndex& index)
 {
-    if (std::exchange(m_actionClick, false) || !index.isValid())
+    if (std::exchange(m_actionClick, false) || !index.isValid() || selectingClick())
         return;
     const QString key = m_model->column(index.column()).key;
     if (!key.isEmpty() && m_editableColumns.contains(key)) {

@@ -44,6 +44,13 @@ public:
     // the row or column is not shown.
     QRect cellRect(const QString& recordId, const QString& key) const;
     QString placeholderText() const;
+    // Lets the user pick several rows (Ctrl or Shift with a click); such a click selects without
+    // activating. The choice survives new records for the ids still listed.
+    void setMultiSelection(bool on);
+    QList<QJsonObject> selectedRecords() const;
+    QStringList selectedIds() const;
+    void selectIds(const QStringList& ids);
+    void clearSelection();
 
     JsonRecordModel* model() const { return m_model; }
     JsonRecordFilterProxy* proxy() const { return m_proxy; }
@@ -57,6 +64,7 @@ Q_SIGNALS:
     void cellEditRequested(const QJsonObject& record, const QString& key, const QRect& cell);
     // Server sort only: the column's key and the direction asked for.
     void sortRequested(const QString& key, Qt::SortOrder order);
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +79,7 @@ private:
     void showSortMark();
     void activate(const QModelIndex& index);
     void updatePlaceholder();
+    bool selectingClick() const;
 
     JsonRecordModel* m_model;
     JsonRecordFilterProxy* m_proxy;
@@ -80,6 +89,7 @@ private:
     // Set while a click on an icon button is being handled, so the same click does not activate its row.
     bool m_actionClick = false;
     bool m_serverSort = false;
+    bool m_multiSelection = false;
     QStringList m_editableColumns;
     std::optional<int> m_markColumn;
     Qt::SortOrder m_markOrder = Qt::AscendingOrder;

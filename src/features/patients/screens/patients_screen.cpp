@@ -30,10 +30,12 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/widgets/patient_bulk_status_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,6 +89,33 @@ QList<DataColumn> patientColumns(bool compact)
     return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120), tags,
         DataColumn::text(QStringLiteral("insurance_name"), QStringLiteral("Convênio")),
         DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130) };
+}
+
+// One request per row, so a refusal names its patient and the others still change. Stops when the page
+// is gone: nobody is left to report to.
+QCoro::Task<PatientBulkOutcome> sendPatientStatuses(
+    QPointer<PatientsScreen> screen, QList<QJsonObject> rows, QString status)
+{
+    PatientBulkOutcome outcome;
+    for (const QJsonObject& row : rows) {
+        if (!screen)
+            co_return outcome;
+        const QString id = jsonIdAsString(row.value(u"id")).value_or(QString());
+        const QString name = row.value(u"full_name").toString();
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const RequestOwnerGuard owner(screen.data());
+            task.emplace(readProvider(patientApiProvider).updatePatient(id, QJsonObject { { "status", status } }));
+        }
+        try {
+            const QJsonObject saved = co_await std::move(*task);
+            Q_UNUSED(saved)
+            ++outcome.changed;
+        } catch (...) {
+            outcome.refuse(name, messageFromError(std::current_exception()));
+        }
+    }
+    co_return outcome;
 }
 
 std::optional<QString> patientsChipValue(const QVariant& value)
@@ -212,6 +241,9 @@ QWidget* PatientsScreen::buildBody()
         if (const auto id = jsonIdAsString(patient.value(u"id")))
             Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
     });
+    m_table->setMultiSelection(true);
+    connect(m_table, &DataTable::selectionChanged, this, &PatientsScreen::updateSelectionBar);
+    column->addWidget(buildSelectionBar(body));
     column->addWidget(m_table, 1);
     m_footer = buildFooter(body);
     column->addWidget(m_footer);
@@ -241,6 +273,72 @@ QWidget* PatientsScreen::buildFooter(QWidget* parent)
         m_previous, &QPushButton::clicked, this, [this] { goToPage(std::clamp(m_query.page, 1, pageCount()) - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { goToPage(std::clamp(m_query.page, 1, pageCount()) + 1); });
     return footer;
+}
+
+QWidget* PatientsScreen::buildSelectionBar(QWidget* parent)
+{
+    m_selectionBar = new QWidget(parent);
+    m_selectionBar->setObjectName(QStringLiteral("patientsSelectionBar"));
+    auto* row = new QHBoxLayout(m_selectionBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_selectionLabel = new QLabel(m_selectionBar);
+    m_bulkStatusButton = makeOutlinedButton(QStringLiteral("Alterar status"), m_selectionBar);
+    QPushButton* clear = makeTextButton(QStringLiteral("Limpar seleção"), m_selectionBar);
+    row->addWidget(m_selectionLabel);
+    row->addWidget(m_bulkStatusButton);
+    row->addWidget(clear);
+    row->addStretch(1);
+    connect(m_bulkStatusButton, &QPushButton::clicked, this, &PatientsScreen::changeSelectedStatus);
+    connect(clear, &QPushButton::clicked, m_table, &DataTable::clearSelection);
+    m_selectionBar->hide();
+    return m_selectionBar;
+}
+
+void PatientsScreen::updateSelectionBar()
+{
+    const qsizetype count = m_table->selectedIds().size();
+    // A single row is the one the user is on, not a choice of several.
+    m_selectionBar->setVisible(count > 1 && patientsCanUpdate());
+    m_selectionLabel->setText(QStringLiteral("%1 selecionados").arg(count));
+    m_bulkStatusButton->setEnabled(!m_bulkRunning);
+}
+
+void PatientsScreen::changeSelectedStatus()
+{
+    const QList<QJsonObject> rows = m_table->selectedRecords();
+    if (rows.isEmpty() || m_bulkRunning)
+        return;
+    whileAlive(this, askPatientBulkStatus(this, int(rows.size())), [this, rows](std::optional<QString> status) {
+        if (!status)
+            return;
+        whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("alterar pacientes")),
+            [this, rows, status](bool allowed) {
+                if (allowed)
+                    sendBulkStatus(rows, *status);
+            });
+    });
+}
+
+void PatientsScreen::sendBulkStatus(const QList<QJsonObject>& rows, const QString& status)
+{
+    m_bulkRunning = true;
+    updateSelectionBar();
+    whileAlive(this, sendPatientStatuses(QPointer(this), rows, status),
+        [this, status](const PatientBulkOutcome& outcome) { finishBulkStatus(status, outcome); });
+}
+
+void PatientsScreen::finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome)
+{
+    m_bulkRunning = false;
+    if (const QString done = outcome.doneText(status); !done.isEmpty())
+        AppNotice::show(this, done, AppNoticeType::success);
+    if (outcome.failedNames.isEmpty())
+        m_table->clearSelection();
+    else
+        AppNotice::show(this, outcome.failedText(), AppNoticeType::error);
+    updateSelectionBar();
+    load();
 }
 
 void PatientsScreen::load()

@@ -2,6 +2,7 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/state/load_state.h"
+#include "features/patients/models/patient_bulk_outcome.h"
 #include "features/patients/models/patient_field_edits.h"
 #include "features/patients/models/patient_list_query.h"
 #include "features/patients/screens/patients_route_values.h"
@@ -39,6 +40,10 @@ public:
     // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
     // holds and says why.
     void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
+    // Asks which status the selected rows take and sends it row by row; rows the service refused stay
+    // selected and are named in the notice.
+    void changeSelectedStatus();
+    bool isChangingStatus() const { return m_bulkRunning; }
     // The choices of the status and insurance editors, as (shown text, value) in menu order.
     QList<QPair<QString, QJsonValue>> editorChoices(const QJsonObject& patient, const QString& field) const;
 
@@ -54,6 +59,7 @@ public:
     DataTable* table() const { return m_table; }
     AppChipSelect* chip(const QString& name) const;
     QLabel* pageLabel() const { return m_pageLabel; }
+    QWidget* selectionBar() const { return m_selectionBar; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -66,6 +72,10 @@ private:
     QWidget* buildToolbar();
     QWidget* buildBody();
     QWidget* buildFooter(QWidget* parent);
+    QWidget* buildSelectionBar(QWidget* parent);
+    void updateSelectionBar();
+    void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
+    void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,
         std::optional<QString> PatientListQuery::*field);
     void pageLoaded(LoadState<PatientPage>::Ticket ticket, PatientPage page);
@@ -90,6 +100,10 @@ private:
     QStringList m_tagOptions;
     QStringList m_insuranceOptions;
     bool m_exporting = false;
+    bool m_bulkRunning = false;
+    QWidget* m_selectionBar = nullptr;
+    QLabel* m_selectionLabel = nullptr;
+    QPushButton* m_bulkStatusButton = nullptr;
     PageScaffold* m_scaffold = nullptr;
     FilterBar* m_filterBar = nullptr;
     DataTable* m_table = nullptr;
