@@ -4,6 +4,7 @@
 #include "core/storage/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
@@ -28,6 +29,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -557,4 +561,111 @@ TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersCha
     EXPECT_EQ(devService().store().find("patients", ids[2])->value(u"status").toString(), u"Inativo");
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_TRUE(screen->table()->selectedIds().contains(refused));
+}
+
+namespace {
+
+class PatientDeletionTest : public PatientBulkActionsTest
+{
+protected:
+    // Clicks the row's menu button, then the entry with this text.
+    static bool chooseInRowMenu(PatientsScreen* screen, const QString& id, const QString& entry)
+    {
+        QTableView* view = screen->table()->view();
+        const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
+        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
+        if (!actions)
+            return false;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QPoint at(x, cell.center().y());
+            if (actions->actionAt(view->indexAt(at), at) == u"menu") {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
+                break;
+            }
+        }
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        menu->close();
+        return false;
+    }
+
+    PatientDeletionDialog* openDeletion(PatientsScreen* screen, const QString& id)
+    {
+        PatientDeletionDialog* dialog = nullptr;
+        if (!chooseInRowMenu(screen, id, QStringLiteral("Excluir")))
+            return nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<PatientDeletionDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    std::vector<RecordedRequest> deletions(const QString& id)
+    {
+        return service().requestsTo("POST", "/v1/patients/" + id + "/deletion-requests");
+    }
+};
+
+} // namespace
+
+TEST_F(PatientDeletionTest, ConfirmingSendsTheTrimmedReasonAndTheRowLeaves)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    PatientDeletionDialog* dialog = openDeletion(screen, id);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("\"") + nameOf(screen, id)
+            + QStringLiteral("\" sai da lista e fica 60 dias em Excluídos, onde dá para restaurar. Diga o motivo para "
+                             "ficar registrado.")));
+    type(dialog->reasonEdit(), QStringLiteral("   "));
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "spaces are no reason";
+    type(dialog->reasonEdit(), QStringLiteral("Cadastro duplicado  "));
+    ASSERT_TRUE(dialog->confirmButton()->isEnabled());
+    dialog->confirmButton()->click();
+
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    ASSERT_EQ(deletions(id).size(), 1u);
+    EXPECT_EQ(deletions(id).front().json().toObject(), (QJsonObject { { "reason", "Cadastro duplicado" } }));
+    EXPECT_EQ(notices(), QStringList { QStringLiteral("Paciente excluído.") });
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_FALSE(screen->table()->model()->rowOfId(id));
+}
+
+TEST_F(PatientDeletionTest, CancellingSendsNothing)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    PatientDeletionDialog* dialog = openDeletion(screen, id);
+    ASSERT_TRUE(dialog);
+    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(deletions(id).empty());
+    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(screen->table()->model()->rowOfId(id));
+}
+
+TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
+{
+    PatientsScreen* screen = open();
+    const QStringList ids { idOfRow(screen, 0), idOfRow(screen, 1) };
+    pick(screen, ids);
+    service().replace("POST", "/v1/patients/{id}/deletion-requests",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente com faturas em aberto." } }, 422));
+    answers().answerNext(PatientDeletionDialog::dialogKey, QStringLiteral("Duplicado"));
+    ASSERT_TRUE(chooseInRowMenu(screen, ids[0], QStringLiteral("Excluir")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(),
+        QStringList { QStringLiteral("Não foi possível excluir o paciente: Paciente com faturas em aberto.") });
+    EXPECT_EQ(deletions(ids[0]).size(), 1u);
+    EXPECT_TRUE(screen->table()->model()->rowOfId(ids[0]));
+    EXPECT_EQ(screen->table()->selectedIds(), ids);
 }

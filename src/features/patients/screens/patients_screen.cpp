@@ -31,6 +31,7 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
+#include "features/patients/widgets/patient_deletion_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,11 @@ bool patientsCanUpdate()
     return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("update"));
 }
 
+bool patientsCanDelete()
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("delete"));
+}
+
 // Export and the other register-wide tools: the export right, an administrator, or the update right.
 bool patientsCanManage()
 {
@@ -81,14 +87,18 @@ QList<DataColumn> patientColumns(bool compact)
                                           : DataBadge { QStringLiteral("Ativo"), BadgeTone::sage };
     });
     status.key = QStringLiteral("status");
+    DataColumn menu = DataColumn::actionButtons(
+        { RecordAction { QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } });
+    menu.key = QStringLiteral("actions");
     if (compact)
-        return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110) };
+        return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110),
+            menu };
     DataColumn tags = DataColumn::text(QStringLiteral("tags"), QStringLiteral("Tags")).readBy([](const QJsonObject& p) {
         return QVariant(p.value(u"tags").toVariant().toStringList().join(u", "));
     });
     return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(120), tags,
         DataColumn::text(QStringLiteral("insurance_name"), QStringLiteral("Convênio")),
-        DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130) };
+        DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Cadastro")).withWidth(130), menu };
 }
 
 // One request per row, so a refusal names its patient and the others still change. Stops when the page
@@ -237,6 +247,10 @@ QWidget* PatientsScreen::buildBody()
         load();
     });
     connect(m_table, &DataTable::cellEditRequested, this, &PatientsScreen::openCellEditor);
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& patient, const QString& key) {
+        if (key == u"menu")
+            openRowMenu(patient);
+    });
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& patient) {
         if (const auto id = jsonIdAsString(patient.value(u"id")))
             Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
@@ -339,6 +353,67 @@ void PatientsScreen::finishBulkStatus(const QString& status, const PatientBulkOu
         AppNotice::show(this, outcome.failedText(), AppNoticeType::error);
     updateSelectionBar();
     load();
+}
+
+void PatientsScreen::openRowMenu(const QJsonObject& patient)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString& text, auto handler) {
+        connect(menu->addAction(text), &QAction::triggered, this, handler);
+    };
+    if (patientsCanDelete())
+        add(QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); });
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
+    menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomRight()));
+}
+
+void PatientsScreen::confirmDeletePatient(const QJsonObject& patient)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    const QString fullName = patient.value(u"full_name").toString().trimmed();
+    const QString name = fullName.isEmpty() ? QStringLiteral("este paciente") : fullName;
+    const bool administrator = isAdminRole(readProvider(authProvider).user());
+    whileAlive(this, askPatientDeletionReason(this, name, administrator), [this, id](std::optional<QString> reason) {
+        if (!reason)
+            return;
+        whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("excluir um paciente")),
+            [this, id, reason](bool allowed) {
+                if (allowed)
+                    sendDeletion(id, *reason);
+            });
+    });
+}
+
+void PatientsScreen::sendDeletion(const QString& id, const QString& reason)
+{
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).requestPatientDeletion(id, reason);
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& answer) {
+            // Without `executed` the request waits for the owner or the manager: the row stays listed.
+            if (!answer.value(u"executed").toBool()) {
+                AppNotice::show(this,
+                    QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho."),
+                    AppNoticeType::success);
+                return;
+            }
+            load();
+            AppNotice::show(this, QStringLiteral("Paciente excluído."), AppNoticeType::success);
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::show(
+                this, errorNotice(QStringLiteral("Não foi possível excluir o paciente"), error), AppNoticeType::error);
+        });
 }
 
 void PatientsScreen::load()

@@ -44,6 +44,8 @@ public:
     // selected and are named in the notice.
     void changeSelectedStatus();
     bool isChangingStatus() const { return m_bulkRunning; }
+    // Asks for the reason and sends the deletion (or the deletion request, for non-administrators).
+    void confirmDeletePatient(const QJsonObject& patient);
     // The choices of the status and insurance editors, as (shown text, value) in menu order.
     QList<QPair<QString, QJsonValue>> editorChoices(const QJsonObject& patient, const QString& field) const;
 
@@ -74,6 +76,8 @@ private:
     QWidget* buildFooter(QWidget* parent);
     QWidget* buildSelectionBar(QWidget* parent);
     void updateSelectionBar();
+    void sendDeletion(const QString& id, const QString& reason);
+    void openRowMenu(const QJsonObject& patient);
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,

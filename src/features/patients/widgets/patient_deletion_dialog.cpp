@@ -1,0 +1,78 @@
+#include "features/patients/widgets/patient_deletion_dialog.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/fields/app_field_frame.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString patientDeletionText(const QString& name, bool administrator)
+{
+    const QString quoted = u'"' + name + u'"';
+    if (administrator)
+        return quoted
+            + QStringLiteral(" sai da lista e fica 60 dias em Excluídos, onde dá para restaurar. Diga o motivo para "
+                             "ficar registrado.");
+    return QStringLiteral("A exclusão de ") + quoted
+        + QStringLiteral(" precisa do aval do proprietário ou do gestor. Diga o motivo: eles recebem o pedido no "
+                         "sininho.");
+}
+
+} // namespace
+
+PatientDeletionDialog::PatientDeletionDialog(QWidget* context, const QString& name, bool administrator)
+    : AppDialog(dialogParentFor(context))
+    , m_reason(new QPlainTextEdit)
+    , m_confirm(makeFilledButton(administrator ? QStringLiteral("Excluir") : QStringLiteral("Solicitar exclusão")))
+{
+    const QString title = QStringLiteral("Excluir paciente");
+    setObjectName(QStringLiteral("patientDeletionDialog"));
+    setWindowTitle(title);
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 440)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(new AppDialogTitle(title));
+    auto* text = new QLabel(patientDeletionText(name, administrator));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    m_reason->setPlaceholderText(QStringLiteral("Ex.: cadastro duplicado, pedido do paciente"));
+    m_reason->setTabChangesFocus(true);
+    // Room for two lines of text.
+    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 24);
+    column->addWidget(new AppFieldFrame(QStringLiteral("Motivo da exclusão *"), m_reason));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_confirm->setProperty("variant", QStringLiteral("danger"));
+    m_confirm->setEnabled(false);
+    connect(cancel, &QPushButton::clicked, this, &PatientDeletionDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        if (!reason().isEmpty())
+            closeWith(reason());
+    });
+    connect(m_reason, &QPlainTextEdit::textChanged, this, [this] { m_confirm->setEnabled(!reason().isEmpty()); });
+    column->addWidget(new DialogActions({ cancel, m_confirm }));
+    QTimer::singleShot(0, m_reason, qOverload<>(&QWidget::setFocus));
+}
+
+QString PatientDeletionDialog::reason() const { return m_reason->toPlainText().trimmed(); }
+
+QCoro::Task<std::optional<QString>> askPatientDeletionReason(QWidget* context, QString name, bool administrator)
+{
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new PatientDeletionDialog(context, name, administrator), PatientDeletionDialog::dialogKey);
+    if (!answer || answer->toString().trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return answer->toString().trimmed();
+}
+
+} // namespace oravela
