@@ -138,7 +138,7 @@ TEST_F(PatientsScreenTest, ShowsTheFirstPageOfTwentyAndPagesThroughTheRegister)
 
     readProvider(themeModeProvider).set(ThemeMode::dark);
     resizeWindow(720, 800);
-    EXPECT_EQ(screen->table()->model()->columnCount(), 2) << "a narrow window keeps the name and the status";
+    EXPECT_EQ(screen->table()->model()->columnCount(), 3) << "a narrow window keeps the name, the status and the menu";
     grabToPng(&window(), "patients_compact_dark");
 }
 
@@ -668,4 +668,19 @@ TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
     EXPECT_EQ(deletions(ids[0]).size(), 1u);
     EXPECT_TRUE(screen->table()->model()->rowOfId(ids[0]));
     EXPECT_EQ(screen->table()->selectedIds(), ids);
+}
+
+TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QSignalSpy navigation(screen, &PatientsScreen::navigationRequested);
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Editar")));
+    ASSERT_EQ(navigation.count(), 1);
+    EXPECT_EQ(navigation.first().first().toString(), "/pacientes/" + id + "/editar");
+
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Inativar paciente")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject(),
+        (QJsonObject { { "status", "Inativo" } }));
 }

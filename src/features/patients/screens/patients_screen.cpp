@@ -364,8 +364,22 @@ void PatientsScreen::openRowMenu(const QJsonObject& patient)
     const auto add = [this, menu](const QString& text, auto handler) {
         connect(menu->addAction(text), &QAction::triggered, this, handler);
     };
+    // The patient form has no screen here yet: its route opens the patient module's page.
+    if (patientsCanUpdate() && !id.isEmpty())
+        add(QStringLiteral("Editar"), [this, id] {
+            Q_EMIT navigationRequested(
+                QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/editar"));
+        });
     if (patientsCanDelete())
         add(QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); });
+    if (patientsCanUpdate()) {
+        const bool inactive = patientStatusText(patient) == u"Inativo";
+        add(inactive ? QStringLiteral("Reativar paciente") : QStringLiteral("Inativar paciente"),
+            [this, patient, inactive] {
+                patchPatient(
+                    patient, QStringLiteral("status"), inactive ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
+            });
+    }
     if (menu->isEmpty()) {
         delete menu;
         return;
