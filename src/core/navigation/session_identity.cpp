@@ -19,4 +19,12 @@ bool sameUserAndClinic(const std::optional<QJsonObject>& previous, const std::op
         && sessionIdentityField(previous, u"current_tenant_id") == sessionIdentityField(next, u"current_tenant_id");
 }
 
+QString userAndClinicKey(const std::optional<QJsonObject>& user)
+{
+    if (!user)
+        return {};
+    return sessionIdentityField(user, u"id").value_or(QString()) + u'|'
+        + sessionIdentityField(user, u"current_tenant_id").value_or(QString());
+}
+
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/notification/notification_api.h"
 #include "core/auth/auth_notifier.h"
+#include "core/navigation/session_identity.h"
 #include "core/realtime/realtime_change_listener.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
@@ -36,7 +37,7 @@ NotificationsController::NotificationsController(
     , m_auth(auth)
     , m_clock(clock)
     , m_lifecycle(lifecycle)
-    , m_sessionKey(sessionKeyOf(auth))
+    , m_sessionKey(userAndClinicKey(auth.user()))
 {
     m_realtime = new RealtimeChangeListener(this, [this] {
         if (m_started)
@@ -51,18 +52,9 @@ NotificationsController::NotificationsController(
 
 NotificationsController::~NotificationsController() = default;
 
-QString NotificationsController::sessionKeyOf(const AuthNotifier& auth)
-{
-    if (!auth.user())
-        return {};
-    const QJsonObject& user = *auth.user();
-    return jsonIdAsString(user.value(u"id")).value_or(QString()) + u'|'
-        + jsonIdAsString(user.value(u"current_tenant_id")).value_or(QString());
-}
-
 void NotificationsController::followSession()
 {
-    const QString key = sessionKeyOf(m_auth);
+    const QString key = userAndClinicKey(m_auth.user());
     if (key == m_sessionKey)
         return;
     m_sessionKey = key;

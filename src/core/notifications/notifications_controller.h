@@ -67,7 +67,6 @@ private:
     void tick();
     void collectSignals();
     void followSession();
-    static QString sessionKeyOf(const AuthNotifier& auth);
 
     NotificationApi& m_api;
     AuthNotifier& m_auth;

@@ -9,6 +9,7 @@
 #include "core/device/push_service.h"
 #include "core/geo/geolocation.h"
 #include "core/navigation/nav_catalogue.h"
+#include "core/navigation/session_identity.h"
 #include "core/notifications/notifications_controller.h"
 #include "core/routing/app_router.h"
 #include "core/state/app_lifecycle.h"
@@ -48,14 +49,6 @@ QCoro::Task<void> reportChangelogSeen(QString date)
     }
 }
 
-QString dutiesSessionKey(const AuthNotifier& auth)
-{
-    if (!auth.user())
-        return {};
-    return jsonIdAsString(auth.user()->value(u"id")).value_or(QString()) + u'|'
-        + jsonIdAsString(auth.user()->value(u"current_tenant_id")).value_or(QString());
-}
-
 // An absent part reads "null", so leaving a unit or clinic always counts as a change.
 QString dutiesRestrictionKey(const AuthNotifier& auth)
 {
@@ -80,7 +73,7 @@ ShellDuties::ShellDuties(HomeShell* shell)
     , m_router(readProvider(appRouterProvider))
     , m_clock(readProvider(appClockProvider))
     , m_lifecycle(readProvider(appLifecycleProvider))
-    , m_sessionKey(dutiesSessionKey(m_auth))
+    , m_sessionKey(userAndClinicKey(m_auth.user()))
     , m_restrictionKey(dutiesRestrictionKey(m_auth))
 {
     m_presenceTimer = m_clock.start(presenceInterval, TimerRepeat::periodic, [this] { tick(); });
@@ -121,7 +114,7 @@ void ShellDuties::followRestrictionKey()
 void ShellDuties::followSession()
 {
     followRestrictionKey();
-    const QString key = dutiesSessionKey(m_auth);
+    const QString key = userAndClinicKey(m_auth.user());
     if (key == m_sessionKey)
         return;
     // Nothing read for the old session (its position, its last beat) goes out for the new one.
