@@ -1,0 +1,112 @@
+#include "features/agenda/models/agenda_grouping.h"
+
+#include "core/json/json_read.h"
+#include "core/time/clinic_clock.h"
+#include "features/agenda/utils/agenda_time.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> patientDayKey(const QJsonObject& item, const ClinicClock& clock, bool perColumn)
+{
+    const QJsonValue patient = item.value(u"patient_id");
+    const QString patientId = patient.isString() ? patient.toString() : jsonIdAsString(patient).value_or(QString());
+    if (patientId.isEmpty() || item.value(u"status").toString() == u"cancelled")
+        return std::nullopt;
+    const auto start = clinicTimeOf(clock, item, u"starts_at");
+    if (!start)
+        return std::nullopt;
+    QString key = QStringLiteral("p:") + patientId + u':' + start->date().toString(Qt::ISODate);
+    if (perColumn)
+        key += u':' + readText(item, u"professional_name") + u':' + readText(item, u"room");
+    return key;
+}
+
+} // namespace
+
+QString agendaRecordId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+QHash<QString, QString> agendaGroupKeys(const JsonList& items, const ClinicClock& clock, bool perColumn)
+{
+    QHash<QString, int> counts;
+    QList<std::optional<QString>> dayKeys;
+    dayKeys.reserve(items.size());
+    for (const QJsonObject& item : items) {
+        dayKeys.append(patientDayKey(item, clock, perColumn));
+        if (dayKeys.back())
+            ++counts[*dayKeys.back()];
+    }
+    QHash<QString, QString> keys;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QJsonObject& item = items[i];
+        if (!item.contains(u"id") || item.value(u"id").isNull())
+            continue;
+        const QString id = agendaRecordId(item);
+        if (dayKeys[i] && counts.value(*dayKeys[i]) > 1) {
+            keys.insert(id, *dayKeys[i]);
+            continue;
+        }
+        const QJsonValue group = item.value(u"service_group_id");
+        const QString groupId = group.isString() ? group.toString() : jsonIdAsString(group).value_or(QString());
+        if (!groupId.isEmpty())
+            keys.insert(id, QStringLiteral("g:") + groupId);
+    }
+    return keys;
+}
+
+JsonList collapseAgendaGroups(const JsonList& items, const ClinicClock& clock, bool perColumn)
+{
+    const QHash<QString, QString> keys = agendaGroupKeys(items, clock, perColumn);
+    QSet<QString> seen;
+    JsonList kept;
+    for (const QJsonObject& item : items) {
+        const bool hasId = item.contains(u"id") && !item.value(u"id").isNull();
+        const auto key = hasId ? keys.constFind(agendaRecordId(item)) : keys.cend();
+        if (key == keys.cend()) {
+            kept.append(item);
+            continue;
+        }
+        if (!seen.contains(*key)) {
+            seen.insert(*key);
+            kept.append(item);
+        }
+    }
+    return kept;
+}
+
+JsonList sortedByStart(JsonList items)
+{
+    // Instants, not texts: offsets and precision differ between records.
+    std::stable_sort(items.begin(), items.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        const auto left = parseAgendaInstant(a.value(u"starts_at"));
+        const auto right = parseAgendaInstant(b.value(u"starts_at"));
+        if (!left || !right)
+            return left.has_value() && !right.has_value();
+        return *left < *right;
+    });
+    return items;
+}
+
+std::optional<QString> packageChainEnd(const QJsonObject& appointment, const JsonList& members)
+{
+    const auto end = parseAgendaInstant(appointment.value(u"ends_at"));
+    if (!end)
+        return std::nullopt;
+    QDateTime cursor = *end;
+    for (const QJsonObject& member : sortedByStart(members)) {
+        const auto start = parseAgendaInstant(member.value(u"starts_at"));
+        const auto finish = parseAgendaInstant(member.value(u"ends_at"));
+        if (start && finish && *start <= cursor && cursor < *finish)
+            cursor = *finish;
+    }
+    if (cursor <= *end)
+        return std::nullopt;
+    return cursor.toUTC().toString(Qt::ISODate);
+}
+
+} // namespace oravela

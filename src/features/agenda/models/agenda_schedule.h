@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace oravela {
+
+class ClinicClock;
+
+// The agenda's opening window (minutes after midnight, end excluded) and slot length.
+struct AgendaScheduleSettings
+{
+    int startMinute = 420;
+    int endMinute = 1200;
+    int intervalMinutes = 30;
+
+    AgendaScheduleSettings withWindow(int start, int end) const { return { start, end, intervalMinutes }; }
+    bool operator==(const AgendaScheduleSettings&) const = default;
+};
+
+QList<QTime> buildAgendaTimeSlots(const AgendaScheduleSettings& settings);
+// The window widened by whole intervals until every record's clinic start and end fit in the day.
+AgendaScheduleSettings agendaScheduleCovering(
+    const AgendaScheduleSettings& settings, const JsonList& records, const ClinicClock& clock);
+QStringList mergeRooms(const QList<QJsonValue>& appointmentRooms, const QStringList& roomNames);
+
+} // namespace oravela

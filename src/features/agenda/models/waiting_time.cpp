@@ -1,0 +1,36 @@
+#include "features/agenda/models/waiting_time.h"
+
+#include "features/agenda/utils/agenda_time.h"
+
+#include <cmath>
+
+namespace oravela {
+
+std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const QDateTime& nowInstant)
+{
+    const QJsonValue elapsed = appointment.value(u"waiting_elapsed_seconds");
+    if (elapsed.isDouble())
+        return nowInstant.addSecs(-qint64(std::trunc(elapsed.toDouble())));
+    return parseAgendaInstant(appointment.value(u"waiting_started_at"));
+}
+
+QString waitingElapsedText(qint64 seconds)
+{
+    const qint64 s = std::max<qint64>(0, seconds);
+    const qint64 hours = s / 3600;
+    const QString minutesAndSeconds
+        = QStringLiteral("%1:%2").arg((s % 3600) / 60, 2, 10, QChar(u'0')).arg(s % 60, 2, 10, QChar(u'0'));
+    return hours == 0 ? minutesAndSeconds : QString::number(hours) + u':' + minutesAndSeconds;
+}
+
+QRgb waitingElapsedColor(qint64 seconds)
+{
+    const qint64 minutes = std::max<qint64>(0, seconds) / 60;
+    if (minutes >= 30)
+        return 0xFFEF4444;
+    if (minutes >= 15)
+        return 0xFFF59E0B;
+    return 0xFF14B8A6;
+}
+
+} // namespace oravela

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/agenda/models/agenda_schedule.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QRectF>
+
+namespace oravela {
+
+class ClinicClock;
+
+struct OverlapSpan
+{
+    QDateTime start;
+    QDateTime end;
+};
+
+struct OverlapPlacement
+{
+    int column = 0;
+    int columnCount = 1;
+    bool operator==(const OverlapPlacement&) const = default;
+};
+
+struct WeekHourRange
+{
+    int firstHour = 0;
+    int hours = 1;
+    int gridStartMinute() const { return firstHour * 60; }
+};
+
+// A card of a day column, in the column's own coordinates.
+struct WeekCard
+{
+    QJsonObject record;
+    bool isBlock = false;
+    bool wide = false;
+    QDateTime start;
+    QDateTime end;
+    QRectF rect;
+};
+
+constexpr double weekHourHeight = 48.0;
+
+QList<OverlapPlacement> weekOverlapColumns(const QList<OverlapSpan>& spans);
+bool weekBlockIsWide(const QJsonObject& block);
+QString weekAppointmentSummary(const QJsonObject& appointment, const QDateTime& start, const QDateTime& end);
+// The Sunday on or before `date`.
+QDate weekFirstDay(const QDate& date);
+WeekHourRange weekHourRange(
+    const AgendaScheduleSettings& settings, const JsonList& appointments, const ClinicClock& clock);
+// The cards of one day: wide blocks first, then narrow blocks and appointments placed side by side.
+QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, const JsonList& blocks,
+    const WeekHourRange& range, double columnWidth, const ClinicClock& clock);
+// The slot time a tap at `y` (px from the column's top) points at.
+QTime weekSlotAt(double y, const WeekHourRange& range, int intervalMinutes);
+
+} // namespace oravela
