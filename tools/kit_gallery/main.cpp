@@ -9,6 +9,8 @@
 #include "core/theme/app_theme.h"
 #include "features/patients/state/latest_patients.h"
 
+#include "agenda_gallery_window.h"
+#include "agenda_screenshots.h"
 #include "gallery_window.h"
 #include "screenshot_job.h"
 
@@ -72,6 +74,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshots(QStringLiteral("screenshots"),
         QStringLiteral("Grava as imagens da galeria em <pasta> e sai."), QStringLiteral("pasta"));
     parser.addOption(screenshots);
+    const QCommandLineOption agenda(QStringLiteral("agenda"), QStringLiteral("Mostra as vistas da agenda."));
+    parser.addOption(agenda);
     parser.process(application);
 
     // The gallery's theme choice stays out of the user's own preferences.
@@ -83,6 +87,17 @@ int main(int argc, char* argv[])
     useGalleryDemoServices(scope);
     const ProviderScope::Installed installed(scope);
     readProvider(appThemeProvider);
+
+    if (parser.isSet(agenda)) {
+        gallery::AgendaGalleryWindow agendaWindow;
+        agendaWindow.resize(1400, 900);
+        agendaWindow.show();
+        if (!parser.isSet(screenshots))
+            return QApplication::exec();
+        QCoro::connect(gallery::writeAgendaScreenshots(&agendaWindow, parser.value(screenshots)), &application,
+            [](int failures) { QCoreApplication::exit(failures == 0 ? 0 : 1); });
+        return QApplication::exec();
+    }
 
     gallery::GalleryWindow window;
     window.resize(1500, 1100);

@@ -1,0 +1,839 @@
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+
+#include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/models/appointment_alerts.h"
+#include "features/agenda/models/waiting_time.h"
+#include "features/agenda/models/week_layout.h"
+#include "features/agenda/utils/agenda_time.h"
+#include "features/agenda/utils/waiting_ticker.h"
+#include "features/agenda/widgets/agenda_paint.h"
+#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/agenda/widgets/agenda_status_menu.h"
+#include "features/agenda/widgets/appointment_alerts_dialog.h"
+#include "features/agenda/widgets/linked_appointments_dialog.h"
+
+#include <QHelpEvent>
+#include <QInputDevice>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVariantAnimation>
+
+namespace oravela {
+
+namespace {
+
+constexpr int gridSlotHeight = 44;
+constexpr int gridNoteHeight = 48;
+constexpr int gridStatusWidth = 104;
+constexpr int gridActionSize = 40;
+constexpr int gridNarrowWidth = 720;
+constexpr QRgb gridPackageColor = 0xFF7C3AED;
+
+bool gridIsTwin(const AgendaDayGridOptions& options) { return options.layout == AgendaDayGridLayout::twin; }
+
+QString gridPatientLabel(const QJsonObject& appointment)
+{
+    const QString name = readText(appointment, u"patient_name").trimmed();
+    return name.isEmpty() ? QString::fromUtf8("—") : name;
+}
+
+bool gridIsRoomless(const QJsonObject& appointment, const AgendaDayGridOptions& options)
+{
+    return options.flagRoomless && readText(appointment, u"room").trimmed().isEmpty();
+}
+
+} // namespace
+
+struct AgendaDayGridView::Columns
+{
+    int padding = 16;
+    QList<std::pair<int, int>> cells; // left and width: time, patient, procedure, [room, professional], status, actions
+};
+
+AgendaDayGridView::AgendaDayGridView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_clock(readProvider(clinicClockProvider))
+    , m_ticker(readProvider(waitingTickerProvider))
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(gridSlotHeight);
+    connect(&m_ticker, &WaitingTicker::changed, viewport(), qOverload<>(&QWidget::update));
+}
+
+AgendaDayGridView::~AgendaDayGridView()
+{
+    if (m_listening)
+        m_ticker.removeListener();
+}
+
+void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions options)
+{
+    m_input = std::move(input);
+    m_options = std::move(options);
+    m_rows = buildDayGridRows(m_input, m_clock);
+    m_hasWaiting = false;
+    bool hasAlerts = false;
+    for (const DayGridRow& row : m_rows) {
+        if (row.kind != DayGridRowKind::appointment)
+            continue;
+        m_hasWaiting = m_hasWaiting
+            || (row.record.value(u"status").toString() == u"waiting"
+                && waitingSinceFrom(row.record, m_clock.currentInstant()).has_value());
+        hasAlerts = hasAlerts || !AppointmentAlerts::fromAppointment(row.record).isEmpty();
+    }
+    if (hasAlerts && !m_pulse) {
+        m_pulse = new QVariantAnimation(this);
+        m_pulse->setStartValue(1.0);
+        m_pulse->setKeyValueAt(0.5, 0.35);
+        m_pulse->setEndValue(1.0);
+        m_pulse->setDuration(1800);
+        m_pulse->setEasingCurve(QEasingCurve::InOutSine);
+        m_pulse->setLoopCount(-1);
+        connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_pulseOpacity = value.toDouble();
+            viewport()->update();
+        });
+    }
+    if (m_pulse) {
+        if (hasAlerts && isVisible())
+            m_pulse->start();
+        else if (!hasAlerts)
+            m_pulse->stop();
+    }
+    setVerticalScrollBarPolicy(m_options.scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    updateTickerListening();
+    relayout();
+}
+
+bool AgendaDayGridView::isNarrow() const
+{
+    if (gridIsTwin(m_options))
+        return AppBreakpoints::isCompact(this);
+    return viewport()->width() < gridNarrowWidth;
+}
+
+AgendaDayGridView::Columns AgendaDayGridView::columns() const
+{
+    const bool twin = gridIsTwin(m_options);
+    const bool fine = m_input.settings.intervalMinutes <= 15;
+    Columns columns;
+    columns.padding = twin ? 8 : 16;
+    const int time = (twin ? 64 : 72) + (fine ? 12 : 0);
+    const int actions = twin ? gridActionSize : 252;
+    const QList<int> shares = twin ? QList<int> { 3, 4 } : QList<int> { 11, 15, 8, 10 };
+    const int free = std::max(0, viewport()->width() - 2 * columns.padding - time - gridStatusWidth - actions);
+    int total = 0;
+    for (const int share : shares)
+        total += share;
+    int x = columns.padding;
+    columns.cells.append({ x, time });
+    x += time;
+    for (const int share : shares) {
+        const int width = free * share / total;
+        columns.cells.append({ x, width });
+        x += width;
+    }
+    columns.cells.append({ x, gridStatusWidth });
+    x += gridStatusWidth;
+    columns.cells.append({ x, actions });
+    return columns;
+}
+
+int AgendaDayGridView::headerHeight() const { return isNarrow() ? 0 : fontMetrics().height() + 17; }
+
+int AgendaDayGridView::rowHeight(const DayGridRow& row) const
+{
+    const bool twin = gridIsTwin(m_options);
+    const bool fine = m_input.settings.intervalMinutes <= 15;
+    const int line = fontMetrics().height();
+    switch (row.kind) {
+    case DayGridRowKind::note:
+        return gridNoteHeight;
+    case DayGridRowKind::free:
+        return gridSlotHeight + (fine ? 8 : 0);
+    case DayGridRowKind::blocked:
+        return std::max(gridSlotHeight + (fine ? 8 : 0), row.span >= 2 ? row.span * gridSlotHeight : 0);
+    case DayGridRowKind::appointment:
+        break;
+    }
+    if (isNarrow())
+        return 20 + 24 + line + 2 * line + line + gridActionSize + 16;
+    const int padding = (twin ? 10 : 12) + (fine ? 4 : 0);
+    const int natural = 2 * padding + std::max(twin ? 2 * line + 4 : 3 * line + 8, gridActionSize);
+    const int base = twin ? 56 : 64;
+    int minimum = 0;
+    if (row.durationMinutes && *row.durationMinutes > 30)
+        minimum = *row.durationMinutes <= 60 ? base * 3 / 2 : base * 2;
+    return std::max(natural, minimum);
+}
+
+void AgendaDayGridView::relayout()
+{
+    m_rowTops.clear();
+    int y = 0;
+    for (const DayGridRow& row : m_rows) {
+        m_rowTops.append(y);
+        y += rowHeight(row);
+    }
+    m_contentHeight = y;
+    const int visible = viewport()->height() - headerHeight();
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, m_options.scrollable ? std::max(0, m_contentHeight - visible) : 0);
+    if (!m_options.scrollable)
+        setMinimumHeight(m_contentHeight + headerHeight());
+    updateGeometry();
+    viewport()->update();
+}
+
+QSize AgendaDayGridView::sizeHint() const { return { 960, std::min(m_contentHeight + headerHeight(), 720) }; }
+
+QRect AgendaDayGridView::rowRectAt(int index) const
+{
+    const int top = headerHeight() + m_rowTops.value(index) - verticalScrollBar()->value();
+    return QRect(0, top, viewport()->width(), rowHeight(m_rows[index]));
+}
+
+QRect AgendaDayGridView::rowRect(int index) const { return rowRectAt(index); }
+
+void AgendaDayGridView::scrollToRow(int index)
+{
+    const QRect rect = rowRectAt(index);
+    if (rect.top() < headerHeight() || rect.bottom() > viewport()->height())
+        verticalScrollBar()->setValue(m_rowTops.value(index));
+}
+
+QList<std::pair<DayGridHit, QRect>> AgendaDayGridView::rowParts(int index) const
+{
+    QList<std::pair<DayGridHit, QRect>> parts;
+    const DayGridRow& row = m_rows[index];
+    const QRect rect = rowRectAt(index);
+    if (row.kind != DayGridRowKind::appointment)
+        return parts;
+    const bool twin = gridIsTwin(m_options);
+    const int line = fontMetrics().height();
+    const QList<AppointmentRowAction> actions
+        = appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record));
+    const AppointmentAlerts alerts = AppointmentAlerts::fromAppointment(row.record);
+    if (isNarrow()) {
+        const int padding = 12;
+        parts.append({ { index, DayGridPart::statusChip },
+            QRect(rect.right() - padding - gridStatusWidth, rect.top() + 10, gridStatusWidth, 24) });
+        int x = rect.left() + padding + 8;
+        const int badgeTop = rect.top() + 10 + 28;
+        if (!alerts.isEmpty()) {
+            parts.append({ { index, DayGridPart::alertBadge }, QRect(x, badgeTop, 16, 16) });
+            x += 20;
+        }
+        if (row.packageMembers.size() > 1)
+            parts.append(
+                { { index, DayGridPart::groupBadge }, QRect(rect.right() - padding - 48, badgeTop - 2, 44, 20) });
+        const int actionsTop = rect.bottom() - 8 - gridActionSize;
+        for (int i = 0; i < actions.size(); ++i)
+            parts.append({ { index, DayGridPart::action, i },
+                QRect(rect.left() + padding + 8 + i * gridActionSize, actionsTop, gridActionSize, gridActionSize) });
+        return parts;
+    }
+    const Columns cols = columns();
+    const int padding = (twin ? 10 : 12) + (m_input.settings.intervalMinutes <= 15 ? 4 : 0);
+    const int top = rect.top() + padding;
+    const auto [statusLeft, statusWidth] = cols.cells[cols.cells.size() - 2];
+    parts.append({ { index, DayGridPart::statusChip }, QRect(statusLeft, top, statusWidth - 4, 24) });
+    const auto [patientLeft, patientWidth] = cols.cells[1];
+    const int badgeSize = twin ? 14 : 16;
+    int x = patientLeft;
+    if (!alerts.isEmpty()) {
+        parts.append(
+            { { index, DayGridPart::alertBadge }, QRect(x, top + (line - badgeSize) / 2, badgeSize, badgeSize) });
+        x += badgeSize + 4;
+    }
+    if (row.packageMembers.size() > 1)
+        parts.append({ { index, DayGridPart::groupBadge },
+            QRect(patientLeft + patientWidth - (twin ? 40 : 48), top - 1, twin ? 36 : 44, line + 2) });
+    const auto [actionsLeft, actionsWidth] = cols.cells.back();
+    if (twin) {
+        parts.append(
+            { { index, DayGridPart::actionsMenu }, QRect(actionsLeft, top - 8, gridActionSize, gridActionSize) });
+        return parts;
+    }
+    const int right = actionsLeft + actionsWidth;
+    for (int i = 0; i < actions.size(); ++i) {
+        const int left = right - (int(actions.size()) - i) * gridActionSize;
+        parts.append({ { index, DayGridPart::action, i }, QRect(left, top - 8, gridActionSize, gridActionSize) });
+    }
+    return parts;
+}
+
+QRect AgendaDayGridView::partRect(int index, DayGridPart part, int action) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    if (part == DayGridPart::row)
+        return rowRectAt(index);
+    for (const auto& [hit, rect] : rowParts(index)) {
+        if (hit.part == part && (part != DayGridPart::action || hit.action == action))
+            return rect;
+    }
+    return {};
+}
+
+DayGridHit AgendaDayGridView::hitAt(const QPoint& point) const
+{
+    if (point.y() < headerHeight())
+        return {};
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!rowRectAt(i).contains(point))
+            continue;
+        for (const auto& [hit, rect] : rowParts(i)) {
+            if (rect.contains(point))
+                return hit;
+        }
+        return { i, DayGridPart::row };
+    }
+    return {};
+}
+
+void AgendaDayGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
+        return;
+    const DayGridHit hit = hitAt(event->position().toPoint());
+    if (hit.row >= 0)
+        activate(hit, event->modifiers(), event->button());
+}
+
+void AgendaDayGridView::activate(const DayGridHit& hit, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    const DayGridRow row = m_rows[hit.row];
+    switch (row.kind) {
+    case DayGridRowKind::free:
+        emit emptySlotTapped(row.label);
+        return;
+    case DayGridRowKind::blocked:
+    case DayGridRowKind::note:
+        emit blockTapped(row.record);
+        return;
+    case DayGridRowKind::appointment:
+        break;
+    }
+    switch (hit.part) {
+    case DayGridPart::row:
+        emit appointmentOpened(row.record);
+        return;
+    case DayGridPart::statusChip:
+        openStatusMenu(hit.row);
+        return;
+    case DayGridPart::actionsMenu:
+        openActionsMenu(hit.row);
+        return;
+    case DayGridPart::groupBadge:
+        openLinked(hit.row);
+        return;
+    case DayGridPart::alertBadge:
+        showAppointmentAlertsDialog(this, AppointmentAlerts::fromAppointment(row.record), gridPatientLabel(row.record));
+        return;
+    case DayGridPart::action:
+        break;
+    }
+    const AppointmentRowAction action
+        = appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record))[hit.action];
+    const bool newWindow = button == Qt::MiddleButton || modifiers.testFlag(Qt::ControlModifier);
+    if (newWindow && action.hasNewWindow)
+        emit rowActionInNewWindow(action.kind, row.record);
+    else
+        runAction(row.record, action.kind);
+}
+
+void AgendaDayGridView::runAction(const QJsonObject& appointment, AppointmentRowActionKind kind)
+{
+    if (kind != AppointmentRowActionKind::sendConfirmation) {
+        emit rowActionTriggered(kind, appointment);
+        return;
+    }
+    QPointer<AgendaDayGridView> self(this);
+    QCoro::connect(askBeforeSendingConfirmation(this, appointment), this, [self, appointment](bool yes) {
+        if (self && yes)
+            emit self->rowActionTriggered(AppointmentRowActionKind::sendConfirmation, appointment);
+    });
+}
+
+void AgendaDayGridView::openActionsMenu(int index)
+{
+    const QJsonObject appointment = m_rows[index].record;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 36px; padding: 6px 16px 6px 8px; }"));
+    menu->addAction(themedIcon(u"visibility", appColors().ink), QStringLiteral("Abrir agendamento"), this,
+        [this, appointment] { emit appointmentOpened(appointment); });
+    const bool opens = m_options.opensRecord && m_options.opensRecord(appointment);
+    for (const AppointmentRowAction& action : appointmentRowActions(appointment, opens)) {
+        const AppointmentRowActionKind kind = action.kind;
+        menu->addAction(themedIcon(action.icon, QColor::fromRgba(action.color)), action.label, this,
+            [this, appointment, kind] { runAction(appointment, kind); });
+    }
+    menu->popup(viewport()->mapToGlobal(partRect(index, DayGridPart::actionsMenu).bottomLeft()));
+}
+
+void AgendaDayGridView::openStatusMenu(int index)
+{
+    const QJsonObject appointment = m_rows[index].record;
+    auto* menu = AgendaStatusMenu::openBelow(
+        viewport(), partRect(index, DayGridPart::statusChip), appointmentStatusOf(appointment));
+    connect(menu, &AgendaStatusMenu::statusSelected, this,
+        [this, appointment](const QString& code) { emit statusChangeRequested(appointment, code); });
+}
+
+void AgendaDayGridView::openLinked(int index)
+{
+    auto* dialog = new LinkedAppointmentsDialog(m_rows[index].packageMembers, this);
+    connect(dialog, &LinkedAppointmentsDialog::appointmentOpened, this, &AgendaDayGridView::appointmentOpened);
+    connect(dialog, &LinkedAppointmentsDialog::batchRequested, this, &AgendaDayGridView::batchRequested);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void AgendaDayGridView::updateTickerListening()
+{
+    const bool listen = m_hasWaiting && isVisible();
+    if (listen == m_listening)
+        return;
+    m_listening = listen;
+    if (listen)
+        m_ticker.addListener();
+    else
+        m_ticker.removeListener();
+}
+
+void AgendaDayGridView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    updateTickerListening();
+    if (m_pulse && m_pulse->state() != QAbstractAnimation::Running)
+        m_pulse->start();
+}
+
+void AgendaDayGridView::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    updateTickerListening();
+    if (m_pulse)
+        m_pulse->stop();
+}
+
+void AgendaDayGridView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void AgendaDayGridView::scrollContentsBy(int, int) { viewport()->update(); }
+
+QString AgendaDayGridView::toolTipAt(const QPoint& point) const
+{
+    const DayGridHit hit = hitAt(point);
+    if (hit.row < 0)
+        return {};
+    const DayGridRow& row = m_rows[hit.row];
+    switch (hit.part) {
+    case DayGridPart::statusChip:
+        return QStringLiteral("Trocar status");
+    case DayGridPart::actionsMenu:
+        return QString::fromUtf8("Ações");
+    case DayGridPart::groupBadge:
+        return QStringLiteral("Agendamentos vinculados (%1)").arg(row.packageMembers.size());
+    case DayGridPart::alertBadge:
+        return AppointmentAlerts::fromAppointment(row.record).tooltip();
+    case DayGridPart::action:
+        return appointmentRowActions(row.record, m_options.opensRecord && m_options.opensRecord(row.record))
+            .value(hit.action)
+            .label;
+    case DayGridPart::row:
+        break;
+    }
+    if (row.kind != DayGridRowKind::appointment)
+        return {};
+    const auto start = clinicTimeOf(m_clock, row.record, u"starts_at");
+    if (!start || !row.endInstant)
+        return {};
+    return weekAppointmentSummary(row.record, *start, m_clock.at(*row.endInstant));
+}
+
+bool AgendaDayGridView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport());
+    return true;
+}
+
+void AgendaDayGridView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), appColors().surface);
+    const QRect dirty = event->rect();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QRect rect = rowRectAt(i);
+        if (rect.bottom() < headerHeight() || !rect.intersects(dirty))
+            continue;
+        if (rect.top() > viewport()->height())
+            break;
+        paintRow(painter, i, rect);
+    }
+    paintHeader(painter);
+}
+
+void AgendaDayGridView::paintHeader(QPainter& painter) const
+{
+    if (isNarrow())
+        return;
+    const AppColorsExt& colors = appColors();
+    const QRect rect(0, 0, viewport()->width(), headerHeight());
+    painter.fillRect(rect, colors.surface);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(agendaFaded(colors.border, 0.45));
+    painter.drawRoundedRect(rect.adjusted(0, 0, 0, 8), 8, 8);
+    painter.fillRect(QRect(0, rect.bottom() - 1, rect.width(), 2), colors.surface);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, rect.bottom(), rect.width(), 1), colors.border);
+    painter.setPen(colors.inkSoft);
+    painter.setFont(agendaFont(font(), 0.9, QFont::DemiBold));
+    const QStringList titles = gridIsTwin(m_options)
+        ? QStringList { QStringLiteral("Hora"), QStringLiteral("Paciente"), QStringLiteral("Proc."),
+              QStringLiteral("Status") }
+        : QStringList { QString::fromUtf8("Horário"), QStringLiteral("Paciente"), QStringLiteral("Procedimento"),
+              QStringLiteral("Sala"), QStringLiteral("Profissional"), QStringLiteral("Status") };
+    const Columns cols = columns();
+    for (int i = 0; i < titles.size(); ++i) {
+        const auto [left, width] = cols.cells[i];
+        const bool status = i == titles.size() - 1;
+        drawAgendaText(painter, QRectF(left, 0, width - (status ? 4 : 8), rect.height() - 1), titles[i], 1,
+            (status ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+}
+
+void AgendaDayGridView::paintRow(QPainter& painter, int index, const QRect& rect) const
+{
+    const DayGridRow& row = m_rows[index];
+    if (row.oddHour)
+        painter.fillRect(rect, agendaFaded(appColors().border, 0.35));
+    if (row.kind == DayGridRowKind::appointment) {
+        if (isNarrow())
+            paintNarrowAppointment(painter, index, rect);
+        else
+            paintAppointment(painter, index, rect);
+        return;
+    }
+    paintSlotRow(painter, row, rect);
+}
+
+void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, const QRect& rect) const
+{
+    const AppColorsExt& colors = appColors();
+    const Columns cols = columns();
+    const auto [timeLeft, timeWidth] = cols.cells[0];
+    const int contentLeft = timeLeft + timeWidth;
+    const QRect text(contentLeft, rect.top(), rect.right() - contentLeft - cols.padding, rect.height());
+    painter.setFont(font());
+    if (row.kind == DayGridRowKind::note) {
+        painter.fillRect(rect, agendaFaded(colors.danger, 0.18));
+        painter.drawPixmap(contentLeft, rect.center().y() - 7, iconPixmap(u"block", colors.danger, 14));
+        painter.setPen(agendaBlockPhraseColor());
+        painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+        QString label = agendaBlockLabel(row.record, m_options.members);
+        if (const auto end = clinicTimeOf(m_clock, row.record, u"ends_at"))
+            label += QString::fromUtf8(" até ") + end->toString(QStringLiteral("HH:mm"));
+        drawAgendaText(painter, text.adjusted(20, 0, 0, 0), label, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.borderSoft);
+    const QRect timeRect(timeLeft, rect.top(), timeWidth, std::min(rect.height(), gridSlotHeight));
+    if (row.kind == DayGridRowKind::blocked) {
+        painter.fillRect(rect.adjusted(0, 0, 0, -1), agendaFaded(colors.danger, 0.25));
+        painter.setPen(colors.danger);
+        painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+        painter.drawText(timeRect, Qt::AlignLeft | Qt::AlignVCenter, row.label);
+        painter.drawPixmap(contentLeft, timeRect.center().y() - 8, iconPixmap(u"block", colors.danger, 16));
+        painter.setPen(agendaBlockPhraseColor());
+        const QString reason = readText(row.record, u"reason").trimmed();
+        drawAgendaText(painter, QRectF(contentLeft + 22, timeRect.top(), text.width() - 22, timeRect.height()),
+            reason.isEmpty() ? QString::fromUtf8("Horário bloqueado") : reason, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
+    painter.setPen(colors.ink);
+    painter.drawText(timeRect, Qt::AlignLeft | Qt::AlignVCenter, row.label);
+    painter.setPen(colors.inkMuted);
+    const bool compact = AppBreakpoints::isCompact(this);
+    drawAgendaText(painter, text,
+        compact ? QStringLiteral("Toque para agendar") : QStringLiteral("Clique para agendar"), 1,
+        Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void AgendaDayGridView::paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const
+{
+    const auto status = appointmentStatusOf(row.record);
+    if (status == u"waiting") {
+        if (const auto since = waitingSinceFrom(row.record, m_clock.currentInstant())) {
+            const qint64 seconds = since->secsTo(m_clock.currentInstant());
+            const QColor color = QColor::fromRgba(waitingElapsedColor(seconds));
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(agendaFaded(color, 0.5), 1));
+            painter.setBrush(agendaFaded(color, 0.12));
+            painter.drawRoundedRect(
+                QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), rect.height() / 2.0, rect.height() / 2.0);
+            painter.drawPixmap(rect.left() + 8, rect.center().y() - 7, iconPixmap(u"schedule", color, 15));
+            QFont digits = agendaFont(font(), 0.95, QFont::Bold);
+            painter.setFont(digits);
+            painter.setPen(color);
+            painter.drawText(rect.adjusted(26, 0, -6, 0), Qt::AlignCenter, waitingElapsedText(seconds));
+            painter.restore();
+            return;
+        }
+    }
+    const bool compact = gridIsTwin(m_options) || isNarrow();
+    paintAgendaStatusPill(painter, rect, compact ? agendaStatusShortLabel(status) : agendaStatusLabel(status),
+        QColor::fromRgba(agendaStatusColor(status)), false);
+}
+
+void AgendaDayGridView::paintAppointment(QPainter& painter, int index, const QRect& rect) const
+{
+    const AppColorsExt& colors = appColors();
+    const DayGridRow& row = m_rows[index];
+    const bool twin = gridIsTwin(m_options);
+    const QColor statusColor = QColor::fromRgba(agendaStatusColor(appointmentStatusOf(row.record)));
+    painter.fillRect(rect, agendaFaded(statusColor, 0.08));
+    if (row.accent)
+        painter.fillRect(QRect(rect.left(), rect.top(), 8, rect.height()), *row.accent);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.borderSoft);
+    const Columns cols = columns();
+    const int padding = (twin ? 10 : 12) + (m_input.settings.intervalMinutes <= 15 ? 4 : 0);
+    const int top = rect.top() + padding;
+    const int line = fontMetrics().height();
+
+    // Time pill: start, then duration and end on their own lines.
+    QStringList pill { row.label };
+    if (!twin && row.durationMinutes)
+        pill.append(QStringLiteral("%1min").arg(*row.durationMinutes));
+    if (!twin && row.endLabel)
+        pill.append(*row.endLabel);
+    const auto [timeLeft, timeWidth] = cols.cells[0];
+    const QRect pillRect(timeLeft, top, timeWidth - 10, int(pill.size()) * line + 6);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(statusColor);
+    painter.drawRoundedRect(pillRect, 6, 6);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < pill.size(); ++i) {
+        painter.setPen(i == 0 ? QColor(Qt::white) : agendaFaded(Qt::white, 0.85));
+        painter.setFont(i == 0 ? agendaFont(font(), 1.0, QFont::Bold) : agendaFont(font(), 0.8));
+        painter.drawText(
+            QRect(pillRect.left(), pillRect.top() + 3 + i * line, pillRect.width(), line), Qt::AlignCenter, pill[i]);
+    }
+
+    // Patient: alert badge, name with birthday mark, package mark; unit below.
+    const auto [patientLeft, patientWidth] = cols.cells[1];
+    int x = patientLeft;
+    const QRect alert = partRect(index, DayGridPart::alertBadge);
+    if (!alert.isEmpty()) {
+        painter.setOpacity(m_pulseOpacity);
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, alert.width()));
+        painter.setOpacity(1.0);
+        x = alert.right() + 5;
+    }
+    const QRect badge = partRect(index, DayGridPart::groupBadge);
+    const bool layers = row.packageMembers.size() <= 1 && !readText(row.record, u"service_group_id").isEmpty();
+    const int nameRight = patientLeft + patientWidth - 8 - (badge.isEmpty() ? (layers ? 20 : 0) : badge.width() + 4);
+    const QString birthday = readText(row.record, u"patient_birthday");
+    if (birthday == u"today") {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(colors.gold500);
+        painter.setBrush(colors.gold50);
+        painter.drawRoundedRect(QRectF(x + 19, top - 2, nameRight - x - 19, line + 4), 6, 6);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    x += int(drawAgendaBirthdayMark(painter, QPointF(x, top), birthday, 16));
+    painter.setPen(colors.ink);
+    painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+    drawAgendaText(painter, QRectF(x + (birthday == u"today" ? 4 : 0), top, nameRight - x, twin ? 2 * line : line),
+        gridPatientLabel(row.record), twin ? 2 : 1);
+    if (!badge.isEmpty()) {
+        const QColor package = QColor::fromRgba(gridPackageColor);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(agendaFaded(package, 0.5));
+        painter.setBrush(agendaFaded(package, 0.12));
+        painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const int mark = twin ? 12 : 14;
+        painter.drawPixmap(badge.left() + 4, badge.center().y() - mark / 2,
+            iconPixmap(row.collapsed ? u"inventory_2" : u"link", package, mark));
+        const int position
+            = int(std::find_if(row.packageMembers.cbegin(), row.packageMembers.cend(),
+                      [&](const QJsonObject& m) { return agendaRecordId(m) == agendaRecordId(row.record); })
+                  - row.packageMembers.cbegin())
+            + 1;
+        painter.setPen(package);
+        painter.setFont(agendaFont(font(), twin ? 0.8 : 0.85, QFont::Bold));
+        painter.drawText(badge.adjusted(mark + 5, 0, -2, 0), Qt::AlignCenter,
+            row.collapsed ? QString::number(row.packageMembers.size())
+                          : QStringLiteral("%1/%2").arg(position).arg(row.packageMembers.size()));
+    } else if (layers) {
+        painter.drawPixmap(nameRight + 4, top, iconPixmap(u"inventory_2", agendaPrimaryColor(), twin ? 14 : 16));
+    }
+    painter.setFont(agendaFont(font(), 0.85));
+    painter.setPen(colors.inkMuted);
+    if (const QString unit = readText(row.record, u"unit_name"); m_options.showUnitName && !unit.isEmpty())
+        drawAgendaText(painter, QRectF(patientLeft, top + (twin ? 2 : 1) * line + 2, patientWidth - 8, line), unit, 1);
+
+    // Procedure, room and professional.
+    const auto [procLeft, procWidth] = cols.cells[2];
+    painter.setFont(font());
+    painter.setPen(colors.ink);
+    drawAgendaText(painter, QRectF(procLeft, top, procWidth - 8, twin ? 2 * line : line),
+        appointmentServiceLabel(row.record, QString::fromUtf8("—")), twin ? 2 : 1);
+    if (gridIsRoomless(row.record, m_options)) {
+        painter.setFont(agendaFont(font(), 0.85));
+        painter.setPen(colors.inkMuted);
+        painter.drawText(QRect(procLeft, top + (twin ? 2 : 1) * line + 2, procWidth - 8, line), Qt::AlignLeft,
+            QStringLiteral("sem sala"));
+    }
+    if (!twin) {
+        painter.setFont(font());
+        painter.setPen(colors.ink);
+        const auto [roomLeft, roomWidth] = cols.cells[3];
+        drawAgendaText(painter, QRectF(roomLeft, top, roomWidth - 8, line),
+            readText(row.record, u"room", QString::fromUtf8("—")), 1);
+        const auto [proLeft, proWidth] = cols.cells[4];
+        const QString professional = shortProfessionalName(
+            professionalDisplayName(m_options.members, readText(row.record, u"professional_name").trimmed()));
+        drawAgendaText(painter, QRectF(proLeft, top, proWidth - 8, line),
+            professional.isEmpty() ? QString::fromUtf8("—") : professional, 1);
+    }
+
+    paintStatusCell(painter, row, partRect(index, DayGridPart::statusChip));
+    const bool opens = m_options.opensRecord && m_options.opensRecord(row.record);
+    if (twin) {
+        const QRect menu = partRect(index, DayGridPart::actionsMenu);
+        painter.drawPixmap(menu.center() - QPoint(11, 11), iconPixmap(u"menu", colors.inkSoft, 22));
+        return;
+    }
+    const QList<AppointmentRowAction> actions = appointmentRowActions(row.record, opens);
+    for (int i = 0; i < actions.size(); ++i) {
+        const QRect button = partRect(index, DayGridPart::action, i);
+        painter.drawPixmap(
+            button.center() - QPoint(11, 11), iconPixmap(actions[i].icon, QColor::fromRgba(actions[i].color), 22));
+    }
+}
+
+void AgendaDayGridView::paintNarrowAppointment(QPainter& painter, int index, const QRect& rect) const
+{
+    const AppColorsExt& colors = appColors();
+    const DayGridRow& row = m_rows[index];
+    const QColor statusColor = QColor::fromRgba(agendaStatusColor(appointmentStatusOf(row.record)));
+    painter.fillRect(rect, agendaFaded(statusColor, 0.08));
+    if (row.accent)
+        painter.fillRect(QRect(rect.left(), rect.top(), 8, rect.height()), *row.accent);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), agendaFaded(colors.border, 0.5));
+    const int left = rect.left() + 20;
+    const int line = fontMetrics().height();
+    QStringList pill { row.label };
+    if (row.durationMinutes)
+        pill.append(QStringLiteral("%1min").arg(*row.durationMinutes));
+    if (row.endLabel)
+        pill.append(*row.endLabel);
+    const QString pillText = pill.join(QStringLiteral(" · "));
+    painter.setFont(agendaFont(font(), 0.9, QFont::Bold));
+    const QRect pillRect(left, rect.top() + 10, painter.fontMetrics().horizontalAdvance(pillText) + 16, 24);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(statusColor);
+    painter.drawRoundedRect(pillRect, 12, 12);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::white);
+    painter.drawText(pillRect, Qt::AlignCenter, pillText);
+    paintStatusCell(painter, row, partRect(index, DayGridPart::statusChip));
+    int y = pillRect.bottom() + 6;
+    int x = left;
+    const QRect alert = partRect(index, DayGridPart::alertBadge);
+    if (!alert.isEmpty()) {
+        painter.setOpacity(m_pulseOpacity);
+        painter.drawPixmap(alert.topLeft(), iconPixmap(u"error_outline", colors.danger, 16));
+        painter.setOpacity(1.0);
+        x = alert.right() + 5;
+    }
+    x += int(drawAgendaBirthdayMark(painter, QPointF(x, y), readText(row.record, u"patient_birthday"), 16));
+    painter.setPen(colors.ink);
+    painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+    drawAgendaText(painter, QRectF(x, y, rect.right() - 60 - x, line), gridPatientLabel(row.record), 1);
+    const QRect badge = partRect(index, DayGridPart::groupBadge);
+    if (!badge.isEmpty()) {
+        const QColor package = QColor::fromRgba(gridPackageColor);
+        painter.fillRect(badge, agendaFaded(package, 0.12));
+        painter.setPen(package);
+        painter.setFont(agendaFont(font(), 0.8, QFont::Bold));
+        painter.drawText(badge, Qt::AlignCenter, QString::number(row.packageMembers.size()));
+    }
+    y += line + 2;
+    painter.setFont(font());
+    painter.setPen(colors.inkMuted);
+    drawAgendaText(painter, QRectF(left, y, rect.width() - 40, 2 * line),
+        appointmentServiceLabel(row.record, QString::fromUtf8("—")), 2);
+    y += 2 * line;
+    QStringList place;
+    if (const QString room = readText(row.record, u"room"); !room.isEmpty())
+        place.append(room);
+    else if (gridIsRoomless(row.record, m_options))
+        place.append(QStringLiteral("sem sala"));
+    const QString professional = shortProfessionalName(
+        professionalDisplayName(m_options.members, readText(row.record, u"professional_name").trimmed()));
+    if (!professional.isEmpty())
+        place.append(professional);
+    painter.setFont(agendaFont(font(), 0.85));
+    drawAgendaText(painter, QRectF(left, y, rect.width() - 40, line), place.join(QStringLiteral(" · ")), 1);
+    const bool opens = m_options.opensRecord && m_options.opensRecord(row.record);
+    const QList<AppointmentRowAction> actions = appointmentRowActions(row.record, opens);
+    for (int i = 0; i < actions.size(); ++i) {
+        const QRect button = partRect(index, DayGridPart::action, i);
+        painter.drawPixmap(
+            button.center() - QPoint(11, 11), iconPixmap(actions[i].icon, QColor::fromRgba(actions[i].color), 22));
+    }
+}
+
+QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject appointment)
+{
+    for (const QInputDevice* device : QInputDevice::devices()) {
+        if (device->type() == QInputDevice::DeviceType::Mouse)
+            co_return true;
+    }
+    QString patient = readText(appointment, u"patient_name").trimmed();
+    if (patient.isEmpty())
+        patient = QStringLiteral("O paciente");
+    QString message = patient
+        + QString::fromUtf8(" recebe agora, no WhatsApp da clínica, uma mensagem pedindo para confirmar o horário");
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    if (const auto start = clinicTimeOf(clock, appointment, u"starts_at"))
+        message += QString::fromUtf8(" de ") + start->toString(QString::fromUtf8("dd/MM 'às' HH:mm"));
+    message += u'.';
+    const bool yes = co_await confirmAction(context,
+        { QString::fromUtf8("Enviar confirmação pro paciente?"), message, QStringLiteral("Enviar pelo WhatsApp"),
+            QString::fromUtf8("Agora não") });
+    co_return yes;
+}
+
+} // namespace oravela

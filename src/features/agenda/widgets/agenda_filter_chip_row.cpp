@@ -1,0 +1,244 @@
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/agenda/widgets/agenda_paint.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+namespace oravela {
+
+namespace {
+
+// The coloured dot of a chip without an avatar: 12 across in a 20 × 20 box.
+QIcon chipRowDot(const QColor& color)
+{
+    QPixmap box(40, 40);
+    box.setDevicePixelRatio(2);
+    box.fill(Qt::transparent);
+    QPainter painter(&box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(4, 4, 12, 12));
+    return QIcon(box);
+}
+
+// An avatar stand-in: the label's initial on the option's colour.
+QIcon chipRowInitial(const QString& label, const QColor& color)
+{
+    QPixmap box(40, 40);
+    box.setDevicePixelRatio(2);
+    box.fill(Qt::transparent);
+    QPainter painter(&box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color.isValid() ? color : appColors().sage500);
+    painter.drawEllipse(QRectF(0, 0, 20, 20));
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, label.left(1).toUpper());
+    return QIcon(box);
+}
+
+QString chipRowStyle()
+{
+    const AppColorsExt& colors = appColors();
+    return QStringLiteral(
+        "QToolButton { border: 1px solid %1; border-radius: 6px; padding: 4px 8px; background: %2; color: %3; }"
+        "QToolButton:checked { background: %4; border-color: %5; color: %5; font-weight: 600; }")
+        .arg(colors.border.name(), colors.surface.name(), colors.ink.name(), colors.sage100.name(),
+            colors.sage700.name());
+}
+
+} // namespace
+
+AgendaFilterChipRow::AgendaFilterChipRow(
+    const QString& icon, const QString& label, const QString& allLabel, QWidget* parent)
+    : QWidget(parent)
+    , m_label(label)
+    , m_allLabel(allLabel)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_all = new QToolButton(this);
+    m_all->setObjectName(QStringLiteral("agenda-filter-all"));
+    m_all->setCheckable(true);
+    m_all->setToolTip(label + QStringLiteral(": mostrar ") + allLabel.toLower());
+    m_all->setProperty("iconName", icon);
+    connect(m_all, &QToolButton::clicked, this, [this] {
+        refreshChecks();
+        if (m_onSelected)
+            m_onSelected(std::nullopt);
+    });
+    row->addWidget(m_all);
+    m_left = new QToolButton(this);
+    m_left->setAutoRaise(true);
+    m_left->setIcon(themedIcon(u"chevron_left", appColors().inkSoft));
+    m_left->setToolTip(QStringLiteral("Ver os anteriores"));
+    connect(m_left, &QToolButton::clicked, this, [this] { step(-1); });
+    row->addWidget(m_left);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_chips = new QWidget(m_scroll);
+    m_chipLayout = new QHBoxLayout(m_chips);
+    m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    m_chipLayout->setSpacing(4);
+    m_chipLayout->addStretch(1);
+    m_scroll->setWidget(m_chips);
+    row->addWidget(m_scroll, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_right = new QToolButton(this);
+    m_right->setAutoRaise(true);
+    m_right->setIcon(themedIcon(u"chevron_right", appColors().inkSoft));
+    m_right->setToolTip(QString::fromUtf8("Ver os próximos"));
+    connect(m_right, &QToolButton::clicked, this, [this] { step(1); });
+    row->addWidget(m_right);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AgendaFilterChipRow::refreshArrows);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &AgendaFilterChipRow::refreshArrows);
+    refreshChecks();
+    refreshArrows();
+}
+
+void AgendaFilterChipRow::setOptions(const QList<AgendaChipOption>& options, LabelFor labelFor)
+{
+    const bool countChanged = options.size() != m_options.size();
+    m_options = options;
+    m_labelFor = std::move(labelFor);
+    rebuildChips();
+    if (countChanged)
+        revealSelection();
+}
+
+void AgendaFilterChipRow::setSelected(const std::optional<QString>& selected)
+{
+    const bool changed = selected != m_selected;
+    m_selected = selected;
+    refreshChecks();
+    if (changed)
+        revealSelection();
+}
+
+void AgendaFilterChipRow::setOnSelected(std::function<void(const std::optional<QString>&)> onSelected)
+{
+    m_onSelected = std::move(onSelected);
+}
+
+QString AgendaFilterChipRow::shownLabel(const QString& name) const
+{
+    if (m_labelFor) {
+        if (auto label = m_labelFor(name))
+            return *label;
+    }
+    return name;
+}
+
+void AgendaFilterChipRow::rebuildChips()
+{
+    qDeleteAll(m_chipButtons);
+    m_chipButtons.clear();
+    for (const AgendaChipOption& option : std::as_const(m_options)) {
+        auto* chip = new QToolButton(m_chips);
+        const QString label = shownLabel(option.name);
+        chip->setText(label);
+        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chip->setIcon(option.showAvatar ? chipRowInitial(label, option.color) : chipRowDot(option.color));
+        chip->setIconSize(QSize(20, 20));
+        chip->setCheckable(true);
+        chip->setStyleSheet(chipRowStyle());
+        chip->setProperty("optionName", option.name);
+        const QString name = option.name;
+        connect(chip, &QToolButton::clicked, this, [this, name] {
+            const std::optional<QString> next = m_selected == name ? std::nullopt : std::optional(name);
+            refreshChecks();
+            if (m_onSelected)
+                m_onSelected(next);
+        });
+        m_chipLayout->insertWidget(m_chipLayout->count() - 1, chip);
+        m_chipButtons.append(chip);
+    }
+    m_scroll->setFixedHeight(m_chips->sizeHint().height());
+    refreshChecks();
+}
+
+void AgendaFilterChipRow::refreshChecks()
+{
+    const bool all = !m_selected.has_value();
+    m_all->setStyleSheet(chipRowStyle());
+    m_all->setChecked(all);
+    const AppColorsExt& colors = appColors();
+    m_all->setIcon(themedIcon(m_all->property("iconName").toString(), all ? colors.sage700 : colors.inkMuted));
+    for (QToolButton* chip : std::as_const(m_chipButtons))
+        chip->setChecked(m_selected == chip->property("optionName").toString());
+}
+
+QToolButton* AgendaFilterChipRow::chipOf(const QString& name) const
+{
+    for (QToolButton* chip : m_chipButtons) {
+        if (chip->property("optionName").toString() == name)
+            return chip;
+    }
+    return nullptr;
+}
+
+int AgendaFilterChipRow::scrollOffset() const { return m_scroll->horizontalScrollBar()->value(); }
+
+void AgendaFilterChipRow::refreshArrows()
+{
+    const QScrollBar* bar = m_scroll->horizontalScrollBar();
+    m_left->setVisible(bar->value() > bar->minimum());
+    m_right->setVisible(bar->value() < bar->maximum());
+}
+
+void AgendaFilterChipRow::step(int direction)
+{
+    QScrollBar* bar = m_scroll->horizontalScrollBar();
+    const int target = std::clamp(
+        bar->value() + int(direction * m_scroll->viewport()->width() * 0.7), bar->minimum(), bar->maximum());
+    if (!m_stepAnimation) {
+        m_stepAnimation = new QVariantAnimation(this);
+        m_stepAnimation->setDuration(250);
+        m_stepAnimation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_stepAnimation, &QVariantAnimation::valueChanged, bar,
+            [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+    }
+    m_stepAnimation->stop();
+    m_stepAnimation->setStartValue(bar->value());
+    m_stepAnimation->setEndValue(target);
+    m_stepAnimation->start();
+}
+
+void AgendaFilterChipRow::revealSelection()
+{
+    if (!m_selected)
+        return;
+    // After the chips have their widths: centre the chosen one.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QToolButton* chip = m_selected ? chipOf(*m_selected) : nullptr;
+            if (!chip)
+                return;
+            QScrollBar* bar = m_scroll->horizontalScrollBar();
+            const int centre = chip->geometry().center().x() - m_scroll->viewport()->width() / 2;
+            bar->setValue(std::clamp(centre, bar->minimum(), bar->maximum()));
+        },
+        Qt::QueuedConnection);
+}
+
+void AgendaFilterChipRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshArrows();
+}
+
+} // namespace oravela

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QScrollArea;
+class QToolButton;
+class QVariantAnimation;
+
+namespace oravela {
+
+struct AgendaChipOption
+{
+    QString name;
+    QColor color;
+    std::optional<QString> avatarUrl;
+    bool showAvatar = false;
+};
+
+// One sideways-scrolling line of filter chips: an "all" chip, then one chip per option, with arrows when
+// chips lie beyond an edge. It only reports choices; the caller keeps the selection.
+class AgendaFilterChipRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using LabelFor = std::function<std::optional<QString>(const QString&)>;
+
+    AgendaFilterChipRow(const QString& icon, const QString& label, const QString& allLabel, QWidget* parent);
+
+    void setOptions(const QList<AgendaChipOption>& options, LabelFor labelFor = {});
+    void setSelected(const std::optional<QString>& selected);
+    void setOnSelected(std::function<void(const std::optional<QString>&)> onSelected);
+    const std::optional<QString>& selected() const { return m_selected; }
+    QToolButton* allChip() const { return m_all; }
+    QToolButton* chipOf(const QString& name) const;
+    QToolButton* leftArrow() const { return m_left; }
+    QToolButton* rightArrow() const { return m_right; }
+    int scrollOffset() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildChips();
+    void refreshChecks();
+    void refreshArrows();
+    void step(int direction);
+    void revealSelection();
+    QString shownLabel(const QString& name) const;
+
+    QString m_label;
+    QString m_allLabel;
+    QList<AgendaChipOption> m_options;
+    LabelFor m_labelFor;
+    std::optional<QString> m_selected;
+    std::function<void(const std::optional<QString>&)> m_onSelected;
+    QToolButton* m_all = nullptr;
+    QToolButton* m_left = nullptr;
+    QToolButton* m_right = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_chips = nullptr;
+    QHBoxLayout* m_chipLayout = nullptr;
+    QList<QToolButton*> m_chipButtons;
+    QVariantAnimation* m_stepAnimation = nullptr;
+};
+
+} // namespace oravela

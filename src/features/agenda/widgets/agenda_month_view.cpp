@@ -1,0 +1,193 @@
+#include "features/agenda/widgets/agenda_month_view.h"
+
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/models/agenda_status.h"
+#include "features/agenda/models/br_holidays.h"
+#include "features/agenda/utils/agenda_time.h"
+#include "features/agenda/widgets/agenda_paint.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+
+namespace oravela {
+
+namespace {
+
+constexpr int monthShownChips = 3;
+constexpr int monthChipHeight = 18;
+constexpr int monthCellGap = 2;
+
+} // namespace
+
+AgendaMonthView::AgendaMonthView(QWidget* parent)
+    : QWidget(parent)
+    , m_clock(readProvider(clinicClockProvider))
+{
+    setMinimumSize(560, 420);
+}
+
+void AgendaMonthView::setInput(const QDate& date, const JsonList& appointments, const JsonList& blocks)
+{
+    m_first = QDate(date.year(), date.month(), 1);
+    m_offset = m_first.dayOfWeek() % 7;
+    m_rows = (m_offset + m_first.daysInMonth() + 6) / 7;
+    m_byDay.clear();
+    for (const QJsonObject& appointment : appointments) {
+        const auto start = clinicTimeOf(m_clock, appointment, u"starts_at");
+        if (start && start->date().year() == m_first.year() && start->date().month() == m_first.month())
+            m_byDay[start->date().day()].append(appointment);
+    }
+    for (JsonList& day : m_byDay)
+        day = sortedByStart(day);
+    m_blockedDays.clear();
+    for (const QJsonObject& block : blocks) {
+        const auto start = clinicTimeOf(m_clock, block, u"starts_at");
+        if (!start)
+            continue;
+        const QDate last = clinicTimeOf(m_clock, block, u"ends_at").value_or(*start).date();
+        for (QDate day = start->date(); day <= last && day.daysTo(last) <= 62; day = day.addDays(1))
+            m_blockedDays.insert(day);
+    }
+    update();
+}
+
+int AgendaMonthView::headerHeight() const { return fontMetrics().height() + 8; }
+
+QDate AgendaMonthView::dayAt(int row, int column) const { return m_first.addDays(7 * row + column - m_offset); }
+
+QRect AgendaMonthView::cellRect(int row, int column) const
+{
+    const double top = headerHeight() + 8;
+    const double cellWidth = width() / 7.0;
+    const double cellHeight = (height() - top) / m_rows;
+    return QRectF(column * cellWidth, top + row * cellHeight, cellWidth, cellHeight)
+        .adjusted(monthCellGap, monthCellGap, -monthCellGap, -monthCellGap)
+        .toAlignedRect();
+}
+
+QRect AgendaMonthView::chipRect(const QJsonObject& appointment) const
+{
+    const auto start = clinicTimeOf(m_clock, appointment, u"starts_at");
+    if (!start || start->date().month() != m_first.month() || start->date().year() != m_first.year())
+        return {};
+    const int day = start->date().day();
+    const int index = int(m_byDay.value(day).indexOf(appointment));
+    if (index < 0 || index >= monthShownChips)
+        return {};
+    const int cell = m_offset + day - 1;
+    const QRect rect = cellRect(cell / 7, cell % 7);
+    const int holidayLine = brHolidayName(start->date()) ? fontMetrics().height() : 0;
+    const int top = rect.top() + 6 + fontMetrics().height() + holidayLine + 2 + index * (monthChipHeight + 2);
+    return QRect(rect.left() + 4, top, rect.width() - 8, monthChipHeight);
+}
+
+void AgendaMonthView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const AppColorsExt& colors = appColors();
+    painter.fillRect(rect(), colors.surface);
+    painter.setFont(agendaFont(font(), 0.9, QFont::DemiBold));
+    painter.setPen(colors.inkMuted);
+    const QString names[] = { QStringLiteral("Dom"), QStringLiteral("Seg"), QStringLiteral("Ter"),
+        QStringLiteral("Qua"), QStringLiteral("Qui"), QStringLiteral("Sex"), QString::fromUtf8("Sáb") };
+    for (int column = 0; column < 7; ++column)
+        painter.drawText(
+            QRectF(column * width() / 7.0, 0, width() / 7.0, headerHeight()), Qt::AlignCenter, names[column]);
+    for (int row = 0; row < m_rows; ++row) {
+        for (int column = 0; column < 7; ++column)
+            paintCell(painter, row, column);
+    }
+}
+
+void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
+{
+    const AppColorsExt& colors = appColors();
+    const QDate day = dayAt(row, column);
+    const QRect rect = cellRect(row, column);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (day.month() != m_first.month()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.background);
+        painter.drawRoundedRect(rect, 6, 6);
+        painter.setPen(colors.inkMuted);
+        painter.setFont(agendaFont(font(), 0.8));
+        painter.drawText(rect.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+        return;
+    }
+    const auto holiday = brHolidayName(day);
+    const JsonList appointments = m_byDay.value(day.day());
+    QColor fill = Qt::transparent;
+    if (holiday)
+        fill = agendaFaded(colors.danger, 0.35);
+    else if (!appointments.isEmpty())
+        fill = agendaFaded(agendaPrimaryColor(), 0.25);
+    const bool today = day == m_clock.today();
+    painter.setBrush(fill);
+    painter.setPen(QPen(today ? agendaPrimaryColor() : colors.border, today ? 2 : 1));
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    const QRect inner = rect.adjusted(6, 6, -6, -4);
+    painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+    painter.setPen(holiday ? colors.danger : colors.ink);
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+    if (m_blockedDays.contains(day))
+        painter.drawPixmap(inner.right() - 12, inner.top() + 2, iconPixmap(u"block", colors.danger, 12));
+    int y = inner.top() + fontMetrics().height();
+    if (holiday) {
+        painter.setFont(agendaFont(font(), 0.8));
+        painter.setPen(colors.danger);
+        drawAgendaText(painter, QRectF(inner.left(), y, inner.width(), fontMetrics().height()), *holiday, 1);
+        y += fontMetrics().height();
+    }
+    painter.setFont(agendaFont(font(), 0.8, QFont::Medium));
+    for (int i = 0; i < std::min<int>(monthShownChips, int(appointments.size())); ++i) {
+        const QJsonObject& appointment = appointments[i];
+        const QRect chip(rect.left() + 4, y + 2 + i * (monthChipHeight + 2), rect.width() - 8, monthChipHeight);
+        if (chip.bottom() > rect.bottom())
+            break;
+        painter.fillRect(chip, QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment))));
+        painter.setPen(Qt::white);
+        const QString time = clinicTimeOf(m_clock, appointment, u"starts_at")->toString(QStringLiteral("HH:mm"));
+        drawAgendaText(painter, chip.adjusted(4, 0, -4, 0),
+            time + QStringLiteral(" - ") + readText(appointment, u"patient_name", QStringLiteral("—")), 1,
+            Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (appointments.size() > monthShownChips) {
+        painter.setPen(colors.inkMuted);
+        const int top = y + 2 + monthShownChips * (monthChipHeight + 2);
+        painter.drawText(QRect(rect.left(), top, rect.width(), monthChipHeight), Qt::AlignCenter,
+            QStringLiteral("+%1 mais").arg(appointments.size() - monthShownChips));
+    }
+}
+
+void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    for (int row = 0; row < m_rows; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            if (!cellRect(row, column).contains(point))
+                continue;
+            const QDate day = dayAt(row, column);
+            if (day.month() == m_first.month()) {
+                for (const QJsonObject& appointment : m_byDay.value(day.day())) {
+                    if (chipRect(appointment).contains(point)) {
+                        emit appointmentOpened(appointment);
+                        return;
+                    }
+                }
+            }
+            emit dayTapped(day);
+            return;
+        }
+    }
+}
+
+} // namespace oravela

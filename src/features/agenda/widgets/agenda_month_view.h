@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QDate>
+#include <QHash>
+#include <QWidget>
+
+namespace oravela {
+
+class ClinicClock;
+
+// One month as a painted grid of weeks, Sunday first: day numbers, holidays, blocked days and up to three
+// appointments a day.
+class AgendaMonthView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaMonthView(QWidget* parent);
+
+    void setInput(const QDate& date, const JsonList& appointments, const JsonList& blocks);
+    int rowCount() const { return m_rows; }
+    QDate dayAt(int row, int column) const;
+    QRect cellRect(int row, int column) const;
+    // The chip of an appointment of the shown month (empty when not drawn).
+    QRect chipRect(const QJsonObject& appointment) const;
+    QSize sizeHint() const override { return { 900, 640 }; }
+
+signals:
+    void dayTapped(const QDate& day);
+    void appointmentOpened(const QJsonObject& appointment);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int headerHeight() const;
+    void paintCell(QPainter& painter, int row, int column) const;
+
+    const ClinicClock& m_clock;
+    QDate m_first;
+    int m_offset = 0;
+    int m_rows = 5;
+    QHash<int, JsonList> m_byDay;
+    QSet<QDate> m_blockedDays;
+};
+
+} // namespace oravela

@@ -1,0 +1,100 @@
+#include "features/agenda/widgets/agenda_status_chip.h"
+
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/agenda/models/agenda_status.h"
+#include "features/agenda/widgets/agenda_paint.h"
+#include "features/agenda/widgets/agenda_status_menu.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace oravela {
+
+namespace {
+
+constexpr int statusChipArrowSize = 16;
+
+QFont statusChipFont(const QFont& font) { return agendaFont(font, 0.85, QFont::DemiBold); }
+
+} // namespace
+
+void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = color;
+    fill.setAlphaF(0.12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+    painter.setFont(statusChipFont(painter.font()));
+    painter.setPen(color);
+    QRectF textRect = rect.adjusted(6, 0, arrow ? -statusChipArrowSize - 4 : -6, 0);
+    painter.drawText(
+        textRect, Qt::AlignCenter, painter.fontMetrics().elidedText(label, Qt::ElideRight, int(textRect.width())));
+    if (arrow) {
+        const QPointF at(rect.right() - statusChipArrowSize - 4, rect.center().y() - statusChipArrowSize / 2.0);
+        painter.drawPixmap(at, iconPixmap(u"keyboard_arrow_down", color, statusChipArrowSize));
+    }
+    painter.restore();
+}
+
+AgendaStatusChip::AgendaStatusChip(const std::optional<QString>& status, QWidget* parent)
+    : QWidget(parent)
+    , m_status(status)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void AgendaStatusChip::setCompact(bool compact)
+{
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+void AgendaStatusChip::setShowArrow(bool showArrow)
+{
+    m_showArrow = showArrow;
+    updateGeometry();
+    update();
+}
+
+void AgendaStatusChip::setChangeable(bool changeable)
+{
+    m_changeable = changeable;
+    setCursor(changeable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(changeable ? QStringLiteral("Trocar status") : QString());
+    updateGeometry();
+    update();
+}
+
+QString AgendaStatusChip::text() const
+{
+    return m_compact ? agendaStatusShortLabel(m_status) : agendaStatusLabel(m_status);
+}
+
+bool AgendaStatusChip::showsArrow() const { return m_changeable && m_showArrow && !m_compact; }
+
+QSize AgendaStatusChip::sizeHint() const
+{
+    const QFontMetrics metrics(statusChipFont(font()));
+    const int arrow = showsArrow() ? statusChipArrowSize + 4 : 0;
+    return { metrics.horizontalAdvance(text()) + 14 + arrow, metrics.height() + 8 };
+}
+
+void AgendaStatusChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintAgendaStatusPill(painter, rect(), text(), QColor::fromRgba(agendaStatusColor(m_status)), showsArrow());
+}
+
+void AgendaStatusChip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_changeable || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    auto* menu = AgendaStatusMenu::openBelow(this, rect(), m_status);
+    connect(menu, &AgendaStatusMenu::statusSelected, this, &AgendaStatusChip::statusChanged);
+}
+
+} // namespace oravela

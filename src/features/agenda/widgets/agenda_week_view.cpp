@@ -1,0 +1,290 @@
+#include "features/agenda/widgets/agenda_week_view.h"
+
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "features/agenda/models/br_holidays.h"
+#include "features/agenda/utils/agenda_time.h"
+#include "features/agenda/widgets/agenda_paint.h"
+
+#include <QHelpEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace oravela {
+
+namespace {
+
+constexpr int weekHeaderHeight = 40;
+constexpr int weekHourColumn = 48;
+constexpr int weekBodyTopGap = 8;
+constexpr int weekMinimumWidth = 1028;
+constexpr double weekTallCard = 34.0;
+
+QString weekCardText(const WeekCard& card, const AgendaWeekInput& input)
+{
+    const QString time = card.start.toString(QStringLiteral("HH:mm"));
+    if (card.isBlock)
+        return time + u' ' + agendaBlockLabel(card.record, input.members);
+    QString text = (card.record.value(u"patient_has_overdue") == QJsonValue(true) ? QStringLiteral("⚠ ") : QString())
+        + time + u' ' + readText(card.record, u"patient_name");
+    if (const QString unit = readText(card.record, u"unit_name"); input.showUnitName && !unit.isEmpty())
+        text += QStringLiteral(" · ") + unit;
+    return text;
+}
+
+} // namespace
+
+AgendaWeekView::AgendaWeekView(QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_clock(readProvider(clinicClockProvider))
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(24);
+    setViewportMargins(0, 0, 0, 0);
+}
+
+void AgendaWeekView::setInput(AgendaWeekInput input)
+{
+    m_input = std::move(input);
+    m_firstDay = weekFirstDay(m_input.date);
+    m_range = weekHourRange(m_input.settings, m_input.appointments, m_clock);
+    // One pass sorts the records into their day; each column then reads only its own.
+    const auto bucket = [this](const JsonList& records, std::array<JsonList, 7>& days) {
+        for (JsonList& day : days)
+            day.clear();
+        for (const QJsonObject& record : records) {
+            const auto start = clinicTimeOf(m_clock, record, u"starts_at");
+            const qint64 index = start ? m_firstDay.daysTo(start->date()) : -1;
+            if (index >= 0 && index < 7)
+                days[index].append(record);
+        }
+    };
+    bucket(m_input.appointments, m_appointmentsByDay);
+    bucket(m_input.blocks, m_blocksByDay);
+    relayout();
+}
+
+double AgendaWeekView::contentWidth() const { return std::max(viewport()->width(), weekMinimumWidth); }
+
+double AgendaWeekView::columnWidth() const { return (contentWidth() - weekHourColumn) / 7.0; }
+
+void AgendaWeekView::relayout()
+{
+    const double width = columnWidth();
+    for (int day = 0; day < 7; ++day)
+        m_cards[day] = weekDayCards(
+            m_firstDay.addDays(day), m_appointmentsByDay[day], m_blocksByDay[day], m_range, width, m_clock);
+    const int bodyHeight = int(m_range.hours * weekHourHeight) + weekBodyTopGap + 12;
+    verticalScrollBar()->setPageStep(viewport()->height() - weekHeaderHeight);
+    verticalScrollBar()->setRange(0, std::max(0, bodyHeight - (viewport()->height() - weekHeaderHeight)));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setRange(0, std::max(0, int(contentWidth()) - viewport()->width()));
+    viewport()->update();
+}
+
+QPointF AgendaWeekView::bodyOrigin(int dayIndex) const
+{
+    return { weekHourColumn + dayIndex * columnWidth() - horizontalScrollBar()->value(),
+        double(weekHeaderHeight + weekBodyTopGap - verticalScrollBar()->value()) };
+}
+
+QRect AgendaWeekView::cardRect(const QJsonObject& record) const
+{
+    for (int day = 0; day < 7; ++day) {
+        for (const WeekCard& card : m_cards[day]) {
+            if (card.record == record)
+                return card.rect.translated(bodyOrigin(day)).toAlignedRect();
+        }
+    }
+    return {};
+}
+
+QRect AgendaWeekView::dayHeaderRect(int dayIndex) const
+{
+    const double x = weekHourColumn + dayIndex * columnWidth() - horizontalScrollBar()->value();
+    return QRectF(x, 0, columnWidth(), weekHeaderHeight).toAlignedRect();
+}
+
+QPoint AgendaWeekView::slotPoint(int dayIndex, QTime time) const
+{
+    const double minutes = time.hour() * 60 + time.minute() - m_range.gridStartMinute();
+    return (bodyOrigin(dayIndex) + QPointF(columnWidth() / 2, minutes / 60.0 * weekHourHeight + 1)).toPoint();
+}
+
+const WeekCard* AgendaWeekView::cardAt(const QPoint& point, int* dayIndex) const
+{
+    for (int day = 0; day < 7; ++day) {
+        const QPointF origin = bodyOrigin(day);
+        if (point.x() < origin.x() || point.x() >= origin.x() + columnWidth())
+            continue;
+        *dayIndex = day;
+        // Later cards are drawn on top: they take the click.
+        for (auto card = m_cards[day].crbegin(); card != m_cards[day].crend(); ++card) {
+            if (card->rect.translated(origin).contains(point))
+                return &*card;
+        }
+        return nullptr;
+    }
+    *dayIndex = -1;
+    return nullptr;
+}
+
+void AgendaWeekView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void AgendaWeekView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void AgendaWeekView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    if (point.y() < weekHeaderHeight) {
+        for (int day = 0; day < 7; ++day) {
+            if (dayHeaderRect(day).contains(point))
+                emit dayTapped(m_firstDay.addDays(day));
+        }
+        return;
+    }
+    int day = -1;
+    if (const WeekCard* card = cardAt(point, &day)) {
+        const QJsonObject record = card->record;
+        if (card->isBlock)
+            emit blockTapped(record);
+        else
+            emit appointmentOpened(record);
+        return;
+    }
+    if (day >= 0) {
+        const double y = point.y() - bodyOrigin(day).y();
+        if (y >= 0 && y <= m_range.hours * weekHourHeight)
+            emit slotTapped(m_firstDay.addDays(day), weekSlotAt(y, m_range, m_input.settings.intervalMinutes));
+    }
+}
+
+bool AgendaWeekView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    QString text;
+    if (help->pos().y() < weekHeaderHeight) {
+        for (int day = 0; day < 7; ++day) {
+            if (dayHeaderRect(day).contains(help->pos()))
+                text = brHolidayName(m_firstDay.addDays(day)).value_or(QString());
+        }
+    } else {
+        int day = -1;
+        const WeekCard* card = cardAt(help->pos(), &day);
+        if (card && !card->isBlock)
+            text = weekAppointmentSummary(card->record, card->start, card->end);
+    }
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport());
+    return true;
+}
+
+void AgendaWeekView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), appColors().surface);
+    painter.save();
+    painter.setClipRect(QRect(0, weekHeaderHeight, viewport()->width(), viewport()->height()));
+    paintBody(painter);
+    painter.restore();
+    paintHeader(painter);
+}
+
+void AgendaWeekView::paintHeader(QPainter& painter) const
+{
+    const AppColorsExt& colors = appColors();
+    painter.fillRect(QRect(0, 0, viewport()->width(), weekHeaderHeight), colors.surface);
+    painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QDate today = m_clock.today();
+    for (int day = 0; day < 7; ++day) {
+        const QDate date = m_firstDay.addDays(day);
+        QColor color = colors.ink;
+        if (brHolidayName(date))
+            color = colors.danger;
+        else if (date == today)
+            color = agendaPrimaryColor();
+        painter.setPen(color);
+        painter.drawText(dayHeaderRect(day), Qt::AlignCenter, brazil.toString(date, QStringLiteral("ddd d")));
+    }
+    painter.fillRect(QRect(0, weekHeaderHeight - 1, viewport()->width(), 1), colors.border);
+}
+
+void AgendaWeekView::paintBody(QPainter& painter) const
+{
+    const AppColorsExt& colors = appColors();
+    const double height = m_range.hours * weekHourHeight;
+    const double top = bodyOrigin(0).y();
+    const double left = -horizontalScrollBar()->value();
+    painter.setFont(agendaFont(font(), 0.8));
+    painter.setPen(colors.inkMuted);
+    for (int hour = 0; hour <= m_range.hours; ++hour) {
+        const double y = top + hour * weekHourHeight;
+        painter.drawText(QRectF(left, y - 6, weekHourColumn - 4, 14), Qt::AlignRight | Qt::AlignTop,
+            QStringLiteral("%1:00").arg(m_range.firstHour + hour, 2, 10, QChar(u'0')));
+        painter.fillRect(QRectF(left + weekHourColumn, y, contentWidth() - weekHourColumn, 1), colors.borderSoft);
+    }
+    const QDate today = m_clock.today();
+    const QDateTime now = m_clock.now();
+    const QRectF visible(0, weekHeaderHeight, viewport()->width(), viewport()->height() - weekHeaderHeight);
+    painter.setFont(agendaFont(font(), 0.8, QFont::Medium));
+    for (int day = 0; day < 7; ++day) {
+        const QPointF origin = bodyOrigin(day);
+        painter.fillRect(QRectF(origin.x(), origin.y(), 1, height), colors.border);
+        for (const WeekCard& card : m_cards[day]) {
+            const QRectF rect = card.rect.translated(origin);
+            if (rect.intersects(visible))
+                paintCard(painter, card, rect);
+        }
+        const int nowMinute = minuteOfDay(now);
+        if (m_firstDay.addDays(day) == today && nowMinute >= m_range.gridStartMinute()
+            && nowMinute <= m_range.gridStartMinute() + m_range.hours * 60) {
+            const double y = origin.y() + (nowMinute - m_range.gridStartMinute()) / 60.0 * weekHourHeight;
+            painter.fillRect(QRectF(origin.x(), y - 1, columnWidth(), 2), colors.danger);
+        }
+    }
+}
+
+void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const QRectF& rect) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    double textLeft = 4;
+    if (card.isBlock) {
+        painter.setPen(appColors().danger);
+        painter.setBrush(agendaFaded(appColors().danger, 0.18));
+        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter.setPen(agendaBlockPhraseColor());
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(agendaFaded(QColor::fromRgba(agendaStatusColor(appointmentStatusOf(card.record))), 0.9));
+        painter.drawRoundedRect(rect, 3, 3);
+        if (const auto accent = appointmentCardColor(card.record, m_input.roomColors, m_input.serviceColors)) {
+            painter.setBrush(*accent);
+            painter.drawRoundedRect(QRectF(rect.left(), rect.top(), std::min(8.0, rect.width()), rect.height()), 3, 3);
+            textLeft = 11;
+        }
+        painter.setPen(Qt::white);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QString birthday = card.isBlock ? QString() : readText(card.record, u"patient_birthday");
+    textLeft += drawAgendaBirthdayMark(painter, rect.topLeft() + QPointF(textLeft, 2), birthday, 14);
+    const QRectF textRect = rect.adjusted(textLeft, 2, -2, -2);
+    drawAgendaText(painter, textRect, weekCardText(card, m_input), rect.height() > weekTallCard ? 2 : 1);
+}
+
+} // namespace oravela

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/agenda/models/agenda_schedule.h"
+#include "features/agenda/models/agenda_status.h"
+#include "features/agenda/models/week_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QDate>
+#include <QTime>
+
+#include <array>
+
+namespace oravela {
+
+class ClinicClock;
+
+struct AgendaWeekInput
+{
+    JsonList appointments;
+    JsonList blocks;
+    QDate date;
+    AgendaScheduleSettings settings;
+    bool showUnitName = false;
+    JsonList members;
+    AgendaColorTable roomColors;
+    AgendaColorTable serviceColors;
+};
+
+// One week, Sunday to Saturday, painted as seven day columns over an hour axis: a single widget however
+// many appointments it shows.
+class AgendaWeekView final : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaWeekView(QWidget* parent);
+
+    void setInput(AgendaWeekInput input);
+    const AgendaWeekInput& input() const { return m_input; }
+    QDate firstDay() const { return m_firstDay; }
+    WeekHourRange hourRange() const { return m_range; }
+    // Where a record's card is drawn, in viewport coordinates (empty when not shown).
+    QRect cardRect(const QJsonObject& record) const;
+    QRect dayHeaderRect(int dayIndex) const;
+    // The viewport point of `time` on the `dayIndex` column.
+    QPoint slotPoint(int dayIndex, QTime time) const;
+
+signals:
+    void appointmentOpened(const QJsonObject& appointment);
+    void blockTapped(const QJsonObject& block);
+    void dayTapped(const QDate& day);
+    void slotTapped(const QDate& day, const QTime& time);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void relayout();
+    double contentWidth() const;
+    double columnWidth() const;
+    QPointF bodyOrigin(int dayIndex) const;
+    const WeekCard* cardAt(const QPoint& point, int* dayIndex) const;
+    void paintHeader(QPainter& painter) const;
+    void paintBody(QPainter& painter) const;
+    void paintCard(QPainter& painter, const WeekCard& card, const QRectF& rect) const;
+
+    const ClinicClock& m_clock;
+    AgendaWeekInput m_input;
+    QDate m_firstDay;
+    WeekHourRange m_range;
+    std::array<JsonList, 7> m_appointmentsByDay;
+    std::array<JsonList, 7> m_blocksByDay;
+    std::array<QList<WeekCard>, 7> m_cards;
+};
+
+} // namespace oravela
