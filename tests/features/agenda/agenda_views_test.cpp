@@ -1,0 +1,321 @@
+// The painted agenda views driven with the mouse: what a click on a row, card, chip, badge or cell reports,
+// the status menu, the linked appointments dialog, the shared waiting tick and the twin-day panes.
+
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/utils/waiting_ticker.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/agenda/widgets/agenda_status_menu.h"
+#include "features/agenda/widgets/agenda_twin_day_view.h"
+#include "features/agenda/widgets/agenda_week_view.h"
+#include "features/agenda/widgets/linked_appointments_dialog.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Thursday 14 March 2024, 12:00 in the clinic (UTC−3).
+const QDateTime agendaViewsNow(QDate(2024, 3, 14), QTime(15, 0), Qt::UTC);
+
+QJsonObject viewsAppointment(const QString& id, const char* from, const char* to, QJsonObject extra = {})
+{
+    const auto at
+        = [](const char* time) { return QStringLiteral("2024-03-14T%1:00-03:00").arg(QString::fromLatin1(time)); };
+    extra.insert("id", id);
+    extra.insert("starts_at", at(from));
+    extra.insert("ends_at", at(to));
+    return extra;
+}
+
+class AgendaViewsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        ClinicClock& clinic = readProvider(clinicClockProvider);
+        clinic.setOffsetMinutes(-180);
+        clinic.setInstantSource([] { return agendaViewsNow; });
+        resizeWindow(1300, 900);
+    }
+
+    AgendaDayGridView* showGrid(DayGridInput input, AgendaDayGridOptions options = {})
+    {
+        auto* grid = show(new AgendaDayGridView(nullptr));
+        grid->setInput(std::move(input), std::move(options));
+        settleLayouts();
+        return grid;
+    }
+
+    static int rowOf(const AgendaDayGridView* grid, const QString& label, const QString& id = {})
+    {
+        for (int i = 0; i < grid->rows().size(); ++i) {
+            const DayGridRow& row = grid->rows()[i];
+            if (row.label == label && (id.isEmpty() || agendaRecordId(row.record) == id))
+                return i;
+        }
+        return -1;
+    }
+
+    static void clickAt(
+        AgendaDayGridView* grid, int row, DayGridPart part, int action = -1, Qt::KeyboardModifiers modifiers = {})
+    {
+        grid->scrollToRow(row);
+        const QRect rect = grid->partRect(row, part, action);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(AgendaViewsTest, DayGridReportsFreeRowsAppointmentsStatusAndActions)
+{
+    DayGridInput input;
+    input.appointments = { viewsAppointment("a", "09:00", "09:20",
+        { { "status", "scheduled" }, { "patient_id", "P" }, { "patient_name", "Maria" },
+            { "patient_phone", "11999" } }) };
+    input.allAppointments = input.appointments;
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy free(grid, &AgendaDayGridView::emptySlotTapped);
+    QSignalSpy opened(grid, &AgendaDayGridView::appointmentOpened);
+    QSignalSpy status(grid, &AgendaDayGridView::statusChangeRequested);
+    QSignalSpy action(grid, &AgendaDayGridView::rowActionTriggered);
+    QSignalSpy newWindow(grid, &AgendaDayGridView::rowActionInNewWindow);
+
+    clickAt(grid, rowOf(grid, "07:30"), DayGridPart::row);
+    clickAt(grid, rowOf(grid, "09:20"), DayGridPart::row);
+    ASSERT_EQ(free.size(), 2);
+    EXPECT_EQ(free[0][0].toString(), u"07:30");
+    EXPECT_EQ(free[1][0].toString(), u"09:20") << "the free remainder after a short appointment";
+
+    const int row = rowOf(grid, "09:00", "a");
+    clickAt(grid, row, DayGridPart::row);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(agendaRecordId(opened[0][0].toJsonObject()), u"a");
+
+    clickAt(grid, row, DayGridPart::statusChip);
+    auto* menu = grid->viewport()->findChild<AgendaStatusMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 7);
+    EXPECT_EQ(menu->activeAction()->text(), u"Agendado");
+    menu->actions()[5]->trigger();
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status[0][1].toString(), u"cancelled");
+    menu->close();
+
+    // Scheduled with a phone and a patient: WhatsApp, confirmation, record, wristband, delete.
+    clickAt(grid, row, DayGridPart::action, 4);
+    clickAt(grid, row, DayGridPart::action, 2, Qt::ControlModifier);
+    clickAt(grid, row, DayGridPart::action, 1);
+    waitUntil([&] { return action.size() == 2; });
+    ASSERT_EQ(action.size(), 2);
+    EXPECT_EQ(action[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::remove);
+    EXPECT_EQ(action[1][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::sendConfirmation)
+        << "with a mouse the confirmation goes without a question";
+    ASSERT_EQ(newWindow.size(), 1);
+    EXPECT_EQ(newWindow[0][0].value<AppointmentRowActionKind>(), AppointmentRowActionKind::openRecord);
+    EXPECT_TRUE(opened.size() == 1) << "clicks on controls do not open the appointment";
+    grabToPng(grid, "agenda-day-grid");
+}
+
+TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
+{
+    const QJsonObject p { { "patient_id", "P" }, { "patient_name", "Maria" } };
+    QJsonObject done = p;
+    done.insert("status", "completed");
+    QJsonObject scheduled = p;
+    scheduled.insert("status", "scheduled");
+    DayGridInput input;
+    input.allAppointments = { viewsAppointment("1", "14:00", "14:30", scheduled),
+        viewsAppointment("2", "14:30", "15:00", done), viewsAppointment("3", "15:00", "15:40", scheduled) };
+    input.appointments = collapseAgendaGroups(input.allAppointments, readProvider(clinicClockProvider));
+    AgendaDayGridView* grid = showGrid(input);
+    QSignalSpy batch(grid, &AgendaDayGridView::batchRequested);
+    const int row = rowOf(grid, "14:00", "1");
+    EXPECT_EQ(grid->rows()[row].span, 4);
+    clickAt(grid, row, DayGridPart::groupBadge);
+    auto* dialog = grid->findChild<LinkedAppointmentsDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (0)"));
+    EXPECT_FALSE(dialog->runSelectedButton()->isEnabled());
+    EXPECT_EQ(dialog->runAllButton()->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
+    const QList<QCheckBox*> checks = dialog->findChildren<QCheckBox*>();
+    ASSERT_EQ(checks.size(), 3);
+    checks[1]->click();
+    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (1)"));
+    dialog->runSelectedButton()->click();
+    ASSERT_EQ(batch.size(), 1);
+    const JsonList chosen = batch[0][0].value<JsonList>();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(agendaRecordId(chosen[0]), u"2") << "the selection is not limited to executable ones";
+}
+
+TEST_F(AgendaViewsTest, WaitingRowsShareOneTickThatStopsWithTheLastOne)
+{
+    DayGridInput input;
+    input.appointments
+        = { viewsAppointment("w", "11:00", "11:30", { { "status", "waiting" }, { "waiting_elapsed_seconds", 90 } }) };
+    WaitingTicker& ticker = readProvider(waitingTickerProvider);
+    AgendaDayGridView* first = showGrid(input);
+    auto* second = new AgendaDayGridView(first->parentWidget());
+    second->setInput(input, {});
+    second->show();
+    EXPECT_EQ(ticker.listeners(), 2);
+    EXPECT_EQ(clock.pendingTimers(), 1);
+    QSignalSpy ticks(&ticker, &WaitingTicker::changed);
+    clock.advance(2s);
+    EXPECT_EQ(ticks.size(), 2);
+    delete second;
+    first->hide();
+    EXPECT_FALSE(ticker.running());
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    first->show();
+    EXPECT_TRUE(ticker.running());
+}
+
+TEST_F(AgendaViewsTest, WeekViewOpensCardsDaysAndSlots)
+{
+    auto* week = show(new AgendaWeekView(nullptr));
+    const QJsonObject appointment = viewsAppointment("a", "10:00", "11:00", { { "patient_name", "Maria" } });
+    const QJsonObject block
+        = QJsonObject { { "starts_at", "2024-03-14T12:00:00-03:00" }, { "ends_at", "2024-03-14T13:00:00-03:00" } };
+    week->setInput({ { appointment }, { block }, QDate(2024, 3, 16), {}, false, {}, {}, {} });
+    settleLayouts();
+    EXPECT_EQ(week->firstDay(), QDate(2024, 3, 10));
+    QSignalSpy opened(week, &AgendaWeekView::appointmentOpened);
+    QSignalSpy blocked(week, &AgendaWeekView::blockTapped);
+    QSignalSpy day(week, &AgendaWeekView::dayTapped);
+    QSignalSpy slot(week, &AgendaWeekView::slotTapped);
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->cardRect(appointment).center());
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->cardRect(block).center());
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->dayHeaderRect(1).center());
+    QTest::mouseClick(week->viewport(), Qt::LeftButton, {}, week->slotPoint(2, QTime(9, 40)));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(blocked.size(), 1);
+    ASSERT_EQ(day.size(), 1);
+    EXPECT_EQ(day[0][0].toDate(), QDate(2024, 3, 11));
+    ASSERT_EQ(slot.size(), 1);
+    EXPECT_EQ(slot[0][0].toDate(), QDate(2024, 3, 12));
+    EXPECT_EQ(slot[0][1].toTime(), QTime(9, 30));
+}
+
+TEST_F(AgendaViewsTest, MonthViewChipsOpenAppointmentsAndCellsOpenDays)
+{
+    auto* month = show(new AgendaMonthView(nullptr));
+    JsonList appointments;
+    for (const char* time : { "08:00", "09:00", "10:00", "11:00" })
+        appointments.append(viewsAppointment(QString::fromLatin1(time), time, "12:00"));
+    appointments.append(QJsonObject { { "id", "april" }, { "starts_at", "2024-04-02T12:00:00Z" } });
+    month->setInput(QDate(2024, 3, 1), appointments, {});
+    settleLayouts();
+    EXPECT_EQ(month->rowCount(), 6) << "March 2024 starts on a Friday";
+    QSignalSpy opened(month, &AgendaMonthView::appointmentOpened);
+    QSignalSpy day(month, &AgendaMonthView::dayTapped);
+    QTest::mouseClick(month, Qt::LeftButton, {}, month->chipRect(appointments[1]).center());
+    EXPECT_TRUE(month->chipRect(appointments[3]).isEmpty()) << "only three chips a day";
+    const QRect cell = month->cellRect(2, 4);
+    QTest::mouseClick(month, Qt::LeftButton, {}, cell.bottomRight() - QPoint(3, 3));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(agendaRecordId(opened[0][0].toJsonObject()), u"09:00");
+    ASSERT_EQ(day.size(), 1);
+    EXPECT_EQ(day[0][0].toDate(), QDate(2024, 3, 14));
+}
+
+TEST_F(AgendaViewsTest, StatusChipTextsArrowAndMenu)
+{
+    const struct
+    {
+        std::optional<QString> status;
+        bool compact;
+        bool arrow;
+        bool changeable;
+        const char* text;
+        bool showsArrow;
+    } cases[] = {
+        { std::nullopt, false, false, false, "Agendado", false },
+        { QStringLiteral("in_progress"), true, true, true, "Em atend.", false },
+        { QStringLiteral("in_progress"), false, true, false, "Em atendimento", false },
+        { QStringLiteral("cancelled"), false, true, true, "Cancelado", true },
+    };
+    for (const auto& c : cases) {
+        AgendaStatusChip chip(c.status, &window());
+        chip.setCompact(c.compact);
+        chip.setShowArrow(c.arrow);
+        chip.setChangeable(c.changeable);
+        EXPECT_EQ(chip.text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(chip.showsArrow(), c.showsArrow) << c.text;
+    }
+    auto* chip = show(new AgendaStatusChip(QStringLiteral("cancelled"), nullptr));
+    chip->setChangeable(true);
+    QSignalSpy changed(chip, &AgendaStatusChip::statusChanged);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    auto* menu = chip->findChild<AgendaStatusMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->activeAction()->text(), u"Cancelado");
+    menu->activeAction()->trigger();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), u"cancelled");
+    menu->close();
+}
+
+TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
+{
+    auto* twin = show(new AgendaTwinDayView(nullptr));
+    AgendaTwinDayInput input;
+    input.grid.appointments = { viewsAppointment("c", "09:00", "09:30", { { "professional_name", "C" } }),
+        viewsAppointment("a", "10:00", "10:30", { { "professional_name", "A" }, { "room", "Sala 1" } }) };
+    input.grid.allAppointments = input.grid.appointments;
+    for (const char* name : { "A", "B", "C" })
+        input.professionalOptions.append({ QString::fromLatin1(name), Qt::blue, std::nullopt, false });
+    input.roomOptions = { { QStringLiteral("Sala 1"), Qt::red, std::nullopt, false },
+        { QStringLiteral("Sala 2"), Qt::red, std::nullopt, false } };
+    twin->setInput(input);
+    settleLayouts();
+    EXPECT_EQ(twin->choice(0).professional, u"A");
+    EXPECT_EQ(twin->choice(1).professional, u"C");
+    EXPECT_TRUE(twin->sideBySide());
+
+    twin->professionalRow(1)->chipOf("B")->click();
+    twin->roomRow(1)->chipOf("Sala 2")->click();
+    EXPECT_EQ(twin->choice(1), (AgendaPaneChoice { QStringLiteral("B"), QStringLiteral("Sala 2") }));
+    EXPECT_EQ(twin->choice(0).professional, u"A");
+    twin->setInput(input);
+    EXPECT_EQ(twin->choice(1).professional, u"B") << "new data keeps what the user picked";
+
+    QSignalSpy slot(twin, &AgendaTwinDayView::emptySlotTapped);
+    AgendaDayGridView* right = twin->grid(1);
+    clickAt(right, rowOf(right, "08:00"), DayGridPart::row);
+    ASSERT_EQ(slot.size(), 1);
+    EXPECT_EQ(slot[0], QVariantList({ "08:00", "B", "Sala 2" }));
+
+    twin->professionalRow(1)->chipOf("B")->click();
+    EXPECT_FALSE(twin->choice(1).professional.has_value()) << "a click on the chosen chip shows everyone";
+    EXPECT_EQ(twin->professionalRow(0)->allChip()->toolTip(), u"Profissional: mostrar todos");
+    resizeWindow(800, 900);
+    settleLayouts();
+    EXPECT_FALSE(twin->sideBySide());
+}
