@@ -3,16 +3,19 @@
 
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/data/status_badge.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/utils/waiting_ticker.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/agenda_status_menu.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 #include "features/agenda/widgets/linked_appointments_dialog.h"
+#include "features/agenda/widgets/plan_final_stretch_list.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -21,6 +24,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -318,4 +322,34 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
     resizeWindow(800, 900);
     settleLayouts();
     EXPECT_FALSE(twin->sideBySide());
+}
+
+TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
+{
+    auto* none = show(new AgendaSearchResultsView({}, false, {}, nullptr));
+    EXPECT_TRUE(shows(none, "Nenhum agendamento encontrado para este paciente"));
+
+    const QJsonObject found = viewsAppointment("a", "09:30", "10:00",
+        { { "patient_name", "Maria" }, { "service", "Botox" }, { "unit_name", "Unidade Centro" },
+            { "status", "confirmed" } });
+    auto* results = show(new AgendaSearchResultsView({ found }, true, {}, nullptr));
+    EXPECT_TRUE(shows(results, QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
+    ASSERT_TRUE(results->findChild<AgendaStatusChip*>());
+    EXPECT_EQ(results->findChild<AgendaStatusChip*>()->text(), u"Confirmado");
+    QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
+    QListWidget* list = results->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(opened.size(), 1);
+
+    int taps = 0;
+    const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } };
+    auto* inert = show(new PlanFinalStretchList(rows, true, {}, nullptr));
+    EXPECT_TRUE(shows(inert, QString::fromUtf8("Paciente · Pilates 9/10")));
+    ASSERT_TRUE(inert->findChild<StatusBadge*>());
+    EXPECT_EQ(inert->findChild<StatusBadge*>()->label(), u"Falta 1 depois desta");
+    auto* tappable = show(new PlanFinalStretchList(
+        rows, false, [&taps](const QJsonObject&) { ++taps; }, nullptr));
+    EXPECT_TRUE(shows(tappable, "Pilates 9/10"));
+    QTest::mouseClick(tappable->findChild<QLabel*>(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
 }

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace oravela {
@@ -76,9 +77,14 @@ double AgendaWeekView::columnWidth() const { return (contentWidth() - weekHourCo
 void AgendaWeekView::relayout()
 {
     const double width = columnWidth();
-    for (int day = 0; day < 7; ++day)
+    const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
+    for (int day = 0; day < 7; ++day) {
         m_cards[day] = weekDayCards(
             m_firstDay.addDays(day), m_appointmentsByDay[day], m_blocksByDay[day], m_range, width, m_clock);
+        m_looks[day].clear();
+        for (const WeekCard& card : std::as_const(m_cards[day]))
+            m_looks[day].append(lookOf(card, cardFont));
+    }
     const int bodyHeight = int(m_range.hours * weekHourHeight) + weekBodyTopGap + 12;
     verticalScrollBar()->setPageStep(viewport()->height() - weekHeaderHeight);
     verticalScrollBar()->setRange(0, std::max(0, bodyHeight - (viewport()->height() - weekHeaderHeight)));
@@ -246,10 +252,10 @@ void AgendaWeekView::paintBody(QPainter& painter) const
     for (int day = 0; day < 7; ++day) {
         const QPointF origin = bodyOrigin(day);
         painter.fillRect(QRectF(origin.x(), origin.y(), 1, height), colors.border);
-        for (const WeekCard& card : m_cards[day]) {
-            const QRectF rect = card.rect.translated(origin);
+        for (qsizetype i = 0; i < m_cards[day].size(); ++i) {
+            const QRectF rect = m_cards[day][i].rect.translated(origin);
             if (rect.intersects(visible))
-                paintCard(painter, card, rect);
+                paintCard(painter, m_cards[day][i], m_looks[day][i], rect);
         }
         const int nowMinute = minuteOfDay(now);
         if (m_firstDay.addDays(day) == today && nowMinute >= m_range.gridStartMinute()
@@ -260,10 +266,45 @@ void AgendaWeekView::paintBody(QPainter& painter) const
     }
 }
 
-void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const QRectF& rect) const
+AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFont& font) const
+{
+    CardLook look;
+    if (!card.isBlock) {
+        look.fill = agendaFaded(QColor::fromRgba(agendaStatusColor(appointmentStatusOf(card.record))), 0.9);
+        look.accent = appointmentCardColor(card.record, m_input.roomColors, m_input.serviceColors);
+        look.birthday = readText(card.record, u"patient_birthday");
+        look.textLeft = look.accent ? 11 : 4;
+        if (!agendaBirthdayHint(look.birthday).isEmpty())
+            look.textLeft += 18;
+    }
+    const QFontMetricsF metrics(font);
+    const double width = card.rect.width() - look.textLeft - 2;
+    // Too narrow for even one letter and the ellipsis: the hover text tells the rest.
+    if (width < 2 * metrics.averageCharWidth())
+        return look;
+    const QString text = weekCardText(card, m_input);
+    const bool twoLines = card.rect.height() > weekTallCard && metrics.horizontalAdvance(text) > width;
+    QString rest = text;
+    if (twoLines) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(width);
+        layout.endLayout();
+        look.lines.append(QStaticText(text.left(first.textLength()).trimmed()));
+        rest = text.mid(first.textLength());
+    }
+    look.lines.append(QStaticText(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width)));
+    for (QStaticText& line : look.lines) {
+        line.setTextFormat(Qt::PlainText);
+        line.prepare(QTransform(), font);
+    }
+    return look;
+}
+
+void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const CardLook& look, const QRectF& rect) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    double textLeft = 4;
     if (card.isBlock) {
         painter.setPen(appColors().danger);
         painter.setBrush(agendaFaded(appColors().danger, 0.18));
@@ -271,20 +312,19 @@ void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const QR
         painter.setPen(agendaBlockPhraseColor());
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(agendaFaded(QColor::fromRgba(agendaStatusColor(appointmentStatusOf(card.record))), 0.9));
+        painter.setBrush(look.fill);
         painter.drawRoundedRect(rect, 3, 3);
-        if (const auto accent = appointmentCardColor(card.record, m_input.roomColors, m_input.serviceColors)) {
-            painter.setBrush(*accent);
+        if (look.accent) {
+            painter.setBrush(*look.accent);
             painter.drawRoundedRect(QRectF(rect.left(), rect.top(), std::min(8.0, rect.width()), rect.height()), 3, 3);
-            textLeft = 11;
         }
         painter.setPen(Qt::white);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QString birthday = card.isBlock ? QString() : readText(card.record, u"patient_birthday");
-    textLeft += drawAgendaBirthdayMark(painter, rect.topLeft() + QPointF(textLeft, 2), birthday, 14);
-    const QRectF textRect = rect.adjusted(textLeft, 2, -2, -2);
-    drawAgendaText(painter, textRect, weekCardText(card, m_input), rect.height() > weekTallCard ? 2 : 1);
+    drawAgendaBirthdayMark(painter, rect.topLeft() + QPointF(look.accent ? 11 : 4, 2), look.birthday, 14);
+    const double lineHeight = painter.fontMetrics().height();
+    for (qsizetype i = 0; i < look.lines.size(); ++i)
+        painter.drawStaticText(QPointF(rect.left() + look.textLeft, rect.top() + 2 + i * lineHeight), look.lines[i]);
 }
 
 } // namespace oravela

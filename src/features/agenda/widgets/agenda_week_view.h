@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QStaticText>
 #include <QTime>
 
 #include <array>
@@ -67,7 +68,19 @@ private:
     const WeekCard* cardAt(const QPoint& point, int* dayIndex) const;
     void paintHeader(QPainter& painter) const;
     void paintBody(QPainter& painter) const;
-    void paintCard(QPainter& painter, const WeekCard& card, const QRectF& rect) const;
+    // What a card shows, worked out once per layout so a scroll only draws.
+    struct CardLook
+    {
+        QColor fill;
+        std::optional<QColor> accent;
+        QString birthday;
+        double textLeft = 4;
+        // The card's lines, cut to its width once: a scroll only draws them.
+        QList<QStaticText> lines;
+    };
+
+    CardLook lookOf(const WeekCard& card, const QFont& font) const;
+    void paintCard(QPainter& painter, const WeekCard& card, const CardLook& look, const QRectF& rect) const;
 
     const ClinicClock& m_clock;
     AgendaWeekInput m_input;
@@ -76,6 +89,7 @@ private:
     std::array<JsonList, 7> m_appointmentsByDay;
     std::array<JsonList, 7> m_blocksByDay;
     std::array<QList<WeekCard>, 7> m_cards;
+    std::array<QList<CardLook>, 7> m_looks;
 };
 
 } // namespace oravela
