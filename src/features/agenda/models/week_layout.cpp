@@ -118,31 +118,37 @@ WeekHourRange weekHourRange(
     return { firstHour, std::max(1, lastHour - firstHour) };
 }
 
-QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, const JsonList& blocks,
-    const WeekHourRange& range, double columnWidth, const ClinicClock& clock)
+QList<WeekCard> weekDayCardTimes(
+    const QDate& day, const JsonList& appointments, const JsonList& blocks, const ClinicClock& clock)
 {
-    const double height = range.hours * weekHourHeight;
-    const auto geometry = [&](const QDateTime& start, const QDateTime& end) {
-        const double top
-            = std::clamp((minuteOfDay(start) - range.gridStartMinute()) / 60.0 * weekHourHeight, 0.0, height);
-        const double space = std::max(weekMinimumCardHeight, height - top);
-        const double tall
-            = std::clamp(wholeMinutesBetween(start, end) / 60.0 * weekHourHeight, weekMinimumCardHeight, space);
-        return std::pair { top, tall };
-    };
-    QList<WeekCard> wide;
-    QList<WeekCard> placed;
+    QList<WeekCard> cards;
     const auto collect = [&](const JsonList& records, bool isBlock) {
         for (const QJsonObject& record : records) {
             const auto times = weekCardTimes(record, clock);
-            if (!times || times->first.date() != day)
-                continue;
-            WeekCard card { record, isBlock, isBlock && weekBlockIsWide(record), times->first, times->second, {} };
-            (card.wide ? wide : placed).append(card);
+            if (times && times->first.date() == day)
+                cards.append({ record, isBlock, isBlock && weekBlockIsWide(record), times->first, times->second, {} });
         }
     };
     collect(blocks, true);
     collect(appointments, false);
+    return cards;
+}
+
+QList<WeekCard> weekPlaceCards(const QList<WeekCard>& cards, const WeekHourRange& range, double columnWidth)
+{
+    const double height = range.hours * weekHourHeight;
+    const auto geometry = [&](const QDateTime& start, const QDateTime& end) {
+        const double top = std::clamp(
+            (minuteOfDay(start) - range.gridStartMinute()) / 60.0 * weekHourHeight, 0.0, height);
+        const double space = std::max(weekMinimumCardHeight, height - top);
+        const double tall = std::clamp(
+            wholeMinutesBetween(start, end) / 60.0 * weekHourHeight, weekMinimumCardHeight, space);
+        return std::pair { top, tall };
+    };
+    QList<WeekCard> wide;
+    QList<WeekCard> placed;
+    for (const WeekCard& card : cards)
+        (card.wide ? wide : placed).append(card);
     QList<OverlapSpan> spans;
     for (const WeekCard& card : placed)
         spans.append({ card.start, std::max(card.end, card.start.addSecs(weekMinimumCardMinutes * 60)) });
@@ -157,6 +163,12 @@ QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, con
         placed[i].rect = QRectF(columns[i].column * column + 1, top, column - 2, tall);
     }
     return wide + placed;
+}
+
+QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, const JsonList& blocks,
+    const WeekHourRange& range, double columnWidth, const ClinicClock& clock)
+{
+    return weekPlaceCards(weekDayCardTimes(day, appointments, blocks, clock), range, columnWidth);
 }
 
 QTime weekSlotAt(double y, const WeekHourRange& range, int intervalMinutes)

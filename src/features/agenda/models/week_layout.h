@@ -52,7 +52,12 @@ QString weekAppointmentSummary(const QJsonObject& appointment, const QDateTime& 
 QDate weekFirstDay(const QDate& date);
 WeekHourRange weekHourRange(
     const AgendaScheduleSettings& settings, const JsonList& appointments, const ClinicClock& clock);
-// The cards of one day: wide blocks first, then narrow blocks and appointments placed side by side.
+// The day's blocks then appointments as cards with their clinic times, not yet placed.
+QList<WeekCard> weekDayCardTimes(
+    const QDate& day, const JsonList& appointments, const JsonList& blocks, const ClinicClock& clock);
+// Places cards in a column: wide blocks first, then narrow blocks and appointments side by side.
+QList<WeekCard> weekPlaceCards(const QList<WeekCard>& cards, const WeekHourRange& range, double columnWidth);
+// The cards of one day, timed and placed.
 QList<WeekCard> weekDayCards(const QDate& day, const JsonList& appointments, const JsonList& blocks,
     const WeekHourRange& range, double columnWidth, const ClinicClock& clock);
 // The slot time a tap at `y` (px from the column's top) points at.

@@ -55,18 +55,20 @@ void AgendaWeekView::setInput(AgendaWeekInput input)
     m_firstDay = weekFirstDay(m_input.date);
     m_range = weekHourRange(m_input.settings, m_input.appointments, m_clock);
     // One pass sorts the records into their day; each column then reads only its own.
+    std::array<JsonList, 7> appointments;
+    std::array<JsonList, 7> blocks;
     const auto bucket = [this](const JsonList& records, std::array<JsonList, 7>& days) {
-        for (JsonList& day : days)
-            day.clear();
         for (const QJsonObject& record : records) {
-            const auto start = clinicTimeOf(m_clock, record, u"starts_at");
-            const qint64 index = start ? m_firstDay.daysTo(start->date()) : -1;
+            const auto start = parseAgendaInstant(record.value(u"starts_at"));
+            const qint64 index = start ? m_firstDay.daysTo(m_clock.at(*start).date()) : -1;
             if (index >= 0 && index < 7)
                 days[index].append(record);
         }
     };
-    bucket(m_input.appointments, m_appointmentsByDay);
-    bucket(m_input.blocks, m_blocksByDay);
+    bucket(m_input.appointments, appointments);
+    bucket(m_input.blocks, blocks);
+    for (int day = 0; day < 7; ++day)
+        m_timedCards[day] = weekDayCardTimes(m_firstDay.addDays(day), appointments[day], blocks[day], m_clock);
     relayout();
 }
 
@@ -79,8 +81,7 @@ void AgendaWeekView::relayout()
     const double width = columnWidth();
     const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
     for (int day = 0; day < 7; ++day) {
-        m_cards[day] = weekDayCards(
-            m_firstDay.addDays(day), m_appointmentsByDay[day], m_blocksByDay[day], m_range, width, m_clock);
+        m_cards[day] = weekPlaceCards(m_timedCards[day], m_range, width);
         m_looks[day].clear();
         for (const WeekCard& card : std::as_const(m_cards[day]))
             m_looks[day].append(lookOf(card, cardFont));
@@ -282,7 +283,9 @@ AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFon
     // Too narrow for even one letter and the ellipsis: the hover text tells the rest.
     if (width < 2 * metrics.averageCharWidth())
         return look;
-    const QString text = weekCardText(card, m_input);
+    // Shaping is what costs: a narrow card never needs more of its text than could fit twice over.
+    const int room = int(2 * width / std::max(1.0, metrics.averageCharWidth() * 0.25)) + 2;
+    const QString text = weekCardText(card, m_input).left(room);
     const bool twoLines = card.rect.height() > weekTallCard && metrics.horizontalAdvance(text) > width;
     QString rest = text;
     if (twoLines) {

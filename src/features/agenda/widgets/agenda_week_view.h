@@ -86,8 +86,8 @@ private:
     AgendaWeekInput m_input;
     QDate m_firstDay;
     WeekHourRange m_range;
-    std::array<JsonList, 7> m_appointmentsByDay;
-    std::array<JsonList, 7> m_blocksByDay;
+    // Each day's cards with their times read once; a resize only places them again.
+    std::array<QList<WeekCard>, 7> m_timedCards;
     std::array<QList<WeekCard>, 7> m_cards;
     std::array<QList<CardLook>, 7> m_looks;
 };
