@@ -138,11 +138,11 @@ QList<WeekCard> weekPlaceCards(const QList<WeekCard>& cards, const WeekHourRange
 {
     const double height = range.hours * weekHourHeight;
     const auto geometry = [&](const QDateTime& start, const QDateTime& end) {
-        const double top = std::clamp(
-            (minuteOfDay(start) - range.gridStartMinute()) / 60.0 * weekHourHeight, 0.0, height);
+        const double top
+            = std::clamp((minuteOfDay(start) - range.gridStartMinute()) / 60.0 * weekHourHeight, 0.0, height);
         const double space = std::max(weekMinimumCardHeight, height - top);
-        const double tall = std::clamp(
-            wholeMinutesBetween(start, end) / 60.0 * weekHourHeight, weekMinimumCardHeight, space);
+        const double tall
+            = std::clamp(wholeMinutesBetween(start, end) / 60.0 * weekHourHeight, weekMinimumCardHeight, space);
         return std::pair { top, tall };
     };
     QList<WeekCard> wide;
