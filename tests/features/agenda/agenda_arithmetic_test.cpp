@@ -88,8 +88,9 @@ TEST(AgendaStatus, ColourTextsParseStrictly)
     for (const auto& c : cases) {
         const auto parsed = agendaColorFromHex(c.text);
         ASSERT_EQ(parsed.has_value(), c.color.has_value()) << c.text.value_or("none").toStdString();
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->rgba(), *c.color);
+        }
     }
 }
 
@@ -263,8 +264,9 @@ TEST(BrHolidays, FixedAndEasterBasedDaysOfSeveralYears)
     for (const auto& c : cases) {
         const auto name = brHolidayName(c.date);
         ASSERT_EQ(name.has_value(), c.name.has_value()) << c.date.toString(Qt::ISODate).toStdString();
-        if (name)
+        if (name) {
             EXPECT_EQ(*name, QString::fromUtf8(*c.name)) << c.date.toString(Qt::ISODate).toStdString();
+        }
     }
     EXPECT_EQ(
         brHolidayName(QDateTime(QDate(2024, 11, 15), QTime(18, 30))), QString::fromUtf8("Proclamação da República"));

@@ -149,8 +149,9 @@ TEST(AgendaGrouping, ChainEndFollowsBackToBackAndOverlappingMembers)
     for (const auto& c : cases) {
         const auto end = packageChainEnd(first, c.members);
         ASSERT_EQ(end.has_value(), c.end.has_value()) << c.name;
-        if (end)
+        if (end) {
             EXPECT_EQ(*end, QString::fromLatin1(*c.end)) << c.name;
+        }
     }
 }
 
