@@ -34,6 +34,11 @@ enum class AppIconKind {
     block,
     image,
     refresh,
+    mic,
+    stop,
+    remove,
+    openInNew,
+    description,
 };
 
 // The registry name of the icon.
