@@ -69,6 +69,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("open_in_new");
     case AppIconKind::description:
         return QStringLiteral("description");
+    case AppIconKind::playCircle:
+        return QStringLiteral("play_circle");
     }
     return {};
 }

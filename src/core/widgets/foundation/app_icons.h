@@ -39,6 +39,7 @@ enum class AppIconKind {
     remove,
     openInNew,
     description,
+    playCircle,
 };
 
 // The registry name of the icon.
