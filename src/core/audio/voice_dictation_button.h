@@ -10,8 +10,8 @@ class AppIconButton;
 class BusySpinner;
 class ConsultationAudioRecorder;
 
-// A microphone at the end of a text field: the user speaks, stops, and the service's transcription is
-// appended to the field (a QLineEdit, QPlainTextEdit or QTextEdit). Removing the button while it records
+// Dictation for a QLineEdit, QPlainTextEdit or QTextEdit: one take is recorded, sent for transcription,
+// and the words come back after the field's text. Removing the button while it records
 // discards the take.
 class VoiceDictationButton : public QWidget
 {
