@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -153,6 +154,8 @@ struct ApiRequest
     QString bearerToken; // the pharmacy channel's token
     QList<QPair<QByteArray, QByteArray>> headers; // set by the caller (the transport adds its own)
     QVariantMap extras; // values that travel with the request and are not sent
+    // Told the bytes sent so far and the total while the body goes out.
+    std::function<void(qint64, qint64)> uploadProgress;
     // The object the request belongs to: its destruction aborts the request (see RequestOwnerGuard).
     QPointer<QObject> owner;
     bool owned = false;

@@ -317,6 +317,8 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     }
     if (request.owner)
         connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    if (request.uploadProgress)
+        connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), uploads);
     co_await reply;
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);

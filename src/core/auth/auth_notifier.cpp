@@ -9,6 +9,7 @@
 #include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recent_patients_notifier.h"
+#include "core/storage/editor_draft.h"
 #include "core/storage/preferences.h"
 #include "core/time/clinic_clock.h"
 
@@ -25,6 +26,7 @@ const Provider<AuthNotifier> authProvider { "authProvider",
         // Read when first needed: most runs never log out.
         hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
         hooks.clearSessionCaches = [&scope] { scope.read(inboxApiProvider).clearCaches(); };
+        hooks.clearLocalDrafts = [&scope] { EditorDraft::clearAll(scope.read(preferencesProvider)); };
         return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
             scope.read(secureStorageProvider), std::move(hooks));
     } };
@@ -305,6 +307,8 @@ QCoro::Task<void> AuthNotifier::logout()
     for (const QString& key : sessionKeys)
         co_await live(m_storage.remove(key));
     forgetSessionData();
+    if (m_hooks.clearLocalDrafts)
+        m_hooks.clearLocalDrafts();
     if (!previousToken) {
         setUser(std::nullopt);
         notify();

@@ -30,6 +30,8 @@ struct AuthNotifierHooks
     std::function<void()> clearRecentPatients = {};
     // Drops what the service areas keep of the session (logout and clinic switch).
     std::function<void()> clearSessionCaches = {};
+    // Removes the editor drafts kept on this computer (logout only: the next person must not see them).
+    std::function<void()> clearLocalDrafts = {};
 };
 
 // Owns the session: who is signed in (kept as the service sent it), which clinics they reach, whether an

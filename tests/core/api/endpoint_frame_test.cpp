@@ -250,8 +250,8 @@ TEST_F(EndpointTest, UploadTicketOrAnswerWithoutIdIsInvalid)
         QStringLiteral("Resposta de upload inválida."));
     service().replace("POST", "/v1/files/upload-url",
         FakeAnswer::json(QJsonObject { { "upload_url", "http://x" }, { "headers", QJsonObject {} } }));
-    EXPECT_THROW(
-        waitForTask(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment")), ResponseTypeError);
+    EXPECT_EQ(messageFromError(errorOf(files().uploadStoredFile("x", "a.txt", "text/plain", "email_attachment"))),
+        QStringLiteral("Resposta de upload inválida."));
 
     service().on("POST", "/v1/files/upload", FakeAnswer::json(QJsonObject { { "file", QJsonObject {} } }));
     EXPECT_EQ(messageFromError(errorOf(files().uploadStoredFileViaApi("x", "a.txt", "text/plain", "email_attachment"))),

@@ -2,6 +2,7 @@
 // anything is launched and the exact arguments the update program receives; the minimum-version test and
 // which changelog entries are offered.
 
+#include "core/api/request_failure.h"
 #include "core/update/changelog_service.h"
 #include "core/update/min_version.h"
 #include "core/update/release_feed.h"

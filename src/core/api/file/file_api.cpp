@@ -2,6 +2,7 @@
 
 #include "core/api/area_provider.h"
 #include "core/api/request_failure.h"
+#include "core/config/build_config.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -36,6 +37,12 @@ QCoro::Task<QString> failedUpload(QString message)
 {
     throw PlainFailure(std::move(message));
     co_return QString();
+}
+
+QCoro::Task<void> refusedPresignedUpload()
+{
+    throw PlainFailure(QStringLiteral("O endereço de envio do arquivo não é seguro."));
+    co_return;
 }
 
 } // namespace
@@ -85,9 +92,11 @@ QCoro::Task<QJsonObject> FileApi::createStoredFileUploadUrl(const QString& mimeT
                                                .toObject()));
 }
 
-QCoro::Task<void> FileApi::uploadToPresignedUrl(
-    const QByteArray& bytes, const QJsonObject& headers, const QString& mimeType, const QString& url) const
+QCoro::Task<void> FileApi::uploadToPresignedUrl(const QByteArray& bytes, const QJsonObject& headers,
+    const QString& mimeType, const QString& url, UploadProgress progress) const
 {
+    if (!isAllowedApiOrigin(QUrl(url)))
+        return refusedPresignedUpload();
     ApiRequest request = ApiRequest::put(QString());
     request.channel = ApiChannel::Presigned;
     request.absoluteUrl = QUrl(url);
@@ -96,6 +105,7 @@ QCoro::Task<void> FileApi::uploadToPresignedUrl(
     request.headers = presignedUploadHeaders(headers, mimeType, bytes.size());
     request.options = CallOptions { std::chrono::milliseconds(0), std::chrono::seconds(300),
         std::chrono::milliseconds(0), ResponseKind::Bytes };
+    request.uploadProgress = std::move(progress);
     return m_api.fetchNothing(std::move(request));
 }
 
@@ -104,18 +114,18 @@ QCoro::Task<QJsonObject> FileApi::completeStoredFileUpload(const QString& stored
     return m_api.fetchObject(ApiRequest::post(apiPath({ u"files", storedFileId, u"complete" })));
 }
 
-QCoro::Task<QString> FileApi::uploadStoredFile(
-    QByteArray bytes, QString fileName, QString mimeType, QString resourceType, std::optional<QString> resourceId) const
+QCoro::Task<QString> FileApi::uploadStoredFile(QByteArray bytes, QString fileName, QString mimeType,
+    QString resourceType, std::optional<QString> resourceId, UploadProgress progress) const
 {
     const QJsonObject ticket
         = co_await createStoredFileUploadUrl(mimeType, fileName, resourceType, bytes.size(), resourceId);
-    const QJsonObject file = requireObject(ticket.value(u"file"), QStringLiteral("file"));
-    const std::optional<QString> id = jsonIdAsString(file.value(u"id"));
+    const QJsonValue file = ticket.value(u"file");
+    const std::optional<QString> id = jsonIdAsString(file.toObject().value(u"id"));
     const QJsonValue uploadUrl = ticket.value(u"upload_url");
     const QJsonValue headers = ticket.value(u"headers");
-    if (!id || !uploadUrl.isString() || !headers.isObject())
+    if (!file.isObject() || !id || !uploadUrl.isString() || !headers.isObject())
         throw PlainFailure(invalidUpload);
-    co_await uploadToPresignedUrl(bytes, headers.toObject(), mimeType, uploadUrl.toString());
+    co_await uploadToPresignedUrl(bytes, headers.toObject(), mimeType, uploadUrl.toString(), std::move(progress));
     co_await completeStoredFileUpload(*id);
     co_return *id;
 }

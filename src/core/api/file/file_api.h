@@ -7,9 +7,13 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace oravela {
+
+// Bytes sent so far and the total, while a stored file goes out.
+using UploadProgress = std::function<void(qint64, qint64)>;
 
 // Stored files (presigned and multipart uploads, download addresses) and rich-text editor drafts.
 class FileApi final
@@ -21,14 +25,15 @@ public:
     QCoro::Task<QJsonObject> createStoredFileUploadUrl(const QString& mimeType, const QString& fileName,
         const QString& resourceType, qint64 sizeBytes, const std::optional<QString>& resourceId = std::nullopt) const;
     // PUT of the raw bytes to the ticket's absolute address, with the ticket's headers (see
-    // presignedUploadHeaders); no session headers, send time-out 300 s.
-    QCoro::Task<void> uploadToPresignedUrl(
-        const QByteArray& bytes, const QJsonObject& headers, const QString& mimeType, const QString& url) const;
+    // presignedUploadHeaders); no session headers, send time-out 300 s. An address that is neither https
+    // nor this machine's loopback fails before anything is sent: the bytes may be clinical.
+    QCoro::Task<void> uploadToPresignedUrl(const QByteArray& bytes, const QJsonObject& headers, const QString& mimeType,
+        const QString& url, UploadProgress progress = {}) const;
     QCoro::Task<QJsonObject> completeStoredFileUpload(const QString& storedFileId) const;
     // The whole presigned upload: ticket, PUT, confirmation; answers the stored file id. A ticket without
     // an address, headers or file id fails with "Resposta de upload inválida.".
     QCoro::Task<QString> uploadStoredFile(QByteArray bytes, QString fileName, QString mimeType, QString resourceType,
-        std::optional<QString> resourceId = std::nullopt) const;
+        std::optional<QString> resourceId = std::nullopt, UploadProgress progress = {}) const;
     // Multipart upload through the service; answers the stored file id.
     QCoro::Task<QString> uploadStoredFileViaApi(
         const QByteArray& bytes, const QString& fileName, const QString& mimeType, const QString& resourceType) const;

@@ -59,6 +59,18 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("image");
     case AppIconKind::refresh:
         return QStringLiteral("refresh");
+    case AppIconKind::mic:
+        return QStringLiteral("mic");
+    case AppIconKind::stop:
+        return QStringLiteral("stop");
+    case AppIconKind::remove:
+        return QStringLiteral("remove");
+    case AppIconKind::openInNew:
+        return QStringLiteral("open_in_new");
+    case AppIconKind::description:
+        return QStringLiteral("description");
+    case AppIconKind::playCircle:
+        return QStringLiteral("play_circle");
     }
     return {};
 }

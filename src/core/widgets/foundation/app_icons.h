@@ -34,6 +34,12 @@ enum class AppIconKind {
     block,
     image,
     refresh,
+    mic,
+    stop,
+    remove,
+    openInNew,
+    description,
+    playCircle,
 };
 
 // The registry name of the icon.

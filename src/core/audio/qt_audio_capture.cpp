@@ -1,0 +1,157 @@
+#include "core/audio/qt_audio_capture.h"
+
+#include "core/api/request_failure.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+
+#include <QAudioInput>
+#include <QAudioSource>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMediaFormat>
+#include <QMediaRecorder>
+#include <QUrl>
+#include <qcoro/qcorosignal.h>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+// Level of a peak amplitude in 0..1; a floor stands for silence.
+double qtCaptureDbfs(double peak) { return peak > 0 ? 20.0 * std::log10(peak) : -160.0; }
+
+double qtCapturePeak(const QByteArray& pcm)
+{
+    const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < pcm.size() / qsizetype(sizeof(qint16)); ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return double(peak) / 32768.0;
+}
+
+} // namespace
+
+std::unique_ptr<AudioCapture> AudioCaptureFactory::create() { return std::make_unique<QtAudioCapture>(); }
+
+const Provider<AudioCaptureFactory> audioCaptureFactoryProvider { "audioCaptureFactoryProvider",
+    [](ProviderScope&) { return std::make_unique<AudioCaptureFactory>(); } };
+
+QtAudioCapture::QtAudioCapture()
+    : m_session(new QMediaCaptureSession(this))
+    , m_recorder(new QMediaRecorder(this))
+{
+    m_session->setRecorder(m_recorder);
+}
+
+QtAudioCapture::~QtAudioCapture() { stopLevels(); }
+
+bool QtAudioCapture::hasInputDevice() const { return !QMediaDevices::audioInputs().isEmpty(); }
+
+bool QtAudioCapture::supportsAac() const
+{
+    QMediaFormat format(QMediaFormat::MPEG4);
+    return format.supportedAudioCodecs(QMediaFormat::Encode).contains(QMediaFormat::AudioCodec::AAC);
+}
+
+QAudioDevice QtAudioCapture::deviceFor(const QByteArray& id) const
+{
+    for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
+        if (device.id() == id)
+            return device;
+    }
+    return QMediaDevices::defaultAudioInput();
+}
+
+void QtAudioCapture::start(const AudioCaptureSettings& settings, const QString& filePath)
+{
+    const QAudioDevice device = deviceFor(settings.deviceId);
+    if (device.isNull())
+        throw PlainFailure(QStringLiteral("Nenhum microfone encontrado neste computador."));
+    delete m_input;
+    m_input = new QAudioInput(device, this);
+    m_session->setAudioInput(m_input);
+    QMediaFormat format(settings.aac ? QMediaFormat::MPEG4 : QMediaFormat::Wave);
+    format.setAudioCodec(settings.aac ? QMediaFormat::AudioCodec::AAC : QMediaFormat::AudioCodec::Wave);
+    m_recorder->setMediaFormat(format);
+    m_recorder->setAudioBitRate(settings.bitRate);
+    m_recorder->setAudioSampleRate(settings.sampleRate);
+    m_recorder->setAudioChannelCount(settings.channels);
+    m_recorder->setQuality(QMediaRecorder::HighQuality);
+    m_recorder->setOutputLocation(QUrl::fromLocalFile(filePath));
+    m_filePath = filePath;
+    m_recorder->record();
+    if (m_recorder->error() != QMediaRecorder::NoError)
+        throw PlainFailure(m_recorder->errorString());
+    startLevels(device);
+}
+
+void QtAudioCapture::pause()
+{
+    m_recorder->pause();
+    if (m_levelSource)
+        m_levelSource->suspend();
+}
+
+void QtAudioCapture::resume()
+{
+    m_recorder->record();
+    if (m_levelSource)
+        m_levelSource->resume();
+}
+
+QCoro::Task<QString> QtAudioCapture::stop()
+{
+    stopLevels();
+    if (m_recorder->recorderState() != QMediaRecorder::StoppedState) {
+        m_recorder->stop();
+        // The file is complete only once the recorder reports it stopped.
+        while (m_recorder->recorderState() != QMediaRecorder::StoppedState)
+            co_await qCoro(m_recorder, &QMediaRecorder::recorderStateChanged);
+    }
+    const QString written = m_recorder->actualLocation().toLocalFile();
+    co_return written.isEmpty() ? m_filePath : written;
+}
+
+void QtAudioCapture::cancel()
+{
+    stopLevels();
+    m_recorder->stop();
+}
+
+void QtAudioCapture::startLevels(const QAudioDevice& device)
+{
+    QAudioFormat format;
+    format.setSampleRate(16000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_levelSource = new QAudioSource(device, format, this);
+    m_levelStream = m_levelSource->start();
+    m_peak = 0;
+    if (m_levelStream)
+        connect(m_levelStream, &QIODevice::readyRead, this, &QtAudioCapture::readLevel);
+    m_levelTimer = readProvider(appClockProvider).start(std::chrono::seconds(1), TimerRepeat::periodic, [this] {
+        Q_EMIT levelDbfs(qtCaptureDbfs(m_peak));
+        m_peak = 0;
+    });
+}
+
+void QtAudioCapture::stopLevels()
+{
+    m_levelTimer.reset();
+    if (m_levelSource) {
+        m_levelSource->stop();
+        delete m_levelSource;
+        m_levelSource = nullptr;
+        m_levelStream = nullptr;
+    }
+}
+
+void QtAudioCapture::readLevel()
+{
+    if (m_levelStream)
+        m_peak = std::max(m_peak, qtCapturePeak(m_levelStream->readAll()));
+}
+
+} // namespace oravela

@@ -1,0 +1,99 @@
+#include "core/widgets/files/pdf_preview_view.h"
+
+#include "core/pdf/pdf_file_actions.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+const QString pdfPreviewOpenFailed = QStringLiteral(
+    "Não consegui abrir o leitor de PDF deste aparelho. Use Salvar PDF e abra o arquivo pela pasta Downloads.");
+
+bool isRemoteAddress(const QString& source) { return source.startsWith(u"http"); }
+
+} // namespace
+
+PdfPreviewView::PdfPreviewView(QString addressOrPath, QWidget* parent)
+    : QWidget(parent)
+    , m_source(std::move(addressOrPath))
+{
+    if (!loadPages())
+        buildPanel();
+    m_open->setEnabled(!m_source.isEmpty());
+    m_open->setIcon(appIcon(AppIconKind::openInNew, palette().color(QPalette::ButtonText), 18));
+    connect(m_open, &QPushButton::clicked, this, &PdfPreviewView::openExternally);
+}
+
+int PdfPreviewView::pageCount() const { return m_document ? m_document->pageCount() : 0; }
+
+bool PdfPreviewView::loadPages()
+{
+    if (m_source.isEmpty() || isRemoteAddress(m_source)
+        || !readProvider(pdfFileActionsProvider).isOwnTemporaryFile(m_source))
+        return false;
+    auto* document = new QPdfDocument(this);
+    if (document->load(m_source) != QPdfDocument::Error::None || document->pageCount() == 0) {
+        delete document;
+        return false;
+    }
+    m_document = document;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout();
+    bar->addStretch();
+    m_open = makeOutlinedButton(QStringLiteral("Abrir o documento"), this);
+    bar->addWidget(m_open);
+    layout->addLayout(bar);
+    m_view = new QPdfView(this);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    layout->addWidget(m_view, 1);
+    return true;
+}
+
+void PdfPreviewView::buildPanel()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    auto* icon = new QLabel(this);
+    icon->setPixmap(appIconPixmap(AppIconKind::description, palette().color(QPalette::WindowText), 40));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    auto* text = new QLabel(
+        QStringLiteral("Neste aplicativo o documento abre no leitor de PDF do aparelho, e a impressão sai de lá."),
+        this);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    m_open = makeFilledButton(QStringLiteral("Abrir o documento"), this);
+    layout->addWidget(m_open, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+void PdfPreviewView::openExternally()
+{
+    PdfFileActions& actions = readProvider(pdfFileActionsProvider);
+    auto task = isRemoteAddress(m_source) ? actions.openRemoteFile(m_source) : actions.openLocalFile(m_source);
+    whileAlive(
+        this, std::move(task), [] {}, [this](std::exception_ptr) { AppNotice::error(this, pdfPreviewOpenFailed); });
+}
+
+PdfPreviewView* makeRemotePdfPreview(const QString& address, QWidget* parent)
+{
+    return new PdfPreviewView(address, parent);
+}
+
+} // namespace oravela

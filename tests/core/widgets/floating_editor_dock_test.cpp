@@ -1,0 +1,131 @@
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/floating_dock/floating_editor_dock.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QFrame>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+namespace {
+
+QWidget* plainEditor(const QString&) { return new QTextEdit; }
+
+QStringList minimizedIds(const FloatingEditorDockController& dock)
+{
+    QStringList ids;
+    for (const FloatingEditorSession& entry : dock.sessions()) {
+        if (entry.minimized)
+            ids << entry.id;
+    }
+    return ids;
+}
+
+class FloatingEditorDockTest : public ScreenTest
+{
+protected:
+    FloatingEditorDockController& controller() { return readProvider(floatingEditorDockProvider); }
+};
+
+} // namespace
+
+TEST(FloatingEditorDockController, OneExpandedEditorAndOwnersOpenOnce)
+{
+    FloatingEditorDockController dock;
+    QSignalSpy changes(&dock, &FloatingEditorDockController::changed);
+    const QString first = dock.open(plainEditor, "Evolução");
+    const QString second = dock.open(plainEditor, "Receita");
+    EXPECT_EQ(first, "editor-0");
+    EXPECT_EQ(second, "editor-1");
+    EXPECT_EQ(minimizedIds(dock), QStringList { first });
+    dock.restore(first);
+    EXPECT_EQ(minimizedIds(dock), QStringList { second });
+    dock.open(plainEditor, "Atestado", { .minimized = true });
+    EXPECT_EQ(minimizedIds(dock), (QStringList { second, "editor-2" }));
+
+    int built = 0;
+    const auto counting = [&](const QString& id) {
+        ++built;
+        return plainEditor(id);
+    };
+    const QString owner = floatingEditorOwnerKey("1|7", "note:patient-3");
+    const QString noted = dock.open(counting, "Nota", { .ownerKey = owner });
+    dock.minimize(noted);
+    EXPECT_EQ(dock.open(counting, "Outro título", { .ownerKey = owner }), noted);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(dock.session(noted)->title, "Nota");
+    EXPECT_FALSE(dock.session(noted)->minimized);
+
+    changes.clear();
+    dock.setTitle(noted, "Nota");
+    dock.close("editor-99");
+    dock.minimize(second);
+    EXPECT_EQ(changes.size(), 0);
+    dock.closeOwner(owner);
+    EXPECT_EQ(dock.sessionOf(owner), nullptr);
+    dock.clear();
+    EXPECT_TRUE(dock.isEmpty());
+}
+
+TEST(FloatingEditorWindowGeometry, SizesAndClamps)
+{
+    const auto narrow = floatingEditorWindowGeometry({ 1000, 700 }, std::nullopt, { 50, 50 });
+    EXPECT_FALSE(narrow.wide);
+    EXPECT_EQ(narrow.rect, QRect(12, 12, 976, 676));
+
+    const auto wide = floatingEditorWindowGeometry({ 1400, 800 }, std::nullopt, {});
+    EXPECT_TRUE(wide.wide);
+    EXPECT_EQ(wide.rect.width(), 868); // 0.62 of the width
+    EXPECT_EQ(wide.rect.right() + 1, 1400 - 12);
+    EXPECT_EQ(floatingEditorWindowGeometry({ 1100, 800 }, std::nullopt, {}).rect.width(), 720);
+    EXPECT_EQ(floatingEditorWindowGeometry({ 2000, 800 }, std::nullopt, {}).rect.width(), 980);
+
+    const auto saved = floatingEditorWindowGeometry({ 1200, 800 }, QSize(5000, 100), { 9000, 9000 });
+    EXPECT_EQ(saved.rect.size(), QSize(1176, 320));
+    EXPECT_EQ(saved.largestOffset, QPoint(0, 776 - 320));
+    EXPECT_EQ(saved.rect.topLeft(), QPoint(12, 12));
+    EXPECT_EQ(saved.largestResize, QSize(1176, 320));
+}
+
+TEST_F(FloatingEditorDockTest, PillsRestoreAndClosingAlwaysAsks)
+{
+    auto* dock = show(new FloatingEditorDock);
+    resizeWindow(1300, 800);
+    const QString first = controller().open(plainEditor, "Evolução clínica");
+    const QString second = controller().open(plainEditor, "Receita");
+    EXPECT_TRUE(dock->windowOf(first)->isHidden());
+    EXPECT_FALSE(dock->windowOf(second)->isHidden());
+    grabToPng(&window(), "floating_editor_dock");
+
+    ASSERT_TRUE(click(dock->pillRow(), "Evolução clínica"));
+    EXPECT_FALSE(dock->windowOf(first)->isHidden());
+    EXPECT_TRUE(dock->windowOf(second)->isHidden());
+
+    answers().answerNext(confirmDialogKey, false);
+    auto* close = dock->windowOf(first)->findChild<QAbstractButton*>();
+    for (auto* button : dock->windowOf(first)->findChildren<QAbstractButton*>()) {
+        if (button->toolTip() == "Fechar")
+            close = button;
+    }
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(confirmDialogKey); }));
+    EXPECT_TRUE(controller().session(first));
+
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !controller().session(first); }));
+    controller().clear();
+}
+
+} // namespace oravela::tests
