@@ -22,7 +22,10 @@ std::optional<RecordingSessionSnapshot> RecordingSessionSnapshot::fromJson(const
     if (!sessionId.isString() || sessionId.toString().isEmpty() || !patientId.isString()
         || patientId.toString().isEmpty() || !patientName.isString())
         return std::nullopt;
-    RecordingSessionSnapshot snapshot { sessionId.toString(), patientId.toString(), patientName.toString() };
+    RecordingSessionSnapshot snapshot;
+    snapshot.sessionId = sessionId.toString();
+    snapshot.patientId = patientId.toString();
+    snapshot.patientName = patientName.toString();
     const QJsonValue elapsed = json->value(u"elapsedBase");
     if (elapsed.isDouble() && std::isfinite(elapsed.toDouble()))
         snapshot.elapsedBase = qint64(std::trunc(elapsed.toDouble()));

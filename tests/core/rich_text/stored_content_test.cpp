@@ -166,25 +166,28 @@ TEST(StoredContentTest, LooksLikeHtmlNeedsALetterAfterTheAngleBracketAndAClosing
 
 TEST(StoredContentTest, ControllersReportEmptinessPlainTextHtmlAndJson)
 {
-    const auto whitespace = RichTextContent::controllerFromContent({ .deltaJson = R"([{"insert":"  \n\n"}])" });
+    const auto whitespace
+        = RichTextContent::controllerFromContent({ .deltaJson = R"([{"insert":"  \n\n"}])", .plainText = {} });
     EXPECT_TRUE(RichTextContent::isEmptyController(*whitespace));
     EXPECT_FALSE(RichTextContent::htmlOrNullFromController(*whitespace).has_value());
 
     const auto tableOnly = RichTextContent::controllerFromContent(
-        { .deltaJson = R"([{"insert":{"ovl-table":"{\"rows\":[[[{\"insert\":\"\\n\"}]]]}"}},{"insert":"\n"}])" });
+        { .deltaJson = R"([{"insert":{"ovl-table":"{\"rows\":[[[{\"insert\":\"\\n\"}]]]}"}},{"insert":"\n"}])",
+            .plainText = {} });
     EXPECT_FALSE(RichTextContent::isEmptyController(*tableOnly));
     EXPECT_TRUE(RichTextContent::htmlOrNullFromController(*tableOnly).has_value());
 
     const auto note = RichTextContent::controllerFromContent({ .deltaJson
         = QStringLiteral(
             R"([{"insert":"Dor "},{"insert":{"image":"%1"}},{"insert":" forte","attributes":{"bold":true}},{"insert":"\n"}])")
-              .arg(QString::fromLatin1(kPng)) });
+              .arg(QString::fromLatin1(kPng)),
+        .plainText = {} });
     EXPECT_EQ(RichTextContent::plainTextFromController(*note), QStringLiteral("Dor \uFFFC forte"));
     EXPECT_EQ(RichTextContent::whatsappFromController(*note), QStringLiteral("Dor  *forte*"));
     EXPECT_EQ(RichTextContent::htmlFromController(*note),
         QStringLiteral("<p>Dor <img src=\"%1\"/><strong> forte</strong></p>").arg(QString::fromLatin1(kPng)));
-    const auto again
-        = RichTextContent::controllerFromContent({ .deltaJson = RichTextContent::deltaJsonFromController(*note) });
+    const auto again = RichTextContent::controllerFromContent(
+        { .deltaJson = RichTextContent::deltaJsonFromController(*note), .plainText = {} });
     EXPECT_EQ(again->document(), note->document());
 }
 
@@ -222,7 +225,7 @@ TEST(StoredContentTest, TemplatesAreAppendedAfterExactlyOneEmptyLine)
 
 TEST(StoredContentTest, ADisposedControllerRefusesEveryChangeAndSignalsNothing)
 {
-    auto controller = RichTextContent::controllerFromContent({ .plainText = QStringLiteral("a") });
+    auto controller = RichTextContent::controllerFromContent({ .deltaJson = {}, .plainText = QStringLiteral("a") });
     bool hookRan = false;
     controller->setReplaceTextHook([&hookRan](int, int, const QJsonValue&) {
         hookRan = true;

@@ -58,9 +58,12 @@ AppDialogTitle* roomDialogTitle(bool editing)
 QList<AppSelectOption> unitOptions(const JsonList& units)
 {
     QList<AppSelectOption> options;
-    for (const QJsonObject& unit : units)
-        options.append({ jsonIdAsString(unit.value(u"id")).value_or(QString()),
-            readText(unit, u"name", QStringLiteral("Clínica")) });
+    for (const QJsonObject& unit : units) {
+        AppSelectOption option;
+        option.value = jsonIdAsString(unit.value(u"id")).value_or(QString());
+        option.label = readText(unit, u"name", QStringLiteral("Clínica"));
+        options.append(option);
+    }
     return options;
 }
 
