@@ -53,6 +53,7 @@ void RichTextController::compose(const Delta& change, TextSelection selection)
     m_document = withFinalLineBreak(insertsOnly(m_document.compose(change)));
     m_length = m_document.length();
     m_selection = clamped(selection);
+    emit changeComposed(change);
     emit documentChanged();
     emit selectionChanged();
 }
