@@ -80,7 +80,6 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    buildToolbar();
     if (!m_options.readOnly && (m_options.allowImages || m_options.allowTables)) {
         auto* inserts = new QWidget(this);
         auto* row = new QHBoxLayout(inserts);
@@ -130,6 +129,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .click = [this](const QPointF& point) { return clickOnDocument(point); },
     });
     connectController();
+    buildToolbar();
     if (m_options.autoFocus)
         QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(); });
 }
@@ -166,7 +166,7 @@ void RichTextEditor::buildToolbar()
         return;
     auto* toolbar = new RichTextToolbar(this, narrow, this);
     if (m_toolbar) {
-        m_layout->replaceWidget(m_toolbar, toolbar);
+        delete m_layout->replaceWidget(m_toolbar, toolbar);
         m_toolbar->deleteLater();
     } else {
         m_layout->insertWidget(0, toolbar);
@@ -214,11 +214,13 @@ void RichTextEditor::mirrorDocumentChange(int position, int removed, int added)
     if (oldLength != m_controller->length() || oldTo > oldLength) {
         // Out of step (should not happen): hand over the whole document.
         change.remove(m_controller->length());
-        for (const DeltaOp& op : m_document->toDelta().ops())
+        const Delta whole = m_document->toDelta();
+        for (const DeltaOp& op : whole.ops())
             change.push(op);
     } else {
         change.retain(from);
-        for (const DeltaOp& op : m_document->deltaOfRange(from, to).ops())
+        const Delta range = m_document->deltaOfRange(from, to);
+        for (const DeltaOp& op : range.ops())
             change.push(op);
         change.remove(oldTo - from);
     }
