@@ -6,8 +6,11 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/rich_text_embed_object.h"
+#include "core/widgets/rich_text/rich_text_link.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -127,6 +130,18 @@ QSize RichContentPreview::sizeHint() const
 {
     const int width = this->width() > 0 ? this->width() : 320;
     return { width, heightForWidth(width) };
+}
+
+void RichContentPreview::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_document && event->button() == Qt::LeftButton) {
+        const QString link = m_document->documentLayout()->anchorAt(event->position());
+        if (!link.isEmpty() && openRichTextLink(link)) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void RichContentPreview::paintEvent(QPaintEvent* /*event*/)

@@ -1,5 +1,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 
+#include "core/widgets/rich_text/rich_text_link.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -78,6 +80,22 @@ void RichTextEdit::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTextEdit::mousePressEvent(event);
+}
+
+void RichTextEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A link opens with Ctrl+click while editing (a plain click places the cursor), with a click when
+    // the text is only shown.
+    const QString link = anchorAt(event->position().toPoint());
+    const bool opens = isReadOnly() || event->modifiers().testFlag(Qt::ControlModifier);
+    if (event->button() == Qt::LeftButton && opens && !link.isEmpty() && !textCursor().hasSelection()) {
+        openRichTextLink(link);
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
+    if (m_hooks.released)
+        m_hooks.released();
 }
 
 void RichTextEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -26,6 +26,8 @@ public:
         std::function<bool()> enter;
         // A click on the document (layout coordinates); true when the editor handled it.
         std::function<bool(const QPointF&)> click;
+        // The mouse button went up (a drag selection ended).
+        std::function<void()> released;
     };
 
     explicit RichTextEdit(QWidget* parent = nullptr);
@@ -34,6 +36,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

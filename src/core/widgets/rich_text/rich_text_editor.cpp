@@ -127,6 +127,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .pasteCopiedEmbeds = [this] { return pasteCopiedEmbeds(); },
         .enter = [this] { return enterOnEmptyListItem(); },
         .click = [this](const QPointF& point) { return clickOnDocument(point); },
+        .released = [this] { paintSelection(); },
     });
     connectController();
     buildToolbar();
@@ -635,7 +636,9 @@ void RichTextEditor::toggleFormatPainter()
 
 void RichTextEditor::paintSelection()
 {
-    if (!m_painterStyle || m_painting || !canChange() || m_controller->selection().isCollapsed())
+    // A drag paints once it ends, not on its first selected character.
+    if (!m_painterStyle || m_painting || !canChange() || m_controller->selection().isCollapsed()
+        || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     m_painting = true;
     const TextSelection selection = m_controller->selection();
