@@ -87,8 +87,12 @@ QTextCharFormat DeltaTextFormats::charFormat(
         format.setFontStrikeOut(true);
     if (const auto color = tryParseHexColor(inlineAttributes.value(u"color").toString()))
         format.setForeground(*color);
-    if (const auto background = tryParseHexColor(inlineAttributes.value(u"background").toString()))
+    if (const auto background = tryParseHexColor(inlineAttributes.value(u"background").toString())) {
         format.setBackground(*background);
+        // Text on a marker stays dark whatever the theme's text colour.
+        if (!format.hasProperty(QTextFormat::ForegroundBrush))
+            format.setForeground(QColor(Qt::black));
+    }
     if (inlineAttributes.contains(u"font"))
         format.setFontFamilies(deltaFormatsFamilies(inlineAttributes.value(u"font").toString()));
     const qreal factor = deltaFormatsHeaderFactor(header) * deltaFormatsSizeFactor(inlineAttributes.value(u"size"));

@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -179,6 +180,18 @@ void RichTextEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     buildToolbar();
+}
+
+void RichTextEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QColor text = palette().text().color();
+    if (m_imageButton)
+        m_imageButton->setIcon(themedIcon(u"image", text));
+    if (m_tableButton)
+        m_tableButton->setIcon(themedIcon(u"dashboard", text));
 }
 
 void RichTextEditor::connectController()

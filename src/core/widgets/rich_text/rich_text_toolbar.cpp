@@ -6,6 +6,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QToolButton>
@@ -51,6 +52,8 @@ const QList<ToolbarToggle>& toolbarAlignments()
         { QStringLiteral("justify"), QStringLiteral("☰"), QStringLiteral("Justificar") } };
     return aligns;
 }
+
+constexpr const char* kToolbarIconProperty = "toolbarIcon";
 
 } // namespace
 
@@ -98,6 +101,7 @@ QToolButton* RichTextToolbar::addIconButton(
     QLayout* row, const QString& icon, const QString& tooltip, std::function<void()> action)
 {
     QToolButton* button = addButton(row, {}, tooltip, std::move(action));
+    button->setProperty(kToolbarIconProperty, icon);
     button->setIcon(themedIcon(icon, palette().text().color()));
     button->setIconSize({ m_iconSize, m_iconSize });
     return button;
@@ -283,6 +287,20 @@ void RichTextToolbar::addCommonTail(QLayout* row)
         [this] { m_editor->toggleFormatPainter(); });
     for (const RichTextToolbarButton& extra : m_editor->options().extraToolbarButtons)
         addIconButton(row, extra.icon, extra.tooltip, extra.action);
+}
+
+void RichTextToolbar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    // Icons are tinted with the text colour: a theme switch tints them again.
+    for (QToolButton* button : m_buttons) {
+        const QString icon = button->property(kToolbarIconProperty).toString();
+        if (!icon.isEmpty())
+            button->setIcon(themedIcon(icon, palette().text().color()));
+    }
+    refresh();
 }
 
 void RichTextToolbar::refresh()

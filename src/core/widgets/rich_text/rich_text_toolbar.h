@@ -29,6 +29,9 @@ public:
     // The button with this tooltip, or null.
     QToolButton* button(const QString& tooltip) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QToolButton* addButton(QLayout* row, const QString& glyph, const QString& tooltip, std::function<void()> action);
     QToolButton* addIconButton(QLayout* row, const QString& icon, const QString& tooltip, std::function<void()> action);
