@@ -5,6 +5,7 @@
 #include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
@@ -19,11 +20,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace oravela {
 namespace {
@@ -349,6 +352,28 @@ TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
     EXPECT_EQ(table->columnCount(), 2);
     EXPECT_EQ(table->plainText().split(u'\n').first(), QStringLiteral("Dose | "));
     EXPECT_EQ(controller.selection(), TextSelection::collapsed(1));
+}
+
+TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* label = new QLabel(QStringLiteral("Texto da página"));
+    column->addWidget(label);
+    RichTextController controller(deltaOf(R"([{"insert":"nota\n"}])"));
+    auto* editor = new RichTextEditor(&controller, {});
+    column->addWidget(editor);
+    place(new ReliableSelectionArea(content));
+    tests::settleLayouts();
+    label->setSelection(0, 5);
+    ASSERT_TRUE(label->hasSelectedText());
+    editor->textEdit()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->hasSelectedText());
+    // Ctrl+C copies the editor's selection, not the page's.
+    controller.setSelection({ 0, 4 });
+    press(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("nota"));
 }
 
 QImage renderedDocument(const QTextDocument* document, int width)

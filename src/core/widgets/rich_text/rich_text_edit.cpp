@@ -98,6 +98,13 @@ void RichTextEdit::mouseReleaseEvent(QMouseEvent* event)
         m_hooks.released();
 }
 
+void RichTextEdit::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    if (m_hooks.focused)
+        m_hooks.focused();
+}
+
 void RichTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu(event->pos());

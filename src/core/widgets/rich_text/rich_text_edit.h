@@ -28,6 +28,8 @@ public:
         std::function<bool(const QPointF&)> click;
         // The mouse button went up (a drag selection ended).
         std::function<void()> released;
+        // The surface took the keyboard focus.
+        std::function<void()> focused;
     };
 
     explicit RichTextEdit(QWidget* parent = nullptr);
@@ -38,6 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;

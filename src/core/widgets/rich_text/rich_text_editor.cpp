@@ -12,6 +12,8 @@
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/selection_registry.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
@@ -26,6 +28,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextBlock>
@@ -129,6 +132,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .enter = [this] { return enterOnEmptyListItem(); },
         .click = [this](const QPointF& point) { return clickOnDocument(point); },
         .released = [this] { paintSelection(); },
+        .focused = [this] { clearPageSelection(); },
     });
     connectController();
     buildToolbar();
@@ -629,6 +633,21 @@ QCoro::Task<> RichTextEditor::editTableAt(int position)
     Delta change;
     change.retain(position).remove(1).insertEmbed({ { QStringLiteral("ovl-table"), edited->encode() } });
     m_controller->compose(change, TextSelection::collapsed(position + 1));
+}
+
+void RichTextEditor::clearPageSelection()
+{
+    // A page selection left standing beside the editor's would be what Ctrl+C copies elsewhere.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* area = qobject_cast<ReliableSelectionArea*>(ancestor);
+        if (!area)
+            continue;
+        for (QLabel* label : area->findChildren<QLabel*>()) {
+            if (label->hasSelectedText())
+                label->setSelection(0, 0);
+        }
+        readProvider(selectionRegistryProvider).publish(area, QString());
+    }
 }
 
 void RichTextEditor::toggleFormatPainter()

@@ -126,6 +126,7 @@ private:
     bool clickOnDocument(const QPointF& point);
     QCoro::Task<> editTableAt(int position);
     void paintSelection();
+    void clearPageSelection();
     void setPreparingImage(bool preparing);
     bool canChange() const;
 
