@@ -18,8 +18,8 @@ namespace oravela {
 class RichTextController;
 class RichTextEditor;
 
-// Builds or changes the table of a document: a grid of the cells to choose from, buttons to add and
-// remove rows and columns, and a small editor for the chosen cell. The caller's table is never changed;
+// Builds or changes the table of a document: pick a cell in the grid, grow or shrink the table by
+// rows and columns, and edit the picked cell in a small editor. The caller's table is never changed;
 // "Aplicar tabela" answers the edited copy.
 class DocumentTableEditor : public AppFormDialog
 {

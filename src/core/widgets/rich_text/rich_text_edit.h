@@ -18,7 +18,7 @@ public:
     {
         // Takes over a paste; false lets the plain text in.
         std::function<bool(const QMimeData&)> paste;
-        // Copy (false) or cut (true) of the selection; answers whether something was copied.
+        // Puts the selection on the clipboard, removing it when `cut`; false when nothing was copied.
         std::function<bool(bool cut)> copy;
         // The in-app copy of pictures or tables only, pasted by Ctrl+V; false when there is none.
         std::function<bool()> pasteCopiedEmbeds;

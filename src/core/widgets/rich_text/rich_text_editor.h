@@ -100,7 +100,7 @@ public:
     void toggleFormatPainter();
     bool isFormatPainterOn() const { return m_painterStyle.has_value(); }
 
-    // Copy (cut off) or cut (cut on) of the selection; answers whether something was copied.
+    // Puts the selection on the clipboard (and removes it when `cut`); false when nothing was copied.
     bool copyRich(bool cut);
 
 signals:
