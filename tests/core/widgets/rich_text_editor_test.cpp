@@ -11,6 +11,7 @@
 #include "core/widgets/rich_text/rich_content_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/rich_text/rich_text_embed_object.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include "../rich_text/rich_text_test_json.h"
@@ -374,6 +375,39 @@ TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
     controller.setSelection({ 0, 4 });
     press(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("nota"));
+}
+
+TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
+{
+    const QString table = DocumentTableData::empty().encode();
+    RichTextController controller(Delta()
+                                      .insert(QStringLiteral("antes\n"))
+                                      .insertEmbed({ { QStringLiteral("ovl-table"), table } })
+                                      .insert(QStringLiteral("\ndepois\n")));
+    RichTextEditor* editor = editorOn(controller, { .minHeight = 300 });
+    editor->grab();
+    const auto clickOn = [editor](RichTextEmbedObject::TableAction action) {
+        const auto rect = editor->embedView()->tableButtonRect(6, action);
+        ASSERT_TRUE(rect);
+        QTest::mouseClick(editor->textEdit()->viewport(), Qt::LeftButton, {}, rect->center().toPoint());
+    };
+    DocumentTableData edited = DocumentTableData::empty();
+    edited.rows().append(edited.rows().first());
+    answers().answerNext(DocumentTableEditor::dialogKey, edited.encode());
+    clickOn(RichTextEmbedObject::TableAction::Edit);
+    ASSERT_TRUE(tests::waitUntil(
+        [&] { return controller.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(7));
+    editor->grab();
+    clickOn(RichTextEmbedObject::TableAction::Remove);
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"antes\n\ndepois\n"}])"));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(6));
+
+    RichTextController readOnly(
+        Delta().insertEmbed({ { QStringLiteral("ovl-table"), table } }).insert(QStringLiteral("\n")));
+    RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
+    shown->grab();
+    EXPECT_FALSE(shown->embedView()->tableButtonRect(0, RichTextEmbedObject::TableAction::Remove));
 }
 
 QImage renderedDocument(const QTextDocument* document, int width)

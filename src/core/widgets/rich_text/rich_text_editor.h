@@ -75,6 +75,7 @@ public:
     RichTextToolbar* toolbar() const { return m_toolbar; }
     QPushButton* imageButton() const { return m_imageButton; }
     QPushButton* tableButton() const { return m_tableButton; }
+    RichTextEmbedObject* embedView() const { return m_embeds; }
     bool isReadOnly() const;
 
     // Formatting the selection (a collapsed selection formats what is typed next).

@@ -136,6 +136,14 @@ void RichTextEmbedObject::drawObject(
     m_tableButtons.insert(position, { edit, remove });
 }
 
+std::optional<QRectF> RichTextEmbedObject::tableButtonRect(int position, TableAction action) const
+{
+    const auto it = m_tableButtons.constFind(position);
+    if (it == m_tableButtons.cend())
+        return std::nullopt;
+    return action == TableAction::Edit ? it->edit : it->remove;
+}
+
 std::optional<std::pair<RichTextEmbedObject::TableAction, int>> RichTextEmbedObject::tableActionAt(
     const QPointF& point) const
 {

@@ -36,6 +36,8 @@ public:
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
         const QTextFormat& format) override;
 
+    // Where a drawn table's button is, in document coordinates; none before the table is drawn.
+    std::optional<QRectF> tableButtonRect(int position, TableAction action) const;
     // The table button under a point of the document's layout, with the embed's document position.
     std::optional<std::pair<TableAction, int>> tableActionAt(const QPointF& point) const;
 
