@@ -206,7 +206,9 @@ Delta Delta::compose(const Delta& other) const
         DeltaOp own = mine.next(length);
         const DeltaOp change = theirs.next(length);
         if (change.isRetain()) {
-            own.setAttributes(composeDeltaAttributes(own.attributes(), change.attributes(), own.isRetain()));
+            // A plain retain keeps the operation as it is (the common case: everything around an edit).
+            if (!change.attributes().isEmpty())
+                own.setAttributes(composeDeltaAttributes(own.attributes(), change.attributes(), own.isRetain()));
             result.push(own);
         } else if (own.isRetain()) {
             result.push(change);

@@ -297,12 +297,13 @@ QJsonObject RichTextEditor::currentStyle() const
     if (!m_controller)
         return {};
     const TextSelection selection = m_controller->selection();
-    QJsonObject style = selectionStyle(m_controller->document(), selection);
-    if (selection.isCollapsed()) {
-        for (const QString& key : clearedKeys())
-            style.remove(key);
-        const QJsonObject typed = DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat());
-        for (auto it = typed.begin(); it != typed.end(); ++it)
+    if (!selection.isCollapsed())
+        return selectionStyle(m_controller->document(), selection);
+    // At the cursor the text surface knows the formats: no walk through a long document per keystroke.
+    QJsonObject style = DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat());
+    const QJsonObject line = DeltaTextFormats::lineAttributesOf(m_edit->textCursor().blockFormat());
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        if (isLineAttribute(it.key()))
             style.insert(it.key(), it.value());
     }
     return style;
