@@ -61,8 +61,9 @@ void RichTextController::compose(const Delta& change, TextSelection selection)
 {
     if (m_disposed)
         return;
-    Delta composed = m_document.compose(change);
-    m_document = isDocumentShaped(composed) ? std::move(composed) : withFinalLineBreak(insertsOnly(composed));
+    m_document.composeInPlace(change);
+    if (!isDocumentShaped(m_document))
+        m_document = withFinalLineBreak(insertsOnly(m_document));
     m_length = m_document.length();
     m_selection = clamped(selection);
     emit changeComposed(change);
