@@ -2,8 +2,8 @@
 //   a keystroke (type a letter, then erase it) in the middle of a 50-page formatted document, in the
 //   editor (which mirrors every change into its controller) against a plain QTextEdit holding the same
 //   formatted text;
-//   200 previews of stored notes laid out and drawn in a list, against 200 word-wrapped labels of the
-//   same plain text (the frame budget is 16.7 ms).
+//   200 previews of stored notes made, laid out and drawn in a list window, against 200 word-wrapped
+//   labels of the same plain text (the frame budget is 16.7 ms).
 
 #include "core/rich_text/rich_text_controller.h"
 #include "core/state/provider_scope.h"
@@ -115,12 +115,13 @@ QJsonArray editorBenchNote(int index)
     return note.toJson();
 }
 
+// Lays the whole list out at 600 px and draws one window of it, as a scrolled list shows a frame.
 void drawList(QWidget& list)
 {
     list.resize(600, list.layout()->heightForWidth(600));
-    QImage frame(list.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage frame(600, 800, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
-    list.render(&painter);
+    list.render(&painter, {}, QRegion(0, 0, 600, 800));
 }
 
 void BM_LabelList(benchmark::State& state)

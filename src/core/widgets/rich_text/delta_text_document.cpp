@@ -115,7 +115,7 @@ void DeltaTextDocument::applyChange(const Delta& change)
     if (touchedFrom <= touchedTo) {
         const QTextBlock last = findBlock(std::min(touchedTo, characterCount() - 1)).next();
         for (QTextBlock block = findBlock(touchedFrom); block.isValid(); block = block.next()) {
-            refreshLine(block);
+            refreshLine(block, true);
             if (block == last)
                 break;
         }
@@ -204,7 +204,7 @@ void DeltaTextDocument::removeRange(QTextCursor& cursor, int position, int lengt
         cursor.setBlockFormat(m_formats.blockFormat(DeltaTextFormats::lineAttributesOf(kept)));
 }
 
-void DeltaTextDocument::refreshLine(const QTextBlock& block)
+void DeltaTextDocument::refreshLine(const QTextBlock& block, bool restyleText)
 {
     const QJsonObject line = DeltaTextFormats::lineAttributesOf(block.blockFormat());
     QTextCursor cursor(block);
@@ -220,6 +220,9 @@ void DeltaTextDocument::refreshLine(const QTextBlock& block)
         else
             cursor.createList(listFormat);
     }
+    // Only a heading draws its text differently from what the text's own formats say.
+    if (!restyleText && !line.contains(u"header"))
+        return;
     QList<DeltaTextRestyle> restyles;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();

@@ -37,7 +37,9 @@ private:
     void insertOp(QTextCursor& cursor, const DeltaOp& op, bool closesDocument);
     void formatRange(int position, int length, const QJsonObject& attributes);
     void removeRange(QTextCursor& cursor, int position, int length);
-    void refreshLine(const QTextBlock& block);
+    // Gives the block the look of its line attributes; `restyleText` also redraws its text (a heading
+    // may have come or gone).
+    void refreshLine(const QTextBlock& block, bool restyleText = false);
 
     DeltaTextFormats m_formats;
 };
