@@ -9,6 +9,7 @@
 #include "core/diagnostics/crash_reporter.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/document_fonts.h"
 #include "core/theme/font_database_warm_up.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard_html_capture.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 namespace oravela {
@@ -108,6 +110,14 @@ void AppRuntime::mount()
 
     m_app = new OravelaApp();
     connect(m_app, &OravelaApp::routedContentDrawn, this, &AppRuntime::routedContentDrawn);
+    // The office families of documents load once the first page is up, off the start-up's path.
+    connect(
+        m_app, &OravelaApp::routedContentDrawn, this,
+        [this] {
+            QTimer::singleShot(
+                std::chrono::seconds(3), this, [this] { m_scope->read(documentFontsProvider).ensureAll(); });
+        },
+        Qt::SingleShotConnection);
     m_desktop->setWindowContent(
         new IntroSplash(QColor::fromRgba(introBackground), m_app, QStringLiteral("assets/intro/intro.mp4")));
 }

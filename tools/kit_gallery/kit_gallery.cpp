@@ -37,6 +37,7 @@
 #include "gallery_data.h"
 #include "gallery_patients_and_hours.h"
 #include "gallery_pickers_and_panels.h"
+#include "gallery_rich_text.h"
 #include "gallery_section.h"
 
 #include <QGridLayout>
@@ -338,6 +339,7 @@ QWidget* buildKitGallery(QWidget* parent)
     page->addLayout(columns);
     page->addWidget(dataSection());
     page->addWidget(patientsAndHoursSection());
+    page->addWidget(richTextSection());
     page->addWidget(pickersAndPanelsSection());
     return gallery;
 }

@@ -199,9 +199,13 @@ QCoro::Task<> galleryInBothThemes(GalleryWindow* window, Shots* shots)
     window->setDark(false);
     co_await settle();
     shots->take(window->gallery(), QStringLiteral("kit_gallery"));
+    shots->take(
+        window->gallery()->findChild<QWidget*>(QStringLiteral("richTextGallery")), QStringLiteral("kit_rich_text"));
     window->setDark(true);
     co_await settle();
     shots->take(window->gallery(), QStringLiteral("kit_gallery_dark"));
+    shots->take(window->gallery()->findChild<QWidget*>(QStringLiteral("richTextGallery")),
+        QStringLiteral("kit_rich_text_dark"));
     window->setDark(false);
     co_await settle();
 }

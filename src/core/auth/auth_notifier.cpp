@@ -7,6 +7,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
+#include "core/rich_text/rich_copy_store.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recent_patients_notifier.h"
 #include "core/storage/editor_draft.h"
@@ -25,7 +26,10 @@ const Provider<AuthNotifier> authProvider { "authProvider",
         hooks.clinicClock = &scope.read(clinicClockProvider);
         // Read when first needed: most runs never log out.
         hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
-        hooks.clearSessionCaches = [&scope] { scope.read(inboxApiProvider).clearCaches(); };
+        hooks.clearSessionCaches = [&scope] {
+            scope.read(inboxApiProvider).clearCaches();
+            scope.read(richCopyStoreProvider).clear();
+        };
         hooks.clearLocalDrafts = [&scope] { EditorDraft::clearAll(scope.read(preferencesProvider)); };
         return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
             scope.read(secureStorageProvider), std::move(hooks));

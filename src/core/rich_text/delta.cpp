@@ -187,6 +187,7 @@ Delta Delta::compose(const Delta& other) const
     DeltaComposeCursor mine(m_ops);
     DeltaComposeCursor theirs(other.m_ops);
     Delta result;
+    result.m_ops.reserve(m_ops.size() + other.m_ops.size());
     while (mine.hasNext() || theirs.hasNext()) {
         if (!theirs.hasNext()) {
             // The rest of the change is an implicit plain retain: everything left stays as it is.
@@ -206,7 +207,9 @@ Delta Delta::compose(const Delta& other) const
         DeltaOp own = mine.next(length);
         const DeltaOp change = theirs.next(length);
         if (change.isRetain()) {
-            own.setAttributes(composeDeltaAttributes(own.attributes(), change.attributes(), own.isRetain()));
+            // A plain retain keeps the operation as it is (the common case: everything around an edit).
+            if (!change.attributes().isEmpty())
+                own.setAttributes(composeDeltaAttributes(own.attributes(), change.attributes(), own.isRetain()));
             result.push(own);
         } else if (own.isRetain()) {
             result.push(change);
@@ -214,6 +217,44 @@ Delta Delta::compose(const Delta& other) const
         // A delete over an insert of ours: both vanish.
     }
     return result.chop();
+}
+
+Delta& Delta::composeInPlace(const Delta& other)
+{
+    const QList<DeltaOp>& changes = other.m_ops;
+    qsizetype first = 0;
+    int lead = 0;
+    if (!changes.isEmpty() && changes.first().isRetain() && changes.first().attributes().isEmpty()) {
+        lead = changes.first().length();
+        first = 1;
+    }
+    int consumed = 0;
+    for (qsizetype index = first; index < changes.size(); ++index) {
+        if (!changes[index].isInsert())
+            consumed += changes[index].length();
+    }
+    // The operation holding the first changed position, and one more on each side so that merges happen.
+    qsizetype index = 0;
+    int position = 0;
+    while (index < m_ops.size() && position + m_ops[index].length() <= lead)
+        position += m_ops[index++].length();
+    const qsizetype from = index > 0 ? index - 1 : 0;
+    const int fromPosition = from < index ? position - m_ops[from].length() : position;
+    qsizetype to = index;
+    for (int end = position; to < m_ops.size() && end < lead + consumed; ++to)
+        end += m_ops[to].length();
+    if (to < m_ops.size())
+        ++to;
+    Delta window(m_ops.mid(from, to - from));
+    Delta windowChange;
+    windowChange.retain(lead - fromPosition);
+    for (qsizetype change = first; change < changes.size(); ++change)
+        windowChange.push(changes[change]);
+    const Delta composed = window.compose(windowChange);
+    m_ops.remove(from, to - from);
+    m_ops.insert(from, composed.m_ops.size(), DeltaOp::retain(0));
+    std::copy(composed.m_ops.cbegin(), composed.m_ops.cend(), m_ops.begin() + from);
+    return *this;
 }
 
 Delta Delta::slice(int start, int end) const

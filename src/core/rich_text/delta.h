@@ -42,6 +42,9 @@ public:
 
     // This delta followed by `other`: applying a change to a document gives the changed document.
     Delta compose(const Delta& other) const;
+    // The same as `*this = compose(other)`, but only the operations the change reaches are rebuilt: a
+    // keystroke in a long document costs a walk over lengths, not a copy of every operation.
+    Delta& composeInPlace(const Delta& other);
     // The operations covering positions [start, end).
     Delta slice(int start, int end) const;
 

@@ -1,5 +1,7 @@
 #include "core/rich_text/rich_text_controller.h"
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -11,6 +13,15 @@ Delta withFinalLineBreak(Delta document)
     if (ops.isEmpty() || !ops.last().isTextInsert() || !ops.last().text().endsWith(u'\n'))
         document.insert(QStringLiteral("\n"));
     return document;
+}
+
+// Inserts only, ending with a line break: nothing to repair (checked without copying).
+bool isDocumentShaped(const Delta& delta)
+{
+    const QList<DeltaOp>& ops = delta.ops();
+    if (ops.isEmpty() || !ops.last().isTextInsert() || !ops.last().text().endsWith(u'\n'))
+        return false;
+    return std::all_of(ops.cbegin(), ops.cend(), [](const DeltaOp& op) { return op.isInsert(); });
 }
 
 // Only the inserts of a document count; stray retains or deletes describe no content.
@@ -50,9 +61,12 @@ void RichTextController::compose(const Delta& change, TextSelection selection)
 {
     if (m_disposed)
         return;
-    m_document = withFinalLineBreak(insertsOnly(m_document.compose(change)));
+    m_document.composeInPlace(change);
+    if (!isDocumentShaped(m_document))
+        m_document = withFinalLineBreak(insertsOnly(m_document));
     m_length = m_document.length();
     m_selection = clamped(selection);
+    emit changeComposed(change);
     emit documentChanged();
     emit selectionChanged();
 }

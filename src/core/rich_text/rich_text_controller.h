@@ -64,6 +64,8 @@ public:
     bool isDisposed() const { return m_disposed; }
 
 signals:
+    // The change just composed into the document (before documentChanged), for views that mirror it.
+    void changeComposed(const Delta& change);
     void documentChanged();
     void selectionChanged();
 

@@ -36,10 +36,24 @@ TEST(DeltaTest, ComposingAChangeIntoADocumentGivesTheChangedDocument)
             R"([{"insert":"a\n"}])" },
         { "insert at the very end", R"([{"insert":"a\n"}])", R"([{"retain":2},{"insert":"b"}])",
             R"([{"insert":"a\nb"}])" },
+        { "delete across runs far from the start",
+            R"([{"insert":"aa"},{"insert":"b","attributes":{"bold":true}},{"insert":"cc"},{"insert":"d","attributes":{"italic":true}},{"insert":"ee\n"}])",
+            R"([{"retain":3},{"delete":3}])",
+            R"([{"insert":"aa"},{"insert":"b","attributes":{"bold":true}},{"insert":"ee\n"}])" },
+        { "a deleted run lets its neighbours merge",
+            R"([{"insert":"aa"},{"insert":"b","attributes":{"bold":true}},{"insert":"cc\n"}])",
+            R"([{"retain":2},{"delete":1}])", R"([{"insert":"aacc\n"}])" },
+        { "typing after a run joins it",
+            R"([{"insert":"x"},{"insert":"b","attributes":{"bold":true}},{"insert":"c\n"}])",
+            R"([{"retain":2},{"insert":"B","attributes":{"bold":true}}])",
+            R"([{"insert":"x"},{"insert":"bB","attributes":{"bold":true}},{"insert":"c\n"}])" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(deltaOf(c.document).compose(deltaOf(c.change)), deltaOf(c.expected));
+        // Rebuilding only the reached operations gives the same document.
+        Delta inPlace = deltaOf(c.document);
+        EXPECT_EQ(inPlace.composeInPlace(deltaOf(c.change)), deltaOf(c.expected));
     }
 }
 

@@ -1,0 +1,693 @@
+#include "core/widgets/rich_text/rich_text_editor.h"
+
+#include "core/rich_text/document_table_data.h"
+#include "core/rich_text/pasted_html.h"
+#include "core/rich_text/rich_copy_store.h"
+#include "core/rich_text/rich_text_format.h"
+#include "core/rich_text/rich_text_safety.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/hex_color.h"
+#include "core/utils/document_image.h"
+#include "core/widgets/color/color_picker_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/foundation/selection_registry.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/document_table_editor.h"
+#include "core/widgets/rich_text/link_address_dialog.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_embed_object.h"
+#include "core/widgets/rich_text/rich_text_toolbar.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr QChar kEditorObjectChar = QChar::ObjectReplacementCharacter;
+
+// What the format painter copies.
+const QStringList& painterKeys()
+{
+    static const QStringList keys { QStringLiteral("bold"), QStringLiteral("script"), QStringLiteral("italic"),
+        QStringLiteral("small"), QStringLiteral("underline"), QStringLiteral("strike"), QStringLiteral("link"),
+        QStringLiteral("color"), QStringLiteral("background"), QStringLiteral("placeholder"), QStringLiteral("font"),
+        QStringLiteral("size"), QStringLiteral("code"), QStringLiteral("header"), QStringLiteral("align") };
+    return keys;
+}
+
+// What "clear format" removes: every inline format.
+const QStringList& clearedKeys()
+{
+    static const QStringList keys { QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("underline"),
+        QStringLiteral("strike"), QStringLiteral("color"), QStringLiteral("background"), QStringLiteral("font"),
+        QStringLiteral("size"), QStringLiteral("link"), QStringLiteral("code"), QStringLiteral("script") };
+    return keys;
+}
+
+TextSelection selectionOfCursor(const QTextCursor& cursor) { return { cursor.anchor(), cursor.position() }; }
+
+// The range an insertion replaces: the selection clamped into the text, or the end of the text.
+std::pair<int, int> insertionRange(TextSelection selection, int documentLength)
+{
+    const int last = std::max(documentLength - 1, 0);
+    if (!selection.isValid())
+        return { last, last };
+    const int start = std::clamp(selection.start(), 0, last);
+    return { start, std::clamp(selection.end(), start, last) };
+}
+
+QString editorImageMessage() { return QStringLiteral("Escolha uma imagem PNG, JPG, GIF ou WebP válida."); }
+
+} // namespace
+
+RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_options(std::move(options))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    if (!m_options.readOnly && (m_options.allowImages || m_options.allowTables)) {
+        auto* inserts = new QWidget(this);
+        auto* row = new QHBoxLayout(inserts);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->setSpacing(8);
+        if (m_options.allowImages) {
+            m_imageButton = new QPushButton(
+                themedIcon(u"image", palette().text().color()), QStringLiteral("Inserir imagem"), inserts);
+            connect(m_imageButton, &QPushButton::clicked, this, [this] { pickImage(); });
+            row->addWidget(m_imageButton);
+        }
+        if (m_options.allowTables) {
+            m_tableButton = new QPushButton(
+                themedIcon(u"dashboard", palette().text().color()), QStringLiteral("Inserir tabela"), inserts);
+            connect(m_tableButton, &QPushButton::clicked, this, [this] { insertTableCommand(); });
+            row->addWidget(m_tableButton);
+        }
+        row->addStretch();
+        m_layout->addWidget(inserts);
+    }
+    m_body = new QFrame(this);
+    m_body->setFrameShape(QFrame::StyledPanel);
+    m_body->setMinimumHeight(m_options.minHeight);
+    if (m_options.maxHeight)
+        m_body->setMaximumHeight(*m_options.maxHeight);
+    auto* bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_edit = new RichTextEdit(m_body);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_document = new DeltaTextDocument(m_edit);
+    m_document->setDefaultFont(m_edit->font());
+    m_edit->setDocument(m_document);
+    m_embeds = new RichTextEmbedObject(m_document);
+    m_embeds->attach(m_document);
+    m_embeds->setEditable(!m_options.readOnly);
+    m_edit->setPlaceholderText(safePlaceholder(m_options.placeholder));
+    m_edit->setReadOnly(m_options.readOnly);
+    bodyLayout->addWidget(m_edit);
+    m_layout->addWidget(m_body, m_options.expands ? 1 : 0);
+    if (!m_options.expands)
+        m_layout->addStretch();
+    m_edit->setHooks({
+        .paste = [this](const QMimeData& data) { return paste(data); },
+        .copy = [this](bool cut) { return copyRich(cut); },
+        .pasteCopiedEmbeds = [this] { return pasteCopiedEmbeds(); },
+        .enter = [this] { return enterOnEmptyListItem(); },
+        .click = [this](const QPointF& point) { return clickOnDocument(point); },
+        .released = [this] { paintSelection(); },
+        .focused = [this] { clearPageSelection(); },
+    });
+    connectController();
+    buildToolbar();
+    if (m_options.autoFocus)
+        QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(); });
+}
+
+RichTextEditor::~RichTextEditor()
+{
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+}
+
+QString RichTextEditor::safePlaceholder(const QString& placeholder)
+{
+    QString safe = placeholder;
+    for (QChar& character : safe) {
+        if (character.unicode() < 0x20 || character.unicode() == 0x7F)
+            character = u' ';
+    }
+    return safe;
+}
+
+bool RichTextEditor::isReadOnly() const
+{
+    return m_options.readOnly || !m_controller || m_controller->isReadOnly() || m_controller->isDisposed();
+}
+
+bool RichTextEditor::canChange() const { return !isReadOnly(); }
+
+void RichTextEditor::buildToolbar()
+{
+    if (m_options.readOnly)
+        return;
+    const bool narrow = width() < kWideToolbarWidth;
+    if (m_toolbar && m_toolbar->isNarrow() == narrow)
+        return;
+    auto* toolbar = new RichTextToolbar(this, narrow, this);
+    if (m_toolbar) {
+        delete m_layout->replaceWidget(m_toolbar, toolbar);
+        m_toolbar->deleteLater();
+    } else {
+        m_layout->insertWidget(0, toolbar);
+    }
+    m_toolbar = toolbar;
+}
+
+void RichTextEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    buildToolbar();
+}
+
+void RichTextEditor::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QColor text = palette().text().color();
+    if (m_imageButton)
+        m_imageButton->setIcon(themedIcon(u"image", text));
+    if (m_tableButton)
+        m_tableButton->setIcon(themedIcon(u"dashboard", text));
+}
+
+void RichTextEditor::connectController()
+{
+    if (!m_controller)
+        return;
+    m_controller->setReadOnly(m_controller->isReadOnly() || m_options.readOnly);
+    m_document->setDelta(m_controller->document());
+    showControllerSelection();
+    connect(m_document, &QTextDocument::contentsChange, this, &RichTextEditor::mirrorDocumentChange);
+    connect(m_controller, &RichTextController::changeComposed, this, &RichTextEditor::mirrorControllerChange);
+    connect(m_controller, &RichTextController::selectionChanged, this, [this] {
+        if (!m_mirroringDocument)
+            showControllerSelection();
+        paintSelection();
+        emit styleChanged();
+    });
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::takeSelectionFromEdit);
+    connect(m_edit, &QTextEdit::selectionChanged, this, &RichTextEditor::takeSelectionFromEdit);
+}
+
+void RichTextEditor::mirrorDocumentChange(int position, int removed, int added)
+{
+    if (m_mirroringController || !m_controller || m_controller->isDisposed())
+        return;
+    const int count = m_document->characterCount();
+    const int oldLength = count - added + removed;
+    const QTextBlock first = m_document->findBlock(position);
+    const QTextBlock last = m_document->findBlock(std::min(position + added, count - 1));
+    const int from = first.position();
+    const int to = std::min(last.position() + last.length(), count);
+    const int oldTo = to - added + removed;
+    Delta change;
+    if (oldLength != m_controller->length() || oldTo > oldLength) {
+        // Out of step (should not happen): hand over the whole document.
+        change.remove(m_controller->length());
+        const Delta whole = m_document->toDelta();
+        for (const DeltaOp& op : whole.ops())
+            change.push(op);
+    } else {
+        change.retain(from);
+        const Delta range = m_document->deltaOfRange(from, to);
+        for (const DeltaOp& op : range.ops())
+            change.push(op);
+        change.remove(oldTo - from);
+    }
+    m_mirroringDocument = true;
+    m_controller->compose(change, selectionOfCursor(m_edit->textCursor()));
+    m_mirroringDocument = false;
+}
+
+void RichTextEditor::mirrorControllerChange(const Delta& change)
+{
+    if (m_mirroringDocument)
+        return;
+    m_mirroringController = true;
+    m_document->applyChange(change);
+    if (m_document->characterCount() != m_controller->length())
+        m_document->setDelta(m_controller->document());
+    m_mirroringController = false;
+    showControllerSelection();
+}
+
+void RichTextEditor::showControllerSelection()
+{
+    const TextSelection selection = m_controller->selection();
+    if (!selection.isValid())
+        return;
+    const int last = m_document->characterCount() - 1;
+    QTextCursor cursor(m_document);
+    cursor.setPosition(std::clamp(selection.base, 0, last));
+    cursor.setPosition(std::clamp(selection.extent, 0, last), QTextCursor::KeepAnchor);
+    m_mirroringController = true;
+    m_edit->setTextCursor(cursor);
+    m_mirroringController = false;
+}
+
+void RichTextEditor::takeSelectionFromEdit()
+{
+    if (m_mirroringController || !m_controller)
+        return;
+    // Text typed after a picture or table must not become part of it.
+    if (m_edit->currentCharFormat().objectType() != QTextFormat::NoObject) {
+        QTextCharFormat plain
+            = m_document->formats().charFormat(DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat()), {});
+        m_mirroringController = true;
+        m_edit->setCurrentCharFormat(plain);
+        m_mirroringController = false;
+    }
+    m_mirroringDocument = true;
+    m_controller->setSelection(selectionOfCursor(m_edit->textCursor()));
+    m_mirroringDocument = false;
+    paintSelection();
+    emit styleChanged();
+}
+
+QJsonObject RichTextEditor::currentStyle() const
+{
+    if (!m_controller)
+        return {};
+    const TextSelection selection = m_controller->selection();
+    if (!selection.isCollapsed())
+        return selectionStyle(m_controller->document(), selection);
+    // At the cursor the text surface knows the formats: no walk through a long document per keystroke.
+    QJsonObject style = DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat());
+    const QJsonObject line = DeltaTextFormats::lineAttributesOf(m_edit->textCursor().blockFormat());
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        if (isLineAttribute(it.key()))
+            style.insert(it.key(), it.value());
+    }
+    return style;
+}
+
+void RichTextEditor::format(const QString& key, const QJsonValue& value)
+{
+    if (!canChange())
+        return;
+    const TextSelection selection = m_controller->selection();
+    if (!isLineAttribute(key) && selection.isCollapsed()) {
+        QJsonObject typed = DeltaTextFormats::inlineAttributesOf(m_edit->currentCharFormat());
+        typed = composeDeltaAttributes(typed, { { key, value } }, false);
+        const QJsonObject line = DeltaTextFormats::lineAttributesOf(m_edit->textCursor().blockFormat());
+        m_edit->setCurrentCharFormat(m_document->formats().charFormat(typed, line));
+        emit styleChanged();
+        return;
+    }
+    formatSelection(*m_controller, key, value);
+}
+
+void RichTextEditor::toggleInline(const QString& key)
+{
+    format(key, currentStyle().value(key).toBool() ? QJsonValue() : QJsonValue(true));
+}
+
+void RichTextEditor::toggleLine(const QString& key, const QJsonValue& value)
+{
+    format(key, currentStyle().value(key) == value ? QJsonValue() : value);
+}
+
+void RichTextEditor::toggleChecklist()
+{
+    const QString list = currentStyle().value(u"list").toString();
+    const bool checklist = list == u"checked" || list == u"unchecked";
+    format(QStringLiteral("list"), checklist ? QJsonValue() : QJsonValue(QStringLiteral("unchecked")));
+}
+
+void RichTextEditor::toggleHighlight()
+{
+    const bool highlighted = currentStyle().value(u"background").toString() == kHighlighterColor;
+    format(QStringLiteral("background"), highlighted ? QJsonValue() : QJsonValue(kHighlighterColor.toString()));
+}
+
+void RichTextEditor::changeIndent(int step)
+{
+    if (!canChange())
+        return;
+    const Delta change = indentChange(m_controller->document(), m_controller->selection(), step);
+    if (!change.isEmpty())
+        m_controller->compose(change, m_controller->selection());
+}
+
+void RichTextEditor::clearFormat()
+{
+    if (!canChange())
+        return;
+    const TextSelection selection = m_controller->selection();
+    if (selection.isCollapsed()) {
+        m_edit->setCurrentCharFormat(m_document->formats().charFormat({}, {}));
+        emit styleChanged();
+        return;
+    }
+    Delta change;
+    for (const QString& key : clearedKeys())
+        change = change.compose(formatChange(m_controller->document(), selection, key, QJsonValue()));
+    if (!change.isEmpty())
+        m_controller->compose(change, selection);
+}
+
+void RichTextEditor::undo()
+{
+    if (canChange() && m_document->isUndoAvailable())
+        m_edit->undo();
+}
+
+void RichTextEditor::redo()
+{
+    if (canChange() && m_document->isRedoAvailable())
+        m_edit->redo();
+}
+
+QCoro::Task<> RichTextEditor::pickColor(bool background)
+{
+    const QString key = background ? QStringLiteral("background") : QStringLiteral("color");
+    const std::optional<QColor> current = tryParseHexColor(currentStyle().value(key).toString());
+    const TextSelection selection = m_controller ? m_controller->selection() : TextSelection { -1, -1 };
+    QPointer<RichTextEditor> self(this);
+    const QString title = background ? QStringLiteral("Cor do marca-texto") : QStringLiteral("Cor do texto");
+    const std::optional<ColorPick> pick = co_await showColorPickerDialog(this, current, title);
+    if (!self || !pick || !canChange())
+        co_return;
+    m_controller->setSelection(selection);
+    format(key, pick->color ? QJsonValue(colorToHex(*pick->color)) : QJsonValue());
+}
+
+QCoro::Task<> RichTextEditor::editLink()
+{
+    if (!canChange())
+        co_return;
+    const TextSelection selection = m_controller->selection();
+    const QString current = currentStyle().value(u"link").toString();
+    QPointer<RichTextEditor> self(this);
+    const std::optional<QString> address = co_await showLinkAddressDialog(this, current);
+    if (!self || !address || !canChange())
+        co_return;
+    m_controller->setSelection(selection);
+    const bool remove = address->trimmed().isEmpty();
+    if (!remove && !isSafeLinkAddress(address->trimmed())) {
+        AppNotice::info(this, QStringLiteral("Use um endereço http, https ou mailto."));
+        co_return;
+    }
+    format(QStringLiteral("link"), remove ? QJsonValue() : QJsonValue(address->trimmed()));
+}
+
+QCoro::Task<> RichTextEditor::pickImage()
+{
+    if (m_preparingImage || !canChange())
+        co_return;
+    const TextSelection selection = m_controller->selection();
+    setPreparingImage(true);
+    QPointer<RichTextEditor> self(this);
+    const FilePickOptions pickOptions { .multiple = false,
+        .extensions = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+            QStringLiteral("webp") } };
+    const std::optional<QList<ChosenFile>> files
+        = co_await readProvider(filePickerProvider).pickFiles(this, pickOptions);
+    if (!self)
+        co_return;
+    if (files && !files->isEmpty() && !files->first().bytes.isEmpty()) {
+        try {
+            const QString source = documentImageDataUri(files->first().bytes);
+            if (canChange())
+                insertEmbedAtSelection({ { QStringLiteral("image"), source } }, selection);
+        } catch (const DocumentImageError& error) {
+            AppNotice::info(this, error.userMessage());
+        } catch (const std::exception&) {
+            AppNotice::info(this, editorImageMessage());
+        }
+    }
+    setPreparingImage(false);
+}
+
+void RichTextEditor::setPreparingImage(bool preparing)
+{
+    m_preparingImage = preparing;
+    if (!m_imageButton)
+        return;
+    m_imageButton->setEnabled(!preparing);
+    m_imageButton->setText(preparing ? QStringLiteral("Preparando imagem…") : QStringLiteral("Inserir imagem"));
+}
+
+QCoro::Task<> RichTextEditor::insertTableCommand()
+{
+    if (!canChange())
+        co_return;
+    const TextSelection selection = m_controller->selection();
+    QPointer<RichTextEditor> self(this);
+    const std::optional<DocumentTableData> table = co_await showDocumentTableEditor(this, std::nullopt);
+    if (!self || !table || !canChange())
+        co_return;
+    insertEmbedAtSelection({ { QStringLiteral("ovl-table"), table->encode() } }, selection);
+}
+
+void RichTextEditor::insertImage(const QString& source)
+{
+    if (canChange())
+        insertEmbedAtSelection({ { QStringLiteral("image"), source } }, m_controller->selection());
+}
+
+void RichTextEditor::insertEmbedAtSelection(const QJsonObject& embed, TextSelection selection)
+{
+    const auto [start, end] = insertionRange(selection, m_controller->length());
+    Delta change;
+    change.retain(start).remove(end - start).insertEmbed(embed);
+    m_controller->compose(change, TextSelection::collapsed(start + 1));
+}
+
+void RichTextEditor::replaceSelection(const Delta& content, int cursorAfter)
+{
+    const auto [start, end] = insertionRange(m_controller->selection(), m_controller->length());
+    Delta change;
+    change.retain(start);
+    for (const DeltaOp& op : content.ops())
+        change.push(op);
+    change.remove(end - start);
+    m_controller->compose(change, TextSelection::collapsed(start + cursorAfter));
+}
+
+bool RichTextEditor::paste(const QMimeData& data)
+{
+    if (!canChange())
+        return true;
+    const QString text = data.text();
+    if (text.isEmpty() && data.hasImage())
+        return pasteImage(qvariant_cast<QImage>(data.imageData()));
+    if (text.size() <= 1)
+        return false;
+    if (const auto copied = readProvider(richCopyStoreProvider).deltaFor(text)) {
+        replaceSelection(*copied, int(text.size()));
+        return true;
+    }
+    if (data.hasHtml()) {
+        if (const auto pasted = deltaFromPastedHtml(data.html(), text)) {
+            replaceSelection(*pasted, deltaLength(*pasted));
+            return true;
+        }
+    }
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+        QString lines = text;
+        lines.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+        replaceSelection(Delta().insert(lines), int(lines.size()));
+        return true;
+    }
+    return false;
+}
+
+bool RichTextEditor::pasteImage(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    try {
+        insertEmbedAtSelection({ { QStringLiteral("image"), documentImageDataUri(png) } }, m_controller->selection());
+    } catch (const DocumentImageError& error) {
+        AppNotice::info(this, error.userMessage());
+    } catch (const std::exception&) {
+        AppNotice::info(this, editorImageMessage());
+    }
+    return true;
+}
+
+bool RichTextEditor::pasteCopiedEmbeds()
+{
+    const auto& last = readProvider(richCopyStoreProvider).last();
+    if (!last || !canChange() || !last->plainText.contains(kEditorObjectChar))
+        return false;
+    if (!QString(last->plainText).remove(kEditorObjectChar).trimmed().isEmpty())
+        return false;
+    // Only while the system clipboard still holds that copy: a later copy elsewhere wins.
+    if (QGuiApplication::clipboard()->text() != last->plainText)
+        return false;
+    replaceSelection(last->delta, deltaLength(last->delta));
+    return true;
+}
+
+bool RichTextEditor::copyRich(bool cut)
+{
+    if (m_copying || !m_controller)
+        return false;
+    const TextSelection selection = m_controller->selection();
+    if (!selection.isValid() || selection.isCollapsed())
+        return false;
+    if (cut && isReadOnly())
+        return false;
+    const int start = selection.start();
+    const int end = std::min(selection.end(), m_controller->length());
+    const Delta slice = m_controller->document().slice(start, end);
+    if (slice.isEmpty())
+        return false;
+    const QString text = slice.plainText();
+    m_copying = true;
+    if (!copyToClipboard(text, this)) {
+        m_copying = false;
+        return false;
+    }
+    readProvider(richCopyStoreProvider).remember({ slice, text });
+    if (cut && canChange() && m_controller->selection() == selection) {
+        Delta change;
+        change.retain(start).remove(end - start);
+        m_controller->compose(change, TextSelection::collapsed(start));
+    }
+    m_copying = false;
+    return true;
+}
+
+bool RichTextEditor::enterOnEmptyListItem()
+{
+    if (!canChange())
+        return false;
+    const TextSelection selection = m_controller->selection();
+    if (!selection.isCollapsed() || !currentStyle().contains(u"list"))
+        return false;
+    if (!m_edit->textCursor().block().text().trimmed().isEmpty())
+        return false;
+    formatSelection(*m_controller, QStringLiteral("list"), QJsonValue());
+    return true;
+}
+
+bool RichTextEditor::clickOnDocument(const QPointF& point)
+{
+    if (!canChange())
+        return false;
+    const auto action = m_embeds->tableActionAt(point);
+    if (!action)
+        return false;
+    const int position = action->second;
+    if (action->first == RichTextEmbedObject::TableAction::Edit) {
+        editTableAt(position);
+        return true;
+    }
+    Delta change;
+    change.retain(position).remove(1);
+    m_controller->compose(change, TextSelection::collapsed(position));
+    return true;
+}
+
+QCoro::Task<> RichTextEditor::editTableAt(int position)
+{
+    const Delta embed = m_controller->document().slice(position, position + 1);
+    if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
+        co_return;
+    const QString before = embed.ops().first().embed().value(u"ovl-table").toString();
+    const auto table = DocumentTableData::parse(before);
+    if (!table)
+        co_return;
+    QPointer<RichTextEditor> self(this);
+    const std::optional<DocumentTableData> edited = co_await showDocumentTableEditor(this, table);
+    if (!self || !edited || !canChange())
+        co_return;
+    // The document may have changed meanwhile: replace the embed only where it still stands.
+    const Delta now = m_controller->document().slice(position, position + 1);
+    if (now != embed)
+        co_return;
+    Delta change;
+    change.retain(position).remove(1).insertEmbed({ { QStringLiteral("ovl-table"), edited->encode() } });
+    m_controller->compose(change, TextSelection::collapsed(position + 1));
+}
+
+void RichTextEditor::clearPageSelection()
+{
+    // A page selection left standing beside the editor's would be what Ctrl+C copies elsewhere.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* area = qobject_cast<ReliableSelectionArea*>(ancestor);
+        if (!area)
+            continue;
+        for (QLabel* label : area->findChildren<QLabel*>()) {
+            if (label->hasSelectedText())
+                label->setSelection(0, 0);
+        }
+        readProvider(selectionRegistryProvider).publish(area, QString());
+    }
+}
+
+void RichTextEditor::toggleFormatPainter()
+{
+    if (m_painterStyle) {
+        m_painterStyle.reset();
+    } else {
+        const QJsonObject style = currentStyle();
+        QJsonObject captured;
+        for (const QString& key : painterKeys()) {
+            if (style.contains(key))
+                captured.insert(key, style.value(key));
+        }
+        m_painterStyle = captured;
+    }
+    emit styleChanged();
+}
+
+void RichTextEditor::paintSelection()
+{
+    // A drag paints once it ends, not on its first selected character.
+    if (!m_painterStyle || m_painting || !canChange() || m_controller->selection().isCollapsed()
+        || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    m_painting = true;
+    const TextSelection selection = m_controller->selection();
+    const QJsonObject style = selectionStyle(m_controller->document(), selection);
+    Delta change;
+    for (const QString& key : painterKeys()) {
+        if (m_painterStyle->contains(key))
+            change = change.compose(formatChange(m_controller->document(), selection, key, m_painterStyle->value(key)));
+        else if (style.contains(key))
+            change = change.compose(formatChange(m_controller->document(), selection, key, QJsonValue()));
+    }
+    m_painterStyle.reset();
+    if (!change.isEmpty())
+        m_controller->compose(change, selection);
+    m_painting = false;
+    emit styleChanged();
+}
+
+} // namespace oravela

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QPushButton;
+class QMimeData;
+class QVBoxLayout;
+
+namespace oravela {
+
+class DeltaTextDocument;
+class DocumentTableData;
+class RichTextEdit;
+class RichTextEmbedObject;
+class RichTextToolbar;
+
+// A button a screen adds to the editor's toolbar.
+struct RichTextToolbarButton
+{
+    QString icon;
+    QString tooltip;
+    std::function<void()> action;
+};
+
+struct RichTextEditorOptions
+{
+    bool readOnly = false;
+    QString placeholder = {};
+    int minHeight = 120;
+    std::optional<int> maxHeight = {};
+    bool expands = false;
+    bool showFontFamily = false;
+    bool showFontSize = false;
+    bool denseToolbar = false;
+    QList<RichTextToolbarButton> extraToolbarButtons = {};
+    bool autoFocus = false;
+    bool showLink = false;
+    bool allowImages = false;
+    bool allowTables = false;
+};
+
+// The rich-text editor: a toolbar over a text surface editing the caller's controller. The controller
+// stays the caller's (created, read and disposed by the screen); every change typed, formatted, pasted
+// or undone reaches it at once, so the screen reads `body`/`body_delta` from it at save time. The
+// static reading and writing functions of RichTextContent are reachable through this class's name.
+class RichTextEditor : public QWidget, public RichTextContent
+{
+    Q_OBJECT
+
+public:
+    // Under this width the narrow toolbar, with its menus, replaces the wide one.
+    static constexpr int kWideToolbarWidth = 1200;
+
+    RichTextEditor(RichTextController* controller, RichTextEditorOptions options, QWidget* parent = nullptr);
+    ~RichTextEditor() override;
+
+    // Control characters of a placeholder shown as blanks.
+    static QString safePlaceholder(const QString& placeholder);
+
+    RichTextController* controller() const { return m_controller; }
+    const RichTextEditorOptions& options() const { return m_options; }
+    RichTextEdit* textEdit() const { return m_edit; }
+    DeltaTextDocument* textDocument() const { return m_document; }
+    RichTextToolbar* toolbar() const { return m_toolbar; }
+    QPushButton* imageButton() const { return m_imageButton; }
+    QPushButton* tableButton() const { return m_tableButton; }
+    RichTextEmbedObject* embedView() const { return m_embeds; }
+    bool isReadOnly() const;
+
+    // Formatting the selection (a collapsed selection formats what is typed next).
+    QJsonObject currentStyle() const;
+    void format(const QString& key, const QJsonValue& value);
+    void toggleInline(const QString& key);
+    void toggleLine(const QString& key, const QJsonValue& value);
+    void toggleChecklist();
+    void toggleHighlight();
+    void changeIndent(int step);
+    void clearFormat();
+    void undo();
+    void redo();
+    QCoro::Task<> pickColor(bool background);
+    QCoro::Task<> editLink();
+
+    // Commands of the insert buttons.
+    QCoro::Task<> pickImage();
+    QCoro::Task<> insertTableCommand();
+    void insertImage(const QString& source);
+    void insertEmbedAtSelection(const QJsonObject& embed, TextSelection selection);
+
+    void toggleFormatPainter();
+    bool isFormatPainterOn() const { return m_painterStyle.has_value(); }
+
+    // Puts the selection on the clipboard (and removes it when `cut`); false when nothing was copied.
+    bool copyRich(bool cut);
+
+signals:
+    // The selection or its formats changed: the toolbar redraws its states.
+    void styleChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void connectController();
+    void mirrorDocumentChange(int position, int removed, int added);
+    void mirrorControllerChange(const Delta& change);
+    void showControllerSelection();
+    void takeSelectionFromEdit();
+    void replaceSelection(const Delta& content, int cursorAfter);
+    bool paste(const QMimeData& data);
+    bool pasteImage(const QImage& image);
+    bool pasteCopiedEmbeds();
+    bool enterOnEmptyListItem();
+    bool clickOnDocument(const QPointF& point);
+    QCoro::Task<> editTableAt(int position);
+    void paintSelection();
+    void clearPageSelection();
+    void setPreparingImage(bool preparing);
+    bool canChange() const;
+
+    QPointer<RichTextController> m_controller;
+    RichTextEditorOptions m_options;
+    QVBoxLayout* m_layout = nullptr;
+    RichTextToolbar* m_toolbar = nullptr;
+    QPushButton* m_imageButton = nullptr;
+    QPushButton* m_tableButton = nullptr;
+    QFrame* m_body = nullptr;
+    RichTextEdit* m_edit = nullptr;
+    DeltaTextDocument* m_document = nullptr;
+    RichTextEmbedObject* m_embeds = nullptr;
+    std::optional<QJsonObject> m_painterStyle;
+    bool m_painting = false;
+    bool m_preparingImage = false;
+    bool m_mirroringController = false;
+    bool m_mirroringDocument = false;
+    bool m_copying = false;
+};
+
+} // namespace oravela

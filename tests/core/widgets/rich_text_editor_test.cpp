@@ -1,0 +1,456 @@
+// The rich-text editor driven as a user drives it: typing, selecting with the keyboard, the toolbars,
+// pasting from other programs and between editors, the table dialog; and the preview against the editor.
+#include "core/rich_text/document_table_data.h"
+#include "core/rich_text/rich_copy_store.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/color/color_picker_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/reliable_selection_area.h"
+#include "core/widgets/rich_text/delta_text_document.h"
+#include "core/widgets/rich_text/document_table_editor.h"
+#include "core/widgets/rich_text/rich_content_preview.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/rich_text/rich_text_embed_object.h"
+#include "core/widgets/rich_text/rich_text_toolbar.h"
+
+#include "../rich_text/rich_text_test_json.h"
+#include "kit_test.h"
+#include "screenshot.h"
+#include "wait_for.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+namespace {
+
+using tests::KitTest;
+
+class RichTextEditorTest : public KitTest
+{
+protected:
+    RichTextEditor* editorOn(RichTextController& controller, RichTextEditorOptions options = {})
+    {
+        auto* editor = place(new RichTextEditor(&controller, std::move(options)));
+        tests::settleLayouts();
+        return editor;
+    }
+
+    static void press(RichTextEditor* editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(editor->textEdit(), key, modifiers);
+    }
+
+    // Runs the toolbar entry at `path`: a button's tooltip, or a menu button's label then its entries.
+    static void choose(RichTextEditor* editor, const QStringList& path)
+    {
+        QToolButton* button = editor->toolbar()->button(path.first());
+        ASSERT_NE(button, nullptr) << path.first().toStdString();
+        if (path.size() == 1) {
+            button->click();
+            return;
+        }
+        QMenu* menu = button->menu();
+        for (qsizetype index = 1; index < path.size(); ++index) {
+            QAction* found = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == path[index])
+                    found = action;
+            }
+            ASSERT_NE(found, nullptr) << path[index].toStdString();
+            if (found->menu())
+                menu = found->menu();
+            else
+                found->trigger();
+        }
+    }
+};
+
+TEST_F(RichTextEditorTest, TypingFormattingAndUndoReachTheController)
+{
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller);
+    tests::type(editor->textEdit(), QStringLiteral("Olá mundo"));
+    press(editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    choose(editor, { QStringLiteral("Negrito") });
+    EXPECT_TRUE(editor->toolbar()->button(QStringLiteral("Negrito"))->isChecked());
+    press(editor, Qt::Key_End);
+    tests::type(editor->textEdit(), QStringLiteral("!"));
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"Olá "},{"insert":"mundo!","attributes":{"bold":true}},{"insert":"\n"}])"));
+    EXPECT_EQ(RichTextEditor::plainTextFromController(controller), QStringLiteral("Olá mundo!"));
+
+    choose(editor, { QStringLiteral("Desfazer") });
+    choose(editor, { QStringLiteral("Desfazer") });
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"Olá mundo\n"}])"));
+    choose(editor, { QStringLiteral("Refazer") });
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"Olá "},{"insert":"mundo","attributes":{"bold":true}},{"insert":"\n"}])"));
+}
+
+struct ToolbarCase
+{
+    const char* name;
+    QStringList path;
+    int presses;
+    const char* expected;
+};
+
+TEST_F(RichTextEditorTest, EveryToolbarEntryWritesItsAttribute)
+{
+    const ToolbarCase narrow[] = {
+        { "italic", { "Itálico" }, 1, R"([{"insert":"linha","attributes":{"italic":true}},{"insert":"\n"}])" },
+        { "underline", { "Sublinhado" }, 1, R"([{"insert":"linha","attributes":{"underline":true}},{"insert":"\n"}])" },
+        { "heading", { "Opções de parágrafo", "Estilo do parágrafo", "Título 1" }, 1,
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"header":1}}])" },
+        { "align", { "Opções de parágrafo", "Alinhamento", "Centralizar" }, 1,
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"align":"center"}}])" },
+        { "numbered twice", { "Opções de parágrafo", "Lista numerada" }, 2, R"([{"insert":"linha\n"}])" },
+        { "checklist", { "Opções de parágrafo", "Lista de tarefas" }, 1,
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"list":"unchecked"}}])" },
+        { "quote", { "Opções de parágrafo", "Citação" }, 1,
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"blockquote":true}}])" },
+        { "indent", { "Opções de parágrafo", "Aumentar recuo" }, 2,
+            R"([{"insert":"linha"},{"insert":"\n","attributes":{"indent":2}}])" },
+        { "highlighter", { "Marca-texto amarelo" }, 1,
+            R"([{"insert":"linha","attributes":{"background":"#ffff00"}},{"insert":"\n"}])" },
+        { "highlighter twice", { "Marca-texto amarelo" }, 2, R"([{"insert":"linha\n"}])" },
+        { "font", { "Opções de texto", "Fonte", "Serif" }, 1,
+            R"([{"insert":"linha","attributes":{"font":"serif"}},{"insert":"\n"}])" },
+        { "size", { "Opções de texto", "Tamanho da fonte", "Muito grande" }, 1,
+            R"([{"insert":"linha","attributes":{"size":"huge"}},{"insert":"\n"}])" },
+    };
+    for (const ToolbarCase& test : narrow) {
+        RichTextController controller(deltaOf(R"([{"insert":"linha\n"}])"));
+        controller.setSelection({ 0, 5 });
+        RichTextEditor* editor = editorOn(controller, { .showFontFamily = true, .showFontSize = true });
+        ASSERT_TRUE(editor->toolbar()->isNarrow());
+        for (int press = 0; press < test.presses; ++press)
+            choose(editor, test.path);
+        EXPECT_EQ(controller.document(), deltaOf(test.expected)) << test.name;
+        delete editor;
+    }
+}
+
+TEST_F(RichTextEditorTest, WideToolbarColoursAndSizeNormal)
+{
+    RichTextController controller(deltaOf(R"([{"insert":"linha"},{"insert":"\n","attributes":{"header":1}}])"));
+    controller.setSelection({ 0, 5 });
+    // Outside the page's layout, so that the test sets its width.
+    auto* editor = new RichTextEditor(&controller, { .showFontSize = true }, m_page);
+    editor->show();
+    editor->resize(1200, 300);
+    ASSERT_FALSE(editor->toolbar()->isNarrow());
+    choose(editor, { QStringLiteral("Tachado") });
+    choose(editor, { QStringLiteral("Justificar") });
+    answers().answerNext(ColorPickerDialog::dialogKey, QColor(0x1e, 0x88, 0xe5));
+    choose(editor, { QStringLiteral("Cor do texto") });
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.document().ops().first().attributes().contains(u"color"); }));
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"linha","attributes":{"strike":true,"color":"#1E88E5"}},{"insert":"\n","attributes":{"header":1,"align":"justify"}}])"));
+    // Dismissing keeps the colour; "no colour" removes it.
+    answers().answerNext(ColorPickerDialog::dialogKey, std::nullopt);
+    choose(editor, { QStringLiteral("Cor do texto") });
+    answers().answerNext(ColorPickerDialog::dialogKey, QColor());
+    choose(editor, { QStringLiteral("Cor do texto") });
+    ASSERT_TRUE(tests::waitUntil([&] { return !controller.document().ops().first().attributes().contains(u"color"); }));
+    editor->resize(1199, 300);
+    ASSERT_TRUE(editor->toolbar()->isNarrow());
+    choose(editor, { QStringLiteral("Opções de texto"), QStringLiteral("Tamanho da fonte"), QStringLiteral("Normal") });
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"linha","attributes":{"strike":true}},{"insert":"\n","attributes":{"align":"justify"}}])"));
+}
+
+TEST_F(RichTextEditorTest, EveryAttributeAndEmbedSurvivesTheTextDocument)
+{
+    const QString table = DocumentTableData::empty().encode();
+    RichTextController controller(Delta::fromJson(jsonOps(R"([
+        {"insert":"Título"},{"insert":"\n","attributes":{"header":2}},
+        {"insert":"a","attributes":{"bold":true,"italic":true,"underline":true,"strike":true}},
+        {"insert":"b","attributes":{"color":"#C62828","background":"#ffff00","font":"serif","size":"large"}},
+        {"insert":"link","attributes":{"link":"https://clinica.example"}},
+        {"insert":"\n","attributes":{"align":"right"}},
+        {"insert":"um"},{"insert":"\n","attributes":{"list":"ordered"}},
+        {"insert":"dois"},{"insert":"\n","attributes":{"list":"ordered","indent":1}},
+        {"insert":"feito"},{"insert":"\n","attributes":{"list":"checked"}},
+        {"insert":"citação"},{"insert":"\n","attributes":{"blockquote":true}},
+        {"insert":{"image":"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=="}},
+        {"insert":"\n"},{"insert":{"video":"x"}},{"insert":"\n"}
+    ])")));
+    Delta withTable = controller.document();
+    withTable = withTable.compose(Delta()
+                                      .retain(controller.length() - 1)
+                                      .insert(QStringLiteral("\n"))
+                                      .insertEmbed({ { QStringLiteral("ovl-table"), table } }));
+    controller.compose(Delta()
+                           .retain(controller.length() - 1)
+                           .insert(QStringLiteral("\n"))
+                           .insertEmbed({ { QStringLiteral("ovl-table"), table } }),
+        TextSelection::collapsed(0));
+    RichTextEditor* editor = editorOn(controller);
+    EXPECT_EQ(editor->textDocument()->toDelta(), controller.document());
+    EXPECT_EQ(editor->textDocument()->characterCount(), controller.length());
+
+    // A keystroke at the start changes that one position and nothing else.
+    const Delta before = controller.document();
+    tests::type(editor->textEdit(), QStringLiteral("x"));
+    EXPECT_EQ(controller.document(), before.compose(Delta().insert(QStringLiteral("x"))));
+    EXPECT_EQ(editor->textDocument()->toDelta(), controller.document());
+}
+
+TEST_F(RichTextEditorTest, EnterEndsAnEmptyListItem)
+{
+    RichTextController controller(deltaOf(R"([{"insert":"item"},{"insert":"\n","attributes":{"list":"bullet"}}])"));
+    controller.setSelection(TextSelection::collapsed(4));
+    RichTextEditor* editor = editorOn(controller);
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"item"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n","attributes":{"list":"bullet"}}])"));
+    press(editor, Qt::Key_Return);
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"item"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n"}])"));
+}
+
+TEST_F(RichTextEditorTest, PastesWordProcessorHtmlPlainLinesAndPictures)
+{
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller);
+    editor->textEdit()->setFocus();
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<p><b>Dipirona</b> <a href=\"javascript:alert(1)\">500 mg</a></p><p>Uso oral</p>"));
+    html->setText(QStringLiteral("Dipirona 500 mg\nUso oral\n"));
+    QApplication::clipboard()->setMimeData(html);
+    press(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(controller.document(),
+        deltaOf(R"([{"insert":"Dipirona","attributes":{"bold":true}},{"insert":" 500 mg\nUso oral\n\n"}])"));
+
+    RichTextController lines;
+    RichTextEditor* second = editorOn(lines);
+    QApplication::clipboard()->setText(QStringLiteral("a\u2028b"));
+    press(second, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lines.document(), deltaOf(R"([{"insert":"a\nb\n"}])"));
+
+    RichTextController pictures;
+    RichTextEditor* third = editorOn(pictures);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    press(third, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(pictures.document().ops().size(), 2);
+    const QString source = pictures.document().ops().first().embed().value(u"image").toString();
+    EXPECT_TRUE(source.startsWith(u"data:image/png;base64,"));
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(source.mid(22).toLatin1())).size(), QSize(40, 30));
+    EXPECT_EQ(pictures.selection(), TextSelection::collapsed(1));
+}
+
+TEST_F(RichTextEditorTest, OwnCopyPastesTablesOnlyWhileTheClipboardHoldsIt)
+{
+    const QString table = DocumentTableData::empty().encode();
+    RichTextController source(Delta()
+                                  .insert(QStringLiteral("a"))
+                                  .insertEmbed({ { QStringLiteral("ovl-table"), table } })
+                                  .insert(QStringLiteral("\n")));
+    RichTextEditor* from = editorOn(source);
+    source.setSelection({ 0, 2 });
+    press(from, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\uFFFC"));
+
+    RichTextController target;
+    RichTextEditor* to = editorOn(target);
+    press(to, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(target.document(), source.document());
+
+    QApplication::clipboard()->setText(QStringLiteral("outro texto"));
+    press(to, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(target.plainText(), QStringLiteral("a\uFFFCoutro texto\n"));
+
+    // Pictures or tables alone paste only while the clipboard still holds their copy.
+    source.setSelection({ 1, 2 });
+    press(from, Qt::Key_C, Qt::ControlModifier);
+    RichTextController only;
+    RichTextEditor* third = editorOn(only);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    press(third, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(only.document(), deltaOf(R"([{"insert":"x\n"}])"));
+
+    // Logging out forgets the copy.
+    readProvider(richCopyStoreProvider).clear();
+    source.setSelection({ 0, 2 });
+    EXPECT_FALSE(readProvider(richCopyStoreProvider).last().has_value());
+}
+
+TEST_F(RichTextEditorTest, ReadOnlyShowsNoToolbarAndRefusesCutAndPaste)
+{
+    RichTextController controller(deltaOf(R"([{"insert":"fixo\n"}])"));
+    RichTextEditor* editor = editorOn(controller, { .readOnly = true, .allowImages = true, .allowTables = true });
+    EXPECT_EQ(editor->toolbar(), nullptr);
+    EXPECT_EQ(editor->imageButton(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    controller.setSelection({ 0, 4 });
+    press(editor, Qt::Key_X, Qt::ControlModifier);
+    press(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("antes"));
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"fixo\n"}])"));
+    EXPECT_EQ(RichTextEditor::safePlaceholder(QStringLiteral("a\nb\tc")), QStringLiteral("a b c"));
+}
+
+TEST_F(RichTextEditorTest, FormatPainterCopiesOnce)
+{
+    RichTextController controller(
+        deltaOf(R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" alvo\n"}])"));
+    controller.setSelection({ 0, 5 });
+    RichTextEditor* editor = editorOn(controller);
+    choose(editor, { QStringLiteral("Copiar formatação") });
+    EXPECT_TRUE(editor->isFormatPainterOn());
+    EXPECT_NE(editor->toolbar()->button(QStringLiteral("Agora selecione o texto para aplicar")), nullptr);
+    controller.setSelection({ 6, 10 });
+    EXPECT_FALSE(editor->isFormatPainterOn());
+    EXPECT_EQ(controller.document(),
+        deltaOf(
+            R"([{"insert":"fonte","attributes":{"bold":true,"color":"#FF0000"}},{"insert":" "},{"insert":"alvo","attributes":{"bold":true,"color":"#FF0000"}},{"insert":"\n"}])"));
+}
+
+TEST_F(RichTextEditorTest, TableDialogBuildsTheEmbed)
+{
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller, { .allowTables = true });
+    editor->tableButton()->click();
+    DocumentTableEditor* dialog = nullptr;
+    ASSERT_TRUE(tests::waitUntil([&] { return (dialog = tests::visibleDialog<DocumentTableEditor>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle().isEmpty() || tests::shows(dialog, QStringLiteral("Inserir tabela")), true);
+    EXPECT_EQ(dialog->cellButton(1, 1)->text(), QStringLiteral("Célula 2.2"));
+    EXPECT_FALSE(dialog->removeRowButton()->isEnabled() && dialog->table().rows().size() == 1);
+    dialog->addRowButton()->click();
+    dialog->addColumnButton()->click();
+    EXPECT_EQ(dialog->table().rows().size(), 3);
+    EXPECT_EQ(dialog->table().columnCount(), 3);
+    tests::type(dialog->cellEditor()->textEdit(), QStringLiteral("Dose"));
+    dialog->cellButton(2, 2)->click();
+    EXPECT_EQ(dialog->cellButton(0, 0)->text(), QStringLiteral("Dose"));
+    answers().answerNext(confirmDialogKey, true);
+    dialog->removeColumnButton()->click();
+    ASSERT_TRUE(tests::waitUntil([&] { return dialog->table().columnCount() == 2; }));
+    EXPECT_EQ(dialog->selectedColumn(), 1);
+    answers().answerNext(confirmDialogKey, false);
+    dialog->removeRowButton()->click();
+    EXPECT_EQ(dialog->table().rows().size(), 3);
+    tests::click(dialog, QStringLiteral("Aplicar tabela"));
+    ASSERT_TRUE(tests::waitUntil([&] { return controller.length() == 2; }));
+    const auto table = DocumentTableData::parse(controller.document().ops().first().embed().value(u"ovl-table"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows().size(), 3);
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->plainText().split(u'\n').first(), QStringLiteral("Dose | "));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(1));
+}
+
+TEST_F(RichTextEditorTest, FocusInTheEditorClearsThePageSelection)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* label = new QLabel(QStringLiteral("Texto da página"));
+    column->addWidget(label);
+    RichTextController controller(deltaOf(R"([{"insert":"nota\n"}])"));
+    auto* editor = new RichTextEditor(&controller, {});
+    column->addWidget(editor);
+    place(new ReliableSelectionArea(content));
+    tests::settleLayouts();
+    label->setSelection(0, 5);
+    ASSERT_TRUE(label->hasSelectedText());
+    editor->textEdit()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->hasSelectedText());
+    // Ctrl+C copies the editor's selection, not the page's.
+    controller.setSelection({ 0, 4 });
+    press(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("nota"));
+}
+
+TEST_F(RichTextEditorTest, TableEmbedEditsInPlaceAndDeletes)
+{
+    const QString table = DocumentTableData::empty().encode();
+    RichTextController controller(Delta()
+                                      .insert(QStringLiteral("antes\n"))
+                                      .insertEmbed({ { QStringLiteral("ovl-table"), table } })
+                                      .insert(QStringLiteral("\ndepois\n")));
+    RichTextEditor* editor = editorOn(controller, { .minHeight = 300 });
+    editor->grab();
+    const auto clickOn = [editor](RichTextEmbedObject::TableAction action) {
+        const auto rect = editor->embedView()->tableButtonRect(6, action);
+        ASSERT_TRUE(rect);
+        QTest::mouseClick(editor->textEdit()->viewport(), Qt::LeftButton, {}, rect->center().toPoint());
+    };
+    DocumentTableData edited = DocumentTableData::empty();
+    edited.rows().append(edited.rows().first());
+    answers().answerNext(DocumentTableEditor::dialogKey, edited.encode());
+    clickOn(RichTextEmbedObject::TableAction::Edit);
+    ASSERT_TRUE(tests::waitUntil(
+        [&] { return controller.document().ops().at(1).embed().value(u"ovl-table").toString() == edited.encode(); }));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(7));
+    editor->grab();
+    clickOn(RichTextEmbedObject::TableAction::Remove);
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"antes\n\ndepois\n"}])"));
+    EXPECT_EQ(controller.selection(), TextSelection::collapsed(6));
+
+    RichTextController readOnly(
+        Delta().insertEmbed({ { QStringLiteral("ovl-table"), table } }).insert(QStringLiteral("\n")));
+    RichTextEditor* shown = editorOn(readOnly, { .readOnly = true });
+    shown->grab();
+    EXPECT_FALSE(shown->embedView()->tableButtonRect(0, RichTextEmbedObject::TableAction::Remove));
+}
+
+QImage renderedDocument(const QTextDocument* document, int width)
+{
+    QTextDocument* shown = document->clone();
+    shown->setDocumentMargin(0);
+    shown->setTextWidth(width);
+    QImage image(width, int(shown->size().height()), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    shown->drawContents(&painter);
+    painter.end();
+    delete shown;
+    return image;
+}
+
+TEST_F(RichTextEditorTest, PreviewDrawsTheDeltaAsTheEditorDoes)
+{
+    const QJsonArray ops = jsonOps(R"([
+        {"insert":"Evolução"},{"insert":"\n","attributes":{"header":1}},
+        {"insert":"Paciente relata "},{"insert":"dor","attributes":{"bold":true,"color":"#C62828"}},
+        {"insert":" há três dias.\n"},{"insert":"Repouso"},{"insert":"\n","attributes":{"list":"bullet"}},
+        {"insert":"Hidratação"},{"insert":"\n","attributes":{"list":"bullet"}}
+    ])");
+    RichTextController controller(Delta::fromJson(ops));
+    RichTextEditor* editor = editorOn(controller, { .readOnly = true, .minHeight = 200 });
+    auto* preview = place(new RichContentPreview(QStringLiteral("corpo antigo"), ops));
+    EXPECT_EQ(preview->document()->toDelta(), editor->textDocument()->toDelta());
+    EXPECT_EQ(renderedDocument(preview->document(), 400), renderedDocument(editor->textDocument(), 400));
+    tests::settleLayouts();
+    tests::grabToPng(editor, QStringLiteral("rich_text_editor_read_only"));
+    tests::grabToPng(preview, QStringLiteral("rich_content_preview"));
+
+    auto* compact
+        = place(new RichContentPreview(QStringLiteral("<p>a</p><p>b</p><script>x</script><p>c</p>"), QJsonValue(), 1));
+    EXPECT_EQ(compact->inlineText(), QStringLiteral("a • b • xc"));
+    auto* fromHtml = place(new RichContentPreview(
+        QStringLiteral("<p onclick=\"x\">texto <img src=\"http://rastreio.example/p.png\"></p>"), QJsonValue()));
+    EXPECT_FALSE(compactJson(fromHtml->document()->toDelta().toJson()).contains(u"\"image\""));
+    auto* blank = place(new RichContentPreview(QStringLiteral("  "), QJsonValue()));
+    EXPECT_TRUE(blank->isEmpty());
+    EXPECT_EQ(blank->heightForWidth(300), 0);
+}
+
+} // namespace
+} // namespace oravela
