@@ -262,12 +262,13 @@ FakeAnswer restorePatient(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::empty();
 }
 
-FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
+// The active patients born in the request's month, by day; nullopt for a month out of range.
+std::optional<QList<QJsonObject>> birthdayPatients(const DemoStore& store, const RecordedRequest& request)
 {
     const QDate today = QDate::currentDate();
     const int month = request.queryValue(QStringLiteral("month")).toInt();
     if (month < 1 || month > 12)
-        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
+        return std::nullopt;
     QList<QJsonObject> rows;
     for (const QJsonValue& item : store.all(patientsKey)) {
         QJsonObject patient = item.toObject();
@@ -280,10 +281,32 @@ FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
     }
     std::stable_sort(rows.begin(), rows.end(),
         [](const QJsonObject& a, const QJsonObject& b) { return a.value(u"day").toInt() < b.value(u"day").toInt(); });
+    return rows;
+}
+
+FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
+{
+    const std::optional<QList<QJsonObject>> rows = birthdayPatients(store, request);
+    if (!rows)
+        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
     QJsonArray list;
-    for (const QJsonObject& row : rows)
+    for (const QJsonObject& row : *rows)
         list.append(row);
     return FakeAnswer::json(QJsonObject { { patientsKey, list } });
+}
+
+FakeAnswer exportBirthdays(const DemoStore& store, const RecordedRequest& request)
+{
+    const std::optional<QList<QJsonObject>> rows = birthdayPatients(store, request);
+    if (!rows)
+        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
+    QByteArray csv = "dia,nome,telefone,email\n";
+    for (const QJsonObject& patient : *rows) {
+        csv += QByteArray::number(patient.value(u"day").toInt()) + ','
+            + csvField(patient.value(u"full_name").toString()) + ',' + csvField(patient.value(u"phone").toString())
+            + ',' + csvField(patient.value(u"email").toString()) + '\n';
+    }
+    return FakeAnswer::text(csv, 200, "text/csv; charset=utf-8");
 }
 
 // The records of one collection that belong to the request's patient, newest first.
@@ -391,6 +414,8 @@ void registerClinicalRoutes(DevContext& context)
     });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return exportBirthdays(store, r); });
     context.onAuthed(
         "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
             return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });

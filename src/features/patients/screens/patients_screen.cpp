@@ -30,6 +30,7 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 
@@ -611,6 +612,10 @@ void PatientsScreen::rebuildHeaderActions()
         connect(exportButton, &QPushButton::clicked, this, &PatientsScreen::exportCsv);
         actions.append(exportButton);
     }
+    QPushButton* birthdays = makeOutlinedButton(QStringLiteral("Aniversariantes"));
+    birthdays->setObjectName(QStringLiteral("patientsBirthdaysButton"));
+    connect(birthdays, &QPushButton::clicked, this, [this] { whileAlive(this, showBirthdaysDialog(this), [] {}); });
+    actions.append(birthdays);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientsScreen::load);
     actions.append(m_refresh);
