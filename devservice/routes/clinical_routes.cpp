@@ -4,6 +4,7 @@
 #include "dev_context.h"
 #include "list_paging.h"
 #include "routes/routes.h"
+#include "sheets/patient_sheet_import.h"
 #include "text_fold.h"
 
 #include <QDateTime>
@@ -394,6 +395,8 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/export"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return exportPatients(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/import"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return importPatientSheet(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createPatient(store, r); });
     context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"),

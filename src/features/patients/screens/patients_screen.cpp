@@ -21,6 +21,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -30,9 +31,12 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/models/patient_import.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_import_progress_dialog.h"
+#include "features/patients/widgets/patient_import_result_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +131,19 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(
         }
     }
     co_return outcome;
+}
+
+// The service's own reason when it gave one, else a plain sentence.
+QString patientImportFailureText(const std::exception_ptr& error)
+{
+    const QString fallback = QStringLiteral("Não foi possível importar a planilha.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return messageFromRequestError(failure, fallback);
+    } catch (...) {
+        return fallback;
+    }
 }
 
 std::optional<QString> patientsChipValue(const QVariant& value)
@@ -519,6 +536,59 @@ void PatientsScreen::exportCsv()
         [failed](const std::exception_ptr&) { failed(); });
 }
 
+void PatientsScreen::importCsv()
+{
+    whileAlive(this, runImport(), [] {});
+}
+
+QCoro::Task<> PatientsScreen::runImport()
+{
+    const QPointer<PatientsScreen> self(this);
+    const bool allowed = co_await promptUnitSelectionForWrite(this, QStringLiteral("importar pacientes"));
+    if (!self || !allowed)
+        co_return;
+    const FilePickOptions options { .multiple = false, .extensions = patientImportExtensions() };
+    const std::optional<QList<ChosenFile>> picked = co_await readProvider(filePickerProvider).pickFiles(this, options);
+    if (!self || !picked || picked->isEmpty())
+        co_return;
+    const ChosenFile file = picked->front();
+    if (const std::optional<QString> hint = spreadsheetFormatHint(file.name)) {
+        AppNotice::warning(this, *hint, { .duration = std::chrono::seconds(12) });
+        co_return;
+    }
+    if (file.bytes.isEmpty()) {
+        AppNotice::error(this, QStringLiteral("Não foi possível ler o arquivo. Tente exportar a planilha de novo."));
+        co_return;
+    }
+    const QPointer<PatientImportProgressDialog> progress = new PatientImportProgressDialog(this);
+    progress->open();
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(patientApiProvider).importPatientsCsv(PickedFile { file.bytes, file.name }));
+    }
+    QJsonObject answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await std::move(*task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress)
+        progress->finish();
+    if (!self)
+        co_return;
+    if (failure) {
+        AppNotice::error(this, patientImportFailureText(failure));
+        co_return;
+    }
+    const PatientImportResult result = PatientImportResult::fromAnswer(answer);
+    whileAlive(this, runAppDialog(new PatientImportResultDialog(this, result), PatientImportResultDialog::dialogKey),
+        [](const std::optional<QVariant>&) {});
+    if (result.imported > 0)
+        load();
+}
+
 void PatientsScreen::loadMembers()
 {
     // Without members the responsible chip stays hidden; nothing else depends on them.
@@ -606,6 +676,12 @@ void PatientsScreen::rebuildHeaderActions()
             [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
         actions.append(add);
     }
+    if (create) {
+        QPushButton* importButton = makeOutlinedButton(QStringLiteral("Importar"));
+        importButton->setToolTip(QStringLiteral("Importar pacientes de uma planilha"));
+        connect(importButton, &QPushButton::clicked, this, &PatientsScreen::importCsv);
+        actions.append(importButton);
+    }
     if (patientsCanManage()) {
         QPushButton* exportButton = makeOutlinedButton(QStringLiteral("Exportar"));
         exportButton->setToolTip(QStringLiteral("Exportar os pacientes listados em CSV"));
@@ -636,10 +712,19 @@ void PatientsScreen::rebuildEmptyState()
         : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
     if (!filtered && create) {
-        auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd);
+        auto* buttons = new QWidget;
+        auto* column = new QVBoxLayout(buttons);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd,
+            AppCreateButtonStyle::primary, false, buttons);
         connect(first, &AppCreateButton::clicked, this,
             [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
-        empty->setAction(first);
+        QPushButton* import = makeOutlinedButton(QStringLiteral("Importar planilha de pacientes"), buttons);
+        connect(import, &QPushButton::clicked, this, &PatientsScreen::importCsv);
+        column->addWidget(first, 0, Qt::AlignHCenter);
+        column->addWidget(import, 0, Qt::AlignHCenter);
+        empty->setAction(buttons);
     }
     m_scaffold->setEmptyState(empty);
 }

@@ -37,6 +37,8 @@ public:
     // Saves the service's CSV of the patients as listed into the Downloads folder.
     void exportCsv();
     bool isExporting() const { return m_exporting; }
+    // Lets the user pick a sheet, sends it and shows what the service made of it.
+    void importCsv();
     // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
     // holds and says why.
     void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
@@ -77,6 +79,7 @@ private:
     QWidget* buildSelectionBar(QWidget* parent);
     void updateSelectionBar();
     void sendDeletion(const QString& id, const QString& reason);
+    QCoro::Task<> runImport();
     void openRowMenu(const QJsonObject& patient);
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
