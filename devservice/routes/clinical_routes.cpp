@@ -5,6 +5,7 @@
 #include "list_paging.h"
 #include "routes/routes.h"
 #include "sheets/patient_sheet_import.h"
+#include "sheets/wristband_pdf.h"
 #include "text_fold.h"
 
 #include <QDateTime>
@@ -310,6 +311,52 @@ FakeAnswer exportBirthdays(const DemoStore& store, const RecordedRequest& reques
     return FakeAnswer::text(csv, 200, "text/csv; charset=utf-8");
 }
 
+// The filter-wide status change: the filters arrive in the JSON body under the list's query keys.
+FakeAnswer bulkPatientStatus(DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonObject body = request.json().toObject();
+    const QString status = body.value(u"status_to").toString();
+    if (status != u"Ativo" && status != u"Inativo")
+        return DevContext::unprocessable(QStringLiteral("Status inválido."));
+    RecordedRequest filters;
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        if (it.key() == u"status_to")
+            continue;
+        if (it.value().isArray()) {
+            for (const QJsonValue& item : it.value().toArray())
+                filters.query.addQueryItem(it.key() + QStringLiteral("[]"), item.toVariant().toString());
+        } else {
+            filters.query.addQueryItem(it.key(), it.value().toVariant().toString());
+        }
+    }
+    qint64 updated = 0;
+    for (const QJsonObject& patient : matchingPatients(store, filters)) {
+        store.update(patientsKey, DemoStore::idText(patient.value(u"id")),
+            QJsonObject { { "status", status }, { "is_active", status == u"Ativo" } });
+        ++updated;
+    }
+    return FakeAnswer::json(QJsonObject { { "updated", updated } });
+}
+
+// Self-registration links point at the public page of the demo's site.
+QJsonObject registrationLink(const QString& type, const QString& token)
+{
+    return QJsonObject { { "type", type }, { "token", token },
+        { "url", QString(QStringLiteral("https://cadastro.exemplo/autocadastro/") + token) } };
+}
+
+FakeAnswer wristband(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    if (!patient)
+        return DevContext::notFound();
+    const QDate birth = QDate::fromString(patient->value(u"birth_date").toString(), Qt::ISODate);
+    const QStringList lines { patient->value(u"full_name").toString(),
+        QStringLiteral("Nasc.: ") + birth.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Prontuário: ")
+            + DemoStore::idText(patient->value(u"id")) };
+    return FakeAnswer::text(wristbandPdf(lines), 200, "application/pdf");
+}
+
 // The records of one collection that belong to the request's patient, newest first.
 QJsonArray ofPatient(const DemoStore& store, const QString& collection, const RecordedRequest& request)
 {
@@ -395,6 +442,25 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/export"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return exportPatients(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/bulk-status"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return bulkPatientStatus(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/registration-links/general"),
+        [](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject {
+                { "link", registrationLink(QStringLiteral("general"), QStringLiteral("clinica-demo")) } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/registration-links"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = DemoStore::idText(r.json().toObject().value(u"patient").toObject().value(u"id"));
+            if (!store.find(patientsKey, id))
+                return DevContext::notFound();
+            return FakeAnswer::json(
+                QJsonObject {
+                    { "link", registrationLink(QStringLiteral("individual"), QStringLiteral("paciente-") + id) } },
+                201);
+        });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/wristband-pdf"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return wristband(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients/import"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return importPatientSheet(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients"),

@@ -2,6 +2,7 @@
 // which answers what it brought in; formats it cannot read, empty files and refusals are reported.
 
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/patients/models/patient_import.h"
 #include "features/patients/screens/patients_screen.h"
@@ -131,7 +132,7 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
     nextFile(QStringLiteral("pacientes_exemplo.csv"), sample.readAll());
     const size_t loads = pages().size();
 
-    ASSERT_TRUE(click(&window(), QStringLiteral("Importar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
     PatientImportResultDialog* result = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (result = visibleDialog<PatientImportResultDialog>()) != nullptr; }));
     EXPECT_EQ(ImportTestFilePicker::offered, patientImportExtensions());
@@ -153,14 +154,14 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
 
 TEST_F(PatientImportTest, AnUnreadableFormatOrAnEmptyFileIsNotSent)
 {
-    openPage();
+    PatientsScreen* screen = openPage();
     nextFile(QStringLiteral("pacientes.ods"), "bytes");
-    ASSERT_TRUE(click(&window(), QStringLiteral("Importar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { *spreadsheetFormatHint(QStringLiteral("pacientes.ods")) });
 
     nextFile(QStringLiteral("vazia.csv"), {});
-    ASSERT_TRUE(click(&window(), QStringLiteral("Importar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QStringLiteral("Não foi possível ler o arquivo. Tente exportar a planilha de novo."));
     }));
@@ -169,11 +170,11 @@ TEST_F(PatientImportTest, AnUnreadableFormatOrAnEmptyFileIsNotSent)
 
 TEST_F(PatientImportTest, ARefusalShowsTheServicesReasonAndNoResult)
 {
-    openPage();
+    PatientsScreen* screen = openPage();
     service().replace(
         "POST", "/v1/patients/import", FakeAnswer::json(QJsonObject { { "message", "Planilha grande demais." } }, 422));
     nextFile(QStringLiteral("pacientes.xlsx"), "PK");
-    ASSERT_TRUE(click(&window(), QStringLiteral("Importar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Planilha grande demais." });
     EXPECT_FALSE(visibleDialog<PatientImportResultDialog>());

@@ -59,6 +59,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("image");
     case AppIconKind::refresh:
         return QStringLiteral("refresh");
+    case AppIconKind::qrCode:
+        return QStringLiteral("qr_code");
     }
     return {};
 }

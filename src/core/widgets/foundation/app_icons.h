@@ -34,6 +34,7 @@ enum class AppIconKind {
     block,
     image,
     refresh,
+    qrCode,
 };
 
 // The registry name of the icon.

@@ -48,6 +48,18 @@ public:
     bool isChangingStatus() const { return m_bulkRunning; }
     // Asks for the reason and sends the deletion (or the deletion request, for non-administrators).
     void confirmDeletePatient(const QJsonObject& patient);
+    // Changes the status of every patient the filters match, in one request to the service.
+    void showFilterBulkStatusDialog();
+    // The clinic-wide self-registration link with its QR code.
+    void showGeneralQr();
+    // Saves the patient's wristband label (PDF from the service) into Downloads, to print from there.
+    void printWristband(const QJsonObject& patient);
+    // Offers the tags to choose from and saves the chosen ones.
+    void editTags(const QJsonObject& patient);
+    // Merging has no screen of its own yet: the patient's page opens.
+    void mergePatient(const QJsonObject& patient);
+    // The entries of the row menu in the layout shown, in order.
+    QStringList rowMenuEntries(const QJsonObject& patient) const;
     // The choices of the status and insurance editors, as (shown text, value) in menu order.
     QList<QPair<QString, QJsonValue>> editorChoices(const QJsonObject& patient, const QString& field) const;
 
@@ -64,6 +76,7 @@ public:
     AppChipSelect* chip(const QString& name) const;
     QLabel* pageLabel() const { return m_pageLabel; }
     QWidget* selectionBar() const { return m_selectionBar; }
+    AppIconButton* settingsButton() const { return m_settings; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -81,6 +94,10 @@ private:
     void sendDeletion(const QString& id, const QString& reason);
     QCoro::Task<> runImport();
     void openRowMenu(const QJsonObject& patient);
+    QList<QPair<QString, std::function<void()>>> rowMenuActions(const QJsonObject& patient);
+    void openSettingsMenu();
+    void sendFilterBulkStatus(const QString& status);
+    bool isCompact() const;
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,
@@ -119,6 +136,7 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     AppIconButton* m_refresh = nullptr;
+    AppIconButton* m_settings = nullptr;
     QHash<QString, AppChipSelect*> m_chips;
     std::optional<bool> m_shownCompact;
     // What the header and the empty state were last built for: rebuilt only when it changes.
