@@ -646,6 +646,7 @@ void PatientsScreen::pageLoaded(LoadState<PatientPage>::Ticket ticket, PatientPa
     page.rows = applyInactivePolicy(page.rows, m_query.search, m_query.status);
     m_total = page.total;
     m_state.succeed(ticket, std::move(page));
+    ++m_answers;
     redraw();
 }
 
@@ -809,8 +810,11 @@ void PatientsScreen::redraw()
         m_scaffold->setErrorMessage(m_state.error());
     const bool empty = !m_state.hasValue() || m_total == 0;
     m_scaffold->setStatus(failed ? PageStatus::error : pageStatusOf(m_state, empty));
-    if (m_state.hasValue())
+    // The model is reset only for a new answer: a redraw for a load that started keeps the rows as they are.
+    if (m_state.hasValue() && m_shownAnswer != m_answers) {
         m_table->setRecords(m_state.value()->rows);
+        m_shownAnswer = m_answers;
+    }
     rebuildHeaderActions();
     rebuildEmptyState();
     refreshChips();

@@ -120,6 +120,9 @@ private:
     PatientFieldEdits m_edits;
     LoadState<PatientPage> m_state;
     qint64 m_total = 0;
+    // Answers stored, and the one whose rows the table holds.
+    quint64 m_answers = 0;
+    quint64 m_shownAnswer = 0;
     JsonList m_members;
     QStringList m_tagOptions;
     QStringList m_insuranceOptions;
