@@ -68,11 +68,12 @@ QString RelativeDates::day(const QString& offset) const
 
 QString RelativeDates::date(const QString& pattern) const
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(MM|\\d{2})-(DD|\\d{2})$"));
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(MM|\\d{2})-(DD|\\d{2})(?:([+-]\\d+)d)?$"));
     const QRegularExpressionMatch match = shape.match(pattern);
     if (!match.hasMatch())
         return u'@' + pattern;
-    const QDate today = m_now.date();
+    // An offset moves the day whose month and day stand in: birthdays later this week stay later this week.
+    const QDate today = m_now.date().addDays(match.captured(4).toLongLong());
     const int year = match.captured(1).toInt();
     const int month = match.captured(2) == u"MM" ? today.month() : match.captured(2).toInt();
     const int day = match.captured(3) == u"DD" ? today.day() : match.captured(3).toInt();

@@ -4,6 +4,8 @@
 #include "dev_context.h"
 #include "list_paging.h"
 #include "routes/routes.h"
+#include "sheets/patient_sheet_import.h"
+#include "sheets/wristband_pdf.h"
 #include "text_fold.h"
 
 #include <QDateTime>
@@ -262,12 +264,13 @@ FakeAnswer restorePatient(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::empty();
 }
 
-FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
+// The active patients born in the request's month, by day; nullopt for a month out of range.
+std::optional<QList<QJsonObject>> birthdayPatients(const DemoStore& store, const RecordedRequest& request)
 {
     const QDate today = QDate::currentDate();
     const int month = request.queryValue(QStringLiteral("month")).toInt();
     if (month < 1 || month > 12)
-        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
+        return std::nullopt;
     QList<QJsonObject> rows;
     for (const QJsonValue& item : store.all(patientsKey)) {
         QJsonObject patient = item.toObject();
@@ -280,10 +283,78 @@ FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
     }
     std::stable_sort(rows.begin(), rows.end(),
         [](const QJsonObject& a, const QJsonObject& b) { return a.value(u"day").toInt() < b.value(u"day").toInt(); });
+    return rows;
+}
+
+FakeAnswer birthdays(const DemoStore& store, const RecordedRequest& request)
+{
+    const std::optional<QList<QJsonObject>> rows = birthdayPatients(store, request);
+    if (!rows)
+        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
     QJsonArray list;
-    for (const QJsonObject& row : rows)
+    for (const QJsonObject& row : *rows)
         list.append(row);
     return FakeAnswer::json(QJsonObject { { patientsKey, list } });
+}
+
+FakeAnswer exportBirthdays(const DemoStore& store, const RecordedRequest& request)
+{
+    const std::optional<QList<QJsonObject>> rows = birthdayPatients(store, request);
+    if (!rows)
+        return DevContext::unprocessable(QStringLiteral("Mês inválido."));
+    QByteArray csv = "dia,nome,telefone,email\n";
+    for (const QJsonObject& patient : *rows) {
+        csv += QByteArray::number(patient.value(u"day").toInt()) + ','
+            + csvField(patient.value(u"full_name").toString()) + ',' + csvField(patient.value(u"phone").toString())
+            + ',' + csvField(patient.value(u"email").toString()) + '\n';
+    }
+    return FakeAnswer::text(csv, 200, "text/csv; charset=utf-8");
+}
+
+// The filter-wide status change: the filters arrive in the JSON body under the list's query keys.
+FakeAnswer bulkPatientStatus(DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonObject body = request.json().toObject();
+    const QString status = body.value(u"status_to").toString();
+    if (status != u"Ativo" && status != u"Inativo")
+        return DevContext::unprocessable(QStringLiteral("Status inválido."));
+    RecordedRequest filters;
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        if (it.key() == u"status_to")
+            continue;
+        if (it.value().isArray()) {
+            for (const QJsonValue& item : it.value().toArray())
+                filters.query.addQueryItem(it.key() + QStringLiteral("[]"), item.toVariant().toString());
+        } else {
+            filters.query.addQueryItem(it.key(), it.value().toVariant().toString());
+        }
+    }
+    qint64 updated = 0;
+    for (const QJsonObject& patient : matchingPatients(store, filters)) {
+        store.update(patientsKey, DemoStore::idText(patient.value(u"id")),
+            QJsonObject { { "status", status }, { "is_active", status == u"Ativo" } });
+        ++updated;
+    }
+    return FakeAnswer::json(QJsonObject { { "updated", updated } });
+}
+
+// Self-registration links point at the public page of the demo's site.
+QJsonObject registrationLink(const QString& type, const QString& token)
+{
+    return QJsonObject { { "type", type }, { "token", token },
+        { "url", QString(QStringLiteral("https://cadastro.exemplo/autocadastro/") + token) } };
+}
+
+FakeAnswer wristband(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    if (!patient)
+        return DevContext::notFound();
+    const QDate birth = QDate::fromString(patient->value(u"birth_date").toString(), Qt::ISODate);
+    const QStringList lines { patient->value(u"full_name").toString(),
+        QStringLiteral("Nasc.: ") + birth.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("   Prontuário: ")
+            + DemoStore::idText(patient->value(u"id")) };
+    return FakeAnswer::text(wristbandPdf(lines), 200, "application/pdf");
 }
 
 // The records of one collection that belong to the request's patient, newest first.
@@ -371,6 +442,27 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return listPatients(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/export"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return exportPatients(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/bulk-status"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return bulkPatientStatus(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/registration-links/general"),
+        [](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject {
+                { "link", registrationLink(QStringLiteral("general"), QStringLiteral("clinica-demo")) } });
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/registration-links"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = DemoStore::idText(r.json().toObject().value(u"patient").toObject().value(u"id"));
+            if (!store.find(patientsKey, id))
+                return DevContext::notFound();
+            return FakeAnswer::json(
+                QJsonObject {
+                    { "link", registrationLink(QStringLiteral("individual"), QStringLiteral("paciente-") + id) } },
+                201);
+        });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/wristband-pdf"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return wristband(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/import"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return importPatientSheet(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return createPatient(store, r); });
     context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}"),
@@ -391,6 +483,8 @@ void registerClinicalRoutes(DevContext& context)
     });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return exportBirthdays(store, r); });
     context.onAuthed(
         "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
             return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +41,30 @@ bool click(QWidget* root, const QString& text)
     }
     QTest::mouseClick(target, Qt::LeftButton);
     return true;
+}
+
+bool chooseMenuEntry(QAbstractButton* opener, const QString& entry)
+{
+    if (!opener || !opener->isEnabled()) {
+        ADD_FAILURE() << "no enabled button opens the menu";
+        return false;
+    }
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QMenu* menu = nullptr;
+    if (!waitUntil([&menu] { return (menu = visibleDialog<QMenu>()) != nullptr; })) {
+        ADD_FAILURE() << "no menu opened";
+        return false;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry && action->isEnabled()) {
+            menu->close();
+            action->trigger();
+            return true;
+        }
+    }
+    menu->close();
+    ADD_FAILURE() << "no menu entry " << entry.toStdString();
+    return false;
 }
 
 void type(QWidget* input, const QString& text)

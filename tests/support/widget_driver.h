@@ -33,6 +33,10 @@ void type(QWidget* input, const QString& text);
 // Replaces what `edit` holds: selects it all, deletes it, then types `text`.
 void retype(QLineEdit* edit, const QString& text);
 
+// Clicks `opener` (a button that pops a menu) and triggers the menu's entry with this text; fails the test
+// and answers false when no menu opens or it lacks the entry.
+bool chooseMenuEntry(QAbstractButton* opener, const QString& entry);
+
 // Chooses the option with this label in a select field, by clicking it in the drop-down or in the
 // searchable menu; fails the test and answers false when the field does not offer it.
 bool chooseOption(AppSelectField* field, const QString& label);

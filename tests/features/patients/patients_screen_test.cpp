@@ -4,18 +4,23 @@
 #include "core/storage/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/patients/models/patient_tags.h"
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_tags_dialog.h"
+#include "features/patients/widgets/registration_link_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -23,8 +28,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -432,7 +439,7 @@ protected:
 TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
     const QString name = patientExportFileName(QDate::currentDate());
     EXPECT_EQ(savedFiles(), QStringList { name });
@@ -449,7 +456,7 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     type(screen->filterBar()->searchField(), QStringLiteral("silva"));
     QTest::keyClick(screen->filterBar()->searchField(), Qt::Key_Return);
     ASSERT_TRUE(settled(screen, 2));
-    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->isExporting(); }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
         << "a search lists inactive matches too";
@@ -460,7 +467,7 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
 {
     service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientsScreen* screen = open();
-    ASSERT_TRUE(click(&window(), QStringLiteral("Exportar")));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
     EXPECT_FALSE(screen->isExporting());
@@ -568,8 +575,8 @@ namespace {
 class PatientDeletionTest : public PatientBulkActionsTest
 {
 protected:
-    // Clicks the row's menu button, then the entry with this text.
-    static bool chooseInRowMenu(PatientsScreen* screen, const QString& id, const QString& entry)
+    // Clicks the icon button `key` ("menu", "print_wristband") in the row's actions cell.
+    static bool clickRowAction(PatientsScreen* screen, const QString& id, const QString& key)
     {
         QTableView* view = screen->table()->view();
         const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
@@ -578,11 +585,33 @@ protected:
             return false;
         for (int x = cell.left(); x <= cell.right(); ++x) {
             const QPoint at(x, cell.center().y());
-            if (actions->actionAt(view->indexAt(at), at) == u"menu") {
+            if (actions->actionAt(view->indexAt(at), at) == key) {
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
-                break;
+                return true;
             }
         }
+        return false;
+    }
+
+    // The entries of the row's menu, closed again without choosing.
+    static QStringList rowMenuShown(PatientsScreen* screen, const QString& id)
+    {
+        QMenu* menu = nullptr;
+        if (!clickRowAction(screen, id, QStringLiteral("menu"))
+            || !waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return {};
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries.append(action->text());
+        menu->close();
+        return entries;
+    }
+
+    // Clicks the row's menu button, then the entry with this text.
+    static bool chooseInRowMenu(PatientsScreen* screen, const QString& id, const QString& entry)
+    {
+        if (!clickRowAction(screen, id, QStringLiteral("menu")))
+            return false;
         QMenu* menu = nullptr;
         if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
             return false;
@@ -683,4 +712,203 @@ TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject(),
         (QJsonObject { { "status", "Inativo" } }));
+}
+
+TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
+{
+    changeUser({ { "role", "member" },
+        { "permissions", QJsonArray { "patients.read", "patients.update", "patients.delete" } } });
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    service().replace(
+        "POST", "/v1/patients/{id}/deletion-requests", FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
+    PatientDeletionDialog* dialog = openDeletion(screen, id);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->confirmButton()->text(), u"Solicitar exclusão");
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("A exclusão de \"") + nameOf(screen, id)
+            + QStringLiteral("\" precisa do aval do proprietário ou do gestor. Diga o motivo: eles recebem o pedido "
+                             "no sininho.")));
+    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(),
+        QStringList { QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho.") });
+    ASSERT_EQ(deletions(id).size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageRequests().size(), 1u) << "a request changes nothing in the list";
+    EXPECT_TRUE(screen->table()->model()->rowOfId(id));
+}
+
+namespace {
+
+class PatientRowActionsTest : public PatientDeletionTest
+{
+protected:
+    void SetUp() override
+    {
+        PatientDeletionTest::SetUp();
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+    }
+
+    QStringList savedFiles() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+};
+
+} // namespace
+
+TEST_F(PatientRowActionsTest, EachLayoutOffersItsOwnMenuByTheUsersRights)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    const bool tagged = !screen->table()->model()->record(0).value(u"tags").toArray().isEmpty();
+    EXPECT_EQ(rowMenuShown(screen, id),
+        (QStringList { "Editar", "Excluir", "Enviar link de cadastro", "Copiar link de cadastro", "Inativar paciente",
+            "Juntar com outro cadastro" }));
+
+    resizeWindow(720, 800);
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->columnCount() == 3; }));
+    QStringList compact { "Editar", "Imprimir pulseira", "Inativar paciente", "Juntar com outro cadastro", "Excluir" };
+    if (!tagged)
+        compact.insert(1, "Adicionar tag");
+    EXPECT_EQ(rowMenuShown(screen, id), compact);
+
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    EXPECT_TRUE(rowMenuShown(screen, id).isEmpty()) << "no right to change or delete: no menu on a narrow window";
+    resizeWindow(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->columnCount() > 3; }));
+    EXPECT_EQ(rowMenuShown(screen, id), (QStringList { "Enviar link de cadastro", "Copiar link de cadastro" }));
+}
+
+TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopiedOrShown)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Copiar link de cadastro")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Link de cadastro copiado!" });
+    const auto created = service().requestsTo("POST", "/v1/patients/registration-links");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created.back().json().toObject().value("patient").toObject().value("id").toString(), id);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Enviar link de cadastro")));
+    RegistrationLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    EXPECT_FALSE(dialog->isGeneral());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
+    EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+    EXPECT_FALSE(dialog->qrLabel()->pixmap().isNull());
+    EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
+    EXPECT_EQ(RegistrationLinkDialog::whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
+        QString("/whatsapp?patient=" + id + "&draft=Ol%C3%A1+%26+at%C3%A9").toStdString());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPlaque)
+{
+    PatientsRouteValues route;
+    route.openRegistrationLink = true;
+    open(route);
+    RegistrationLinkDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    EXPECT_TRUE(dialog->isGeneral());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("QR de autocadastro")));
+    grabToPng(dialog, "registration_link_general");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
+    EXPECT_EQ(savedFiles(), QStringList { "plaqueta_autocadastro.pdf" });
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/patients/registration-links/general",
+        FakeAnswer::json(QJsonObject { { "message", "Indisponível." } }, 500));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao gerar o QR de autocadastro"); }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 2u);
+}
+
+TEST_F(PatientRowActionsTest, TheWristbandIsSavedAsThePdfTheServiceMade)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("print_wristband")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Pulseira salva em Downloads: abra o PDF para imprimir." });
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/" + id + "/wristband-pdf").size(), 1u);
+    ASSERT_EQ(savedFiles(), QStringList { "Pulseira - " + nameOf(screen, id) + ".pdf" });
+    QFile pdf(QDir(folder.path()).filePath(savedFiles().front()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    const QStringList own = PatientTags::of(screen->table()->model()->record(0));
+    const QRect cell = screen->table()->cellRect(id, QStringLiteral("tags"));
+    QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    PatientTagsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientTagsDialog>()) != nullptr; }));
+    grabToPng(dialog, "patient_tags_dialog");
+    QStringList offered;
+    for (const AppTabChip* chip : dialog->chips())
+        offered.append(chip->text());
+    EXPECT_EQ(
+        offered.mid(0, 4), (QStringList { "VIP", "Retorno Agendado", "Tratamento em Andamento", "Inadimplente" }));
+    for (AppTabChip* chip : dialog->chips()) {
+        if (chip->text() == u"Inadimplente")
+            chip->click();
+    }
+    QStringList expected = PatientTags::toggled(own, QStringLiteral("Inadimplente"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));
+    const QJsonValue sent = service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject().value("tags");
+    EXPECT_EQ(
+        expected.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(expected)), sent);
+    EXPECT_EQ(PatientTags::of(screen->table()->model()->record(*screen->table()->model()->rowOfId(id))), expected)
+        << "shown at once";
+}
+
+TEST_F(PatientRowActionsTest, MergingOpensThePatientsPage)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    QSignalSpy navigation(screen, &PatientsScreen::navigationRequested);
+    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Juntar com outro cadastro")));
+    ASSERT_EQ(navigation.count(), 1);
+    EXPECT_EQ(navigation.first().first().toString(), "/pacientes/" + id);
+}
+
+TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Alterar status em massa")));
+    QDialog* question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        question = visibleDialog<QDialog>();
+        return question && question->objectName() == u"patientBulkStatusDialog";
+    }));
+    EXPECT_TRUE(shows(question, QStringLiteral("A mudança vale para todos os 320 pacientes da clínica.")));
+    ASSERT_TRUE(click(question, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/bulk-status").empty());
+
+    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(settled(screen, 2));
+    const qint64 inactive = screen->total();
+    ASSERT_GT(inactive, 1);
+    answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Ativo"));
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
+    const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_EQ(screen->total(), 0) << "the list reloads after the change";
 }

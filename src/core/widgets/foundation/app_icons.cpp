@@ -71,6 +71,8 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("description");
     case AppIconKind::playCircle:
         return QStringLiteral("play_circle");
+    case AppIconKind::qrCode:
+        return QStringLiteral("qr_code");
     }
     return {};
 }

@@ -40,6 +40,7 @@ enum class AppIconKind {
     openInNew,
     description,
     playCircle,
+    qrCode,
 };
 
 // The registry name of the icon.

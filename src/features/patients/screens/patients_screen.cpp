@@ -21,6 +21,7 @@
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -30,8 +31,16 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/models/patient_import.h"
+#include "features/patients/models/patient_tags.h"
+#include "features/patients/utils/registration_links.h"
+#include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_import_progress_dialog.h"
+#include "features/patients/widgets/patient_import_result_dialog.h"
+#include "features/patients/widgets/patient_tags_dialog.h"
+#include "features/patients/widgets/registration_link_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,8 +96,13 @@ QList<DataColumn> patientColumns(bool compact)
                                           : DataBadge { QStringLiteral("Ativo"), BadgeTone::sage };
     });
     status.key = QStringLiteral("status");
-    DataColumn menu = DataColumn::actionButtons(
-        { RecordAction { QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } });
+    QList<RecordAction> actions { RecordAction {
+        QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } };
+    // The narrow layout keeps the wristband in the row menu.
+    if (!compact)
+        actions.prepend(RecordAction {
+            QStringLiteral("print_wristband"), QStringLiteral("print"), QStringLiteral("Imprimir pulseira") });
+    DataColumn menu = DataColumn::actionButtons(actions);
     menu.key = QStringLiteral("actions");
     if (compact)
         return { DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")), status.withWidth(110),
@@ -128,6 +142,19 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(
     co_return outcome;
 }
 
+// The service's own reason when it gave one, else a plain sentence.
+QString patientImportFailureText(const std::exception_ptr& error)
+{
+    const QString fallback = QStringLiteral("Não foi possível importar a planilha.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return messageFromRequestError(failure, fallback);
+    } catch (...) {
+        return fallback;
+    }
+}
+
 std::optional<QString> patientsChipValue(const QVariant& value)
 {
     const QString text = value.isValid() ? value.toString() : QString();
@@ -150,10 +177,12 @@ PatientsScreen::PatientsScreen(const PatientsRouteValues& route, QWidget* parent
     build();
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PatientsScreen::redraw);
     new UnitScopeListener(this, [this] { load(); });
-    afterNextFrame(this, [this] {
+    afterNextFrame(this, [this, link = route.openRegistrationLink] {
         load();
         loadMembers();
         loadOptionLists();
+        if (link)
+            showGeneralQr();
     });
     redraw();
 }
@@ -250,6 +279,8 @@ QWidget* PatientsScreen::buildBody()
     connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& patient, const QString& key) {
         if (key == u"menu")
             openRowMenu(patient);
+        else if (key == u"print_wristband")
+            printWristband(patient);
     });
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& patient) {
         if (const auto id = jsonIdAsString(patient.value(u"id")))
@@ -355,37 +386,195 @@ void PatientsScreen::finishBulkStatus(const QString& status, const PatientBulkOu
     load();
 }
 
-void PatientsScreen::openRowMenu(const QJsonObject& patient)
+bool PatientsScreen::isCompact() const { return width() < AppBreakpoints::wideFrom; }
+
+QList<QPair<QString, std::function<void()>>> PatientsScreen::rowMenuActions(const QJsonObject& patient)
 {
     const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    const bool update = patientsCanUpdate();
+    const bool remove = patientsCanDelete();
+    const bool administrator = isAdminRole(readProvider(authProvider).user());
+    const bool inactive = patientStatusText(patient) == u"Inativo";
+    using Entry = QPair<QString, std::function<void()>>;
+    // The patient form has no screen here yet: its route opens the patient module's page.
+    const Entry edit { QStringLiteral("Editar"), [this, id] {
+                          Q_EMIT navigationRequested(
+                              QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/editar"));
+                      } };
+    const Entry erase { QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); } };
+    const Entry status { inactive ? QStringLiteral("Reativar paciente") : QStringLiteral("Inativar paciente"),
+        [this, patient, inactive] {
+            patchPatient(
+                patient, QStringLiteral("status"), inactive ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
+        } };
+    const Entry merge { QStringLiteral("Juntar com outro cadastro"), [this, patient] { mergePatient(patient); } };
+    QList<Entry> entries;
+    if (id.isEmpty())
+        return entries;
+    if (isCompact()) {
+        // The narrow layout has no action buttons: the wristband and the first tag move into the menu, and
+        // a user who may neither change nor delete gets no menu at all.
+        if (!update && !remove)
+            return entries;
+        if (update)
+            entries.append(edit);
+        if (update && PatientTags::of(patient).isEmpty())
+            entries.append({ QStringLiteral("Adicionar tag"), [this, patient] { editTags(patient); } });
+        entries.append({ QStringLiteral("Imprimir pulseira"), [this, patient] { printWristband(patient); } });
+        if (update)
+            entries.append(status);
+        if (administrator)
+            entries.append(merge);
+        if (remove)
+            entries.append(erase);
+        return entries;
+    }
+    if (update)
+        entries.append(edit);
+    if (remove)
+        entries.append(erase);
+    entries.append({ QStringLiteral("Enviar link de cadastro"),
+        [this, id] { whileAlive(this, sendPatientRegistrationLink(this, id), [] {}); } });
+    entries.append({ QStringLiteral("Copiar link de cadastro"),
+        [this, id] { whileAlive(this, copyPatientRegistrationLink(this, id), [] {}); } });
+    if (update)
+        entries.append(status);
+    if (administrator)
+        entries.append(merge);
+    return entries;
+}
+
+QStringList PatientsScreen::rowMenuEntries(const QJsonObject& patient) const
+{
+    QStringList texts;
+    for (const auto& entry : const_cast<PatientsScreen*>(this)->rowMenuActions(patient))
+        texts.append(entry.first);
+    return texts;
+}
+
+void PatientsScreen::openRowMenu(const QJsonObject& patient)
+{
+    const QList<QPair<QString, std::function<void()>>> entries = rowMenuActions(patient);
+    if (entries.isEmpty())
+        return;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("patientRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this, menu](const QString& text, auto handler) {
+    for (const auto& [text, handler] : entries)
         connect(menu->addAction(text), &QAction::triggered, this, handler);
-    };
-    // The patient form has no screen here yet: its route opens the patient module's page.
-    if (patientsCanUpdate() && !id.isEmpty())
-        add(QStringLiteral("Editar"), [this, id] {
-            Q_EMIT navigationRequested(
-                QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/editar"));
-        });
-    if (patientsCanDelete())
-        add(QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); });
-    if (patientsCanUpdate()) {
-        const bool inactive = patientStatusText(patient) == u"Inativo";
-        add(inactive ? QStringLiteral("Reativar paciente") : QStringLiteral("Inativar paciente"),
-            [this, patient, inactive] {
-                patchPatient(
-                    patient, QStringLiteral("status"), inactive ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
-            });
-    }
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
     const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
     menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomRight()));
+}
+
+void PatientsScreen::mergePatient(const QJsonObject& patient)
+{
+    if (const auto id = jsonIdAsString(patient.value(u"id")))
+        Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(*id));
+}
+
+void PatientsScreen::editTags(const QJsonObject& patient)
+{
+    const QStringList own = PatientTags::of(patient);
+    whileAlive(this, askPatientTags(this, PatientTags::candidates(availableTags(), own), own),
+        [this, patient, own](const std::optional<QStringList>& chosen) {
+            if (!chosen || *chosen == own)
+                return;
+            patchPatient(patient, QStringLiteral("tags"),
+                chosen->isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(*chosen)));
+        });
+}
+
+void PatientsScreen::printWristband(const QJsonObject& patient)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    const QString fullName = patient.value(u"full_name").toString().trimmed();
+    const QString name = QStringLiteral("Pulseira - ") + (fullName.isEmpty() ? QStringLiteral("paciente") : fullName);
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QByteArray> task = readProvider(patientApiProvider).getWristbandPdf(id);
+    whileAlive(
+        this, std::move(task),
+        [this, name](const QByteArray& pdf) {
+            try {
+                readProvider(downloadsFolderProvider).save(pdf, name + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
+            } catch (const PlainFailure& failure) {
+                AppNotice::error(this, failure.message());
+                return;
+            }
+            AppNotice::success(this, QStringLiteral("Pulseira salva em Downloads: abra o PDF para imprimir."));
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível gerar a pulseira"), error));
+        });
+}
+
+void PatientsScreen::showGeneralQr()
+{
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).getGeneralRegistrationLink();
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& link) { whileAlive(this, showRegistrationLinkDialog(this, link), [] {}); },
+        [this](const std::exception_ptr&) {
+            AppNotice::error(this, QStringLiteral("Erro ao gerar o QR de autocadastro"));
+        });
+}
+
+void PatientsScreen::openSettingsMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientsSettingsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Alterar status em massa")), &QAction::triggered, this,
+        &PatientsScreen::showFilterBulkStatusDialog);
+    connect(menu->addAction(QStringLiteral("Exportar pacientes (CSV)")), &QAction::triggered, this,
+        &PatientsScreen::exportCsv);
+    if (patientsCanCreate())
+        connect(menu->addAction(QStringLiteral("Importar planilha")), &QAction::triggered, this,
+            &PatientsScreen::importCsv);
+    menu->popup(m_settings->mapToGlobal(m_settings->rect().bottomLeft()));
+}
+
+void PatientsScreen::showFilterBulkStatusDialog()
+{
+    if (m_total == 0) {
+        AppNotice::info(this, QStringLiteral("Nenhum paciente no filtro atual."));
+        return;
+    }
+    whileAlive(this, askPatientFilterBulkStatus(this, m_total, m_query.hasActiveFilters()),
+        [this](const std::optional<QString>& status) {
+            if (!status)
+                return;
+            whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("alterar pacientes")),
+                [this, status](bool allowed) {
+                    if (allowed)
+                        sendFilterBulkStatus(*status);
+                });
+        });
+}
+
+void PatientsScreen::sendFilterBulkStatus(const QString& status)
+{
+    // The page shows its placeholder while the service works through the filter.
+    m_state.reset();
+    m_table->setRecords({});
+    redraw();
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<qint64> task = readProvider(patientApiProvider).bulkPatientStatus(m_query.filters(), status);
+    whileAlive(
+        this, std::move(task),
+        [this, status](qint64 count) {
+            const QString lower = status.toLower();
+            AppNotice::success(this,
+                count == 1 ? QStringLiteral("1 paciente marcado como ") + lower + u'.'
+                           : QStringLiteral("%1 pacientes marcados como ").arg(count) + lower + u'.');
+            load();
+        },
+        [this](const std::exception_ptr&) {
+            AppNotice::error(this, QStringLiteral("Não foi possível alterar o status."));
+            load();
+        });
 }
 
 void PatientsScreen::confirmDeletePatient(const QJsonObject& patient)
@@ -457,6 +646,7 @@ void PatientsScreen::pageLoaded(LoadState<PatientPage>::Ticket ticket, PatientPa
     page.rows = applyInactivePolicy(page.rows, m_query.search, m_query.status);
     m_total = page.total;
     m_state.succeed(ticket, std::move(page));
+    ++m_answers;
     redraw();
 }
 
@@ -518,6 +708,59 @@ void PatientsScreen::exportCsv()
         [failed](const std::exception_ptr&) { failed(); });
 }
 
+void PatientsScreen::importCsv()
+{
+    whileAlive(this, runImport(), [] {});
+}
+
+QCoro::Task<> PatientsScreen::runImport()
+{
+    const QPointer<PatientsScreen> self(this);
+    const bool allowed = co_await promptUnitSelectionForWrite(this, QStringLiteral("importar pacientes"));
+    if (!self || !allowed)
+        co_return;
+    const FilePickOptions options { .multiple = false, .extensions = patientImportExtensions() };
+    const std::optional<QList<ChosenFile>> picked = co_await readProvider(filePickerProvider).pickFiles(this, options);
+    if (!self || !picked || picked->isEmpty())
+        co_return;
+    const ChosenFile file = picked->front();
+    if (const std::optional<QString> hint = spreadsheetFormatHint(file.name)) {
+        AppNotice::warning(this, *hint, { .duration = std::chrono::seconds(12) });
+        co_return;
+    }
+    if (file.bytes.isEmpty()) {
+        AppNotice::error(this, QStringLiteral("Não foi possível ler o arquivo. Tente exportar a planilha de novo."));
+        co_return;
+    }
+    const QPointer<PatientImportProgressDialog> progress = new PatientImportProgressDialog(this);
+    progress->open();
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(patientApiProvider).importPatientsCsv(PickedFile { file.bytes, file.name }));
+    }
+    QJsonObject answer;
+    std::exception_ptr failure;
+    try {
+        answer = co_await std::move(*task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress)
+        progress->finish();
+    if (!self)
+        co_return;
+    if (failure) {
+        AppNotice::error(this, patientImportFailureText(failure));
+        co_return;
+    }
+    const PatientImportResult result = PatientImportResult::fromAnswer(answer);
+    whileAlive(this, runAppDialog(new PatientImportResultDialog(this, result), PatientImportResultDialog::dialogKey),
+        [](const std::optional<QVariant>&) {});
+    if (result.imported > 0)
+        load();
+}
+
 void PatientsScreen::loadMembers()
 {
     // Without members the responsible chip stays hidden; nothing else depends on them.
@@ -567,8 +810,11 @@ void PatientsScreen::redraw()
         m_scaffold->setErrorMessage(m_state.error());
     const bool empty = !m_state.hasValue() || m_total == 0;
     m_scaffold->setStatus(failed ? PageStatus::error : pageStatusOf(m_state, empty));
-    if (m_state.hasValue())
+    // The model is reset only for a new answer: a redraw for a load that started keeps the rows as they are.
+    if (m_state.hasValue() && m_shownAnswer != m_answers) {
         m_table->setRecords(m_state.value()->rows);
+        m_shownAnswer = m_answers;
+    }
     rebuildHeaderActions();
     rebuildEmptyState();
     refreshChips();
@@ -581,10 +827,13 @@ void PatientsScreen::redraw()
     m_next->setEnabled(shown < pages);
     m_filterBar->setHasActiveFilters(m_query.hasActiveFilters());
     m_table->setEditableColumns(patientsCanUpdate()
-            ? QStringList { QStringLiteral("status"), QStringLiteral("insurance_name") }
+            ? QStringList { QStringLiteral("status"), QStringLiteral("tags"), QStringLiteral("insurance_name") }
             : QStringList());
+    const bool loading = m_state.isLoading() && !m_state.hasValue();
     if (m_refresh)
-        m_refresh->setEnabled(!(m_state.isLoading() && !m_state.hasValue()));
+        m_refresh->setEnabled(!loading);
+    if (m_settings)
+        m_settings->setEnabled(patientsCanManage() && !loading);
 }
 
 void PatientsScreen::rebuildHeaderActions()
@@ -605,12 +854,23 @@ void PatientsScreen::rebuildHeaderActions()
             [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
         actions.append(add);
     }
-    if (patientsCanManage()) {
-        QPushButton* exportButton = makeOutlinedButton(QStringLiteral("Exportar"));
-        exportButton->setToolTip(QStringLiteral("Exportar os pacientes listados em CSV"));
-        connect(exportButton, &QPushButton::clicked, this, &PatientsScreen::exportCsv);
-        actions.append(exportButton);
-    }
+    auto* link = new AppCreateButton(compact ? QStringLiteral("Link") : QStringLiteral("Link de cadastro"),
+        AppIconKind::qrCode, AppCreateButtonStyle::tonal);
+    link->setToolTip(QStringLiteral("Link e QR para o paciente preencher o próprio cadastro"));
+    connect(link, &AppCreateButton::clicked, this, &PatientsScreen::showGeneralQr);
+    actions.append(link);
+    QPushButton* birthdays = makeOutlinedButton(QStringLiteral("Aniversariantes"));
+    birthdays->setObjectName(QStringLiteral("patientsBirthdaysButton"));
+    birthdays->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(birthdays, &QPushButton::clicked, this, [this] { whileAlive(this, showBirthdaysDialog(this), [] {}); });
+    actions.append(birthdays);
+    // Bulk status, export and import: the tools that act on the whole register.
+    m_settings = new AppIconButton(AppIconKind::settings,
+        patientsCanManage() ? QStringLiteral("Configurações de Pacientes")
+                            : QStringLiteral("Sem permissão para gerenciar"));
+    m_settings->setObjectName(QStringLiteral("patientsSettingsButton"));
+    connect(m_settings, &AppIconButton::clicked, this, &PatientsScreen::openSettingsMenu);
+    actions.append(m_settings);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientsScreen::load);
     actions.append(m_refresh);
@@ -631,10 +891,19 @@ void PatientsScreen::rebuildEmptyState()
         : new EmptyState(QStringLiteral("Nenhum paciente ainda"),
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
     if (!filtered && create) {
-        auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd);
+        auto* buttons = new QWidget;
+        auto* column = new QVBoxLayout(buttons);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd,
+            AppCreateButtonStyle::primary, false, buttons);
         connect(first, &AppCreateButton::clicked, this,
             [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
-        empty->setAction(first);
+        QPushButton* import = makeOutlinedButton(QStringLiteral("Importar planilha de pacientes"), buttons);
+        connect(import, &QPushButton::clicked, this, &PatientsScreen::importCsv);
+        column->addWidget(first, 0, Qt::AlignHCenter);
+        column->addWidget(import, 0, Qt::AlignHCenter);
+        empty->setAction(buttons);
     }
     m_scaffold->setEmptyState(empty);
 }
@@ -696,6 +965,10 @@ QList<QPair<QString, QJsonValue>> PatientsScreen::editorChoices(const QJsonObjec
 
 void PatientsScreen::openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell)
 {
+    if (field == u"tags") {
+        editTags(patient);
+        return;
+    }
     const bool status = field == u"status";
     const QString current = status ? patientStatusText(patient) : patient.value(u"insurance_name").toString().trimmed();
     auto* menu = new QMenu(this);

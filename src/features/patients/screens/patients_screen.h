@@ -37,6 +37,8 @@ public:
     // Saves the service's CSV of the patients as listed into the Downloads folder.
     void exportCsv();
     bool isExporting() const { return m_exporting; }
+    // Lets the user pick a sheet, sends it and shows what the service made of it.
+    void importCsv();
     // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
     // holds and says why.
     void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
@@ -46,6 +48,18 @@ public:
     bool isChangingStatus() const { return m_bulkRunning; }
     // Asks for the reason and sends the deletion (or the deletion request, for non-administrators).
     void confirmDeletePatient(const QJsonObject& patient);
+    // Changes the status of every patient the filters match, in one request to the service.
+    void showFilterBulkStatusDialog();
+    // The clinic-wide self-registration link with its QR code.
+    void showGeneralQr();
+    // Saves the patient's wristband label (PDF from the service) into Downloads, to print from there.
+    void printWristband(const QJsonObject& patient);
+    // Offers the tags to choose from and saves the chosen ones.
+    void editTags(const QJsonObject& patient);
+    // Merging has no screen of its own yet: the patient's page opens.
+    void mergePatient(const QJsonObject& patient);
+    // The entries of the row menu in the layout shown, in order.
+    QStringList rowMenuEntries(const QJsonObject& patient) const;
     // The choices of the status and insurance editors, as (shown text, value) in menu order.
     QList<QPair<QString, QJsonValue>> editorChoices(const QJsonObject& patient, const QString& field) const;
 
@@ -62,6 +76,7 @@ public:
     AppChipSelect* chip(const QString& name) const;
     QLabel* pageLabel() const { return m_pageLabel; }
     QWidget* selectionBar() const { return m_selectionBar; }
+    AppIconButton* settingsButton() const { return m_settings; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -77,7 +92,12 @@ private:
     QWidget* buildSelectionBar(QWidget* parent);
     void updateSelectionBar();
     void sendDeletion(const QString& id, const QString& reason);
+    QCoro::Task<> runImport();
     void openRowMenu(const QJsonObject& patient);
+    QList<QPair<QString, std::function<void()>>> rowMenuActions(const QJsonObject& patient);
+    void openSettingsMenu();
+    void sendFilterBulkStatus(const QString& status);
+    bool isCompact() const;
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,
@@ -100,6 +120,9 @@ private:
     PatientFieldEdits m_edits;
     LoadState<PatientPage> m_state;
     qint64 m_total = 0;
+    // Answers stored, and the one whose rows the table holds.
+    quint64 m_answers = 0;
+    quint64 m_shownAnswer = 0;
     JsonList m_members;
     QStringList m_tagOptions;
     QStringList m_insuranceOptions;
@@ -116,6 +139,7 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     AppIconButton* m_refresh = nullptr;
+    AppIconButton* m_settings = nullptr;
     QHash<QString, AppChipSelect*> m_chips;
     std::optional<bool> m_shownCompact;
     // What the header and the empty state were last built for: rebuilt only when it changes.

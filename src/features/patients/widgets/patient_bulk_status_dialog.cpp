@@ -20,7 +20,7 @@ QString bulkStatusScope(int count)
                       : QStringLiteral("os %1 pacientes selecionados").arg(count);
 }
 
-AppDialog* buildBulkStatusDialog(QWidget* context, int count)
+AppDialog* buildBulkStatusDialog(QWidget* context, const QString& scope)
 {
     const QString title = QStringLiteral("Alterar status em massa");
     auto* dialog = new AppDialog(dialogParentFor(context));
@@ -31,7 +31,7 @@ AppDialog* buildBulkStatusDialog(QWidget* context, int count)
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(title));
-    auto* text = new QLabel(QStringLiteral("A mudança vale para ") + bulkStatusScope(count)
+    auto* text = new QLabel(QStringLiteral("A mudança vale para ") + scope
         + QStringLiteral(". Paciente inativo não aparece na lista de Pacientes."));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -46,15 +46,27 @@ AppDialog* buildBulkStatusDialog(QWidget* context, int count)
     return dialog;
 }
 
+QCoro::Task<std::optional<QString>> askBulkStatusFor(QWidget* context, QString scope)
+{
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(buildBulkStatusDialog(context, scope), patientBulkStatusDialogKey);
+    if (!answer || answer->toString().isEmpty())
+        co_return std::nullopt;
+    co_return answer->toString();
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> askPatientBulkStatus(QWidget* context, int count)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(buildBulkStatusDialog(context, count), patientBulkStatusDialogKey);
-    if (!answer || answer->toString().isEmpty())
-        co_return std::nullopt;
-    co_return answer->toString();
+    return askBulkStatusFor(context, bulkStatusScope(count));
+}
+
+QCoro::Task<std::optional<QString>> askPatientFilterBulkStatus(QWidget* context, qint64 total, bool filtered)
+{
+    const QString scope = filtered ? QStringLiteral("os %1 pacientes do filtro atual").arg(total)
+                                   : QStringLiteral("todos os %1 pacientes da clínica").arg(total);
+    return askBulkStatusFor(context, scope);
 }
 
 } // namespace oravela

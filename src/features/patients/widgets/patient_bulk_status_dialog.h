@@ -15,4 +15,8 @@ inline const QString patientBulkStatusDialogKey = QStringLiteral("patientBulkSta
 // Asks which status the `count` selected patients take: "Ativo", "Inativo", or nothing when dismissed.
 QCoro::Task<std::optional<QString>> askPatientBulkStatus(QWidget* context, int count);
 
+// The same question for every patient of the page's filter (`total` of them), or of the whole clinic when
+// no filter is set.
+QCoro::Task<std::optional<QString>> askPatientFilterBulkStatus(QWidget* context, qint64 total, bool filtered);
+
 } // namespace oravela

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace oravela {
+
+// The rules of the birthdays dialog that need no widget: which month a tab shows, how months are named
+// and how a patient's contact line reads.
+namespace BirthdayMonths {
+
+// The month (1-12) `offset` months after `currentMonth`, wrapping into the next year.
+int monthAt(int currentMonth, int offset);
+// The full Brazilian Portuguese name in lower case ("março").
+QString name(int month);
+// The name with its first letter in upper case ("Março").
+QString capitalizedName(int month);
+// The first three letters in upper case ("MAR").
+QString mark(int month);
+// "neste mês" for the current month's tab, else "em <name>".
+QString periodPhrase(bool currentMonthTab, int month);
+// "aniversariantes_03.csv".
+QString exportFileName(int month);
+// Today's birthdays first, each group in the order given.
+JsonList todayFirst(const JsonList& patients);
+// The day in two digits, "--" when absent.
+QString dayText(const QJsonObject& patient);
+// "+55 (11) 9…" with the country code defaulting to Brazil's; empty without a phone.
+QString phoneText(const QJsonObject& patient);
+
+} // namespace BirthdayMonths
+
+} // namespace oravela

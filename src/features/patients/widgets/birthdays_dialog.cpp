@@ -1,0 +1,297 @@
+#include "features/patients/widgets/birthdays_dialog.h"
+
+#include "core/api/patient/patient_api.h"
+#include "core/api/request_owner.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/storage/downloads_folder.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/patients/models/birthday_months.h"
+#include "features/patients/widgets/birthday_tile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum BirthdaysPage { birthdaysLoadingPage, birthdaysFailedPage, birthdaysEmptyPage, birthdaysListPage };
+
+constexpr int birthdaysCustomTab = 3;
+
+QLabel* birthdaysIconLabel(const QString& icon, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(iconPixmap(icon, color, size));
+    return label;
+}
+
+} // namespace
+
+BirthdaysDialog::BirthdaysDialog(QWidget* context, std::optional<QDate> today)
+    : AppDialog(dialogParentFor(context))
+    , m_today(today)
+    , m_customMonth(currentMonth())
+{
+    setObjectName(QStringLiteral("birthdaysDialog"));
+    setWindowTitle(QStringLiteral("Aniversariantes"));
+    setFixedWidth(std::min(640, int(DialogMetrics::dialogWidth(context, 640))));
+    setMaximumHeight(560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->setSpacing(12);
+    column->addWidget(buildHeader());
+    m_subtitle = new QLabel(this);
+    m_subtitle->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_subtitle);
+    column->addWidget(buildTabs());
+    column->addWidget(buildBody(), 1);
+    resize(width(), 560);
+    load();
+}
+
+QWidget* BirthdaysDialog::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(birthdaysIconLabel(QStringLiteral("redeem"), appColors().gold600, 24, header));
+    m_title = new QLabel(header);
+    m_title->setProperty("textRole", QStringLiteral("subtitle"));
+    row->addWidget(m_title, 1);
+    m_exportSpinner = new BusySpinner(18, appColors().sage600, header);
+    m_exportSpinner->hide();
+    row->addWidget(m_exportSpinner);
+    m_export = makeTextButton(QStringLiteral("Exportar"), header);
+    m_export->setIcon(themedIcon(QStringLiteral("download"), appColors().sage600));
+    connect(m_export, &QPushButton::clicked, this, &BirthdaysDialog::exportList);
+    row->addWidget(m_export);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), header);
+    connect(close, &AppIconButton::clicked, this, &BirthdaysDialog::reject);
+    row->addWidget(close);
+    return header;
+}
+
+QWidget* BirthdaysDialog::buildTabs()
+{
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const int now = currentMonth();
+    QStringList labels;
+    for (int offset = 0; offset < 3; ++offset)
+        labels.append(BirthdayMonths::capitalizedName(BirthdayMonths::monthAt(now, offset)));
+    labels.append(QStringLiteral("Escolher mês"));
+    for (int tab = 0; tab < labels.size(); ++tab) {
+        auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, strip);
+        connect(chip, &AppTabChip::clicked, this, [this, tab] { select(tab); });
+        m_tabs.append(chip);
+        row->addWidget(chip);
+    }
+    m_monthList = new AppChipSelect(QString(), strip);
+    m_monthList->setObjectName(QStringLiteral("birthdaysMonthList"));
+    QList<AppSelectOption> months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(labeledValueOption(BirthdayMonths::capitalizedName(month), month));
+    m_monthList->setOptions(months);
+    connect(m_monthList, &AppChipSelect::valueChanged, this,
+        [this](const QVariant& value) { select(birthdaysCustomTab, value.toInt()); });
+    row->addWidget(m_monthList);
+    row->addStretch(1);
+    return strip;
+}
+
+QWidget* BirthdaysDialog::buildBody()
+{
+    m_body = new QStackedWidget(this);
+    auto* loading = new QWidget(m_body);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new BusySpinner(32, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+
+    auto* failed = new QWidget(m_body);
+    auto* failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    failedColumn->addWidget(new QLabel(QStringLiteral("Erro ao carregar aniversariantes"), failed), 0, Qt::AlignCenter);
+    QPushButton* retry = makeTextButton(QStringLiteral("Tentar novamente"), failed);
+    connect(retry, &QPushButton::clicked, this, &BirthdaysDialog::load);
+    failedColumn->addWidget(retry, 0, Qt::AlignCenter);
+    failedColumn->addStretch(1);
+    m_body->addWidget(failed);
+
+    auto* empty = new QWidget(m_body);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(
+        birthdaysIconLabel(QStringLiteral("redeem"), appColors().inkMuted, 40, empty), 0, Qt::AlignCenter);
+    m_empty = new QLabel(empty);
+    m_empty->setProperty("textRole", QStringLiteral("muted"));
+    emptyColumn->addWidget(m_empty, 0, Qt::AlignCenter);
+    emptyColumn->addStretch(1);
+    m_body->addWidget(empty);
+
+    auto* scroll = new QScrollArea(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_tileBox = new QWidget(scroll);
+    m_tileColumn = new QVBoxLayout(m_tileBox);
+    m_tileColumn->setContentsMargins(0, 0, 0, 0);
+    m_tileColumn->setSpacing(8);
+    scroll->setWidget(m_tileBox);
+    m_body->addWidget(scroll);
+    return m_body;
+}
+
+int BirthdaysDialog::currentMonth() const { return (m_today ? *m_today : QDate::currentDate()).month(); }
+
+int BirthdaysDialog::month() const
+{
+    return m_tab == birthdaysCustomTab ? m_customMonth : BirthdayMonths::monthAt(currentMonth(), m_tab);
+}
+
+bool BirthdaysDialog::canExport() const
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("export"));
+}
+
+void BirthdaysDialog::select(int tab, std::optional<int> customMonth)
+{
+    m_tab = tab;
+    if (customMonth)
+        m_customMonth = *customMonth;
+    load();
+}
+
+void BirthdaysDialog::load()
+{
+    // The ticket drops the answer of a month the user already left.
+    const auto ticket = m_state.begin();
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<JsonList> task = readProvider(patientApiProvider).getPatientBirthdays(month());
+    whileAlive(
+        this, std::move(task),
+        [this, ticket](const JsonList& patients) {
+            if (m_state.succeed(ticket, BirthdayMonths::todayFirst(patients)))
+                redraw();
+        },
+        [this, ticket](const std::exception_ptr&) {
+            if (m_state.fail(ticket, QStringLiteral("Erro ao carregar aniversariantes")))
+                redraw();
+        });
+    redraw();
+}
+
+void BirthdaysDialog::redraw()
+{
+    const int shown = month();
+    const bool loading = m_state.isLoading();
+    const bool failed = m_state.status() == LoadStatus::failed;
+    const JsonList patients = m_state.hasValue() && !loading && !failed ? *m_state.value() : JsonList();
+    const QString period = BirthdayMonths::periodPhrase(m_tab == 0, shown);
+    m_title->setText(QStringLiteral("Aniversariantes de ") + BirthdayMonths::name(shown));
+    m_subtitle->setText(loading ? QStringLiteral("Carregando...")
+                                : QStringLiteral("%1 paciente(s) fazem aniversário ").arg(patients.size()) + period);
+    for (int tab = 0; tab < m_tabs.size(); ++tab)
+        m_tabs.at(tab)->setSelected(tab == m_tab);
+    m_monthList->setVisible(m_tab == birthdaysCustomTab);
+    m_monthList->setValue(m_customMonth);
+    m_export->setVisible(!loading && !failed && !patients.isEmpty() && canExport());
+    m_export->setEnabled(!m_exporting);
+    m_exportSpinner->setVisible(m_exporting && m_export->isVisible());
+    m_empty->setText(QStringLiteral("Nenhum aniversariante ") + period + u'.');
+    if (loading)
+        m_body->setCurrentIndex(birthdaysLoadingPage);
+    else if (failed)
+        m_body->setCurrentIndex(birthdaysFailedPage);
+    else if (patients.isEmpty())
+        m_body->setCurrentIndex(birthdaysEmptyPage);
+    else {
+        showTiles(patients);
+        m_body->setCurrentIndex(birthdaysListPage);
+    }
+}
+
+void BirthdaysDialog::showTiles(const JsonList& patients)
+{
+    while (QLayoutItem* item = m_tileColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QJsonObject& patient : patients) {
+        auto* tile = new BirthdayTile(patient, month(), m_tileBox);
+        connect(tile, &BirthdayTile::chosen, this, [this, patient] { choose(patient); });
+        m_tileColumn->addWidget(tile);
+    }
+    m_tileColumn->addStretch(1);
+}
+
+void BirthdaysDialog::choose(const QJsonObject& patient)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    accept();
+    readProvider(appRouterProvider)
+        .go(QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/prontuario"));
+}
+
+void BirthdaysDialog::exportList()
+{
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    redraw();
+    const int chosen = month();
+    const RequestOwnerGuard owner(this);
+    QCoro::Task<QByteArray> task = readProvider(patientApiProvider).exportPatientBirthdays(chosen);
+    const auto finish = [this](bool saved) {
+        m_exporting = false;
+        redraw();
+        if (saved)
+            AppNotice::success(this, QStringLiteral("Lista de aniversariantes salva em Downloads."));
+        else
+            AppNotice::error(this, QStringLiteral("Não consegui gerar o arquivo. Tente de novo."));
+    };
+    whileAlive(
+        this, std::move(task),
+        [finish, chosen](const QByteArray& bytes) {
+            try {
+                const QString name = BirthdayMonths::exportFileName(chosen);
+                readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
+            } catch (const PlainFailure&) {
+                finish(false);
+                return;
+            }
+            finish(true);
+        },
+        [finish](const std::exception_ptr&) { finish(false); });
+}
+
+QCoro::Task<> showBirthdaysDialog(QWidget* context)
+{
+    const std::optional<QVariant> closed
+        = co_await runAppDialog(new BirthdaysDialog(context), BirthdaysDialog::dialogKey);
+    Q_UNUSED(closed)
+}
+
+} // namespace oravela

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+
+namespace oravela {
+
+// A self-registration link as a QR code with its address, to copy or send by WhatsApp; the clinic-wide
+// link also saves a printable plaque (PDF in Downloads) to put on the reception desk.
+class RegistrationLinkDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("registrationLink");
+
+    RegistrationLinkDialog(QWidget* context, const QJsonObject& link, const std::optional<QString>& messageTemplate,
+        const std::optional<QString>& clinicName);
+
+    QString url() const { return m_url; }
+    bool isGeneral() const { return m_general; }
+    QLabel* qrLabel() const { return m_qr; }
+    // The message the WhatsApp button starts with: the template with the address, or a plain invitation.
+    QString message() const;
+    // The in-app WhatsApp address with the message as its draft.
+    static QString whatsappDeepLink(const QString& message, const QString& patientId = {}, const QString& phone = {});
+
+private:
+    void copyLink();
+    void savePlaque();
+
+    QString m_url;
+    bool m_general;
+    std::optional<QString> m_template;
+    std::optional<QString> m_clinicName;
+    QLabel* m_qr = nullptr;
+};
+
+// Opens the dialog for `link` and waits until it closes.
+QCoro::Task<> showRegistrationLinkDialog(QWidget* context, QJsonObject link,
+    std::optional<QString> messageTemplate = {}, std::optional<QString> clinicName = {});
+
+} // namespace oravela
