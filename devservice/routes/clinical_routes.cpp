@@ -194,6 +194,18 @@ QJsonObject withConsistentStatus(QJsonObject fields)
     return fields;
 }
 
+// The form sends first and last name; the list and the search read "full_name".
+void withFullName(QJsonObject& fields)
+{
+    if (!fields.contains(u"first_name") && !fields.contains(u"last_name"))
+        return;
+    const QString joined = fields.value(u"first_name").toString().trimmed() + QStringLiteral(" ")
+        + fields.value(u"last_name").toString().trimmed();
+    const QString full = joined.trimmed();
+    if (!full.isEmpty() || !fields.contains(u"full_name"))
+        fields.insert("full_name", full);
+}
+
 FakeAnswer savedPatient(const QJsonObject& patient, const char* message, int status = 200)
 {
     return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QString::fromUtf8(message) } }, status);
@@ -204,6 +216,7 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
     std::optional<QJsonObject> fields = savedFields(request);
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+    withFullName(*fields);
     if (fields->value(u"full_name").toString().trimmed().isEmpty()) {
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."),
             QJsonObject { { "full_name", QJsonArray { QStringLiteral("O nome do paciente é obrigatório.") } } });
@@ -221,9 +234,10 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
 
 FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
 {
-    const std::optional<QJsonObject> fields = savedFields(request);
+    std::optional<QJsonObject> fields = savedFields(request);
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+    withFullName(*fields);
     if (fields->contains(u"full_name") && fields->value(u"full_name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."));
     const auto patient
@@ -391,10 +405,6 @@ void registerClinicalRoutes(DevContext& context)
     });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
-    context.onAuthed(
-        "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
-            return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });
-        });
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));
