@@ -30,6 +30,7 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 
@@ -364,12 +365,8 @@ void PatientsScreen::openRowMenu(const QJsonObject& patient)
     const auto add = [this, menu](const QString& text, auto handler) {
         connect(menu->addAction(text), &QAction::triggered, this, handler);
     };
-    // The patient form has no screen here yet: its route opens the patient module's page.
     if (patientsCanUpdate() && !id.isEmpty())
-        add(QStringLiteral("Editar"), [this, id] {
-            Q_EMIT navigationRequested(
-                QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/editar"));
-        });
+        add(QStringLiteral("Editar"), [this, id] { openPatientForm(id); });
     if (patientsCanDelete())
         add(QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); });
     if (patientsCanUpdate()) {
@@ -386,6 +383,14 @@ void PatientsScreen::openRowMenu(const QJsonObject& patient)
     }
     const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
     menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomRight()));
+}
+
+void PatientsScreen::openPatientForm(const std::optional<QString>& patientId)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = patientId;
+    // Saved or not, the list is read again once the form closes.
+    whileAlive(this, showPatientFormDialog(this, inputs), [this](const std::optional<QString>&) { load(); });
 }
 
 void PatientsScreen::confirmDeletePatient(const QJsonObject& patient)
@@ -601,8 +606,7 @@ void PatientsScreen::rebuildHeaderActions()
         auto* add = new AppCreateButton(
             compact ? QStringLiteral("Novo") : QStringLiteral("Novo paciente"), AppIconKind::personAdd);
         add->setToolTip(QStringLiteral("Novo paciente"));
-        connect(add, &AppCreateButton::clicked, this,
-            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        connect(add, &AppCreateButton::clicked, this, [this] { openPatientForm(); });
         actions.append(add);
     }
     if (patientsCanManage()) {
@@ -632,8 +636,7 @@ void PatientsScreen::rebuildEmptyState()
             QStringLiteral("Comece pelo primeiro paciente: com ele já dá para agendar e abrir o prontuário."));
     if (!filtered && create) {
         auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd);
-        connect(first, &AppCreateButton::clicked, this,
-            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        connect(first, &AppCreateButton::clicked, this, [this] { openPatientForm(); });
         empty->setAction(first);
     }
     m_scaffold->setEmptyState(empty);

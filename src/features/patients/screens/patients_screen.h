@@ -78,6 +78,7 @@ private:
     void updateSelectionBar();
     void sendDeletion(const QString& id, const QString& reason);
     void openRowMenu(const QJsonObject& patient);
+    void openPatientForm(const std::optional<QString>& patientId = std::nullopt);
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,
