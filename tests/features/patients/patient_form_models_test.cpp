@@ -1,6 +1,7 @@
 // The patient form's rules without widgets: dates, gender codes, masks, the saved record built from the
 // form's values, a loaded record read into them, the prefill of a new patient and the field settings.
 
+#include "features/patients/form/patient_file_link.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_payload.h"
 
@@ -212,4 +213,24 @@ TEST(PatientFormModels, FieldSettingsMarkRequireAndExemptWithheldFields)
     settings.setHiddenCategories({ QStringLiteral("rg") });
     EXPECT_EQ(settings.requiredError(QStringLiteral("rg"), QString(), QStringLiteral("x")), std::nullopt);
     EXPECT_TRUE(settings.isRequired(QStringLiteral("email")));
+}
+
+TEST(PatientFormModels, OnlyHttpsOrTheServiceOriginOpensAStoredFile)
+{
+    const QUrl origin(QStringLiteral("http://127.0.0.1:8787"));
+    const struct
+    {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        { "https://files.exemplo.com/a.pdf?sig=1", true },
+        { "http://127.0.0.1:8787/v1/files/9", true },
+        { "http://127.0.0.1:9999/v1/files/9", false },
+        { "http://files.exemplo.com/a.pdf", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PatientFileLink::mayOpen(QUrl(QString::fromLatin1(c.url)), origin), c.opens) << c.url;
 }

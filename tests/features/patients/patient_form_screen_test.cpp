@@ -354,6 +354,32 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
     EXPECT_EQ(searches(), 1u);
 }
 
+TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)
+{
+    PatientFormScreen* form = openDialog()->form();
+    ASSERT_NE(form->readDocumentButton(), nullptr);
+    type(form->personal()->firstName(), QStringLiteral("Ana"));
+    nextFile(QStringLiteral("cnh.png"), pngBytes());
+    form->readDocumentButton()->click();
+    ASSERT_TRUE(waitUntil([form] { return form->personal()->lastName()->text() == u"Prado Lima"; }));
+    EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(form->personal()->birthDate()->text(), QStringLiteral("21/05/1990"));
+    EXPECT_TRUE(shows(form,
+        QStringLiteral("Dados lidos com IA. Confira os campos antes de salvar. Campos já preenchidos "
+                       "foram mantidos.")));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    const auto posts = saves("POST", "/v1/patients");
+    ASSERT_EQ(posts.size(), 1u);
+    QStringList names;
+    for (const auto& part : posts.front().parts)
+        names.append(part.name);
+    EXPECT_EQ(names, (QStringList { QStringLiteral("payload"), QStringLiteral("identity_document") }));
+    EXPECT_EQ(patientFormPayloadPart(posts.front()).value(u"first_name"), QJsonValue("Ana"));
+}
+
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
 {
     PatientFormDialog* dialog = openDialog();
