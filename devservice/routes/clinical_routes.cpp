@@ -164,6 +164,25 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(ListPaging(ListPaging::Style::Page).answer(patientsKey, list, request));
 }
 
+// Files of custom file fields become stored-file values of their keys (the bytes are not kept).
+void keepCustomFieldFiles(QJsonObject& fields, const RecordedRequest& request)
+{
+    QJsonObject custom = fields.value(u"custom_fields").toObject();
+    bool changed = false;
+    for (const auto& part : request.parts) {
+        if (!part.name.startsWith(u"custom_field_files[") || !part.name.endsWith(u']'))
+            continue;
+        const QString key = part.name.mid(19, part.name.size() - 20);
+        QJsonObject stored;
+        stored.insert("original_name", part.fileName);
+        stored.insert("stored_file_id", QString(QStringLiteral("demo-") + key));
+        custom.insert(key, stored);
+        changed = true;
+    }
+    if (changed)
+        fields.insert("custom_fields", custom);
+}
+
 // The patient map of a save: the JSON body, or the "payload" part of a multipart form.
 std::optional<QJsonObject> savedFields(const RecordedRequest& request)
 {
@@ -172,7 +191,11 @@ std::optional<QJsonObject> savedFields(const RecordedRequest& request)
     for (const auto& part : request.parts) {
         if (part.name == u"payload" && part.fileName.isEmpty()) {
             const QJsonDocument document = QJsonDocument::fromJson(part.body);
-            return document.isObject() ? std::optional(document.object()) : std::nullopt;
+            if (!document.isObject())
+                return std::nullopt;
+            QJsonObject fields = document.object();
+            keepCustomFieldFiles(fields, request);
+            return fields;
         }
     }
     return std::nullopt;

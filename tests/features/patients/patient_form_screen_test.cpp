@@ -282,6 +282,9 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     EXPECT_EQ(payload.value(u"id"), QJsonValue("1"));
     EXPECT_EQ(payload.value(u"last_name"), QJsonValue("Aparecida Souza"));
     EXPECT_TRUE(payload.value(u"custom_fields").toObject().value(u"encaminhamento").isNull());
+    const QJsonObject stored = waitForTask(api().patients().getPatient(QStringLiteral("1")));
+    EXPECT_EQ(stored.value(u"custom_fields").toObject().value(u"encaminhamento").toObject().value(u"original_name"),
+        QJsonValue("carta.pdf"));
 }
 
 TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)
@@ -378,6 +381,25 @@ TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravels
         names.append(part.name);
     EXPECT_EQ(names, (QStringList { QStringLiteral("payload"), QStringLiteral("identity_document") }));
     EXPECT_EQ(patientFormPayloadPart(posts.front()).value(u"first_name"), QJsonValue("Ana"));
+}
+
+TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = openDialog(inputs)->form();
+    PatientPhotoPicker* photo = form->personal()->photoPicker();
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    photo->changeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    photo->removeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto removida.")); }));
+    EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+    // No photo is stored any more, so removing again sends nothing.
+    photo->removeButton()->click();
+    EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
 }
 
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
