@@ -1,6 +1,6 @@
 // What the patient form asks of the service besides the patient itself: its field settings, the AI
-// reading of an identity document, the photo, and a stand-in for the two public postcode services
-// (area "postcode": one record per CEP, in the primary service's shape).
+// reading of an identity document, the photo, the self-registration link, and a stand-in for the two public postcode
+// services (area "postcode": one record per CEP, in the primary service's shape).
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -106,6 +106,16 @@ void registerPatientFormRoutes(DevContext& context)
             return FakeAnswer::json(
                 QJsonObject { { "fields", withoutIds(store.all(QStringLiteral("patient_field_settings"))) },
                     { "custom_fields", withoutIds(store.all(QStringLiteral("patient_custom_fields"))) } });
+        });
+    // A link for the patient to finish their own registration; the demo keeps no pending registrations.
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/patients/registration-links"), [](const RecordedRequest& r, const QJsonObject&) {
+            if (!r.json().toObject().value(u"patient").isObject())
+                return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+            const QString url = QStringLiteral("http://") + QString::fromUtf8(r.header("Host"))
+                + QStringLiteral("/cadastro/demo-link");
+            return FakeAnswer::json(
+                QJsonObject { { "link", QJsonObject { { "url", url }, { "token", "demo-link" } } } }, 201);
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/read-document"),
         [](const RecordedRequest& r, const QJsonObject&) { return readDocument(r); });

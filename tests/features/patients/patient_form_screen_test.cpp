@@ -402,6 +402,21 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
 }
 
+TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatient)
+{
+    PatientFormScreen* form = openDialog()->form();
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(m_result->value().has_value());
+    const auto links = saves("POST", "/v1/patients/registration-links");
+    ASSERT_EQ(links.size(), 1u);
+    const QJsonObject patient = links.front().json().toObject().value(u"patient").toObject();
+    EXPECT_EQ(patient.value(u"first_name"), QJsonValue("Joana"));
+    EXPECT_FALSE(patient.contains(u"id"));
+    EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
 {
     PatientFormDialog* dialog = openDialog();

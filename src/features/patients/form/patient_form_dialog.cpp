@@ -19,6 +19,7 @@ PatientFormDialog::PatientFormDialog(QWidget* context, PatientFormInputs inputs)
     layout->addWidget(m_form);
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
         host->installEventFilter(this);
+    connect(m_form, &PatientFormScreen::linkSent, this, &AppDialog::forceReject);
     connect(m_form, &PatientFormScreen::patientLoaded, this, &PatientFormDialog::guardChanges);
     connect(m_form, &PatientFormScreen::finished, this, [this](const std::optional<QString>& id) {
         if (id) {

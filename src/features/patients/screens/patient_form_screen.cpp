@@ -441,7 +441,10 @@ void PatientFormScreen::generateLink()
             if (!url.isEmpty())
                 copyToClipboard(url, this);
             AppNotice::success(this, QStringLiteral("Link de cadastro copiado!"));
-            exit();
+            if (m_inputs.dialogMode)
+                Q_EMIT linkSent();
+            else
+                exit();
         },
         [this](std::exception_ptr error) {
             setSaving(false);

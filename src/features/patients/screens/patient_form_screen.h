@@ -62,6 +62,8 @@ Q_SIGNALS:
     void navigationRequested(const QString& path);
     // Dialog mode: the saved patient's id, or none when the form was left without saving.
     void finished(const std::optional<QString>& patientId);
+    // Dialog mode: the typed data went out as a registration link, so nothing is left to keep.
+    void linkSent();
     // The patient to edit arrived and fills the form.
     void patientLoaded();
 
