@@ -21,9 +21,6 @@ const QString cepFallbackRoute = QStringLiteral("/fallback/api/cep/v1/01310100")
 class CepLookupServiceTest : public ServiceTest
 {
 protected:
-    // Time-outs of 6 s shrink to a fraction of a second.
-    double timeoutScale() const override { return 0.02; }
-
     CepLookupResult lookup(const QString& cep = QStringLiteral("01310-100"))
     {
         QUrl primary = service().origin();
@@ -49,6 +46,13 @@ protected:
         return FakeAnswer::json(QJsonObject { { "street", "Av. Paulista" }, { "neighborhood", "Bela Vista" },
             { "city", "São Paulo" }, { "state", "SP" } });
     }
+};
+
+// The 6 s time-outs shrink to 0.6 s, still far above a loopback answer.
+class CepLookupTimeoutTest : public CepLookupServiceTest
+{
+protected:
+    double timeoutScale() const override { return 0.1; }
 };
 
 } // namespace
@@ -94,7 +98,7 @@ TEST_F(CepLookupServiceTest, FailuresNameTheirReason)
     EXPECT_EQ(failureOf(), QStringLiteral("CEP não encontrado."));
 }
 
-TEST_F(CepLookupServiceTest, SlowPrimaryTimesOutAndItsReasonIsKeptWhenTheFallbackFails)
+TEST_F(CepLookupTimeoutTest, SlowPrimaryTimesOutAndItsReasonIsKeptWhenTheFallbackFails)
 {
     service().on("GET", cepPrimaryRoute, FakeAnswer::hanging());
     service().on("GET", cepFallbackRoute, FakeAnswer::dropped());
