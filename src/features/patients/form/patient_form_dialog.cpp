@@ -1,5 +1,7 @@
 #include "features/patients/form/patient_form_dialog.h"
 
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "features/patients/screens/patient_form_screen.h"
 
@@ -19,6 +21,14 @@ PatientFormDialog::PatientFormDialog(QWidget* context, PatientFormInputs inputs)
     layout->addWidget(m_form);
     if (QWidget* host = parentWidget() ? parentWidget()->window() : nullptr)
         host->installEventFilter(this);
+    connect(m_form, &PatientFormScreen::navigationRequested, this, [this](const QString& path) {
+        m_pendingPath = path;
+        reject();
+    });
+    connect(this, &QDialog::finished, this, [this] {
+        if (!m_pendingPath.isEmpty())
+            readProvider(appRouterProvider).go(m_pendingPath);
+    });
     connect(m_form, &PatientFormScreen::linkSent, this, &AppDialog::forceReject);
     connect(m_form, &PatientFormScreen::patientLoaded, this, &PatientFormDialog::guardChanges);
     connect(m_form, &PatientFormScreen::finished, this, [this](const std::optional<QString>& id) {

@@ -39,6 +39,8 @@ private:
     void guardChanges();
 
     PatientFormScreen* m_form;
+    // Where to go once the dialog has closed (the "Abrir" of a patient with the same CPF).
+    QString m_pendingPath;
     UnsavedChangesPopScope* m_guard = nullptr;
 };
 
