@@ -3,6 +3,12 @@ set(ORAVELA_API_ORIGIN "http://127.0.0.1:8787" CACHE STRING "Origin of the servi
 set(ORAVELA_WEB_ORIGIN "http://127.0.0.1:8787" CACHE STRING "Origin of the web dashboard")
 set(ORAVELA_RELEASE_BASE "" CACHE STRING "Base address of the release feed")
 set(ORAVELA_CRASH_DSN "" CACHE STRING "Crash-report DSN; empty keeps reports on this machine")
+option(ORAVELA_POSTCODE_STAND_IN "Postcode lookups go to the development service instead of the public services" OFF)
+if(ORAVELA_POSTCODE_STAND_IN)
+    set(ORAVELA_POSTCODE_STAND_IN_VALUE true)
+else()
+    set(ORAVELA_POSTCODE_STAND_IN_VALUE false)
+endif()
 set(ORAVELA_RELEASE_ID "0000000000000000000000000000000000000000" CACHE STRING "Commit id of the build")
 
 # A plain-http origin is only acceptable on this machine's loopback.

@@ -166,6 +166,25 @@ FakeAnswer listPatients(const DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(ListPaging(ListPaging::Style::Page).answer(patientsKey, list, request));
 }
 
+// Files of custom file fields become stored-file values of their keys (the bytes are not kept).
+void keepCustomFieldFiles(QJsonObject& fields, const RecordedRequest& request)
+{
+    QJsonObject custom = fields.value(u"custom_fields").toObject();
+    bool changed = false;
+    for (const auto& part : request.parts) {
+        if (!part.name.startsWith(u"custom_field_files[") || !part.name.endsWith(u']'))
+            continue;
+        const QString key = part.name.mid(19, part.name.size() - 20);
+        QJsonObject stored;
+        stored.insert("original_name", part.fileName);
+        stored.insert("stored_file_id", QString(QStringLiteral("demo-") + key));
+        custom.insert(key, stored);
+        changed = true;
+    }
+    if (changed)
+        fields.insert("custom_fields", custom);
+}
+
 // The patient map of a save: the JSON body, or the "payload" part of a multipart form.
 std::optional<QJsonObject> savedFields(const RecordedRequest& request)
 {
@@ -174,7 +193,11 @@ std::optional<QJsonObject> savedFields(const RecordedRequest& request)
     for (const auto& part : request.parts) {
         if (part.name == u"payload" && part.fileName.isEmpty()) {
             const QJsonDocument document = QJsonDocument::fromJson(part.body);
-            return document.isObject() ? std::optional(document.object()) : std::nullopt;
+            if (!document.isObject())
+                return std::nullopt;
+            QJsonObject fields = document.object();
+            keepCustomFieldFiles(fields, request);
+            return fields;
         }
     }
     return std::nullopt;
@@ -196,6 +219,18 @@ QJsonObject withConsistentStatus(QJsonObject fields)
     return fields;
 }
 
+// The form sends first and last name; the list and the search read "full_name".
+void withFullName(QJsonObject& fields)
+{
+    if (!fields.contains(u"first_name") && !fields.contains(u"last_name"))
+        return;
+    const QString joined = fields.value(u"first_name").toString().trimmed() + QStringLiteral(" ")
+        + fields.value(u"last_name").toString().trimmed();
+    const QString full = joined.trimmed();
+    if (!full.isEmpty() || !fields.contains(u"full_name"))
+        fields.insert("full_name", full);
+}
+
 FakeAnswer savedPatient(const QJsonObject& patient, const char* message, int status = 200)
 {
     return FakeAnswer::json(QJsonObject { { "patient", patient }, { "message", QString::fromUtf8(message) } }, status);
@@ -206,6 +241,7 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
     std::optional<QJsonObject> fields = savedFields(request);
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+    withFullName(*fields);
     if (fields->value(u"full_name").toString().trimmed().isEmpty()) {
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."),
             QJsonObject { { "full_name", QJsonArray { QStringLiteral("O nome do paciente é obrigatório.") } } });
@@ -223,9 +259,10 @@ FakeAnswer createPatient(DemoStore& store, const RecordedRequest& request)
 
 FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
 {
-    const std::optional<QJsonObject> fields = savedFields(request);
+    std::optional<QJsonObject> fields = savedFields(request);
     if (!fields)
         return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+    withFullName(*fields);
     if (fields->contains(u"full_name") && fields->value(u"full_name").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("O nome do paciente é obrigatório."));
     const auto patient
@@ -485,10 +522,6 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return exportBirthdays(store, r); });
-    context.onAuthed(
-        "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
-            return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });
-        });
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));

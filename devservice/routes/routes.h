@@ -11,6 +11,8 @@ void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// The patient form's field settings, document reading, photo and the postcode stand-in.
+void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
@@ -30,6 +32,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSettingsRoutes(context);
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);

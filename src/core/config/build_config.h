@@ -13,6 +13,8 @@ struct BuildConfig
     static QString releaseBase();
     static QString crashDsn();
     static QString releaseId();
+    // Postcode lookups ask the development service's stand-in rather than the public services.
+    static bool postcodeStandIn();
 };
 
 // An API origin is acceptable when it is https, or plain http on this machine's loopback.

@@ -40,7 +40,6 @@ constexpr const char* unbuiltScreens[] = {
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PatientDetailScreen",
-    "PatientFormScreen",
     "PatientFunnelScreen",
     "PharmacyDispenseScreen",
     "PlatformAdminScreen",

@@ -1,6 +1,7 @@
 #include "features/patients/patients_screens.h"
 
 #include "core/screens/screen_registry.h"
+#include "features/patients/screens/patient_form_screen.h"
 #include "features/patients/screens/patients_screen.h"
 
 namespace oravela {
@@ -15,6 +16,12 @@ void registerPatientsScreens(ScreenRegistry& registry)
         route.order = r.state.query(QStringLiteral("order"));
         route.openRegistrationLink = r.state.query(QStringLiteral("link")) == u"cadastro";
         return navigating(new PatientsScreen(route, parent), r.go);
+    });
+    registry.add(QStringLiteral("PatientFormScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        PatientFormInputs inputs;
+        if (const QString id = r.state.param(QStringLiteral("id")); !id.isEmpty())
+            inputs.patientId = id;
+        return navigating(new PatientFormScreen(std::move(inputs), parent), r.go);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
@@ -703,10 +704,11 @@ TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
 {
     PatientsScreen* screen = open();
     const QString id = idOfRow(screen, 0);
-    QSignalSpy navigation(screen, &PatientsScreen::navigationRequested);
+    // The form dialog closes without a save; the list is read again all the same.
+    const size_t pagesBefore = pageRequests().size();
+    answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString()));
     ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Editar")));
-    ASSERT_EQ(navigation.count(), 1);
-    EXPECT_EQ(navigation.first().first().toString(), "/pacientes/" + id + "/editar");
+    EXPECT_TRUE(settled(screen, pagesBefore + 1));
 
     ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Inativar paciente")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/" + id).empty(); }));

@@ -31,6 +31,7 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/models/patient_import.h"
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/utils/registration_links.h"
@@ -396,11 +397,7 @@ QList<QPair<QString, std::function<void()>>> PatientsScreen::rowMenuActions(cons
     const bool administrator = isAdminRole(readProvider(authProvider).user());
     const bool inactive = patientStatusText(patient) == u"Inativo";
     using Entry = QPair<QString, std::function<void()>>;
-    // The patient form has no screen here yet: its route opens the patient module's page.
-    const Entry edit { QStringLiteral("Editar"), [this, id] {
-                          Q_EMIT navigationRequested(
-                              QStringLiteral("/pacientes/") + encodePathSegment(id) + QStringLiteral("/editar"));
-                      } };
+    const Entry edit { QStringLiteral("Editar"), [this, id] { openPatientForm(id); } };
     const Entry erase { QStringLiteral("Excluir"), [this, patient] { confirmDeletePatient(patient); } };
     const Entry status { inactive ? QStringLiteral("Reativar paciente") : QStringLiteral("Inativar paciente"),
         [this, patient, inactive] {
@@ -575,6 +572,14 @@ void PatientsScreen::sendFilterBulkStatus(const QString& status)
             AppNotice::error(this, QStringLiteral("Não foi possível alterar o status."));
             load();
         });
+}
+
+void PatientsScreen::openPatientForm(const std::optional<QString>& patientId)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = patientId;
+    // Saved or not, the list is read again once the form closes.
+    whileAlive(this, showPatientFormDialog(this, inputs), [this](const std::optional<QString>&) { load(); });
 }
 
 void PatientsScreen::confirmDeletePatient(const QJsonObject& patient)
@@ -850,8 +855,7 @@ void PatientsScreen::rebuildHeaderActions()
         auto* add = new AppCreateButton(
             compact ? QStringLiteral("Novo") : QStringLiteral("Novo paciente"), AppIconKind::personAdd);
         add->setToolTip(QStringLiteral("Novo paciente"));
-        connect(add, &AppCreateButton::clicked, this,
-            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        connect(add, &AppCreateButton::clicked, this, [this] { openPatientForm(); });
         actions.append(add);
     }
     auto* link = new AppCreateButton(compact ? QStringLiteral("Link") : QStringLiteral("Link de cadastro"),
@@ -897,8 +901,7 @@ void PatientsScreen::rebuildEmptyState()
         column->setSpacing(8);
         auto* first = new AppCreateButton(QStringLiteral("Cadastrar o primeiro paciente"), AppIconKind::personAdd,
             AppCreateButtonStyle::primary, false, buttons);
-        connect(first, &AppCreateButton::clicked, this,
-            [this] { Q_EMIT navigationRequested(QStringLiteral("/pacientes/novo")); });
+        connect(first, &AppCreateButton::clicked, this, [this] { openPatientForm(); });
         QPushButton* import = makeOutlinedButton(QStringLiteral("Importar planilha de pacientes"), buttons);
         connect(import, &QPushButton::clicked, this, &PatientsScreen::importCsv);
         column->addWidget(first, 0, Qt::AlignHCenter);

@@ -98,6 +98,7 @@ private:
     void openSettingsMenu();
     void sendFilterBulkStatus(const QString& status);
     bool isCompact() const;
+    void openPatientForm(const std::optional<QString>& patientId = std::nullopt);
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     AppChipSelect* addChip(const QString& name, const QString& label, QList<AppSelectOption> options,

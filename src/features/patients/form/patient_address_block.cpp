@@ -1,0 +1,165 @@
+#include "features/patients/form/patient_address_block.h"
+
+#include "core/state/while_alive.h"
+#include "core/theme/accent_palette.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "features/patients/form/patient_field_pair.h"
+#include "features/patients/form/patient_text_field.h"
+#include "features/patients/models/patient_field_settings.h"
+#include "features/patients/services/cep_lookup_service.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+enum AddressFieldIndex {
+    cepIndex,
+    numberIndex,
+    streetIndex,
+    complementIndex,
+    neighborhoodIndex,
+    cityIndex,
+    stateIndex
+};
+
+} // namespace
+
+PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettings* settings, QWidget* parent)
+    : QWidget(parent)
+    , m_governed(governed)
+    , m_settings(settings)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    PatientTextField* cepField
+        = addField(QStringLiteral("CEP"), QStringLiteral("cep"), QStringLiteral("Informe o CEP"));
+    addField(QStringLiteral("Número"), QStringLiteral("number"), QStringLiteral("Informe o número"));
+    addField(QStringLiteral("Rua"), QStringLiteral("street"), QStringLiteral("Informe a rua"));
+    addField(QStringLiteral("Complemento"), QStringLiteral("complement"), QStringLiteral("Informe o complemento"));
+    addField(QStringLiteral("Bairro"), QStringLiteral("neighborhood"), QStringLiteral("Informe o bairro"));
+    addField(QStringLiteral("Cidade"), QStringLiteral("city"), QStringLiteral("Informe a cidade"));
+    addField(QStringLiteral("Estado"), QStringLiteral("state"), QStringLiteral("Informe o estado"));
+    installInputFormatter(cep(), AppMasks::cep());
+    cep()->setInputMethodHints(Qt::ImhDigitsOnly);
+    state()->setMaxLength(2);
+    state()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z]{0,2}")), state()));
+    connect(state(), &QLineEdit::textEdited, this, [edit = state()](const QString& text) {
+        if (text != text.toUpper())
+            edit->setText(text.toUpper());
+    });
+    const auto pair = [this, layout](int first, int second) {
+        auto* row = new PatientFieldPair(m_fields.at(first), second < 0 ? nullptr : m_fields.at(second), this);
+        layout->addWidget(row);
+        m_pairs.append(row);
+    };
+    pair(cepIndex, numberIndex);
+    pair(streetIndex, -1);
+    pair(complementIndex, neighborhoodIndex);
+    pair(cityIndex, stateIndex);
+    if (m_governed) {
+        m_spinner = new BusySpinner(18, currentAccent().primary);
+        cepField->addLeading(m_spinner);
+        m_spinner->hide();
+        connect(cep(), &QLineEdit::returnPressed, this, &PatientAddressBlock::fetchAddress);
+    }
+    connect(cep(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_quiet && AppMasks::strip(text).size() == 8)
+            fetchAddress();
+    });
+}
+
+PatientTextField* PatientAddressBlock::addField(
+    const QString& label, const QString& key, const QString& requiredMessage)
+{
+    auto* field = new PatientTextField(label, m_governed ? key : QString(), this);
+    if (m_governed)
+        field->requireBySettings(m_settings, requiredMessage);
+    m_fields.append(field);
+    return field;
+}
+
+QLineEdit* PatientAddressBlock::cep() const { return m_fields.at(cepIndex)->edit(); }
+QLineEdit* PatientAddressBlock::number() const { return m_fields.at(numberIndex)->edit(); }
+QLineEdit* PatientAddressBlock::street() const { return m_fields.at(streetIndex)->edit(); }
+QLineEdit* PatientAddressBlock::complement() const { return m_fields.at(complementIndex)->edit(); }
+QLineEdit* PatientAddressBlock::neighborhood() const { return m_fields.at(neighborhoodIndex)->edit(); }
+QLineEdit* PatientAddressBlock::city() const { return m_fields.at(cityIndex)->edit(); }
+QLineEdit* PatientAddressBlock::state() const { return m_fields.at(stateIndex)->edit(); }
+
+void PatientAddressBlock::setStoredCep(const QString& text)
+{
+    m_quiet = true;
+    setMaskedText(cep(), text);
+    m_quiet = false;
+}
+
+QList<QObject*> PatientAddressBlock::textFields() const
+{
+    return { cep(), street(), number(), complement(), neighborhood(), city(), state() };
+}
+
+void PatientAddressBlock::setWide(bool wide)
+{
+    for (PatientFieldPair* row : std::as_const(m_pairs))
+        row->setWide(wide);
+}
+
+void PatientAddressBlock::applySettings(const PatientFieldSettings& settings)
+{
+    for (PatientTextField* field : std::as_const(m_fields))
+        field->applySettings(settings);
+    for (PatientFieldPair* row : std::as_const(m_pairs))
+        row->updateShown();
+    const bool any
+        = std::any_of(m_pairs.cbegin(), m_pairs.cend(), [](const PatientFieldPair* row) { return !row->isHidden(); });
+    setHidden(!any);
+}
+
+void PatientAddressBlock::fetchAddress()
+{
+    const QString digits = AppMasks::strip(cep()->text().trimmed());
+    if (digits.size() != 8)
+        return;
+    ++m_running;
+    if (m_spinner)
+        m_spinner->show();
+    const auto finish = [this] {
+        if (--m_running == 0 && m_spinner)
+            m_spinner->hide();
+    };
+    QCoro::Task<CepLookupResult> task = lookupCep(digits);
+    whileAlive(
+        this, std::move(task),
+        [this, digits, finish](const CepLookupResult& address) {
+            finish();
+            // The user may have typed another CEP meanwhile: only the CEP shown fills the address.
+            if (AppMasks::strip(cep()->text()) != digits)
+                return;
+            if (!address.street.isEmpty())
+                street()->setText(address.street);
+            if (!address.neighbourhood.isEmpty())
+                neighborhood()->setText(address.neighbourhood);
+            city()->setText(address.city);
+            state()->setText(address.state.toUpper().left(2));
+        },
+        [this, digits, finish](std::exception_ptr error) {
+            finish();
+            try {
+                std::rethrow_exception(error);
+            } catch (const CepLookupException& failure) {
+                if (m_governed && AppMasks::strip(cep()->text()) == digits)
+                    Q_EMIT lookupFailed(failure.message());
+            }
+        });
+}
+
+} // namespace oravela

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace oravela {
+
+class BusySpinner;
+class PatientFieldPair;
+class PatientFieldSettings;
+class PatientTextField;
+
+// CEP, number, street, complement, neighbourhood, city and state, filled from the postcode lookup as soon
+// as the CEP has eight digits. An answer for a CEP the field no longer holds is set aside.
+class PatientAddressBlock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `governed`: the patient's own address, whose fields follow the clinic's settings and show a
+    // spinner while looking up; otherwise plain fields with a silent lookup.
+    PatientAddressBlock(bool governed, const PatientFieldSettings* settings, QWidget* parent);
+
+    QLineEdit* cep() const;
+    QLineEdit* number() const;
+    QLineEdit* street() const;
+    QLineEdit* complement() const;
+    QLineEdit* neighborhood() const;
+    QLineEdit* city() const;
+    QLineEdit* state() const;
+    QList<QObject*> textFields() const;
+    // Puts a stored CEP into the field without looking it up.
+    void setStoredCep(const QString& text);
+    bool isLookingUp() const { return m_running > 0; }
+
+    void setWide(bool wide);
+    void applySettings(const PatientFieldSettings& settings);
+
+Q_SIGNALS:
+    void lookupFailed(const QString& message);
+
+private:
+    PatientTextField* addField(const QString& label, const QString& key, const QString& requiredMessage);
+    void fetchAddress();
+
+    bool m_governed;
+    const PatientFieldSettings* m_settings;
+    QList<PatientTextField*> m_fields;
+    QList<PatientFieldPair*> m_pairs;
+    BusySpinner* m_spinner = nullptr;
+    int m_running = 0;
+    bool m_quiet = false;
+};
+
+} // namespace oravela

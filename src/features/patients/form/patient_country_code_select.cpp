@@ -1,0 +1,24 @@
+#include "features/patients/form/patient_country_code_select.h"
+
+namespace oravela {
+
+PatientCountryCodeSelect::PatientCountryCodeSelect(QWidget* parent)
+    : QComboBox(parent)
+{
+    addItems({ QStringLiteral("+55"), QStringLiteral("+1"), QStringLiteral("+34"), QStringLiteral("+39"),
+        QStringLiteral("+44"), QStringLiteral("+49"), QStringLiteral("+33"), QStringLiteral("+351"),
+        QStringLiteral("+54"), QStringLiteral("+81") });
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setAccessibleName(QStringLiteral("Código do país"));
+}
+
+void PatientCountryCodeSelect::setCode(const QString& code)
+{
+    if (code.isEmpty())
+        return;
+    if (findText(code) < 0)
+        addItem(code);
+    setCurrentIndex(findText(code));
+}
+
+} // namespace oravela

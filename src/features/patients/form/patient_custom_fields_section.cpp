@@ -1,0 +1,213 @@
+#include "features/patients/form/patient_custom_fields_section.h"
+
+#include "core/state/while_alive.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/form/patient_field_pair.h"
+#include "features/patients/form/patient_file_field.h"
+#include "features/patients/form/patient_select_choices.h"
+#include "features/patients/form/patient_text_field.h"
+#include "features/patients/models/patient_form_payload.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QJsonObject> customStoredFile(const QJsonValue& value)
+{
+    return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
+}
+
+} // namespace
+
+PatientCustomFieldsSection::PatientCustomFieldsSection(bool canAttach, QWidget* parent)
+    : PatientFormSection(QStringLiteral("Outros"), parent)
+    , m_canAttach(canAttach)
+{
+    setHidden(true);
+}
+
+void PatientCustomFieldsSection::setDefinitions(const JsonList& definitions)
+{
+    m_definitions = definitions;
+    rebuild();
+}
+
+void PatientCustomFieldsSection::setValues(const QJsonObject& values)
+{
+    m_values = values;
+    rebuild();
+}
+
+QList<QPair<QString, PickedFile>> PatientCustomFieldsSection::files() const
+{
+    QList<QPair<QString, PickedFile>> files;
+    for (const QJsonObject& definition : m_definitions) {
+        const QString key = definition.value(u"key").toString();
+        if (m_files.contains(key))
+            files.append({ key, m_files.value(key) });
+    }
+    return files;
+}
+
+void PatientCustomFieldsSection::setManage(std::function<void()> onManage, bool enabled)
+{
+    m_onManage = std::move(onManage);
+    m_manageEnabled = enabled;
+}
+
+void PatientCustomFieldsSection::setSaving(bool saving)
+{
+    m_saving = saving;
+    for (PatientFileField* field : findChildren<PatientFileField*>())
+        field->setEnabledForSaving(!saving);
+}
+
+QList<QObject*> PatientCustomFieldsSection::textFields() const
+{
+    QList<QObject*> fields;
+    for (const QJsonObject& definition : m_definitions) {
+        if (QLineEdit* edit = m_inputs.value(definition.value(u"key").toString()))
+            fields.append(edit);
+    }
+    return fields;
+}
+
+void PatientCustomFieldsSection::rebuild()
+{
+    clearRows();
+    m_inputs.clear();
+    m_widgets.clear();
+    QList<QWidget*> inputs;
+    for (const QJsonObject& definition : std::as_const(m_definitions)) {
+        if (!definition.value(u"key").toString().isEmpty())
+            inputs.append(buildInput(definition));
+    }
+    for (qsizetype i = 0; i < inputs.size(); i += 2) {
+        addPair(inputs.at(i), inputs.value(i + 1, nullptr));
+    }
+    setHidden(inputs.isEmpty());
+}
+
+QWidget* PatientCustomFieldsSection::buildInput(const QJsonObject& definition)
+{
+    const QString key = definition.value(u"key").toString();
+    const QString type = readText(definition, u"type", QStringLiteral("text"));
+    const QString label = readText(definition, u"label", key);
+    const bool required = definition.value(u"required") == QJsonValue(true);
+    QWidget* input = nullptr;
+    if (type == u"file")
+        input = buildFile(key, label, required);
+    else if (type == u"boolean")
+        input = buildSwitch(key, required ? label + QStringLiteral(" *") : label);
+    else if (type == u"select")
+        input = buildSelect(key, definition, required ? label + QStringLiteral(" *") : label);
+    else
+        input = buildText(key, type, label, required);
+    m_widgets.insert(key, input);
+    return input;
+}
+
+QWidget* PatientCustomFieldsSection::buildText(
+    const QString& key, const QString& type, const QString& label, bool required)
+{
+    auto* field = new PatientTextField(required ? label + QStringLiteral(" *") : label, QString(), this);
+    QLineEdit* edit = field->edit();
+    m_inputs.insert(key, edit);
+    const QJsonValue value = m_values.value(key);
+    edit->setText(type == u"date"                   ? customDateText(value)
+            : value.isUndefined() || value.isNull() ? QString()
+                                                    : value.toVariant().toString());
+    if (required) {
+        field->setValidator([edit]() -> std::optional<QString> {
+            return edit->text().trimmed().isEmpty() ? std::optional(QStringLiteral("Campo obrigatório")) : std::nullopt;
+        });
+    }
+    if (type == u"date") {
+        edit->setReadOnly(true);
+        edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        QAction* calendar = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+        calendar->setText(QStringLiteral("Escolher data"));
+        connect(calendar, &QAction::triggered, this, [this, key] { pickDate(key); });
+        return field;
+    }
+    if (type == u"number")
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) { m_values.insert(key, text); });
+    return field;
+}
+
+QWidget* PatientCustomFieldsSection::buildSelect(
+    const QString& key, const QJsonObject& definition, const QString& label)
+{
+    auto* select = new AppSelectField(label, this);
+    QStringList texts;
+    for (const QJsonValue& option : definition.value(u"options").toArray())
+        texts.append(option.toString());
+    select->setOptions(patientTextChoices(QStringLiteral("—"), texts));
+    const QJsonValue value = m_values.value(key);
+    select->setValue(value.isString() && texts.contains(value.toString()) ? QVariant(value.toString()) : QVariant());
+    if (m_onManage)
+        select->setManage(
+            AppSelectManage { m_onManage, m_manageEnabled, QStringLiteral("Gerenciar campos do cadastro") });
+    connect(select, &AppSelectField::valueChanged, this, [this, key](const QVariant& chosen) {
+        const QString text = chosen.toString();
+        m_values.insert(key, text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text));
+    });
+    return select;
+}
+
+QWidget* PatientCustomFieldsSection::buildSwitch(const QString& key, const QString& label)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->addWidget(new QLabel(label, row), 1);
+    auto* toggle = new AppSwitch(row);
+    toggle->setAccessibleName(label);
+    toggle->setChecked(m_values.value(key) == QJsonValue(true));
+    layout->addWidget(toggle);
+    connect(toggle, &AppSwitch::toggled, this, [this, key](bool on) { m_values.insert(key, on); });
+    return row;
+}
+
+QWidget* PatientCustomFieldsSection::buildFile(const QString& key, const QString& label, bool required)
+{
+    auto* field = new PatientFileField(label, required, m_canAttach, this);
+    field->setObjectName(QStringLiteral("patient-file-") + key);
+    field->setStoredFile(customStoredFile(m_values.value(key)));
+    if (m_files.contains(key))
+        field->setFile(m_files.value(key));
+    field->setEnabledForSaving(!m_saving);
+    connect(field, &PatientFileField::fileChanged, this, [this, key](const std::optional<PickedFile>& file) {
+        m_values.insert(key, QJsonValue::Null);
+        if (file)
+            m_files.insert(key, *file);
+        else
+            m_files.remove(key);
+    });
+    return field;
+}
+
+void PatientCustomFieldsSection::pickDate(const QString& key)
+{
+    const QDate stored = QDate::fromString(m_values.value(key).toVariant().toString().left(10), Qt::ISODate);
+    const QDate initial = stored.isValid() ? stored : QDate::currentDate();
+    QCoro::Task<std::optional<QDate>> task = showAppDatePicker(this, QDate(1900, 1, 1), initial, QDate(2100, 1, 1));
+    whileAlive(this, std::move(task), [this, key](std::optional<QDate> date) {
+        if (!date)
+            return;
+        m_values.insert(key, date->toString(Qt::ISODate));
+        if (QLineEdit* edit = m_inputs.value(key))
+            edit->setText(date->toString(QStringLiteral("dd/MM/yyyy")));
+    });
+}
+
+} // namespace oravela

@@ -1,0 +1,39 @@
+#include "features/patients/form/patient_field_pair.h"
+
+#include <QBoxLayout>
+
+namespace oravela {
+
+PatientFieldPair::PatientFieldPair(QWidget* first, QWidget* second, QWidget* parent, Qt::Alignment alignment)
+    : QWidget(parent)
+    , m_layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    , m_first(first)
+    , m_second(second)
+    , m_alignment(alignment)
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    for (QWidget* member : { first, second }) {
+        if (member) {
+            member->setParent(this);
+            m_layout->addWidget(member, 1, alignment);
+        }
+    }
+}
+
+void PatientFieldPair::setWide(bool wide)
+{
+    m_layout->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    for (QWidget* member : { m_first, m_second }) {
+        if (member)
+            m_layout->setAlignment(member, wide ? m_alignment : Qt::Alignment());
+    }
+}
+
+void PatientFieldPair::updateShown()
+{
+    const bool any = (m_first && !m_first->isHidden()) || (m_second && !m_second->isHidden());
+    setHidden(!any);
+}
+
+} // namespace oravela

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+
+namespace oravela {
+
+// Two fields side by side on a wide form, one under the other on a narrow one. A hidden member leaves
+// the other at full width; with both hidden the pair hides itself.
+class PatientFieldPair : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientFieldPair(QWidget* first, QWidget* second, QWidget* parent, Qt::Alignment alignment = Qt::AlignTop);
+
+    void setWide(bool wide);
+    // Shows the pair only while one of its members is shown.
+    void updateShown();
+
+private:
+    QBoxLayout* m_layout;
+    QWidget* m_first;
+    QWidget* m_second;
+    Qt::Alignment m_alignment;
+};
+
+} // namespace oravela

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/api/api_request.h"
+#include "core/widgets/fields/app_field_frame.h"
+
+#include <QJsonObject>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+// A custom field holding one document: shows which file is there, lets the user swap or drop it, and
+// hands the choice to its owner, which uploads it together with the patient.
+class PatientFileField : public AppFieldFrame
+{
+    Q_OBJECT
+
+public:
+    PatientFileField(const QString& label, bool required, bool canAttach, QWidget* parent);
+
+    void setFile(const std::optional<PickedFile>& file);
+    void setStoredFile(const std::optional<QJsonObject>& stored);
+    void setEnabledForSaving(bool enabled);
+    QString shownName() const;
+    QPushButton* pickButton() const { return m_pick; }
+    QPushButton* removeButton() const { return m_remove; }
+
+Q_SIGNALS:
+    void fileChanged(const std::optional<PickedFile>& file);
+
+private:
+    void pick();
+    void redraw();
+
+    bool m_canAttach;
+    bool m_enabled = true;
+    bool m_picking = false;
+    QLabel* m_name;
+    QPushButton* m_pick;
+    QPushButton* m_remove;
+    std::optional<PickedFile> m_file;
+    std::optional<QJsonObject> m_stored;
+};
+
+} // namespace oravela

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QUrl>
+#include <QWidget>
+
+class QPushButton;
+
+namespace oravela {
+
+// A stored file of a patient's file field, opened in the system browser through a fresh download address.
+class PatientFileLink : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientFileLink(const QJsonObject& storedFile, QWidget* parent);
+
+    QPushButton* button() const { return m_button; }
+    // Only an https address, or one of the service's own origin, is handed to the browser: an address
+    // from the answer must not open a local file or another program.
+    static bool mayOpen(const QUrl& url, const QUrl& apiOrigin);
+
+private:
+    void open();
+
+    QJsonObject m_stored;
+    QPushButton* m_button;
+};
+
+} // namespace oravela

@@ -1,0 +1,65 @@
+#include "features/patients/form/patient_form_actions.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace oravela {
+
+PatientFormActions::PatientFormActions(QPushButton* submitButton, bool showGenerateLink, QWidget* parent)
+    : QWidget(parent)
+    , m_cancel(makeOutlinedButton(QStringLiteral("Cancelar"), this))
+    , m_submit(submitButton)
+    , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_submit->setParent(this);
+    if (showGenerateLink) {
+        m_link = makeOutlinedButton(QStringLiteral("Gerar link p/ o paciente concluir"), this);
+        m_link->setIcon(themedIcon(u"link", m_link->palette().color(QPalette::ButtonText)));
+        connect(m_link, &QPushButton::clicked, this, &PatientFormActions::generateLinkRequested);
+    }
+    connect(m_cancel, &QPushButton::clicked, this, &PatientFormActions::cancelRequested);
+    arrange(true);
+}
+
+void PatientFormActions::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(event->size().width() >= 560);
+}
+
+void PatientFormActions::arrange(bool singleLine)
+{
+    if (m_arranged && singleLine == m_singleLine)
+        return;
+    m_arranged = true;
+    m_singleLine = singleLine;
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0);
+    if (singleLine) {
+        m_layout->setDirection(QBoxLayout::LeftToRight);
+        m_layout->setSpacing(16);
+        m_layout->addStretch(1);
+        m_layout->addWidget(m_cancel);
+        if (m_link)
+            m_layout->addWidget(m_link);
+        m_layout->addWidget(m_submit);
+        return;
+    }
+    m_layout->setDirection(QBoxLayout::TopToBottom);
+    m_layout->setSpacing(12);
+    auto* line = new QHBoxLayout;
+    line->addWidget(m_cancel);
+    line->addStretch(1);
+    line->addWidget(m_submit);
+    m_layout->addLayout(line);
+    if (m_link)
+        m_layout->addWidget(m_link, 0, Qt::AlignRight);
+}
+
+} // namespace oravela

@@ -1,0 +1,74 @@
+#include "features/patients/form/patient_form_section.h"
+
+#include "features/patients/form/patient_field_pair.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+PatientFormSection::PatientFormSection(const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_title->setObjectName(QStringLiteral("patientSectionTitle"));
+    m_title->setProperty("textRole", QStringLiteral("titleLarge"));
+    QFont font = m_title->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    font.setWeight(QFont::DemiBold);
+    m_title->setFont(font);
+    layout->addWidget(m_title);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(8);
+    layout->addLayout(m_rows);
+}
+
+QString PatientFormSection::title() const { return m_title->text(); }
+
+void PatientFormSection::addRow(QWidget* row)
+{
+    row->setParent(this);
+    m_rows->addWidget(row);
+    m_rowWidgets.append(row);
+}
+
+void PatientFormSection::clearRows()
+{
+    qDeleteAll(m_rowWidgets);
+    m_rowWidgets.clear();
+    m_pairs.clear();
+}
+
+PatientFieldPair* PatientFormSection::addPair(QWidget* first, QWidget* second, Qt::Alignment alignment)
+{
+    auto* pair = new PatientFieldPair(first, second, this, alignment);
+    pair->setWide(m_wide);
+    m_pairs.append(pair);
+    addRow(pair);
+    return pair;
+}
+
+void PatientFormSection::setWide(bool wide)
+{
+    m_wide = wide;
+    for (PatientFieldPair* pair : std::as_const(m_pairs))
+        pair->setWide(wide);
+    Q_EMIT wideChanged(wide);
+}
+
+void PatientFormSection::updateShown()
+{
+    for (PatientFieldPair* pair : std::as_const(m_pairs))
+        pair->updateShown();
+    const bool any
+        = std::any_of(m_rowWidgets.cbegin(), m_rowWidgets.cend(), [](const QWidget* row) { return !row->isHidden(); });
+    setHidden(!any);
+}
+
+} // namespace oravela

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/patients/form/patient_form_section.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace oravela {
+
+class AppSelectField;
+class AppSwitch;
+class PatientFieldSettings;
+class PatientReferralBlock;
+class PatientTagChips;
+class PatientTextField;
+struct PatientFormValues;
+
+// "Origem": how the patient found the clinic (with who referred them), status, clinical notes, the
+// consent to AI, tags and free notes.
+class PatientOriginSection : public PatientFormSection
+{
+    Q_OBJECT
+
+public:
+    PatientOriginSection(QWidget* parent);
+
+    void applySettings(const PatientFieldSettings& settings);
+    void setHowFoundOptions(const QStringList& options);
+    void setTagOptions(const QStringList& options);
+    void setManageLists(std::function<void()> onManage, bool enabled);
+    PatientReferralBlock* referral() const { return m_referral; }
+    void write(const PatientFormValues& values);
+    void read(PatientFormValues& values) const;
+    QList<QObject*> textFields() const;
+
+    AppSelectField* howFoundSelect() const { return m_howFound; }
+    AppSelectField* statusSelect() const { return m_status; }
+    AppSelectField* bloodTypeSelect() const { return m_bloodType; }
+    AppSwitch* aiSwitch() const { return m_ai; }
+    PatientTagChips* tags() const { return m_tags; }
+    QTextEdit* notes() const { return m_notes; }
+    QLineEdit* allergies() const;
+
+Q_SIGNALS:
+    void aiAllowedChanged(bool allowed);
+
+private:
+    void buildClinical();
+    void buildConsent();
+    void updateReferralShown();
+
+    AppSelectField* m_howFound;
+    AppSelectField* m_status;
+    PatientReferralBlock* m_referral;
+    AppSelectField* m_bloodType = nullptr;
+    PatientTextField* m_allergies = nullptr;
+    PatientTextField* m_medications = nullptr;
+    PatientTextField* m_importantNotes = nullptr;
+    AppSwitch* m_ai = nullptr;
+    QLabel* m_aiSubtitle = nullptr;
+    PatientTagChips* m_tags = nullptr;
+    QTextEdit* m_notes = nullptr;
+    std::optional<QString> m_howFoundValue;
+    std::optional<QString> m_bloodTypeValue;
+    QString m_statusValue = QStringLiteral("Ativo");
+    bool m_howFoundVisible = true;
+};
+
+} // namespace oravela

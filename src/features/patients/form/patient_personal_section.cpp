@@ -1,0 +1,252 @@
+#include "features/patients/form/patient_personal_section.h"
+
+#include "core/utils/app_masks.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/fields/email_typo_hint.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/form/patient_country_code_select.h"
+#include "features/patients/form/patient_document_field.h"
+#include "features/patients/form/patient_field_pair.h"
+#include "features/patients/form/patient_photo_picker.h"
+#include "features/patients/form/patient_select_choices.h"
+#include "features/patients/form/patient_text_field.h"
+#include "features/patients/models/patient_field_settings.h"
+#include "features/patients/models/patient_form_payload.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> personalNameError(const QLineEdit* edit, const QString& message)
+{
+    return edit->text().trimmed().size() < 2 ? std::optional(message) : std::nullopt;
+}
+
+} // namespace
+
+PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFieldSettings* settings, QWidget* parent)
+    : PatientFormSection(QStringLiteral("Dados pessoais"), parent)
+    , m_settings(settings)
+{
+    buildNames();
+    m_document = new PatientDocumentField(newPatient, settings, this);
+    m_rg = new PatientTextField(QStringLiteral("RG"), QStringLiteral("rg"), this);
+    m_rg->requireBySettings(settings, QStringLiteral("Informe o RG"));
+    addPair(m_document, m_rg);
+
+    m_birthDate = new PatientTextField(QStringLiteral("Data de nascimento"), QStringLiteral("birth_date"), this);
+    m_birthDate->edit()->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    installInputFormatter(m_birthDate->edit(), AppMasks::newDate());
+    m_birthDate->setValidator([this]() -> std::optional<QString> {
+        const QString text = m_birthDate->edit()->text();
+        const QString digits = AppMasks::strip(text);
+        if (digits.isEmpty())
+            return m_settings->isRequired(QStringLiteral("birth_date"))
+                ? std::optional(QStringLiteral("Informe a data de nascimento"))
+                : std::nullopt;
+        if (digits.size() != 8)
+            return QStringLiteral("Informe a data completa (dd/mm/aaaa)");
+        return parsePatientBirthDate(text) ? std::nullopt : std::optional(QStringLiteral("Data inválida"));
+    });
+    m_gender = new AppSelectField(QStringLiteral("Sexo"), this);
+    m_gender->setOptions({ patientChoice(QVariant(), QStringLiteral("Não informado")),
+        patientChoice(QStringLiteral("male"), QStringLiteral("Masculino")),
+        patientChoice(QStringLiteral("female"), QStringLiteral("Feminino")) });
+    connect(m_gender, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        const QString code = value.toString();
+        m_genderCode = code.isEmpty() ? std::nullopt : std::optional(code);
+    });
+    addPair(m_birthDate, m_gender, Qt::AlignVCenter);
+    buildContact();
+
+    m_responsible = new AppSelectField(QStringLiteral("Médico responsável"), this);
+    m_responsible->setPlaceholder(QStringLiteral("Profissional que acompanha este paciente"));
+    m_responsible->setHelperText(QStringLiteral("Médico que acompanha este paciente"));
+    m_responsible->setOptions(memberSelectOptionsInt({}, QStringLiteral("Nenhum")));
+    addRow(m_responsible);
+}
+
+void PatientPersonalSection::buildNames()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_photo = new PatientPhotoPicker(80, QStringLiteral("Foto do paciente. Toque para alterar."), row);
+    layout->addWidget(m_photo, 0, Qt::AlignTop);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(8);
+    m_firstName = new PatientTextField(QStringLiteral("Primeiro nome *"), QStringLiteral("first_name"), row);
+    m_lastName = new PatientTextField(QStringLiteral("Sobrenome *"), QStringLiteral("last_name"), row);
+    m_firstName->setValidator(
+        [this] { return personalNameError(firstName(), QStringLiteral("Informe o primeiro nome")); });
+    m_lastName->setValidator([this] { return personalNameError(lastName(), QStringLiteral("Informe o sobrenome")); });
+    names->addWidget(m_firstName);
+    names->addWidget(m_lastName);
+    layout->addLayout(names, 1);
+    addRow(row);
+}
+
+void PatientPersonalSection::buildContact()
+{
+    m_motherName = new PatientTextField(QStringLiteral("Nome da mãe"), QStringLiteral("mother_name"), this);
+    m_motherName->requireBySettings(m_settings, QStringLiteral("Informe o nome da mãe"));
+    m_phone = new PatientTextField(QStringLiteral("Telefone"), QStringLiteral("phone"), this);
+    m_phoneCode = new PatientCountryCodeSelect(this);
+    m_phone->addLeading(m_phoneCode);
+    installInputFormatter(m_phone->edit(), AppMasks::phone());
+    m_phone->setValidator([this]() -> std::optional<QString> {
+        if (m_settings->isMasked(QStringLiteral("phone")))
+            return std::nullopt;
+        const QString digits = AppMasks::strip(phone()->text());
+        if (digits.isEmpty())
+            return m_settings->isRequired(QStringLiteral("phone"))
+                ? std::optional(QStringLiteral("Informe um telefone"))
+                : std::nullopt;
+        return digits.size() < 10 ? std::optional(QStringLiteral("Informe um telefone válido")) : std::nullopt;
+    });
+    addPair(m_motherName, m_phone);
+
+    m_whatsappBlock = new QWidget(this);
+    auto* block = new QVBoxLayout(m_whatsappBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(2);
+    m_whatsapp = new PatientTextField(QStringLiteral("WhatsApp"), QStringLiteral("whatsapp"), m_whatsappBlock);
+    m_whatsappCode = new PatientCountryCodeSelect(m_whatsappBlock);
+    m_whatsapp->addLeading(m_whatsappCode);
+    installInputFormatter(m_whatsapp->edit(), AppMasks::phone());
+    m_sameWhatsapp = new QCheckBox(QStringLiteral("Mesmo que telefone"), m_whatsappBlock);
+    block->addWidget(m_whatsapp);
+    block->addWidget(m_sameWhatsapp);
+    connect(m_sameWhatsapp, &QCheckBox::toggled, this, &PatientPersonalSection::setSameWhatsapp);
+    connect(m_phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_sameWhatsapp->isChecked())
+            whatsapp()->setText(text);
+    });
+    connect(m_phoneCode, &QComboBox::currentTextChanged, this, [this](const QString& code) {
+        if (m_sameWhatsapp->isChecked())
+            m_whatsappCode->setCode(code);
+    });
+    addRow(m_whatsappBlock);
+
+    auto* emailHolder = new QWidget(this);
+    m_email = new PatientTextField(QStringLiteral("E-mail"), QStringLiteral("email"), nullptr);
+    m_email->setValidator([this]() -> std::optional<QString> {
+        if (m_settings->isMasked(QStringLiteral("email")))
+            return std::nullopt;
+        const QString text = email()->text().trimmed();
+        if (text.isEmpty())
+            return m_settings->isRequired(QStringLiteral("email")) ? std::optional(QStringLiteral("Informe o e-mail"))
+                                                                   : std::nullopt;
+        return text.contains(u'@') ? std::nullopt : std::optional(QStringLiteral("E-mail inválido"));
+    });
+    auto* emailLayout = new QVBoxLayout(emailHolder);
+    emailLayout->setContentsMargins(0, 0, 0, 0);
+    emailLayout->addWidget(new EmailTypoHint(m_email->edit(), m_email, emailHolder));
+    m_emailBlock = emailHolder;
+    addRow(m_emailBlock);
+}
+
+void PatientPersonalSection::setSameWhatsapp(bool on)
+{
+    if (on) {
+        m_storedWhatsappCode = m_whatsappCode->code();
+        whatsapp()->setText(phone()->text());
+        m_whatsappCode->setCode(m_phoneCode->code());
+    } else {
+        m_whatsappCode->setCode(m_storedWhatsappCode);
+    }
+    whatsapp()->setReadOnly(on || m_settings->isMasked(QStringLiteral("whatsapp")));
+    whatsapp()->setEnabled(!on);
+    m_whatsappCode->setEnabled(!on);
+}
+
+void PatientPersonalSection::applySettings(const PatientFieldSettings& settings)
+{
+    for (PatientTextField* field :
+        { m_firstName, m_lastName, m_document->field(), m_rg, m_birthDate, m_motherName, m_phone, m_whatsapp, m_email })
+        field->applySettings(settings);
+    // The names are always asked for, whatever the clinic's settings say.
+    m_firstName->setLabel(QStringLiteral("Primeiro nome *"));
+    m_lastName->setLabel(QStringLiteral("Sobrenome *"));
+    m_firstName->show();
+    m_lastName->show();
+    m_document->setHidden(m_document->field()->isHidden());
+    m_gender->setHidden(!settings.isVisible(QStringLiteral("gender")));
+    m_gender->frame()->setLabel(settings.label(QStringLiteral("Sexo"), QStringLiteral("gender")));
+    m_whatsappBlock->setHidden(m_whatsapp->isHidden());
+    m_whatsapp->show();
+    m_emailBlock->setHidden(m_email->isHidden());
+    m_email->show();
+    m_phoneCode->setEnabled(!settings.isMasked(QStringLiteral("phone")));
+    updateShown();
+}
+
+void PatientPersonalSection::setMembers(const JsonList& members)
+{
+    const QVariant chosen = m_responsible->value();
+    m_responsible->setOptions(memberSelectOptionsInt(members, QStringLiteral("Nenhum")));
+    m_responsible->setValue(chosen);
+}
+
+void PatientPersonalSection::write(const PatientFormValues& v)
+{
+    firstName()->setText(v.firstName);
+    lastName()->setText(v.lastName);
+    email()->setText(v.email);
+    m_phoneCode->setCode(v.phoneCountryCode);
+    m_whatsappCode->setCode(v.whatsappCountryCode);
+    m_storedWhatsappCode = v.whatsappCountryCode;
+    setMaskedText(phone(), v.phone);
+    setMaskedText(whatsapp(), v.whatsapp);
+    m_sameWhatsapp->setChecked(v.sameWhatsapp);
+    setMaskedText(m_document->edit(), v.document);
+    rg()->setText(v.rg);
+    setMaskedText(birthDate(), v.birthDate);
+    motherName()->setText(v.motherName);
+    m_genderCode = v.gender;
+    m_gender->setValue(v.gender ? QVariant(*v.gender) : QVariant());
+    m_responsible->setValue(v.responsibleUserId ? QVariant(*v.responsibleUserId) : QVariant());
+    m_photo->setPhotoUrl(v.storedPhotoUrl.value_or(QString()));
+}
+
+void PatientPersonalSection::read(PatientFormValues& v) const
+{
+    v.firstName = firstName()->text();
+    v.lastName = lastName()->text();
+    v.email = email()->text();
+    v.phone = phone()->text();
+    v.whatsapp = whatsapp()->text();
+    v.phoneCountryCode = m_phoneCode->code();
+    v.whatsappCountryCode = m_sameWhatsapp->isChecked() ? m_storedWhatsappCode : m_whatsappCode->code();
+    v.sameWhatsapp = m_sameWhatsapp->isChecked();
+    v.document = m_document->edit()->text();
+    v.rg = rg()->text();
+    v.birthDate = birthDate()->text();
+    v.motherName = motherName()->text();
+    v.gender = m_genderCode;
+    const QVariant doctor = m_responsible->value();
+    v.responsibleUserId = doctor.isNull() ? std::nullopt : std::optional<qint64>(doctor.toLongLong());
+}
+
+QList<QObject*> PatientPersonalSection::nameAndContactFields() const
+{
+    return { firstName(), lastName(), email(), phone(), whatsapp(), m_document->edit(), rg(), birthDate(),
+        motherName() };
+}
+
+QLineEdit* PatientPersonalSection::firstName() const { return m_firstName->edit(); }
+QLineEdit* PatientPersonalSection::lastName() const { return m_lastName->edit(); }
+QLineEdit* PatientPersonalSection::email() const { return m_email->edit(); }
+QLineEdit* PatientPersonalSection::phone() const { return m_phone->edit(); }
+QLineEdit* PatientPersonalSection::whatsapp() const { return m_whatsapp->edit(); }
+QLineEdit* PatientPersonalSection::rg() const { return m_rg->edit(); }
+QLineEdit* PatientPersonalSection::birthDate() const { return m_birthDate->edit(); }
+QLineEdit* PatientPersonalSection::motherName() const { return m_motherName->edit(); }
+
+} // namespace oravela

@@ -1,0 +1,150 @@
+#include "features/patients/form/patient_photo_picker.h"
+
+#include "core/api/error_texts.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QPixmap photoCircle(const QImage& image, int size, const QColor& background, const QColor& outline)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    painter.fillPath(circle, background);
+    if (!image.isNull()) {
+        painter.setClipPath(circle);
+        const QImage scaled = image.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawImage(QPoint((size - scaled.width()) / 2, (size - scaled.height()) / 2), scaled);
+        painter.setClipping(false);
+    } else {
+        // A simple person outline in place of a missing photo.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(outline);
+        const double unit = size * 0.4;
+        painter.drawEllipse(QPointF(size / 2.0, size * 0.4), unit * 0.3, unit * 0.3);
+        painter.drawPie(QRectF(size / 2.0 - unit / 2, size * 0.55, unit, unit), 0, 180 * 16);
+    }
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(circle);
+    return pixmap;
+}
+
+} // namespace
+
+PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size)
+    , m_circle(new QLabel(this))
+    , m_change(makeTextButton(QStringLiteral("Adicionar foto"), this))
+    , m_remove(makeTextButton(QStringLiteral("Remover foto"), this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    m_circle->setFixedSize(size, size);
+    m_circle->setAccessibleName(accessibleLabel);
+    layout->addWidget(m_circle, 0, Qt::AlignHCenter);
+    layout->addWidget(m_change, 0, Qt::AlignHCenter);
+    layout->addWidget(m_remove, 0, Qt::AlignHCenter);
+    connect(m_change, &QPushButton::clicked, this, &PatientPhotoPicker::pick);
+    connect(m_remove, &QPushButton::clicked, this, &PatientPhotoPicker::remove);
+    if (NetworkImageCache* cache = currentImageCache()) {
+        connect(cache, &NetworkImageCache::imageReady, this, [this](const QUrl& url) {
+            if (url == QUrl(m_photoUrl))
+                redraw();
+        });
+    }
+    redraw();
+}
+
+void PatientPhotoPicker::setPhotoUrl(const QString& url)
+{
+    m_photoUrl = url;
+    if (NetworkImageCache* cache = currentImageCache(); cache && !url.isEmpty())
+        cache->request(QUrl(url));
+    redraw();
+}
+
+std::optional<PickedFile> PatientPhotoPicker::preparedPhoto(const QByteArray& bytes, const QString& fileName)
+{
+    QImage image;
+    if (!image.loadFromData(bytes))
+        return std::nullopt;
+    if (image.width() > 1200 || image.height() > 1200)
+        image = image.scaled(1200, 1200, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 85);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return PickedFile { jpeg, (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(".jpg") };
+}
+
+void PatientPhotoPicker::pick()
+{
+    QCoro::Task<std::optional<QList<ChosenFile>>> task
+        = readProvider(filePickerProvider)
+              .pickFiles(this,
+                  FilePickOptions { false,
+                      { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+                          QStringLiteral("gif") } });
+    whileAlive(
+        this, std::move(task),
+        [this](const std::optional<QList<ChosenFile>>& files) {
+            if (!files || files->isEmpty())
+                return;
+            const std::optional<PickedFile> photo = preparedPhoto(files->first().bytes, files->first().name);
+            if (!photo) {
+                AppNotice::error(this, QStringLiteral("Erro ao selecionar foto: o arquivo não é uma imagem."));
+                return;
+            }
+            m_picked = photo;
+            m_pickedImage.loadFromData(photo->bytes);
+            redraw();
+            Q_EMIT photoChanged(m_picked);
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao selecionar foto"), error));
+        });
+}
+
+void PatientPhotoPicker::remove()
+{
+    m_picked.reset();
+    m_pickedImage = QImage();
+    redraw();
+    Q_EMIT photoChanged(std::nullopt);
+}
+
+void PatientPhotoPicker::redraw()
+{
+    QImage image = m_pickedImage;
+    if (image.isNull() && !m_photoUrl.isEmpty()) {
+        if (NetworkImageCache* cache = currentImageCache())
+            image = cache->imageFor(QUrl(m_photoUrl)).value_or(QImage());
+    }
+    m_circle->setPixmap(photoCircle(
+        image, m_size, palette().color(QPalette::AlternateBase), palette().color(QPalette::PlaceholderText)));
+    m_change->setText(hasPhoto() ? QStringLiteral("Alterar foto") : QStringLiteral("Adicionar foto"));
+    m_remove->setVisible(hasPhoto());
+}
+
+} // namespace oravela

@@ -1,0 +1,57 @@
+#include "features/patients/form/patient_text_field.h"
+
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/patients/models/patient_field_settings.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace oravela {
+
+PatientTextField::PatientTextField(const QString& baseLabel, const QString& key, QWidget* parent)
+    : AppFieldFrame(baseLabel, new QWidget, parent)
+    , m_baseLabel(baseLabel)
+    , m_key(key)
+    , m_edit(new QLineEdit(input()))
+    , m_row(new QHBoxLayout(input()))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(4);
+    m_row->addWidget(m_edit, 1);
+    m_edit->setAccessibleName(baseLabel);
+}
+
+void PatientTextField::addLeading(QWidget* widget)
+{
+    widget->setParent(m_edit->parentWidget());
+    m_row->insertWidget(0, widget);
+}
+
+void PatientTextField::applySettings(const PatientFieldSettings& settings)
+{
+    if (m_key.isEmpty())
+        return;
+    setLabel(settings.label(m_baseLabel, m_key));
+    setHidden(!settings.isVisible(m_key));
+    const bool masked = settings.isMasked(m_key);
+    m_edit->setReadOnly(masked);
+    setToolTip(masked ? withheldTip : QString());
+    if (masked && !m_lock) {
+        m_lock = m_edit->addAction(
+            themedIcon(u"lock", palette().color(QPalette::PlaceholderText)), QLineEdit::TrailingPosition);
+        m_lock->setToolTip(withheldTip);
+    } else if (!masked && m_lock) {
+        m_edit->removeAction(m_lock);
+        delete m_lock;
+        m_lock = nullptr;
+    }
+}
+
+void PatientTextField::requireBySettings(const PatientFieldSettings* settings, const QString& message)
+{
+    setValidator([this, settings, message] { return settings->requiredError(m_key, m_edit->text(), message); });
+}
+
+} // namespace oravela

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/widgets/fields/app_field_frame.h"
+
+class QHBoxLayout;
+class QLineEdit;
+
+namespace oravela {
+
+class PatientFieldSettings;
+
+// A labelled line of text of the patient form governed by one field key: the clinic's settings show or
+// hide it and mark it required; a value withheld from the user makes it read-only with a lock.
+class PatientTextField : public AppFieldFrame
+{
+    Q_OBJECT
+
+public:
+    // An empty `key` is a field the settings do not govern.
+    PatientTextField(const QString& baseLabel, const QString& key, QWidget* parent);
+
+    QLineEdit* edit() const { return m_edit; }
+    const QString& key() const { return m_key; }
+    // A widget before the text (a country code).
+    void addLeading(QWidget* widget);
+    // Label mark, visibility and the withheld state from the settings.
+    void applySettings(const PatientFieldSettings& settings);
+    // Fails with `message` when the settings require a value and none was typed.
+    void requireBySettings(const PatientFieldSettings* settings, const QString& message);
+
+    static inline const QString withheldTip = QStringLiteral(
+        "Dado sensível escondido: o seu perfil não tem permissão para ver este campo. O cadastro está salvo; "
+        "quem libera é o administrador da clínica, em Configurações > Equipe.");
+
+private:
+    QString m_baseLabel;
+    QString m_key;
+    QLineEdit* m_edit;
+    QHBoxLayout* m_row;
+    QAction* m_lock = nullptr;
+};
+
+} // namespace oravela

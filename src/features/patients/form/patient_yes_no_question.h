@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace oravela {
+
+// A question answered with the two segments "Não" and "Sim".
+class PatientYesNoQuestion : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientYesNoQuestion(const QString& question, QWidget* parent);
+
+    bool value() const;
+    void setValue(bool value);
+    QPushButton* noButton() const { return m_no; }
+    QPushButton* yesButton() const { return m_yes; }
+
+Q_SIGNALS:
+    void answered(bool value);
+
+private:
+    QPushButton* m_no;
+    QPushButton* m_yes;
+};
+
+} // namespace oravela

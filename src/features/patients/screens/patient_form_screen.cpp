@@ -1,0 +1,606 @@
+#include "features/patients/screens/patient_form_screen.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/error_texts.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/request_failure.h"
+#include "core/api/unit/unit_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/patients/constants/patient_form_options.h"
+#include "features/patients/form/patient_address_section.h"
+#include "features/patients/form/patient_custom_fields_section.h"
+#include "features/patients/form/patient_document_field.h"
+#include "features/patients/form/patient_document_pick.h"
+#include "features/patients/form/patient_form_actions.h"
+#include "features/patients/form/patient_identity_document_block.h"
+#include "features/patients/form/patient_insurance_section.h"
+#include "features/patients/form/patient_origin_section.h"
+#include "features/patients/form/patient_personal_section.h"
+#include "features/patients/form/patient_photo_picker.h"
+#include "features/patients/form/patient_referral_block.h"
+#include "features/patients/form/patient_responsible_section.h"
+#include "features/patients/models/patient_form_payload.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// The service's own "message" of a failed request, else the fallback.
+QString patientFormServiceMessage(std::exception_ptr error, const QString& fallback)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        const QString message = failure.body().toObject().value(u"message").toString();
+        if (!message.isEmpty())
+            return message;
+    } catch (...) {
+    }
+    return fallback;
+}
+
+QString plainNotesText(const QString& stored)
+{
+    const std::unique_ptr<RichTextController> controller = RichTextContent::controllerFromHtmlOrText(stored);
+    return RichTextContent::plainTextFromController(*controller);
+}
+
+std::optional<QString> notesHtmlFromPlain(const QString& plain)
+{
+    if (plain.trimmed().isEmpty())
+        return std::nullopt;
+    QString text = plain;
+    if (!text.endsWith(u'\n'))
+        text.append(u'\n');
+    RichTextController controller(Delta().insert(text));
+    return RichTextContent::htmlOrNullFromController(controller);
+}
+
+} // namespace
+
+PatientFormScreen::PatientFormScreen(PatientFormInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_insuranceOptions(PatientFormOptions::defaultInsuranceOptions())
+{
+    setObjectName(QStringLiteral("patientFormScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    buildHeader();
+    buildForm();
+    applySettings();
+    startLoads();
+}
+
+PatientFormScreen::~PatientFormScreen() = default;
+
+void PatientFormScreen::buildHeader()
+{
+    m_header = new PageHeader(isEditing() ? QStringLiteral("Editar paciente") : QStringLiteral("Novo paciente"));
+    auto* back = new AppIconButton(m_inputs.dialogMode ? AppIconKind::close : AppIconKind::chevronLeft,
+        m_inputs.dialogMode ? QStringLiteral("Fechar") : QStringLiteral("Voltar"));
+    connect(back, &AppIconButton::clicked, this, &PatientFormScreen::goBack);
+    QList<QWidget*> actions { back };
+    if (!isEditing() && canAttachDocuments()) {
+        m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
+        m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
+        actions.append(m_readDocument);
+    }
+    m_scaffold->setHeader(m_header);
+    m_header->setActions(actions);
+}
+
+void PatientFormScreen::buildForm()
+{
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    m_identityBlock = new PatientIdentityDocumentBlock(form);
+    m_identityBlock->hide();
+    m_personal = new PatientPersonalSection(!isEditing(), &m_settings, form);
+    m_address = new PatientAddressSection(&m_settings, form);
+    m_responsible = new PatientResponsibleSection(form);
+    m_insurance = new PatientInsuranceSection(&m_settings, form);
+    m_origin = new PatientOriginSection(form);
+    m_custom = new PatientCustomFieldsSection(canAttachDocuments(), form);
+    m_submit
+        = makeFilledButton(isEditing() ? QStringLiteral("Salvar alterações") : QStringLiteral("Cadastrar paciente"));
+    m_actions = new PatientFormActions(m_submit, !isEditing(), form);
+    for (QWidget* part : std::initializer_list<QWidget*> {
+             m_identityBlock, m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom, m_actions })
+        layout->addWidget(part);
+    layout->addStretch(1);
+    m_scaffold->setContent(form);
+    m_scaffold->setScrollable(true);
+
+    connect(m_submit, &QPushButton::clicked, this, &PatientFormScreen::submit);
+    connect(m_actions, &PatientFormActions::cancelRequested, this, [this] { exit(); });
+    connect(m_actions, &PatientFormActions::generateLinkRequested, this, &PatientFormScreen::generateLink);
+    connect(m_personal->photoPicker(), &PatientPhotoPicker::photoChanged, this, &PatientFormScreen::onPhotoChanged);
+    connect(m_personal->document(), &PatientDocumentField::openPatientRequested, this, [this](const QString& id) {
+        Q_EMIT navigationRequested(QStringLiteral("/pacientes/") + encodePathSegment(id));
+    });
+    connect(m_origin, &PatientOriginSection::aiAllowedChanged, this, &PatientFormScreen::updateButtons);
+    connect(m_identityBlock, &PatientIdentityDocumentBlock::readAgainRequested, this,
+        &PatientFormScreen::readIdentityDocument);
+    connect(m_identityBlock, &PatientIdentityDocumentBlock::removeRequested, this, [this] {
+        m_identityDocument.reset();
+        m_identityMessage.clear();
+        updateIdentityBlock();
+    });
+    m_insurance->setOptions(m_insuranceOptions);
+    m_origin->setHowFoundOptions(PatientFormOptions::defaultHowFoundOptions());
+    m_origin->setTagOptions(PatientFormOptions::defaultTagOptions());
+    updateButtons();
+}
+
+void PatientFormScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= 600;
+    for (PatientFormSection* section : std::initializer_list<PatientFormSection*> {
+             m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom })
+        section->setWide(wide);
+}
+
+void PatientFormScreen::startLoads()
+{
+    loadMembers();
+    loadFormOptions();
+    loadFieldConfig();
+    loadPartnerships();
+    if (isEditing()) {
+        loadPatient();
+        return;
+    }
+    PatientFormValues values;
+    prefillPatientFormValues(values, m_inputs.initialName, m_inputs.initialPhone);
+    writeValues(values);
+}
+
+void PatientFormScreen::loadMembers()
+{
+    QCoro::Task<JsonList> task = readProvider(accessMemberApiProvider).getMembers();
+    whileAlive(
+        this, std::move(task), [this](const JsonList& members) { m_personal->setMembers(members); },
+        [](std::exception_ptr) {
+            // Without the members the doctor choice offers only "Nenhum"; the form still works.
+        });
+}
+
+void PatientFormScreen::loadFormOptions()
+{
+    QCoro::Task<QJsonObject> task = readProvider(unitApiProvider).getOrganization();
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& reply) {
+            const QJsonValue organization = reply.value(u"organization");
+            const QJsonValue settings = organization.toObject().value(u"settings");
+            if (!organization.isObject() || !settings.isObject())
+                return;
+            m_insuranceOptions = PatientFormOptions::insuranceOptionsFromSettings(settings);
+            m_insurance->setOptions(m_insuranceOptions);
+            m_origin->setHowFoundOptions(PatientFormOptions::howFoundOptionsFromSettings(settings));
+            m_origin->setTagOptions(PatientFormOptions::tagOptionsFromSettings(settings));
+        },
+        [](std::exception_ptr) {
+            // The built-in lists stay in force.
+        });
+}
+
+void PatientFormScreen::loadFieldConfig()
+{
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).getPatientFieldSettings();
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& reply) {
+            m_settings.apply(reply.value(u"fields").toArray());
+            m_definitions.clear();
+            for (const QJsonValue& definition : reply.value(u"custom_fields").toArray())
+                m_definitions.append(definition.toObject());
+            m_custom->setDefinitions(m_definitions);
+            applySettings();
+        },
+        [](std::exception_ptr) {
+            // Every field stays shown and optional.
+        });
+}
+
+void PatientFormScreen::loadPartnerships()
+{
+    QCoro::Task<JsonList> task = readProvider(patientApiProvider).getPatientPartnerships(true);
+    whileAlive(
+        this, std::move(task), [this](const JsonList& list) { m_origin->referral()->setPartnerships(list); },
+        [](std::exception_ptr) {
+            // No partnerships to pick from; the other referral kinds still work.
+        });
+}
+
+void PatientFormScreen::loadPatient()
+{
+    setLoading(true);
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).getPatient(*m_inputs.patientId);
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& patient) {
+            showPatient(patient);
+            setLoading(false);
+            Q_EMIT patientLoaded();
+        },
+        [this](std::exception_ptr error) {
+            setLoading(false);
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar paciente"), error));
+            exit();
+        });
+}
+
+void PatientFormScreen::showPatient(const QJsonObject& patient)
+{
+    const PatientFormValues values = patientFormValuesFromRecord(patient, m_insuranceOptions);
+    m_settings.setHiddenCategories(QSet<QString>(values.piiHidden.cbegin(), values.piiHidden.cend()));
+    m_storedPhotoUrl = values.storedPhotoUrl;
+    writeValues(values);
+    applySettings();
+}
+
+void PatientFormScreen::applySettings()
+{
+    m_personal->applySettings(m_settings);
+    m_address->applySettings(m_settings);
+    m_insurance->applySettings(m_settings);
+    m_origin->applySettings(m_settings);
+}
+
+void PatientFormScreen::writeValues(const PatientFormValues& values)
+{
+    m_loadedValues = values;
+    m_personal->write(values);
+    m_address->write(values);
+    m_responsible->write(values);
+    m_insurance->write(values);
+    m_origin->write(values);
+    m_origin->notes()->setPlainText(plainNotesText(values.notes));
+    m_custom->setValues(values.customValues);
+}
+
+PatientFormValues PatientFormScreen::currentValues() const
+{
+    PatientFormValues values = m_loadedValues;
+    m_personal->read(values);
+    m_address->read(values);
+    m_responsible->read(values);
+    m_insurance->read(values);
+    m_origin->read(values);
+    values.notesHtml = notesHtmlFromPlain(m_origin->notes()->toPlainText());
+    values.customValues = m_custom->values();
+    return values;
+}
+
+QJsonObject PatientFormScreen::payload() const
+{
+    return patientFormPayload(currentValues(), m_definitions, m_settings, m_inputs.patientId);
+}
+
+QList<QObject*> PatientFormScreen::textFields() const
+{
+    QList<QObject*> fields = m_personal->nameAndContactFields();
+    fields.append(m_address->block()->textFields());
+    fields.append({ m_insurance->otherName(), m_insurance->cardNumber() });
+    fields.append(m_origin->textFields());
+    fields.append(m_responsible->textFields());
+    fields.append(m_origin->notes());
+    fields.append(m_custom->textFields());
+    return fields;
+}
+
+void PatientFormScreen::setLoading(bool loading)
+{
+    m_loading = loading;
+    m_scaffold->setStatus(loading ? PageStatus::loading : PageStatus::data);
+}
+
+void PatientFormScreen::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_custom->setSaving(saving);
+    updateButtons();
+}
+
+void PatientFormScreen::updateButtons()
+{
+    const bool aiAllowed = m_origin->aiSwitch()->isChecked();
+    m_submit->setText(m_photoBusy ? QStringLiteral("Enviando a foto…")
+            : isEditing()         ? QStringLiteral("Salvar alterações")
+                                  : QStringLiteral("Cadastrar paciente"));
+    m_submit->setEnabled(!m_saving && !m_photoBusy && !m_readingDocument);
+    m_actions->cancelButton()->setEnabled(!m_saving);
+    if (m_actions->linkButton())
+        m_actions->linkButton()->setEnabled(!m_saving);
+    if (m_readDocument) {
+        m_readDocument->setText(
+            m_readingDocument ? QStringLiteral("Lendo documento…") : QStringLiteral("Ler CNH ou RG"));
+        m_readDocument->setEnabled(!m_readingDocument && !m_saving && aiAllowed);
+    }
+    updateIdentityBlock();
+}
+
+void PatientFormScreen::submit()
+{
+    if (m_readingDocument || m_saving || m_photoBusy)
+        return;
+    if (!validateAndScrollToFirstError(this))
+        return;
+    setSaving(true);
+    save(QPointer(this));
+}
+
+QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
+{
+    const QJsonObject patient = payload();
+    const QList<QPair<QString, PickedFile>> files = m_custom->files();
+    const std::optional<PickedFile> document = m_identityDocument;
+    const std::optional<QString> patientId = m_inputs.patientId;
+    const std::optional<PickedFile> photo = m_pendingPhoto;
+    const PatientApi& api = readProvider(patientApiProvider);
+    QJsonObject reply;
+    try {
+        reply = co_await api.savePatientRegistration(patient, files, document, patientId);
+    } catch (...) {
+        if (!self)
+            co_return;
+        setSaving(false);
+        AppNotice::error(this,
+            patientFormServiceMessage(std::current_exception(),
+                QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente.")));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const std::optional<QString> id
+        = patientId ? patientId : jsonIdAsString(reply.value(u"patient").toObject().value(u"id"));
+    if (!id) {
+        // Without the new patient's id nothing tells that the save took: the form stays as typed.
+        setSaving(false);
+        AppNotice::error(
+            this, QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente."));
+        co_return;
+    }
+    QString photoProblem;
+    if (photo) {
+        try {
+            co_await api.uploadPatientPhoto(*id, *photo);
+        } catch (...) {
+            photoProblem = patientFormServiceMessage(
+                std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
+        }
+        if (!self)
+            co_return;
+    }
+    finishSave(id, photoProblem);
+}
+
+void PatientFormScreen::finishSave(const std::optional<QString>& id, const QString& photoProblem)
+{
+    setSaving(false);
+    QString text = isEditing() ? QStringLiteral("Paciente atualizado") : QStringLiteral("Paciente cadastrado");
+    if (!photoProblem.isEmpty())
+        text += QStringLiteral(". Foto: ") + photoProblem;
+    AppNoticeOptions options;
+    const bool offerSchedule = !isEditing() && id && !m_inputs.skipScheduleOffer && currentValues().status == u"Ativo";
+    if (offerSchedule) {
+        options.actionLabel = QStringLiteral("Agendar consulta");
+        options.duration = std::chrono::seconds(8);
+        const QString path = QStringLiteral("/agenda?patient=") + encodeQueryComponent(*id);
+        options.onAction = [path] { readProvider(appRouterProvider).go(path); };
+    }
+    AppNotice::show(this, text, photoProblem.isEmpty() ? AppNoticeType::success : AppNoticeType::warning, options);
+    exit(id);
+}
+
+void PatientFormScreen::generateLink()
+{
+    if (m_saving || !validateAndScrollToFirstError(this))
+        return;
+    setSaving(true);
+    QJsonObject patient = payload();
+    patient.remove(QStringLiteral("id"));
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).createPatientRegistrationLink(patient);
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& link) {
+            setSaving(false);
+            const QString url = link.value(u"url").toString();
+            if (!url.isEmpty())
+                copyToClipboard(url, this);
+            AppNotice::success(this, QStringLiteral("Link de cadastro copiado!"));
+            if (m_inputs.dialogMode)
+                Q_EMIT linkSent();
+            else
+                exit();
+        },
+        [this](std::exception_ptr error) {
+            setSaving(false);
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao gerar link"), error));
+        });
+}
+
+void PatientFormScreen::onPhotoChanged(const std::optional<PickedFile>& photo)
+{
+    m_pendingPhoto = photo;
+    if (!isEditing() || (!photo && m_storedPhotoUrl.value_or(QString()).isEmpty()))
+        return;
+    runPhotoWork(QPointer(this), photo);
+}
+
+QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, std::optional<PickedFile> photo)
+{
+    m_photoBusy = true;
+    updateButtons();
+    const PatientApi& api = readProvider(patientApiProvider);
+    const QString id = *m_inputs.patientId;
+    QString failure;
+    QJsonObject reply;
+    try {
+        if (photo)
+            reply = co_await api.uploadPatientPhoto(id, *photo);
+        else
+            reply = co_await api.removePatientPhoto(id);
+    } catch (...) {
+        failure = patientFormServiceMessage(std::current_exception(),
+            photo ? QStringLiteral("Não foi possível enviar a foto agora.")
+                  : QStringLiteral("Não foi possível remover a foto agora."));
+    }
+    if (!self)
+        co_return;
+    m_photoBusy = false;
+    updateButtons();
+    if (!failure.isEmpty()) {
+        AppNotice::error(this, failure);
+        co_return;
+    }
+    if (photo) {
+        m_storedPhotoUrl = reply.value(u"photo_url").toString();
+        m_pendingPhoto.reset();
+    } else {
+        m_storedPhotoUrl.reset();
+    }
+    AppNotice::info(this, photo ? QStringLiteral("Foto salva.") : QStringLiteral("Foto removida."));
+}
+
+void PatientFormScreen::chooseIdentityDocument()
+{
+    QCoro::Task<std::optional<PickedFile>> task = pickPatientDocument(this);
+    whileAlive(
+        this, std::move(task),
+        [this](const std::optional<PickedFile>& file) {
+            if (!file)
+                return;
+            m_identityDocument = file;
+            m_identityMessage.clear();
+            readIdentityDocument();
+        },
+        [this](std::exception_ptr error) { AppNotice::error(this, patientDocumentError(error)); });
+}
+
+void PatientFormScreen::readIdentityDocument()
+{
+    if (!m_identityDocument || m_readingDocument)
+        return;
+    m_readingDocument = true;
+    updateButtons();
+    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).readPatientDocument(*m_identityDocument);
+    whileAlive(
+        this, std::move(task),
+        [this](const QJsonObject& fields) {
+            m_readingDocument = false;
+            fillFromDocument(fields);
+            updateButtons();
+        },
+        [this](std::exception_ptr error) {
+            m_readingDocument = false;
+            m_identityMessage = patientDocumentError(error) + QStringLiteral(" O arquivo continua selecionado.");
+            updateButtons();
+        });
+}
+
+void PatientFormScreen::fillFromDocument(const QJsonObject& fields)
+{
+    int filled = 0;
+    const auto fill = [&filled, &fields](QLineEdit* edit, const char* key, const auto& shown) {
+        const QString value = fields.value(QLatin1String(key)).toString().trimmed();
+        if (!edit->text().trimmed().isEmpty() || value.isEmpty())
+            return true;
+        const std::optional<QString> text = shown(value);
+        if (!text)
+            return false;
+        setMaskedText(edit, *text);
+        ++filled;
+        return true;
+    };
+    const auto same = [](const QString& value) { return std::optional(value); };
+    fill(m_personal->firstName(), "first_name", same);
+    fill(m_personal->lastName(), "last_name", same);
+    fill(m_personal->document()->edit(), "document",
+        [](const QString& value) { return std::optional(AppMasks::formatDocument(value)); });
+    fill(m_personal->rg(), "rg", same);
+    const bool dateRead = fill(m_personal->birthDate(), "birth_date", [](const QString& value) {
+        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+        return date.isValid() ? std::optional(date.toString(QStringLiteral("dd/MM/yyyy"))) : std::nullopt;
+    });
+    if (!dateRead) {
+        m_identityMessage
+            = QStringLiteral("Não foi possível abrir o arquivo. Tente novamente. O arquivo continua selecionado.");
+        return;
+    }
+    m_identityMessage = filled > 0
+        ? QStringLiteral("Dados lidos com IA. Confira os campos antes de salvar. Campos já preenchidos foram mantidos.")
+        : QStringLiteral("Leitura concluída. Os campos já preenchidos foram mantidos. Confira antes de salvar.");
+}
+
+void PatientFormScreen::updateIdentityBlock()
+{
+    if (!m_identityDocument) {
+        m_identityBlock->hide();
+        return;
+    }
+    const bool idle = !m_readingDocument && !m_saving;
+    m_identityBlock->present(m_identityDocument->fileName, m_identityMessage, m_readingDocument,
+        idle && m_origin->aiSwitch()->isChecked(), idle);
+}
+
+bool PatientFormScreen::canAttachDocuments() const
+{
+    const auto& user = readProvider(authProvider).user();
+    return hasTenantPermission(user, QStringLiteral("patients.attachments.create"))
+        || hasTenantPermission(user, QStringLiteral("medical_records.write"));
+}
+
+void PatientFormScreen::exit(const std::optional<QString>& id)
+{
+    if (m_inputs.dialogMode) {
+        Q_EMIT finished(id);
+        return;
+    }
+    Q_EMIT navigationRequested(
+        id ? QStringLiteral("/pacientes/") + encodePathSegment(*id) : QStringLiteral("/pacientes"));
+}
+
+void PatientFormScreen::goBack()
+{
+    if (m_inputs.dialogMode) {
+        exit();
+        return;
+    }
+    Q_EMIT navigationRequested(isEditing() ? QStringLiteral("/pacientes/") + encodePathSegment(*m_inputs.patientId)
+                                           : QStringLiteral("/pacientes"));
+}
+
+} // namespace oravela

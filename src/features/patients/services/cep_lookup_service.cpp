@@ -1,0 +1,102 @@
+#include "features/patients/services/cep_lookup_service.h"
+
+#include "core/api/http_client.h"
+#include "core/api/http_interceptor.h"
+#include "core/api/request_failure.h"
+#include "core/config/build_config.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
+
+#include <QJsonObject>
+
+namespace oravela {
+
+namespace {
+
+const QString cepNotFound = QStringLiteral("CEP não encontrado.");
+
+QUrl cepUrl(const QUrl& base, const QString& path)
+{
+    QUrl url = base;
+    QString basePath = url.path();
+    if (basePath.endsWith(u'/'))
+        basePath.chop(1);
+    url.setPath(basePath + path);
+    return url;
+}
+
+QString cepText(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+} // namespace
+
+CepServiceBases CepServiceBases::configured()
+{
+    if (BuildConfig::postcodeStandIn()) {
+        const QUrl origin(BuildConfig::apiOrigin());
+        return { cepUrl(origin, QStringLiteral("/dev/postcode/primary")),
+            cepUrl(origin, QStringLiteral("/dev/postcode/fallback")) };
+    }
+    return { QUrl(QStringLiteral("https://viacep.com.br")), QUrl(QStringLiteral("https://brasilapi.com.br")) };
+}
+
+const Provider<CepLookupService> cepLookupServiceProvider { "cepLookupServiceProvider",
+    [](ProviderScope& scope) {
+        return std::make_unique<CepLookupService>(scope.read(httpClientProvider), CepServiceBases::configured());
+    } };
+
+CepLookupService::CepLookupService(HttpClient& http, CepServiceBases bases)
+    : m_api(http)
+    , m_bases(std::move(bases))
+{
+}
+
+QCoro::Task<ApiResponse> CepLookupService::get(QUrl url) const
+{
+    ApiRequest request = ApiRequest::get(QString());
+    request.channel = ApiChannel::Presigned;
+    request.absoluteUrl = std::move(url);
+    request.options = CallOptions { std::chrono::seconds(6), std::chrono::milliseconds(0), std::chrono::seconds(6),
+        ResponseKind::Json };
+    return m_api.send(std::move(request));
+}
+
+QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
+{
+    const QString digits = AppMasks::strip(cep);
+    if (digits.size() != 8)
+        throw CepLookupException(QStringLiteral("Informe um CEP válido com 8 dígitos."));
+    QString primaryError = cepNotFound;
+    try {
+        const ApiResponse primary = co_await get(cepUrl(m_bases.primary, QStringLiteral("/ws/%1/json/").arg(digits)));
+        const QJsonObject address = primary.json.toObject();
+        if (primary.json.isObject() && !address.isEmpty() && address.value(u"erro") != QJsonValue(true))
+            co_return CepLookupResult { cepText(address, "logradouro"), cepText(address, "bairro"),
+                cepText(address, "localidade"), cepText(address, "uf") };
+    } catch (const RequestFailure& failure) {
+        primaryError = RequestFailure::isTimeout(failure.kind())
+            ? QStringLiteral("Busca de CEP demorou demais. Tente novamente ou preencha manualmente.")
+            : QStringLiteral("Erro ao buscar CEP.");
+    }
+    try {
+        const ApiResponse fallback = co_await get(cepUrl(m_bases.fallback, QStringLiteral("/api/cep/v1/") + digits));
+        const QJsonObject address = fallback.json.toObject();
+        if (address.contains(u"city") && !address.value(u"city").isNull())
+            co_return CepLookupResult { cepText(address, "street"), cepText(address, "neighborhood"),
+                cepText(address, "city"), cepText(address, "state") };
+    } catch (const RequestFailure& failure) {
+        if (failure.status() == 404)
+            throw CepLookupException(cepNotFound);
+    }
+    throw CepLookupException(primaryError);
+}
+
+QCoro::Task<CepLookupResult> lookupCep(QString cep)
+{
+    return readProvider(cepLookupServiceProvider).lookup(std::move(cep));
+}
+
+} // namespace oravela

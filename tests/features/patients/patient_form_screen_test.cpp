@@ -1,0 +1,448 @@
+// The patient form driven as a user would against the development service: a new patient with a photo,
+// an address from the postcode and a custom field; validation; editing with a file (multipart with
+// "_method" = "PUT"); failed saves; the postcode answers that arrive late; the CPF warning.
+
+#include "core/api/http_client.h"
+#include "core/api/patient/patient_api.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "features/patients/form/patient_address_block.h"
+#include "features/patients/form/patient_address_section.h"
+#include "features/patients/form/patient_custom_fields_section.h"
+#include "features/patients/form/patient_document_field.h"
+#include "features/patients/form/patient_file_field.h"
+#include "features/patients/form/patient_form_dialog.h"
+#include "features/patients/form/patient_insurance_section.h"
+#include "features/patients/form/patient_personal_section.h"
+#include "features/patients/form/patient_photo_picker.h"
+#include "features/patients/form/patient_responsible_section.h"
+#include "features/patients/form/patient_yes_no_question.h"
+#include "features/patients/screens/patient_form_screen.h"
+#include "features/patients/services/cep_lookup_service.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The file the fake picker hands out next.
+class PatientFormTestPicker : public FilePicker
+{
+public:
+    explicit PatientFormTestPicker(const QString& path)
+        : m_path(path)
+    {
+    }
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override
+    {
+        co_return QStringList { m_path };
+    }
+
+private:
+    const QString& m_path;
+};
+
+using PatientFormDialogResult = std::shared_ptr<std::optional<std::optional<QString>>>;
+
+QCoro::Task<> runPatientFormDialog(QWidget* context, PatientFormInputs inputs, PatientFormDialogResult out)
+{
+    QCoro::Task<std::optional<QString>> task = showPatientFormDialog(context, std::move(inputs));
+    *out = co_await std::move(task);
+}
+
+QJsonObject patientFormPayloadPart(const RecordedRequest& request)
+{
+    for (const auto& part : request.parts) {
+        if (part.name == u"payload")
+            return QJsonDocument::fromJson(part.body).object();
+    }
+    return {};
+}
+
+// The frame around a form input (a patient text field frames a row holding its line edit).
+AppFieldFrame* patientFrameOf(const QWidget* input)
+{
+    for (QWidget* up = input ? input->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto* frame = qobject_cast<AppFieldFrame*>(up))
+            return frame;
+    }
+    return nullptr;
+}
+
+class PatientFormScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<PatientFormTestPicker>(m_nextPath));
+        });
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
+        });
+        resizeWindow(1280, 860);
+        session();
+    }
+
+    // A dialog still open ends here, so its waiting coroutines finish before the scope goes.
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<PatientFormDialog>()) {
+            dialog->forceReject();
+            EXPECT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+        }
+        ScreenTest::TearDown();
+    }
+
+    void nextFile(const QString& name, const QByteArray& bytes)
+    {
+        m_nextPath = m_folder.filePath(name);
+        QFile file(m_nextPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray pngBytes()
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    PatientFormDialog* openDialog(PatientFormInputs inputs = {})
+    {
+        runPatientFormDialog(&window(), std::move(inputs), m_result);
+        PatientFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PatientFormDialog>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patient-field-settings").empty(); }));
+        EXPECT_TRUE(waitUntil([dialog] { return dialog && !dialog->form()->isLoading(); }));
+        // The demo clinic defines custom fields: their arrival tells that the field settings were applied.
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->form()->customFields()->definitions().isEmpty(); }));
+        settleLayouts();
+        return dialog;
+    }
+
+    static void typeNames(PatientFormScreen* form, const QString& first, const QString& last)
+    {
+        type(form->personal()->firstName(), first);
+        type(form->personal()->lastName(), last);
+    }
+
+    std::vector<RecordedRequest> saves(const QByteArray& method, const QString& path) const
+    {
+        return const_cast<PatientFormScreenTest*>(this)->service().requestsTo(method, path);
+    }
+
+    ManualClock clock;
+    PatientFormDialogResult m_result = std::make_shared<std::optional<std::optional<QString>>>();
+    QTemporaryDir m_folder;
+    QString m_nextPath;
+};
+
+} // namespace
+
+TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)
+{
+    PatientFormDialog* dialog = openDialog();
+    PatientFormScreen* form = dialog->form();
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Prado Lima"));
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    form->personal()->photoPicker()->changeButton()->click();
+    ASSERT_TRUE(waitUntil([form] { return form->personal()->photoPicker()->hasPhoto(); }));
+
+    PatientAddressBlock* address = form->address()->block();
+    type(address->cep(), QStringLiteral("01310100"));
+    type(address->number(), QStringLiteral("1000"));
+    ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Avenida Paulista"; }));
+    EXPECT_EQ(address->city()->text(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(address->state()->text(), QStringLiteral("SP"));
+    EXPECT_EQ(address->number()->text(), QStringLiteral("1000"));
+    type(form->customFields()->textInput(QStringLiteral("profissao")), QStringLiteral("Arquiteta"));
+    grabToPng(dialog, QStringLiteral("patient_form_new_wide"));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    ASSERT_TRUE(m_result->value().has_value());
+    const QString id = *m_result->value();
+
+    const QJsonObject sent = saves("POST", "/v1/patients").front().json().toObject();
+    EXPECT_EQ(sent.value(u"first_name"), QJsonValue("Joana"));
+    EXPECT_EQ(sent.value(u"cep"), QJsonValue("01310-100"));
+    EXPECT_EQ(sent.value(u"street"), QJsonValue("Avenida Paulista"));
+    EXPECT_EQ(sent.value(u"custom_fields").toObject().value(u"profissao"), QJsonValue("Arquiteta"));
+    EXPECT_FALSE(sent.contains(u"id"));
+    const auto photos = saves("POST", QStringLiteral("/v1/patients/%1/photo").arg(id));
+    ASSERT_EQ(photos.size(), 1u);
+    EXPECT_EQ(photos.front().parts.front().name, QStringLiteral("photo"));
+    EXPECT_TRUE(noticesOn(window()).contains(QStringLiteral("Paciente cadastrado")));
+
+    const JsonList listed = waitForTask(api().patients().getPatients(QStringLiteral("Joana Prado")));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().value(u"full_name"), QJsonValue("Joana Prado Lima"));
+    EXPECT_TRUE(listed.first().value(u"photo_url").toString().contains(u"/dev/patient-photos/"));
+}
+
+TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
+{
+    service().replace("GET", "/v1/patient-field-settings",
+        FakeAnswer::json(QJsonObject { { "fields",
+                                           QJsonArray { QJsonObject { { "key", "rg" }, { "required", true } },
+                                               QJsonObject { { "key", "mother_name" }, { "visible", false } } } },
+            { "custom_fields",
+                QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } } } } }));
+    PatientFormScreen* form = openDialog()->form();
+    PatientPersonalSection* personal = form->personal();
+    EXPECT_EQ(patientFrameOf(personal->rg())->label(), QStringLiteral("RG *"));
+    EXPECT_TRUE(personal->motherName()->isHidden() || !personal->motherName()->isVisibleTo(form));
+
+    const struct
+    {
+        QLineEdit* input;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        { personal->firstName(), "A", "Informe o primeiro nome" },
+        { personal->birthDate(), "31022000", "Data inválida" },
+        { personal->birthDate(), "2105", "Informe a data completa (dd/mm/aaaa)" },
+        { personal->phone(), "119876543", "Informe um telefone válido" },
+        { personal->email(), "ana.exemplo.com", "E-mail inválido" },
+        { personal->rg(), "", "Informe o RG" },
+        { form->customFields()->textInput(QStringLiteral("k")), " ", "Campo obrigatório" },
+    };
+    for (const auto& c : cases) {
+        retype(c.input, QString::fromUtf8(c.text));
+        click(form, QStringLiteral("Cadastrar paciente"));
+        EXPECT_EQ(patientFrameOf(c.input)->errorText(), QString::fromUtf8(c.error)) << c.text;
+        retype(c.input, QString());
+    }
+    EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormDialog* dialog = openDialog(inputs);
+    PatientFormScreen* form = dialog->form();
+    EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Maria"));
+    EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("803.692.581-85"));
+    resizeWindow(560, 860);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("patient_form_edit_compact"));
+
+    nextFile(QStringLiteral("carta.pdf"), QByteArray("%PDF-1.4 demo"));
+    auto* file = qobject_cast<PatientFileField*>(form->customFields()->inputOf(QStringLiteral("encaminhamento")));
+    ASSERT_NE(file, nullptr);
+    file->pickButton()->click();
+    ASSERT_TRUE(waitUntil([file] { return file->shownName() == u"carta.pdf"; }));
+    retype(form->personal()->lastName(), QStringLiteral("Aparecida Souza"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar alterações")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_EQ(m_result->value(), QStringLiteral("1"));
+
+    EXPECT_TRUE(saves("PUT", "/v1/patients/1").empty());
+    const auto posts = saves("POST", "/v1/patients/1");
+    ASSERT_EQ(posts.size(), 1u);
+    QStringList names;
+    for (const auto& part : posts.front().parts)
+        names.append(part.name);
+    EXPECT_TRUE(names.contains(QStringLiteral("_method")));
+    EXPECT_TRUE(names.contains(QStringLiteral("custom_field_files[encaminhamento]")));
+    const QJsonObject payload = patientFormPayloadPart(posts.front());
+    EXPECT_EQ(payload.value(u"id"), QJsonValue("1"));
+    EXPECT_EQ(payload.value(u"last_name"), QJsonValue("Aparecida Souza"));
+    EXPECT_TRUE(payload.value(u"custom_fields").toObject().value(u"encaminhamento").isNull());
+    const QJsonObject stored = waitForTask(api().patients().getPatient(QStringLiteral("1")));
+    EXPECT_EQ(stored.value(u"custom_fields").toObject().value(u"encaminhamento").toObject().value(u"original_name"),
+        QJsonValue("carta.pdf"));
+}
+
+TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)
+{
+    service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "CPF inválido." } }, 422));
+    PatientFormDialog* dialog = openDialog();
+    typeNames(dialog->form(), QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("CPF inválido.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->form()->personal()->firstName()->text(), QStringLiteral("Joana"));
+    EXPECT_TRUE(dialog->form()->submitButton()->isEnabled());
+
+    // An answer without the new patient's id is no proof of a save.
+    service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "ok" } }, 201));
+    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(
+        waitUntil([this] { return saves("POST", "/v1/patients").size() == 2 && noticesOn(window()).size() >= 2; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(m_result->has_value());
+}
+
+TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
+{
+    service().replace("GET", "/dev/postcode/primary/ws/01310100/json",
+        FakeAnswer::json(
+            QJsonObject { { "logradouro", "Avenida Paulista" }, { "localidade", "São Paulo" }, { "uf", "SP" } })
+            .after(400ms));
+    PatientFormScreen* form = openDialog()->form();
+    PatientAddressBlock* address = form->address()->block();
+    type(address->cep(), QStringLiteral("01310100"));
+    retype(address->cep(), QStringLiteral("20040002"));
+    ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Rua da Assembleia"; }));
+    ASSERT_TRUE(waitUntil([address] { return !address->isLookingUp(); }));
+    EXPECT_EQ(address->street()->text(), QStringLiteral("Rua da Assembleia"));
+    EXPECT_EQ(address->city()->text(), QStringLiteral("Rio de Janeiro"));
+}
+
+TEST_F(PatientFormScreenTest, UnknownPostcodeShowsItsReasonAndKeepsTheFields)
+{
+    PatientFormScreen* form = openDialog()->form();
+    PatientAddressBlock* address = form->address()->block();
+    type(address->street(), QStringLiteral("Rua Digitada"));
+    type(address->cep(), QStringLiteral("99999999"));
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("CEP não encontrado.")); }));
+    EXPECT_EQ(address->street()->text(), QStringLiteral("Rua Digitada"));
+}
+
+TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
+{
+    PatientFormScreen* form = openDialog()->form();
+    PatientDocumentField* document = form->personal()->document();
+    type(document->edit(), QStringLiteral("80369258185"));
+    EXPECT_EQ(document->edit()->text(), QStringLiteral("803.692.581-85"));
+    const auto searches = [this] {
+        size_t count = 0;
+        for (const RecordedRequest& request : saves("GET", "/v1/patients"))
+            count += request.queryValue(QStringLiteral("q")) == u"80369258185" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(searches(), 0u);
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([document] { return !document->duplicateName().isEmpty(); }));
+    EXPECT_EQ(document->duplicateName(), QStringLiteral("Maria Aparecida da Silva"));
+    EXPECT_TRUE(shows(form, QStringLiteral("Já existe um cadastro com este CPF: Maria Aparecida da Silva")));
+
+    type(document->edit(), QStringLiteral("0"));
+    EXPECT_TRUE(document->duplicateName().isEmpty());
+    clock.advance(1s);
+    EXPECT_EQ(searches(), 1u);
+}
+
+TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)
+{
+    PatientFormScreen* form = openDialog()->form();
+    ASSERT_NE(form->readDocumentButton(), nullptr);
+    type(form->personal()->firstName(), QStringLiteral("Ana"));
+    nextFile(QStringLiteral("cnh.png"), pngBytes());
+    form->readDocumentButton()->click();
+    ASSERT_TRUE(waitUntil([form] { return form->personal()->lastName()->text() == u"Prado Lima"; }));
+    EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(form->personal()->birthDate()->text(), QStringLiteral("21/05/1990"));
+    EXPECT_TRUE(shows(form,
+        QStringLiteral("Dados lidos com IA. Confira os campos antes de salvar. Campos já preenchidos "
+                       "foram mantidos.")));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    const auto posts = saves("POST", "/v1/patients");
+    ASSERT_EQ(posts.size(), 1u);
+    QStringList names;
+    for (const auto& part : posts.front().parts)
+        names.append(part.name);
+    EXPECT_EQ(names, (QStringList { QStringLiteral("payload"), QStringLiteral("identity_document") }));
+    EXPECT_EQ(patientFormPayloadPart(posts.front()).value(u"first_name"), QJsonValue("Ana"));
+}
+
+TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
+{
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    PatientFormScreen* form = openDialog(inputs)->form();
+    PatientPhotoPicker* photo = form->personal()->photoPicker();
+    nextFile(QStringLiteral("rosto.png"), pngBytes());
+    photo->changeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
+    ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    photo->removeButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto removida.")); }));
+    EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+    // No photo is stored any more, so removing again sends nothing.
+    photo->removeButton()->click();
+    EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
+}
+
+TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatient)
+{
+    PatientFormScreen* form = openDialog()->form();
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(m_result->value().has_value());
+    const auto links = saves("POST", "/v1/patients/registration-links");
+    ASSERT_EQ(links.size(), 1u);
+    const QJsonObject patient = links.front().json().toObject().value(u"patient").toObject();
+    EXPECT_EQ(patient.value(u"first_name"), QJsonValue("Joana"));
+    EXPECT_FALSE(patient.contains(u"id"));
+    EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+}
+
+TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
+{
+    PatientFormDialog* dialog = openDialog();
+    type(dialog->form()->personal()->firstName(), QStringLiteral("Jo"));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    EXPECT_TRUE(dialog->isVisible());
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(m_result->value().has_value());
+}
+
+TEST_F(PatientFormScreenTest, FormPictures)
+{
+    resizeWindow(560, 860);
+    auto* page = show(new PatientFormScreen(PatientFormInputs {}));
+    ASSERT_TRUE(waitUntil([page] { return !page->customFields()->definitions().isEmpty(); }));
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("patient_form_new_compact"));
+    page->insurance()->question()->yesButton()->click();
+    page->responsible()->question()->yesButton()->click();
+    settleLayouts();
+    grabToPng(page->personal()->parentWidget(), QStringLiteral("patient_form_new_compact_whole"));
+    resizeWindow(1280, 860);
+    PatientFormInputs inputs;
+    inputs.patientId = QStringLiteral("1");
+    grabToPng(openDialog(inputs), QStringLiteral("patient_form_edit_wide"));
+}
