@@ -35,7 +35,9 @@ protected:
 
     qint64 matches(const QString& search)
     {
-        return waitForTask(api().patients().getPatientsPage(1, 20, PatientFilters { .q = search })).total;
+        PatientFilters filters;
+        filters.q = search;
+        return waitForTask(api().patients().getPatientsPage(1, 20, filters)).total;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_tab_chip.h"

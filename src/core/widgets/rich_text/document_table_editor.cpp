@@ -143,7 +143,7 @@ void DocumentTableEditor::loadCell()
         m_retired.push_back(std::move(m_cellController));
     const QString json = QString::fromUtf8(
         QJsonDocument(tableEditorCellJson(m_table.rows()[m_row][m_column])).toJson(QJsonDocument::Compact));
-    m_cellController = RichTextContent::controllerFromContent({ .deltaJson = json });
+    m_cellController = RichTextContent::controllerFromContent({ .deltaJson = json, .plainText = {} });
     m_cellEditor = new RichTextEditor(m_cellController.get(),
         { .placeholder = QStringLiteral("Conteúdo da célula…"),
             .minHeight = 120,

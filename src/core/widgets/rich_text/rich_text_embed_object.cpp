@@ -2,6 +2,7 @@
 
 #include "core/rich_text/document_table_data.h"
 #include "core/rich_text/rich_text_safety.h"
+#include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"

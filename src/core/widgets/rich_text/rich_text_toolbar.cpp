@@ -1,6 +1,7 @@
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include "core/rich_text/rich_text_format.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"

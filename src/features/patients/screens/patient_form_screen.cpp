@@ -24,6 +24,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/patients/constants/patient_form_options.h"
+#include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
