@@ -361,6 +361,33 @@ void onPatientCollection(
     });
 }
 
+// Only the list of a collection under "/v1/patients/{id}/" + path: what the record page reads.
+void onPatientList(DevContext& context, const QString& path, const QString& collection, const QString& listKey)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/") + path,
+        [&store, collection, listKey](const RecordedRequest& r, const QJsonObject&) {
+            return patientExists(store, r)
+                ? FakeAnswer::json(QJsonObject { { listKey, ofPatient(store, collection, r) } })
+                : DevContext::notFound();
+        });
+}
+
+// The demo has no patient app: the invitation goes by the patient's WhatsApp, else by e-mail, else it
+// is left to the clinic to pass the link on.
+FakeAnswer appInvite(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    if (!patient)
+        return DevContext::notFound();
+    const bool whatsapp = !patient->value(u"whatsapp").toString().isEmpty();
+    const bool email = !patient->value(u"email").toString().isEmpty();
+    const QString link
+        = QStringLiteral("https://app.example.com/convite/demo-") + request.params.value(QStringLiteral("id"));
+    const QString channel = whatsapp ? QStringLiteral("whatsapp") : QStringLiteral("email");
+    return FakeAnswer::json(QJsonObject { { "link", link }, { "sent", whatsapp || email }, { "channel", channel } });
+}
+
 } // namespace
 
 void registerClinicalRoutes(DevContext& context)
@@ -392,9 +419,18 @@ void registerClinicalRoutes(DevContext& context)
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
     context.onAuthed(
-        "GET", QStringLiteral("/v1/patient-field-settings"), [](const RecordedRequest&, const QJsonObject&) {
-            return FakeAnswer::json(QJsonObject { { "fields", QJsonArray() }, { "custom_fields", QJsonArray() } });
+        "GET", QStringLiteral("/v1/patient-field-settings"), [&store](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(
+                QJsonObject { { "fields", QJsonArray() }, { "custom_fields", store.all("patient_custom_fields") } });
         });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/app-invite"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return appInvite(store, r); });
+    onPatientList(context, QStringLiteral("timeline"), QStringLiteral("patient_timeline"), QStringLiteral("events"));
+    onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
+        QStringLiteral("appointments"));
+    onPatientList(context, QStringLiteral("budgets"), QStringLiteral("patient_budgets"), QStringLiteral("budgets"));
+    onPatientList(
+        context, QStringLiteral("clinical-photos"), QStringLiteral("clinical_photos"), QStringLiteral("photos"));
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));

@@ -1,6 +1,7 @@
 #include "features/patients/patients_screens.h"
 
 #include "core/screens/screen_registry.h"
+#include "features/patients/record/screens/patient_detail_screen.h"
 #include "features/patients/screens/patients_screen.h"
 
 namespace oravela {
@@ -15,6 +16,11 @@ void registerPatientsScreens(ScreenRegistry& registry)
         route.order = r.state.query(QStringLiteral("order"));
         route.openRegistrationLink = r.state.query(QStringLiteral("link")) == u"cadastro";
         return navigating(new PatientsScreen(route, parent), r.go);
+    });
+    registry.add(QStringLiteral("PatientDetailScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new PatientDetailScreen(r.state.param(QStringLiteral("id")),
+                              r.state.query(QStringLiteral("tab")), r.state.query(QStringLiteral("contrato")), parent),
+            r.go);
     });
 }
 
