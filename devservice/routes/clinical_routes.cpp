@@ -388,6 +388,41 @@ FakeAnswer appInvite(const DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "link", link }, { "sent", whatsapp || email }, { "channel", channel } });
 }
 
+// Vitals read from the notes: the demo keeps one record per patient; a patient without one has none.
+FakeAnswer recordVitals(const DemoStore& store, const RecordedRequest& request)
+{
+    if (!patientExists(store, request))
+        return DevContext::notFound();
+    QJsonObject vitals = store.find(QStringLiteral("patient_vitals"), request.params.value(QStringLiteral("id")))
+                             .value_or(QJsonObject {});
+    vitals.remove(QStringLiteral("id"));
+    for (const char* key : { "weight", "blood_pressure", "pain", "hba1c", "glucose", "vitamin_d", "tsh" }) {
+        if (!vitals.value(QLatin1String(key)).isArray())
+            vitals.insert(QLatin1String(key), QJsonArray());
+    }
+    return FakeAnswer::json(vitals);
+}
+
+// Health data shared from the phone: the series of the asked metric over the asked number of days.
+FakeAnswer patientHealth(const DemoStore& store, const RecordedRequest& request)
+{
+    if (!patientExists(store, request))
+        return DevContext::notFound();
+    const QJsonObject shared = store.find(QStringLiteral("patient_health"), request.params.value(QStringLiteral("id")))
+                                   .value_or(QJsonObject {});
+    const qint64 days = std::max<qint64>(1, request.queryValue(QStringLiteral("days")).toLongLong());
+    const QJsonArray all
+        = shared.value(u"series_by_type").toObject().value(request.queryValue(QStringLiteral("type"))).toArray();
+    const QDate from = QDate::currentDate().addDays(-(days - 1));
+    QJsonArray series;
+    for (const QJsonValue& point : all) {
+        if (QDate::fromString(point.toObject().value(u"date").toString(), Qt::ISODate) >= from)
+            series.append(point);
+    }
+    return FakeAnswer::json(QJsonObject { { "latest", shared.value(u"latest").toObject() },
+        { "types", shared.value(u"types").toObject() }, { "series", series } });
+}
+
 } // namespace
 
 void registerClinicalRoutes(DevContext& context)
@@ -425,6 +460,10 @@ void registerClinicalRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/app-invite"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return appInvite(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/record-vitals"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return recordVitals(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/health"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return patientHealth(store, r); });
     onPatientList(context, QStringLiteral("timeline"), QStringLiteral("patient_timeline"), QStringLiteral("events"));
     onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
         QStringLiteral("appointments"));

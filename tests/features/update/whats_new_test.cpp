@@ -5,6 +5,7 @@
 #include "core/routing/app_router.h"
 #include "core/time/app_clock.h"
 #include "core/update/changelog_service.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/home/home_shell.h"
 #include "features/update/whats_new_dialog.h"

@@ -29,6 +29,7 @@
 #include "features/patients/record/widgets/patient_app_invite_dialog.h"
 #include "features/patients/record/widgets/patient_appointments_panel.h"
 #include "features/patients/record/widgets/patient_details_tab.h"
+#include "features/patients/record/widgets/patient_health_panel.h"
 #include "features/patients/record/widgets/patient_invoices_panel.h"
 #include "features/patients/record/widgets/patient_record_notice.h"
 #include "features/patients/record/widgets/patient_timeline_tab.h"
@@ -221,6 +222,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return new PatientAppointmentsPanel(m_id, go);
     if (key == u"notas")
         return new PatientInvoicesPanel(m_id, go);
+    if (key == u"saude")
+        return new PatientHealthPanel(m_id);
     // The panels of the modules still to come show the module's page meanwhile.
     return new ModulePlaceholderPage(patientRecordTabs().at(index).label, false);
 }
