@@ -24,7 +24,7 @@ JsonList growthCurves(const QJsonObject& growth, const QString& indicator);
 QString initialGrowthIndicator(const QJsonObject& growth);
 // "15 dias", "7 meses", "1 ano e 2 meses", "2 anos".
 QString growthAgeLabel(double months);
-// "Último: 12,35 kg aos 1 ano e 2 meses · percentil 52 (OMS)".
+// The line above the chart: the last value, the age and where it falls among the reference curves.
 QString growthSummary(const QString& indicator, const QJsonObject& point);
 
 // The visible window of the chart: ages in months and the value range.
