@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -423,6 +424,39 @@ FakeAnswer patientHealth(const DemoStore& store, const RecordedRequest& request)
         { "types", shared.value(u"types").toObject() }, { "series", series } });
 }
 
+// The patient's personal link to a published form; the slug goes into the address as one segment.
+FakeAnswer formLink(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    const auto form
+        = store.find(QStringLiteral("marketing_forms"), request.json().toObject().value(u"form_id").toString());
+    if (!patient || !form)
+        return DevContext::notFound();
+    const QString slug = QString::fromLatin1(
+        QUrl::toPercentEncoding(form->value(u"public_slug").toString(form->value(u"id").toString())));
+    const QString url = QStringLiteral("https://app.example.com/f/") + slug + QStringLiteral("?p=")
+        + request.params.value(QStringLiteral("id"));
+    const QJsonObject person { { "name", patient->value(u"full_name") }, { "phone", patient->value(u"phone") } };
+    const QJsonObject named { { "name", form->value(u"name") } };
+    return FakeAnswer::json(QJsonObject { { "url", url }, { "patient", person }, { "form", named } });
+}
+
+QString clinicalNowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// A send, by the concierge or recorded by the client, becomes a row of the patient's forms.
+FakeAnswer recordFormSend(DemoStore& store, const RecordedRequest& request, const QString& status)
+{
+    const auto form
+        = store.find(QStringLiteral("marketing_forms"), request.json().toObject().value(u"form_id").toString());
+    if (!patientExists(store, request) || !form)
+        return DevContext::notFound();
+    store.create(QStringLiteral("patient_formularios"),
+        QJsonObject { { "patient_id", request.params.value(QStringLiteral("id")).toLongLong() },
+            { "form_name", form->value(u"name") }, { "status", status }, { "sent_at", clinicalNowText() },
+            { "created_at", clinicalNowText() }, { "completed_at", QJsonValue::Null } });
+    return FakeAnswer::json(QJsonObject { { "status", "sent" }, { "message", "Formulário enviado pelo WhatsApp." } });
+}
+
 } // namespace
 
 void registerClinicalRoutes(DevContext& context)
@@ -464,6 +498,19 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return recordVitals(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/health"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return patientHealth(store, r); });
+    onPatientList(
+        context, QStringLiteral("formularios"), QStringLiteral("patient_formularios"), QStringLiteral("formularios"));
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/form-links"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return formLink(store, r); });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/patients/{id}/form-sends"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return recordFormSend(store, r, QStringLiteral("sent"));
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/form-deliveries"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const FakeAnswer answer = recordFormSend(store, r, QStringLiteral("sent"));
+            return answer.status == 200 ? FakeAnswer::empty(204) : answer;
+        });
     onPatientList(context, QStringLiteral("timeline"), QStringLiteral("patient_timeline"), QStringLiteral("events"));
     onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
         QStringLiteral("appointments"));

@@ -17,6 +17,7 @@
 #include "features/patients/record/widgets/patient_appointments_panel.h"
 #include "features/patients/record/widgets/patient_details_tab.h"
 #include "features/patients/record/widgets/patient_timeline_tab.h"
+#include "features/patients/record/widgets/whatsapp_refused_notice.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -312,4 +313,13 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     EXPECT_EQ(lastNavigation(), u"/agenda?patient=1");
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "patient_record_appointments_dark");
+}
+
+TEST_F(PatientDetailScreenTest, TheRefusalNoticeWritesTheLocalDayAndTime)
+{
+    int fixes = 0;
+    auto* notice = show(new WhatsAppRefusedNotice(QDateTime(QDate(2026, 3, 5), QTime(14, 30)), [&fixes] { ++fixes; }));
+    EXPECT_TRUE(shows(notice, QStringLiteral("O WhatsApp recusou o envio em 05/03 às 14:30. Confirmação")));
+    ASSERT_TRUE(click(notice, QStringLiteral("Corrigir o telefone")));
+    EXPECT_EQ(fixes, 1);
 }

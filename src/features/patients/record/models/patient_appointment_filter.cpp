@@ -51,9 +51,16 @@ JsonList filterPatientAppointments(const JsonList& appointments, const PatientAp
 
 QList<AppSelectOption> patientAppointmentStatusOptions()
 {
-    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Todos status") } };
+    QList<AppSelectOption> options;
+    const auto add = [&options](const QVariant& value, const QString& label) {
+        AppSelectOption option;
+        option.value = value;
+        option.label = label;
+        options.append(option);
+    };
+    add(QVariant(), QStringLiteral("Todos status"));
     for (const auto& [value, label] : patientAppointmentStatuses())
-        options.append({ value, label });
+        add(value, label);
     return options;
 }
 

@@ -91,7 +91,7 @@ QList<PatientSheetField> patientCustomSheetFields(const QJsonObject& patient, co
         const QJsonValue value = answers.value(key);
         if (value.isUndefined() || value.isNull() || (value.isString() && value.toString().trimmed().isEmpty()))
             continue;
-        PatientSheetField field { definition.value(u"label").toString(key), {} };
+        PatientSheetField field(definition.value(u"label").toString(key), QString());
         const QString type = definition.value(u"type").toString();
         if (type == u"file" && value.isObject())
             field.file = value.toObject();

@@ -12,6 +12,14 @@ namespace oravela {
 // One labelled box of the patient details sheet: a text, or a file record shown as a link.
 struct PatientSheetField
 {
+    PatientSheetField(QString label, QString value, int span = 1, bool rich = false)
+        : label(std::move(label))
+        , value(std::move(value))
+        , span(span)
+        , rich(rich)
+    {
+    }
+
     QString label;
     QString value;
     int span = 1;

@@ -29,10 +29,12 @@
 #include "features/patients/record/widgets/patient_app_invite_dialog.h"
 #include "features/patients/record/widgets/patient_appointments_panel.h"
 #include "features/patients/record/widgets/patient_details_tab.h"
+#include "features/patients/record/widgets/patient_fiscal_invoices_panel.h"
+#include "features/patients/record/widgets/patient_formularios_panel.h"
 #include "features/patients/record/widgets/patient_health_panel.h"
-#include "features/patients/record/widgets/patient_invoices_panel.h"
 #include "features/patients/record/widgets/patient_record_notice.h"
 #include "features/patients/record/widgets/patient_timeline_tab.h"
+#include "features/patients/record/widgets/whatsapp_refused_notice.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -221,9 +223,11 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     if (key == u"atendimentos")
         return new PatientAppointmentsPanel(m_id, go);
     if (key == u"notas")
-        return new PatientInvoicesPanel(m_id, go);
+        return new PatientFiscalInvoicesPanel(m_id, go);
     if (key == u"saude")
         return new PatientHealthPanel(m_id);
+    if (key == u"formularios")
+        return new PatientFormulariosPanel(m_id, true);
     // The panels of the modules still to come show the module's page meanwhile.
     return new ModulePlaceholderPage(patientRecordTabs().at(index).label, false);
 }
@@ -330,16 +334,10 @@ void PatientDetailScreen::redrawNotices()
         m_noticesLayout->addWidget(pendingDeletionNotice(p.value(u"pending_deletion").toObject()));
     const QDateTime refused = QDateTime::fromString(p.value(u"whatsapp_refused_at").toString(), Qt::ISODateWithMs);
     if (refused.isValid()) {
-        auto* notice = new PatientRecordNotice(AppIconKind::errorOutline,
-            QStringLiteral("O número deste paciente não tem WhatsApp"),
-            { QStringLiteral("O WhatsApp recusou o envio em ")
-                + refused.toLocalTime().toString(QStringLiteral("dd/MM 'às' HH:mm"))
-                + QStringLiteral(". Confirmação e lembrete não saem para ele até o telefone ser corrigido no "
-                                 "cadastro.") },
+        auto* notice = new WhatsAppRefusedNotice(
+            refused,
+            [this] { go(QStringLiteral("/pacientes/") + encodePathSegment(m_id) + QStringLiteral("/editar")); },
             m_notices);
-        notice->setObjectName(QStringLiteral("whatsappRefusedNotice"));
-        connect(notice->addButton(QStringLiteral("Corrigir o telefone"), false, true), &QPushButton::clicked, this,
-            [this] { go(QStringLiteral("/pacientes/") + encodePathSegment(m_id) + QStringLiteral("/editar")); });
         m_noticesLayout->addWidget(notice);
     }
     m_noticesLayout->setContentsMargins(0, 0, 0, m_noticesLayout->count() > 0 ? 12 : 0);

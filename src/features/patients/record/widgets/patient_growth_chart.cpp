@@ -82,7 +82,7 @@ void PatientGrowthChart::redraw()
         if (growthPoints(m_growth, indicator.key).isEmpty())
             continue;
         const QString key = indicator.key;
-        choices.append({ indicator.label, key == m_indicator, [this, key] { setIndicator(key); } });
+        choices.append({ indicator.label, key == m_indicator, [this, key] { setIndicator(key); }, std::nullopt });
     }
     if (choices.size() >= 2)
         top->addWidget(new AppSegmentedBar(choices, m_top));

@@ -142,8 +142,8 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
     row->addWidget(title, 1);
     QList<AppSegmentedItem> periods;
     for (const int days : { 7, 30, 90 })
-        periods.append(
-            { QString::number(days) + QStringLiteral(" d"), days == m_days, [this, days] { chooseDays(days); } });
+        periods.append({ QString::number(days) + QStringLiteral(" d"), days == m_days,
+            [this, days] { chooseDays(days); }, std::nullopt });
     row->addWidget(new AppSegmentedBar(periods, content));
     column->addLayout(row);
     QStringList labels;

@@ -142,7 +142,7 @@ QWidget* PatientRecordVitalsCard::buildHeader(QWidget* parent)
     QList<AppSegmentedItem> items;
     for (const VitalsChoice& choice : offeredVitalsChoices(reply)) {
         const QString key = choice.key;
-        items.append({ choice.label, key == m_choice, [this, key] { choose(key); } });
+        items.append({ choice.label, key == m_choice, [this, key] { choose(key); }, std::nullopt });
     }
     row->addWidget(new AppSegmentedBar(items, header));
     return header;

@@ -19,12 +19,12 @@ struct PatientInvoicesData
 
 // The service invoices issued for one patient: open their PDF or XML, resend the issued ones by e-mail,
 // or go to the fiscal page to issue or to set issuing up.
-class PatientInvoicesPanel : public QWidget
+class PatientFiscalInvoicesPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    PatientInvoicesPanel(QString patientId, NavigateTo go, QWidget* parent = nullptr);
+    PatientFiscalInvoicesPanel(QString patientId, NavigateTo go, QWidget* parent = nullptr);
 
     void load();
     const LoadState<PatientInvoicesData>& state() const { return m_state; }

@@ -1,4 +1,4 @@
-#include "features/patients/record/widgets/patient_invoices_panel.h"
+#include "features/patients/record/widgets/patient_fiscal_invoices_panel.h"
 
 #include "core/api/error_texts.h"
 #include "core/api/fiscal/fiscal_api.h"
@@ -79,7 +79,7 @@ QString invoicesResendError(std::exception_ptr error)
 
 } // namespace
 
-PatientInvoicesPanel::PatientInvoicesPanel(QString patientId, NavigateTo go, QWidget* parent)
+PatientFiscalInvoicesPanel::PatientFiscalInvoicesPanel(QString patientId, NavigateTo go, QWidget* parent)
     : QWidget(parent)
     , m_patientId(std::move(patientId))
     , m_go(std::move(go))
@@ -94,11 +94,11 @@ PatientInvoicesPanel::PatientInvoicesPanel(QString patientId, NavigateTo go, QWi
         co_return;
     });
     column->addWidget(m_body);
-    connect(m_body, &PageBody::retryRequested, this, &PatientInvoicesPanel::load);
+    connect(m_body, &PageBody::retryRequested, this, &PatientFiscalInvoicesPanel::load);
     load();
 }
 
-void PatientInvoicesPanel::load()
+void PatientFiscalInvoicesPanel::load()
 {
     std::optional<QCoro::Task<PatientInvoicesData>> task;
     {
@@ -113,7 +113,7 @@ void PatientInvoicesPanel::load()
     redraw();
 }
 
-void PatientInvoicesPanel::redraw()
+void PatientFiscalInvoicesPanel::redraw()
 {
     if (m_state.status() == LoadStatus::failed) {
         m_body->setErrorMessage(QStringLiteral("Erro ao carregar notas fiscais."));
@@ -146,7 +146,7 @@ void PatientInvoicesPanel::redraw()
     m_body->setStatus(PageStatus::data);
 }
 
-QWidget* PatientInvoicesPanel::buildEmpty(QWidget* parent)
+QWidget* PatientFiscalInvoicesPanel::buildEmpty(QWidget* parent)
 {
     const auto openFiscal = [this] { m_go(QStringLiteral("/fiscal")); };
     if (m_state.value()->readyToEmit) {
@@ -169,7 +169,7 @@ QWidget* PatientInvoicesPanel::buildEmpty(QWidget* parent)
     return empty;
 }
 
-QWidget* PatientInvoicesPanel::buildActions(QWidget* parent)
+QWidget* PatientFiscalInvoicesPanel::buildActions(QWidget* parent)
 {
     const JsonList& invoices = m_state.value()->invoices;
     auto* row = new QWidget(parent);
@@ -195,7 +195,7 @@ QWidget* PatientInvoicesPanel::buildActions(QWidget* parent)
                                                     : QStringLiteral("Reenviar (%1)").arg(m_selection.ids().size());
         auto* resend = new AppCreateButton(label, AppIconKind::arrowForward, AppCreateButtonStyle::tonal, true, row);
         resend->setEnabled(!m_selection.isEmpty() && !m_resending);
-        connect(resend, &AppCreateButton::clicked, this, &PatientInvoicesPanel::resendSelected);
+        connect(resend, &AppCreateButton::clicked, this, &PatientFiscalInvoicesPanel::resendSelected);
         line->addWidget(resend);
     }
     const bool ready = m_state.value()->readyToEmit;
@@ -210,7 +210,7 @@ QWidget* PatientInvoicesPanel::buildActions(QWidget* parent)
     return row;
 }
 
-QWidget* PatientInvoicesPanel::buildRow(const QJsonObject& invoice, QWidget* parent)
+QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidget* parent)
 {
     const QString id = jsonIdAsString(invoice.value(u"id")).value_or(QString());
     const bool issued = patientInvoiceIssued(invoice);
@@ -258,7 +258,7 @@ QWidget* PatientInvoicesPanel::buildRow(const QJsonObject& invoice, QWidget* par
     return row;
 }
 
-void PatientInvoicesPanel::activateRow(const QJsonObject& invoice)
+void PatientFiscalInvoicesPanel::activateRow(const QJsonObject& invoice)
 {
     const QString pdf = invoice.value(u"pdf_url").toString();
     if (!pdf.isEmpty()) {
@@ -271,7 +271,7 @@ void PatientInvoicesPanel::activateRow(const QJsonObject& invoice)
     }
 }
 
-void PatientInvoicesPanel::resendSelected()
+void PatientFiscalInvoicesPanel::resendSelected()
 {
     if (m_selection.isEmpty() || m_resending)
         return;

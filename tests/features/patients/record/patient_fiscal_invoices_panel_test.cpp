@@ -7,7 +7,7 @@
 #include "core/widgets/page/page_body.h"
 #include "features/patients/record/models/patient_invoice_rows.h"
 #include "features/patients/record/utils/service_link.h"
-#include "features/patients/record/widgets/patient_invoices_panel.h"
+#include "features/patients/record/widgets/patient_fiscal_invoices_panel.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -39,7 +39,7 @@ QJsonObject invoicesPanelInvoice(const char* id, const char* status, const char*
         { "amount_cents", 12345 }, { "issued_at", "2026-03-05T12:00:00Z" }, { "pdf_url", pdf } };
 }
 
-class PatientInvoicesPanelTest : public ScreenTest
+class PatientFiscalInvoicesPanelTest : public ScreenTest
 {
 protected:
     void SetUp() override
@@ -49,15 +49,15 @@ protected:
         resizeWindow(1100, 700);
     }
 
-    PatientInvoicesPanel* open(const QString& id = QStringLiteral("1"))
+    PatientFiscalInvoicesPanel* open(const QString& id = QStringLiteral("1"))
     {
         session();
-        auto* panel = show(new PatientInvoicesPanel(id, [this](const QString& to) { went.append(to); }));
+        auto* panel = show(new PatientFiscalInvoicesPanel(id, [this](const QString& to) { went.append(to); }));
         EXPECT_TRUE(settled(panel));
         return panel;
     }
 
-    bool settled(PatientInvoicesPanel* panel)
+    bool settled(PatientFiscalInvoicesPanel* panel)
     {
         return waitUntil(
             [panel] { return !panel->state().isLoading() && panel->state().status() != LoadStatus::idle; });
@@ -111,11 +111,11 @@ TEST(PatientInvoiceRows, OnlyHttpsOrTheServiceOriginIsOpened)
         EXPECT_FALSE(safeServiceLink(QString::fromUtf8(refused), origin)) << refused;
 }
 
-TEST_F(PatientInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoLongerIssued)
+TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoLongerIssued)
 {
     serveInvoices({ invoicesPanelInvoice("a", "issued"), invoicesPanelInvoice("b", "cancelled"),
         invoicesPanelInvoice("c", "issued", "https://nfse.exemplo/c.pdf") });
-    PatientInvoicesPanel* panel = open();
+    PatientFiscalInvoicesPanel* panel = open();
     EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("patient_id"), u"1");
     EXPECT_TRUE(shows(panel, QStringLiteral("NFS-e A")));
     EXPECT_EQ(panel->findChildren<QCheckBox*>().size(), 2) << "only issued invoices can be chosen";
@@ -142,11 +142,11 @@ TEST_F(PatientInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoL
     ASSERT_TRUE(waitUntil([&] { return panel->selection().isEmpty(); }));
 }
 
-TEST_F(PatientInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
+TEST_F(PatientFiscalInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
 {
     serveInvoices({ invoicesPanelInvoice("a", "issued", "https://nfse.exemplo/a.pdf"),
         invoicesPanelInvoice("b", "issued", "file:///etc/passwd") });
-    PatientInvoicesPanel* panel = open();
+    PatientFiscalInvoicesPanel* panel = open();
     const QList<QAbstractButton*> pdfButtons = [&] {
         QList<QAbstractButton*> found;
         for (auto* b : panel->findChildren<QAbstractButton*>())
@@ -160,21 +160,21 @@ TEST_F(PatientInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
     EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl("https://nfse.exemplo/a.pdf") });
 }
 
-TEST_F(PatientInvoicesPanelTest, WithoutInvoicesOffersTheFiscalSetupWhenNotReady)
+TEST_F(PatientFiscalInvoicesPanelTest, WithoutInvoicesOffersTheFiscalSetupWhenNotReady)
 {
     serveInvoices({});
     service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject { { "ready", false } }));
-    PatientInvoicesPanel* panel = open();
+    PatientFiscalInvoicesPanel* panel = open();
     EXPECT_TRUE(shows(panel, QStringLiteral("Emissão fiscal não configurada")));
     ASSERT_TRUE(click(panel, QStringLiteral("Configurar Fiscal")));
     EXPECT_EQ(went, QStringList { "/fiscal" });
 }
 
-TEST_F(PatientInvoicesPanelTest, AFailedStatusCountsAsReadyButFailedInvoicesShowTheError)
+TEST_F(PatientFiscalInvoicesPanelTest, AFailedStatusCountsAsReadyButFailedInvoicesShowTheError)
 {
     serveInvoices({});
     service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject {}, 500));
-    PatientInvoicesPanel* panel = open();
+    PatientFiscalInvoicesPanel* panel = open();
     EXPECT_TRUE(shows(panel, QStringLiteral("Nenhuma nota fiscal")));
     service().replace("GET", "/v1/fiscal/invoices", FakeAnswer::json(QJsonObject {}, 500));
     panel->load();
