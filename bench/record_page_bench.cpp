@@ -71,6 +71,7 @@ public:
 private:
     tests::FakeService m_service;
     ProviderScope m_scope;
+    std::unique_ptr<ProviderScope::Installed> m_installed = std::make_unique<ProviderScope::Installed>(m_scope);
 };
 
 QWidget* recordBenchRecordPage(QWidget* parent)
