@@ -152,6 +152,9 @@ PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAns
     setObjectName(QStringLiteral("patientFormulariosPanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    m_header = new PageHeader(QStringLiteral("Formulários do paciente"), this);
+    column->addWidget(m_header);
+    column->addSpacing(16);
     m_body = new PageBody(this);
     m_body->setScrollable(true);
     m_body->setOnRefresh([this]() -> QCoro::Task<> {
@@ -159,7 +162,7 @@ PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAns
         co_return;
     });
     connect(m_body, &PageBody::retryRequested, this, &PatientFormulariosPanel::load);
-    column->addWidget(m_body);
+    column->addWidget(m_body, 1);
     load();
 }
 
@@ -185,7 +188,6 @@ void PatientFormulariosPanel::redraw()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new PageHeader(QStringLiteral("Formulários do paciente"), content);
     QList<QWidget*> actions;
     if (!sends.isEmpty())
         actions.append(new AppBadge(QString::number(sends.size()), BadgeTone::neutral));
@@ -193,9 +195,7 @@ void PatientFormulariosPanel::redraw()
     send->setEnabled(!m_sendingFormId);
     connect(send, &AppCreateButton::clicked, this, &PatientFormulariosPanel::openSendPicker);
     actions.append(send);
-    header->setActions(actions);
-    column->addWidget(header);
-    column->addSpacing(16);
+    m_header->setActions(actions);
     if (sends.isEmpty())
         column->addWidget(
             patientFormsMuted(QStringLiteral("Nada enviado ainda. Assim que um formulário sair, o envio, a "

@@ -10,6 +10,7 @@
 namespace oravela {
 
 class PageBody;
+class PageHeader;
 
 // The sends of the patient's forms and the clinic's published forms to choose from.
 struct PatientFormsData
@@ -43,6 +44,7 @@ private:
     bool m_showAnswers;
     LoadState<PatientFormsData> m_state;
     std::optional<QString> m_sendingFormId;
+    PageHeader* m_header;
     PageBody* m_body;
 };
 
