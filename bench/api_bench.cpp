@@ -7,6 +7,7 @@
 #include "core/api/file/file_api.h"
 #include "core/state/provider_scope.h"
 
+#include "bench_session_scope.h"
 #include "fake_service.h"
 #include "wait_for.h"
 
@@ -37,17 +38,7 @@ public:
             tests::FakeAnswer::json(
                 QJsonObject { { QStringLiteral("enabled"), true }, { QStringLiteral("max_size_bytes"), 52428800 } }));
         m_service.start();
-        const QUrl origin = m_service.origin();
-        m_scope.overrideWith(apiConfigProvider, [origin](ProviderScope&) {
-            return std::make_unique<ApiConfig>(ApiConfig { origin, 1.0 });
-        });
-        m_scope.overrideWith(secureStorageProvider, [](ProviderScope&) {
-            auto store = std::make_unique<MemorySecureStore>();
-            store->values.insert(SecureKeys::authToken, QStringLiteral("bench-token"));
-            store->values.insert(SecureKeys::tenantId, QStringLiteral("1"));
-            store->values.insert(SecureKeys::unitId, QStringLiteral("10"));
-            return std::make_unique<CachedSecureStorage>(std::move(store));
-        });
+        pointBenchScopeAt(m_scope, m_service.origin());
     }
 
     FileApi& files() { return m_scope.read(fileApiProvider); }

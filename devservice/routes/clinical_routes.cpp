@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -469,6 +470,101 @@ void onPatientCollection(
     });
 }
 
+// Only the list of a collection under "/v1/patients/{id}/" + path: what the record page reads.
+void onPatientList(DevContext& context, const QString& path, const QString& collection, const QString& listKey)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/") + path,
+        [&store, collection, listKey](const RecordedRequest& r, const QJsonObject&) {
+            return patientExists(store, r)
+                ? FakeAnswer::json(QJsonObject { { listKey, ofPatient(store, collection, r) } })
+                : DevContext::notFound();
+        });
+}
+
+// The demo has no patient app: the invitation goes by the patient's WhatsApp, else by e-mail, else it
+// is left to the clinic to pass the link on.
+FakeAnswer appInvite(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    if (!patient)
+        return DevContext::notFound();
+    const bool whatsapp = !patient->value(u"whatsapp").toString().isEmpty();
+    const bool email = !patient->value(u"email").toString().isEmpty();
+    const QString link
+        = QStringLiteral("https://app.example.com/convite/demo-") + request.params.value(QStringLiteral("id"));
+    const QString channel = whatsapp ? QStringLiteral("whatsapp") : QStringLiteral("email");
+    return FakeAnswer::json(QJsonObject { { "link", link }, { "sent", whatsapp || email }, { "channel", channel } });
+}
+
+// Vitals read from the notes: the demo keeps one record per patient; a patient without one has none.
+FakeAnswer recordVitals(const DemoStore& store, const RecordedRequest& request)
+{
+    if (!patientExists(store, request))
+        return DevContext::notFound();
+    QJsonObject vitals = store.find(QStringLiteral("patient_vitals"), request.params.value(QStringLiteral("id")))
+                             .value_or(QJsonObject {});
+    vitals.remove(QStringLiteral("id"));
+    for (const char* key : { "weight", "blood_pressure", "pain", "hba1c", "glucose", "vitamin_d", "tsh" }) {
+        if (!vitals.value(QLatin1String(key)).isArray())
+            vitals.insert(QLatin1String(key), QJsonArray());
+    }
+    return FakeAnswer::json(vitals);
+}
+
+// Health data shared from the phone: the series of the asked metric over the asked number of days.
+FakeAnswer patientHealth(const DemoStore& store, const RecordedRequest& request)
+{
+    if (!patientExists(store, request))
+        return DevContext::notFound();
+    const QJsonObject shared = store.find(QStringLiteral("patient_health"), request.params.value(QStringLiteral("id")))
+                                   .value_or(QJsonObject {});
+    const qint64 days = std::max<qint64>(1, request.queryValue(QStringLiteral("days")).toLongLong());
+    const QJsonArray all
+        = shared.value(u"series_by_type").toObject().value(request.queryValue(QStringLiteral("type"))).toArray();
+    const QDate from = QDate::currentDate().addDays(-(days - 1));
+    QJsonArray series;
+    for (const QJsonValue& point : all) {
+        if (QDate::fromString(point.toObject().value(u"date").toString(), Qt::ISODate) >= from)
+            series.append(point);
+    }
+    return FakeAnswer::json(QJsonObject { { "latest", shared.value(u"latest").toObject() },
+        { "types", shared.value(u"types").toObject() }, { "series", series } });
+}
+
+// The patient's personal link to a published form; the slug goes into the address as one segment.
+FakeAnswer formLink(const DemoStore& store, const RecordedRequest& request)
+{
+    const auto patient = store.find(patientsKey, request.params.value(QStringLiteral("id")));
+    const auto form
+        = store.find(QStringLiteral("marketing_forms"), request.json().toObject().value(u"form_id").toString());
+    if (!patient || !form)
+        return DevContext::notFound();
+    const QString slug = QString::fromLatin1(
+        QUrl::toPercentEncoding(form->value(u"public_slug").toString(form->value(u"id").toString())));
+    const QString url = QStringLiteral("https://app.example.com/f/") + slug + QStringLiteral("?p=")
+        + request.params.value(QStringLiteral("id"));
+    const QJsonObject person { { "name", patient->value(u"full_name") }, { "phone", patient->value(u"phone") } };
+    const QJsonObject named { { "name", form->value(u"name") } };
+    return FakeAnswer::json(QJsonObject { { "url", url }, { "patient", person }, { "form", named } });
+}
+
+QString clinicalNowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// A send, by the concierge or recorded by the client, becomes a row of the patient's forms.
+FakeAnswer recordFormSend(DemoStore& store, const RecordedRequest& request, const QString& status)
+{
+    const auto form
+        = store.find(QStringLiteral("marketing_forms"), request.json().toObject().value(u"form_id").toString());
+    if (!patientExists(store, request) || !form)
+        return DevContext::notFound();
+    store.create(QStringLiteral("patient_formularios"),
+        QJsonObject { { "patient_id", request.params.value(QStringLiteral("id")).toLongLong() },
+            { "form_name", form->value(u"name") }, { "status", status }, { "sent_at", clinicalNowText() },
+            { "created_at", clinicalNowText() }, { "completed_at", QJsonValue::Null } });
+    return FakeAnswer::json(QJsonObject { { "status", "sent" }, { "message", "Formulário enviado pelo WhatsApp." } });
+}
+
 } // namespace
 
 void registerClinicalRoutes(DevContext& context)
@@ -522,6 +618,31 @@ void registerClinicalRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return exportBirthdays(store, r); });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/app-invite"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return appInvite(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/record-vitals"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return recordVitals(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/health"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return patientHealth(store, r); });
+    onPatientList(
+        context, QStringLiteral("formularios"), QStringLiteral("patient_formularios"), QStringLiteral("formularios"));
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/form-links"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return formLink(store, r); });
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/patients/{id}/form-sends"), [&store](const RecordedRequest& r, const QJsonObject&) {
+            return recordFormSend(store, r, QStringLiteral("sent"));
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/form-deliveries"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const FakeAnswer answer = recordFormSend(store, r, QStringLiteral("sent"));
+            return answer.status == 200 ? FakeAnswer::empty(204) : answer;
+        });
+    onPatientList(context, QStringLiteral("timeline"), QStringLiteral("patient_timeline"), QStringLiteral("events"));
+    onPatientList(context, QStringLiteral("appointments"), QStringLiteral("patient_appointments"),
+        QStringLiteral("appointments"));
+    onPatientList(context, QStringLiteral("budgets"), QStringLiteral("patient_budgets"), QStringLiteral("budgets"));
+    onPatientList(
+        context, QStringLiteral("clinical-photos"), QStringLiteral("clinical_photos"), QStringLiteral("photos"));
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));

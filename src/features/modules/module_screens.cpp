@@ -39,7 +39,6 @@ constexpr const char* unbuiltScreens[] = {
     "MedicalRecordScreen",
     "NpsResultsScreen",
     "NpsSurveysScreen",
-    "PatientDetailScreen",
     "PatientFunnelScreen",
     "PharmacyDispenseScreen",
     "PlatformAdminScreen",

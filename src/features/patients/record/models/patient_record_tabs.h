@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// One tab of the patient record page: its address key, its label and, for the tabs that show a count,
+// the key of that count.
+struct PatientRecordTab
+{
+    QString key;
+    QString label;
+    std::optional<QString> countKey;
+};
+
+// The tabs in the order the page shows them.
+const QList<PatientRecordTab>& patientRecordTabs();
+
+// The index of the tab named by an address's "tab" value (any case); the first tab for none or an unknown key.
+int patientRecordTabIndex(const std::optional<QString>& key);
+
+// The label of a tab with its count, when the count is known.
+QString patientRecordTabLabel(const PatientRecordTab& tab, std::optional<qsizetype> count);
+
+} // namespace oravela

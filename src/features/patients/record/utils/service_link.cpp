@@ -1,0 +1,27 @@
+#include "features/patients/record/utils/service_link.h"
+
+#include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+
+namespace oravela {
+
+std::optional<QUrl> safeServiceLink(const QString& text, const QUrl& serviceOrigin)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    if (url.scheme() == u"https")
+        return url;
+    const bool sameOrigin = url.scheme() == serviceOrigin.scheme() && url.host() == serviceOrigin.host()
+        && url.port(-1) == serviceOrigin.port(-1);
+    return sameOrigin ? std::optional(url) : std::nullopt;
+}
+
+bool openServiceLink(const QString& text)
+{
+    const std::optional<QUrl> url = safeServiceLink(text, QUrl(BuildConfig::apiOrigin()));
+    return url && readProvider(desktopServiceProvider).openInBrowser(*url);
+}
+
+} // namespace oravela

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+namespace oravela {
+
+struct RecordChartSeries
+{
+    QString label;
+    QColor colour;
+    QList<double> values;
+};
+
+// A line chart of values over labelled points (dates), or `emptyText` when there is nothing to draw.
+// `zeroAnchored` keeps zero on the value axis.
+QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartSeries>& series, bool zeroAnchored,
+    const QString& emptyText, int height, QWidget* parent);
+
+} // namespace oravela
