@@ -17,11 +17,11 @@ struct AppSelectOption
     QVariant value;
     QString label;
     // Extra text that tells similar labels apart (e-mail, document); searched too.
-    QString subtitle;
-    QString avatarUrl;
+    QString subtitle {};
+    QString avatarUrl {};
     bool showAvatar = false;
     // A dot before the label when valid.
-    QColor color;
+    QColor color {};
 
     bool hasValue() const { return !value.isNull(); }
 };

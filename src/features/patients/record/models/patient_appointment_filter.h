@@ -13,7 +13,7 @@ namespace oravela {
 struct PatientAppointmentFilter
 {
     QString search;
-    std::optional<QString> status;
+    std::optional<QString> status {};
 
     bool isActive() const { return !search.isEmpty() || status.has_value(); }
 };

@@ -13,7 +13,7 @@ namespace oravela {
 struct PatientTimelineFilter
 {
     QString search;
-    std::optional<QString> type;
+    std::optional<QString> type {};
 
     // A search of spaces only counts as active, though it filters nothing.
     bool isActive() const { return !search.isEmpty() || type.has_value(); }
