@@ -584,7 +584,16 @@ void registerClinicalRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/registration-links"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
-            const QString id = DemoStore::idText(r.json().toObject().value(u"patient").toObject().value(u"id"));
+            const QJsonValue patient = r.json().toObject().value(u"patient");
+            if (!patient.isObject())
+                return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
+            // Without an id the link carries the data typed so far for a patient not registered yet.
+            if (!patient.toObject().contains(u"id"))
+                return FakeAnswer::json(
+                    QJsonObject {
+                        { "link", registrationLink(QStringLiteral("individual"), QStringLiteral("pre-cadastro")) } },
+                    201);
+            const QString id = DemoStore::idText(patient.toObject().value(u"id"));
             if (!store.find(patientsKey, id))
                 return DevContext::notFound();
             return FakeAnswer::json(

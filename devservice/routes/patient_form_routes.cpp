@@ -107,16 +107,6 @@ void registerPatientFormRoutes(DevContext& context)
                 QJsonObject { { "fields", withoutIds(store.all(QStringLiteral("patient_field_settings"))) },
                     { "custom_fields", withoutIds(store.all(QStringLiteral("patient_custom_fields"))) } });
         });
-    // A link for the patient to finish their own registration; the demo keeps no pending registrations.
-    context.onAuthed(
-        "POST", QStringLiteral("/v1/patients/registration-links"), [](const RecordedRequest& r, const QJsonObject&) {
-            if (!r.json().toObject().value(u"patient").isObject())
-                return DevContext::unprocessable(QStringLiteral("Dados do paciente inválidos."));
-            const QString url = QStringLiteral("http://") + QString::fromUtf8(r.header("Host"))
-                + QStringLiteral("/cadastro/demo-link");
-            return FakeAnswer::json(
-                QJsonObject { { "link", QJsonObject { { "url", url }, { "token", "demo-link" } } } }, 201);
-        });
     context.onAuthed("POST", QStringLiteral("/v1/patients/read-document"),
         [](const RecordedRequest& r, const QJsonObject&) { return readDocument(r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/photo"),
