@@ -3,9 +3,11 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QList>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace oravela::dev {
 
@@ -302,6 +304,49 @@ QJsonArray overlappingAppointments(const DemoStore& store, const QDateTime& star
     return found;
 }
 
+// What the form's payload must hold before anything is stored; none when it is complete.
+std::optional<QString> appointmentPayloadProblem(const QJsonObject& record)
+{
+    const QDateTime start = QDateTime::fromString(record.value("starts_at").toString(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(record.value("ends_at").toString(), Qt::ISODate);
+    if (record.value("patient_id").isNull() || record.value("patient_id").isUndefined() || !start.isValid()
+        || !end.isValid())
+        return QStringLiteral("Informe o paciente, o início e o fim do agendamento.");
+    if (end < start)
+        return QStringLiteral("O fim do agendamento vem antes do início.");
+    if (record.contains("occurrences")) {
+        const QJsonArray occurrences = record.value("occurrences").toArray();
+        if (occurrences.isEmpty() || occurrences.size() != record.value("recurrence_count").toInt())
+            return QStringLiteral("As repetições não batem com a quantidade pedida.");
+        for (const QJsonValue& item : occurrences)
+            if (!QDateTime::fromString(item.toString(), Qt::ISODate).isValid())
+                return QStringLiteral("Data de repetição inválida.");
+    }
+    if (record.value("ignore_conflicts").toBool() && record.value("confirmed_warnings").toArray().isEmpty())
+        return QStringLiteral("Conflitos ignorados sem aviso confirmado.");
+    return std::nullopt;
+}
+
+// One stored appointment per occurrence of a series, each keeping the booking's length.
+QList<QJsonObject> occurrenceRecords(const QJsonObject& record)
+{
+    const QJsonArray occurrences = record.value("occurrences").toArray();
+    if (occurrences.isEmpty())
+        return { record };
+    const QDateTime start = QDateTime::fromString(record.value("starts_at").toString(), Qt::ISODate);
+    const qint64 length = start.secsTo(QDateTime::fromString(record.value("ends_at").toString(), Qt::ISODate));
+    QList<QJsonObject> records;
+    for (const QJsonValue& item : occurrences) {
+        const QDateTime at = QDateTime::fromString(item.toString(), Qt::ISODate);
+        QJsonObject occurrence = record;
+        occurrence.remove("occurrences");
+        occurrence.insert("starts_at", at.toUTC().toString(Qt::ISODateWithMs));
+        occurrence.insert("ends_at", at.addSecs(length).toUTC().toString(Qt::ISODateWithMs));
+        records.append(occurrence);
+    }
+    return records;
+}
+
 QString idParam(const RecordedRequest& request, const char* name = "id") { return request.params.value(name); }
 
 FakeAnswer wrapped(const QString& key, const QJsonValue& value, int status = 200)
@@ -330,14 +375,18 @@ void registerAppointmentRoutes(DevContext& context)
     context.onAuthed("POST", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject record = r.json().toObject();
         record.remove("id");
-        if (!record.contains("patient_id") || record.value("starts_at").toString().isEmpty()
-            || record.value("ends_at").toString().isEmpty()) {
-            return DevContext::unprocessable("Informe o paciente, o início e o fim do agendamento.");
-        }
+        if (const std::optional<QString> problem = appointmentPayloadProblem(record))
+            return DevContext::unprocessable(*problem);
         if (!record.contains("status"))
             record.insert("status", "scheduled");
         fillReferences(record);
-        return wrapped("appointment", withPatient(store, store.create("appointments", record)), 201);
+        QJsonArray created;
+        for (const QJsonObject& occurrence : occurrenceRecords(record))
+            created.append(withPatient(store, store.create("appointments", occurrence)));
+        QJsonObject answer { { "appointment", created.first() } };
+        if (created.size() > 1)
+            answer.insert("appointments", created);
+        return FakeAnswer::json(answer, 201);
     });
     context.onAuthed("PUT", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject changes = r.json().toObject();

@@ -1,0 +1,276 @@
+// The appointment form driven as a user would against the development service: pick the patient, the
+// professional, the room, the activity and the time, watch the slot check, repeat the booking and send.
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/widgets/availability_banner.h"
+#include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/patients/widgets/patient_inline_search.h"
+#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/widgets/patient_result_list.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppointmentFormInputs appointmentFormTestInputs()
+{
+    AppointmentFormInputs inputs;
+    inputs.members = { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } },
+        QJsonObject { { "id", 2 }, { "name", "Dr. Bruno Lima" } },
+        QJsonObject { { "id", 5 }, { "name", "Recepção" }, { "has_agenda", false } } };
+    inputs.procedures = { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "duration_minutes", 30 },
+                              { "category_id", "c1" } },
+        QJsonObject { { "id", 103 }, { "name", "Restauração em resina" }, { "duration_minutes", 60 },
+            { "companion_duration_minutes", 40 }, { "category_id", "c1" } } };
+    inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" } } };
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } },
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" } } };
+    inputs.rooms = { QStringLiteral("Consultório 1"), QStringLiteral("Consultório 2") };
+    inputs.initialDate = QDate(2030, 3, 4);
+    inputs.initialTime = QStringLiteral("14:00");
+    return inputs;
+}
+
+QJsonObject freeSlotAnswer() { return QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }; }
+
+QJsonObject busySlotAnswer()
+{
+    return QJsonObject { { "conflicts",
+                             QJsonArray { QJsonObject { { "patient_name", "João Pedro" },
+                                 { "professional_name", "Dra. Ana Souza" }, { "room", "Consultório 1" } } } },
+        { "warnings", QJsonArray() } };
+}
+
+} // namespace
+
+class AppointmentFormTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    }
+
+    AppointmentFormDialog* open(AppointmentFormInputs inputs = appointmentFormTestInputs())
+    {
+        // The caller's send: the form closes only once it succeeded.
+        AppointmentSave save = [](QJsonObject payload) -> QCoro::Task<> {
+            co_await readProvider(appointmentApiProvider).createAppointment(payload);
+        };
+        whileAlive(&window(), AppointmentFormDialog::show(&window(), std::move(inputs), std::move(save)),
+            [this](const std::optional<QJsonObject>& payload) { closedWith = payload; });
+        AppointmentFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    void pickPatient(AppointmentFormDialog* dialog, const QString& name)
+    {
+        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        ASSERT_NE(search, nullptr);
+        type(search->edit(), name);
+        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
+        ASSERT_TRUE(search->openList()->chooseHighlighted());
+    }
+
+    void fillBooking(AppointmentFormDialog* dialog)
+    {
+        pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
+        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+    }
+
+    std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
+
+    std::optional<std::optional<QJsonObject>> closedWith;
+};
+
+TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("60"));
+    EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("40"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+
+    dialog->repeatBox()->click();
+    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
+    grabToPng(dialog, QStringLiteral("appointment_form_general"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    ASSERT_EQ(created().size(), 1u);
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent, closedWith->value_or(QJsonObject()));
+    EXPECT_EQ(sent.value("professional_name"), "Dra. Ana Souza");
+    EXPECT_EQ(sent.value("professional_user_id"), 1);
+    EXPECT_EQ(sent.value("room"), "Consultório 1");
+    EXPECT_EQ(sent.value("service"), "Restauração em resina");
+    EXPECT_EQ(sent.value("starts_at"), "2030-03-04T18:30:00.000Z");
+    EXPECT_EQ(sent.value("ends_at"), "2030-03-04T19:30:00.000Z");
+    EXPECT_EQ(sent.value("professional_duration_minutes"), 40);
+    EXPECT_EQ(sent.value("recurrence"), "weekly");
+    EXPECT_EQ(sent.value("occurrences"),
+        (QJsonArray { "2030-03-04T18:30:00.000Z", "2030-03-11T18:30:00.000Z", "2030-03-18T18:30:00.000Z" }));
+    EXPECT_FALSE(sent.contains("ignore_conflicts"));
+    // Each occurrence was asked about with the booking's professional and room.
+    const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+    EXPECT_TRUE(std::any_of(checks.begin(), checks.end(), [](const RecordedRequest& r) {
+        const QJsonObject body = r.json().toObject();
+        return body.value("starts_at") == "2030-03-18T18:30:00.000Z" && body.value("professional_user_id") == 1
+            && body.value("room_id") == "1";
+    }));
+}
+
+TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText().startsWith(
+            QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
+    }));
+    grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
+
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
+    EXPECT_TRUE(created().empty());
+    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_TRUE(sent.value("ignore_conflicts").toBool());
+    EXPECT_EQ(sent.value("confirmed_warnings").toArray().size(), 1);
+}
+
+TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 500));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    dialog->repeatBox()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText()
+            == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Não verificado"));
+    }));
+}
+
+TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", [](const RecordedRequest& request) {
+        const bool early = request.json().toObject().value("starts_at") == "2030-03-04T18:30:00.000Z";
+        // The earlier slot's answer comes last.
+        return early ? FakeAnswer::json(busySlotAnswer()).after(300ms) : FakeAnswer::json(freeSlotAnswer());
+    });
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    retype(dialog->timeEdit(), QStringLiteral("16:30"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    QTest::qWait(500);
+    EXPECT_EQ(dialog->availabilityBanner()->shownText(), QStringLiteral("Sala disponível neste horário."));
+}
+
+TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    service().replace(
+        "POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return !created().empty() && dialog->submitButton()->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
+    EXPECT_FALSE(closedWith.has_value());
+    EXPECT_EQ(dialog->professionalSelect()->value(), "Dra. Ana Souza");
+    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(dialog->patientField()->patient()->value("full_name"), "Maria Aparecida da Silva");
+}
+
+TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    EXPECT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Selecione o paciente")); }));
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Escolha o profissional e a atividade do agendamento")); }));
+    EXPECT_FALSE(closedWith.has_value());
+    // No professional or registered room: nothing to check, and nothing shown as free.
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/validate-availability").empty());
+    EXPECT_TRUE(dialog->availabilityBanner()->shownText().isEmpty());
+}
+
+TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.appointment = QJsonObject { { "id", 77 }, { "patient_id", 3 }, { "patient_name", "Ana Beatriz Souza" },
+        { "starts_at", "2030-03-05T12:00:00Z" }, { "ends_at", "2030-03-05T12:45:00Z" },
+        { "professional_name", "Dr. Bruno Lima" }, { "professional_user_id", 2 }, { "room", "Consultório 2" },
+        { "service", "consulta de avaliação" }, { "status", "confirmed" }, { "original_value_cents", 15000 },
+        { "discount_cents", 5000 } };
+    AppointmentFormDialog* dialog = open(inputs);
+    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("09:00"));
+    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("45"));
+    EXPECT_EQ(dialog->activitySelect()->value(), "101");
+    EXPECT_EQ(dialog->recurrencePreview(), nullptr);
+    dialog->tabBar()->setCurrentIndex(1);
+    EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
+    EXPECT_EQ(dialog->tabBar()->currentIndex(), 0);
+    const QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload.value("value_cents"), 10000);
+    EXPECT_EQ(payload.value("status"), "confirmed");
+    EXPECT_FALSE(payload.contains("services"));
+    EXPECT_FALSE(payload.contains("recurrence"));
+    const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
+    grabToPng(dialog, QStringLiteral("appointment_form_edit"));
+    dialog->tabBar()->setCurrentIndex(2);
+    grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+}

@@ -1,0 +1,241 @@
+// The appointment form's rules without widgets: the payload it closes with, the activity cascade and the
+// availability messages.
+
+#include "core/time/clinic_clock.h"
+#include "features/appointment_form/models/activity_cascade.h"
+#include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/models/availability_check.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+using namespace oravela;
+
+namespace {
+
+// The clinic three hours behind UTC.
+struct PayloadTestClock
+{
+    PayloadTestClock() { clock.setOffsetMinutes(-180); }
+    ClinicClock clock;
+};
+
+AppointmentFormValues payloadBase()
+{
+    AppointmentFormValues values;
+    values.patient = QJsonObject { { "id", 7 }, { "full_name", "Maria" } };
+    values.date = QDate(2026, 1, 31);
+    values.time = QTime(9, 30);
+    values.professionalName = QStringLiteral(" Dra. Ana Souza ");
+    values.professionalUserId = QStringLiteral("1");
+    values.service = QStringLiteral("Consulta de avaliação ");
+    values.room = QStringLiteral("Consultório 1");
+    return values;
+}
+
+QString payloadJson(const QJsonValue& value)
+{
+    return value.isArray() ? QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact))
+        : value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact))
+                           : value.toVariant().toString() + (value.isNull() ? QStringLiteral("null") : QString());
+}
+
+} // namespace
+
+TEST(AppointmentPayload, KeysOfEachKindOfBooking)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(AppointmentFormValues&)> change;
+        std::map<QString, QString> expected;
+        QStringList absent;
+    };
+    const QJsonObject edited { { "id", 55 }, { "starts_at", "2026-01-31T12:30:00.000Z" } };
+    const std::vector<Case> cases {
+        { "single new appointment", [](AppointmentFormValues&) {},
+            { { "patient_id", "7" }, { "professional_name", "Dra. Ana Souza" }, { "service", "Consulta de avaliação" },
+                { "starts_at", "2026-01-31T12:30:00.000Z" }, { "ends_at", "2026-01-31T13:00:00.000Z" },
+                { "professional_user_id", "1" }, { "services", "[\"Consulta de avaliação\"]" },
+                { "service_durations", "[30]" }, { "service_professional_durations", "[null]" },
+                { "service_assignments", "[null]" }, { "recurrence", "none" }, { "recurrence_count", "1" },
+                { "is_plan_session", "false" }, { "professional_duration_minutes", "null" }, { "notes", "null" },
+                { "procedure_category_id", "null" }, { "status", "scheduled" }, { "advance_payment_cents", "null" } },
+            { "occurrences", "original_value_cents", "value_cents", "payment_method", "confirmed_warnings",
+                "ignore_conflicts", "treatment_plan_item_id", "financial_status" } },
+        { "monthly series clamps at the month's end",
+            [](AppointmentFormValues& v) {
+                v.recurrence = QStringLiteral("monthly");
+                v.recurrenceCount = 3;
+                v.durationText = QStringLiteral("45");
+                v.professionalDurationText = QStringLiteral("0");
+            },
+            { { "recurrence", "monthly" }, { "recurrence_count", "3" },
+                { "occurrences",
+                    "[\"2026-01-31T12:30:00.000Z\",\"2026-02-28T12:30:00.000Z\",\"2026-03-31T12:30:00.000Z\"]" },
+                { "ends_at", "2026-01-31T13:15:00.000Z" }, { "service_durations", "[45]" },
+                { "professional_duration_minutes", "null" } },
+            {} },
+        { "edit of one occurrence carries no lists or repetition",
+            [edited](AppointmentFormValues& v) {
+                v.editing = edited;
+                v.valueText = QStringLiteral("R$ 150,00");
+                v.discountText = QStringLiteral("R$ 200,00");
+            },
+            { { "original_value_cents", "15000" }, { "discount_cents", "15000" }, { "value_cents", "0" } },
+            { "services", "recurrence", "occurrences", "recurrence_count", "service_durations" } },
+        { "plan session zeroes the money",
+            [](AppointmentFormValues& v) {
+                v.planId = QStringLiteral("p1");
+                v.valueText = QStringLiteral("R$ 90,00");
+            },
+            { { "treatment_plan_id", "p1" }, { "is_plan_session", "true" }, { "treatment_plan_item_id", "null" },
+                { "financial_status", "incluso_plano" }, { "original_value_cents", "0" }, { "value_cents", "0" },
+                { "service_plan_items", "[{\"plan_id\":\"p1\"}]" } },
+            {} },
+        { "category booking with its price",
+            [](AppointmentFormValues& v) {
+                v.pendingCategoryId = QStringLiteral("c2");
+                v.viaId = QStringLiteral("c2");
+                v.valueText = QStringLiteral("R$ 120,00");
+            },
+            { { "pending_category_id", "c2" }, { "procedure_category_id", "null" },
+                { "service_pending_categories", "[\"c2\"]" }, { "original_value_cents", "12000" },
+                { "discount_cents", "0" }, { "value_cents", "12000" } },
+            {} },
+        { "hidden prices leave the advance out",
+            [edited](AppointmentFormValues& v) {
+                v.editing = edited;
+                v.pricesHidden = true;
+                v.valueText = QStringLiteral("****");
+                v.advanceText = QStringLiteral("****");
+            },
+            {}, { "advance_payment_cents", "advance_payment_method", "value_cents", "original_value_cents" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormValues values = payloadBase();
+        c.change(values);
+        const QJsonObject payload = buildAppointmentPayload(values, PayloadTestClock().clock);
+        for (const auto& [key, text] : c.expected) {
+            ASSERT_TRUE(payload.contains(key)) << key.toStdString();
+            EXPECT_EQ(payloadJson(payload.value(key)), text) << key.toStdString();
+        }
+        for (const QString& key : c.absent)
+            EXPECT_FALSE(payload.contains(key)) << key.toStdString();
+    }
+}
+
+TEST(AppointmentPayload, ConfirmedWarningsGoWithTheOverride)
+{
+    const QJsonObject plain = buildAppointmentPayload(payloadBase(), PayloadTestClock().clock);
+    EXPECT_FALSE(plain.contains("ignore_conflicts"));
+    const QJsonObject confirmed
+        = buildAppointmentPayload(payloadBase(), PayloadTestClock().clock, { QStringLiteral("Conflito: X") });
+    EXPECT_EQ(confirmed.value("confirmed_warnings").toArray(), QJsonArray { "Conflito: X" });
+    EXPECT_TRUE(confirmed.value("ignore_conflicts").toBool());
+}
+
+TEST(AppointmentPayload, MissingFieldsDurationsAndMoney)
+{
+    EXPECT_EQ(appointmentMissingFieldsMessage(QStringLiteral(" "), QString()),
+        QStringLiteral("Escolha o profissional e a atividade do agendamento"));
+    EXPECT_EQ(appointmentMissingFieldsMessage(QStringLiteral("Ana"), QString()),
+        QStringLiteral("Escolha a atividade do agendamento"));
+    EXPECT_FALSE(appointmentMissingFieldsMessage(QStringLiteral("Ana"), QStringLiteral("X")));
+
+    struct
+    {
+        const char* text;
+        bool zeroAllowed;
+        int duration;
+        const char* error;
+    } const durations[] = {
+        { "", false, 40, nullptr },
+        { "50", false, 50, nullptr },
+        { "0", false, 40, "Use ao menos 1 minuto na atividade principal." },
+        { "0", true, 0, nullptr },
+        { "abc", false, 40, "Informe a duração em minutos." },
+    };
+    for (const auto& d : durations) {
+        SCOPED_TRACE(d.text);
+        AppointmentFormValues values;
+        values.activityDurationMinutes = 40;
+        values.durationText = QString::fromLatin1(d.text);
+        values.allowsZeroDuration = d.zeroAllowed;
+        EXPECT_EQ(appointmentEffectiveDuration(values), d.duration);
+        EXPECT_EQ(appointmentDurationError(values).value_or(QString()), QString::fromUtf8(d.error ? d.error : ""));
+    }
+    EXPECT_EQ(appointmentMoneyCents(QStringLiteral("R$ 10,005")), 1001);
+    EXPECT_EQ(appointmentMoneyCents(QStringLiteral("****")), 0);
+}
+
+TEST(ActivityCascadeRules, PicksFiltersAndCategoryBookings)
+{
+    const JsonList categories { QJsonObject { { "id", "c1" }, { "name", "Estética" }, { "duration_minutes", 50 },
+        { "price_cents", 9000 },
+        { "children", QJsonArray { QJsonObject { { "id", "s1" }, { "name", "Facial" } } } } } };
+    const JsonList procedures {
+        QJsonObject { { "id", 2 }, { "label", "Preenchimento" }, { "category_id", "c1" },
+            { "category_ids", QJsonArray { "s1" } } },
+        QJsonObject { { "id", 1 }, { "name", "Botox" }, { "category_id", "c1" } },
+        QJsonObject { { "id", 3 }, { "name", "Consulta" } },
+    };
+    const ActivityCascade cascade(categories, procedures);
+    const auto labels = [](const JsonList& list) {
+        QStringList names;
+        for (const QJsonObject& p : list)
+            names.append(procedureLabel(p));
+        return names;
+    };
+    EXPECT_EQ(labels(cascade.filtered(procedures, QStringLiteral("c1"), std::nullopt)),
+        (QStringList { "Botox", "Preenchimento" }));
+    EXPECT_EQ(labels(cascade.filtered(procedures, QStringLiteral("c1"), QStringLiteral("s1"))),
+        QStringList { "Preenchimento" });
+    const JsonList members { QJsonObject { { "id", 9 }, { "allowed_procedure_ids", QJsonArray { 3 } } } };
+    EXPECT_EQ(labels(cascade.proceduresFor(members, QStringLiteral("9"), QStringLiteral("1"))),
+        (QStringList { "Botox", "Consulta" }));
+
+    const ActivityChoice pending = cascade.apply({},
+        { .typeId = QStringLiteral("c1"),
+            .viaId = QStringLiteral("s1"),
+            .label = cascade.categoryPath(QStringLiteral("c1"), QStringLiteral("s1")),
+            .pendingCategory = true });
+    EXPECT_EQ(pending.pendingCategoryId, QStringLiteral("s1"));
+    EXPECT_EQ(pending.service, QStringLiteral("Estética - Facial"));
+    EXPECT_EQ(cascade.categoryDurationFor(QStringLiteral("s1")), 50);
+    EXPECT_EQ(cascade.categoryPriceFor(QStringLiteral("s1")), 9000);
+    // Moving up to the category keeps the booking by category, now for the whole category.
+    const ActivityChoice wider = cascade.apply(pending, { .typeId = QStringLiteral("c1") });
+    EXPECT_EQ(wider.pendingCategoryId, QStringLiteral("c1"));
+    EXPECT_EQ(wider.service, QStringLiteral("Estética"));
+    const ActivityChoice chosen = cascade.apply(wider,
+        { .typeId = QStringLiteral("c1"),
+            .viaId = QStringLiteral("s1"),
+            .procedureId = QStringLiteral("2"),
+            .label = QStringLiteral("Preenchimento") });
+    EXPECT_FALSE(chosen.pendingCategoryId);
+    EXPECT_EQ(chosen.service, QStringLiteral("Preenchimento"));
+    const ActivityChoice resolved = cascade.resolveService(QStringLiteral(" preenchimento"), std::nullopt);
+    EXPECT_EQ(resolved.procedureId, QStringLiteral("2"));
+    EXPECT_EQ(resolved.viaId, QStringLiteral("s1"));
+}
+
+TEST(AvailabilityMessages, ConflictsFirstThenWarnings)
+{
+    AvailabilityState state;
+    state.conflicts = { QJsonObject { { "patient_name", "João" }, { "professional_name", "Dra. Ana" },
+        { "starts_at", "2026-01-31T12:30:00Z" }, { "ends_at", "2026-01-31T13:00:00Z" } } };
+    state.warnings = { QJsonObject { { "message", "Fora do expediente" } }, QJsonObject { { "message", " " } } };
+    const QStringList messages = availabilityMessages(state, PayloadTestClock().clock);
+    EXPECT_EQ(messages,
+        (QStringList { QStringLiteral("Conflito: João (09:30\u201310:00) \u2014 Dra. Ana \u00b7 sem sala"),
+            QStringLiteral("Fora do expediente") }));
+    EXPECT_EQ(availabilityBannerTitle(state, messages),
+        QStringLiteral("Este horário já está ocupado \u00b7 ") + messages.first() + QStringLiteral(" (+1)"));
+}
