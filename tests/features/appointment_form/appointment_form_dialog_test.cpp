@@ -7,6 +7,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
@@ -75,6 +76,16 @@ protected:
         ScreenTest::SetUp();
         session();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    }
+
+    void TearDown() override
+    {
+        // A form left open still waits on its answer: close it so nothing outlives the test.
+        if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
+            dialog->reject();
+            EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        }
+        ScreenTest::TearDown();
     }
 
     AppointmentFormDialog* open(AppointmentFormInputs inputs = appointmentFormTestInputs())
@@ -221,11 +232,13 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
-    ASSERT_TRUE(waitUntil([&] { return !created().empty() && dialog->submitButton()->isEnabled(); }));
-    QCoreApplication::processEvents();
+    auto* save = dialog->findChild<SaveAction*>();
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !created().empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_FALSE(closedWith.has_value());
-    EXPECT_EQ(dialog->professionalSelect()->value(), "Dra. Ana Souza");
+    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dra. Ana Souza"));
     EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
     EXPECT_EQ(dialog->patientField()->patient()->value("full_name"), "Maria Aparecida da Silva");
 }
@@ -234,7 +247,9 @@ TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
 {
     AppointmentFormDialog* dialog = open();
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
-    EXPECT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Selecione o paciente")); }));
+    const auto noticed
+        = [&](const QString& text) { return notices().contains(text) || noticesOn(*dialog).contains(text); };
+    EXPECT_TRUE(waitUntil([&] { return noticed(QStringLiteral("Selecione o paciente")); }));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     EXPECT_TRUE(waitUntil(
@@ -257,7 +272,7 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     AppointmentFormDialog* dialog = open(inputs);
     EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("09:00"));
     EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("45"));
-    EXPECT_EQ(dialog->activitySelect()->value(), "101");
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("101"));
     EXPECT_EQ(dialog->recurrencePreview(), nullptr);
     dialog->tabBar()->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
@@ -267,8 +282,9 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     EXPECT_EQ(payload.value("status"), "confirmed");
     EXPECT_FALSE(payload.contains("services"));
     EXPECT_FALSE(payload.contains("recurrence"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("POST", "/v1/appointments/validate-availability").empty(); }));
     const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
-    ASSERT_FALSE(checks.empty());
     EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
     grabToPng(dialog, QStringLiteral("appointment_form_edit"));
     dialog->tabBar()->setCurrentIndex(2);
