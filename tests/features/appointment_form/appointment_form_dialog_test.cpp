@@ -139,6 +139,7 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_general"));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -175,6 +176,7 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
         return dialog->availabilityBanner()->shownText().startsWith(
             QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
 
     answers().answerNext(confirmDialogKey, false);
@@ -286,7 +288,9 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
         waitUntil([&] { return !service().requestsTo("POST", "/v1/appointments/validate-availability").empty(); }));
     const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
     EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_edit"));
     dialog->tabBar()->setCurrentIndex(2);
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
 }

@@ -41,8 +41,10 @@ AvailabilityBanner::AvailabilityBanner(QWidget* parent)
 void AvailabilityBanner::clear()
 {
     while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_text.clear();
@@ -120,6 +122,7 @@ void AvailabilityBanner::showState(const AvailabilityState& state, const QString
         break;
     }
     setVisible(!m_text.isEmpty());
+    updateGeometry();
 }
 
 } // namespace oravela

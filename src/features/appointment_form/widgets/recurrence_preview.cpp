@@ -66,8 +66,10 @@ RecurrencePreview::RecurrencePreview(QWidget* parent)
 void RecurrencePreview::clearRows()
 {
     while (QLayoutItem* item = m_grid->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_statuses.clear();
