@@ -465,6 +465,7 @@ TEST_F(PatientFormScreenTest, FormPictures)
     page->responsible()->question()->yesButton()->click();
     settleLayouts();
     grabToPng(page->personal()->parentWidget(), QStringLiteral("patient_form_new_compact_whole"));
+    grabToPng(page->origin(), QStringLiteral("patient_form_origin_with_notes"));
     resizeWindow(1280, 860);
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
