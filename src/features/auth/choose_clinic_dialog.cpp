@@ -5,6 +5,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -71,6 +72,10 @@ QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)
     auth.clearAskClinicOnLogin();
     const QString chosen = answer ? answer->toString() : QString();
     if (chosen.isEmpty() || chosen == current)
+        co_return;
+    // Floating editors belong to the clinic they were written in: the shell closes them after the switch.
+    const bool leave = co_await confirmClosingFloatingEditors(context);
+    if (!leave || !context)
         co_return;
     const bool switched = co_await auth.switchTenant(chosen);
     if (!switched && context)

@@ -1,13 +1,17 @@
 #include "features/home/home_shell.h"
 
 #include "core/auth/auth_notifier.h"
+#include "core/json/json_read.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/state/unsaved_work_registry.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/floating_dock/floating_editor_dock.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/clinic_choice_on_login.h"
 #include "features/auth/impersonation_strip.h"
@@ -29,6 +33,12 @@
 namespace oravela {
 
 namespace {
+
+QString shellClinicId(const AuthNotifier& auth)
+{
+    const QJsonObject user = auth.user().value_or(QJsonObject());
+    return jsonIdAsString(user.value(u"current_tenant_id")).value_or(QString());
+}
 
 SidebarFooterAction reduceAction(std::function<void()> run)
 {
@@ -128,7 +138,41 @@ HomeShell::HomeShell(QWidget* parent)
     connect(&m_router, &AppRouter::currentChanged, this, &HomeShell::renderNavigation);
     renderNavigation();
     relayout();
+    hostFloatingEditors();
     new ClinicChoiceOnLogin(this);
+}
+
+void HomeShell::hostFloatingEditors()
+{
+    m_dock = new FloatingEditorDock(m_body);
+    m_pageColumn->installEventFilter(this);
+    m_editorsClinic = shellClinicId(m_auth);
+    FloatingEditorDockController& editors = readProvider(floatingEditorDockProvider);
+    // Logout asks before unsaved floating text is dropped, and empties the dock.
+    readProvider(unsavedWorkProvider)
+        .add(
+            m_dock, [&editors] { return editors.hasUnsavedText(); }, [&editors] { editors.clear(); });
+    connect(&m_auth, &Notifier::changed, this, &HomeShell::closeEditorsOfOtherClinic);
+    placeDock();
+}
+
+void HomeShell::closeEditorsOfOtherClinic()
+{
+    const QString clinic = shellClinicId(m_auth);
+    if (clinic == m_editorsClinic)
+        return;
+    m_editorsClinic = clinic;
+    readProvider(floatingEditorDockProvider).clear();
+}
+
+void HomeShell::placeDock()
+{
+    if (!m_dock)
+        return;
+    m_dock->setGeometry(m_pageColumn->geometry());
+    m_dock->raise();
+    if (m_floating->isVisible())
+        m_floating->raise();
 }
 
 HomeShell::~HomeShell() = default;
@@ -157,8 +201,7 @@ void HomeShell::setPage(QWidget* page)
     shown->setParent(m_pageColumn);
     m_pageColumn->layout()->addWidget(shown);
     shown->show();
-    if (m_floating->isVisible())
-        m_floating->raise();
+    placeDock();
 }
 
 void HomeShell::renderNavigation()
@@ -220,6 +263,8 @@ bool HomeShell::eventFilter(QObject* watched, QEvent* event)
         setHoverExpanded(false);
     if (watched == m_body && event->type() == QEvent::Resize)
         placeFloatingPanel();
+    if (watched == m_pageColumn && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeDock();
     return QWidget::eventFilter(watched, event);
 }
 

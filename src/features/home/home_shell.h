@@ -10,6 +10,7 @@ namespace oravela {
 
 class AppRouter;
 class AuthNotifier;
+class FloatingEditorDock;
 class ImpersonationStrip;
 class MobileBottomNav;
 class NavigationPanel;
@@ -48,6 +49,7 @@ public:
     NavigationPanel* floatingPanel() const { return m_floating; }
     NotificationsPanel* notificationsPanel() const { return m_notifications; }
     ShellDuties* duties() const { return m_duties; }
+    FloatingEditorDock* floatingDock() const { return m_dock; }
     bool isHoverExpanded() const { return m_hoverExpanded; }
     void setHoverExpanded(bool expanded);
 
@@ -59,6 +61,9 @@ private:
     void relayout();
     void renderNavigation();
     void placeFloatingPanel();
+    void placeDock();
+    void hostFloatingEditors();
+    void closeEditorsOfOtherClinic();
     QString currentPath() const;
     void go(const QString& path);
     void logout();
@@ -77,7 +82,10 @@ private:
     ShellDrawer* m_drawer;
     NotificationsPanel* m_notifications;
     ShellDuties* m_duties;
+    FloatingEditorDock* m_dock = nullptr;
     QPointer<QWidget> m_page;
+    // The clinic the floating editors were written in; they are closed when the session leaves it.
+    QString m_editorsClinic;
     bool m_hoverExpanded = false;
 };
 

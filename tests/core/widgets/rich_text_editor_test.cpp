@@ -9,9 +9,11 @@
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
 #include "core/widgets/rich_text/rich_content_preview.h"
+#include "core/widgets/rich_text/rich_text_compact_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/rich_text/rich_text_embed_object.h"
+#include "core/widgets/rich_text/rich_text_full_screen_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include "../rich_text/rich_text_test_json.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -450,6 +453,68 @@ TEST_F(RichTextEditorTest, PreviewDrawsTheDeltaAsTheEditorDoes)
     auto* blank = place(new RichContentPreview(QStringLiteral("  "), QJsonValue()));
     EXPECT_TRUE(blank->isEmpty());
     EXPECT_EQ(blank->heightForWidth(300), 0);
+}
+
+TEST_F(RichTextEditorTest, CompactWindowShowsACardThatOpensTheFullEditingPage)
+{
+    const struct
+    {
+        int width;
+        bool preview;
+    } widths[] = { { 599, true }, { 600, false } };
+    for (const auto& c : widths) {
+        SCOPED_TRACE(c.width);
+        resizeWindow(c.width);
+        RichTextController controller;
+        RichTextEditor* editor
+            = editorOn(controller, { .placeholder = QStringLiteral("Anotações"), .compactPreview = true });
+        ASSERT_TRUE(tests::waitUntil([editor] { return editor->isVisible(); }));
+        EXPECT_EQ(editor->isShowingPreview(), c.preview);
+        EXPECT_EQ(editor->textEdit()->isVisible(), !c.preview);
+        delete editor;
+    }
+
+    resizeWindow(599);
+    RichTextController controller;
+    RichTextEditor* editor = editorOn(controller,
+        { .placeholder = QStringLiteral("Anotações"),
+            .compactPreview = true,
+            .fullScreenTitle = QStringLiteral("Evolução") });
+    RichTextCompactPreview* card = editor->compactPreview();
+    EXPECT_EQ(card->actionText(), QStringLiteral("Toque para escrever"));
+    EXPECT_EQ(card->shownText(), QStringLiteral("Anotações"));
+    QTest::mouseClick(card, Qt::LeftButton);
+    auto* page = tests::visibleDialog<RichTextFullScreenEditor>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->windowTitle(), QStringLiteral("Evolução"));
+    tests::type(page->editor()->textEdit(), QStringLiteral("Dor leve"));
+    EXPECT_EQ(controller.document(), deltaOf(R"([{"insert":"Dor leve\n"}])"));
+    tests::grabToPng(page, QStringLiteral("rich_text_full_screen_editor"));
+    ASSERT_TRUE(tests::click(page, QStringLiteral("Concluir")));
+    ASSERT_TRUE(tests::waitUntil([] { return tests::visibleDialog<RichTextFullScreenEditor>() == nullptr; }));
+    EXPECT_EQ(card->actionText(), QStringLiteral("Toque para editar"));
+    EXPECT_EQ(card->shownText(), QStringLiteral("Dor leve"));
+    tests::grabToPng(editor, QStringLiteral("rich_text_compact_preview"));
+
+    // A read-only editor's card opens nothing.
+    RichTextController locked;
+    RichTextEditor* shown = editorOn(locked, { .readOnly = true, .compactPreview = true });
+    QTest::mouseClick(shown->compactPreview(), Qt::LeftButton);
+    EXPECT_EQ(tests::visibleDialog<RichTextFullScreenEditor>(), nullptr);
+}
+
+TEST_F(RichTextEditorTest, TrailingViewsShareTheToolbarRow)
+{
+    resizeWindow(900);
+    RichTextController controller;
+    auto* dictate = new QPushButton(QStringLiteral("Ditar"));
+    RichTextEditor* editor = editorOn(controller, { .toolbarTrailing = { dictate } });
+    ASSERT_TRUE(tests::waitUntil([editor] { return editor->isVisible(); }));
+    ASSERT_TRUE(dictate->isVisible());
+    const QRect toolbar = editor->toolbar()->geometry();
+    const QPoint button = dictate->mapTo(editor, QPoint(0, 0));
+    EXPECT_GE(button.x(), toolbar.right());
+    EXPECT_LT(button.y(), editor->textEdit()->mapTo(editor, QPoint(0, 0)).y());
 }
 
 } // namespace

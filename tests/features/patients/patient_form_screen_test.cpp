@@ -9,6 +9,9 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/rich_text/rich_text_toolbar.h"
 #include "features/patients/form/patient_address_block.h"
 #include "features/patients/form/patient_address_section.h"
 #include "features/patients/form/patient_custom_fields_section.h"
@@ -16,6 +19,7 @@
 #include "features/patients/form/patient_file_field.h"
 #include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/form/patient_insurance_section.h"
+#include "features/patients/form/patient_origin_section.h"
 #include "features/patients/form/patient_personal_section.h"
 #include "features/patients/form/patient_photo_picker.h"
 #include "features/patients/form/patient_responsible_section.h"
@@ -37,6 +41,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -192,6 +198,10 @@ TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedA
     EXPECT_EQ(address->state()->text(), QStringLiteral("SP"));
     EXPECT_EQ(address->number()->text(), QStringLiteral("1000"));
     type(form->customFields()->textInput(QStringLiteral("profissao")), QStringLiteral("Arquiteta"));
+    RichTextEditor* notes = form->origin()->notesEditor();
+    type(notes->textEdit(), QStringLiteral("Prefere manhã"));
+    QTest::keyClick(notes->textEdit(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    notes->toolbar()->button(QStringLiteral("Negrito"))->click();
     grabToPng(dialog, QStringLiteral("patient_form_new_wide"));
 
     ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
@@ -204,6 +214,8 @@ TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedA
     EXPECT_EQ(sent.value(u"cep"), QJsonValue("01310-100"));
     EXPECT_EQ(sent.value(u"street"), QJsonValue("Avenida Paulista"));
     EXPECT_EQ(sent.value(u"custom_fields").toObject().value(u"profissao"), QJsonValue("Arquiteta"));
+    EXPECT_TRUE(sent.value(u"notes").toString().contains(u"Prefere <strong>manhã</strong>"))
+        << sent.value(u"notes").toString().toStdString();
     EXPECT_FALSE(sent.contains(u"id"));
     const auto photos = saves("POST", QStringLiteral("/v1/patients/%1/photo").arg(id));
     ASSERT_EQ(photos.size(), 1u);
@@ -260,6 +272,8 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     PatientFormScreen* form = dialog->form();
     EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Maria"));
     EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("803.692.581-85"));
+    EXPECT_EQ(
+        form->origin()->notes()->toPlainText(), QStringLiteral("Hipertensa controlada. Prefere consultas pela manhã."));
     resizeWindow(560, 860);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("patient_form_edit_compact"));
@@ -285,6 +299,7 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     const QJsonObject payload = patientFormPayloadPart(posts.front());
     EXPECT_EQ(payload.value(u"id"), QJsonValue("1"));
     EXPECT_EQ(payload.value(u"last_name"), QJsonValue("Aparecida Souza"));
+    EXPECT_EQ(payload.value(u"notes"), QJsonValue("<p>Hipertensa controlada. Prefere consultas pela manhã.</p>"));
     EXPECT_TRUE(payload.value(u"custom_fields").toObject().value(u"encaminhamento").isNull());
     const QJsonObject stored = waitForTask(api().patients().getPatient(QStringLiteral("1")));
     EXPECT_EQ(stored.value(u"custom_fields").toObject().value(u"encaminhamento").toObject().value(u"original_name"),
@@ -434,6 +449,15 @@ TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
     EXPECT_FALSE(m_result->value().has_value());
 }
 
+TEST_F(PatientFormScreenTest, NotesTypedInTheEditorCountAsUnsaved)
+{
+    PatientFormDialog* dialog = openDialog();
+    type(dialog->form()->origin()->notes(), QStringLiteral("Retorno"));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(PatientFormScreenTest, FormPictures)
 {
     resizeWindow(560, 860);
@@ -445,6 +469,7 @@ TEST_F(PatientFormScreenTest, FormPictures)
     page->responsible()->question()->yesButton()->click();
     settleLayouts();
     grabToPng(page->personal()->parentWidget(), QStringLiteral("patient_form_new_compact_whole"));
+    grabToPng(page->origin(), QStringLiteral("patient_form_origin_with_notes"));
     resizeWindow(1280, 860);
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");

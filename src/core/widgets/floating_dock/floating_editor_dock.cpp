@@ -4,10 +4,13 @@
 #include "core/state/dock_size_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/floating_dock/floating_dock_drag_handle.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,6 +26,12 @@ namespace {
 const QString floatingDockId = QStringLiteral("floating-editor");
 constexpr int floatingPillStrip = 64;
 constexpr int floatingPillRight = 67;
+constexpr int floatingGripThickness = 10;
+constexpr int floatingCornerGrip = 20;
+constexpr int floatingTitleBarHeight = 44;
+
+DockOffsetNotifier& floatingDockOffset() { return readProvider(dockOffsetProvider).of(floatingDockId); }
+DockSizeNotifier& floatingDockSize() { return readProvider(dockSizeProvider).of(floatingDockId); }
 
 } // namespace
 
@@ -35,6 +44,8 @@ FloatingEditorDock::FloatingEditorDock(QWidget* parent)
     pillLayout->setContentsMargins(0, 0, 0, 0);
     pillLayout->setSpacing(8);
     connect(&m_controller, &FloatingEditorDockController::changed, this, &FloatingEditorDock::sync);
+    connect(&floatingDockOffset(), &Notifier::changed, this, &FloatingEditorDock::placeChildren);
+    connect(&floatingDockSize(), &Notifier::changed, this, &FloatingEditorDock::placeChildren);
     sync();
 }
 
@@ -49,49 +60,82 @@ void FloatingEditorDock::sync()
     QStringList ids;
     for (const FloatingEditorSession& entry : m_controller.sessions()) {
         ids << entry.id;
-        QFrame* window = m_windows.value(entry.id);
-        if (!window)
-            window = makeWindow(entry.id);
-        m_titles.value(entry.id)->setText(entry.title);
-        window->setVisible(!entry.minimized);
+        if (!m_windows.contains(entry.id))
+            m_windows.insert(entry.id, makeWindow(entry.id));
+        const Window& window = m_windows[entry.id];
+        window.title->setText(entry.title);
+        window.frame->setVisible(!entry.minimized);
     }
     for (const QString& id : m_windows.keys()) {
-        if (!ids.contains(id)) {
-            m_titles.remove(id);
-            m_windows.take(id)->deleteLater();
-        }
+        if (!ids.contains(id))
+            m_windows.take(id).frame->deleteLater();
     }
     rebuildPills();
     placeChildren();
 }
 
-QFrame* FloatingEditorDock::makeWindow(const QString& id)
+FloatingEditorDock::Window FloatingEditorDock::makeWindow(const QString& id)
 {
-    auto* window = new QFrame(this);
-    window->setObjectName(QStringLiteral("floatingEditorWindow"));
-    window->setFrameShape(QFrame::StyledPanel);
-    window->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(window);
+    Window window;
+    window.frame = new QFrame(this);
+    window.frame->setObjectName(QStringLiteral("floatingEditorWindow"));
+    window.frame->setFrameShape(QFrame::StyledPanel);
+    window.frame->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(window.frame);
     layout->setContentsMargins(8, 0, 8, 8);
-    auto* bar = new QHBoxLayout();
-    auto* title = new QLabel(window);
-    title->setMinimumWidth(1);
-    bar->addWidget(title, 1);
-    auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), window, 18, 32);
-    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), window, 18, 32);
-    bar->addWidget(minimize);
-    bar->addWidget(close);
-    layout->addLayout(bar);
+    layout->setSpacing(0);
+    layout->addWidget(makeBar(window, id));
     if (const FloatingEditorSession* entry = m_controller.session(id); entry && entry->view) {
-        entry->view->setParent(window);
+        entry->view->setParent(window.frame);
         layout->addWidget(entry->view, 1);
         entry->view->show();
     }
+    // Dragging an edge outwards grows the window, so the grips pass the movement on as it is.
+    window.left = makeGrip(window.frame, Qt::SizeHorCursor, QPointF(1, 0));
+    window.top = makeGrip(window.frame, Qt::SizeVerCursor, QPointF(0, 1));
+    window.corner = makeGrip(window.frame, Qt::SizeFDiagCursor, QPointF(1, 1));
+    return window;
+}
+
+FloatingDockDragHandle* FloatingEditorDock::makeBar(Window& window, const QString& id)
+{
+    auto* bar = new FloatingDockDragHandle(Qt::SizeAllCursor, QPointF(1, 1), window.frame);
+    bar->setFixedHeight(floatingTitleBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* grip = new QLabel(bar);
+    grip->setPixmap(iconPixmap(u"drag_indicator", appColors().border, 18));
+    row->addWidget(grip);
+    window.grip = grip;
+    window.title = new QLabel(bar);
+    window.title->setMinimumWidth(1);
+    window.title->setProperty("textRole", QStringLiteral("subtitle"));
+    row->addWidget(window.title, 1);
+    auto* minimize = new AppIconButton(AppIconKind::remove, QStringLiteral("Minimizar"), bar, 18, 32);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), bar, 18, 32);
+    row->addWidget(minimize);
+    row->addWidget(close);
     connect(minimize, &AppIconButton::clicked, this, [this, id] { m_controller.minimize(id); });
     connect(close, &AppIconButton::clicked, this, [this, id] { confirmClose(id); });
-    m_windows.insert(id, window);
-    m_titles.insert(id, title);
-    return window;
+    connect(bar, &FloatingDockDragHandle::dragged, this, [this](QPointF delta) {
+        if (m_geometry.wide)
+            floatingDockOffset().dragBy(delta, m_geometry.largestOffset);
+    });
+    connect(bar, &FloatingDockDragHandle::dragEnded, this, [] { floatingDockOffset().save(); });
+    window.bar = bar;
+    return bar;
+}
+
+FloatingDockDragHandle* FloatingEditorDock::makeGrip(QFrame* frame, Qt::CursorShape cursor, QPointF axes)
+{
+    auto* grip = new FloatingDockDragHandle(cursor, axes, frame);
+    connect(grip, &FloatingDockDragHandle::dragged, this, [this](QPointF delta) {
+        if (m_geometry.wide)
+            floatingDockSize().resizeBy(delta, m_geometry.rect.size(), m_geometry.largestResize);
+    });
+    connect(grip, &FloatingDockDragHandle::dragEnded, this, [] { floatingDockSize().save(); });
+    return grip;
 }
 
 void FloatingEditorDock::rebuildPills()
@@ -123,15 +167,14 @@ void FloatingEditorDock::rebuildPills()
 void FloatingEditorDock::placeChildren()
 {
     const QSize layer(width(), std::max(0, height() - floatingPillStrip));
-    const QSizeF saved = readProvider(dockSizeProvider).of(floatingDockId).size().value_or(QSizeF());
-    const QPointF offset = readProvider(dockOffsetProvider).of(floatingDockId).offset();
-    const auto geometry = floatingEditorWindowGeometry(
-        layer, saved.isEmpty() ? std::nullopt : std::optional(saved.toSize()), offset.toPoint());
+    const QSizeF saved = floatingDockSize().size().value_or(QSizeF());
+    m_geometry = floatingEditorWindowGeometry(
+        layer, saved.isEmpty() ? std::nullopt : std::optional(saved.toSize()), floatingDockOffset().offset().toPoint());
     QRegion shown;
-    for (QFrame* window : std::as_const(m_windows)) {
-        window->setGeometry(geometry.rect);
-        if (!window->isHidden())
-            shown += geometry.rect;
+    for (const Window& window : std::as_const(m_windows)) {
+        placeWindow(window);
+        if (!window.frame->isHidden())
+            shown += m_geometry.rect;
     }
     m_pills->adjustSize();
     m_pills->move(width() - floatingPillRight - m_pills->width(), height() - m_pills->height() - 12);
@@ -139,6 +182,22 @@ void FloatingEditorDock::placeChildren()
         shown += m_pills->geometry();
     setMask(shown.isEmpty() ? QRegion(0, 0, 1, 1) : shown);
     setVisible(!m_controller.isEmpty());
+}
+
+void FloatingEditorDock::placeWindow(const Window& window) const
+{
+    const QRect rect = m_geometry.rect;
+    window.frame->setGeometry(rect);
+    const bool wide = m_geometry.wide;
+    window.grip->setVisible(wide);
+    window.bar->setCursor(wide ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    window.left->setGeometry(0, floatingGripThickness, floatingGripThickness, rect.height() - floatingGripThickness);
+    window.top->setGeometry(floatingGripThickness, 0, rect.width() - floatingGripThickness, floatingGripThickness);
+    window.corner->setGeometry(0, 0, floatingCornerGrip, floatingCornerGrip);
+    for (FloatingDockDragHandle* grip : { window.left, window.top, window.corner }) {
+        grip->setVisible(wide);
+        grip->raise();
+    }
 }
 
 void FloatingEditorDock::confirmClose(const QString& id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/widgets/floating_dock/floating_editor_window_geometry.h"
+
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -10,11 +12,13 @@ class QLabel;
 
 namespace oravela {
 
+class FloatingDockDragHandle;
 class FloatingEditorDockController;
 
 // The layer over the page area that shows the floating editors: the expanded one as a window in the
 // bottom-right corner, the minimised ones as pills along the bottom. Clicks pass through wherever it
-// draws nothing.
+// draws nothing. On a wide layer the window moves by its title bar and grows by its left and top edges;
+// the place and size are shared by every floating editor and stored when a drag ends.
 class FloatingEditorDock : public QWidget
 {
     Q_OBJECT
@@ -23,23 +27,42 @@ public:
     explicit FloatingEditorDock(QWidget* parent = nullptr);
 
     // The window of an editor, or null when it has none (tests).
-    QFrame* windowOf(const QString& id) const { return m_windows.value(id); }
+    QFrame* windowOf(const QString& id) const { return m_windows.value(id).frame; }
     QWidget* pillRow() const { return m_pills; }
+    // The title bar (move) and the left, top and corner grips (resize) of an editor's window.
+    FloatingDockDragHandle* titleBarOf(const QString& id) const { return m_windows.value(id).bar; }
+    FloatingDockDragHandle* leftGripOf(const QString& id) const { return m_windows.value(id).left; }
+    FloatingDockDragHandle* topGripOf(const QString& id) const { return m_windows.value(id).top; }
+    FloatingDockDragHandle* cornerGripOf(const QString& id) const { return m_windows.value(id).corner; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Window
+    {
+        QFrame* frame = nullptr;
+        QLabel* title = nullptr;
+        QWidget* grip = nullptr;
+        FloatingDockDragHandle* bar = nullptr;
+        FloatingDockDragHandle* left = nullptr;
+        FloatingDockDragHandle* top = nullptr;
+        FloatingDockDragHandle* corner = nullptr;
+    };
+
     void sync();
-    QFrame* makeWindow(const QString& id);
+    Window makeWindow(const QString& id);
+    FloatingDockDragHandle* makeBar(Window& window, const QString& id);
+    FloatingDockDragHandle* makeGrip(QFrame* frame, Qt::CursorShape cursor, QPointF axes);
     void rebuildPills();
     void placeChildren();
+    void placeWindow(const Window& window) const;
     void confirmClose(const QString& id);
 
     FloatingEditorDockController& m_controller;
-    QMap<QString, QFrame*> m_windows;
-    QMap<QString, QLabel*> m_titles;
+    QMap<QString, Window> m_windows;
     QWidget* m_pills = nullptr;
+    FloatingEditorWindowGeometry m_geometry;
 };
 
 } // namespace oravela

@@ -6,11 +6,14 @@
 #include "core/rich_text/rich_text_format.h"
 #include "core/rich_text/rich_text_safety.h"
 #include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_breakpoints.h"
 #include "core/theme/hex_color.h"
 #include "core/utils/document_image.h"
 #include "core/widgets/color/color_picker_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "core/widgets/foundation/selection_registry.h"
@@ -18,8 +21,10 @@
 #include "core/widgets/rich_text/delta_text_document.h"
 #include "core/widgets/rich_text/document_table_editor.h"
 #include "core/widgets/rich_text/link_address_dialog.h"
+#include "core/widgets/rich_text/rich_text_compact_preview.h"
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_embed_object.h"
+#include "core/widgets/rich_text/rich_text_full_screen_editor.h"
 #include "core/widgets/rich_text/rich_text_toolbar.h"
 
 #include <QBuffer>
@@ -103,6 +108,7 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         }
         row->addStretch();
         m_layout->addWidget(inserts);
+        m_inserts = inserts;
     }
     m_body = new QFrame(this);
     m_body->setFrameShape(QFrame::StyledPanel);
@@ -135,7 +141,17 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
         .focused = [this] { clearPageSelection(); },
     });
     connectController();
+    buildToolbarRow();
     buildToolbar();
+    if (m_options.compactPreview) {
+        m_compact = new RichTextCompactPreview(m_controller, safePlaceholder(m_options.placeholder), this);
+        m_compact->setClickable(!m_options.readOnly);
+        connect(m_compact, &RichTextCompactPreview::activated, this, [this] { openFullScreenEditor(); });
+        m_layout->addWidget(m_compact, 1);
+        updatePresentation();
+    }
+    // Whoever focuses the editor reaches its text surface.
+    setFocusProxy(m_edit);
     if (m_options.autoFocus)
         QTimer::singleShot(0, m_edit, [edit = m_edit] { edit->setFocus(); });
 }
@@ -163,6 +179,25 @@ bool RichTextEditor::isReadOnly() const
 
 bool RichTextEditor::canChange() const { return !isReadOnly(); }
 
+void RichTextEditor::buildToolbarRow()
+{
+    if (m_options.readOnly || m_options.toolbarTrailing.isEmpty())
+        return;
+    m_toolbarRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_toolbarRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_trailing = new QWidget(m_toolbarRow);
+    auto* flow = new FlowLayout(m_trailing, 8, 8, Qt::AlignRight);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* view : std::as_const(m_options.toolbarTrailing)) {
+        flow->addWidget(view);
+        view->show();
+    }
+    row->addWidget(m_trailing, 0, Qt::AlignTop);
+    m_layout->insertWidget(0, m_toolbarRow);
+}
+
 void RichTextEditor::buildToolbar()
 {
     if (m_options.readOnly)
@@ -171,19 +206,77 @@ void RichTextEditor::buildToolbar()
     if (m_toolbar && m_toolbar->isNarrow() == narrow)
         return;
     auto* toolbar = new RichTextToolbar(this, narrow, this);
+    auto* holder = m_toolbarRow ? qobject_cast<QBoxLayout*>(m_toolbarRow->layout()) : m_layout;
     if (m_toolbar) {
-        delete m_layout->replaceWidget(m_toolbar, toolbar);
+        delete holder->replaceWidget(m_toolbar, toolbar);
         m_toolbar->deleteLater();
     } else {
-        m_layout->insertWidget(0, toolbar);
+        holder->insertWidget(0, toolbar, m_toolbarRow ? 1 : 0);
     }
     m_toolbar = toolbar;
+    if (m_compact)
+        updatePresentation();
+}
+
+bool RichTextEditor::isShowingPreview() const { return m_compact && !m_compact->isHidden(); }
+
+void RichTextEditor::updatePresentation()
+{
+    if (!m_compact)
+        return;
+    const bool preview = AppBreakpoints::screenWidth(this) < AppBreakpoints::compactBelow;
+    m_compact->setVisible(preview);
+    for (QWidget* part : { static_cast<QWidget*>(m_toolbar), m_toolbarRow, m_inserts, static_cast<QWidget*>(m_body) }) {
+        if (part)
+            part->setVisible(!preview);
+    }
+}
+
+void RichTextEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_compact)
+        return;
+    QWidget* top = window();
+    while (top->parentWidget())
+        top = top->parentWidget()->window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        if (top != this)
+            top->installEventFilter(this);
+    }
+    updatePresentation();
+}
+
+bool RichTextEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        updatePresentation();
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<> RichTextEditor::openFullScreenEditor()
+{
+    if (!m_controller || isReadOnly())
+        co_return;
+    QPointer<RichTextEditor> self(this);
+    auto* page = new RichTextFullScreenEditor(this, m_controller, m_options);
+    const std::optional<QVariant> closed = co_await runAppDialog(page, RichTextFullScreenEditor::dialogKey);
+    Q_UNUSED(closed);
+    // The page typed into the shared controller; the mirrored document follows by itself.
+    if (self)
+        self->updatePresentation();
 }
 
 void RichTextEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     buildToolbar();
+    if (m_trailing)
+        m_trailing->setMaximumWidth(std::max(0, width() * 45 / 100));
+    updatePresentation();
 }
 
 void RichTextEditor::changeEvent(QEvent* event)

@@ -22,6 +22,7 @@ namespace oravela {
 class DeltaTextDocument;
 class DocumentTableData;
 class RichTextEdit;
+class RichTextCompactPreview;
 class RichTextEmbedObject;
 class RichTextToolbar;
 
@@ -48,6 +49,11 @@ struct RichTextEditorOptions
     bool showLink = false;
     bool allowImages = false;
     bool allowTables = false;
+    // On a compact window: a card with the text that opens a full editing page, instead of the editor.
+    bool compactPreview = false;
+    QString fullScreenTitle = QStringLiteral("Editar texto");
+    // Shown at the right end of the toolbar row (ownership taken).
+    QList<QWidget*> toolbarTrailing = {};
 };
 
 // The rich-text editor: a toolbar over a text surface editing the caller's controller. The controller
@@ -76,6 +82,9 @@ public:
     QPushButton* imageButton() const { return m_imageButton; }
     QPushButton* tableButton() const { return m_tableButton; }
     RichTextEmbedObject* embedView() const { return m_embeds; }
+    RichTextCompactPreview* compactPreview() const { return m_compact; }
+    // True while the compact card stands in for the editor.
+    bool isShowingPreview() const;
     bool isReadOnly() const;
 
     // Formatting the selection (a collapsed selection formats what is typed next).
@@ -98,6 +107,9 @@ public:
     void insertImage(const QString& source);
     void insertEmbedAtSelection(const QJsonObject& embed, TextSelection selection);
 
+    // The full editing page on the same controller.
+    QCoro::Task<> openFullScreenEditor();
+
     void toggleFormatPainter();
     bool isFormatPainterOn() const { return m_painterStyle.has_value(); }
 
@@ -111,9 +123,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
+    void buildToolbarRow();
+    void updatePresentation();
     void connectController();
     void mirrorDocumentChange(int position, int removed, int added);
     void mirrorControllerChange(const Delta& change);
@@ -137,6 +153,12 @@ private:
     RichTextToolbar* m_toolbar = nullptr;
     QPushButton* m_imageButton = nullptr;
     QPushButton* m_tableButton = nullptr;
+    QWidget* m_inserts = nullptr;
+    QWidget* m_toolbarRow = nullptr;
+    QWidget* m_trailing = nullptr;
+    RichTextCompactPreview* m_compact = nullptr;
+    // The application window whose width decides between the editor and the compact card.
+    QPointer<QWidget> m_watchedWindow;
     QFrame* m_body = nullptr;
     RichTextEdit* m_edit = nullptr;
     DeltaTextDocument* m_document = nullptr;

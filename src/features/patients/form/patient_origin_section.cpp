@@ -1,7 +1,12 @@
 #include "features/patients/form/patient_origin_section.h"
 
+#include "core/rich_text/delta.h"
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_referral_block.h"
@@ -15,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace oravela {
 
@@ -105,18 +111,43 @@ void PatientOriginSection::buildConsent()
     m_tags = new PatientTagChips(this);
     addRow(m_tags);
 
+    buildNotes();
+}
+
+void PatientOriginSection::buildNotes()
+{
     auto* notesBlock = new QWidget(this);
     auto* notesLayout = new QVBoxLayout(notesBlock);
     notesLayout->setContentsMargins(0, 0, 0, 0);
     notesLayout->setSpacing(8);
-    notesLayout->addWidget(new QLabel(QStringLiteral("Observações"), notesBlock));
-    m_notes = new QTextEdit(notesBlock);
-    m_notes->setAcceptRichText(false);
-    m_notes->setPlaceholderText(QStringLiteral("Anotações gerais sobre o paciente…"));
-    m_notes->setMinimumHeight(140);
-    m_notes->setMaximumHeight(320);
+    auto* title = new QLabel(QStringLiteral("Observações"), notesBlock);
+    notesLayout->addWidget(title);
+    m_notesController = new RichTextController(Delta(), this);
+    RichTextEditorOptions options;
+    options.placeholder = QStringLiteral("Anotações gerais sobre o paciente…");
+    options.minHeight = 140;
+    options.maxHeight = 320;
+    m_notes = new RichTextEditor(m_notesController, options, notesBlock);
+    m_notes->setObjectName(QStringLiteral("patient-notes"));
     notesLayout->addWidget(m_notes);
     addRow(notesBlock);
+}
+
+QTextEdit* PatientOriginSection::notes() const { return m_notes->textEdit(); }
+
+void PatientOriginSection::setNotes(const QString& stored)
+{
+    const Delta loaded = RichTextContent::documentFromHtmlOrText(stored);
+    Delta change;
+    for (const DeltaOp& op : loaded.ops())
+        change.push(op);
+    change.remove(m_notesController->length());
+    m_notesController->compose(change, TextSelection::collapsed(0));
+}
+
+std::optional<QString> PatientOriginSection::notesHtml() const
+{
+    return RichTextContent::htmlOrNullFromController(*m_notesController);
 }
 
 QLineEdit* PatientOriginSection::allergies() const { return m_allergies->edit(); }

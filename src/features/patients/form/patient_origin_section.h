@@ -20,6 +20,8 @@ class PatientFieldSettings;
 class PatientReferralBlock;
 class PatientTagChips;
 class PatientTextField;
+class RichTextController;
+class RichTextEditor;
 struct PatientFormValues;
 
 // "Origem": how the patient found the clinic (with who referred them), status, clinical notes, the
@@ -45,7 +47,13 @@ public:
     AppSelectField* bloodTypeSelect() const { return m_bloodType; }
     AppSwitch* aiSwitch() const { return m_ai; }
     PatientTagChips* tags() const { return m_tags; }
-    QTextEdit* notes() const { return m_notes; }
+    RichTextEditor* notesEditor() const { return m_notes; }
+    // The editor's text surface, watched for unsaved changes like the other text fields.
+    QTextEdit* notes() const;
+    // Loads the stored notes (HTML or plain text) into the editor's document.
+    void setNotes(const QString& stored);
+    // The notes as HTML, none when the document holds no text.
+    std::optional<QString> notesHtml() const;
     QLineEdit* allergies() const;
 
 Q_SIGNALS:
@@ -54,6 +62,7 @@ Q_SIGNALS:
 private:
     void buildClinical();
     void buildConsent();
+    void buildNotes();
     void updateReferralShown();
 
     AppSelectField* m_howFound;
@@ -66,7 +75,8 @@ private:
     AppSwitch* m_ai = nullptr;
     QLabel* m_aiSubtitle = nullptr;
     PatientTagChips* m_tags = nullptr;
-    QTextEdit* m_notes = nullptr;
+    RichTextController* m_notesController = nullptr;
+    RichTextEditor* m_notes = nullptr;
     std::optional<QString> m_howFoundValue;
     std::optional<QString> m_bloodTypeValue;
     QString m_statusValue = QStringLiteral("Ativo");

@@ -7,8 +7,6 @@
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
-#include "core/rich_text/rich_text_content.h"
-#include "core/rich_text/rich_text_controller.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
@@ -62,23 +60,6 @@ QString patientFormServiceMessage(std::exception_ptr error, const QString& fallb
     } catch (...) {
     }
     return fallback;
-}
-
-QString plainNotesText(const QString& stored)
-{
-    const std::unique_ptr<RichTextController> controller = RichTextContent::controllerFromHtmlOrText(stored);
-    return RichTextContent::plainTextFromController(*controller);
-}
-
-std::optional<QString> notesHtmlFromPlain(const QString& plain)
-{
-    if (plain.trimmed().isEmpty())
-        return std::nullopt;
-    QString text = plain;
-    if (!text.endsWith(u'\n'))
-        text.append(u'\n');
-    RichTextController controller(Delta().insert(text));
-    return RichTextContent::htmlOrNullFromController(controller);
 }
 
 } // namespace
@@ -288,7 +269,7 @@ void PatientFormScreen::writeValues(const PatientFormValues& values)
     m_responsible->write(values);
     m_insurance->write(values);
     m_origin->write(values);
-    m_origin->notes()->setPlainText(plainNotesText(values.notes));
+    m_origin->setNotes(values.notes);
     m_custom->setValues(values.customValues);
 }
 
@@ -300,7 +281,7 @@ PatientFormValues PatientFormScreen::currentValues() const
     m_responsible->read(values);
     m_insurance->read(values);
     m_origin->read(values);
-    values.notesHtml = notesHtmlFromPlain(m_origin->notes()->toPlainText());
+    values.notesHtml = m_origin->notesHtml();
     values.customValues = m_custom->values();
     return values;
 }

@@ -1,0 +1,66 @@
+#include "core/widgets/rich_text/rich_text_compact_preview.h"
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+RichTextCompactPreview::RichTextCompactPreview(
+    RichTextController* controller, const QString& placeholder, QWidget* parent)
+    : QFrame(parent)
+    , m_controller(controller)
+    , m_placeholder(placeholder)
+    , m_action(new QLabel(this))
+    , m_text(new QLabel(this))
+{
+    setObjectName(QStringLiteral("richTextCompactPreview"));
+    setFrameShape(QFrame::StyledPanel);
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto* pen = new QLabel(this);
+    pen->setPixmap(iconPixmap(u"edit", palette().text().color(), 18));
+    head->addWidget(pen);
+    head->addWidget(m_action, 1);
+    column->addLayout(head);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setTextFormat(Qt::PlainText);
+    column->addWidget(m_text, 1);
+    if (m_controller)
+        connect(m_controller, &RichTextController::documentChanged, this, &RichTextCompactPreview::refresh);
+    refresh();
+}
+
+QString RichTextCompactPreview::actionText() const { return m_action->text(); }
+
+QString RichTextCompactPreview::shownText() const { return m_text->text(); }
+
+void RichTextCompactPreview::refresh()
+{
+    const QString text = m_controller ? RichTextContent::plainTextFromController(*m_controller).trimmed() : QString();
+    m_action->setText(text.isEmpty() ? QStringLiteral("Toque para escrever") : QStringLiteral("Toque para editar"));
+    m_text->setText(text.isEmpty() ? m_placeholder : text);
+    m_text->setProperty("textRole", text.isEmpty() ? QStringLiteral("muted") : QString());
+    m_text->style()->unpolish(m_text);
+    m_text->style()->polish(m_text);
+}
+
+void RichTextCompactPreview::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (m_clickable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT activated();
+}
+
+} // namespace oravela

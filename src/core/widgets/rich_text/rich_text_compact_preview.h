@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+
+class QLabel;
+
+namespace oravela {
+
+class RichTextController;
+
+// What a rich-text editor shows on a compact window instead of its toolbar and text surface: a card
+// with the document's plain text (or the placeholder) that opens the full editing page when clicked.
+class RichTextCompactPreview : public QFrame
+{
+    Q_OBJECT
+
+public:
+    RichTextCompactPreview(RichTextController* controller, const QString& placeholder, QWidget* parent);
+
+    void setClickable(bool clickable) { m_clickable = clickable; }
+    QString actionText() const;
+    QString shownText() const;
+
+signals:
+    void activated();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void refresh();
+
+    QPointer<RichTextController> m_controller;
+    QString m_placeholder;
+    QLabel* m_action;
+    QLabel* m_text;
+    bool m_clickable = true;
+};
+
+} // namespace oravela
