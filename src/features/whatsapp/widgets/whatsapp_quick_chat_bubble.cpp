@@ -2,12 +2,15 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -42,6 +45,8 @@ WhatsAppQuickChatBubble::WhatsAppQuickChatBubble(const QJsonObject& message, QWi
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setStyleSheet(textStyle);
+    // A wrapped label asks for little width; the bubble takes the text's own width, up to its maximum.
+    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, 270));
     firstLine->addWidget(text, 1);
     column->addLayout(firstLine);
     auto* time = new QLabel(quickChatMessageTime(message), this);
@@ -58,7 +63,8 @@ void WhatsAppQuickChatBubble::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_outgoing ? quickChatOutgoingFill : appColors().background);
+    const AppColorsExt& colors = appColors();
+    painter.setBrush(m_outgoing ? quickChatOutgoingFill : blendColor(colors.surface, colors.ink, 0.07));
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
     painter.end();
     QFrame::paintEvent(event);
