@@ -50,10 +50,7 @@ protected:
         EXPECT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
     }
 
-    std::size_t conversationsCreated()
-    {
-        return service().requestsTo("POST", "/v1/atendimento/conversations").size();
-    }
+    std::size_t conversationsCreated() { return service().requestsTo("POST", "/v1/atendimento/conversations").size(); }
 };
 
 QJsonObject quickChatConversation(const char* id, const char* patientId, const QJsonValue& updatedAt)

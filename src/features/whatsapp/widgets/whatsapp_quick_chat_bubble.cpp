@@ -45,8 +45,12 @@ WhatsAppQuickChatBubble::WhatsAppQuickChatBubble(const QJsonObject& message, QWi
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setStyleSheet(textStyle);
-    // A wrapped label asks for little width; the bubble takes the text's own width, up to its maximum.
-    text->setMinimumWidth(std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, 270));
+    // The bubble sits aligned in its row, where a wrapped label gets neither its width nor its height:
+    // both are measured here, up to the bubble's maximum width.
+    const int textWidth = std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, 270);
+    text->setFixedWidth(textWidth);
+    text->setMinimumHeight(
+        text->fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text->text()).height());
     firstLine->addWidget(text, 1);
     column->addLayout(firstLine);
     auto* time = new QLabel(quickChatMessageTime(message), this);

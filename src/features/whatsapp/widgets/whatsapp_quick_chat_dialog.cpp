@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -323,13 +324,20 @@ void WhatsAppQuickChatDialog::redrawNumbers()
     qDeleteAll(m_numbers->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     auto* column = static_cast<QVBoxLayout*>(m_numbers->layout());
     const QuickChatNumbers numbers = quickChatNumbers(m_conversation.value_or(QJsonObject {}));
+    QStringList lines;
     if (numbers.sender.isEmpty() && numbers.recipient.isEmpty()) {
-        column->addWidget(quickChatMutedLabel(QStringLiteral("WhatsApp"), m_numbers));
-        return;
+        lines.append(QStringLiteral("WhatsApp"));
+    } else {
+        const auto shown = [](const QString& number) { return number.isEmpty() ? QStringLiteral("—") : number; };
+        lines.append(QStringLiteral("↗ Envia: ") + shown(numbers.sender));
+        lines.append(QStringLiteral("↙ Recebe: ") + shown(numbers.recipient));
     }
-    const auto line = [](const QString& number) { return number.isEmpty() ? QStringLiteral("—") : number; };
-    column->addWidget(quickChatMutedLabel(QStringLiteral("↗ Envia: ") + line(numbers.sender), m_numbers));
-    column->addWidget(quickChatMutedLabel(QStringLiteral("↙ Recebe: ") + line(numbers.recipient), m_numbers));
+    for (const QString& line : lines) {
+        QLabel* label = quickChatMutedLabel(line, m_numbers);
+        column->addWidget(label);
+        // Shown now rather than when the layout gets round to it.
+        label->show();
+    }
 }
 
 void WhatsAppQuickChatDialog::redrawBody()

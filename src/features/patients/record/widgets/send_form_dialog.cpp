@@ -262,6 +262,8 @@ void SendFormDialog::redrawPreview()
         shown = new FormPreviewCard(form, !m_formDetail, true, m_preview);
     }
     m_preview->layout()->addWidget(shown);
+    // A layout only shows a new child after the event loop comes round; the preview shows at once.
+    shown->show();
 }
 
 QCoro::Task<> SendFormDialog::registerDelivery(QString channel)
