@@ -271,6 +271,16 @@ FakeAnswer updatePatient(DemoStore& store, const RecordedRequest& request)
     return patient ? savedPatient(*patient, "Paciente atualizado.") : DevContext::notFound();
 }
 
+// A deleted patient leaves the list but can be restored from the deleted patients.
+void movePatientToDeleted(DemoStore& store, QJsonObject patient)
+{
+    store.remove(patientsKey, DemoStore::idText(patient.value(u"id")));
+    patient.remove(QStringLiteral("pending_deletion"));
+    patient.insert("merged_into", QJsonValue::Null);
+    patient.insert("deleted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    store.create(deletedPatientsKey, patient);
+}
+
 // The demo user owns the clinic, so a deletion request is carried out at once; the patient stays
 // restorable from the deleted patients.
 FakeAnswer deletePatient(DemoStore& store, const RecordedRequest& request)
@@ -281,12 +291,36 @@ FakeAnswer deletePatient(DemoStore& store, const RecordedRequest& request)
         return DevContext::notFound();
     if (request.json().toObject().value(u"reason").toString().trimmed().isEmpty())
         return DevContext::unprocessable(QStringLiteral("Informe o motivo da exclusão."));
-    store.remove(patientsKey, id);
-    QJsonObject deleted = *patient;
-    deleted.insert("merged_into", QJsonValue::Null);
-    deleted.insert("deleted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    store.create(deletedPatientsKey, deleted);
+    movePatientToDeleted(store, *patient);
     return FakeAnswer::json(QJsonObject { { "executed", true }, { "message", "Paciente excluído." } });
+}
+
+std::optional<QJsonObject> patientWithDeletionRequest(const DemoStore& store, const QString& requestId)
+{
+    if (requestId.isEmpty())
+        return std::nullopt;
+    for (const QJsonValue& value : store.all(patientsKey)) {
+        const QJsonObject patient = value.toObject();
+        if (DemoStore::idText(patient.value(u"pending_deletion").toObject().value(u"id")) == requestId)
+            return patient;
+    }
+    return std::nullopt;
+}
+
+// An owner's answer to a deletion someone else asked for: approving deletes the patient as above (still
+// restorable), denying only closes the request.
+FakeAnswer decideDeletionRequest(DemoStore& store, const RecordedRequest& request, bool approve)
+{
+    const auto patient = patientWithDeletionRequest(store, request.params.value(QStringLiteral("id")));
+    if (!patient)
+        return DevContext::notFound();
+    const QString id = DemoStore::idText(patient->value(u"id"));
+    if (!approve) {
+        store.update(patientsKey, id, QJsonObject { { "pending_deletion", QJsonValue::Null } });
+        return FakeAnswer::empty(204);
+    }
+    movePatientToDeleted(store, *patient);
+    return FakeAnswer::empty(204);
 }
 
 FakeAnswer restorePatient(DemoStore& store, const RecordedRequest& request)
@@ -618,6 +652,11 @@ void registerClinicalRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/deletion-requests"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return deletePatient(store, r); });
+    for (const bool approve : { true, false })
+        context.onAuthed("POST",
+            QStringLiteral("/v1/patient-deletion-requests/{id}/") + (approve ? u"approve" : u"deny"),
+            [&store, approve](
+                const RecordedRequest& r, const QJsonObject&) { return decideDeletionRequest(store, r, approve); });
     context.onAuthed("POST", QStringLiteral("/v1/deleted-patients/{id}/restore"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return restorePatient(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patient-duplicates"), [](const RecordedRequest&, const QJsonObject&) {

@@ -1,4 +1,5 @@
-// The inbox: what hangs on one conversation (its messages and reminders) is kept apart per conversation.
+// The inbox: what hangs on one conversation (its messages and reminders) is kept apart per conversation, and
+// the WhatsApp group that gets a patient's reminders.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -42,6 +43,66 @@ QJsonObject outgoingInboxMessage(const RecordedRequest& request)
     return message;
 }
 
+const QString reminderGroupsKey = QStringLiteral("whatsapp_groups");
+const QString reminderChoicesKey = QStringLiteral("patient_reminder_groups");
+
+std::optional<QJsonObject> reminderChoice(const DemoStore& store, const QString& patientId)
+{
+    for (const QJsonValue& record : store.all(reminderChoicesKey)) {
+        if (DemoStore::idText(record.toObject().value(u"patient_id")) == patientId)
+            return record.toObject();
+    }
+    return std::nullopt;
+}
+
+// The patient's own conversations and the groups the patient was linked to.
+QJsonArray reminderLinked(const DemoStore& store, const QString& patientId)
+{
+    QJsonArray linked;
+    for (const QJsonValue& value : store.all(QStringLiteral("conversations"))) {
+        const QJsonObject conversation = value.toObject();
+        if (DemoStore::idText(conversation.value(u"patient_id")) == patientId
+            && conversation.value(u"channel").toString() == u"whatsapp")
+            linked.append(QJsonObject { { "id", conversation.value(u"id") }, { "is_group", false },
+                { "subject", conversation.value(u"contact_name") }, { "phone", conversation.value(u"contact") },
+                { "archived", conversation.value(u"archived").toBool() } });
+    }
+    for (const QJsonValue& value : store.all(reminderGroupsKey)) {
+        const QJsonObject group = value.toObject();
+        if (DemoStore::idText(group.value(u"patient_id")) == patientId)
+            linked.append(QJsonObject { { "id", group.value(u"id") }, { "is_group", true },
+                { "subject", group.value(u"subject") }, { "archived", false } });
+    }
+    return linked;
+}
+
+FakeAnswer reminderGroupRecord(const DemoStore& store, const QString& patientId)
+{
+    if (!store.find(QStringLiteral("patients"), patientId))
+        return DevContext::notFound();
+    QJsonValue chosen = QJsonValue::Null;
+    if (const auto choice = reminderChoice(store, patientId)) {
+        if (const auto group = store.find(reminderGroupsKey, DemoStore::idText(choice->value(u"conversation_id"))))
+            chosen = *group;
+    }
+    return FakeAnswer::json(QJsonObject { { "groups", store.all(reminderGroupsKey) }, { "conversation", chosen },
+        { "linked", reminderLinked(store, patientId) }, { "can_update", true }, { "unavailable", false } });
+}
+
+FakeAnswer saveReminderGroup(DemoStore& store, const RecordedRequest& request)
+{
+    const QString patientId = inboxRouteId(request);
+    const QJsonValue wanted = request.json().toObject().value(u"conversation_id");
+    if (!wanted.isNull() && !store.find(reminderGroupsKey, DemoStore::idText(wanted)))
+        return DevContext::unprocessable(QStringLiteral("Esse grupo não está disponível."));
+    if (const auto choice = reminderChoice(store, patientId))
+        store.update(
+            reminderChoicesKey, DemoStore::idText(choice->value(u"id")), QJsonObject { { "conversation_id", wanted } });
+    else
+        store.create(reminderChoicesKey, QJsonObject { { "patient_id", patientId }, { "conversation_id", wanted } });
+    return reminderGroupRecord(store, patientId);
+}
+
 } // namespace
 
 void registerInboxRoutes(DevContext& context)
@@ -55,6 +116,11 @@ void registerInboxRoutes(DevContext& context)
         const QJsonObject message = store.create(QStringLiteral("conversation_messages"), outgoingInboxMessage(r));
         return FakeAnswer::json(QJsonObject { { "message", message } }, 201);
     });
+    const QString reminderGroup = QStringLiteral("/v1/patients/{id}/reminder-group");
+    context.onAuthed("GET", reminderGroup,
+        [&store](const RecordedRequest& r, const QJsonObject&) { return reminderGroupRecord(store, inboxRouteId(r)); });
+    context.onAuthed("PUT", reminderGroup,
+        [&store](const RecordedRequest& r, const QJsonObject&) { return saveReminderGroup(store, r); });
     context.onAuthed("GET", conversation + "/reminders", [&store](const RecordedRequest& r, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject {
             { "reminders", ofConversation(store, QStringLiteral("conversation_reminders"), inboxRouteId(r)) } });

@@ -23,6 +23,7 @@
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -667,6 +668,21 @@ TEST_F(PatientDeletionTest, ConfirmingSendsTheTrimmedReasonAndTheRowLeaves)
     EXPECT_EQ(notices(), QStringList { QStringLiteral("Paciente excluído.") });
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_FALSE(screen->table()->model()->rowOfId(id));
+}
+
+TEST_F(PatientDeletionTest, TheRowsWhatsAppButtonOpensTheQuickChatOfThatPatient)
+{
+    PatientsScreen* screen = open();
+    const QString id = idOfRow(screen, 0);
+    ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("whatsapp")));
+    WhatsAppQuickChatDialog* chat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chat = visibleDialog<WhatsAppQuickChatDialog>()) != nullptr; }));
+    EXPECT_EQ(chat->windowTitle(), nameOf(screen, id));
+    ASSERT_TRUE(waitUntil([&] { return !chat->loading(); }));
+    const auto lists = service().requestsTo("GET", "/v1/atendimento/conversations");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().queryValue("patient_id"), id);
+    chat->reject();
 }
 
 TEST_F(PatientDeletionTest, CancellingSendsNothing)

@@ -42,6 +42,7 @@
 #include "features/patients/widgets/patient_import_result_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +91,12 @@ QString patientStatusText(const QJsonObject& patient)
     return isInactivePatient(patient) ? QStringLiteral("Inativo") : QStringLiteral("Ativo");
 }
 
-QList<DataColumn> patientColumns(bool compact)
+bool patientsWhatsappAvailable()
+{
+    return canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
+}
+
+QList<DataColumn> patientColumns(bool compact, bool whatsapp)
 {
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& patient) {
         return isInactivePatient(patient) ? DataBadge { QStringLiteral("Inativo"), BadgeTone::neutral }
@@ -103,6 +109,9 @@ QList<DataColumn> patientColumns(bool compact)
     if (!compact)
         actions.prepend(RecordAction {
             QStringLiteral("print_wristband"), QStringLiteral("print"), QStringLiteral("Imprimir pulseira") });
+    if (whatsapp)
+        actions.prepend(RecordAction {
+            QStringLiteral("whatsapp"), QStringLiteral("chat"), QStringLiteral("Abrir conversa no WhatsApp") });
     DataColumn menu = DataColumn::actionButtons(actions);
     menu.key = QStringLiteral("actions");
     if (compact)
@@ -282,6 +291,8 @@ QWidget* PatientsScreen::buildBody()
             openRowMenu(patient);
         else if (key == u"print_wristband")
             printWristband(patient);
+        else if (key == u"whatsapp")
+            openQuickChat(patient);
     });
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& patient) {
         if (const auto id = jsonIdAsString(patient.value(u"id")))
@@ -480,6 +491,14 @@ void PatientsScreen::editTags(const QJsonObject& patient)
             patchPatient(patient, QStringLiteral("tags"),
                 chosen->isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(*chosen)));
         });
+}
+
+void PatientsScreen::openQuickChat(const QJsonObject& patient)
+{
+    const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+    const QString name = patient.value(u"full_name").toString();
+    whileAlive(
+        this, WhatsAppQuickChatDialog::show(this, id, name.isEmpty() ? QStringLiteral("Paciente") : name), [] {});
 }
 
 void PatientsScreen::printWristband(const QJsonObject& patient)
@@ -945,7 +964,7 @@ void PatientsScreen::applyColumnsForWidth()
     if (m_shownCompact == compact)
         return;
     m_shownCompact = compact;
-    m_table->setColumns(patientColumns(compact));
+    m_table->setColumns(patientColumns(compact, patientsWhatsappAvailable()));
     m_table->clearSortMark();
 }
 

@@ -53,6 +53,7 @@ public:
     // The clinic-wide self-registration link with its QR code.
     void showGeneralQr();
     // Saves the patient's wristband label (PDF from the service) into Downloads, to print from there.
+    void openQuickChat(const QJsonObject& patient);
     void printWristband(const QJsonObject& patient);
     // Offers the tags to choose from and saves the chosen ones.
     void editTags(const QJsonObject& patient);

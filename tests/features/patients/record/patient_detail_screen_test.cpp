@@ -12,10 +12,12 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/patients/record/screens/patient_detail_screen.h"
 #include "features/patients/record/widgets/patient_app_invite_dialog.h"
 #include "features/patients/record/widgets/patient_appointments_panel.h"
 #include "features/patients/record/widgets/patient_details_tab.h"
+#include "features/patients/record/widgets/patient_reminder_group_dialog.h"
 #include "features/patients/record/widgets/patient_timeline_tab.h"
 #include "features/patients/record/widgets/whatsapp_refused_notice.h"
 
@@ -322,4 +324,108 @@ TEST_F(PatientDetailScreenTest, TheRefusalNoticeWritesTheLocalDayAndTime)
     EXPECT_TRUE(shows(notice, QStringLiteral("O WhatsApp recusou o envio em 05/03 às 14:30. Confirmação")));
     ASSERT_TRUE(click(notice, QStringLiteral("Corrigir o telefone")));
     EXPECT_EQ(fixes, 1);
+}
+
+TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Lúcia Recepção pediu para excluir este paciente")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Motivo: Cadastro feito em duplicidade.")));
+    grabToPng(&window(), "patient_record_pending_deletion_light");
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/approve").size(), 1U);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Paciente excluído.")));
+    EXPECT_FALSE(devService().store().find(QStringLiteral("patients"), QStringLiteral("36")));
+}
+
+TEST_F(PatientDetailScreenTest, DenyingADeletionKeepsThePatientAndDropsTheNotice)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    ASSERT_TRUE(click(screen, QStringLiteral("Negar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Exclusão cancelada. O paciente continua na lista."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/deny").size(), 1U);
+    ASSERT_TRUE(waitUntil([screen] { return !shows(screen, QStringLiteral("Excluir paciente")); }));
+    EXPECT_TRUE(lastNavigation().isEmpty());
+    EXPECT_TRUE(devService().store().find(QStringLiteral("patients"), QStringLiteral("36")));
+}
+
+TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
+{
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Só o proprietário ou o gestor pode aprovar.")));
+    EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente")));
+    EXPECT_FALSE(button(screen, QStringLiteral("WhatsApp do paciente"))) << "the conversations are not theirs to read";
+}
+
+namespace {
+
+PatientReminderGroupDialog* openReminderGroup(PatientDetailScreen* screen)
+{
+    if (!click(screen, QStringLiteral("WhatsApp do paciente")))
+        return nullptr;
+    PatientReminderGroupDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = visibleDialog<PatientReminderGroupDialog>()) != nullptr && !dialog->loading(); });
+    return dialog;
+}
+
+} // namespace
+
+TEST_F(PatientDetailScreenTest, TheReminderGroupIsChosenFromTheHeader)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Ana Lima")));
+    const auto badges = dialog->findChildren<AppBadge*>();
+    EXPECT_TRUE(std::any_of(badges.begin(), badges.end(), [](const AppBadge* b) {
+        return b->label() == u"Recebe os lembretes";
+    })) << "the chosen group is marked among the linked conversations";
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled()) << "nothing changed yet";
+    grabToPng(dialog, "patient_reminder_group_light");
+    ASSERT_TRUE(chooseOption(
+        dialog->select(), QStringLiteral("(desconectado) Grupo da clínica antiga · Celular do consultório")));
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("O WhatsApp deste grupo está desconectado. O grupo pode ser salvo, mas só "
+                       "receberá lembretes depois da reconexão.")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
+        (QJsonObject { { "conversation_id", "g3" } }));
+}
+
+TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
+{
+    service().replace("PUT", "/v1/patients/{id}/reminder-group",
+        FakeAnswer::json(QJsonObject { { "message", "Esse grupo não está disponível." } }, 422));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(dialog->select(), QStringLiteral("Sem grupo")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Esse grupo não está disponível.")); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
+        (QJsonObject { { "conversation_id", QJsonValue::Null } }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/c1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/c1").back().json().toObject(),
+        (QJsonObject { { "patient_id", QJsonValue::Null } }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->loading() && !shows(dialog, QStringLiteral("Ana Lima")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
+        << "an unlink is a change even when the choice was not saved";
+}
+
+TEST_F(PatientDetailScreenTest, AReminderGroupTheUserMayNotReadSaysSo)
+{
+    service().replace(
+        "GET", "/v1/patients/{id}/reminder-group", FakeAnswer::json(QJsonObject { { "message", "Proibido" } }, 403));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Você não tem permissão para consultar os grupos deste paciente.")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Tentar novamente")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/patients/record/models/patient_form_sends.h"
 #include "features/patients/record/widgets/patient_formularios_panel.h"
+#include "features/patients/record/widgets/send_form_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -72,11 +73,15 @@ TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 }
 
-TEST_F(PatientFormulariosPanelTest, AFormWithoutTheConciergeIsSentAsACopiedLink)
+TEST_F(PatientFormulariosPanelTest, AFormWithoutTheConciergeIsSentFromTheSendFormDialog)
 {
     PatientFormulariosPanel* panel = open();
     answers().answerNext(QStringLiteral("patientFormPicker"), QVariant(qlonglong(0)));
     ASSERT_TRUE(click(panel, QStringLiteral("Enviar formulário")));
+    SendFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SendFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->link() && !dialog->generating() && !dialog->loading(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Copiar link")));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/patients/1/form-deliveries").empty(); }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-links").back().json().toObject(),
         (QJsonObject { { "form_id", "mf1" } }));

@@ -2,6 +2,7 @@
 // an adult with BMI, the shared phone data with its period and metric, and a slower answer for an
 // earlier metric that must not win.
 
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
 #include "features/patients/record/widgets/patient_growth_chart.h"
@@ -75,6 +76,9 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
     ASSERT_TRUE(waitUntil([&] { return !vitals->state().isLoading(); }));
     EXPECT_EQ(vitals->growthChart()->indicator(), u"length") << "a reload keeps the user's indicator";
     readProvider(themeModeProvider).set(ThemeMode::dark);
+    const QChart* dark = vitals->growthChart()->chartView()->chart();
+    EXPECT_EQ(dark->axes().first()->labelsColor(), AppColorsExt::dark().inkMuted) << "the chart follows the theme";
+    EXPECT_EQ(static_cast<QLineSeries*>(dark->series().last())->pen().color(), AppColorsExt::dark().sage600);
     grabToPng(&window(), "patient_record_growth_dark");
 }
 
@@ -107,6 +111,12 @@ TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
     EXPECT_EQ(labelText(panel, "healthChartTitle"), u"Passos · últimos 90 dias");
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/health").back().query.toString(), u"type=steps&days=90");
     readProvider(themeModeProvider).set(ThemeMode::dark);
+    for (const auto* view : panel->findChildren<QChartView*>(QStringLiteral("recordLineChart"))) {
+        EXPECT_EQ(view->chart()->axes().first()->labelsColor(), AppColorsExt::dark().inkMuted);
+        const QColor pen = static_cast<QLineSeries*>(view->chart()->series().first())->pen().color();
+        EXPECT_TRUE(pen == AppColorsExt::dark().sage600 || pen == AppColorsExt::dark().danger)
+            << pen.name().toStdString();
+    }
     grabToPng(&window(), "patient_record_health_dark");
 }
 

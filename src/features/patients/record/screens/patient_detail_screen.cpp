@@ -33,6 +33,7 @@
 #include "features/patients/record/widgets/patient_formularios_panel.h"
 #include "features/patients/record/widgets/patient_health_panel.h"
 #include "features/patients/record/widgets/patient_record_notice.h"
+#include "features/patients/record/widgets/patient_reminder_group_action.h"
 #include "features/patients/record/widgets/patient_timeline_tab.h"
 #include "features/patients/record/widgets/whatsapp_refused_notice.h"
 
@@ -315,7 +316,11 @@ void PatientDetailScreen::redraw()
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setEnabled(!(m_state.isLoading() && loading));
     connect(m_refresh, &AppIconButton::clicked, this, &PatientDetailScreen::load);
-    m_header->setActions({ back, edit, record, m_menuButton, m_refresh });
+    QList<QWidget*> actions { back, edit, record, m_menuButton };
+    if (!loading)
+        actions.append(new PatientReminderGroupAction(m_id, name));
+    actions.append(m_refresh);
+    m_header->setActions(actions);
 
     redrawNotices();
     if (m_state.value()) {

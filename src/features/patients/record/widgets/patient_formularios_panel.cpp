@@ -1,11 +1,11 @@
 #include "features/patients/record/widgets/patient_formularios_panel.h"
 
-#include "core/api/error_texts.h"
 #include "core/api/marketing/marketing_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_owner.h"
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -14,11 +14,11 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
-#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/page/page_header.h"
 #include "features/patients/record/models/patient_form_sends.h"
+#include "features/patients/record/widgets/send_form_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -256,7 +256,7 @@ void PatientFormulariosPanel::sendForm(const QJsonObject& form)
     if (patientFormAutoSends(form))
         conciergeSend(form);
     else
-        copyFormLink(form);
+        sendSpecificForm(form);
 }
 
 void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
@@ -280,7 +280,7 @@ void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
                 AppNotice::success(this, message);
             } else {
                 AppNotice::warning(this, message);
-                copyFormLink(form);
+                sendSpecificForm(form);
             }
             load();
         },
@@ -291,34 +291,15 @@ void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
         });
 }
 
-void PatientFormulariosPanel::copyFormLink(const QJsonObject& form)
+void PatientFormulariosPanel::sendSpecificForm(const QJsonObject& form)
 {
     const QString formId = jsonIdAsString(form.value(u"id")).value_or(QString());
     if (formId.isEmpty())
         return;
-    std::optional<QCoro::Task<QJsonObject>> task;
-    {
-        const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(patientRecordApiProvider).createPatientFormLink(m_patientId, formId));
-    }
-    whileAlive(
-        this, std::move(*task),
-        [this, formId](const QJsonObject& link) {
-            if (!copyToClipboard(link.value(u"url").toString(), this))
-                return;
-            AppNotice::success(this, QStringLiteral("Link copiado."));
-            std::optional<QCoro::Task<void>> delivery;
-            {
-                const RequestOwnerGuard owner(this);
-                delivery.emplace(readProvider(patientRecordApiProvider)
-                                     .registerFormDelivery(m_patientId, QStringLiteral("link"), formId));
-            }
-            whileAlive(
-                this, std::move(*delivery), [this] { load(); }, [this](std::exception_ptr) { load(); });
-        },
-        [this](std::exception_ptr error) {
-            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível gerar o link"), error));
-        });
+    whileAlive(this, SendFormDialog::show(this, m_patientId, formId), [this](std::optional<bool> copied) {
+        if (copied == true)
+            load();
+    });
 }
 
 } // namespace oravela

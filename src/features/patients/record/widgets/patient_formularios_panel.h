@@ -20,7 +20,7 @@ struct PatientFormsData
 };
 
 // The forms sent to one patient, with their status, dates and answers; sends a published form, by the
-// concierge when the form has it switched on, else as a personal link copied for the user to pass on.
+// concierge when the form has it switched on, else by hand through the send-form dialog.
 class PatientFormulariosPanel : public QWidget
 {
     Q_OBJECT
@@ -37,7 +37,7 @@ private:
     void redraw();
     void openSendPicker();
     void conciergeSend(const QJsonObject& form);
-    void copyFormLink(const QJsonObject& form);
+    void sendSpecificForm(const QJsonObject& form);
     QWidget* buildRow(const QJsonObject& send, QWidget* parent);
 
     QString m_patientId;

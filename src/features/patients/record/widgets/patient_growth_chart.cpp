@@ -1,6 +1,8 @@
 #include "features/patients/record/widgets/patient_growth_chart.h"
 
+#include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/patients/record/models/growth_chart_model.h"
 
@@ -54,6 +56,11 @@ PatientGrowthChart::PatientGrowthChart(QWidget* parent)
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setBackgroundBrush(Qt::transparent);
     m_column->addWidget(m_view);
+    // QtCharts keeps the colours it was built with: a theme switch draws the chart again.
+    connect(&readProvider(appThemeProvider), &AppTheme::changed, this, [this] {
+        if (!m_growth.isEmpty())
+            drawChart();
+    });
 }
 
 void PatientGrowthChart::setGrowth(const QJsonObject& growth)

@@ -154,7 +154,7 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
         values.append(point.value(u"value").toDouble(0) / (minutes ? 60.0 : 1.0));
     }
     const QString seriesLabel = label + QStringLiteral(" (") + (minutes ? QStringLiteral("h") : unit) + u')';
-    column->addWidget(makeRecordLineChart(labels, { { seriesLabel, appColors().sage600, values } }, true,
+    column->addWidget(makeRecordLineChart(labels, { { seriesLabel, &AppColorsExt::sage600, values } }, true,
         QStringLiteral("Sem registros desse tipo no período."), 240, content));
     auto* note = new QLabel(QStringLiteral("Dados enviados pelo paciente a partir do celular; servem de apoio ao "
                                            "acompanhamento, não substituem exame nem registro no prontuário."),

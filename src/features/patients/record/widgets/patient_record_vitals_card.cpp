@@ -45,15 +45,15 @@ QList<double> vitalsChartValues(const JsonList& readings, const char* key)
 
 QList<RecordChartSeries> vitalsChartSeries(const QString& listKey, const JsonList& readings)
 {
-    const QColor tertiary = appColors().blue500;
+    const AppThemeColor tertiary = &AppColorsExt::blue500;
     if (listKey == u"blood_pressure")
-        return { { QStringLiteral("Sistólica"), appColors().danger, vitalsChartValues(readings, "systolic") },
-            { QStringLiteral("Diastólica"), appColors().sage600, vitalsChartValues(readings, "diastolic") } };
+        return { { QStringLiteral("Sistólica"), &AppColorsExt::danger, vitalsChartValues(readings, "systolic") },
+            { QStringLiteral("Diastólica"), &AppColorsExt::sage600, vitalsChartValues(readings, "diastolic") } };
     const QList<double> values = vitalsChartValues(readings, "value");
     if (listKey == u"weight")
-        return { { QStringLiteral("Peso (kg)"), appColors().sage600, values } };
+        return { { QStringLiteral("Peso (kg)"), &AppColorsExt::sage600, values } };
     if (listKey == u"pain")
-        return { { QStringLiteral("Dor (0 a 10)"), appColors().danger, values } };
+        return { { QStringLiteral("Dor (0 a 10)"), &AppColorsExt::danger, values } };
     if (listKey == u"hba1c")
         return { { QStringLiteral("HbA1c (%)"), tertiary, values } };
     if (listKey == u"glucose")

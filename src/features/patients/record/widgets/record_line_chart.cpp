@@ -1,6 +1,7 @@
 #include "features/patients/record/widgets/record_line_chart.h"
 
-#include "core/theme/app_colors.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_theme.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -12,6 +13,27 @@
 #include <cmath>
 
 namespace oravela {
+
+namespace {
+
+// QtCharts keeps the colours it was given, so they are handed in again after a theme switch.
+void paintRecordChart(QChart* chart, const QList<RecordChartSeries>& series)
+{
+    const AppColorsExt& colors = appColors();
+    chart->legend()->setLabelColor(colors.inkMuted);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(colors.inkMuted);
+        axis->setGridLineColor(colors.borderSoft);
+        axis->setLinePenColor(colors.borderSoft);
+    }
+    const QList<QAbstractSeries*> lines = chart->series();
+    for (qsizetype index = 0; index < lines.size() && index < series.size(); ++index) {
+        if (auto* line = qobject_cast<QLineSeries*>(lines.at(index)))
+            line->setPen(QPen(colors.*(series.at(index).colour), 2.5));
+    }
+}
+
+} // namespace
 
 QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartSeries>& series, bool zeroAnchored,
     const QString& emptyText, int height, QWidget* parent)
@@ -28,7 +50,6 @@ QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartS
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->legend()->setVisible(series.size() > 1);
-    chart->legend()->setLabelColor(appColors().inkMuted);
     chart->setPlotAreaBackgroundVisible(false);
     // A label every few points keeps long periods readable.
     auto* xAxis = new QCategoryAxis(chart);
@@ -37,13 +58,7 @@ QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartS
     for (qsizetype index = 0; index < labels.size(); index += every)
         xAxis->append(labels.at(index), double(index));
     xAxis->setRange(-0.5, double(labels.size()) - 0.5);
-    xAxis->setLabelsColor(appColors().inkMuted);
-    xAxis->setGridLineColor(appColors().borderSoft);
-    xAxis->setLinePenColor(appColors().borderSoft);
     auto* yAxis = new QValueAxis(chart);
-    yAxis->setLabelsColor(appColors().inkMuted);
-    yAxis->setGridLineColor(appColors().borderSoft);
-    yAxis->setLinePenColor(appColors().borderSoft);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     double low = zeroAnchored ? 0 : std::numeric_limits<double>::max();
@@ -51,7 +66,6 @@ QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartS
     for (const RecordChartSeries& one : series) {
         auto* line = new QLineSeries(chart);
         line->setName(one.label);
-        line->setPen(QPen(one.colour, 2.5));
         line->setPointsVisible(true);
         for (int index = 0; index < one.values.size(); ++index) {
             line->append(index, one.values.at(index));
@@ -72,6 +86,9 @@ QWidget* makeRecordLineChart(const QStringList& labels, const QList<RecordChartS
     view->setFrameShape(QFrame::NoFrame);
     view->setBackgroundBrush(Qt::transparent);
     view->setFixedHeight(height);
+    paintRecordChart(chart, series);
+    QObject::connect(&readProvider(appThemeProvider), &AppTheme::changed, view,
+        [chart, series] { paintRecordChart(chart, series); });
     return view;
 }
 

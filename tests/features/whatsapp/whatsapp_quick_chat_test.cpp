@@ -1,0 +1,209 @@
+// The WhatsApp quick chat against the development service: the patient's latest conversation, the first
+// message that opens a conversation, a load that failed (nothing is sent, no second conversation) and a
+// send the service refused.
+
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class WhatsAppQuickChatTest : public ScreenTest
+{
+protected:
+    WhatsAppQuickChatDialog* open(WhatsAppQuickChatTarget target)
+    {
+        session();
+        auto* dialog = new WhatsAppQuickChatDialog(&window(), std::move(target));
+        dialog->QDialog::show();
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->loading(); }));
+        return dialog;
+    }
+
+    WhatsAppQuickChatDialog* openForPatient(const QString& patientId, const QString& initialMessage = {})
+    {
+        WhatsAppQuickChatTarget target;
+        target.patientId = patientId;
+        target.title = QStringLiteral("Paciente de teste");
+        target.initialMessage = initialMessage;
+        return open(std::move(target));
+    }
+
+    void sendText(WhatsAppQuickChatDialog* dialog, const QString& text)
+    {
+        dialog->composer()->clear();
+        type(dialog->composer(), text);
+        QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
+    }
+
+    std::size_t conversationsCreated() { return service().requestsTo("POST", "/v1/atendimento/conversations").size(); }
+};
+
+QJsonObject quickChatConversation(const char* id, const char* patientId, const QJsonValue& updatedAt)
+{
+    return QJsonObject { { "id", id }, { "patient_id", patientId }, { "updated_at", updatedAt } };
+}
+
+} // namespace
+
+TEST(WhatsAppQuickChatRules, PicksThePatientsLatestConversationByInstant)
+{
+    const JsonList conversations {
+        quickChatConversation("older", "7", "2026-03-01T12:00:00Z"),
+        // Later as an instant, earlier as text: the offset puts it at 13:30 UTC.
+        quickChatConversation("later", "7", "2026-03-01T10:30:00-03:00"),
+        quickChatConversation("unknown", "7", QJsonValue::Null),
+        quickChatConversation("other", "8", "2026-03-09T12:00:00Z"),
+    };
+    EXPECT_EQ(latestPatientConversationId(conversations, QStringLiteral("7")), u"later");
+    EXPECT_EQ(latestPatientConversationId({ conversations.at(2) }, QStringLiteral("7")), u"unknown");
+    EXPECT_EQ(latestPatientConversationId(conversations, QStringLiteral("9")), std::nullopt);
+}
+
+TEST(WhatsAppQuickChatRules, MessagesNumbersAndAddresses)
+{
+    EXPECT_EQ(quickChatMessageText(QJsonObject { { "body", "  " }, { "stored_file_id", "f1" } }), u"Anexo");
+    EXPECT_EQ(quickChatMessageText(QJsonObject { { "body", "" } }), QString());
+    EXPECT_EQ(quickChatMessageTime(QJsonObject { { "created_at", "ontem" } }), QString());
+    EXPECT_EQ(quickChatMessageTime(QJsonObject {}), QString());
+    const QuickChatNumbers numbers
+        = quickChatNumbers(QJsonObject { { "whatsapp_instance", QJsonObject { { "phone", " 551133334444 " } } },
+            { "patient", QJsonObject { { "phone", "5511999990000" } } } });
+    EXPECT_EQ(numbers.sender, u"551133334444");
+    EXPECT_EQ(numbers.recipient, u"5511999990000");
+    JsonList many;
+    for (int index = 0; index < 31; ++index)
+        many.append(QJsonObject { { "body", QString::number(index) } });
+    const JsonList shown = quickChatShownMessages(many);
+    ASSERT_EQ(shown.size(), quickChatMessageLimit);
+    EXPECT_EQ(shown.first().value(u"body").toString(), u"1");
+    EXPECT_EQ(quickChatFullModuleLocation(std::nullopt), u"/whatsapp");
+    EXPECT_EQ(quickChatFullModuleLocation(QStringLiteral("a&b")), u"/whatsapp?patient=a%26b");
+}
+
+TEST_F(WhatsAppQuickChatTest, ShowsThePatientsConversationAndSendsIntoIt)
+{
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"));
+    const auto lists = service().requestsTo("GET", "/v1/atendimento/conversations");
+    ASSERT_EQ(lists.size(), 1U);
+    EXPECT_EQ(lists.front().queryValue("channel"), u"whatsapp");
+    EXPECT_EQ(lists.front().queryValue("patient_id"), u"1");
+    const auto pages = service().requestsTo("GET", "/v1/atendimento/conversations/c1/messages");
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(pages.front().queryValue("limit"), u"30");
+    EXPECT_EQ(pages.front().queryValue("mark_read"), u"1");
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Bom dia! Tenho consulta na quinta às 10h.")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("↗ Envia: +55 11 3333-4444")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("↙ Recebe: +55 11 98888-7777")));
+
+    sendText(dialog, QStringLiteral("  Até quinta!  "));
+    const auto posts = service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages");
+    ASSERT_EQ(posts.size(), 1U);
+    EXPECT_EQ(posts.front().json().toObject(), (QJsonObject { { "direction", "out" }, { "body", "Até quinta!" } }));
+    EXPECT_EQ(conversationsCreated(), 0U);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Até quinta!")));
+    EXPECT_TRUE(dialog->composer()->toPlainText().isEmpty());
+    grabToPng(dialog, "whatsapp_quick_chat_light");
+}
+
+TEST_F(WhatsAppQuickChatTest, TheFirstMessageOpensOneConversationForThePatient)
+{
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("2"), QStringLiteral("Olá, José!"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhuma mensagem ainda.\nEnvie a primeira abaixo.")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("WhatsApp")));
+    EXPECT_EQ(dialog->composer()->toPlainText(), u"Olá, José!");
+    EXPECT_EQ(conversationsCreated(), 0U) << "the initial message waits for the user";
+    grabToPng(dialog, "whatsapp_quick_chat_empty");
+
+    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending() && dialog->conversationId(); }));
+    const auto created = service().requestsTo("POST", "/v1/atendimento/conversations");
+    ASSERT_EQ(created.size(), 1U);
+    EXPECT_EQ(created.front().json().toObject(), (QJsonObject { { "channel", "whatsapp" }, { "patient_id", "2" } }));
+    const QString conversation = *dialog->conversationId();
+    sendText(dialog, QStringLiteral("Segunda mensagem"));
+    EXPECT_EQ(conversationsCreated(), 1U);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/atendimento/conversations/" + conversation + "/messages").size(), 2U);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Segunda mensagem")));
+}
+
+TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
+{
+    int calls = 0;
+    service().replace("GET", "/v1/atendimento/conversations", [&calls](const RecordedRequest&) {
+        if (++calls == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "conversations",
+            QJsonArray { QJsonObject { { "id", "c1" }, { "patient_id", "1" }, { "channel", "whatsapp" } } } } });
+    });
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"), QStringLiteral("Oi"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar a conversa.")));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    QTest::keyClick(dialog->composer(), Qt::Key_Return);
+    dialog->send();
+    EXPECT_EQ(conversationsCreated(), 0U) << "a failed load must not lead to a second conversation";
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages").empty());
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->loading(); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Bom dia! Tenho consulta na quinta às 10h.")));
+    QTest::keyClick(dialog->composer(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages").empty(); }));
+    EXPECT_EQ(conversationsCreated(), 0U);
+}
+
+TEST_F(WhatsAppQuickChatTest, ARefusedSendKeepsTheTextAndOnlyReportsTheReason)
+{
+    service().replace("POST", "/v1/atendimento/conversations/{id}/messages",
+        FakeAnswer::json(
+            QJsonObject { { "code", "whatsapp_not_connected" },
+                { "message", "O WhatsApp da clínica está desconectado." }, { "fallback_number", "5511988887777" } },
+            422));
+    WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"));
+    const qsizetype bubbles = dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size();
+    sendText(dialog, QStringLiteral("Confirmado?"));
+    EXPECT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains(QStringLiteral("O WhatsApp da clínica está desconectado."));
+    })) << noticesOn(*dialog).join(u'|').toStdString();
+    EXPECT_EQ(dialog->composer()->toPlainText(), u"Confirmado?");
+    EXPECT_TRUE(dialog->sendButton()->isEnabled());
+    EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size(), bubbles);
+}
+
+TEST_F(WhatsAppQuickChatTest, TheFullPageOpensForThePatientOrPlain)
+{
+    const auto leaveFor = [this](WhatsAppQuickChatTarget target) {
+        WhatsAppQuickChatDialog* dialog = open(std::move(target));
+        const QPointer<WhatsAppQuickChatDialog> alive(dialog);
+        QAbstractButton* full = nullptr;
+        for (auto* candidate : dialog->findChildren<QAbstractButton*>())
+            if (candidate->toolTip() == u"Abrir conversa completa")
+                full = candidate;
+        EXPECT_TRUE(full);
+        if (full)
+            QTest::mouseClick(full, Qt::LeftButton);
+        EXPECT_TRUE(!alive || !alive->isVisible());
+        return readProvider(appRouterProvider).current().location();
+    };
+    WhatsAppQuickChatTarget patient;
+    patient.patientId = QStringLiteral("1");
+    EXPECT_EQ(leaveFor(patient), u"/whatsapp?patient=1");
+    WhatsAppQuickChatTarget conversation;
+    conversation.conversationId = QStringLiteral("c1");
+    EXPECT_EQ(leaveFor(conversation), u"/whatsapp");
+}
