@@ -4,6 +4,7 @@
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
 
