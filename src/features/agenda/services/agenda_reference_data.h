@@ -18,7 +18,7 @@ struct AgendaReferenceData
     JsonList procedureCategories {};
     QStringList inactiveRoomNames {};
     QStringList agendaProfessionalNames {};
-    // Trimmed professional name to the name of that professional's default room.
+    // Keyed by the trimmed professional name.
     QHash<QString, QString> defaultRoomByProfessional {};
     // Inactive professionals as {"id", "name", "reason": "Inativo"}.
     JsonList unavailableProfessionals {};
