@@ -175,6 +175,10 @@ TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedA
 {
     PatientFormDialog* dialog = openDialog();
     PatientFormScreen* form = dialog->form();
+    // The header's actions stay packed together rather than spread over the dialog's width.
+    const QAbstractButton* readDocument = button(form, QStringLiteral("Ler CNH ou RG"));
+    ASSERT_NE(readDocument, nullptr);
+    EXPECT_LT(readDocument->mapTo(form, QPoint()).x(), 120);
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Prado Lima"));
     nextFile(QStringLiteral("rosto.png"), pngBytes());
     form->personal()->photoPicker()->changeButton()->click();

@@ -318,6 +318,8 @@ QWidget* PageHeader::buildActionStrip()
     auto* items = bare(new QHBoxLayout(content), 8);
     for (QWidget* action : all.mid(0, all.size() - pinned))
         adopt(items, action, Qt::AlignVCenter);
+    // Packed from the start: a strip wider than its actions must not spread them over the line.
+    items->addStretch(1);
     strip->setContent(content);
     row->addWidget(strip, 1);
     for (QWidget* action : all.mid(all.size() - pinned))
