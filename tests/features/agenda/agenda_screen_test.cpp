@@ -3,11 +3,13 @@
 // and an answer that comes back after the user moved on.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
@@ -51,11 +53,10 @@ protected:
         return screen;
     }
 
-    // Waits until no load runs and the newest request of the list was answered.
+    // Waits until the newest load was answered.
     bool settled(AgendaScreen* screen)
     {
-        return waitUntil([screen] { return !screen->isLoading(); })
-            && waitUntil([this, screen] { return listRequests().size() > 0 && !screen->isLoading(); });
+        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
     }
 
     std::vector<RecordedRequest> listRequests() { return service().requestsTo("GET", "/v1/appointments"); }
@@ -87,6 +88,19 @@ protected:
 
     QDate today() { return readProvider(clinicClockProvider).today(); }
 
+    // The toolbar's arrows show an icon, named by their tooltip.
+    bool stepBy(AgendaScreen* screen, const QString& tooltip)
+    {
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->toolTip() == tooltip && arrow->isVisible()) {
+                arrow->click();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no arrow " << tooltip.toStdString();
+        return false;
+    }
+
     ManualClock clock;
 };
 
@@ -111,7 +125,7 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
         [&] { return !listRequestsFor(day.addDays(1)).empty() && !listRequestsFor(day.addDays(-1)).empty(); }));
     waitForTask(readProvider(appointmentApiProvider).getAppointments(day, "day"));
     const size_t before = listRequestsFor(day.addDays(1)).size();
-    ASSERT_TRUE(click(&window(), QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     // The cached neighbour shows at once, before its refresh answers.
     EXPECT_EQ(screen->position().date, day.addDays(1));
     EXPECT_FALSE(screen->isLoading());
@@ -164,7 +178,8 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     const size_t before = listRequests().size();
     chip->click();
     ASSERT_TRUE(settled(screen));
-    std::vector<RecordedRequest> sent(listRequests().begin() + long(before), listRequests().end());
+    const std::vector<RecordedRequest> all = listRequests();
+    const std::vector<RecordedRequest> sent(all.begin() + long(before), all.end());
     const auto filtered = std::find_if(sent.begin(), sent.end(),
         [](const RecordedRequest& r) { return r.queryValue("professional_name") == u"Dr. Bruno Lima"; });
     const auto unfiltered = std::find_if(
@@ -186,7 +201,7 @@ TEST_F(AgendaScreenTest, FailedLoadKeepsTheDayAndSaysWhy)
     const JsonList shown = screen->appointments();
     service().replace(
         "GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500));
-    ASSERT_TRUE(click(&window(), QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().startsWith("Erro ao carregar agenda: ")) << notices().first().toStdString();
     EXPECT_FALSE(screen->isLoading());
@@ -207,7 +222,7 @@ TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
     });
     // Five days ahead (its answer is slow), then one more before it arrives.
     for (int step = 0; step < 6; ++step)
-        ASSERT_TRUE(click(&window(), QString::fromUtf8("Próximo")));
+        ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(screen->position().date, kept);
     // A second slow request for the same day comes back after the first one.

@@ -1,6 +1,7 @@
 // The unit setup dialog over the demo clinic, driven as a user would: what duplication, the sharing links
 // and the team's access send, per-member saves, and that the dialog cannot be left while a save runs.
 
+#include "core/api/unit/unit_api.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"

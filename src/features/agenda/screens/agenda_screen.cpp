@@ -104,6 +104,8 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     }
     applyRoute(route);
     restoreSnapshot();
+    // Nothing remembered to show: the first frame already says the agenda is on its way.
+    m_loading = m_appointments.isEmpty();
     build();
     new RealtimeChangeListener(this, [this] { loadAppointments(); });
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {

@@ -59,7 +59,10 @@ public:
     const JsonList& timeBlocks() const { return m_blocks; }
     const AgendaScheduleSettings& schedule() const { return m_schedule; }
     const AgendaReferenceData& reference() const { return m_reference; }
+    // The loading indicator shows: nothing is on screen while a load runs.
     bool isLoading() const { return m_loading; }
+    // A load runs, shown or not.
+    bool isFetching() const { return m_loads.isLoading(); }
     bool isSplit() const { return m_split; }
 
     PageScaffold* scaffold() const { return m_scaffold; }
