@@ -149,8 +149,10 @@ TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
     EXPECT_FALSE(listRequestsFor(day, "week").empty());
     EXPECT_EQ(screen->weekView()->firstDay(), agendaWeekStart(day));
     EXPECT_TRUE(screen->dateTitle()->text().contains(QString::fromUtf8(" – ")));
+    settleLayouts();
     grabToPng(&window(), "agenda_week_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
     grabToPng(&window(), "agenda_week_dark");
     readProvider(themeModeProvider).set(ThemeMode::light);
 
@@ -192,6 +194,7 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     EXPECT_GT(rowsOfKind(screen, DayGridRowKind::blocked), 0);
     for (const QJsonObject& appointment : screen->appointments())
         EXPECT_EQ(appointment.value("professional_name").toString(), "Dr. Bruno Lima");
+    settleLayouts();
     grabToPng(&window(), "agenda_day_blocked_light");
 }
 
@@ -236,7 +239,9 @@ TEST_F(AgendaScreenTest, DayPageLightAndDark)
 {
     AgendaScreen* screen = open();
     EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+    settleLayouts();
     grabToPng(&window(), "agenda_day_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
     grabToPng(&window(), "agenda_day_dark");
 }
