@@ -443,8 +443,13 @@ QWidget* AgendaScreen::buildToolbar(QWidget* parent)
 {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("agendaToolbar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two rows, so the page still fits a narrow window.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* dateRow = new QHBoxLayout;
+    auto* viewRow = new QHBoxLayout;
+    rows->addLayout(dateRow);
+    rows->addLayout(viewRow);
     auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"), bar);
     connect(previous, &QAbstractButton::clicked, this, [this] { changeDate(-1); });
     auto* today = makeOutlinedButton(QStringLiteral("Hoje"), bar);
@@ -453,20 +458,17 @@ QWidget* AgendaScreen::buildToolbar(QWidget* parent)
     connect(next, &QAbstractButton::clicked, this, [this] { changeDate(1); });
     m_dateTitle = new QLabel(bar);
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
+    m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_views = new AppSegmentedBar({}, bar);
     auto* split = makeTextButton(QStringLiteral("Dia duplo"), bar);
     split->setCheckable(true);
     connect(split, &QPushButton::clicked, this, &AgendaScreen::toggleSplitView);
-    m_status = new AppChipSelect(QStringLiteral("Status"), bar);
-    m_status->setOptions(agendaStatusSelectOptions());
-    connect(m_status, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
-        selectStatus(value.isNull() ? std::nullopt : std::optional(value.toString()));
-    });
-    for (QWidget* part : std::initializer_list<QWidget*> { previous, today, next, m_dateTitle })
-        row->addWidget(part);
-    row->addStretch(1);
-    for (QWidget* part : std::initializer_list<QWidget*> { m_status, split, m_views })
-        row->addWidget(part);
+    for (QWidget* part : std::initializer_list<QWidget*> { previous, today, next })
+        dateRow->addWidget(part);
+    dateRow->addWidget(m_dateTitle, 1);
+    viewRow->addWidget(m_views);
+    viewRow->addStretch(1);
+    viewRow->addWidget(split);
     return bar;
 }
 
@@ -476,6 +478,12 @@ QWidget* AgendaScreen::buildFilterRows(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
+    m_status = new AppChipSelect(QStringLiteral("Status"), box);
+    m_status->setOptions(agendaStatusSelectOptions());
+    connect(m_status, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        selectStatus(value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+    column->addWidget(m_status, 0, Qt::AlignLeft);
     m_professionals = new AgendaFilterChipRow(
         QStringLiteral("people"), QStringLiteral("Profissional"), QStringLiteral("Todos"), box);
     m_professionals->setOnSelected([this](const std::optional<QString>& name) { selectProfessional(name); });
@@ -490,6 +498,8 @@ QWidget* AgendaScreen::buildFilterRows(QWidget* parent)
 QWidget* AgendaScreen::buildContent(QWidget* parent)
 {
     m_stack = new QStackedWidget(parent);
+    // The hidden views must not widen the page: each one fits whatever width it is given.
+    m_stack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_loadingLabel = new QLabel(QStringLiteral("Carregando agenda…"), m_stack);
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_loadingLabel);
