@@ -470,8 +470,14 @@ void registerAgendaResourceRoutes(DevContext& context)
     const QDate saturday = weekStart(today).addDays(6);
     store.replaceAll("time_blocks",
         { QJsonObject { { "id", 1 }, { "professional_name", "Dr. Bruno Lima" }, { "room", QJsonValue::Null },
-            { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(saturday, QTime(8, 0))) },
-            { "ends_at", isoText(clinicTime(saturday, QTime(12, 0))) }, { "is_recurring", false } } });
+              { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(saturday, QTime(8, 0))) },
+              { "ends_at", isoText(clinicTime(saturday, QTime(12, 0))) }, { "is_recurring", false } },
+            // Wednesday afternoon, while the aesthetics room's equipment is serviced.
+            QJsonObject { { "id", 2 }, { "professional_name", QJsonValue::Null }, { "room", "Sala de estética" },
+                { "reason", "Manutenção do equipamento" },
+                { "starts_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(14, 0))) },
+                { "ends_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(15, 0))) },
+                { "is_recurring", false } } });
 
     context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool all = r.queryValue("all") == u"1";

@@ -1,6 +1,7 @@
 #include "app/app_screens.h"
 
 #include "core/routing/route_table.h"
+#include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patients/patients_screens.h"
@@ -21,6 +22,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     registerSettingsScreens(registry);
     registerPatientsScreens(registry);
+    registerAgendaScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -11,7 +11,6 @@ constexpr const char* unbuiltScreens[] = {
     "AcademyScreen",
     "AcademyTrackScreen",
     "AccessRequestsScreen",
-    "AgendaScreen",
     "AppointmentRemindersScreen",
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",

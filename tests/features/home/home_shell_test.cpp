@@ -7,6 +7,7 @@
 #include "core/routing/app_router.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/page/page_header.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/home/home_shell.h"
@@ -73,6 +74,11 @@ QString shownTitle(QWidget* root)
         if (page->isVisible())
             return page->title();
     }
+    // A built module shows its own page header.
+    for (auto* header : root->findChildren<PageHeader*>()) {
+        if (header->isVisible())
+            return header->title();
+    }
     return {};
 }
 
@@ -102,7 +108,7 @@ QJsonObject ownerUser()
 TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
 {
     signIn(ownerUser());
-    router().go("/agenda");
+    router().go("/estoque");
     RouterView view;
     view.resize(1280, 800);
     view.show();
@@ -113,10 +119,10 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_FALSE(shell->rail()->isVisible());
     EXPECT_FALSE(shell->bottomNav()->isVisible());
     EXPECT_TRUE(shell->topBar()->leadingLogo()->isVisibleTo(shell));
-    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
+    EXPECT_EQ(selectedTile(shell->panel()), u"Estoque");
     EXPECT_EQ(shell->panel()->sectionHeaders(),
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
-    EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
+    EXPECT_EQ(view.window()->windowTitle(), u"Estoque · Oravela");
     // Only actions that do something: the menu has no customiser yet.
     EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Ajustar", "Reduzir" }));
     EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Ajustar", "Fixar" }));
@@ -137,7 +143,7 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_FALSE(shell->rail()->isVisible());
     EXPECT_TRUE(shell->bottomNav()->isVisible());
     EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
-    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 2);
+    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 3);
     save(&view, "shell_narrow");
 
     view.resize(400, 760);

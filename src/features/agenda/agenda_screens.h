@@ -1,0 +1,9 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+void registerAgendaScreens(ScreenRegistry& registry);
+
+} // namespace oravela

@@ -1,0 +1,662 @@
+#include "features/agenda/screens/agenda_screen.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/request_owner.h"
+#include "core/api/unit/unit_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/json/json_read.h"
+#include "core/realtime/realtime_change_listener.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
+#include "core/utils/app_select_option.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/agenda/models/agenda_filter_options.h"
+#include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/models/agenda_schedule_json.h"
+#include "features/agenda/models/agenda_status.h"
+#include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/services/agenda_memory.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_twin_day_view.h"
+#include "features/agenda/widgets/agenda_week_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace oravela {
+
+namespace {
+
+constexpr auto agendaRefreshInterval = std::chrono::seconds(30);
+// A stepped-to day fetched this recently is shown at once while it loads again.
+constexpr auto agendaCachedDayShownFor = std::chrono::seconds(120);
+
+std::optional<QString> agendaNonEmpty(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+// A lenient read of a route date: a plain day or the day of a date-time.
+std::optional<QDate> agendaRouteDate(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QDate day = QDate::fromString(text->left(10), Qt::ISODate);
+    return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
+QString agendaPeriodLabel(AgendaView view)
+{
+    switch (view) {
+    case AgendaView::month:
+        return QString::fromUtf8("neste mês");
+    case AgendaView::week:
+        return QStringLiteral("nesta semana");
+    case AgendaView::day:
+        break;
+    }
+    return QStringLiteral("neste dia");
+}
+
+QList<AppSelectOption> agendaStatusSelectOptions()
+{
+    QList<AppSelectOption> options;
+    for (const AgendaStatusOption& option : agendaStatusOptions())
+        options.append({ option.code ? QVariant(*option.code) : QVariant(), option.label, {}, {}, false,
+            QColor::fromRgb(option.color) });
+    return options;
+}
+
+} // namespace
+
+AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("agendaScreen"));
+    m_position.date = readProvider(clinicClockProvider).today();
+    m_scopeKey = scopeKeyText();
+    if (const auto last = readProvider(agendaMemoryProvider).lastFilters(m_scopeKey)) {
+        m_filtersTouched = true;
+        m_filters.professional = last->first;
+        m_filters.room = last->second;
+    }
+    applyRoute(route);
+    restoreSnapshot();
+    // Nothing remembered to show: the first frame already says the agenda is on its way.
+    m_loading = m_appointments.isEmpty();
+    build();
+    new RealtimeChangeListener(this, [this] { loadAppointments(); });
+    m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
+        autoRefreshTick();
+    });
+    afterNextFrame(this, [this] { bootstrap(); });
+    redraw();
+}
+
+AgendaScreen::~AgendaScreen()
+{
+    readProvider(agendaMemoryProvider).storeFilters(m_scopeKey, { m_filters.professional, m_filters.room });
+}
+
+QString AgendaScreen::userId() const
+{
+    const auto& user = readProvider(authProvider).user();
+    return user ? jsonIdAsString(user->value(u"id")).value_or(QString()) : QString();
+}
+
+QString AgendaScreen::scopeKeyText() const
+{
+    const auto& user = readProvider(authProvider).user();
+    const QJsonObject map = user.value_or(QJsonObject());
+    return QStringList { jsonIdAsString(map.value(u"id")).value_or(QString()),
+        jsonIdAsString(map.value(u"current_tenant_id")).value_or(QString()),
+        jsonIdAsString(map.value(u"current_unit_id")).value_or(QString()) }
+        .join(u':');
+}
+
+void AgendaScreen::applyRoute(const AgendaRouteValues& route)
+{
+    if (const auto day = agendaRouteDate(route.date))
+        m_position.date = *day;
+    m_filters.status = agendaNonEmpty(route.status);
+    if (const auto view = agendaViewFromName(route.view.value_or(QString())))
+        m_position.view = *view;
+    const auto from = agendaRouteDate(route.from);
+    const auto to = agendaRouteDate(route.to);
+    if (from && to) {
+        m_from = from;
+        m_to = to;
+        m_position.date = *to;
+        m_position.view = AgendaView::week;
+    }
+    if (!agendaNonEmpty(route.view) && !m_from)
+        restoreSavedView();
+}
+
+void AgendaScreen::restoreSavedView()
+{
+    const auto saved = readProvider(preferencesProvider).text(QStringLiteral("agenda_view_") + userId());
+    if (const auto view = agendaViewFromName(saved.value_or(QString())); view && *view != m_position.view)
+        m_position = switchAgendaView(m_position, *view, readProvider(clinicClockProvider).today());
+}
+
+void AgendaScreen::restoreSnapshot()
+{
+    const AgendaSnapshot* snapshot = readProvider(agendaMemoryProvider).snapshot(m_scopeKey);
+    if (!snapshot || m_from || snapshot->key != agendaSnapshotKey(m_position.date, m_position.view, m_filters))
+        return;
+    m_reference = snapshot->reference;
+    m_schedule = snapshot->schedule;
+    m_appointments = snapshot->appointments;
+    m_unfiltered = snapshot->unfilteredAppointments;
+    m_blocks = snapshot->timeBlocks;
+}
+
+void AgendaScreen::saveSnapshot() const
+{
+    if (m_from)
+        return;
+    readProvider(agendaMemoryProvider)
+        .storeSnapshot(m_scopeKey,
+            AgendaSnapshot { agendaSnapshotKey(m_position.date, m_position.view, m_filters), m_reference, m_schedule,
+                m_appointments, m_unfiltered, m_blocks });
+}
+
+QCoro::Task<> AgendaScreen::bootstrap()
+{
+    QPointer<AgendaScreen> self(this);
+    if (m_appointments.isEmpty()) {
+        m_loading = true;
+        redraw();
+    }
+    // The day is asked for before the catalogues, so the first screen does not wait for them.
+    std::optional<AgendaPrefetch> early;
+    if (!m_filters.status && !m_from && !m_filters.professional && !m_filters.room)
+        early = AgendaPrefetch { agendaPrefetchKey(m_position.date, m_position.view),
+            fetchAgendaPair(m_position.date, m_position.view, {}) };
+    std::optional<AgendaPrefetch> mine;
+    const QString selfKey = QStringLiteral("agenda_self_") + userId();
+    if (const auto own = readProvider(preferencesProvider).text(selfKey); own && !m_filtersTouched)
+        mine = AgendaPrefetch { agendaPrefetchKey(m_position.date, m_position.view, *own),
+            fetchAgendaPair(m_position.date, m_position.view, AgendaFilterValues { .professional = *own }) };
+    auto reference = loadAgendaReferenceData();
+    auto schedule = loadScheduleSettings();
+    AgendaReferenceData loaded = co_await std::move(reference);
+    co_await std::move(schedule);
+    if (!self)
+        co_return;
+    m_reference = std::move(loaded);
+    applyOwnAgendaDefault();
+    auto load = runLoad(std::move(early), std::move(mine));
+    co_await std::move(load);
+}
+
+void AgendaScreen::applyOwnAgendaDefault()
+{
+    if (m_filtersTouched)
+        return;
+    const QString id = userId();
+    for (const QJsonObject& member : m_reference.members) {
+        if (id.isEmpty() || jsonIdAsString(member.value(u"id")).value_or(QString()) != id)
+            continue;
+        const QString name = readText(member, u"name").trimmed();
+        if (member.value(u"has_agenda") == QJsonValue(false))
+            break;
+        const bool unavailable
+            = std::any_of(m_reference.unavailableProfessionals.begin(), m_reference.unavailableProfessionals.end(),
+                [&name](const QJsonObject& other) { return readText(other, u"name").trimmed() == name; });
+        if (member.value(u"has_appointments") == QJsonValue(true) && !name.isEmpty() && !unavailable)
+            m_filters.professional = name;
+        break;
+    }
+    Preferences& preferences = readProvider(preferencesProvider);
+    const QString key = QStringLiteral("agenda_self_") + id;
+    if (!m_filters.professional)
+        (void)preferences.remove(key);
+    else if (preferences.text(key) != m_filters.professional)
+        (void)preferences.setValue(key, *m_filters.professional);
+}
+
+QCoro::Task<> AgendaScreen::loadScheduleSettings()
+{
+    QPointer<AgendaScreen> self(this);
+    try {
+        auto task = readProvider(unitApiProvider).getOrganization();
+        const QJsonObject reply = co_await std::move(task);
+        if (!self)
+            co_return;
+        if (const auto agenda = agendaScheduleEntry(reply))
+            m_schedule = agendaScheduleFromJson(*agenda);
+    } catch (...) {
+        // The default opening hours serve until the clinic's own can be read.
+    }
+}
+
+AgendaLoadRequest AgendaScreen::loadRequest() const
+{
+    return AgendaLoadRequest { m_position.date, m_position.view, m_filters, m_from, m_to, std::nullopt };
+}
+
+void AgendaScreen::loadAppointments() { runLoad({}, {}); }
+
+QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine)
+{
+    QPointer<AgendaScreen> self(this);
+    const auto ticket = m_loads.begin();
+    const AgendaLoadRequest request = loadRequest();
+    if (m_appointments.isEmpty()) {
+        m_loading = true;
+        redraw();
+    }
+    std::optional<QCoro::Task<AgendaRangeResult>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(loadAgendaRange(request, std::move(early), std::move(mine)));
+    }
+    try {
+        const AgendaRangeResult result = co_await std::move(*task);
+        if (!self || !m_loads.succeed(ticket, true))
+            co_return;
+        applyLoad(result);
+    } catch (...) {
+        if (!self || !m_loads.fail(ticket, {}))
+            co_return;
+        AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar agenda"), std::current_exception()));
+    }
+    m_loading = false;
+    redraw();
+}
+
+void AgendaScreen::applyLoad(const AgendaRangeResult& result)
+{
+    m_appointments = result.appointments;
+    if (result.unfilteredAppointments)
+        m_unfiltered = *result.unfilteredAppointments;
+    m_blocks = result.blocks;
+    saveSnapshot();
+    if (m_position.view != AgendaView::day || m_from)
+        return;
+    readProvider(agendaMemoryProvider)
+        .storeDay(agendaDayCacheKey(m_scopeKey, m_position.date, m_filters),
+            AgendaDay { m_appointments, m_unfiltered, m_blocks, readProvider(appClockProvider).now() });
+    QPointer<AgendaScreen> self(this);
+    prefetchAgendaNeighbours(m_scopeKey, m_position.date, m_filters, [self] { return !self.isNull(); });
+}
+
+bool AgendaScreen::showCachedDay()
+{
+    if (m_position.view != AgendaView::day || m_from)
+        return false;
+    const AgendaDay* day
+        = readProvider(agendaMemoryProvider).day(agendaDayCacheKey(m_scopeKey, m_position.date, m_filters));
+    if (!day || readProvider(appClockProvider).now() - day->fetchedAt >= agendaCachedDayShownFor)
+        return false;
+    m_appointments = day->appointments;
+    m_unfiltered = day->unfilteredAppointments;
+    m_blocks = day->timeBlocks;
+    return true;
+}
+
+void AgendaScreen::autoRefreshTick()
+{
+    if (m_loading || !isVisible())
+        return;
+    const QDate today = readProvider(clinicClockProvider).today();
+    if (agendaViewIncludes(m_position.date, m_position.view, today))
+        loadAppointments();
+}
+
+void AgendaScreen::setView(AgendaView view, bool load)
+{
+    m_position = switchAgendaView(m_position, view, readProvider(clinicClockProvider).today());
+    redraw();
+    if (load)
+        loadAppointments();
+}
+
+void AgendaScreen::chooseView(AgendaView view)
+{
+    setView(view);
+    (void)readProvider(preferencesProvider).setValue(QStringLiteral("agenda_view_") + userId(), agendaViewName(view));
+}
+
+void AgendaScreen::changeDate(int step)
+{
+    m_position.date = stepAgendaDate(m_position.date, m_position.view, step);
+    showCachedDay();
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::goToToday()
+{
+    m_position.date = readProvider(clinicClockProvider).today();
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::selectProfessional(const std::optional<QString>& name)
+{
+    m_filtersTouched = true;
+    m_filters.professional = agendaNonEmpty(name);
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::selectRoom(const std::optional<QString>& name)
+{
+    m_filters.room = agendaNonEmpty(name);
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::selectStatus(const std::optional<QString>& status)
+{
+    m_filters.status = agendaNonEmpty(status);
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::clearFilters()
+{
+    m_filtersTouched = true;
+    m_filters = {};
+    redraw();
+    loadAppointments();
+}
+
+void AgendaScreen::toggleSplitView()
+{
+    const bool narrowed = m_filters.professional || m_filters.room;
+    m_split = !m_split;
+    if (m_split) {
+        m_filtersTouched = true;
+        m_filters.professional.reset();
+        m_filters.room.reset();
+    }
+    redraw();
+    if (narrowed)
+        loadAppointments();
+}
+
+void AgendaScreen::emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room)
+{
+    emit createRequested(day, time, professional, room);
+}
+
+void AgendaScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    m_header = new PageHeader(QStringLiteral("Agenda"));
+    m_scaffold->setHeader(m_header);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] { loadAppointments(); });
+    auto* create = makeFilledButton(QStringLiteral("Novo agendamento"));
+    connect(create, &QPushButton::clicked, this,
+        [this] { emit createRequested(m_position.date, QString(), QString(), QString()); });
+    auto* block = makeOutlinedButton(QStringLiteral("Bloqueio"));
+    connect(block, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
+    m_header->setActions({ create, block, m_refresh });
+    auto* body = new QWidget(m_scaffold);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(buildToolbar(body));
+    column->addWidget(buildFilterRows(body));
+    m_banner = new QLabel(body);
+    m_banner->setObjectName(QStringLiteral("agendaFilterBanner"));
+    m_banner->setWordWrap(true);
+    m_banner->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(m_banner);
+    column->addWidget(buildContent(body), 1);
+    m_scaffold->setContent(body);
+    m_scaffold->setScrollable(false);
+    connectViews();
+}
+
+QWidget* AgendaScreen::buildToolbar(QWidget* parent)
+{
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("agendaToolbar"));
+    // Two rows, so the page still fits a narrow window.
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* dateRow = new QHBoxLayout;
+    auto* viewRow = new QHBoxLayout;
+    rows->addLayout(dateRow);
+    rows->addLayout(viewRow);
+    auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"), bar);
+    connect(previous, &QAbstractButton::clicked, this, [this] { changeDate(-1); });
+    auto* today = makeOutlinedButton(QStringLiteral("Hoje"), bar);
+    connect(today, &QPushButton::clicked, this, &AgendaScreen::goToToday);
+    auto* next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo"), bar);
+    connect(next, &QAbstractButton::clicked, this, [this] { changeDate(1); });
+    m_dateTitle = new QLabel(bar);
+    m_dateTitle->setProperty("textRole", QStringLiteral("title"));
+    m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_views = new AppSegmentedBar({}, bar);
+    auto* split = makeTextButton(QStringLiteral("Dia duplo"), bar);
+    split->setCheckable(true);
+    connect(split, &QPushButton::clicked, this, &AgendaScreen::toggleSplitView);
+    for (QWidget* part : std::initializer_list<QWidget*> { previous, today, next })
+        dateRow->addWidget(part);
+    dateRow->addWidget(m_dateTitle, 1);
+    viewRow->addWidget(m_views);
+    viewRow->addStretch(1);
+    viewRow->addWidget(split);
+    return bar;
+}
+
+QWidget* AgendaScreen::buildFilterRows(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_status = new AppChipSelect(QStringLiteral("Status"), box);
+    m_status->setOptions(agendaStatusSelectOptions());
+    connect(m_status, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        selectStatus(value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+    column->addWidget(m_status, 0, Qt::AlignLeft);
+    m_professionals = new AgendaFilterChipRow(
+        QStringLiteral("people"), QStringLiteral("Profissional"), QStringLiteral("Todos"), box);
+    m_professionals->setOnSelected([this](const std::optional<QString>& name) { selectProfessional(name); });
+    m_rooms
+        = new AgendaFilterChipRow(QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), box);
+    m_rooms->setOnSelected([this](const std::optional<QString>& name) { selectRoom(name); });
+    column->addWidget(m_professionals);
+    column->addWidget(m_rooms);
+    return box;
+}
+
+QWidget* AgendaScreen::buildContent(QWidget* parent)
+{
+    m_stack = new QStackedWidget(parent);
+    // The hidden views must not widen the page: each one fits whatever width it is given.
+    m_stack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    m_loadingLabel = new QLabel(QStringLiteral("Carregando agenda…"), m_stack);
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_loadingLabel);
+    m_dayCard = new QFrame(m_stack);
+    m_dayCard->setObjectName(QStringLiteral("agendaDayCard"));
+    auto* cardLayout = new QVBoxLayout(m_dayCard);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_dayGrid = new AgendaDayGridView(m_dayCard);
+    cardLayout->addWidget(m_dayGrid);
+    m_stack->addWidget(m_dayCard);
+    m_twin = new AgendaTwinDayView(m_stack);
+    m_stack->addWidget(m_twin);
+    m_week = new AgendaWeekView(m_stack);
+    m_stack->addWidget(m_week);
+    m_month = new AgendaMonthView(m_stack);
+    m_stack->addWidget(m_month);
+    return m_stack;
+}
+
+void AgendaScreen::connectViews()
+{
+    connect(m_dayGrid, &AgendaDayGridView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+    connect(m_dayGrid, &AgendaDayGridView::blockTapped, this, &AgendaScreen::blockOpened);
+    connect(m_dayGrid, &AgendaDayGridView::emptySlotTapped, this,
+        [this](const QString& time) { emptySlot(m_position.date, time, QString(), QString()); });
+    connect(m_twin, &AgendaTwinDayView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+    connect(m_twin, &AgendaTwinDayView::blockTapped, this, &AgendaScreen::blockOpened);
+    connect(m_twin, &AgendaTwinDayView::emptySlotTapped, this,
+        [this](const QString& time, const QString& professional, const QString& room) {
+            emptySlot(m_position.date, time, professional, room);
+        });
+    connect(m_week, &AgendaWeekView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+    connect(m_week, &AgendaWeekView::blockTapped, this, &AgendaScreen::blockOpened);
+    connect(m_week, &AgendaWeekView::slotTapped, this, [this](const QDate& day, const QTime& time) {
+        m_position.date = day;
+        redraw();
+        emptySlot(day, time.toString(QStringLiteral("HH:mm")), QString(), QString());
+    });
+    const auto openDay = [this](const QDate& day) {
+        m_position.date = day;
+        m_position.view = AgendaView::day;
+        m_position.dateBeforeMonth.reset();
+        redraw();
+        loadAppointments();
+    };
+    connect(m_week, &AgendaWeekView::dayTapped, this, openDay);
+    connect(m_month, &AgendaMonthView::dayTapped, this, openDay);
+    connect(m_month, &AgendaMonthView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+}
+
+QWidget* AgendaScreen::shownContent() const { return m_stack ? m_stack->currentWidget() : nullptr; }
+
+void AgendaScreen::redraw()
+{
+    if (!m_stack)
+        return;
+    m_header->setTrailing(new CountBadge(
+        int(m_appointments.size()), QStringLiteral("agendamento"), QStringLiteral("agendamentos"), BadgeTone::sage));
+    m_refresh->setEnabled(!m_loading);
+    const bool includesToday
+        = agendaViewIncludes(m_position.date, m_position.view, readProvider(clinicClockProvider).today());
+    m_refresh->setToolTip(includesToday ? QString::fromUtf8("Atualizar agora (a agenda de hoje já atualiza sozinha)")
+                                        : QStringLiteral("Atualizar"));
+    redrawToolbar();
+    redrawFilters();
+    redrawBanner();
+    redrawContent();
+}
+
+void AgendaScreen::redrawToolbar()
+{
+    m_dateTitle->setText(agendaDateTitle(m_position.date, m_position.view));
+    QList<AppSegmentedItem> items;
+    const std::pair<AgendaView, QString> choices[] = { { AgendaView::day, QStringLiteral("Dia") },
+        { AgendaView::week, QStringLiteral("Semana") }, { AgendaView::month, QString::fromUtf8("Mês") } };
+    for (const auto& [view, label] : choices)
+        items.append({ label, m_position.view == view, [this, view] { chooseView(view); } });
+    m_views->setItems(items);
+    const QSignalBlocker quiet(m_status);
+    m_status->setValue(m_filters.status ? QVariant(*m_filters.status) : QVariant());
+}
+
+void AgendaScreen::redrawFilters()
+{
+    const JsonList& forOptions = m_unfiltered.isEmpty() ? m_appointments : m_unfiltered;
+    QStringList excluded;
+    for (const QJsonObject& professional : m_reference.unavailableProfessionals)
+        excluded.append(readText(professional, u"name"));
+    const QStringList professionals
+        = agendaProfessionalChoices(m_reference.members, m_reference.agendaProfessionalNames, forOptions, excluded);
+    const JsonList members = m_reference.members;
+    m_professionals->setOptions(
+        agendaChipOptions(professionals, agendaProfessionalColors(m_reference.members), AgendaChipKind::professional),
+        [members](const QString& name) { return std::optional(professionalDisplayName(members, name)); });
+    m_professionals->setSelected(m_filters.professional);
+    m_rooms->setOptions(
+        agendaChipOptions(agendaRoomChoices(m_reference.rooms, forOptions, m_reference.inactiveRoomNames),
+            agendaRoomColors(m_reference.rooms), AgendaChipKind::room));
+    m_rooms->setSelected(m_filters.room);
+    const bool rowsShown = !m_split;
+    m_professionals->setVisible(rowsShown);
+    m_rooms->setVisible(rowsShown);
+}
+
+void AgendaScreen::redrawBanner()
+{
+    QString message;
+    const bool anyFilter = m_filters.status || m_filters.professional || m_filters.room;
+    if (!m_loading && !m_from && !m_split && anyFilter && m_appointments.isEmpty()) {
+        const std::optional<QString> professional = m_filters.professional
+            ? std::optional(professionalDisplayName(m_reference.members, *m_filters.professional))
+            : std::nullopt;
+        message = agendaFilterHidesAllMessage(int(m_unfiltered.size()), agendaPeriodLabel(m_position.view),
+            professional, m_filters.room || m_filters.status);
+    }
+    m_banner->setText(message);
+    m_banner->setVisible(!message.isEmpty());
+}
+
+void AgendaScreen::redrawContent()
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const AgendaColorTable roomColors = agendaRoomColors(m_reference.rooms);
+    const AgendaColorTable serviceColors = agendaServiceColors(m_reference.procedures);
+    if (m_loading) {
+        m_stack->setCurrentWidget(m_loadingLabel);
+        return;
+    }
+    DayGridInput grid { collapseAgendaGroups(m_appointments, clock), m_blocks, m_appointments, m_schedule,
+        !m_filters.professional, m_filters.room, false, roomColors, serviceColors };
+    AgendaDayGridOptions options;
+    options.members = m_reference.members;
+    options.showUnitName = readProvider(authProvider).isAllUnitsScope();
+    switch (m_position.view) {
+    case AgendaView::day:
+        if (m_split) {
+            AgendaTwinDayInput twin { grid, options, {}, {}, {} };
+            twin.grid.appointments = collapseAgendaGroups(m_appointments, clock, true);
+            twin.grid.perColumn = true;
+            twin.options.layout = AgendaDayGridLayout::twin;
+            m_twin->setInput(std::move(twin));
+            m_stack->setCurrentWidget(m_twin);
+        } else {
+            m_dayGrid->setInput(std::move(grid), options);
+            m_stack->setCurrentWidget(m_dayCard);
+        }
+        break;
+    case AgendaView::week:
+        m_week->setInput({ collapseAgendaGroups(m_appointments, clock), m_blocks, m_position.date, m_schedule,
+            options.showUnitName, m_reference.members, roomColors, serviceColors });
+        m_stack->setCurrentWidget(m_week);
+        break;
+    case AgendaView::month:
+        m_month->setInput(m_position.date, collapseAgendaGroups(m_appointments, clock), m_blocks);
+        m_stack->setCurrentWidget(m_month);
+        break;
+    }
+}
+
+} // namespace oravela

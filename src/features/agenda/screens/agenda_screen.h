@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "features/agenda/models/agenda_schedule.h"
+#include "features/agenda/models/agenda_view.h"
+#include "features/agenda/screens/agenda_route_values.h"
+#include "features/agenda/services/agenda_range_loader.h"
+#include "features/agenda/services/agenda_reference_data.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QStackedWidget;
+
+namespace oravela {
+
+class AgendaDayGridView;
+class AgendaFilterChipRow;
+class AgendaMonthView;
+class AgendaTwinDayView;
+class AgendaWeekView;
+class AppChipSelect;
+class AppIconButton;
+class AppSegmentedBar;
+class ClockTimer;
+class PageHeader;
+class PageScaffold;
+
+// The clinic's agenda: one day, week or month (or two day agendas side by side) with its appointments
+// and time blocks, stepped on the clinic's calendar and narrowed by professional, room and status.
+class AgendaScreen final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaScreen(const AgendaRouteValues& route, QWidget* parent = nullptr);
+    ~AgendaScreen() override;
+
+    // The reload every action ends with; only the newest load changes the page.
+    void loadAppointments();
+    void setView(AgendaView view, bool load = true);
+    // The toolbar's choice: switches and remembers the view for this user.
+    void chooseView(AgendaView view);
+    void changeDate(int step);
+    void goToToday();
+    void selectProfessional(const std::optional<QString>& name);
+    void selectRoom(const std::optional<QString>& name);
+    void selectStatus(const std::optional<QString>& status);
+    void clearFilters();
+    void toggleSplitView();
+
+    const AgendaPosition& position() const { return m_position; }
+    const AgendaFilterValues& filters() const { return m_filters; }
+    const JsonList& appointments() const { return m_appointments; }
+    const JsonList& unfilteredAppointments() const { return m_unfiltered; }
+    const JsonList& timeBlocks() const { return m_blocks; }
+    const AgendaScheduleSettings& schedule() const { return m_schedule; }
+    const AgendaReferenceData& reference() const { return m_reference; }
+    // The loading indicator shows: nothing is on screen while a load runs.
+    bool isLoading() const { return m_loading; }
+    // A load runs, shown or not.
+    bool isFetching() const { return m_loads.isLoading(); }
+    bool isSplit() const { return m_split; }
+
+    PageScaffold* scaffold() const { return m_scaffold; }
+    QLabel* dateTitle() const { return m_dateTitle; }
+    QLabel* banner() const { return m_banner; }
+    AgendaDayGridView* dayGrid() const { return m_dayGrid; }
+    AgendaWeekView* weekView() const { return m_week; }
+    AgendaMonthView* monthView() const { return m_month; }
+    AgendaTwinDayView* twinView() const { return m_twin; }
+    AgendaFilterChipRow* professionalRow() const { return m_professionals; }
+    AgendaFilterChipRow* roomRow() const { return m_rooms; }
+    AppChipSelect* statusSelect() const { return m_status; }
+    AppIconButton* refreshButton() const { return m_refresh; }
+    QWidget* shownContent() const;
+
+Q_SIGNALS:
+    void navigationRequested(const QString& path);
+    // Hooks for the appointment and block forms: empty texts stand for "not chosen".
+    void createRequested(const QDate& day, const QString& time, const QString& professional, const QString& room);
+    void blockCreationRequested();
+    void appointmentOpened(const QJsonObject& appointment);
+    void blockOpened(const QJsonObject& block);
+
+private:
+    void build();
+    QWidget* buildToolbar(QWidget* parent);
+    QWidget* buildFilterRows(QWidget* parent);
+    QWidget* buildContent(QWidget* parent);
+    void connectViews();
+    void applyRoute(const AgendaRouteValues& route);
+    void restoreSavedView();
+    void restoreSnapshot();
+    QCoro::Task<> bootstrap();
+    QCoro::Task<> loadScheduleSettings();
+    QCoro::Task<> runLoad(std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine);
+    void applyLoad(const AgendaRangeResult& result);
+    void applyOwnAgendaDefault();
+    void saveSnapshot() const;
+    void autoRefreshTick();
+    bool showCachedDay();
+    AgendaLoadRequest loadRequest() const;
+    QString scopeKeyText() const;
+    QString userId() const;
+    void redraw();
+    void redrawToolbar();
+    void redrawFilters();
+    void redrawBanner();
+    void redrawContent();
+    void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
+
+    AgendaPosition m_position;
+    AgendaFilterValues m_filters;
+    std::optional<QDate> m_from;
+    std::optional<QDate> m_to;
+    bool m_split = false;
+    bool m_filtersTouched = false;
+    bool m_loading = false;
+    QString m_scopeKey;
+    AgendaScheduleSettings m_schedule;
+    AgendaReferenceData m_reference;
+    JsonList m_appointments;
+    JsonList m_unfiltered;
+    JsonList m_blocks;
+    // Counts loads: an answer of an older one is dropped.
+    LoadState<bool> m_loads;
+    std::unique_ptr<ClockTimer> m_refreshTimer;
+
+    PageScaffold* m_scaffold = nullptr;
+    PageHeader* m_header = nullptr;
+    QWidget* m_countBadge = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    QLabel* m_dateTitle = nullptr;
+    AppSegmentedBar* m_views = nullptr;
+    AppChipSelect* m_status = nullptr;
+    AgendaFilterChipRow* m_professionals = nullptr;
+    AgendaFilterChipRow* m_rooms = nullptr;
+    QLabel* m_banner = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QLabel* m_loadingLabel = nullptr;
+    QWidget* m_dayCard = nullptr;
+    AgendaDayGridView* m_dayGrid = nullptr;
+    AgendaTwinDayView* m_twin = nullptr;
+    AgendaWeekView* m_week = nullptr;
+    AgendaMonthView* m_month = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace oravela {
+
+// The catalogues the agenda and its appointment forms choose from.
+struct AgendaReferenceData
+{
+    JsonList members {};
+    JsonList procedures {};
+    JsonList rooms {};
+    JsonList procedureCategories {};
+    QStringList inactiveRoomNames {};
+    QStringList agendaProfessionalNames {};
+    // Keyed by the trimmed professional name.
+    QHash<QString, QString> defaultRoomByProfessional {};
+    // Inactive professionals as {"id", "name", "reason": "Inativo"}.
+    JsonList unavailableProfessionals {};
+};
+
+// The six catalogues at once; one that fails is an empty list, so this never fails.
+QCoro::Task<AgendaReferenceData> loadAgendaReferenceData();
+// Derives the professional and room fields from the raw lists.
+AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedures, JsonList rooms,
+    JsonList professionals, JsonList categories, const JsonList& inactiveRooms);
+
+// What the appointment forms receive: the catalogues and the room names to offer.
+struct AgendaFormResources
+{
+    JsonList members {};
+    JsonList procedures {};
+    JsonList procedureCategories {};
+    QStringList rooms {};
+};
+
+// `data` loaded again first when its members or procedures are missing.
+QCoro::Task<AgendaFormResources> agendaFormResources(AgendaReferenceData data, QStringList roomOptions);
+
+} // namespace oravela

@@ -1,0 +1,132 @@
+// The agenda page's widget-free rules: the view switch with its month memory, calendar stepping, the
+// shown range, the opening hours as stored, the filter choices and the banner text.
+
+#include "features/agenda/models/agenda_filter_options.h"
+#include "features/agenda/models/agenda_schedule_json.h"
+#include "features/agenda/models/agenda_view.h"
+#include "features/agenda/services/agenda_reference_data.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+QJsonObject pageRulesJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+JsonList pageRulesList(const char* text)
+{
+    JsonList list;
+    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray(text)).array())
+        list.append(value.toObject());
+    return list;
+}
+
+} // namespace
+
+TEST(AgendaPageRules, MonthViewRemembersTheDayItWasEnteredFrom)
+{
+    const QDate today(2026, 3, 10);
+    AgendaPosition position { QDate(2026, 3, 17), AgendaView::day, {} };
+    position = switchAgendaView(position, AgendaView::month, today);
+    EXPECT_EQ(position.date, QDate(2026, 3, 1));
+    const AgendaPosition back = switchAgendaView(position, AgendaView::day, today);
+    EXPECT_EQ(back.date, QDate(2026, 3, 17));
+    EXPECT_FALSE(back.dateBeforeMonth);
+
+    // Paged to another month: today when it lies there, else that month's first day.
+    AgendaPosition paged = position;
+    paged.date = QDate(2026, 4, 1);
+    EXPECT_EQ(switchAgendaView(paged, AgendaView::week, QDate(2026, 4, 20)).date, QDate(2026, 4, 20));
+    EXPECT_EQ(switchAgendaView(paged, AgendaView::week, today).date, QDate(2026, 4, 1));
+
+    // Day and week share the date.
+    EXPECT_EQ(switchAgendaView({ QDate(2026, 3, 17), AgendaView::day, {} }, AgendaView::week, today).date,
+        QDate(2026, 3, 17));
+}
+
+TEST(AgendaPageRules, StepsWholeCalendarDaysWeeksAndMonths)
+{
+    struct Case
+    {
+        QDate from;
+        AgendaView view;
+        int step;
+        QDate expected;
+    };
+    const Case cases[] = {
+        // The night clocks change in some zones still moves exactly one calendar day.
+        { QDate(2026, 10, 31), AgendaView::day, 1, QDate(2026, 11, 1) },
+        { QDate(2026, 3, 1), AgendaView::day, -1, QDate(2026, 2, 28) },
+        { QDate(2026, 12, 29), AgendaView::week, 1, QDate(2027, 1, 5) },
+        { QDate(2026, 1, 31), AgendaView::month, 1, QDate(2026, 2, 1) },
+        { QDate(2026, 1, 15), AgendaView::month, -1, QDate(2025, 12, 1) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stepAgendaDate(c.from, c.view, c.step), c.expected) << c.from.toString(Qt::ISODate).toStdString();
+}
+
+TEST(AgendaPageRules, ShownRangeAndTodayFollowTheSundayWeek)
+{
+    const QDate wednesday(2026, 3, 18);
+    EXPECT_EQ(agendaWeekStart(wednesday), QDate(2026, 3, 15));
+    EXPECT_EQ(agendaWeekStart(QDate(2026, 3, 15)), QDate(2026, 3, 15)) << "a Sunday starts its own week";
+    EXPECT_EQ(agendaVisibleRange(wednesday, AgendaView::month), std::pair(QDate(2026, 3, 1), QDate(2026, 4, 1)));
+    EXPECT_TRUE(agendaViewIncludes(wednesday, AgendaView::week, QDate(2026, 3, 21)));
+    EXPECT_FALSE(agendaViewIncludes(wednesday, AgendaView::week, QDate(2026, 3, 22)));
+    EXPECT_FALSE(agendaViewIncludes(wednesday, AgendaView::day, QDate(2026, 3, 19)));
+    EXPECT_EQ(agendaDateTitle(wednesday, AgendaView::week), QString::fromUtf8("15 mar. – 21 mar. 2026"));
+    EXPECT_TRUE(agendaDateTitle(QDate(2026, 4, 21), AgendaView::day).endsWith(QStringLiteral(" • Tiradentes")));
+}
+
+TEST(AgendaPageRules, OpeningHoursReadMinutesOrHoursAndWriteBoth)
+{
+    EXPECT_EQ(agendaScheduleFromJson(pageRulesJson(R"({"start_hour": 8, "end_hour": 18})")),
+        (AgendaScheduleSettings { 480, 1080, 30 }));
+    EXPECT_EQ(
+        agendaScheduleFromJson(pageRulesJson(R"({"start_minute": 450.7, "end_hour": 19, "interval_minutes": 15})")),
+        (AgendaScheduleSettings { 450, 1140, 15 }));
+    EXPECT_EQ(agendaScheduleFromJson({}), AgendaScheduleSettings {});
+    const QJsonObject written = agendaScheduleToJson({ 480, 1095, 15 });
+    EXPECT_EQ(written.value("end_hour").toInt(), 19);
+    EXPECT_EQ(written.value("start_hour").toInt(), 8);
+    EXPECT_EQ(agendaScheduleEntry(pageRulesJson(R"({"organization": {"settings": {"agenda": {"start_hour": 9}}}})")),
+        pageRulesJson(R"({"start_hour": 9})"));
+    EXPECT_FALSE(agendaScheduleEntry(pageRulesJson(R"({"settings": {}})")));
+}
+
+TEST(AgendaPageRules, ProfessionalChoicesHideMembersWithoutAgendaAndSortByCodePoint)
+{
+    const JsonList members = pageRulesList(R"([
+        {"id": 1, "name": " Dra. Ana "}, {"id": 2, "name": "Recepção", "has_agenda": false}])");
+    const JsonList appointments = pageRulesList(R"([
+        {"professional_user_id": 1, "professional_name": "Outro nome"},
+        {"professional_name": "Recepção"}, {"professional_name": "Inativa"}, {"professional_name": "dr. externo"}])");
+    EXPECT_EQ(agendaProfessionalChoices(members, { "Bruno", " " }, appointments, { "Inativa" }),
+        (QStringList { "Bruno", "Dra. Ana", "dr. externo" }));
+}
+
+TEST(AgendaPageRules, ReferenceDataDerivesDefaultRoomsAndInactiveProfessionals)
+{
+    const AgendaReferenceData data
+        = buildAgendaReferenceData({}, {}, pageRulesList(R"([{"id": 5, "name": "Sala A"}, {"name": "Sem id"}])"),
+            pageRulesList(R"([{"id": 1, "name": "Ana ", "active": true, "default_room_id": "5"},
+                           {"id": 2, "name": "Bia", "active": false}, {"id": 3, "name": "", "active": false}])"),
+            {}, pageRulesList(R"([{"name": "Velha"}, {"name": ""}])"));
+    EXPECT_EQ(data.agendaProfessionalNames, QStringList { "Ana " });
+    EXPECT_EQ(data.defaultRoomByProfessional.value("Ana"), "Sala A");
+    ASSERT_EQ(data.unavailableProfessionals.size(), 1);
+    EXPECT_EQ(data.unavailableProfessionals.first().value("reason").toString(), "Inativo");
+    EXPECT_EQ(data.inactiveRoomNames, QStringList { "Velha" });
+}
+
+TEST(AgendaPageRules, BannerNamesTheProfessionalOnlyWhenNothingElseFilters)
+{
+    EXPECT_EQ(agendaFilterHidesAllMessage(3, "nesta semana", QString("Dra. Ana"), false),
+        QString::fromUtf8("Nenhum agendamento de Dra. Ana nesta semana. Há 3 agendamentos de outros profissionais."));
+    EXPECT_EQ(agendaFilterHidesAllMessage(1, "neste dia", QString("Dra. Ana"), true),
+        QString::fromUtf8("Os filtros escolhidos escondem 1 agendamento neste dia."));
+    EXPECT_TRUE(agendaFilterHidesAllMessage(0, "neste dia", std::nullopt, true).isEmpty());
+}

@@ -1,0 +1,247 @@
+// The agenda page against the development service's demo week, driven as a user would: the first day,
+// stepping days with the neighbour cache, switching views, filtering, a block on the grid, a failed load
+// and an answer that comes back after the user moved on.
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_week_view.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AgendaScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1280, 860);
+    }
+
+    AgendaScreen* open(const AgendaRouteValues& route = {})
+    {
+        session();
+        auto* screen = show(new AgendaScreen(route));
+        EXPECT_TRUE(settled(screen));
+        return screen;
+    }
+
+    // Waits until the newest load was answered.
+    bool settled(AgendaScreen* screen)
+    {
+        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+    }
+
+    std::vector<RecordedRequest> listRequests() { return service().requestsTo("GET", "/v1/appointments"); }
+
+    std::vector<RecordedRequest> listRequestsFor(const QDate& day, const QString& view = "day")
+    {
+        std::vector<RecordedRequest> found;
+        for (const RecordedRequest& request : listRequests()) {
+            if (request.queryValue("date") == day.toString(Qt::ISODate) && request.queryValue("view") == view)
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    static QDate clinicDay(const QJsonObject& appointment)
+    {
+        return QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate)
+            .toOffsetFromUtc(-3 * 3600)
+            .date();
+    }
+
+    static int rowsOfKind(AgendaScreen* screen, DayGridRowKind kind)
+    {
+        int count = 0;
+        for (const DayGridRow& row : screen->dayGrid()->rows())
+            count += row.kind == kind ? 1 : 0;
+        return count;
+    }
+
+    QDate today() { return readProvider(clinicClockProvider).today(); }
+
+    // The toolbar's arrows show an icon, named by their tooltip.
+    bool stepBy(AgendaScreen* screen, const QString& tooltip)
+    {
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->toolTip() == tooltip && arrow->isVisible()) {
+                arrow->click();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no arrow " << tooltip.toStdString();
+        return false;
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbourCache)
+{
+    AgendaScreen* screen = open();
+    const QDate day = today();
+    EXPECT_EQ(screen->position().view, AgendaView::day);
+    EXPECT_EQ(screen->position().date, day);
+    ASSERT_FALSE(listRequestsFor(day).empty());
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/agenda/time-blocks").empty());
+    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(clinicDay(appointment), day);
+    EXPECT_EQ(rowsOfKind(screen, DayGridRowKind::appointment) > 0, !screen->appointments().isEmpty());
+    EXPECT_TRUE(screen->dateTitle()->text().contains(QString::number(day.year())));
+
+    // Both neighbours were fetched after the day arrived.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !listRequestsFor(day.addDays(1)).empty() && !listRequestsFor(day.addDays(-1)).empty(); }));
+    waitForTask(readProvider(appointmentApiProvider).getAppointments(day, "day"));
+    const size_t before = listRequestsFor(day.addDays(1)).size();
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+    // The cached neighbour shows at once, before its refresh answers.
+    EXPECT_EQ(screen->position().date, day.addDays(1));
+    EXPECT_FALSE(screen->isLoading());
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(clinicDay(appointment), day.addDays(1));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(listRequestsFor(day.addDays(1)).size(), before + 1) << "the shown day is always fetched again";
+
+    ASSERT_TRUE(click(&window(), "Hoje"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->position().date, day);
+}
+
+TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
+{
+    AgendaScreen* screen = open();
+    const QDate day = today();
+    ASSERT_TRUE(click(&window(), "Semana"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->shownContent(), screen->weekView());
+    EXPECT_FALSE(listRequestsFor(day, "week").empty());
+    EXPECT_EQ(screen->weekView()->firstDay(), agendaWeekStart(day));
+    EXPECT_TRUE(screen->dateTitle()->text().contains(QString::fromUtf8(" – ")));
+    settleLayouts();
+    grabToPng(&window(), "agenda_week_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "agenda_week_dark");
+    readProvider(themeModeProvider).set(ThemeMode::light);
+
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->shownContent(), screen->monthView());
+    EXPECT_EQ(screen->position().date, QDate(day.year(), day.month(), 1));
+    ASSERT_TRUE(click(&window(), "Dia"));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->position().date, day) << "leaving the month returns to the day it was entered from";
+
+    const QString userKey
+        = QStringLiteral("agenda_view_") + readProvider(authProvider).user()->value("id").toVariant().toString();
+    EXPECT_EQ(readProvider(preferencesProvider).text(userKey), QString("day"));
+}
+
+TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
+{
+    // The demo blocks Dr. Bruno on Saturday morning.
+    const QDate saturday = agendaWeekStart(readProvider(clinicClockProvider).today()).addDays(6);
+    AgendaScreen* screen = open({ .date = saturday.toString(Qt::ISODate) });
+    EXPECT_EQ(screen->position().date, saturday);
+    QToolButton* chip = screen->professionalRow()->chipOf("Dr. Bruno Lima");
+    ASSERT_TRUE(chip);
+    const size_t before = listRequests().size();
+    chip->click();
+    ASSERT_TRUE(settled(screen));
+    const std::vector<RecordedRequest> all = listRequests();
+    const std::vector<RecordedRequest> sent(all.begin() + long(before), all.end());
+    const auto filtered = std::find_if(sent.begin(), sent.end(),
+        [](const RecordedRequest& r) { return r.queryValue("professional_name") == u"Dr. Bruno Lima"; });
+    const auto unfiltered = std::find_if(
+        sent.begin(), sent.end(), [](const RecordedRequest& r) { return !r.query.hasQueryItem("professional_name"); });
+    EXPECT_NE(filtered, sent.end());
+    EXPECT_NE(unfiltered, sent.end()) << "the options and the banner read the day without filters";
+    const auto blocks = service().requestsTo("GET", "/v1/agenda/time-blocks");
+    EXPECT_EQ(blocks.back().queryValue("professional_name"), "Dr. Bruno Lima");
+    ASSERT_EQ(screen->timeBlocks().size(), 1);
+    EXPECT_GT(rowsOfKind(screen, DayGridRowKind::blocked), 0);
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(appointment.value("professional_name").toString(), "Dr. Bruno Lima");
+    settleLayouts();
+    grabToPng(&window(), "agenda_day_blocked_light");
+}
+
+TEST_F(AgendaScreenTest, FailedLoadKeepsTheDayAndSaysWhy)
+{
+    AgendaScreen* screen = open();
+    const JsonList shown = screen->appointments();
+    service().replace(
+        "GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500));
+    ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().first().startsWith("Erro ao carregar agenda: ")) << notices().first().toStdString();
+    EXPECT_FALSE(screen->isLoading());
+}
+
+TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
+{
+    AgendaScreen* screen = open();
+    const QDate left = today().addDays(5);
+    const QDate kept = today().addDays(6);
+    const QJsonObject late { { "id", 9001 }, { "patient_name", "Resposta atrasada" },
+        { "starts_at", QDateTime(left, QTime(9, 0), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate) },
+        { "ends_at", QDateTime(left, QTime(9, 30), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate) } };
+    service().replace("GET", "/v1/appointments", [late, left](const RecordedRequest& r) {
+        if (r.queryValue("date") == left.toString(Qt::ISODate))
+            return FakeAnswer::json(QJsonObject { { "appointments", QJsonArray { late } } }).after(300ms);
+        return FakeAnswer::json(QJsonObject { { "appointments", QJsonArray {} } });
+    });
+    // Five days ahead (its answer is slow), then one more before it arrives.
+    for (int step = 0; step < 6; ++step)
+        ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->position().date, kept);
+    // A second slow request for the same day comes back after the first one.
+    waitForTask(readProvider(appointmentApiProvider).getAppointments(left, "day"));
+    EXPECT_EQ(screen->position().date, kept);
+    EXPECT_TRUE(screen->appointments().isEmpty()) << "the day left behind never replaces the day shown";
+    EXPECT_FALSE(shows(&window(), "Resposta atrasada"));
+}
+
+TEST_F(AgendaScreenTest, DayPageLightAndDark)
+{
+    AgendaScreen* screen = open();
+    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+    settleLayouts();
+    grabToPng(&window(), "agenda_day_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "agenda_day_dark");
+}

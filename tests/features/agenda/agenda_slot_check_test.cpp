@@ -1,0 +1,102 @@
+// The availability check before a save, against the development service: a free slot, a busy one, and
+// checks that fail or come back without an answer, which are never taken as free.
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/agenda/services/agenda_slot_check.h"
+#include "features/agenda/widgets/agenda_slot_confirmation.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaSlotCheckTest : public ScreenTest
+{
+protected:
+    // A live demo appointment of the week, as the payload of a booking over it.
+    QJsonObject busyPayload()
+    {
+        const QDate today = readProvider(clinicClockProvider).today();
+        const JsonList week = waitForTask(api().appointments().getAppointments(today, "week"));
+        for (const QJsonObject& appointment : week) {
+            const QString status = appointment.value("status").toString();
+            if (status != "cancelled" && status != "no_show")
+                return { { "starts_at", appointment.value("starts_at") }, { "ends_at", appointment.value("ends_at") },
+                    { "professional_name", appointment.value("professional_name") } };
+        }
+        ADD_FAILURE() << "the demo week has no live appointment";
+        return {};
+    }
+
+    static QJsonObject freePayload()
+    {
+        return { { "starts_at", "2020-01-01T03:00:00-03:00" }, { "ends_at", "2020-01-01T03:30:00-03:00" },
+            { "professional_name", "Dra. Ana Souza" } };
+    }
+
+    std::optional<QJsonObject> confirm(const QJsonObject& payload)
+    {
+        return waitForTask(confirmAgendaSlot(&window(), payload));
+    }
+};
+
+} // namespace
+
+TEST_F(AgendaSlotCheckTest, FreeBusyAndFailedChecks)
+{
+    session();
+    EXPECT_EQ(waitForTask(checkAgendaSlot(freePayload(), std::nullopt)).state, AgendaSlotState::free);
+    const AgendaSlotCheck busy = waitForTask(checkAgendaSlot(busyPayload(), std::nullopt));
+    EXPECT_EQ(busy.state, AgendaSlotState::busy);
+    ASSERT_FALSE(busy.conflictLines.isEmpty());
+    EXPECT_TRUE(busy.conflictLines.first().contains(" (")) << busy.conflictLines.first().toStdString();
+    const auto sent = service().requestsTo("GET", "/v1/agenda/availability");
+    EXPECT_EQ(sent.back().queryValue("professional_name"), busyPayload().value("professional_name").toString());
+
+    service().replace(
+        "GET", "/v1/agenda/availability", FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } }));
+    EXPECT_EQ(waitForTask(checkAgendaSlot(freePayload(), std::nullopt)).state, AgendaSlotState::unchecked)
+        << "an answer without \"available\" is not a free slot";
+    service().replace("GET", "/v1/agenda/availability", FakeAnswer::json(QJsonObject {}, 503));
+    const AgendaSlotCheck failed = waitForTask(checkAgendaSlot(freePayload(), std::nullopt));
+    EXPECT_EQ(failed.state, AgendaSlotState::unchecked);
+    EXPECT_FALSE(failed.failure.isEmpty());
+    EXPECT_EQ(
+        waitForTask(checkAgendaSlot(QJsonObject { { "starts_at", "2020-01-01T03:00:00-03:00" } }, std::nullopt)).state,
+        AgendaSlotState::unchecked);
+}
+
+TEST_F(AgendaSlotCheckTest, BookingOverConflictsMarksOnlyTheConfirmedBooking)
+{
+    session();
+    EXPECT_EQ(confirm(freePayload()), freePayload()) << "a free slot passes unchanged, without a question";
+
+    answers().answerNext(confirmDialogKey, false);
+    EXPECT_FALSE(confirm(busyPayload())) << "going back stops the save";
+
+    answers().answerNext(confirmDialogKey, true);
+    const auto marked = confirm(busyPayload());
+    ASSERT_TRUE(marked);
+    EXPECT_TRUE(marked->value("ignore_conflicts").toBool());
+    EXPECT_FALSE(marked->value("confirmed_warnings").toArray().isEmpty());
+
+    // A check that failed is put to the user, and the booking goes without any override.
+    service().replace("GET", "/v1/agenda/availability", FakeAnswer::json(QJsonObject {}, 500));
+    answers().answerNext(confirmDialogKey, true);
+    const auto unchecked = confirm(busyPayload());
+    ASSERT_TRUE(unchecked);
+    EXPECT_FALSE(unchecked->contains("ignore_conflicts"));
+    answers().answerNext(confirmDialogKey, false);
+    EXPECT_FALSE(confirm(freePayload()));
+}
