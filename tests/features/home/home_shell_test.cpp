@@ -108,7 +108,7 @@ QJsonObject ownerUser()
 TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
 {
     signIn(ownerUser());
-    router().go("/estoque");
+    router().go("/agenda");
     RouterView view;
     view.resize(1280, 800);
     view.show();
@@ -119,10 +119,10 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_FALSE(shell->rail()->isVisible());
     EXPECT_FALSE(shell->bottomNav()->isVisible());
     EXPECT_TRUE(shell->topBar()->leadingLogo()->isVisibleTo(shell));
-    EXPECT_EQ(selectedTile(shell->panel()), u"Estoque");
+    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
     EXPECT_EQ(shell->panel()->sectionHeaders(),
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
-    EXPECT_EQ(view.window()->windowTitle(), u"Estoque · Oravela");
+    EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
     EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Ajustar", "Reduzir" }));
     EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Ajustar", "Fixar" }));
@@ -143,7 +143,7 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     EXPECT_FALSE(shell->rail()->isVisible());
     EXPECT_TRUE(shell->bottomNav()->isVisible());
     EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
-    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 3);
+    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 2);
     save(&view, "shell_narrow");
 
     view.resize(400, 760);

@@ -67,7 +67,7 @@ bool tabTo(QWidget* window, const QString& name)
 TEST_F(ShellKeyboardTest, EveryStopOfTheShellShowsTheFocus)
 {
     signIn();
-    router().go("/estoque");
+    router().go("/agenda");
     const struct
     {
         const char* name;
@@ -107,7 +107,7 @@ TEST_F(ShellKeyboardTest, EveryStopOfTheShellShowsTheFocus)
 TEST_F(ShellKeyboardTest, TabReadsTheSidebarTopToBottom)
 {
     signIn();
-    router().go("/estoque");
+    router().go("/agenda");
     for (const bool collapsed : { false, true }) {
         SCOPED_TRACE(collapsed ? "rail" : "panel");
         scope().read(sidebarCollapsedProvider).setCollapsed(collapsed);
@@ -152,7 +152,7 @@ TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
     };
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.name);
-        router().go("/estoque");
+        router().go("/agenda");
         scope().read(sidebarCollapsedProvider).setCollapsed(layout.collapsed);
         auto view = shellView(layout.width, 800);
         ASSERT_TRUE(tabTo(view.get(), "Pacientes"));
@@ -166,7 +166,7 @@ TEST_F(ShellKeyboardTest, EnterOpensTheFocusedEntry)
 TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
 {
     signIn();
-    router().go("/estoque");
+    router().go("/agenda");
     auto view = shellView(420, 760);
     HomeShell* shell = view->shell();
     ASSERT_TRUE(tabTo(view.get(), "Menu"));
@@ -186,7 +186,7 @@ TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
     QTest::keyClick(entry, Qt::Key_Escape);
     EXPECT_FALSE(shell->drawer()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), menu);
-    EXPECT_EQ(router().current().location(), u"/estoque");
+    EXPECT_EQ(router().current().location(), u"/agenda");
 
     // Opened with the mouse, Esc closes it all the same.
     QTest::mouseClick(shell->bottomNav()->destinations().last(), Qt::LeftButton);

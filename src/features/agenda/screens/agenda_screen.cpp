@@ -498,8 +498,9 @@ QWidget* AgendaScreen::buildFilterRows(QWidget* parent)
 QWidget* AgendaScreen::buildContent(QWidget* parent)
 {
     m_stack = new QStackedWidget(parent);
-    // The hidden views must not widen the page: each one fits whatever width it is given.
-    m_stack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    // No view may widen or heighten the page: each fits the space it is given and scrolls inside it, so a
+    // short window keeps the shell's bottom bar on screen.
+    m_stack->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_loadingLabel = new QLabel(QStringLiteral("Carregando agenda…"), m_stack);
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     m_stack->addWidget(m_loadingLabel);
