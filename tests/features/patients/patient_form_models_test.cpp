@@ -1,7 +1,7 @@
 // The patient form's rules without widgets: dates, gender codes, masks, the saved record built from the
 // form's values, a loaded record read into them, the prefill of a new patient and the field settings.
 
-#include "features/patients/form/patient_file_link.h"
+#include "core/desktop/service_link.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_payload.h"
 
@@ -232,5 +232,5 @@ TEST(PatientFormModels, OnlyHttpsOrTheServiceOriginOpensAStoredFile)
         { "", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PatientFileLink::mayOpen(QUrl(QString::fromLatin1(c.url)), origin), c.opens) << c.url;
+        EXPECT_EQ(safeServiceLink(QString::fromLatin1(c.url), origin).has_value(), c.opens) << c.url;
 }

@@ -18,8 +18,6 @@ public:
 
     QPushButton* button() const { return m_button; }
     // Only an https address, or one of the service's own origin, is handed to the browser: an address
-    // from the answer must not open a local file or another program.
-    static bool mayOpen(const QUrl& url, const QUrl& apiOrigin);
 
 private:
     void open();

@@ -2,11 +2,11 @@
 // selection after a reload, the fiscal setup that is not ready, and which addresses are opened.
 
 #include "core/desktop/desktop_service.h"
+#include "core/desktop/service_link.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/page/page_body.h"
 #include "features/patients/record/models/patient_invoice_rows.h"
-#include "features/patients/record/utils/service_link.h"
 #include "features/patients/record/widgets/patient_fiscal_invoices_panel.h"
 
 #include "screen_fixture.h"

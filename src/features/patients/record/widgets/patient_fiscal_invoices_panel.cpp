@@ -4,6 +4,7 @@
 #include "core/api/fiscal/fiscal_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/desktop/service_link.h"
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
-#include "features/patients/record/utils/service_link.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/patients/record/utils/service_link.h"
+#include "core/desktop/service_link.h"
 
 #include "core/config/build_config.h"
 #include "core/desktop/desktop_service.h"
@@ -13,8 +13,9 @@ std::optional<QUrl> safeServiceLink(const QString& text, const QUrl& serviceOrig
         return std::nullopt;
     if (url.scheme() == u"https")
         return url;
+    const auto port = [](const QUrl& address) { return address.port(address.scheme() == u"http" ? 80 : 443); };
     const bool sameOrigin = url.scheme() == serviceOrigin.scheme() && url.host() == serviceOrigin.host()
-        && url.port(-1) == serviceOrigin.port(-1);
+        && port(url) == port(serviceOrigin);
     return sameOrigin ? std::optional(url) : std::nullopt;
 }
 
