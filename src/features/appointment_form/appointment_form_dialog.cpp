@@ -18,6 +18,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/utils/agenda_time.h"
+#include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
@@ -705,8 +706,15 @@ void AppointmentFormDialog::submit()
         return;
     }
     const bool current = m_availability.query == currentQuery();
-    const QStringList messages
-        = current ? availabilityMessages(m_availability, readProvider(clinicClockProvider)) : QStringList();
+    // A slot whose check is still running or failed is never booked as if it were free.
+    if (!current || m_availability.status == AvailabilityStatus::checking
+        || m_availability.status == AvailabilityStatus::failed) {
+        confirmUncheckedAndFinish(m_availability.status == AvailabilityStatus::failed && current
+                ? QStringLiteral("a consulta falhou")
+                : QStringLiteral("a verificação ainda não terminou"));
+        return;
+    }
+    const QStringList messages = availabilityMessages(m_availability, readProvider(clinicClockProvider));
     if (messages.isEmpty()) {
         finish(payload());
         return;
@@ -727,6 +735,18 @@ QCoro::Task<> AppointmentFormDialog::confirmAndFinish(QStringList messages)
     if (!self || !confirmed || asked != self->currentQuery())
         co_return;
     self->finish(self->payload(messages));
+}
+
+QCoro::Task<> AppointmentFormDialog::confirmUncheckedAndFinish(QString reason)
+{
+    QPointer<AppointmentFormDialog> self(this);
+    const AvailabilityQuery asked = currentQuery();
+    ConfirmOptions options = agendaUncheckedQuestion(reason);
+    const bool confirmed = co_await confirmAction(this, std::move(options));
+    // Nothing was confirmed: the payload carries no conflict override.
+    if (!self || !confirmed || asked != self->currentQuery())
+        co_return;
+    self->finish(self->payload());
 }
 
 void AppointmentFormDialog::finish(const QJsonObject& payload)

@@ -121,6 +121,7 @@ private:
     void checkOccurrences();
     void submit();
     QCoro::Task<> confirmAndFinish(QStringList messages);
+    QCoro::Task<> confirmUncheckedAndFinish(QString reason);
     void finish(const QJsonObject& payload);
     std::optional<QString> memberIdByName(const QString& name) const;
     std::optional<QString> roomIdByName(const std::optional<QString>& room) const;

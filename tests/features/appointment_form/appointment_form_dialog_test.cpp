@@ -208,6 +208,16 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     ASSERT_TRUE(waitUntil([&] {
         return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Não verificado"));
     }));
+
+    // Booking it anyway takes a yes, and the booking carries no conflict override.
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(created().empty());
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_FALSE(created().front().json().toObject().contains("ignore_conflicts"));
 }
 
 TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
@@ -233,6 +243,8 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
         "POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     auto* save = dialog->findChild<SaveAction*>();
     ASSERT_NE(save, nullptr);

@@ -26,14 +26,14 @@ ConfirmOptions agendaBusyQuestion(const QStringList& lines)
         message, QStringLiteral("Agendar mesmo assim"), QStringLiteral("Voltar e ajustar") };
 }
 
+} // namespace
+
 ConfirmOptions agendaUncheckedQuestion(const QString& reason)
 {
     return { QString::fromUtf8("Não foi possível verificar o horário"),
         QString::fromUtf8("A disponibilidade não pôde ser conferida (%1). O horário pode estar ocupado.").arg(reason),
         QStringLiteral("Agendar mesmo assim"), QStringLiteral("Voltar e ajustar") };
 }
-
-} // namespace
 
 QCoro::Task<std::optional<QJsonObject>> confirmAgendaSlot(
     QWidget* context, QJsonObject payload, std::optional<QString> ignoreAppointmentId)
