@@ -10,6 +10,7 @@
 #include <QMediaDevices>
 #include <QMediaFormat>
 #include <QMediaRecorder>
+#include <QPointer>
 #include <QUrl>
 #include <qcoro/qcorosignal.h>
 
@@ -104,14 +105,19 @@ void QtAudioCapture::resume()
 QCoro::Task<QString> QtAudioCapture::stop()
 {
     stopLevels();
-    if (m_recorder->recorderState() != QMediaRecorder::StoppedState) {
-        m_recorder->stop();
+    const QString planned = m_filePath;
+    // The capture may be destroyed while the recorder finishes: nothing of it is read after that.
+    const QPointer<QMediaRecorder> recorder(m_recorder);
+    if (recorder->recorderState() != QMediaRecorder::StoppedState) {
+        recorder->stop();
         // The file is complete only once the recorder reports it stopped.
-        while (m_recorder->recorderState() != QMediaRecorder::StoppedState)
-            co_await qCoro(m_recorder, &QMediaRecorder::recorderStateChanged);
+        while (recorder && recorder->recorderState() != QMediaRecorder::StoppedState)
+            co_await qCoro(recorder.data(), &QMediaRecorder::recorderStateChanged);
     }
-    const QString written = m_recorder->actualLocation().toLocalFile();
-    co_return written.isEmpty() ? m_filePath : written;
+    if (!recorder)
+        co_return planned;
+    const QString written = recorder->actualLocation().toLocalFile();
+    co_return written.isEmpty() ? planned : written;
 }
 
 void QtAudioCapture::cancel()

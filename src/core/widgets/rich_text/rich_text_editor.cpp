@@ -697,6 +697,10 @@ bool RichTextEditor::clickOnDocument(const QPointF& point)
     if (!action)
         return false;
     const int position = action->second;
+    // The button's place may be stale (the table was moved or removed): act only on a table still there.
+    const Delta embed = m_controller->document().slice(position, position + 1);
+    if (embed.ops().size() != 1 || embed.ops().first().embedType() != u"ovl-table")
+        return false;
     if (action->first == RichTextEmbedObject::TableAction::Edit) {
         editTableAt(position);
         return true;
