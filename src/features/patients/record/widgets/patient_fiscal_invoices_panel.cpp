@@ -230,7 +230,7 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
         if (url.isEmpty())
             continue;
         auto* open = new AppIconButton(AppIconKind::arrowForward, QString::fromUtf8(tip), trailing);
-        connect(open, &AppIconButton::clicked, this, [url] { openServiceLink(url); });
+        connect(open, &AppIconButton::clicked, this, [this, url] { openInvoiceFile(url); });
         buttons->addWidget(open);
     }
     auto* row = new AppInteractiveListRow(titleRow, trailing, parent);
@@ -258,11 +258,18 @@ QWidget* PatientFiscalInvoicesPanel::buildRow(const QJsonObject& invoice, QWidge
     return row;
 }
 
+void PatientFiscalInvoicesPanel::openInvoiceFile(const QString& url)
+{
+    // A refused or unopenable address is said, never dropped in silence.
+    if (!openServiceLink(url))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o arquivo da nota."));
+}
+
 void PatientFiscalInvoicesPanel::activateRow(const QJsonObject& invoice)
 {
     const QString pdf = invoice.value(u"pdf_url").toString();
     if (!pdf.isEmpty()) {
-        openServiceLink(pdf);
+        openInvoiceFile(pdf);
         return;
     }
     if (patientInvoiceIssued(invoice)) {

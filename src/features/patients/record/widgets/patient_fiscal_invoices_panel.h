@@ -36,6 +36,7 @@ private:
     QWidget* buildActions(QWidget* parent);
     QWidget* buildRow(const QJsonObject& invoice, QWidget* parent);
     QWidget* buildEmpty(QWidget* parent);
+    void openInvoiceFile(const QString& url);
     void activateRow(const QJsonObject& invoice);
 
     QString m_patientId;
