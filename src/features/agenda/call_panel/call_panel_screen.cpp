@@ -153,6 +153,7 @@ void CallPanelScreen::buildCallArea(QVBoxLayout* layout)
     history->addWidget(heading);
     auto* scroll = new QScrollArea(m_historyCard);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget(scroll);
     m_historyRows = new QVBoxLayout(rows);
     m_historyRows->setContentsMargins(0, 8, 0, 0);
