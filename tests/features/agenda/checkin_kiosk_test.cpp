@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,10 @@ TEST_F(CheckinKioskTest, KeypadTypesAtMostACpfAndEmptiesItselfWhenLeft)
     EXPECT_TRUE(screen->digits().isEmpty());
     EXPECT_EQ(shownText(screen, "kiosk-cpf"), u"___.___.___-__");
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients").empty());
+
+    type(screen, "98a7");
+    QTest::keyClick(screen, Qt::Key_Backspace);
+    EXPECT_EQ(screen->digits(), u"98") << "a keyboard types digits and erases too";
 }
 
 TEST_F(CheckinKioskTest, PatientConfirmsTheArrivalAndTheKioskStartsOver)
@@ -192,7 +197,8 @@ TEST_F(CheckinKioskTest, PatientConfirmsTheArrivalAndTheKioskStartsOver)
     EXPECT_EQ(screen->step(), CheckinKioskScreen::Step::done);
     EXPECT_EQ(shownText(screen, "kiosk-title"), u"Pronto, Maria!");
     EXPECT_TRUE(shows(screen, QString::fromUtf8("Fique à vontade. Você será chamado em instantes.")));
-    control(screen, "kiosk-key-1");
+    settleLayouts();
+    grabToPng(&window(), "checkin_kiosk_done");
 
     clock.advance(7s);
     EXPECT_EQ(screen->step(), CheckinKioskScreen::Step::done);

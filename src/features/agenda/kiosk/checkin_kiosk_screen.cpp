@@ -117,6 +117,13 @@ void CheckinKioskScreen::resizeEvent(QResizeEvent* event)
     m_exitCorner->raise();
 }
 
+// A keyboard at the reception types into the keypad without a click first.
+void CheckinKioskScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setFocus();
+}
+
 void CheckinKioskScreen::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
