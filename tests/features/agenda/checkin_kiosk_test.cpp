@@ -291,6 +291,16 @@ TEST_F(CheckinKioskTest, FailuresKeepWhatWasTypedAndSayWhatToDo)
     EXPECT_TRUE(screen->digits().isEmpty());
     EXPECT_TRUE(shownText(screen, "kiosk-error").isEmpty());
     EXPECT_FALSE(screen->resetPending());
+
+    // A failed search left alone does not keep the CPF on screen.
+    service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject {}, 503));
+    typeKeys(screen, kioskMariaCpf);
+    control(screen, "kiosk-continue")->click();
+    ASSERT_TRUE(answered(screen));
+    ASSERT_EQ(screen->digits(), kioskMariaCpf);
+    clock.advance(CheckinKioskScreen::idleReset);
+    EXPECT_TRUE(screen->digits().isEmpty());
+    EXPECT_TRUE(shownText(screen, "kiosk-error").isEmpty());
 }
 
 TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)

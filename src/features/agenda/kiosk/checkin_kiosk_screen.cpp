@@ -184,6 +184,8 @@ void CheckinKioskScreen::search()
                 return;
             m_error = QStringLiteral("Sem conexão agora. Tente de novo ou fale com a recepção.");
             showStep(Step::typing);
+            // The typed CPF must not stay on the kiosk once the patient walks away.
+            scheduleReset(idleReset);
         });
 }
 
