@@ -321,6 +321,8 @@ TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)
     auto* dialog = visibleDialog<CheckinKioskExitDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(shows(dialog, "demo@oravela.dev"));
+    settleLayouts();
+    grabToPng(dialog, "checkin_kiosk_exit_dialog");
 
     type(dialog->passwordInput(), "chute123");
     click(dialog, "Sair do totem");
