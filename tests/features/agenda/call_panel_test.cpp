@@ -79,6 +79,8 @@ protected:
     CallPanelScreen* open()
     {
         auto* panel = show(new CallPanelScreen(4s));
+        // The first poll goes out once the page is drawn.
+        EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/agenda/calls").empty(); }));
         EXPECT_TRUE(answered(panel));
         return panel;
     }

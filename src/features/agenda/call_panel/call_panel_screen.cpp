@@ -5,6 +5,7 @@
 #include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/call_panel/call_chime.h"
 #include "features/agenda/utils/agenda_time.h"
@@ -70,7 +71,7 @@ CallPanelScreen::CallPanelScreen(std::chrono::milliseconds pollInterval, QWidget
     buildTopBar(layout);
     buildCallArea(layout);
     redraw();
-    poll();
+    afterNextFrame(this, [this] { poll(); });
     m_timer = readProvider(appClockProvider).start(pollInterval, TimerRepeat::periodic, [this] { poll(); });
 }
 
