@@ -286,6 +286,13 @@ TEST_F(CallPanelTest, CallFromTheAgendaReachesThePanel)
         ASSERT_FALSE(notices().isEmpty());
         EXPECT_EQ(notices().last(), QString::fromUtf8(c.notice));
     }
+
+    // "Abrir painel" on a notice opens the panel in a window of its own, to put on the TV.
+    ASSERT_TRUE(click(&window(), "Abrir painel"));
+    auto* opened = visibleDialog<CallPanelScreen>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isWindow());
+    opened->close();
 }
 
 class CallQueueDemoTest : public DemoClinicTest
