@@ -150,6 +150,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
     type(note->noteEdit(), QString::fromUtf8("  Só às terças  "));
+    settleLayouts();
     grabToPng(note, "agenda_waitlist_note");
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
     ASSERT_TRUE(waitUntil([&] { return waitlistPosts().size() == 1; }));

@@ -19,6 +19,8 @@ namespace oravela {
 namespace {
 
 constexpr int batchChipLabelWidth = 160;
+// A chip and the sideways scroll bar under it when the chips overflow.
+constexpr int batchChipRowHeight = 34;
 
 struct BatchChipLook
 {
@@ -107,8 +109,10 @@ BatchProgressBar::BatchProgressBar(QWidget* parent)
     m_chipRow = new QWidget(scroll);
     m_chipLayout = new QHBoxLayout(m_chipRow);
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
+    m_chipLayout->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_chipLayout->setSpacing(6);
     scroll->setWidget(m_chipRow);
+    scroll->setFixedHeight(batchChipRowHeight);
     row->addWidget(scroll, 1);
     m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente os que falharam"), this);
     m_retry->setIcon(themedIcon(u"refresh", colors.sage600));
@@ -136,7 +140,10 @@ void BatchProgressBar::setBatch(const std::optional<QList<BatchItem>>& items, co
     m_failed->setVisible(counts.failed > 0);
     for (int index = 0; index < shown.size(); ++index) {
         const BatchItem& item = shown[index];
-        m_chipLayout->addWidget(buildChip(index, item, currentId && *currentId == item.id, m_chipRow));
+        QFrame* chip = buildChip(index, item, currentId && *currentId == item.id, m_chipRow);
+        m_chipLayout->addWidget(chip);
+        // At once, not on the layout's next pass: the bar redraws while a dialog waits over the page.
+        chip->show();
     }
     m_chipLayout->addStretch(1);
     m_retry->setVisible(counts.finished() && counts.failed > 0);
@@ -149,6 +156,7 @@ QFrame* BatchProgressBar::buildChip(int index, const BatchItem& item, bool curre
     chip->setObjectName(QStringLiteral("batchChip"));
     chip->setProperty("itemId", item.id);
     chip->setToolTip(look.tooltip);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chip->setStyleSheet(QStringLiteral("#batchChip { background: %1; border: 1px solid %2; border-radius: 6px; }")
                             .arg(batchRgba(look.background), batchRgba(look.border)));
     auto* row = new QHBoxLayout(chip);
@@ -160,11 +168,11 @@ QFrame* BatchProgressBar::buildChip(int index, const BatchItem& item, bool curre
     row->addWidget(position);
     auto* label = new QLabel(chip);
     label->setObjectName(QStringLiteral("batchChipLabel"));
-    QFont font = label->font();
-    font.setBold(current);
-    label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(item.label, Qt::ElideRight, batchChipLabelWidth));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(look.text.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
+                             .arg(look.text.name(), current ? QStringLiteral("700") : QStringLiteral("400")));
+    // Measured with the font the style sheets give it, not the default one.
+    label->ensurePolished();
+    label->setText(label->fontMetrics().elidedText(item.label, Qt::ElideRight, batchChipLabelWidth));
     row->addWidget(label);
     return chip;
 }

@@ -11,7 +11,8 @@
 namespace oravela {
 
 WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientName)
-    : AppFormDialog(context, QStringLiteral("Pôr na lista de espera"), Sizing { .baseWidth = 460, .cap = 1100 })
+    : AppFormDialog(context, QStringLiteral("Pôr na lista de espera"),
+        Sizing { .baseWidth = 460, .cap = 1100, .requestedWidth = 460 })
 {
     setObjectName(QStringLiteral("waitlistNoteDialog"));
     auto* text = new QLabel(patientName
