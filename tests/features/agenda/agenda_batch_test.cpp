@@ -90,7 +90,11 @@ protected:
         QJsonArray array;
         for (const QJsonObject& appointment : shown)
             array.append(appointment);
-        service().replace("GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "appointments", array } }));
+        const QString today = readProvider(clinicClockProvider).today().toString(Qt::ISODate);
+        service().replace("GET", "/v1/appointments", [array, today](const RecordedRequest& r) {
+            const bool shown = r.queryValue("date") == today && r.queryValue("view") == "day";
+            return FakeAnswer::json(QJsonObject { { "appointments", shown ? array : QJsonArray() } });
+        });
         session();
         auto* screen = show(new AgendaScreen({}));
         EXPECT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
@@ -194,6 +198,31 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     EXPECT_EQ(executed(), QStringList({ "901", "902", "903", "902" }));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(screen->batchRunner()->items().has_value());
+}
+
+TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
+{
+    AgendaScreen* screen = open(batchOfPatients({ 1, 2 }));
+    failingIds = { "901" };
+    for (int i = 0; i < 2; ++i)
+        answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
+    screen->batchRunner()->run(screen->appointments());
+    BatchProgressBar* bar = screen->batchBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->retryButton()->isVisible() && !screen->isFetching(); }));
+
+    screen->changeDate(1);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isFetching() && screen->appointments().isEmpty(); }));
+    EXPECT_TRUE(bar->isVisible()) << "the results stay while the user looks at another day";
+    service().replace("GET", "/v1/appointments/{id}", [](const RecordedRequest& r) {
+        return FakeAnswer::json(QJsonObject { { "appointment", batchAppointment(r.params.value("id").toInt(), 1) } });
+    });
+    failingIds.clear();
+    answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
+    bar->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
+    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/901").size(), 1u);
+    EXPECT_EQ(executed(), QStringList({ "901", "902", "901" }));
 }
 
 TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)

@@ -84,7 +84,8 @@ protected:
     template <typename T> static T* dialogShown()
     {
         T* dialog = nullptr;
-        waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; });
+        // The page's own start-up requests come first.
+        waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }, std::chrono::seconds(15));
         return dialog;
     }
 
@@ -276,22 +277,37 @@ TEST_F(AgendaWaitingListTest, AFreedSlotIsOfferedOnlyWhenItLiesAheadAndSomeoneWa
     EXPECT_TRUE(saved.isEmpty());
 }
 
-TEST_F(AgendaWaitingListTest, OpenedToOfferASlotThatCannotBeOfferedSaysSo)
+TEST_F(AgendaWaitingListTest, OpenedToOfferASlotOffersItOrSaysWhyNot)
 {
     const QString nothingToOffer = QString::fromUtf8("Essa vaga já passou ou ninguém mais está na lista de espera");
     session();
-    const std::pair<const char*, QJsonObject> cases[] = {
-        { "not cancelled", waitlistAppointment(3, "Ana", 5, "scheduled") },
-        { "cancelled, already past", waitlistAppointment(3, "Ana", -2, "cancelled") },
+    struct Case
+    {
+        const char* name;
+        QJsonObject appointment;
+        bool offered;
     };
-    for (const auto& [name, appointment] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        { "cancelled, still ahead", waitlistAppointment(3, "Ana", 5, "cancelled"), true },
+        { "not cancelled", waitlistAppointment(3, "Ana", 5, "scheduled"), false },
+        { "cancelled, already past", waitlistAppointment(3, "Ana", -2, "cancelled"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         service().replace(
-            "GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", appointment } }));
+            "GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", c.appointment } }));
         const auto before = notices().count(nothingToOffer);
         open(AgendaRouteValues { .offerSlotId = QStringLiteral("777") });
-        ASSERT_TRUE(waitUntil([&] { return notices().count(nothingToOffer) > before; }));
-        EXPECT_EQ(visibleDialog<FreedSlotDialog>(), nullptr);
+        if (c.offered) {
+            auto* dialog = dialogShown<FreedSlotDialog>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(click(dialog, QString::fromUtf8("Agora não")));
+            ASSERT_TRUE(waitUntil([] { return visibleDialog<FreedSlotDialog>() == nullptr; }));
+            EXPECT_EQ(notices().count(nothingToOffer), before);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return notices().count(nothingToOffer) > before; }));
+            EXPECT_EQ(visibleDialog<FreedSlotDialog>(), nullptr);
+        }
     }
-    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/777").size(), 2u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/777").size(), 3u);
 }

@@ -88,4 +88,17 @@ JsonList batchAppointmentsWithIds(const JsonList& appointments, const QStringLis
     return chosen;
 }
 
+QStringList batchIdsMissingFrom(const JsonList& appointments, const QStringList& ids)
+{
+    QSet<QString> present;
+    for (const QJsonObject& appointment : appointments)
+        present.insert(agendaRecordId(appointment));
+    QStringList missing;
+    for (const QString& id : ids) {
+        if (!present.contains(id))
+            missing.append(id);
+    }
+    return missing;
+}
+
 } // namespace oravela

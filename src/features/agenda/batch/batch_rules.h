@@ -33,5 +33,7 @@ QString batchFinishedNotice(const BatchCounts& counts);
 QStringList batchFailedIds(const QList<BatchItem>& items);
 // Those of `appointments` whose id is in `ids`, in the order of `appointments`.
 JsonList batchAppointmentsWithIds(const JsonList& appointments, const QStringList& ids);
+// The ids of `ids` no appointment of `appointments` carries, in their order.
+QStringList batchIdsMissingFrom(const JsonList& appointments, const QStringList& ids);
 
 } // namespace oravela

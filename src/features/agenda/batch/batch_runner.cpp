@@ -1,7 +1,9 @@
 #include "features/agenda/batch/batch_runner.h"
 
+#include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/batch/batch_rules.h"
 
@@ -149,7 +151,22 @@ QCoro::Task<> BatchRunner::retryFailed()
     const QStringList failed = batchFailedIds(*m_items);
     if (failed.isEmpty())
         co_return;
+    QPointer<BatchRunner> self(this);
     JsonList again = batchAppointmentsWithIds(m_hooks.appointments ? m_hooks.appointments() : JsonList(), failed);
+    for (const QString& id : batchIdsMissingFrom(again, failed)) {
+        // The page moved to another day or filter since: read the appointment, so its current status decides.
+        try {
+            auto read = readProvider(appointmentApiProvider).getAppointment(id);
+            const QJsonObject body = co_await std::move(read);
+            if (!self)
+                co_return;
+            again.append(body.value(u"appointment").toObject());
+        } catch (...) {
+            // Unreadable now: it stays on the bar as failed.
+            if (!self)
+                co_return;
+        }
+    }
     auto task = run(std::move(again));
     co_await std::move(task);
 }

@@ -100,7 +100,8 @@ QCoro::Task<> WaitingListFlow::offerSlotOf(QString appointmentId)
     QJsonObject appointment;
     try {
         auto task = readProvider(appointmentApiProvider).getAppointment(appointmentId);
-        appointment = co_await std::move(task);
+        const QJsonObject body = co_await std::move(task);
+        appointment = body.value(u"appointment").toObject();
     } catch (...) {
         // An appointment that cannot be read leaves nothing to offer nor to say.
         co_return;
