@@ -34,7 +34,7 @@ public:
     void setSave(AppointmentSave save) { m_save = std::move(save); }
 
     QCoro::Task<> addToWaitlist(QJsonObject appointment);
-    // True when the freed-slot dialog was shown, whatever the user chose there.
+    // False when nothing was offered: the slot is past, or nobody else waits.
     QCoro::Task<bool> offerFreedSlot(QJsonObject cancelled);
     // The page opened to offer the slot of appointment `appointmentId`.
     QCoro::Task<> offerSlotOf(QString appointmentId);
