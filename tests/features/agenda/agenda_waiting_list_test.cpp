@@ -161,9 +161,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
         [&] { return notices().contains(QString::fromUtf8("João Vitor Oliveira está na lista de espera")); }));
 
     // Confirmed empty, without a name: only the patient goes out.
-    QJsonObject unnamed = waitlistAppointment(5, QString(), 2, "scheduled");
-    unnamed.remove("patient_name");
-    waitlist->addToWaitlist(unnamed);
+    waitlist->addToWaitlist(waitlistAppointment(5, QString(), 2, "scheduled"));
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
     type(note->noteEdit(), "   ");

@@ -5,6 +5,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/scope/unit_write_prompt.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/waiting_list/freed_slot_dialog.h"
@@ -46,7 +47,12 @@ QCoro::Task<> WaitingListFlow::addToWaitlist(QJsonObject appointment)
     const std::optional<QString> patientId = jsonIdAsString(appointment.value(u"patient_id"));
     if (!patientId || patientId->isEmpty())
         co_return;
-    const QString name = readText(appointment, u"patient_name", QStringLiteral("O paciente"));
+    const QString given = readText(appointment, u"patient_name").trimmed();
+    const QString name = given.isEmpty() ? QStringLiteral("O paciente") : given;
+    auto unit = promptUnitSelectionForWrite(m_page, QString::fromUtf8("pôr um paciente na lista de espera"));
+    const bool writable = co_await std::move(unit);
+    if (!writable || !self || !m_page)
+        co_return;
     auto asked = showWaitlistNoteDialog(m_page, name);
     const std::optional<QString> note = co_await std::move(asked);
     if (!note || !self || !m_page)
@@ -120,6 +126,10 @@ QCoro::Task<> WaitingListFlow::offerSlotOf(QString appointmentId)
 QCoro::Task<> WaitingListFlow::book(QJsonObject cancelled, QDateTime slot, QJsonObject request)
 {
     QPointer<WaitingListFlow> self(this);
+    auto unit = promptUnitSelectionForWrite(m_page, QStringLiteral("criar um agendamento"));
+    const bool writable = co_await std::move(unit);
+    if (!writable || !self || !m_page)
+        co_return;
     const QString requestId = jsonIdAsString(request.value(u"id")).value_or(QString());
     AppointmentFormInputs inputs = formInputs(cancelled, slot, request);
     auto form = AppointmentFormDialog::show(m_page, std::move(inputs), linkedSave(requestId));
