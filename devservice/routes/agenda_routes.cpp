@@ -452,15 +452,6 @@ void registerAppointmentRoutes(DevContext& context)
         store.create("patient_calls", panelCallOf(full));
         return FakeAnswer::json(QJsonObject { { "message", "Paciente chamado no painel." } });
     });
-
-    context.onAuthed("POST", "/v1/appointment-requests", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonObject body = r.json().toObject();
-        if (!body.contains("patient_id"))
-            return DevContext::unprocessable("Informe o paciente.");
-        QJsonObject request = withPatient(store, QJsonObject { { "patient_id", body.value("patient_id") } });
-        request.insert("note", body.value("note"));
-        return wrapped("request", store.create("appointment_requests", request), 201);
-    });
 }
 
 void registerAgendaResourceRoutes(DevContext& context)

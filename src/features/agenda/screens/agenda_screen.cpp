@@ -29,6 +29,7 @@
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/services/agenda_memory.h"
+#include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
@@ -103,6 +104,7 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
         m_filters.room = last->second;
     }
     applyRoute(route);
+    m_offerSlotId = route.offerSlotId.value_or(QString());
     restoreSnapshot();
     // Nothing remembered to show: the first frame already says the agenda is on its way.
     m_loading = m_appointments.isEmpty();
@@ -211,6 +213,8 @@ QCoro::Task<> AgendaScreen::bootstrap()
     applyOwnAgendaDefault();
     auto load = runLoad(std::move(early), std::move(mine));
     co_await std::move(load);
+    if (self && m_waitlist)
+        m_waitlist->offerSlotOf(m_offerSlotId);
 }
 
 void AgendaScreen::applyOwnAgendaDefault()
@@ -437,6 +441,7 @@ void AgendaScreen::build()
     m_scaffold->setContent(body);
     m_scaffold->setScrollable(false);
     connectViews();
+    buildFlows(column);
 }
 
 QWidget* AgendaScreen::buildToolbar(QWidget* parent)

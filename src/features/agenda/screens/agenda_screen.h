@@ -14,10 +14,14 @@
 
 class QLabel;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace oravela {
 
 class AgendaDayGridView;
+class BatchProgressBar;
+class BatchRunner;
+class WaitingListFlow;
 class AgendaFilterChipRow;
 class AgendaMonthView;
 class AgendaTwinDayView;
@@ -77,6 +81,9 @@ public:
     AppChipSelect* statusSelect() const { return m_status; }
     AppIconButton* refreshButton() const { return m_refresh; }
     QWidget* shownContent() const;
+    BatchRunner* batchRunner() const { return m_batch; }
+    BatchProgressBar* batchBar() const { return m_batchBar; }
+    WaitingListFlow* waitingList() const { return m_waitlist; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -112,6 +119,8 @@ private:
     void redrawBanner();
     void redrawContent();
     void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
+    // Batch execution and the waiting list (agenda_screen_flows.cpp).
+    void buildFlows(QVBoxLayout* column);
 
     AgendaPosition m_position;
     AgendaFilterValues m_filters;
@@ -147,6 +156,10 @@ private:
     AgendaTwinDayView* m_twin = nullptr;
     AgendaWeekView* m_week = nullptr;
     AgendaMonthView* m_month = nullptr;
+    QString m_offerSlotId;
+    BatchRunner* m_batch = nullptr;
+    BatchProgressBar* m_batchBar = nullptr;
+    WaitingListFlow* m_waitlist = nullptr;
 };
 
 } // namespace oravela

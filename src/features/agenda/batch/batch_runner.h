@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/agenda/batch/batch_item.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+// The dialogs a batch hands its appointments to; they live elsewhere and are connected by whoever
+// builds the page. Each receives the page as its context.
+struct BatchExecutionSeams
+{
+    // Answers the appointments whose activity is defined, asking the user about the pending ones.
+    std::function<QCoro::Task<JsonList>(QWidget* context, JsonList appointments)> keepWithDefinedActivity {};
+    // Several services of one patient at once; the number executed, or nothing.
+    std::function<QCoro::Task<std::optional<int>>(QWidget* context, JsonList appointments, JsonList procedures)>
+        executeServices {};
+    // True when the appointment was executed.
+    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject appointment, JsonList procedures)> executeOne {};
+};
+
+// What the batch reads from and asks of its page.
+struct BatchPageHooks
+{
+    std::function<JsonList()> appointments {};
+    std::function<JsonList()> procedures {};
+    std::function<QCoro::Task<>()> reload {};
+};
+
+// Executes several appointments in one go: one patient's services together, anyone else's one after
+// another with the progress kept in `items()` for the page's bar. Lives as a child of its page, so the
+// page being gone ends every walk quietly.
+class BatchRunner final : public QObject
+{
+    Q_OBJECT
+
+public:
+    BatchRunner(QWidget* page, BatchPageHooks hooks);
+
+    void setSeams(BatchExecutionSeams seams) { m_seams = std::move(seams); }
+
+    QCoro::Task<> run(JsonList appointments);
+    // Runs the failed items again, as the page holds them after its reload.
+    QCoro::Task<> retryFailed();
+    // The bar's close: the open dialog finishes, nothing after it opens and nothing is announced.
+    void close();
+
+    // Nothing while no bar is due.
+    const std::optional<QList<BatchItem>>& items() const { return m_items; }
+    const std::optional<QString>& currentId() const { return m_currentId; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> runServices(JsonList appointments, JsonList procedures);
+    QCoro::Task<> walk(JsonList appointments, JsonList procedures);
+    QCoro::Task<JsonList> keepDefined(JsonList appointments);
+    QCoro::Task<> reloadPage();
+    void mark(int generation, int index, BatchItemStatus status, std::optional<QString> error = {});
+    bool walkStopped(int generation) const;
+
+    QPointer<QWidget> m_page;
+    BatchPageHooks m_hooks;
+    BatchExecutionSeams m_seams;
+    std::optional<QList<BatchItem>> m_items;
+    std::optional<QString> m_currentId;
+    bool m_cancelled = false;
+    // A newer walk owns the items; an older one still finishing must not touch them.
+    int m_generation = 0;
+};
+
+} // namespace oravela
