@@ -28,6 +28,7 @@
 #include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/services/agenda_memory.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
@@ -111,6 +112,13 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
         autoRefreshTick();
     });
+    m_creation = new AgendaCreationFlow(this, route);
+    connect(this, &AgendaScreen::createRequested, m_creation,
+        [this](const QDate& day, const QString& time, const QString& professional, const QString& room) {
+            const auto given = [](const QString& text) { return agendaNonEmpty(std::optional(text)); };
+            m_creation->open(
+                { .date = day, .time = given(time), .professionalName = given(professional), .room = given(room) });
+        });
     afterNextFrame(this, [this] { bootstrap(); });
     redraw();
 }
@@ -211,6 +219,8 @@ QCoro::Task<> AgendaScreen::bootstrap()
     applyOwnAgendaDefault();
     auto load = runLoad(std::move(early), std::move(mine));
     co_await std::move(load);
+    if (self)
+        m_creation->openFromRoute();
 }
 
 void AgendaScreen::applyOwnAgendaDefault()

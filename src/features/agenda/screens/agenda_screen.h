@@ -17,6 +17,7 @@ class QStackedWidget;
 
 namespace oravela {
 
+class AgendaCreationFlow;
 class AgendaDayGridView;
 class AgendaFilterChipRow;
 class AgendaMonthView;
@@ -77,6 +78,7 @@ public:
     AppChipSelect* statusSelect() const { return m_status; }
     AppIconButton* refreshButton() const { return m_refresh; }
     QWidget* shownContent() const;
+    AgendaCreationFlow* creationFlow() const { return m_creation; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -129,6 +131,7 @@ private:
     // Counts loads: an answer of an older one is dropped.
     LoadState<bool> m_loads;
     std::unique_ptr<ClockTimer> m_refreshTimer;
+    AgendaCreationFlow* m_creation = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
