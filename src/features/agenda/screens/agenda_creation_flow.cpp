@@ -7,6 +7,7 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
@@ -16,6 +17,8 @@
 #include "features/agenda/services/appointment_series.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+
+#include <QVariant>
 
 #include <chrono>
 #include <exception>
@@ -223,6 +226,36 @@ QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
             AppNotice::show(
                 screen, errorNotice(QStringLiteral("Erro ao agendar"), std::current_exception()), AppNoticeType::info);
     }
+}
+
+QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QString professional, QString room)
+{
+    QPointer<AgendaCreationFlow> self(this);
+    QPointer<AgendaScreen> screen = m_screen;
+    if (!screen)
+        co_return;
+    const auto givenOr = [](const QString& given, const std::optional<QString>& filter) {
+        return given.isEmpty() ? filter : std::optional(given);
+    };
+    const std::optional<QString> chosenProfessional = givenOr(professional, screen->filters().professional);
+    const std::optional<QString> chosenRoom = givenOr(room, screen->filters().room);
+    const QList<AppChoiceOption> options {
+        { QStringLiteral("appointment"), AppIconKind::add, QStringLiteral("Novo agendamento"), QString() },
+        { QStringLiteral("block"), AppIconKind::block, QString::fromUtf8("Bloquear horário"), QString() },
+    };
+    auto ask = showAppChoiceDialog(screen, options,
+        day.toString(QStringLiteral("dd/MM/yyyy")) + QString::fromUtf8(" às ") + time,
+        QString::fromUtf8("Horário livre"));
+    const std::optional<QVariant> choice = co_await std::move(ask);
+    if (!choice || !self || !screen)
+        co_return;
+    if (choice->toString() == u"block") {
+        emit screen->blockCreationRequested();
+        co_return;
+    }
+    auto opened = open(AgendaCreationRequest {
+        .date = day, .time = time, .professionalName = chosenProfessional, .room = chosenRoom });
+    co_await std::move(opened);
 }
 
 QCoro::Task<> AgendaCreationFlow::openFromRoute()

@@ -43,6 +43,8 @@ public:
     AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues route);
 
     QCoro::Task<> open(AgendaCreationRequest request);
+    // A free slot offers a new appointment or a block there; an empty name stands for the page's filter.
+    QCoro::Task<> handleEmptySlot(QDate day, QString time, QString professional, QString room);
     // The route's patient or plan opens the form at once; anything else does nothing.
     QCoro::Task<> openFromRoute();
 

@@ -413,7 +413,7 @@ void AgendaScreen::toggleSplitView()
 
 void AgendaScreen::emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room)
 {
-    emit createRequested(day, time, professional, room);
+    m_creation->handleEmptySlot(day, time, professional, room);
 }
 
 void AgendaScreen::build()

@@ -306,6 +306,7 @@ AppointmentSeries::AppointmentSeries(QJsonObject payload, const AppointmentSerie
     }
     const bool composition = m_payload.value(u"apply_composition_to_recurrence").toBool();
     const QJsonValue visitSupplies = m_payload.value(u"supplies");
+    const bool basePrimary = seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
 
     for (qsizetype i = 0; i < dates.size(); ++i) {
         const bool first = i == 0;
@@ -315,22 +316,21 @@ AppointmentSeries::AppointmentSeries(QJsonObject payload, const AppointmentSerie
             first || (composition && !filtered) ? visitSupplies : QJsonValue(),
             m_payload.contains(u"service_pending_categories") };
         for (AppointmentSeriesStep& step : seriesOccurrenceSteps(input, int(i), catalog)) {
-            const bool companion
-                = step.takesVisitPrimary || seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
+            const bool companion = step.takesVisitPrimary || basePrimary;
             seriesKeepOnlyOnFirst(step.body, m_steps.isEmpty(), companion);
             m_steps.append(std::move(step));
         }
         // A visit of several services answers its primary id; a single service answers its own id.
-        m_occurrenceIds.append(
-            input.rows.size() >= 2 ? seriesTextOrNone(base.value(u"primary_appointment_id")) : std::nullopt);
+        m_occurrenceIds.append(input.rows.size() >= 2 && basePrimary ? base.value(u"primary_appointment_id")
+                                                                     : QJsonValue(QJsonValue::Null));
     }
 }
 
 std::optional<QString> AppointmentSeries::firstCreatedId() const
 {
-    for (const std::optional<QString>& id : m_occurrenceIds) {
-        if (id)
-            return id;
+    for (const QJsonValue& id : m_occurrenceIds) {
+        if (const std::optional<QString> text = seriesTextOrNone(id))
+            return text;
     }
     return std::nullopt;
 }
@@ -339,19 +339,18 @@ QJsonObject AppointmentSeries::nextRequest() const
 {
     const AppointmentSeriesStep& step = m_steps.at(m_sent);
     QJsonObject body = step.body;
-    if (step.takesVisitPrimary) {
-        const std::optional<QString>& primary = m_occurrenceIds.at(step.occurrence);
-        body.insert("primary_appointment_id", primary ? QJsonValue(*primary) : QJsonValue(QJsonValue::Null));
-    }
+    if (step.takesVisitPrimary)
+        body.insert("primary_appointment_id", m_occurrenceIds.at(step.occurrence));
     return body;
 }
 
 void AppointmentSeries::recordCreated(const QJsonObject& reply)
 {
     const AppointmentSeriesStep& step = m_steps.at(m_sent);
-    std::optional<QString>& id = m_occurrenceIds[step.occurrence];
-    if (!id)
-        id = jsonIdAsString(readMap(reply, u"appointment").value(u"id"));
+    QJsonValue& id = m_occurrenceIds[step.occurrence];
+    const QJsonValue created = readMap(reply, u"appointment").value(u"id");
+    if (!seriesTextOrNone(id) && seriesTextOrNone(created))
+        id = created;
     ++m_sent;
 }
 

@@ -64,8 +64,8 @@ public:
 private:
     QJsonObject m_payload;
     QList<AppointmentSeriesStep> m_steps;
-    // Per date: the visit's primary id (several services) or the created id (one service).
-    QList<std::optional<QString>> m_occurrenceIds;
+    // Per date: the visit's primary id (several services) or the created id (one service), null until known.
+    QList<QJsonValue> m_occurrenceIds;
     qsizetype m_sent = 0;
 };
 
