@@ -18,6 +18,7 @@
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <chrono>
@@ -192,9 +193,19 @@ AgendaCreationFlow::AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues r
 {
 }
 
+auto AgendaCreationFlow::runningGuard()
+{
+    ++m_running;
+    return qScopeGuard([self = QPointer<AgendaCreationFlow>(this)] {
+        if (self)
+            --self->m_running;
+    });
+}
+
 QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 {
     QPointer<AgendaCreationFlow> self(this);
+    const auto running = runningGuard();
     QPointer<AgendaScreen> screen = m_screen;
     if (!screen)
         co_return;
@@ -231,6 +242,7 @@ QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QString professional, QString room)
 {
     QPointer<AgendaCreationFlow> self(this);
+    const auto running = runningGuard();
     QPointer<AgendaScreen> screen = m_screen;
     if (!screen)
         co_return;
@@ -261,6 +273,7 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
 QCoro::Task<> AgendaCreationFlow::openFromRoute()
 {
     QPointer<AgendaCreationFlow> self(this);
+    const auto running = runningGuard();
     const AgendaRouteValues route = m_route;
     const std::optional<QString> patientId = agendaRouteText(route.patientId);
     if (!patientId && !route.planId)

@@ -47,10 +47,16 @@ public:
     QCoro::Task<> handleEmptySlot(QDate day, QString time, QString professional, QString room);
     // The route's patient or plan opens the form at once; anything else does nothing.
     QCoro::Task<> openFromRoute();
+    // A creation is under way (a question or the form open, requests running).
+    bool isBusy() const { return m_running > 0; }
 
 private:
+    // Counts the creation running for as long as its frame lives.
+    auto runningGuard();
+
     QPointer<AgendaScreen> m_screen;
     AgendaRouteValues m_route;
+    int m_running = 0;
 };
 
 } // namespace oravela
