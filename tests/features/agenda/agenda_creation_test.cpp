@@ -7,6 +7,8 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
@@ -229,4 +231,61 @@ TEST_F(AgendaCreationTest, TheAgendaOpenedForAPatientOpensTheFormForThem)
     EXPECT_EQ(form->patientField()->patient()->value("full_name"), name);
     grabToPng(form, QStringLiteral("agenda_form_for_patient"));
     EXPECT_EQ(form->dateEdit()->text(), QStringLiteral("11/03/2030"));
+}
+
+TEST_F(AgendaCreationTest, ASlotTakenMeanwhileIsAskedAboutAndGoingBackKeepsTheForm)
+{
+    AgendaScreen* screen = open();
+    service().replace("GET", "/v1/agenda/availability",
+        FakeAnswer::json(QJsonObject { { "available", false },
+            { "conflicts",
+                QJsonArray { QJsonObject { { "service", "Limpeza (profilaxia)" },
+                    { "patient", QJsonObject { { "full_name", "João Pedro" } } } } } } }));
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("15:00"));
+    ASSERT_NE(form, nullptr);
+    fillBooking(form);
+
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !answers().hasPending(confirmDialogKey) && !form->submitButton()->text().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form);
+    EXPECT_TRUE(created().empty());
+    EXPECT_TRUE(notices().isEmpty()) << "going back is no failure: " << notices().join('|').toStdString();
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    ASSERT_EQ(created().size(), 1u);
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("ignore_conflicts"), true);
+    EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { QString::fromUtf8("Limpeza (profilaxia) (João Pedro)") });
+}
+
+TEST(AgendaCreationNotices, SavedTextAndConfirmationOffer)
+{
+    struct Row
+    {
+        const char* name;
+        QJsonObject payload;
+        std::optional<QString> id;
+        const char* text;
+        bool offers;
+    };
+    const std::vector<Row> rows {
+        { "plain booking", { { "status", "scheduled" } }, "5", "Agendamento criado", true },
+        { "no status counts as scheduled", {}, "5", "Agendamento criado", true },
+        { "a confirmed booking needs no confirmation", { { "status", "confirmed" } }, "5", "Agendamento criado",
+            false },
+        { "nothing created to confirm", {}, std::nullopt, "Agendamento criado", false },
+        { "a proposal to the patient", { { "appointment_request_id", "r1" } }, "5", "Agendamento criado", false },
+        { "a plan session", { { "is_plan_session", true } }, "5", "Agendamento criado e vinculado ao plano", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(appointmentSavedNotice(row.payload, true), QString::fromUtf8(row.text));
+        EXPECT_EQ(offerConfirmationAfterCreate(row.payload, row.id), row.offers);
+    }
+    EXPECT_EQ(appointmentSavedNotice({ { "is_plan_session", true } }, false),
+        QStringLiteral("Agendamento atualizado e vinculado ao plano"));
 }
