@@ -40,7 +40,7 @@ using namespace oravela::tests;
 namespace {
 
 // A Monday far from the demo week, so every slot is free.
-const QDate creationDay(2030, 3, 11);
+const QDate agendaCreationDay(2030, 3, 11);
 
 class AgendaCreationTest : public ScreenTest
 {
@@ -62,7 +62,7 @@ protected:
         ScreenTest::TearDown();
     }
 
-    AgendaScreen* open(AgendaRouteValues route = { .date = creationDay.toString(Qt::ISODate) })
+    AgendaScreen* open(AgendaRouteValues route = { .date = agendaCreationDay.toString(Qt::ISODate) })
     {
         session();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
@@ -223,7 +223,7 @@ TEST_F(AgendaCreationTest, TheAgendaOpenedForAPatientOpensTheFormForThem)
     const QJsonObject patient = waitForTask(readProvider(patientApiProvider).getPatient(QStringLiteral("1")));
     const QString name = patient.value("full_name").toString();
     ASSERT_FALSE(name.isEmpty());
-    open({ .date = creationDay.toString(Qt::ISODate), .patientId = QStringLiteral("1") });
+    open({ .date = agendaCreationDay.toString(Qt::ISODate), .patientId = QStringLiteral("1") });
     AppointmentFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
     settleLayouts();

@@ -36,7 +36,7 @@ QJsonObject seriesPayload(const QJsonObject& extra = {})
     return payload;
 }
 
-QJsonObject threeServices(const QJsonObject& extra = {})
+QJsonObject seriesThreeServices(const QJsonObject& extra = {})
 {
     QJsonObject lists { { "services", QJsonArray { "Consulta de avaliação", "Limpeza (profilaxia)", "Raio X" } },
         { "service_durations", QJsonArray { 30, 45, 15 } },
@@ -46,7 +46,7 @@ QJsonObject threeServices(const QJsonObject& extra = {})
     return seriesPayload(lists);
 }
 
-QJsonArray weeklyDates(int count)
+QJsonArray seriesWeeklyDates(int count)
 {
     QJsonArray dates;
     for (int i = 0; i < count; ++i)
@@ -130,7 +130,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                     EXPECT_FALSE(sent[0].contains(QLatin1String(key))) << key;
                 consumedKeysGone(sent[0]);
             } },
-        { "three services back to back, pointing at the first", threeServices(),
+        { "three services back to back, pointing at the first", seriesThreeServices(),
             [&](const SeriesBodies& sent) {
                 ASSERT_EQ(sent.size(), 3);
                 EXPECT_EQ(seriesTime(sent[1], "starts_at"), seriesTime(sent[0], "ends_at"));
@@ -147,7 +147,8 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_FALSE(sent[0].contains("recurrence_group_id"));
             } },
         { "three services on four weekly dates",
-            threeServices({ { "recurrence", "weekly" }, { "recurrence_count", 4 }, { "occurrences", weeklyDates(4) } }),
+            seriesThreeServices(
+                { { "recurrence", "weekly" }, { "recurrence_count", 4 }, { "occurrences", seriesWeeklyDates(4) } }),
             [&](const SeriesBodies& sent) {
                 ASSERT_EQ(sent.size(), 12);
                 QSet<QString> visits;
@@ -177,7 +178,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_EQ(seriesTime(sent[2], "starts_at"), "18/03 14:00");
             } },
         { "the request answered goes with the first appointment only",
-            threeServices({ { "appointment_request_id", "req-9" }, { "occurrences", weeklyDates(2) } }),
+            seriesThreeServices({ { "appointment_request_id", "req-9" }, { "occurrences", seriesWeeklyDates(2) } }),
             [&](const SeriesBodies& sent) {
                 ASSERT_EQ(sent.size(), 6);
                 EXPECT_EQ(sent[0].value("appointment_request_id"), "req-9");
@@ -185,7 +186,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                     EXPECT_FALSE(sent[i].contains("appointment_request_id")) << i;
             } },
         { "a plan item on the first date, the plan alone after it",
-            seriesPayload({ { "occurrences", weeklyDates(2) }, { "treatment_plan_item_id", "i1" },
+            seriesPayload({ { "occurrences", seriesWeeklyDates(2) }, { "treatment_plan_item_id", "i1" },
                 { "service_plan_items", QJsonArray { QJsonObject { { "plan_id", "p1" }, { "item_id", "i1" } } } },
                 { "additional_plan_item_ids", QJsonArray { "i2" } } }),
             [&](const SeriesBodies& sent) {
@@ -200,7 +201,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 }
             } },
         { "an added service without a plan link loses the plan and the extra items",
-            threeServices(
+            seriesThreeServices(
                 { { "financial_status", "incluso_plano" }, { "additional_plan_item_ids", QJsonArray { "i2" } },
                     { "service_plan_items",
                         QJsonArray {
@@ -214,7 +215,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_EQ(sent[1].value("is_plan_session"), false);
             } },
         { "each service with its own professional and room",
-            threeServices({ { "service_assignments",
+            seriesThreeServices({ { "service_assignments",
                 QJsonArray { QJsonValue(),
                     QJsonObject { { "professional_name", "  Dr. Bruno Lima " }, { "professional_user_id", 2 },
                         { "room", "Consultório 2" } },
@@ -241,8 +242,8 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_TRUE(sent[0].value("pending_category_id").isNull());
             } },
         { "only the named services repeat, without the visit's supplies",
-            threeServices({ { "occurrences", weeklyDates(2) }, { "recurrence_services", QJsonArray { "Raio X" } },
-                { "apply_composition_to_recurrence", true },
+            seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) },
+                { "recurrence_services", QJsonArray { "Raio X" } }, { "apply_composition_to_recurrence", true },
                 { "supplies", QJsonArray { QJsonObject { { "id", "s1" } } } } }),
             [&](const SeriesBodies& sent) {
                 ASSERT_EQ(sent.size(), 4);
@@ -262,7 +263,7 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
                 EXPECT_EQ(seriesTime(sent[2], "ends_at"), "04/03 15:15");
             } },
         { "the confirmed override, the advance and the price go with the booking they belong to",
-            threeServices({ { "occurrences", weeklyDates(2) },
+            seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) },
                 { "confirmed_warnings", QJsonArray { "Consulta (Ana)" } }, { "ignore_conflicts", true },
                 { "advance_payment_cents", 5000 }, { "advance_payment_method", "pix" },
                 { "original_value_cents", 20000 }, { "discount_cents", 2000 }, { "value_cents", 18000 } }),
@@ -307,8 +308,8 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
 
 TEST_F(AppointmentSeriesTest, SendingAgainAfterAFailureCreatesOnlyWhatIsMissing)
 {
-    const auto series
-        = std::make_shared<AppointmentSeries>(threeServices({ { "occurrences", weeklyDates(2) } }), catalog());
+    const auto series = std::make_shared<AppointmentSeries>(
+        seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) } }), catalog());
     ASSERT_EQ(series->steps().size(), 6);
     failAt = 5;
     EXPECT_THROW(waitForTask(sendAppointmentSeries(series)), RequestFailure);
