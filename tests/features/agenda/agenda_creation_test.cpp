@@ -57,8 +57,9 @@ protected:
         // A form left open still holds the creation: close it and let the creation end.
         if (auto* form = visibleDialog<AppointmentFormDialog>())
             form->reject();
-        if (m_screen)
+        if (m_screen) {
             EXPECT_TRUE(waitUntil([this] { return !m_screen->creationFlow()->isBusy(); }));
+        }
         ScreenTest::TearDown();
     }
 
