@@ -71,6 +71,12 @@ void SaveAction::setSaving(bool saving)
 
 void SaveAction::showFailure(std::exception_ptr error)
 {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SaveCancelled&) {
+        return;
+    } catch (...) {
+    }
     const QString notice = errorNotice(m_context, error);
     if (m_dialog)
         AppNotice::show(m_dialog, notice, m_noticeType);

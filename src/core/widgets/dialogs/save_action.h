@@ -18,6 +18,14 @@ namespace oravela {
 class AppDialog;
 class BusySpinner;
 
+// Thrown by a save the user called off midway (going back from a question it asked): the dialog stays
+// open as it was, with no failure shown.
+class SaveCancelled : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "save cancelled"; }
+};
+
 // The save of a form dialog. While the request runs, the save button shows a spinner, the other given
 // controls are locked and the dialog cannot be left. On success the dialog closes with `closeValue`; on
 // failure everything unlocks with the typed values kept, the dialog stays open and the reason is shown

@@ -28,6 +28,7 @@
 #include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/services/agenda_memory.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
@@ -113,6 +114,13 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
         autoRefreshTick();
     });
+    m_creation = new AgendaCreationFlow(this, route);
+    connect(this, &AgendaScreen::createRequested, m_creation,
+        [this](const QDate& day, const QString& time, const QString& professional, const QString& room) {
+            const auto given = [](const QString& text) { return agendaNonEmpty(std::optional(text)); };
+            m_creation->open(
+                { .date = day, .time = given(time), .professionalName = given(professional), .room = given(room) });
+        });
     afterNextFrame(this, [this] { bootstrap(); });
     redraw();
 }
@@ -215,6 +223,8 @@ QCoro::Task<> AgendaScreen::bootstrap()
     co_await std::move(load);
     if (self && m_waitlist)
         m_waitlist->offerSlotOf(m_offerSlotId);
+    if (self)
+        m_creation->openFromRoute();
 }
 
 void AgendaScreen::applyOwnAgendaDefault()
@@ -407,7 +417,7 @@ void AgendaScreen::toggleSplitView()
 
 void AgendaScreen::emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room)
 {
-    emit createRequested(day, time, professional, room);
+    m_creation->handleEmptySlot(day, time, professional, room);
 }
 
 void AgendaScreen::build()

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AgendaCreationFlow;
 class AgendaDayGridView;
 class BatchProgressBar;
 class BatchRunner;
@@ -84,6 +85,7 @@ public:
     BatchRunner* batchRunner() const { return m_batch; }
     BatchProgressBar* batchBar() const { return m_batchBar; }
     WaitingListFlow* waitingList() const { return m_waitlist; }
+    AgendaCreationFlow* creationFlow() const { return m_creation; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -138,6 +140,7 @@ private:
     // Counts loads: an answer of an older one is dropped.
     LoadState<bool> m_loads;
     std::unique_ptr<ClockTimer> m_refreshTimer;
+    AgendaCreationFlow* m_creation = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/agenda/screens/agenda_route_values.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace oravela {
+
+class AgendaScreen;
+
+// What the caller already knows about the appointment to create; the form asks for the rest.
+struct AgendaCreationRequest
+{
+    std::optional<QDate> date {};
+    std::optional<QString> time {};
+    std::optional<QString> professionalName {};
+    std::optional<QString> room {};
+    std::optional<QJsonObject> patient {};
+    std::optional<QString> planId {};
+    std::optional<QString> planItemId {};
+    std::optional<QString> appointmentRequestId {};
+};
+
+// "Criado" / "atualizado", and whether the booking went into a treatment plan.
+QString appointmentSavedNotice(const QJsonObject& payload, bool created);
+// Only a plain scheduled booking, not one proposed to the patient, gets the confirmation offer.
+bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optional<QString>& id);
+
+// New appointments from the agenda: the form with the agenda's catalogues, the appointments it describes
+// sent one by one, then the agenda reloaded and the outcome told.
+class AgendaCreationFlow final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues route);
+
+    QCoro::Task<> open(AgendaCreationRequest request);
+    // A free slot offers a new appointment or a block there; an empty name stands for the page's filter.
+    QCoro::Task<> handleEmptySlot(QDate day, QString time, QString professional, QString room);
+    // The route's patient or plan opens the form at once; anything else does nothing.
+    QCoro::Task<> openFromRoute();
+    // A creation is under way (a question or the form open, requests running).
+    bool isBusy() const { return m_running > 0; }
+
+private:
+    // Counts the creation running for as long as its frame lives.
+    auto runningGuard();
+
+    QPointer<AgendaScreen> m_screen;
+    AgendaRouteValues m_route;
+    int m_running = 0;
+};
+
+} // namespace oravela

@@ -1,0 +1,375 @@
+#include "features/agenda/services/appointment_series.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/request_failure.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "features/agenda/models/agenda_recurrence.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QUuid>
+
+#include <utility>
+
+namespace oravela {
+
+namespace {
+
+// One service of the visit with its entries of the per-service lists.
+struct SeriesServiceRow
+{
+    QString label;
+    QJsonValue minutes;
+    QJsonValue professionalMinutes;
+    QJsonValue supplies;
+    QJsonValue planItem;
+    QJsonValue assignment;
+    QJsonValue pendingCategory;
+};
+
+// What one date of the series is sent with.
+struct SeriesOccurrenceInput
+{
+    QJsonObject base;
+    QList<SeriesServiceRow> rows;
+    QDateTime start;
+    std::optional<QString> requestId;
+    std::optional<QString> seriesId;
+    bool withPlanLinks = false;
+    bool withSupplies = false;
+    QJsonValue visitSupplies;
+    bool withPendingCategories = false;
+};
+
+const QStringList& seriesConsumedKeys()
+{
+    static const QStringList keys { "services", "service_durations", "service_professional_durations",
+        "service_supplies", "service_plan_items", "service_assignments", "service_pending_categories", "recurrence",
+        "recurrence_count", "recurrence_interval_days", "recurrence_target_weekday", "occurrences",
+        "recurrence_services", "supplies", "apply_composition_to_recurrence", "appointment_request_id" };
+    return keys;
+}
+
+QJsonValue seriesEntry(const QJsonObject& payload, QStringView key, qsizetype index)
+{
+    const QJsonArray list = payload.value(key).toArray();
+    return index < list.size() ? list.at(index) : QJsonValue(QJsonValue::Null);
+}
+
+QList<SeriesServiceRow> seriesRows(const QJsonObject& payload)
+{
+    QList<SeriesServiceRow> rows;
+    const QJsonArray labels = payload.value(u"services").toArray();
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString label = labels.at(i).toString();
+        if (label.trimmed().isEmpty())
+            continue;
+        rows.append({ label, seriesEntry(payload, u"service_durations", i),
+            seriesEntry(payload, u"service_professional_durations", i), seriesEntry(payload, u"service_supplies", i),
+            seriesEntry(payload, u"service_plan_items", i), seriesEntry(payload, u"service_assignments", i),
+            seriesEntry(payload, u"service_pending_categories", i) });
+    }
+    return rows;
+}
+
+std::optional<QString> seriesTextOrNone(const QJsonValue& value)
+{
+    return value.isString() ? std::optional(value.toString()) : jsonIdAsString(value);
+}
+
+QDateTime seriesInstant(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return at.isValid() ? at : QDateTime::fromString(text, Qt::ISODate);
+}
+
+QString seriesUtcText(const QDateTime& at) { return at.toUTC().toString(Qt::ISODateWithMs); }
+
+QList<QDateTime> seriesDates(const QJsonObject& payload, const QDateTime& start)
+{
+    QList<QDateTime> dates;
+    if (payload.contains(u"occurrences")) {
+        for (const QJsonValue& item : payload.value(u"occurrences").toArray()) {
+            const QDateTime at = seriesInstant(item.toString());
+            if (!at.isValid())
+                throw PlainFailure(QStringLiteral("Data de repetição inválida."));
+            dates.append(at);
+        }
+        return dates;
+    }
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QJsonValue weekday = payload.value(u"recurrence_target_weekday");
+    const QList<QDateTime> wallClock = recurrenceOccurrences(
+        payload.value(u"recurrence").toString(QStringLiteral("none")), payload.value(u"recurrence_count").toInt(1),
+        clock.at(start), payload.value(u"recurrence_interval_days").toInt(21),
+        weekday.isDouble() ? std::optional(weekday.toInt()) : std::nullopt);
+    for (const QDateTime& at : wallClock)
+        dates.append(clock.toUtc(at));
+    return dates;
+}
+
+std::optional<QJsonObject> seriesLink(const QJsonValue& value)
+{
+    return value.isObject() ? std::optional(value.toObject()) : std::nullopt;
+}
+
+// A companion (a service after the first, or one added to an existing visit) may take no agenda time.
+int seriesMinutesAt(const QJsonObject& base, const QList<SeriesServiceRow>& rows, qsizetype index,
+    const AppointmentSeriesCatalog& catalog)
+{
+    const QJsonValue given = index < rows.size() ? rows.at(index).minutes : QJsonValue();
+    const bool companion = index >= 1 || seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
+    if (given.isDouble() && (given.toInt() > 0 || (given.toInt() == 0 && companion)))
+        return given.toInt();
+    const int fromCatalog = durationForServiceLabel(index < rows.size() ? rows.at(index).label : QString(), catalog);
+    return fromCatalog < 1 ? 30 : fromCatalog;
+}
+
+// Overrides and payments belong to one booking: the user confirmed the conflicts of the first slot only,
+// and an advance is paid once; the main activity's price is not the price of the services added to it.
+void seriesKeepOnlyOnFirst(QJsonObject& request, bool firstOfSeries, bool companion)
+{
+    if (!firstOfSeries) {
+        request.remove(QStringLiteral("ignore_conflicts"));
+        request.remove(QStringLiteral("confirmed_warnings"));
+    }
+    if (!firstOfSeries || companion) {
+        for (const char* key : { "advance_payment_cents", "advance_payment_method" }) {
+            if (request.contains(QLatin1String(key)))
+                request.insert(QLatin1String(key), QJsonValue::Null);
+        }
+    }
+    if (companion) {
+        for (const char* key : { "original_value_cents", "discount_cents", "value_cents" })
+            request.remove(QLatin1String(key));
+    }
+}
+
+QList<AppointmentSeriesStep> seriesOccurrenceSteps(
+    const SeriesOccurrenceInput& input, int occurrence, const AppointmentSeriesCatalog& catalog)
+{
+    QList<AppointmentSeriesStep> steps;
+    const QList<SeriesServiceRow>& rows = input.rows;
+    QJsonArray assignments;
+    for (const SeriesServiceRow& row : rows)
+        assignments.append(row.assignment);
+    const bool basePrimary = seriesTextOrNone(input.base.value(u"primary_appointment_id")).has_value();
+    if (rows.size() < 2) {
+        const int minutes = seriesMinutesAt(input.base, rows, 0, catalog);
+        QJsonObject request = input.base;
+        request.insert("starts_at", seriesUtcText(input.start));
+        request.insert("ends_at", seriesUtcText(input.start.addSecs(qint64(minutes) * 60)));
+        if (!rows.isEmpty())
+            request.insert("service", rows.first().label);
+        if (input.seriesId)
+            request.insert("recurrence_group_id", *input.seriesId);
+        const QJsonValue rowSupplies = rows.isEmpty() ? QJsonValue() : rows.first().supplies;
+        if (input.withSupplies && !rowSupplies.isNull() && !rowSupplies.isUndefined())
+            request.insert("supplies", rowSupplies);
+        else if (!input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
+            request.insert("supplies", input.visitSupplies);
+        if (input.withPlanLinks)
+            applyBlockPlanLink(request, rows.isEmpty() ? std::nullopt : seriesLink(rows.first().planItem), true);
+        applyBlockAssignment(request, assignments, 0);
+        if (input.withPendingCategories)
+            request.insert("pending_category_id", rows.isEmpty() ? QJsonValue() : rows.first().pendingCategory);
+        steps.append({ withAppointmentRequestLink(request, input.requestId, 0), occurrence, false });
+        return steps;
+    }
+    const QString visitId = generateUuidV4();
+    QDateTime cursor = input.start;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SeriesServiceRow& row = rows.at(i);
+        const int minutes = seriesMinutesAt(input.base, rows, i, catalog);
+        QJsonObject request = input.base;
+        request.insert("service", row.label);
+        request.insert("service_group_id", visitId);
+        if (!basePrimary)
+            request.insert("primary_appointment_id", QJsonValue::Null);
+        request.insert("starts_at", seriesUtcText(cursor));
+        cursor = cursor.addSecs(qint64(minutes) * 60);
+        request.insert("ends_at", seriesUtcText(cursor));
+        request.insert("professional_duration_minutes",
+            row.professionalMinutes.isUndefined() ? QJsonValue(QJsonValue::Null) : row.professionalMinutes);
+        if (input.seriesId)
+            request.insert("recurrence_group_id", *input.seriesId);
+        if (input.withSupplies && !row.supplies.isNull() && !row.supplies.isUndefined())
+            request.insert("supplies", row.supplies);
+        else if (i == 0 && !input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
+            request.insert("supplies", input.visitSupplies);
+        if (input.withPlanLinks)
+            applyBlockPlanLink(request, seriesLink(row.planItem), i == 0);
+        else if (i > 0)
+            request.remove(QStringLiteral("additional_plan_item_ids"));
+        applyBlockAssignment(request, assignments, int(i));
+        if (input.withPendingCategories)
+            request.insert("pending_category_id", row.pendingCategory);
+        if (i == 0 && input.requestId)
+            request.insert("appointment_request_id", *input.requestId);
+        steps.append({ request, occurrence, i > 0 && !basePrimary });
+    }
+    return steps;
+}
+
+} // namespace
+
+QString generateUuidV4() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); }
+
+int durationForServiceLabel(const QString& label, const AppointmentSeriesCatalog& catalog)
+{
+    const QString wanted = label.trimmed().toLower();
+    if (wanted.isEmpty())
+        return catalog.intervalMinutes;
+    for (const QJsonObject& procedure : catalog.procedures) {
+        const QString name
+            = procedure.contains(u"label") ? readText(procedure, u"label") : readText(procedure, u"name");
+        if (name.trimmed().toLower() != wanted)
+            continue;
+        const QJsonValue minutes = procedure.value(u"duration_minutes");
+        return minutes.isDouble() ? minutes.toInt() : catalog.intervalMinutes;
+    }
+    return catalog.intervalMinutes;
+}
+
+void applyBlockPlanLink(QJsonObject& request, const std::optional<QJsonObject>& link, bool keepAdditional)
+{
+    if (!keepAdditional)
+        request.remove(QStringLiteral("additional_plan_item_ids"));
+    request.remove(QStringLiteral("treatment_plan_id"));
+    request.remove(QStringLiteral("treatment_plan_item_id"));
+    request.insert("is_plan_session", link.has_value());
+    if (!link) {
+        if (request.value(u"financial_status") == QJsonValue(QStringLiteral("incluso_plano")))
+            request.remove(QStringLiteral("financial_status"));
+        return;
+    }
+    request.insert("treatment_plan_id", link->value(u"plan_id"));
+    if (link->contains(u"item_id"))
+        request.insert("treatment_plan_item_id", link->value(u"item_id"));
+    request.insert("financial_status", "incluso_plano");
+}
+
+void applyBlockAssignment(QJsonObject& request, const QJsonArray& assignments, int index)
+{
+    if (index < 0 || index >= assignments.size() || !assignments.at(index).isObject())
+        return;
+    const QJsonObject entry = assignments.at(index).toObject();
+    const QString name = readText(entry, u"professional_name").trimmed();
+    if (!name.isEmpty()) {
+        request.insert("professional_name", name);
+        if (entry.contains(u"professional_user_id"))
+            request.insert("professional_user_id", entry.value(u"professional_user_id"));
+        else
+            request.remove(QStringLiteral("professional_user_id"));
+    }
+    request.insert("room", entry.contains(u"room") ? entry.value(u"room") : QJsonValue(QJsonValue::Null));
+}
+
+QJsonObject withAppointmentRequestLink(
+    QJsonObject request, const std::optional<QString>& appointmentRequestId, int index)
+{
+    if (appointmentRequestId && index == 0)
+        request.insert("appointment_request_id", *appointmentRequestId);
+    return request;
+}
+
+AppointmentSeries::AppointmentSeries(QJsonObject payload, const AppointmentSeriesCatalog& catalog)
+    : m_payload(std::move(payload))
+{
+    const QDateTime start = seriesInstant(m_payload.value(u"starts_at").toString());
+    if (!start.isValid())
+        throw PlainFailure(QStringLiteral("Informe o início do agendamento."));
+    QJsonObject base = m_payload;
+    for (const QString& key : seriesConsumedKeys())
+        base.remove(key);
+    const QList<SeriesServiceRow> rows = seriesRows(m_payload);
+    const QList<QDateTime> dates = seriesDates(m_payload, start);
+    const std::optional<QString> seriesId = dates.size() >= 2 ? std::optional(generateUuidV4()) : std::nullopt;
+
+    QJsonObject laterBase = base;
+    laterBase.remove(QStringLiteral("treatment_plan_item_id"));
+    QList<SeriesServiceRow> repeating;
+    const QStringList repeatingLabels = readTexts(m_payload, u"recurrence_services");
+    for (const SeriesServiceRow& row : rows) {
+        if (repeatingLabels.contains(row.label))
+            repeating.append(row);
+    }
+    const bool filtered = !repeating.isEmpty() && repeating.size() < rows.size();
+    if (!filtered)
+        repeating = rows;
+    // After the first date a plan-linked service points at the plan only.
+    for (SeriesServiceRow& row : repeating) {
+        if (row.planItem.isObject())
+            row.planItem = QJsonObject { { "plan_id", row.planItem.toObject().value(u"plan_id") } };
+    }
+    const bool composition = m_payload.value(u"apply_composition_to_recurrence").toBool();
+    const QJsonValue visitSupplies = m_payload.value(u"supplies");
+    const bool basePrimary = seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
+
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        const bool first = i == 0;
+        SeriesOccurrenceInput input { first ? base : laterBase, first ? rows : repeating, dates.at(i),
+            first ? seriesTextOrNone(m_payload.value(u"appointment_request_id")) : std::nullopt, seriesId,
+            m_payload.contains(u"service_plan_items"), first || composition,
+            first || (composition && !filtered) ? visitSupplies : QJsonValue(),
+            m_payload.contains(u"service_pending_categories") };
+        for (AppointmentSeriesStep& step : seriesOccurrenceSteps(input, int(i), catalog)) {
+            const bool companion = step.takesVisitPrimary || basePrimary;
+            seriesKeepOnlyOnFirst(step.body, m_steps.isEmpty(), companion);
+            m_steps.append(std::move(step));
+        }
+        // A visit of several services answers its primary id; a single service answers its own id.
+        m_occurrenceIds.append(input.rows.size() >= 2 && basePrimary ? base.value(u"primary_appointment_id")
+                                                                     : QJsonValue(QJsonValue::Null));
+    }
+}
+
+std::optional<QString> AppointmentSeries::firstCreatedId() const
+{
+    for (const QJsonValue& id : m_occurrenceIds) {
+        if (const std::optional<QString> text = seriesTextOrNone(id))
+            return text;
+    }
+    return std::nullopt;
+}
+
+QJsonObject AppointmentSeries::nextRequest() const
+{
+    const AppointmentSeriesStep& step = m_steps.at(m_sent);
+    QJsonObject body = step.body;
+    if (step.takesVisitPrimary)
+        body.insert("primary_appointment_id", m_occurrenceIds.at(step.occurrence));
+    return body;
+}
+
+void AppointmentSeries::recordCreated(const QJsonObject& reply)
+{
+    const AppointmentSeriesStep& step = m_steps.at(m_sent);
+    QJsonValue& id = m_occurrenceIds[step.occurrence];
+    const QJsonValue created = readMap(reply, u"appointment").value(u"id");
+    if (!seriesTextOrNone(id) && seriesTextOrNone(created))
+        id = created;
+    ++m_sent;
+}
+
+QCoro::Task<std::optional<QString>> sendAppointmentSeries(std::shared_ptr<AppointmentSeries> series)
+{
+    while (!series->finished()) {
+        const QJsonObject request = series->nextRequest();
+        auto task = readProvider(appointmentApiProvider).createAppointment(request);
+        const QJsonObject reply = co_await std::move(task);
+        series->recordCreated(reply);
+    }
+    co_return series->firstCreatedId();
+}
+
+QCoro::Task<std::optional<QString>> createAppointmentsFromPayload(QJsonObject payload, AppointmentSeriesCatalog catalog)
+{
+    auto series = std::make_shared<AppointmentSeries>(std::move(payload), catalog);
+    auto task = sendAppointmentSeries(series);
+    co_return co_await std::move(task);
+}
+
+} // namespace oravela

@@ -1,0 +1,292 @@
+// New appointments from the agenda, as a user makes them: a free slot of the day grid, the form filled in
+// and sent, the agenda reloaded and the outcome told; a repeated booking the service stops half-way; the
+// agenda opened for a patient.
+
+#include "core/api/patient/patient_api.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/patients/widgets/patient_inline_search.h"
+#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/widgets/patient_result_list.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// A Monday far from the demo week, so every slot is free.
+const QDate agendaCreationDay(2030, 3, 11);
+
+class AgendaCreationTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1280, 860);
+    }
+
+    void TearDown() override
+    {
+        // A form left open still holds the creation: close it and let the creation end.
+        if (auto* form = visibleDialog<AppointmentFormDialog>())
+            form->reject();
+        if (m_screen) {
+            EXPECT_TRUE(waitUntil([this] { return !m_screen->creationFlow()->isBusy(); }));
+        }
+        ScreenTest::TearDown();
+    }
+
+    AgendaScreen* open(AgendaRouteValues route = { .date = agendaCreationDay.toString(Qt::ISODate) })
+    {
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        auto* screen = show(new AgendaScreen(route));
+        m_screen = screen;
+        EXPECT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
+        return screen;
+    }
+
+    AppointmentFormDialog* formFromSlot(AgendaScreen* screen, const QString& time)
+    {
+        AgendaDayGridView* grid = screen->dayGrid();
+        int row = -1;
+        for (int i = 0; i < grid->rows().size(); ++i) {
+            if (grid->rows()[i].kind == DayGridRowKind::free && grid->rows()[i].label == time)
+                row = i;
+        }
+        EXPECT_GE(row, 0) << "no free row at " << time.toStdString();
+        if (row < 0)
+            return nullptr;
+        grid->scrollToRow(row);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->partRect(row, DayGridPart::row).center());
+        AppChoiceDialog* chooser = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (chooser = visibleDialog<AppChoiceDialog>()) != nullptr; }));
+        if (!chooser)
+            return nullptr;
+        settleLayouts();
+        grabToPng(chooser, QStringLiteral("agenda_free_slot_chooser"));
+        EXPECT_TRUE(click(chooser, QStringLiteral("Novo agendamento")));
+        AppointmentFormDialog* form = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+        return form;
+    }
+
+    void fillBooking(AppointmentFormDialog* form)
+    {
+        PatientInlineSearch* search = form->patientField()->inlineSearch();
+        ASSERT_NE(search, nullptr);
+        type(search->edit(), QStringLiteral("Maria"));
+        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
+        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(chooseOption(form->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(form->roomSelect(), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(form->activitySelect(), QStringLiteral("Consulta de avaliação")));
+        ASSERT_TRUE(waitUntil([&] { return form->availability().status == AvailabilityStatus::free; }));
+    }
+
+    std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
+    size_t agendaLoads() { return service().requestsTo("GET", "/v1/appointments").size(); }
+
+    static QString clinicStart(const RecordedRequest& request)
+    {
+        return QDateTime::fromString(request.json().toObject().value("starts_at").toString(), Qt::ISODateWithMs)
+            .toOffsetFromUtc(-3 * 3600)
+            .toString(QStringLiteral("dd/MM HH:mm"));
+    }
+
+    ManualClock clock;
+    QPointer<AgendaScreen> m_screen;
+};
+
+} // namespace
+
+TEST_F(AgendaCreationTest, AFreeSlotBecomesAnAppointmentOnTheReloadedAgenda)
+{
+    AgendaScreen* screen = open();
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("10:00"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->timeEdit()->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(form->dateEdit()->text(), QStringLiteral("11/03/2030"));
+    fillBooking(form);
+    const size_t loadsBefore = agendaLoads();
+
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    ASSERT_EQ(created().size(), 1u);
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(clinicStart(created().front()), QStringLiteral("11/03 10:00"));
+    EXPECT_EQ(sent.value("service"), QStringLiteral("Consulta de avaliação"));
+    EXPECT_FALSE(sent.contains("services"));
+    EXPECT_FALSE(sent.contains("ignore_conflicts"));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/agenda/availability").empty()) << "the slot is checked before";
+
+    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->isFetching(); }));
+    QString createdId;
+    for (const QJsonObject& appointment : screen->appointments()) {
+        if (appointment.value("service") == QStringLiteral("Consulta de avaliação"))
+            createdId = appointment.value("id").toVariant().toString();
+    }
+    EXPECT_FALSE(createdId.isEmpty()) << "the new appointment is on the reloaded day";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Agendamento criado")); }));
+
+    // The notice offers the confirmation message of the appointment just created.
+    QPushButton* offer = nullptr;
+    for (QPushButton* action : window().findChildren<QPushButton*>(QStringLiteral("appNoticeAction")))
+        offer = action->isVisible() && action->text() == QString::fromUtf8("Enviar confirmação") ? action : offer;
+    ASSERT_NE(offer, nullptr);
+    QTest::mouseClick(offer, Qt::LeftButton);
+    const QString confirmation = QStringLiteral("/v1/appointments/%1/send-confirmation").arg(createdId);
+    EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("POST", confirmation).empty(); }));
+}
+
+TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnlyTheRest)
+{
+    AgendaScreen* screen = open();
+    // The service turns down the second date once; the others are stored.
+    int posts = 0;
+    service().replace("POST", "/v1/appointments", [&](const RecordedRequest& request) {
+        if (++posts == 2)
+            return FakeAnswer::json(
+                QJsonObject { { "message", QString::fromUtf8("Profissional de folga nesse dia.") } }, 409);
+        QJsonObject record = request.json().toObject();
+        record.insert("patient", QJsonObject { { "full_name", "Maria" } });
+        return FakeAnswer::json(
+            QJsonObject { { "appointment", devService().store().create("appointments", record) } }, 201);
+    });
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("11:00"));
+    ASSERT_NE(form, nullptr);
+    fillBooking(form);
+    form->repeatBox()->click();
+    retype(form->recurrenceCountEdit(), QStringLiteral("3"));
+    ASSERT_EQ(form->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
+    const size_t loadsBefore = agendaLoads();
+
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return posts == 2 && !form->submitButton()->text().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form) << "the form stays open with what was typed";
+    EXPECT_TRUE(waitUntil([&] {
+        return notices().join('|').contains(QString::fromUtf8("1 de 3 agendamentos foram criados"));
+    })) << notices().join('|').toStdString();
+    EXPECT_TRUE(notices().join('|').contains(QString::fromUtf8("Profissional de folga nesse dia.")));
+    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->isFetching(); }))
+        << "what was created shows at once";
+    settleLayouts();
+    grabToPng(&window(), QStringLiteral("agenda_series_stopped_half_way"));
+    grabToPng(form, QStringLiteral("agenda_series_stopped_half_way_form"));
+
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    const std::vector<RecordedRequest> sent = created();
+    ASSERT_EQ(sent.size(), 4u) << "the first date is not booked twice";
+    EXPECT_EQ(clinicStart(sent[0]), QStringLiteral("11/03 11:00"));
+    EXPECT_EQ(clinicStart(sent[1]), QStringLiteral("18/03 11:00"));
+    EXPECT_EQ(clinicStart(sent[2]), QStringLiteral("18/03 11:00"));
+    EXPECT_EQ(clinicStart(sent[3]), QStringLiteral("25/03 11:00"));
+    const QJsonValue series = sent[0].json().toObject().value("recurrence_group_id");
+    EXPECT_FALSE(series.toString().isEmpty());
+    EXPECT_EQ(sent[3].json().toObject().value("recurrence_group_id"), series) << "one series, not two";
+    ASSERT_TRUE(waitUntil([&] { return !screen->creationFlow()->isBusy() && !screen->isFetching(); }));
+    ASSERT_EQ(screen->appointments().size(), 1);
+    EXPECT_EQ(screen->appointments().front().value("recurrence_group_id"), series)
+        << "the agenda reads the series back";
+}
+
+TEST_F(AgendaCreationTest, TheAgendaOpenedForAPatientOpensTheFormForThem)
+{
+    session();
+    const QJsonObject patient = waitForTask(readProvider(patientApiProvider).getPatient(QStringLiteral("1")));
+    const QString name = patient.value("full_name").toString();
+    ASSERT_FALSE(name.isEmpty());
+    open({ .date = agendaCreationDay.toString(Qt::ISODate), .patientId = QStringLiteral("1") });
+    AppointmentFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+    settleLayouts();
+    ASSERT_TRUE(form->patientField()->patient().has_value());
+    EXPECT_EQ(form->patientField()->patient()->value("full_name"), name);
+    grabToPng(form, QStringLiteral("agenda_form_for_patient"));
+    EXPECT_EQ(form->dateEdit()->text(), QStringLiteral("11/03/2030"));
+}
+
+TEST_F(AgendaCreationTest, ASlotTakenMeanwhileIsAskedAboutAndGoingBackKeepsTheForm)
+{
+    AgendaScreen* screen = open();
+    service().replace("GET", "/v1/agenda/availability",
+        FakeAnswer::json(QJsonObject { { "available", false },
+            { "conflicts",
+                QJsonArray { QJsonObject { { "service", "Limpeza (profilaxia)" },
+                    { "patient", QJsonObject { { "full_name", "João Pedro" } } } } } } }));
+    AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("15:00"));
+    ASSERT_NE(form, nullptr);
+    fillBooking(form);
+
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(
+        waitUntil([&] { return !answers().hasPending(confirmDialogKey) && !form->submitButton()->text().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form);
+    EXPECT_TRUE(created().empty());
+    EXPECT_TRUE(notices().isEmpty()) << "going back is no failure: " << notices().join('|').toStdString();
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppointmentFormDialog>() == nullptr; }));
+    ASSERT_EQ(created().size(), 1u);
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("ignore_conflicts"), true);
+    EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { QString::fromUtf8("Limpeza (profilaxia) (João Pedro)") });
+}
+
+TEST(AgendaCreationNotices, SavedTextAndConfirmationOffer)
+{
+    struct Row
+    {
+        const char* name;
+        QJsonObject payload;
+        std::optional<QString> id;
+        const char* text;
+        bool offers;
+    };
+    const std::vector<Row> rows {
+        { "plain booking", { { "status", "scheduled" } }, "5", "Agendamento criado", true },
+        { "no status counts as scheduled", {}, "5", "Agendamento criado", true },
+        { "a confirmed booking needs no confirmation", { { "status", "confirmed" } }, "5", "Agendamento criado",
+            false },
+        { "nothing created to confirm", {}, std::nullopt, "Agendamento criado", false },
+        { "a proposal to the patient", { { "appointment_request_id", "r1" } }, "5", "Agendamento criado", false },
+        { "a plan session", { { "is_plan_session", true } }, "5", "Agendamento criado e vinculado ao plano", true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(appointmentSavedNotice(row.payload, true), QString::fromUtf8(row.text));
+        EXPECT_EQ(offerConfirmationAfterCreate(row.payload, row.id), row.offers);
+    }
+    EXPECT_EQ(appointmentSavedNotice({ { "is_plan_session", true } }, false),
+        QStringLiteral("Agendamento atualizado e vinculado ao plano"));
+}

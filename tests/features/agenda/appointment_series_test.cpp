@@ -1,0 +1,338 @@
+// A booking's payload turned into single appointments: what each request carries for one service, a visit
+// of several services, a repeated visit and its links, and a series that fails half-way and is sent again.
+
+#include "core/api/request_failure.h"
+#include "features/agenda/services/appointment_series.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// 14:00 in the clinic (UTC-3) on a Monday.
+const QString seriesStart = QStringLiteral("2030-03-04T17:00:00.000Z");
+
+QJsonObject seriesPayload(const QJsonObject& extra = {})
+{
+    QJsonObject payload { { "patient_id", 7 }, { "professional_name", "Dra. Ana Souza" }, { "professional_user_id", 1 },
+        { "room", "Consultório 1" }, { "status", "scheduled" }, { "service", "Consulta de avaliação" },
+        { "starts_at", seriesStart }, { "ends_at", "2030-03-04T17:30:00.000Z" },
+        { "services", QJsonArray { "Consulta de avaliação" } }, { "service_durations", QJsonArray { 30 } },
+        { "recurrence", "none" }, { "recurrence_count", 1 } };
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        payload.insert(it.key(), it.value());
+    return payload;
+}
+
+QJsonObject seriesThreeServices(const QJsonObject& extra = {})
+{
+    QJsonObject lists { { "services", QJsonArray { "Consulta de avaliação", "Limpeza (profilaxia)", "Raio X" } },
+        { "service_durations", QJsonArray { 30, 45, 15 } },
+        { "service_professional_durations", QJsonArray { 20, QJsonValue(), 10 } } };
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        lists.insert(it.key(), it.value());
+    return seriesPayload(lists);
+}
+
+QJsonArray seriesWeeklyDates(int count)
+{
+    QJsonArray dates;
+    for (int i = 0; i < count; ++i)
+        dates.append(QDateTime::fromString(seriesStart, Qt::ISODateWithMs).addDays(7 * i).toString(Qt::ISODateWithMs));
+    return dates;
+}
+
+QString seriesTime(const QJsonObject& body, const char* key)
+{
+    return QDateTime::fromString(body.value(QLatin1String(key)).toString(), Qt::ISODateWithMs)
+        .toOffsetFromUtc(-3 * 3600)
+        .toString(QStringLiteral("dd/MM HH:mm"));
+}
+
+using SeriesBodies = QList<QJsonObject>;
+
+struct SeriesCase
+{
+    const char* name;
+    QJsonObject payload;
+    std::function<void(const SeriesBodies&)> check;
+};
+
+class AppointmentSeriesTest : public DemoClinicTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoClinicTest::SetUp();
+        session();
+        // Created ids count up; `failAt` makes that request (1-based) fail once.
+        service().replace("POST", "/v1/appointments", [this](const RecordedRequest&) {
+            if (++posts == failAt) {
+                failAt = 0;
+                return FakeAnswer::json(QJsonObject { { "message", "Serviço indisponível" } }, 503);
+            }
+            return FakeAnswer::json(QJsonObject { { "appointment", QJsonObject { { "id", 100 + ++created } } } }, 201);
+        });
+    }
+
+    SeriesBodies sentBodies()
+    {
+        SeriesBodies bodies;
+        for (const RecordedRequest& request : service().requestsTo("POST", "/v1/appointments"))
+            bodies.append(request.json().toObject());
+        return bodies;
+    }
+
+    static AppointmentSeriesCatalog catalog()
+    {
+        return { { QJsonObject { { "name", "Consulta de avaliação" }, { "duration_minutes", 45 } },
+                     QJsonObject { { "label", "Sem duração" } } },
+            30 };
+    }
+
+    int posts = 0;
+    int created = 0;
+    int failAt = 0;
+};
+
+} // namespace
+
+TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
+{
+    const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const auto consumedKeysGone = [](const QJsonObject& body) {
+        for (const char* key :
+            { "services", "service_durations", "occurrences", "recurrence", "recurrence_count", "recurrence_services",
+                "service_plan_items", "service_assignments", "apply_composition_to_recurrence" })
+            EXPECT_FALSE(body.contains(QLatin1String(key))) << key;
+    };
+    const std::vector<SeriesCase> cases {
+        { "one service on one date", seriesPayload(),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 1);
+                EXPECT_EQ(seriesTime(sent[0], "starts_at"), "04/03 14:00");
+                EXPECT_EQ(seriesTime(sent[0], "ends_at"), "04/03 14:30");
+                EXPECT_EQ(sent[0].value("service"), "Consulta de avaliação");
+                for (const char* key : { "service_group_id", "recurrence_group_id", "primary_appointment_id" })
+                    EXPECT_FALSE(sent[0].contains(QLatin1String(key))) << key;
+                consumedKeysGone(sent[0]);
+            } },
+        { "three services back to back, pointing at the first", seriesThreeServices(),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 3);
+                EXPECT_EQ(seriesTime(sent[1], "starts_at"), seriesTime(sent[0], "ends_at"));
+                EXPECT_EQ(seriesTime(sent[2], "starts_at"), "04/03 15:15");
+                EXPECT_EQ(seriesTime(sent[2], "ends_at"), "04/03 15:30");
+                EXPECT_TRUE(uuid.match(sent[0].value("service_group_id").toString()).hasMatch());
+                EXPECT_EQ(sent[1].value("service_group_id"), sent[0].value("service_group_id"));
+                EXPECT_EQ(sent[2].value("service_group_id"), sent[0].value("service_group_id"));
+                EXPECT_TRUE(sent[0].value("primary_appointment_id").isNull());
+                EXPECT_EQ(sent[1].value("primary_appointment_id"), 101);
+                EXPECT_EQ(sent[2].value("primary_appointment_id"), 101);
+                EXPECT_EQ(sent[0].value("professional_duration_minutes"), 20);
+                EXPECT_TRUE(sent[1].value("professional_duration_minutes").isNull());
+                EXPECT_FALSE(sent[0].contains("recurrence_group_id"));
+            } },
+        { "three services on four weekly dates",
+            seriesThreeServices(
+                { { "recurrence", "weekly" }, { "recurrence_count", 4 }, { "occurrences", seriesWeeklyDates(4) } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 12);
+                QSet<QString> visits;
+                for (qsizetype i = 0; i < sent.size(); ++i) {
+                    EXPECT_EQ(sent[i].value("recurrence_group_id"), sent[0].value("recurrence_group_id"));
+                    visits.insert(sent[i].value("service_group_id").toString());
+                    if (i % 3 != 0) {
+                        EXPECT_EQ(sent[i].value("primary_appointment_id"), 101 + (i / 3) * 3) << i;
+                    }
+                }
+                EXPECT_TRUE(uuid.match(sent[0].value("recurrence_group_id").toString()).hasMatch());
+                EXPECT_EQ(visits.size(), 4);
+                EXPECT_EQ(seriesTime(sent[9], "starts_at"), "25/03 14:00");
+                EXPECT_EQ(seriesTime(sent[11], "starts_at"), "25/03 15:15");
+            } },
+        { "listed dates win over the count",
+            seriesPayload({ { "recurrence", "weekly" }, { "recurrence_count", 9 },
+                { "occurrences", QJsonArray { seriesStart, "2030-03-20T13:00:00.000Z" } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 2);
+                EXPECT_EQ(seriesTime(sent[1], "starts_at"), "20/03 10:00");
+                EXPECT_EQ(sent[1].value("recurrence_group_id"), sent[0].value("recurrence_group_id"));
+            } },
+        { "weekly count without listed dates", seriesPayload({ { "recurrence", "weekly" }, { "recurrence_count", 3 } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 3);
+                EXPECT_EQ(seriesTime(sent[2], "starts_at"), "18/03 14:00");
+            } },
+        { "the request answered goes with the first appointment only",
+            seriesThreeServices({ { "appointment_request_id", "req-9" }, { "occurrences", seriesWeeklyDates(2) } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 6);
+                EXPECT_EQ(sent[0].value("appointment_request_id"), "req-9");
+                for (qsizetype i = 1; i < sent.size(); ++i)
+                    EXPECT_FALSE(sent[i].contains("appointment_request_id")) << i;
+            } },
+        { "a plan item on the first date, the plan alone after it",
+            seriesPayload({ { "occurrences", seriesWeeklyDates(2) }, { "treatment_plan_item_id", "i1" },
+                { "service_plan_items", QJsonArray { QJsonObject { { "plan_id", "p1" }, { "item_id", "i1" } } } },
+                { "additional_plan_item_ids", QJsonArray { "i2" } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 2);
+                EXPECT_EQ(sent[0].value("treatment_plan_item_id"), "i1");
+                EXPECT_FALSE(sent[1].contains("treatment_plan_item_id"));
+                for (const QJsonObject& body : sent) {
+                    EXPECT_EQ(body.value("treatment_plan_id"), "p1");
+                    EXPECT_EQ(body.value("financial_status"), "incluso_plano");
+                    EXPECT_EQ(body.value("is_plan_session"), true);
+                    EXPECT_EQ(body.value("additional_plan_item_ids"), QJsonArray { "i2" });
+                }
+            } },
+        { "an added service without a plan link loses the plan and the extra items",
+            seriesThreeServices(
+                { { "financial_status", "incluso_plano" }, { "additional_plan_item_ids", QJsonArray { "i2" } },
+                    { "service_plan_items",
+                        QJsonArray {
+                            QJsonObject { { "plan_id", "p1" }, { "item_id", "i1" } }, QJsonValue(), QJsonValue() } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 3);
+                EXPECT_EQ(sent[0].value("additional_plan_item_ids"), QJsonArray { "i2" });
+                EXPECT_FALSE(sent[1].contains("additional_plan_item_ids"));
+                EXPECT_FALSE(sent[1].contains("treatment_plan_id"));
+                EXPECT_FALSE(sent[1].contains("financial_status"));
+                EXPECT_EQ(sent[1].value("is_plan_session"), false);
+            } },
+        { "each service with its own professional and room",
+            seriesThreeServices({ { "service_assignments",
+                QJsonArray { QJsonValue(),
+                    QJsonObject { { "professional_name", "  Dr. Bruno Lima " }, { "professional_user_id", 2 },
+                        { "room", "Consultório 2" } },
+                    QJsonObject { { "professional_name", " " }, { "room", QJsonValue() } } } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 3);
+                EXPECT_EQ(sent[0].value("professional_name"), "Dra. Ana Souza");
+                EXPECT_EQ(sent[0].value("room"), "Consultório 1");
+                EXPECT_EQ(sent[1].value("professional_name"), "Dr. Bruno Lima");
+                EXPECT_EQ(sent[1].value("professional_user_id"), 2);
+                EXPECT_EQ(sent[1].value("room"), "Consultório 2");
+                EXPECT_EQ(sent[2].value("professional_name"), "Dra. Ana Souza");
+                EXPECT_TRUE(sent[2].value("room").isNull());
+            } },
+        { "a blank service is dropped with its entries",
+            seriesPayload({ { "services", QJsonArray { "Consulta de avaliação", "   ", "Raio X" } },
+                { "service_durations", QJsonArray { 30, 90, 15 } },
+                { "service_pending_categories", QJsonArray { QJsonValue(), "cat-blank", "cat-x" } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 2);
+                EXPECT_EQ(sent[1].value("service"), "Raio X");
+                EXPECT_EQ(seriesTime(sent[1], "ends_at"), "04/03 14:45");
+                EXPECT_EQ(sent[1].value("pending_category_id"), "cat-x");
+                EXPECT_TRUE(sent[0].value("pending_category_id").isNull());
+            } },
+        { "only the named services repeat, without the visit's supplies",
+            seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) },
+                { "recurrence_services", QJsonArray { "Raio X" } }, { "apply_composition_to_recurrence", true },
+                { "supplies", QJsonArray { QJsonObject { { "id", "s1" } } } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 4);
+                EXPECT_EQ(sent[0].value("supplies").toArray().size(), 1);
+                EXPECT_EQ(sent[3].value("service"), "Raio X");
+                EXPECT_EQ(seriesTime(sent[3], "starts_at"), "11/03 14:00");
+                EXPECT_FALSE(sent[3].contains("supplies"));
+            } },
+        { "an added service of no minutes takes no time; a main one of none takes the catalogue's",
+            seriesPayload({ { "services", QJsonArray { "Consulta de avaliação", "Raio X", "Sem duração" } },
+                { "service_durations", QJsonArray { 0, 0, QJsonValue() } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 3);
+                EXPECT_EQ(seriesTime(sent[0], "ends_at"), "04/03 14:45");
+                EXPECT_EQ(seriesTime(sent[1], "starts_at"), "04/03 14:45");
+                EXPECT_EQ(seriesTime(sent[1], "ends_at"), "04/03 14:45");
+                EXPECT_EQ(seriesTime(sent[2], "ends_at"), "04/03 15:15");
+            } },
+        { "the confirmed override, the advance and the price go with the booking they belong to",
+            seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) },
+                { "confirmed_warnings", QJsonArray { "Consulta (Ana)" } }, { "ignore_conflicts", true },
+                { "advance_payment_cents", 5000 }, { "advance_payment_method", "pix" },
+                { "original_value_cents", 20000 }, { "discount_cents", 2000 }, { "value_cents", 18000 } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 6);
+                EXPECT_EQ(sent[0].value("ignore_conflicts"), true);
+                EXPECT_EQ(sent[0].value("confirmed_warnings"), QJsonArray { "Consulta (Ana)" });
+                EXPECT_EQ(sent[0].value("advance_payment_cents"), 5000);
+                for (qsizetype i = 1; i < sent.size(); ++i) {
+                    EXPECT_FALSE(sent[i].contains("ignore_conflicts")) << i;
+                    EXPECT_FALSE(sent[i].contains("confirmed_warnings")) << i;
+                    EXPECT_TRUE(sent[i].value("advance_payment_cents").isNull()) << i;
+                    EXPECT_TRUE(sent[i].value("advance_payment_method").isNull()) << i;
+                }
+                // Each date's main service keeps its price; the services added to it do not take it.
+                EXPECT_EQ(sent[3].value("discount_cents"), 2000);
+                EXPECT_EQ(sent[3].value("value_cents"), 18000);
+                for (const qsizetype added : { 1, 2, 4, 5 }) {
+                    EXPECT_FALSE(sent[added].contains("value_cents")) << added;
+                    EXPECT_FALSE(sent[added].contains("discount_cents")) << added;
+                }
+            } },
+        { "services added to an existing visit point at it",
+            seriesPayload({ { "primary_appointment_id", 55 }, { "services", QJsonArray { "Raio X", "Sem duração" } },
+                { "service_durations", QJsonArray { 0, 20 } } }),
+            [&](const SeriesBodies& sent) {
+                ASSERT_EQ(sent.size(), 2);
+                EXPECT_EQ(sent[0].value("primary_appointment_id"), 55);
+                EXPECT_EQ(sent[1].value("primary_appointment_id"), 55);
+                EXPECT_EQ(seriesTime(sent[0], "ends_at"), "04/03 14:00");
+            } },
+    };
+    for (const SeriesCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        service().clearRequests();
+        created = 0;
+        const std::optional<QString> first = waitForTask(createAppointmentsFromPayload(row.payload, catalog()));
+        EXPECT_TRUE(first.has_value());
+        row.check(sentBodies());
+    }
+}
+
+TEST_F(AppointmentSeriesTest, SendingAgainAfterAFailureCreatesOnlyWhatIsMissing)
+{
+    const auto series = std::make_shared<AppointmentSeries>(
+        seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) } }), catalog());
+    ASSERT_EQ(series->steps().size(), 6);
+    failAt = 5;
+    EXPECT_THROW(waitForTask(sendAppointmentSeries(series)), RequestFailure);
+    EXPECT_EQ(series->sentCount(), 4);
+    EXPECT_EQ(series->firstCreatedId(), "101");
+
+    const std::optional<QString> first = waitForTask(sendAppointmentSeries(series));
+    EXPECT_EQ(first, "101");
+    EXPECT_TRUE(series->finished());
+    const SeriesBodies sent = sentBodies();
+    ASSERT_EQ(sent.size(), 7) << "four created, one failed, the two left";
+    EXPECT_EQ(sent[5], sent[4]) << "the failed request goes again unchanged";
+    EXPECT_EQ(sent[5].value("service"), "Limpeza (profilaxia)");
+    EXPECT_EQ(sent[5].value("primary_appointment_id"), 104);
+    EXPECT_EQ(sent[6].value("recurrence_group_id"), sent[0].value("recurrence_group_id"));
+    EXPECT_EQ(sent[6].value("service_group_id"), sent[3].value("service_group_id"));
+    EXPECT_EQ(created, 6);
+}
+
+TEST_F(AppointmentSeriesTest, UnreadableDatesStopBeforeAnythingIsSent)
+{
+    EXPECT_THROW(AppointmentSeries(seriesPayload({ { "starts_at", "amanhã" } }), catalog()), PlainFailure);
+    EXPECT_THROW(AppointmentSeries(seriesPayload({ { "occurrences", QJsonArray { seriesStart, "x" } } }), catalog()),
+        PlainFailure);
+    EXPECT_TRUE(sentBodies().isEmpty());
+}
