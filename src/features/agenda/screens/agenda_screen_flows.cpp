@@ -1,6 +1,7 @@
 #include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/services/appointment_series.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
@@ -8,6 +9,17 @@
 #include <QVBoxLayout>
 
 namespace oravela {
+
+namespace {
+
+// A booking from the waiting list goes out like any other: one request per service and date.
+QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObject payload)
+{
+    auto send = createAppointmentsFromPayload(std::move(payload), std::move(catalog));
+    co_await std::move(send);
+}
+
+} // namespace
 
 void AgendaScreen::buildFlows(QVBoxLayout* column)
 {
@@ -25,6 +37,10 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
     connect(m_dayGrid, &AgendaDayGridView::batchRequested, m_batch, runBatch);
     connect(m_twin, &AgendaTwinDayView::batchRequested, m_batch, runBatch);
     m_waitlist = new WaitingListFlow(this, WaitingListHooks { [this] { return m_reference; }, reload });
+    m_waitlist->setSave([this](QJsonObject payload) {
+        return agendaFlowsSendBooking(
+            AppointmentSeriesCatalog { m_reference.procedures, m_schedule.intervalMinutes }, std::move(payload));
+    });
 }
 
 } // namespace oravela
