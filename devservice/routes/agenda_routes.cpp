@@ -462,6 +462,41 @@ void registerAppointmentRoutes(DevContext& context)
     });
 }
 
+// A series of blocks answers one record per day of its range (its weekdays only, when it names them),
+// less the days removed one by one; a single block answers as stored.
+QJsonArray blockOccurrences(const QJsonArray& blocks)
+{
+    QJsonArray occurrences;
+    for (const QJsonValue& item : blocks) {
+        const QJsonObject block = item.toObject();
+        const QJsonObject pattern = block.value("recurrence_pattern").toObject();
+        const QDate first = QDate::fromString(pattern.value("start_date").toString(), Qt::ISODate);
+        const QDate last = QDate::fromString(pattern.value("end_date").toString(), Qt::ISODate);
+        const QDateTime start = QDateTime::fromString(block.value("starts_at").toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(block.value("ends_at").toString(), Qt::ISODate);
+        if (!block.value("is_recurring").toBool() || !first.isValid() || !last.isValid() || !start.isValid()
+            || !end.isValid()) {
+            occurrences.append(block);
+            continue;
+        }
+        const QJsonArray weekdays = pattern.value("weekdays").toArray();
+        const QJsonArray skipped = block.value("exception_dates").toArray();
+        const QDate startDay = clinicDate(block.value("starts_at"));
+        for (QDate day = first; day <= last && day.isValid(); day = day.addDays(1)) {
+            const QString text = day.toString(Qt::ISODate);
+            if (skipped.contains(text) || (!weekdays.isEmpty() && !weekdays.contains(day.dayOfWeek() % 7)))
+                continue;
+            QJsonObject occurrence = block;
+            const qint64 shift = startDay.daysTo(day);
+            occurrence.insert("starts_at", isoText(start.addDays(shift)));
+            occurrence.insert("ends_at", isoText(end.addDays(shift)));
+            occurrence.insert("occurrence_date", text);
+            occurrences.append(occurrence);
+        }
+    }
+    return occurrences;
+}
+
 void registerAgendaResourceRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -477,12 +512,22 @@ void registerAgendaResourceRoutes(DevContext& context)
                 { "reason", "Manutenção do equipamento" },
                 { "starts_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(14, 0))) },
                 { "ends_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(15, 0))) },
-                { "is_recurring", false } } });
+                { "is_recurring", false } },
+            // Dra. Ana's team meeting, every weekday of the week at lunch.
+            QJsonObject { { "id", 3 }, { "professional_name", "Dra. Ana Souza" }, { "room", QJsonValue::Null },
+                { "reason", QString::fromUtf8("Reunião de equipe") },
+                { "starts_at", isoText(clinicTime(weekStart(today).addDays(1), QTime(12, 0))) },
+                { "ends_at", isoText(clinicTime(weekStart(today).addDays(1), QTime(12, 45))) },
+                { "is_recurring", true },
+                { "recurrence_pattern",
+                    QJsonObject { { "type", "date_range" },
+                        { "start_date", weekStart(today).addDays(1).toString(Qt::ISODate) },
+                        { "end_date", weekStart(today).addDays(5).toString(Qt::ISODate) } } } } });
 
     context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool all = r.queryValue("all") == u"1";
         QJsonArray found;
-        for (const QJsonValue& item : store.all("time_blocks")) {
+        for (const QJsonValue& item : blockOccurrences(store.all("time_blocks"))) {
             const QJsonObject block = item.toObject();
             const auto [from, to] = all ? std::pair { QDate(1, 1, 1), QDate(9999, 12, 31) } : requestedRange(r);
             const QDate day = clinicDate(block.value("starts_at"));
@@ -612,6 +657,7 @@ void registerAgendaRoutes(DevContext& context)
     registerAppointmentRoutes(context);
     registerAgendaResourceRoutes(context);
     registerClinicalRecordRoutes(context);
+    registerAgendaPageRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -14,6 +14,8 @@ void registerClinicalRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
+// The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
+void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);

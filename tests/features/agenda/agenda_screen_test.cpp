@@ -25,6 +25,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -244,4 +245,68 @@ TEST_F(AgendaScreenTest, DayPageLightAndDark)
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "agenda_day_dark");
+}
+
+TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
+{
+    AgendaScreen* screen = open();
+    settleLayouts();
+    struct Row
+    {
+        AgendaFilterChipRow* row;
+        QStringList names;
+    };
+    const Row rows[] = {
+        { screen->professionalRow(), { "Dr. Bruno Lima", "Dra. Ana Souza", "Dra. Carla Mendes" } },
+        { screen->roomRow(), { QString::fromUtf8("Consultório 1"), QString::fromUtf8("Sala de estética") } },
+    };
+    for (const Row& r : rows) {
+        EXPECT_TRUE(r.row->allChip()->isChecked());
+        for (const QString& name : r.names) {
+            QToolButton* chip = r.row->chipOf(name);
+            ASSERT_TRUE(chip) << name.toStdString();
+            EXPECT_TRUE(chip->isVisible()) << name.toStdString();
+            // Entirely on screen, not cut to a sliver by the strip around it.
+            EXPECT_EQ(chip->visibleRegion().boundingRect().height(), chip->height()) << name.toStdString();
+            EXPECT_GT(chip->height(), 10);
+        }
+    }
+    grabToPng(&window(), "agenda_chip_rows_light");
+
+    const QString room = QString::fromUtf8("Sala de estética");
+    // The room each list request sent since `from` asked for (empty for none).
+    const auto roomsSentSince = [this](size_t from) {
+        QStringList sent;
+        const std::vector<RecordedRequest> all = listRequests();
+        // The shown day only: neighbours are fetched in the background with the filters of their time.
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].queryValue("date") == today().toString(Qt::ISODate))
+                sent.append(all[i].queryValue("room"));
+        }
+        return sent;
+    };
+    size_t mark = listRequests().size();
+    QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(roomsSentSince(mark).contains(room));
+    EXPECT_TRUE(screen->roomRow()->chipOf(room)->isChecked());
+    EXPECT_FALSE(screen->roomRow()->allChip()->isChecked());
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(appointment.value("room").toString(), room);
+
+    // The chosen chip again, or the "all" chip: every room again.
+    for (const bool byAllChip : { false, true }) {
+        if (!screen->filters().room) {
+            QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+            ASSERT_TRUE(settled(screen));
+        }
+        mark = listRequests().size();
+        QTest::mouseClick(byAllChip ? screen->roomRow()->allChip() : screen->roomRow()->chipOf(room), Qt::LeftButton);
+        ASSERT_TRUE(settled(screen));
+        EXPECT_FALSE(screen->filters().room.has_value());
+        const QStringList sent = roomsSentSince(mark);
+        EXPECT_FALSE(sent.isEmpty());
+        EXPECT_FALSE(sent.contains(room));
+        EXPECT_TRUE(screen->roomRow()->allChip()->isChecked());
+    }
 }

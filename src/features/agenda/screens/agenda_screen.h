@@ -13,10 +13,14 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace oravela {
 
+class AgendaBlockActions;
+class AgendaHeaderTools;
+class FilterBarSearchField;
 class AgendaDayGridView;
 class AgendaFilterChipRow;
 class AgendaMonthView;
@@ -51,6 +55,13 @@ public:
     void selectStatus(const std::optional<QString>& status);
     void clearFilters();
     void toggleSplitView();
+    // Search mode: every appointment of the patient, whatever the day or filter.
+    void runSearch();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> exportAgenda();
+    void setExpandedView(bool expanded);
+    bool isSearching() const { return m_search.has_value(); }
+    bool isExpandedView() const { return m_expanded; }
 
     const AgendaPosition& position() const { return m_position; }
     const AgendaFilterValues& filters() const { return m_filters; }
@@ -76,7 +87,15 @@ public:
     AgendaFilterChipRow* roomRow() const { return m_rooms; }
     AppChipSelect* statusSelect() const { return m_status; }
     AppIconButton* refreshButton() const { return m_refresh; }
+    AgendaHeaderTools* headerTools() const { return m_tools; }
+    FilterBarSearchField* searchField() const { return m_searchField; }
+    QWidget* searchResults() const { return m_searchResults; }
     QWidget* shownContent() const;
+    // The filter choices of the loaded data, as the chips offer them.
+    QStringList professionalOptions() const;
+    QStringList roomOptions() const;
+    QCoro::Task<> reloadReference();
+    AgendaBlockActions* blockActions() const { return m_blockActions; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -85,6 +104,9 @@ Q_SIGNALS:
     void blockCreationRequested();
     void appointmentOpened(const QJsonObject& appointment);
     void blockOpened(const QJsonObject& block);
+    // Hooks for dialogs this page does not own.
+    void reportRequested(const QDate& day);
+    void settingsRequested();
 
 private:
     void build();
@@ -111,6 +133,9 @@ private:
     void redrawFilters();
     void redrawBanner();
     void redrawContent();
+    void connectHeaderTools();
+    QWidget* buildSearchRow(QWidget* parent);
+    void showSearchResults();
     void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
 
     AgendaPosition m_position;
@@ -147,6 +172,14 @@ private:
     AgendaTwinDayView* m_twin = nullptr;
     AgendaWeekView* m_week = nullptr;
     AgendaMonthView* m_month = nullptr;
+    AgendaBlockActions* m_blockActions = nullptr;
+    AgendaHeaderTools* m_tools = nullptr;
+    FilterBarSearchField* m_searchField = nullptr;
+    QPushButton* m_backFromSearch = nullptr;
+    QPushButton* m_expandPackages = nullptr;
+    QWidget* m_searchResults = nullptr;
+    std::optional<QString> m_search;
+    bool m_expanded = true;
 };
 
 } // namespace oravela

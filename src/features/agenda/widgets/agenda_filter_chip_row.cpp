@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -112,8 +114,15 @@ AgendaFilterChipRow::AgendaFilterChipRow(
 void AgendaFilterChipRow::setOptions(const QList<AgendaChipOption>& options, LabelFor labelFor)
 {
     const bool countChanged = options.size() != m_options.size();
+    const bool same = options == m_options;
     m_options = options;
     m_labelFor = std::move(labelFor);
+    if (same) {
+        // Every load redraws the page: keep the chips, only their labels may read differently now.
+        for (QToolButton* chip : std::as_const(m_chipButtons))
+            chip->setText(shownLabel(chip->property("optionName").toString()));
+        return;
+    }
     rebuildChips();
     if (countChanged)
         revealSelection();
@@ -144,7 +153,12 @@ QString AgendaFilterChipRow::shownLabel(const QString& name) const
 
 void AgendaFilterChipRow::rebuildChips()
 {
-    qDeleteAll(m_chipButtons);
+    // A chip's own click may have led here: let it finish before it goes.
+    for (QToolButton* chip : std::as_const(m_chipButtons)) {
+        m_chipLayout->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chipButtons.clear();
     for (const AgendaChipOption& option : std::as_const(m_options)) {
         auto* chip = new QToolButton(m_chips);
@@ -164,10 +178,17 @@ void AgendaFilterChipRow::rebuildChips()
                 m_onSelected(next);
         });
         m_chipLayout->insertWidget(m_chipLayout->count() - 1, chip);
+        // Shown now: a chip added to a strip already on screen would otherwise wait for a queued show.
+        chip->show();
         m_chipButtons.append(chip);
     }
-    m_scroll->setFixedHeight(m_chips->sizeHint().height());
     refreshChecks();
+    // The strip's own size hint may not count chips laid out later: read their heights, or it stays
+    // zero pixels high.
+    int height = m_all->sizeHint().height();
+    for (const QToolButton* chip : std::as_const(m_chipButtons))
+        height = std::max(height, chip->sizeHint().height());
+    m_scroll->setFixedHeight(height);
 }
 
 void AgendaFilterChipRow::refreshChecks()

@@ -22,6 +22,8 @@ struct AgendaChipOption
     QColor color;
     std::optional<QString> avatarUrl;
     bool showAvatar = false;
+
+    bool operator==(const AgendaChipOption&) const = default;
 };
 
 // One sideways-scrolling line of filter chips: an "all" chip, then one chip per option, with arrows when
