@@ -111,14 +111,18 @@ qint64 agendaPageBenchNs(const std::function<void()>& run)
     return clock.nsecsElapsed();
 }
 
-void agendaPageBenchCounters(benchmark::State& state, qint64 stepNs, qint64 decodeNs, int decodeRuns)
+// `paintNs`: painting the page already shown, the part of a step no data change can remove.
+void agendaPageBenchCounters(benchmark::State& state, qint64 stepNs, qint64 decodeNs, qint64 paintNs)
 {
     const double iterations = double(state.iterations());
     const double step = double(stepNs) / iterations;
-    const double decode = double(decodeNs) / decodeRuns / iterations;
+    const double decode = double(decodeNs) / iterations;
+    const double paint = double(paintNs) / iterations;
     state.counters["step_to_frame_us"] = step / 1e3;
     state.counters["decode_alone_us"] = decode / 1e3;
+    state.counters["paint_alone_us"] = paint / 1e3;
     state.counters["step_over_decode"] = step / decode;
+    state.counters["step_over_paint"] = step / paint;
 }
 
 void BM_AgendaNextDayWarmToFrame(benchmark::State& state)
@@ -130,6 +134,7 @@ void BM_AgendaNextDayWarmToFrame(benchmark::State& state)
     QImage frame(screen->size(), QImage::Format_ARGB32_Premultiplied);
     qint64 stepNs = 0;
     qint64 decodeNs = 0;
+    qint64 paintNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The neighbours of the shown day are in the cache before the step.
@@ -144,8 +149,9 @@ void BM_AgendaNextDayWarmToFrame(benchmark::State& state)
             screen->render(&frame);
         });
         decodeNs += agendaPageBenchNs([&] { benchmark::DoNotOptimize(agendaPageBenchDecode(answer)); });
+        paintNs += agendaPageBenchNs([&] { screen->render(&frame); });
     }
-    agendaPageBenchCounters(state, stepNs, decodeNs, 1);
+    agendaPageBenchCounters(state, stepNs, decodeNs, paintNs);
     state.counters["shown_rows"] = double(screen->dayGrid()->rows().size());
 }
 
@@ -158,6 +164,7 @@ void BM_AgendaNextWeekColdToFrame(benchmark::State& state)
     QImage frame(screen->size(), QImage::Format_ARGB32_Premultiplied);
     qint64 stepNs = 0;
     qint64 decodeNs = 0;
+    qint64 paintNs = 0;
     for (auto _ : state) {
         const QByteArray answer = agendaPageBenchAnswer(screen->position().date.addDays(7), QStringLiteral("week"));
         stepNs += agendaPageBenchNs([&] {
@@ -166,8 +173,9 @@ void BM_AgendaNextWeekColdToFrame(benchmark::State& state)
             screen->render(&frame);
         });
         decodeNs += agendaPageBenchNs([&] { benchmark::DoNotOptimize(agendaPageBenchDecode(answer)); });
+        paintNs += agendaPageBenchNs([&] { screen->render(&frame); });
     }
-    agendaPageBenchCounters(state, stepNs, decodeNs, 1);
+    agendaPageBenchCounters(state, stepNs, decodeNs, paintNs);
 }
 
 } // namespace

@@ -53,6 +53,7 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
     }
     AgendaBlockInputs inputs { .day = screen->position().date,
         .members = screen->reference().members,
+        .professionalNames = screen->professionalOptions(),
         .roomNames = screen->roomOptions(),
         .existingBlock = block,
         .schedule = screen->schedule() };
@@ -130,6 +131,7 @@ QCoro::Task<> AgendaBlockActions::openBlockDialog(
         co_return;
     AgendaBlockInputs inputs { .day = screen->position().date,
         .members = screen->reference().members,
+        .professionalNames = screen->professionalOptions(),
         .roomNames = screen->roomOptions(),
         .defaultTime = time,
         .initialProfessional = professional,

@@ -767,15 +767,28 @@ QCoro::Task<> AgendaScreen::reloadReference()
     redraw();
 }
 
+QList<AgendaChipOption> AgendaScreen::professionalChips() const
+{
+    return agendaChipOptions(
+        professionalOptions(), agendaProfessionalColors(m_reference.members), AgendaChipKind::professional);
+}
+
+QList<AgendaChipOption> AgendaScreen::roomChips() const
+{
+    return agendaChipOptions(roomOptions(), agendaRoomColors(m_reference.rooms), AgendaChipKind::room);
+}
+
+AgendaFilterChipRow::LabelFor AgendaScreen::professionalLabel() const
+{
+    return [members = m_reference.members](
+               const QString& name) { return std::optional(professionalDisplayName(members, name)); };
+}
+
 void AgendaScreen::redrawFilters()
 {
-    const QStringList professionals = professionalOptions();
-    const JsonList members = m_reference.members;
-    m_professionals->setOptions(
-        agendaChipOptions(professionals, agendaProfessionalColors(m_reference.members), AgendaChipKind::professional),
-        [members](const QString& name) { return std::optional(professionalDisplayName(members, name)); });
+    m_professionals->setOptions(professionalChips(), professionalLabel());
     m_professionals->setSelected(m_filters.professional);
-    m_rooms->setOptions(agendaChipOptions(roomOptions(), agendaRoomColors(m_reference.rooms), AgendaChipKind::room));
+    m_rooms->setOptions(roomChips());
     m_rooms->setSelected(m_filters.room);
     const bool rowsShown = !m_split && !m_search;
     m_status->setVisible(!m_search);
@@ -822,7 +835,7 @@ void AgendaScreen::redrawContent()
     switch (m_position.view) {
     case AgendaView::day:
         if (m_split) {
-            AgendaTwinDayInput twin { grid, options, {}, {}, {} };
+            AgendaTwinDayInput twin { grid, options, professionalChips(), roomChips(), professionalLabel() };
             twin.grid.appointments = visible(true);
             twin.grid.perColumn = true;
             twin.options.layout = AgendaDayGridLayout::twin;

@@ -7,6 +7,7 @@
 #include "features/agenda/screens/agenda_route_values.h"
 #include "features/agenda/services/agenda_range_loader.h"
 #include "features/agenda/services/agenda_reference_data.h"
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
 
 #include <QWidget>
 
@@ -22,7 +23,6 @@ class AgendaBlockActions;
 class AgendaHeaderTools;
 class FilterBarSearchField;
 class AgendaDayGridView;
-class AgendaFilterChipRow;
 class AgendaMonthView;
 class AgendaTwinDayView;
 class AgendaWeekView;
@@ -133,6 +133,9 @@ private:
     void redrawFilters();
     void redrawBanner();
     void redrawContent();
+    QList<AgendaChipOption> professionalChips() const;
+    QList<AgendaChipOption> roomChips() const;
+    AgendaFilterChipRow::LabelFor professionalLabel() const;
     void connectHeaderTools();
     QWidget* buildSearchRow(QWidget* parent);
     void showSearchResults();

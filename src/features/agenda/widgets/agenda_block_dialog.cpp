@@ -69,6 +69,7 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
         addWhoFields();
     m_reason = new QLineEdit(this);
     m_reason->setPlaceholderText(QStringLiteral("Motivo (opcional)"));
+    m_reason->setAccessibleName(QStringLiteral("Motivo"));
     fields()->addFullWidthField(m_reason);
     addRepeatFields();
     if (m_inputs.existingBlock)
@@ -108,11 +109,21 @@ void AgendaBlockDialog::addTimeFields()
 void AgendaBlockDialog::addWhoFields()
 {
     m_professional = new AppSelectField(QStringLiteral("Profissional"), this);
-    m_professional->setOptions(
-        blockDialogOptions(QStringLiteral("Toda a clínica"), blockDialogMemberNames(m_inputs.members)));
+    // The agenda's own names first; a block may still name someone the lists no longer hold.
+    QStringList names
+        = m_inputs.professionalNames.isEmpty() ? blockDialogMemberNames(m_inputs.members) : m_inputs.professionalNames;
+    const QString current = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"professional_name")
+                                                   : m_inputs.initialProfessional.value_or(QString());
+    if (!current.isEmpty() && !names.contains(current))
+        names.append(current);
+    m_professional->setOptions(blockDialogOptions(QStringLiteral("Toda a clínica"), names));
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala"), this);
-    m_room->setOptions(blockDialogOptions(QStringLiteral("Nenhuma sala"), m_inputs.roomNames));
+    QStringList rooms = m_inputs.roomNames;
+    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
+    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
+        rooms.append(currentRoom);
+    m_room->setOptions(blockDialogOptions(QStringLiteral("Nenhuma sala"), rooms));
     // A new block starts on the given room, else the first one.
     if (m_inputs.initialRoom)
         m_room->setValue(*m_inputs.initialRoom);

@@ -22,8 +22,8 @@ class AppDateField;
 class AppSelectField;
 class AppTimeField;
 
-// What the block dialog opens with. In the several-at-once form the professionals come from
-// `professionalNames` and each checked name or room becomes its own block.
+// What the block dialog opens with. The professionals offered are `professionalNames` (the members'
+// names when empty); in the several-at-once form each checked name or room becomes its own block.
 struct AgendaBlockInputs
 {
     QDate day;

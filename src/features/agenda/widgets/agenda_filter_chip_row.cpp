@@ -4,6 +4,7 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -238,22 +239,50 @@ void AgendaFilterChipRow::step(int direction)
     m_stepAnimation->start();
 }
 
-void AgendaFilterChipRow::revealSelection()
+void AgendaFilterChipRow::revealSelection(int remainingPasses)
 {
     if (!m_selected)
         return;
-    // After the chips have their widths: centre the chosen one.
+    // Centred again on the next turns too: the chips' widths settle over a few layouts.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, remainingPasses] {
             QToolButton* chip = m_selected ? chipOf(*m_selected) : nullptr;
-            if (!chip)
+            if (!chip || !isVisible())
                 return;
             QScrollBar* bar = m_scroll->horizontalScrollBar();
             const int centre = chip->geometry().center().x() - m_scroll->viewport()->width() / 2;
             bar->setValue(std::clamp(centre, bar->minimum(), bar->maximum()));
+            if (remainingPasses > 0)
+                revealSelection(remainingPasses - 1);
         },
         Qt::QueuedConnection);
+}
+
+void AgendaFilterChipRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A choice made while the row was hidden (the narrow layout, a pane not yet shown) is brought in now.
+    revealSelection();
+}
+
+void AgendaFilterChipRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
+// The chips' colours are baked into style sheets and icons: a theme switch draws them again.
+void AgendaFilterChipRow::restyle()
+{
+    const AppColorsExt& colors = appColors();
+    m_left->setIcon(themedIcon(u"chevron_left", colors.inkSoft));
+    m_right->setIcon(themedIcon(u"chevron_right", colors.inkSoft));
+    const QString style = chipRowStyle();
+    for (QToolButton* chip : std::as_const(m_chipButtons))
+        chip->setStyleSheet(style);
+    refreshChecks();
 }
 
 void AgendaFilterChipRow::resizeEvent(QResizeEvent* event)

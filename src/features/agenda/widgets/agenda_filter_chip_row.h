@@ -49,13 +49,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildChips();
     void refreshChecks();
+    void restyle();
     void refreshArrows();
     void step(int direction);
-    void revealSelection();
+    void revealSelection(int remainingPasses = 2);
     QString shownLabel(const QString& name) const;
 
     QString m_label;

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -36,10 +37,21 @@ QToolButton* AgendaHeaderTools::addTool(const QString& key, const QString& icon,
     tool->setAutoRaise(true);
     tool->setToolTip(tooltip);
     tool->setAccessibleName(tooltip);
+    tool->setProperty("iconName", icon);
     tool->setIcon(themedIcon(icon, appColors().inkSoft));
     tool->setIconSize(QSize(20, 20));
     layout()->addWidget(tool);
     return tool;
+}
+
+void AgendaHeaderTools::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    // The icons carry their colour: a theme switch draws them again.
+    for (QToolButton* tool : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        tool->setIcon(themedIcon(tool->property("iconName").toString(), appColors().inkSoft));
 }
 
 QToolButton* AgendaHeaderTools::button(const QString& key) const

@@ -18,6 +18,9 @@ public:
     // By the keys the buttons carry as object names ("agenda-export", …).
     QToolButton* button(const QString& key) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 Q_SIGNALS:
     void reportRequested();
     void exportRequested();
