@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -205,4 +206,56 @@ TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
     EXPECT_EQ(readProvider(preferencesProvider).value("agenda_expanded_view"), QJsonValue(false));
     AgendaScreen* again = open();
     EXPECT_FALSE(again->isExpandedView());
+}
+
+TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject answer;
+        const char* label; // empty: no chip
+        const char* path; // empty: the report's list of who got nothing
+    };
+    const QJsonObject rulesOff { { "simple_active", 0 }, { "smart_active", 0 } };
+    const Case cases[] = {
+        { "WhatsApp down, whatever the count",
+            { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", false } },
+            "WhatsApp desconectado", "/configuracoes?tab=whatsapp" },
+        { "three missing", { { "summary", QJsonObject { { "missing", 3 } } }, { "rules", rulesOff } }, "3 sem lembrete",
+            "" },
+        { "nothing missing", { { "summary", QJsonObject { { "missing", 0 } } } }, "", "" },
+        { "no summary at all", {}, "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(c.answer));
+        AgendaScreen* screen = open();
+        QPushButton* chip = screen->coverageChip();
+        if (QString(c.label).isEmpty()) {
+            EXPECT_FALSE(chip->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return chip->isVisible(); }));
+        EXPECT_EQ(chip->text(), QString::fromLatin1(c.label));
+        QSignalSpy went(screen, &AgendaScreen::navigationRequested);
+        QSignalSpy report(screen, &AgendaScreen::reportRequested);
+        chip->click();
+        if (QString(c.path).isEmpty()) {
+            ASSERT_EQ(report.size(), 1);
+            EXPECT_EQ(report.first().at(0).toDate(), today());
+            EXPECT_EQ(report.first().at(1).toInt(), 1);
+            EXPECT_TRUE(went.isEmpty());
+        } else {
+            ASSERT_EQ(went.size(), 1);
+            EXPECT_EQ(went.first().first().toString(), QString::fromLatin1(c.path));
+        }
+    }
+    // Outside the day view nothing is asked and no chip shows.
+    AgendaScreen* screen = open({ .view = "week" });
+    service().clearRequests();
+    screen->loadAppointments();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
+    EXPECT_FALSE(screen->coverageChip()->isVisible());
 }

@@ -291,6 +291,7 @@ QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::op
     QPointer<AgendaScreen> self(this);
     const auto ticket = m_loads.begin();
     const AgendaLoadRequest request = loadRequest();
+    loadCoverageHint();
     if (m_appointments.isEmpty()) {
         m_loading = true;
         redraw();
@@ -500,9 +501,51 @@ void AgendaScreen::setExpandedView(bool expanded)
     (void)readProvider(preferencesProvider).setValue(agendaExpandedViewKey, expanded);
 }
 
+QCoro::Task<> AgendaScreen::loadCoverageHint()
+{
+    QPointer<AgendaScreen> self(this);
+    const int generation = ++m_coverageSeq;
+    const bool eligible = m_position.view == AgendaView::day && !m_search && !m_from;
+    const QDate day = m_position.date;
+    if (!eligible || m_coverageDate != day) {
+        m_coverage = {};
+        m_coverageDate = eligible ? std::optional(day) : std::nullopt;
+        redrawCoverage();
+    }
+    if (!eligible)
+        co_return;
+    try {
+        auto task = readProvider(agendaApiProvider).getReminderCoverage(day);
+        const QJsonObject answer = co_await std::move(task);
+        if (!self || generation != m_coverageSeq)
+            co_return;
+        m_coverage = readAgendaCoverage(answer);
+        m_coverageDate = day;
+        redrawCoverage();
+    } catch (...) {
+        // The hint is a courtesy: without an answer the chip simply stays away.
+    }
+}
+
+void AgendaScreen::redrawCoverage()
+{
+    const auto label = agendaCoverageGapLabel(m_coverage.missing.value_or(0), m_coverage.whatsappDown);
+    m_coverageChip->setVisible(label.has_value() && !m_search);
+    m_coverageChip->setText(label.value_or(QString()));
+    m_coverageChip->setToolTip(agendaCoverageTooltip(m_coverage));
+}
+
+void AgendaScreen::openCoverageGap()
+{
+    if (m_coverage.whatsappDown)
+        emit navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp"));
+    else
+        emit reportRequested(m_position.date, 1);
+}
+
 void AgendaScreen::connectHeaderTools()
 {
-    connect(m_tools, &AgendaHeaderTools::reportRequested, this, [this] { emit reportRequested(m_position.date); });
+    connect(m_tools, &AgendaHeaderTools::reportRequested, this, [this] { emit reportRequested(m_position.date, 0); });
     connect(m_tools, &AgendaHeaderTools::exportRequested, this, [this] { exportAgenda(); });
     connect(m_tools, &AgendaHeaderTools::callPanelRequested, this,
         [this] { emit navigationRequested(QStringLiteral("/painel-chamada")); });
@@ -621,6 +664,11 @@ QWidget* AgendaScreen::buildToolbar(QWidget* parent)
     dateRow->addWidget(pick);
     viewRow->addWidget(m_views);
     viewRow->addStretch(1);
+    m_coverageChip = makeOutlinedButton(QString(), bar);
+    m_coverageChip->setObjectName(QStringLiteral("agenda-coverage-gap"));
+    m_coverageChip->hide();
+    connect(m_coverageChip, &QPushButton::clicked, this, &AgendaScreen::openCoverageGap);
+    viewRow->addWidget(m_coverageChip);
     viewRow->addWidget(m_expandPackages);
     viewRow->addWidget(split);
     return bar;
@@ -730,6 +778,7 @@ void AgendaScreen::redrawToolbar()
     m_dateTitle->parentWidget()->setVisible(!m_search);
     m_backFromSearch->setVisible(m_search.has_value());
     m_expandPackages->setChecked(m_expanded);
+    redrawCoverage();
     m_expandPackages->setEnabled(agendaScreenHasGroups(m_appointments, readProvider(clinicClockProvider)));
     QList<AppSegmentedItem> items;
     const std::pair<AgendaView, QString> choices[] = { { AgendaView::day, QStringLiteral("Dia") },

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_schedule.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_route_values.h"
@@ -90,6 +91,7 @@ public:
     AgendaHeaderTools* headerTools() const { return m_tools; }
     FilterBarSearchField* searchField() const { return m_searchField; }
     QWidget* searchResults() const { return m_searchResults; }
+    QPushButton* coverageChip() const { return m_coverageChip; }
     QWidget* shownContent() const;
     // The filter choices of the loaded data, as the chips offer them.
     QStringList professionalOptions() const;
@@ -105,7 +107,8 @@ Q_SIGNALS:
     void appointmentOpened(const QJsonObject& appointment);
     void blockOpened(const QJsonObject& block);
     // Hooks for dialogs this page does not own.
-    void reportRequested(const QDate& day);
+    // `tab` 1 is the report's list of who got no reminder.
+    void reportRequested(const QDate& day, int tab);
     void settingsRequested();
 
 private:
@@ -137,6 +140,9 @@ private:
     QList<AgendaChipOption> roomChips() const;
     AgendaFilterChipRow::LabelFor professionalLabel() const;
     void connectHeaderTools();
+    QCoro::Task<> loadCoverageHint();
+    void redrawCoverage();
+    void openCoverageGap();
     QWidget* buildSearchRow(QWidget* parent);
     void showSearchResults();
     void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
@@ -183,6 +189,11 @@ private:
     QWidget* m_searchResults = nullptr;
     std::optional<QString> m_search;
     bool m_expanded = true;
+    QPushButton* m_coverageChip = nullptr;
+    AgendaCoverageHint m_coverage;
+    std::optional<QDate> m_coverageDate;
+    // Only the newest load's hint may land.
+    int m_coverageSeq = 0;
 };
 
 } // namespace oravela
