@@ -40,6 +40,8 @@ QString RelativeDates::resolveText(const QString& text) const
         return instant(text.mid(4));
     if (text.startsWith(u"@today"))
         return day(text.mid(6));
+    if (text.startsWith(u"@week"))
+        return weekTime(text.mid(5));
     return date(text.mid(1));
 }
 
@@ -64,6 +66,27 @@ QString RelativeDates::day(const QString& offset) const
     if (!match.hasMatch())
         return QStringLiteral("@today") + offset;
     return m_now.date().addDays(match.captured(1).toLongLong()).toString(Qt::ISODate);
+}
+
+QString RelativeDates::weekTime(const QString& pattern) const
+{
+    static const QRegularExpression shape(QStringLiteral("^([+-]\\d+)dT(\\d{2}):(\\d{2})([+-])(\\d{2}):(\\d{2})$"));
+    static const QRegularExpression dayShape(QStringLiteral("^([+-]\\d+)d$"));
+    if (const QRegularExpressionMatch day = dayShape.match(pattern); day.hasMatch()) {
+        const QDate today = m_now.date();
+        return today.addDays(-(today.dayOfWeek() % 7) + day.captured(1).toLongLong()).toString(Qt::ISODate);
+    }
+    const QRegularExpressionMatch match = shape.match(pattern);
+    const QTime time(match.captured(2).toInt(), match.captured(3).toInt());
+    if (!match.hasMatch() || !time.isValid())
+        return QStringLiteral("@week") + pattern;
+    const int sign = match.captured(4) == u"-" ? -1 : 1;
+    const int offset = sign * (match.captured(5).toInt() * 3600 + match.captured(6).toInt() * 60);
+    // The week is the one the clinic is living, which may differ from UTC's around midnight.
+    const QDate today = m_now.toOffsetFromUtc(offset).date();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    const QDate day = sunday.addDays(match.captured(1).toLongLong());
+    return QDateTime(day, time, Qt::OffsetFromUTC, offset).toString(Qt::ISODate);
 }
 
 QString RelativeDates::date(const QString& pattern) const

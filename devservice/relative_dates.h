@@ -8,7 +8,10 @@ namespace oravela::dev {
 // Dates of the demo data written relative to the moment the data is loaded, so the demo stays current:
 //   "@now", "@now-9d", "@now+2h", "@now-45m"  an instant (UTC, ISO 8601) that far from now;
 //   "@today", "@today-40d", "@today+5d"       a day (yyyy-MM-dd) that far from today;
-//   "@1992-MM-21", "@1965-MM-DD"             a date whose "MM" / "DD" are today's month / day.
+//   "@1992-MM-21", "@1965-MM-DD"             a date whose "MM" / "DD" are today's month / day;
+//   "@week+1d"                               a day of the current Sunday-to-Saturday week;
+//   "@week+1dT08:30-03:00"                   a wall-clock time at that offset on a day of that week
+//                                            (the week as reckoned at that offset).
 // Any other text is kept as written.
 class RelativeDates
 {
@@ -23,6 +26,7 @@ private:
     QString instant(const QString& offset) const;
     QString day(const QString& offset) const;
     QString date(const QString& pattern) const;
+    QString weekTime(const QString& pattern) const;
 
     QDateTime m_now;
 };

@@ -16,15 +16,11 @@ namespace {
 
 // The demo clinic keeps Brasília time.
 constexpr int clinicOffsetSeconds = -3 * 3600;
-constexpr int demoPatientCount = 30;
 
 struct Professional
 {
     int userId;
     const char* name;
-    int roomId;
-    QList<int> procedureIds;
-    QList<int> weekdays; // 1 = Monday
 };
 
 struct Procedure
@@ -35,14 +31,14 @@ struct Procedure
     const char* color;
 };
 
-// The same people, procedures and room names as the clinic settings.
+// The names the ids of a new appointment stand for, as the clinic settings hold them.
 const QList<Professional>& professionals()
 {
     static const QList<Professional> list {
-        { 1, "Dra. Ana Souza", 1, { 101, 102, 103, 105 }, { 2, 3, 4, 5, 6 } },
-        { 2, "Dr. Bruno Lima", 2, { 107, 101, 108, 107 }, { 1, 2, 3, 4, 5 } },
-        { 3, "Dra. Carla Mendes", 3, { 109, 106, 110, 112 }, { 2, 3, 4, 5, 6 } },
-        { 4, "Dr. Diego Rocha", 1, { 104, 101 }, { 1 } },
+        { 1, "Dra. Ana Souza" },
+        { 2, "Dr. Bruno Lima" },
+        { 3, "Dra. Carla Mendes" },
+        { 4, "Dr. Diego Rocha" },
     };
     return list;
 }
@@ -84,11 +80,6 @@ const Professional* professionalById(int userId)
     const auto it
         = std::find_if(list.begin(), list.end(), [userId](const Professional& p) { return p.userId == userId; });
     return it == list.end() ? nullptr : &*it;
-}
-
-QDateTime clinicTime(const QDate& date, const QTime& time)
-{
-    return QDateTime(date, time, Qt::OffsetFromUTC, clinicOffsetSeconds);
 }
 
 QString isoText(const QDateTime& instant) { return instant.toOffsetFromUtc(clinicOffsetSeconds).toString(Qt::ISODate); }
@@ -145,59 +136,23 @@ void fillReferences(QJsonObject& appointment)
 // The Sunday that starts the agenda's week of `date`.
 QDate weekStart(const QDate& date) { return date.addDays(-(date.dayOfWeek() % 7)); }
 
-QJsonObject demoAppointment(
-    int id, const Professional& professional, const Procedure& procedure, const QDateTime& start, const QDateTime& now)
+// The demo week's records carry no status: it follows the clock, like the waiting room's start.
+QJsonArray withClockStatuses(const QJsonArray& records, const QDateTime& now)
 {
-    const QDateTime end = start.addSecs(procedure.minutes * 60);
-    const QString status = demoStatus(start, end, now, id);
-    QJsonObject appointment {
-        { "id", id },
-        { "patient_id", (id * 7) % demoPatientCount + 1 },
-        { "professional_user_id", professional.userId },
-        { "room_id", professional.roomId },
-        { "procedure_id", procedure.id },
-        { "status", status },
-        { "starts_at", isoText(start) },
-        { "ends_at", isoText(end) },
-        { "notes", "" },
-        { "unit_id", 10 },
-        { "unit_name", "Unidade Centro" },
-    };
-    if (status == u"waiting")
-        appointment.insert("waiting_started_at", isoText(std::min(now, start).addSecs(-600)));
-    fillReferences(appointment);
-    return appointment;
-}
-
-// Monday to Saturday of the clinic's current agenda week, 8:00 to 18:00 (Saturday until 12:00), with
-// lunch free and a gap every few patients.
-QJsonArray demoWeek(const QDateTime& now)
-{
-    const QDate monday = weekStart(now.toOffsetFromUtc(clinicOffsetSeconds).date()).addDays(1);
-    QJsonArray appointments;
-    for (int weekday = 1; weekday <= 6; ++weekday) {
-        const QDate day = monday.addDays(weekday - 1);
-        const QTime closing = weekday == 6 ? QTime(12, 0) : QTime(18, 0);
-        for (const Professional& professional : professionals()) {
-            if (!professional.weekdays.contains(weekday))
-                continue;
-            QTime time(8, 0);
-            for (int slot = 0;; ++slot) {
-                const int procedureId
-                    = professional.procedureIds.at((slot + weekday) % professional.procedureIds.size());
-                const Procedure& procedure = *procedureById(procedureId);
-                if (time.addSecs(procedure.minutes * 60) > closing)
-                    break;
-                const bool lunch = time >= QTime(12, 0) && time < QTime(13, 0);
-                if (!lunch && slot % 4 != 3) {
-                    appointments.append(demoAppointment(
-                        int(appointments.size()) + 1, professional, procedure, clinicTime(day, time), now));
-                }
-                time = time.addSecs((procedure.minutes + 15) * 60);
-            }
+    QJsonArray updated;
+    for (const QJsonValue& item : records) {
+        QJsonObject appointment = item.toObject();
+        const QDateTime start = QDateTime::fromString(appointment.value("starts_at").toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(appointment.value("ends_at").toString(), Qt::ISODate);
+        if (!appointment.contains("status") && start.isValid() && end.isValid()) {
+            const QString status = demoStatus(start, end, now, idOf(appointment.value("id")));
+            appointment.insert("status", status);
+            if (status == u"waiting")
+                appointment.insert("waiting_started_at", isoText(std::min(now, start).addSecs(-600)));
         }
+        updated.append(appointment);
     }
-    return appointments;
+    return updated;
 }
 
 // The patient's own data as the patients area holds it (names may change there).
@@ -358,7 +313,7 @@ FakeAnswer wrapped(const QString& key, const QJsonValue& value, int status = 200
 void registerAppointmentRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    store.replaceAll("appointments", demoWeek(QDateTime::currentDateTimeUtc()));
+    store.replaceAll("appointments", withClockStatuses(store.all("appointments"), QDateTime::currentDateTimeUtc()));
 
     context.onAuthed("GET", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonArray found;
@@ -454,27 +409,48 @@ void registerAppointmentRoutes(DevContext& context)
     });
 }
 
+// A series of blocks answers one record per day of its range (its weekdays only, when it names them),
+// less the days removed one by one; a single block answers as stored.
+QJsonArray blockOccurrences(const QJsonArray& blocks)
+{
+    QJsonArray occurrences;
+    for (const QJsonValue& item : blocks) {
+        const QJsonObject block = item.toObject();
+        const QJsonObject pattern = block.value("recurrence_pattern").toObject();
+        const QDate first = QDate::fromString(pattern.value("start_date").toString(), Qt::ISODate);
+        const QDate last = QDate::fromString(pattern.value("end_date").toString(), Qt::ISODate);
+        const QDateTime start = QDateTime::fromString(block.value("starts_at").toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(block.value("ends_at").toString(), Qt::ISODate);
+        if (!block.value("is_recurring").toBool() || !first.isValid() || !last.isValid() || !start.isValid()
+            || !end.isValid()) {
+            occurrences.append(block);
+            continue;
+        }
+        const QJsonArray weekdays = pattern.value("weekdays").toArray();
+        const QJsonArray skipped = block.value("exception_dates").toArray();
+        const QDate startDay = clinicDate(block.value("starts_at"));
+        for (QDate day = first; day <= last && day.isValid(); day = day.addDays(1)) {
+            const QString text = day.toString(Qt::ISODate);
+            if (skipped.contains(text) || (!weekdays.isEmpty() && !weekdays.contains(day.dayOfWeek() % 7)))
+                continue;
+            QJsonObject occurrence = block;
+            const qint64 shift = startDay.daysTo(day);
+            occurrence.insert("starts_at", isoText(start.addDays(shift)));
+            occurrence.insert("ends_at", isoText(end.addDays(shift)));
+            occurrence.insert("occurrence_date", text);
+            occurrences.append(occurrence);
+        }
+    }
+    return occurrences;
+}
+
 void registerAgendaResourceRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    const QDate today = QDateTime::currentDateTimeUtc().toOffsetFromUtc(clinicOffsetSeconds).date();
-    // Saturday morning, when Dr. Bruno sees no patients.
-    const QDate saturday = weekStart(today).addDays(6);
-    store.replaceAll("time_blocks",
-        { QJsonObject { { "id", 1 }, { "professional_name", "Dr. Bruno Lima" }, { "room", QJsonValue::Null },
-              { "reason", "Curso de atualização" }, { "starts_at", isoText(clinicTime(saturday, QTime(8, 0))) },
-              { "ends_at", isoText(clinicTime(saturday, QTime(12, 0))) }, { "is_recurring", false } },
-            // Wednesday afternoon, while the aesthetics room's equipment is serviced.
-            QJsonObject { { "id", 2 }, { "professional_name", QJsonValue::Null }, { "room", "Sala de estética" },
-                { "reason", "Manutenção do equipamento" },
-                { "starts_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(14, 0))) },
-                { "ends_at", isoText(clinicTime(weekStart(today).addDays(3), QTime(15, 0))) },
-                { "is_recurring", false } } });
-
     context.onAuthed("GET", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool all = r.queryValue("all") == u"1";
         QJsonArray found;
-        for (const QJsonValue& item : store.all("time_blocks")) {
+        for (const QJsonValue& item : blockOccurrences(store.all("time_blocks"))) {
             const QJsonObject block = item.toObject();
             const auto [from, to] = all ? std::pair { QDate(1, 1, 1), QDate(9999, 12, 31) } : requestedRange(r);
             const QDate day = clinicDate(block.value("starts_at"));
@@ -604,6 +580,7 @@ void registerAgendaRoutes(DevContext& context)
     registerAppointmentRoutes(context);
     registerAgendaResourceRoutes(context);
     registerClinicalRecordRoutes(context);
+    registerAgendaPageRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -18,6 +18,8 @@ void registerAgendaRoutes(DevContext& context);
 void registerAgendaKioskRoutes(DevContext& context);
 // The waiting list's requests (their demo records are in the agenda area).
 void registerAgendaWaitingRoutes(DevContext& context);
+// The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
+void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);

@@ -43,6 +43,14 @@ TEST(RelativeDates, MarkedTextsBecomeDatesAndOtherTextsStay)
         { "2026-12-17T08:06:34Z", "@clinica_demo", "@clinica_demo" },
         { "2026-12-17T08:06:34Z", "@now-9w", "@now-9w" },
         { "2026-12-17T08:06:34Z", "@1992-XX-21", "@1992-XX-21" },
+        // Thursday 17 December: its week starts on Sunday the 13th.
+        { "2026-12-17T08:06:34Z", "@week+1dT08:30-03:00", "2026-12-14T08:30:00-03:00" },
+        { "2026-12-17T08:06:34Z", "@week+6dT12:00-03:00", "2026-12-19T12:00:00-03:00" },
+        // 01:00 UTC on Sunday the 20th is still Saturday evening in the clinic: the same week.
+        { "2026-12-20T01:00:00Z", "@week+0dT09:00-03:00", "2026-12-13T09:00:00-03:00" },
+        { "2026-12-17T08:06:34Z", "@week+1dT25:00-03:00", "@week+1dT25:00-03:00" },
+        { "2026-12-17T08:06:34Z", "@week+1d", "2026-12-14" },
+        { "2026-12-17T08:06:34Z", "@week+1w", "@week+1w" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);

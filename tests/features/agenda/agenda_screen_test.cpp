@@ -6,6 +6,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
@@ -15,6 +16,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 
 #include "manual_clock.h"
@@ -25,6 +27,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -244,4 +247,112 @@ TEST_F(AgendaScreenTest, DayPageLightAndDark)
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
     grabToPng(&window(), "agenda_day_dark");
+}
+
+TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
+{
+    AgendaScreen* screen = open();
+    settleLayouts();
+    struct Row
+    {
+        AgendaFilterChipRow* row;
+        QStringList names;
+    };
+    const Row rows[] = {
+        { screen->professionalRow(), { "Dr. Bruno Lima", "Dra. Ana Souza", "Dra. Carla Mendes" } },
+        { screen->roomRow(), { QString::fromUtf8("Consultório 1"), QString::fromUtf8("Sala de estética") } },
+    };
+    for (const Row& r : rows) {
+        EXPECT_TRUE(r.row->allChip()->isChecked());
+        for (const QString& name : r.names) {
+            QToolButton* chip = r.row->chipOf(name);
+            ASSERT_TRUE(chip) << name.toStdString();
+            EXPECT_TRUE(chip->isVisible()) << name.toStdString();
+            // Entirely on screen, not cut to a sliver by the strip around it.
+            EXPECT_EQ(chip->visibleRegion().boundingRect().height(), chip->height()) << name.toStdString();
+            EXPECT_GT(chip->height(), 10);
+        }
+    }
+    grabToPng(&window(), "agenda_chip_rows_light");
+
+    const QString room = QString::fromUtf8("Sala de estética");
+    // The room each list request sent since `from` asked for (empty for none).
+    const auto roomsSentSince = [this](size_t from) {
+        QStringList sent;
+        const std::vector<RecordedRequest> all = listRequests();
+        // The shown day only: neighbours are fetched in the background with the filters of their time.
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].queryValue("date") == today().toString(Qt::ISODate))
+                sent.append(all[i].queryValue("room"));
+        }
+        return sent;
+    };
+    size_t mark = listRequests().size();
+    QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(roomsSentSince(mark).contains(room));
+    EXPECT_TRUE(screen->roomRow()->chipOf(room)->isChecked());
+    EXPECT_FALSE(screen->roomRow()->allChip()->isChecked());
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(appointment.value("room").toString(), room);
+
+    // The chosen chip again, or the "all" chip: every room again.
+    for (const bool byAllChip : { false, true }) {
+        if (!screen->filters().room) {
+            QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+            ASSERT_TRUE(settled(screen));
+        }
+        mark = listRequests().size();
+        QTest::mouseClick(byAllChip ? screen->roomRow()->allChip() : screen->roomRow()->chipOf(room), Qt::LeftButton);
+        ASSERT_TRUE(settled(screen));
+        EXPECT_FALSE(screen->filters().room.has_value());
+        const QStringList sent = roomsSentSince(mark);
+        EXPECT_FALSE(sent.isEmpty());
+        EXPECT_FALSE(sent.contains(room));
+        EXPECT_TRUE(screen->roomRow()->allChip()->isChecked());
+    }
+
+    // A theme switch repaints the chips in the new surface colour.
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    EXPECT_TRUE(screen->roomRow()->chipOf(room)->styleSheet().contains(appColors().surface.name()));
+    grabToPng(&window(), "agenda_chip_rows_dark");
+}
+
+TEST_F(AgendaScreenTest, MonthAndTwinDayLightAndDark)
+{
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(screen->shownContent(), screen->monthView());
+    ASSERT_TRUE(click(&window(), "Dia"));
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(click(&window(), "Dia duplo"));
+    EXPECT_TRUE(screen->isSplit());
+    EXPECT_EQ(screen->shownContent(), screen->twinView());
+    EXPECT_FALSE(screen->professionalRow()->isVisible()) << "each pane picks its own professional and room";
+    settleLayouts();
+    int paneRows = 0;
+    for (AgendaFilterChipRow* row : screen->twinView()->findChildren<AgendaFilterChipRow*>()) {
+        ++paneRows;
+        const bool rooms = row->allChip()->toolTip().startsWith("Sala");
+        QToolButton* chip = row->chipOf(rooms ? QString::fromUtf8("Consultório 1") : QString("Dr. Bruno Lima"));
+        ASSERT_TRUE(chip) << row->allChip()->toolTip().toStdString();
+        EXPECT_TRUE(chip->isVisible());
+    }
+    EXPECT_EQ(paneRows, 4) << "a professional and a room row in each pane";
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        const char* suffix = mode == ThemeMode::light ? "light" : "dark";
+        readProvider(themeModeProvider).set(mode);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("agenda_twin_%1").arg(suffix));
+    }
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
+    ASSERT_TRUE(settled(screen));
+    for (const ThemeMode mode : { ThemeMode::dark, ThemeMode::light }) {
+        const char* suffix = mode == ThemeMode::light ? "light" : "dark";
+        readProvider(themeModeProvider).set(mode);
+        settleLayouts();
+        grabToPng(&window(), QStringLiteral("agenda_month_%1").arg(suffix));
+    }
 }

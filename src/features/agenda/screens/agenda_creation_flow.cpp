@@ -12,6 +12,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "features/agenda/models/agenda_filter_options.h"
+#include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/services/agenda_reference_data.h"
 #include "features/agenda/services/appointment_series.h"
@@ -262,7 +263,8 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
     if (!choice || !self || !screen)
         co_return;
     if (choice->toString() == u"block") {
-        emit screen->blockCreationRequested();
+        auto blocking = screen->blockActions()->openBlockDialog(chosenProfessional, chosenRoom, time, day);
+        co_await std::move(blocking);
         co_return;
     }
     auto opened = open(AgendaCreationRequest {

@@ -1,10 +1,12 @@
 #include "features/agenda/screens/agenda_screen.h"
 
+#include "core/api/agenda/agenda_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
+#include "core/pdf/pdf_file_actions.h"
 #include "core/realtime/realtime_change_listener.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
@@ -16,8 +18,10 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -28,12 +32,15 @@
 #include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/services/agenda_memory.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 
@@ -42,6 +49,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +62,9 @@ namespace {
 constexpr auto agendaRefreshInterval = std::chrono::seconds(30);
 // A stepped-to day fetched this recently is shown at once while it loads again.
 constexpr auto agendaCachedDayShownFor = std::chrono::seconds(120);
+// The date picker reaches two years either way.
+constexpr int agendaPickerReachDays = 730;
+const QString agendaExpandedViewKey = QStringLiteral("agenda_expanded_view");
 
 std::optional<QString> agendaNonEmpty(const std::optional<QString>& text)
 {
@@ -82,6 +93,18 @@ QString agendaPeriodLabel(AgendaView view)
     return QStringLiteral("neste dia");
 }
 
+// Whether two loaded appointments share a package, so collapsing would change what is shown.
+bool agendaScreenHasGroups(const JsonList& appointments, const ClinicClock& clock)
+{
+    QSet<QString> seen;
+    for (const QString& key : agendaGroupKeys(appointments, clock)) {
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
+    }
+    return false;
+}
+
 QList<AppSelectOption> agendaStatusSelectOptions()
 {
     QList<AppSelectOption> options;
@@ -107,6 +130,8 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     applyRoute(route);
     m_offerSlotId = route.offerSlotId.value_or(QString());
     restoreSnapshot();
+    const QJsonValue expanded = readProvider(preferencesProvider).value(agendaExpandedViewKey);
+    m_expanded = expanded.isBool() ? expanded.toBool() : true;
     // Nothing remembered to show: the first frame already says the agenda is on its way.
     m_loading = m_appointments.isEmpty();
     build();
@@ -270,7 +295,7 @@ QCoro::Task<> AgendaScreen::loadScheduleSettings()
 
 AgendaLoadRequest AgendaScreen::loadRequest() const
 {
-    return AgendaLoadRequest { m_position.date, m_position.view, m_filters, m_from, m_to, std::nullopt };
+    return AgendaLoadRequest { m_position.date, m_position.view, m_filters, m_from, m_to, m_search };
 }
 
 void AgendaScreen::loadAppointments() { runLoad({}, {}); }
@@ -280,6 +305,7 @@ QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::op
     QPointer<AgendaScreen> self(this);
     const auto ticket = m_loads.begin();
     const AgendaLoadRequest request = loadRequest();
+    loadCoverageHint();
     if (m_appointments.isEmpty()) {
         m_loading = true;
         redraw();
@@ -306,9 +332,13 @@ QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::op
 void AgendaScreen::applyLoad(const AgendaRangeResult& result)
 {
     m_appointments = result.appointments;
-    if (result.unfilteredAppointments)
+    // The filter choices keep reading the day behind a search.
+    if (result.unfilteredAppointments && !m_search)
         m_unfiltered = *result.unfilteredAppointments;
     m_blocks = result.blocks;
+    // Search results belong to no day: neither remembered nor cached.
+    if (m_search)
+        return;
     saveSnapshot();
     if (m_position.view != AgendaView::day || m_from)
         return;
@@ -321,7 +351,7 @@ void AgendaScreen::applyLoad(const AgendaRangeResult& result)
 
 bool AgendaScreen::showCachedDay()
 {
-    if (m_position.view != AgendaView::day || m_from)
+    if (m_position.view != AgendaView::day || m_from || m_search)
         return false;
     const AgendaDay* day
         = readProvider(agendaMemoryProvider).day(agendaDayCacheKey(m_scopeKey, m_position.date, m_filters));
@@ -335,7 +365,7 @@ bool AgendaScreen::showCachedDay()
 
 void AgendaScreen::autoRefreshTick()
 {
-    if (m_loading || !isVisible())
+    if (m_loading || m_search || !isVisible())
         return;
     const QDate today = readProvider(clinicClockProvider).today();
     if (agendaViewIncludes(m_position.date, m_position.view, today))
@@ -397,6 +427,11 @@ void AgendaScreen::clearFilters()
 {
     m_filtersTouched = true;
     m_filters = {};
+    m_search.reset();
+    m_from.reset();
+    m_to.reset();
+    if (m_searchField)
+        m_searchField->clear();
     redraw();
     loadAppointments();
 }
@@ -420,6 +455,153 @@ void AgendaScreen::emptySlot(const QDate& day, const QString& time, const QStrin
     m_creation->handleEmptySlot(day, time, professional, room);
 }
 
+void AgendaScreen::runSearch()
+{
+    const QString text = m_searchField->text().trimmed();
+    if (text.size() < 2) {
+        AppNotice::show(this, QStringLiteral("Digite ao menos 2 caracteres para buscar"));
+        return;
+    }
+    m_search = text;
+    redraw();
+    loadAppointments();
+}
+
+QCoro::Task<> AgendaScreen::pickDate()
+{
+    QPointer<AgendaScreen> self(this);
+    const QDate today = readProvider(clinicClockProvider).today();
+    auto picker = showAppDatePicker(
+        this, today.addDays(-agendaPickerReachDays), m_position.date, today.addDays(agendaPickerReachDays));
+    const std::optional<QDate> picked = co_await std::move(picker);
+    if (!self || !picked)
+        co_return;
+    m_position.date = *picked;
+    redraw();
+    loadAppointments();
+}
+
+QCoro::Task<> AgendaScreen::exportAgenda()
+{
+    QPointer<AgendaScreen> self(this);
+    // What is behind a search is exported, never the search text itself.
+    AgendaExportFilters filters { .date = m_from ? std::nullopt : std::optional(m_position.date),
+        .from = m_from,
+        .to = m_to,
+        .status = m_filters.status,
+        .professionalName = m_filters.professional,
+        .room = m_filters.room };
+    const QString fileName
+        = QStringLiteral("Agenda ") + m_position.date.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
+    try {
+        auto fetch = readProvider(agendaApiProvider).getAgendaExportPdf(agendaViewName(m_position.view), filters);
+        QByteArray bytes = co_await std::move(fetch);
+        if (!self)
+            co_return;
+        auto save = readProvider(pdfFileActionsProvider).saveAndOpen(std::move(bytes), fileName);
+        const SavedDownload saved = co_await std::move(save);
+        if (self && !saved.openFailure.isEmpty())
+            AppNotice::show(this, saved.openFailure);
+    } catch (...) {
+        if (self)
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao exportar agenda"), std::current_exception()));
+    }
+}
+
+void AgendaScreen::setExpandedView(bool expanded)
+{
+    m_expanded = expanded;
+    redraw();
+    (void)readProvider(preferencesProvider).setValue(agendaExpandedViewKey, expanded);
+}
+
+QCoro::Task<> AgendaScreen::loadCoverageHint()
+{
+    QPointer<AgendaScreen> self(this);
+    const int generation = ++m_coverageSeq;
+    const bool eligible = m_position.view == AgendaView::day && !m_search && !m_from;
+    const QDate day = m_position.date;
+    if (!eligible || m_coverageDate != day) {
+        m_coverage = {};
+        m_coverageDate = eligible ? std::optional(day) : std::nullopt;
+        redrawCoverage();
+    }
+    if (!eligible)
+        co_return;
+    try {
+        auto task = readProvider(agendaApiProvider).getReminderCoverage(day);
+        const QJsonObject answer = co_await std::move(task);
+        if (!self || generation != m_coverageSeq)
+            co_return;
+        m_coverage = readAgendaCoverage(answer);
+        m_coverageDate = day;
+        redrawCoverage();
+    } catch (...) {
+        // The hint is a courtesy: without an answer the chip simply stays away.
+    }
+}
+
+void AgendaScreen::redrawCoverage()
+{
+    const auto label = agendaCoverageGapLabel(m_coverage.missing.value_or(0), m_coverage.whatsappDown);
+    m_coverageChip->setVisible(label.has_value() && !m_search);
+    m_coverageChip->setText(label.value_or(QString()));
+    m_coverageChip->setToolTip(agendaCoverageTooltip(m_coverage));
+}
+
+void AgendaScreen::openCoverageGap()
+{
+    if (m_coverage.whatsappDown)
+        emit navigationRequested(QStringLiteral("/configuracoes?tab=whatsapp"));
+    else
+        emit reportRequested(m_position.date, 1);
+}
+
+void AgendaScreen::connectHeaderTools()
+{
+    connect(m_tools, &AgendaHeaderTools::reportRequested, this, [this] { emit reportRequested(m_position.date, 0); });
+    connect(m_tools, &AgendaHeaderTools::exportRequested, this, [this] { exportAgenda(); });
+    connect(m_tools, &AgendaHeaderTools::callPanelRequested, this,
+        [this] { emit navigationRequested(QStringLiteral("/painel-chamada")); });
+    connect(m_tools, &AgendaHeaderTools::kioskRequested, this,
+        [this] { emit navigationRequested(QStringLiteral("/totem-chegada")); });
+    connect(m_tools, &AgendaHeaderTools::settingsRequested, this, &AgendaScreen::settingsRequested);
+}
+
+QWidget* AgendaScreen::buildSearchRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_searchField = new FilterBarSearchField(row);
+    m_searchField->setPlaceholderText(QStringLiteral("Buscar paciente..."));
+    m_searchField->setAccessibleName(QStringLiteral("Buscar"));
+    connect(m_searchField, &QLineEdit::returnPressed, this, &AgendaScreen::runSearch);
+    connect(m_searchField, &FilterBarSearchField::clearRequested, this, [this] {
+        if (m_search)
+            clearFilters();
+        else
+            m_searchField->clear();
+    });
+    layout->addWidget(m_searchField, 1);
+    m_backFromSearch = makeOutlinedButton(QString::fromUtf8("Voltar à agenda"), row);
+    connect(m_backFromSearch, &QPushButton::clicked, this, &AgendaScreen::clearFilters);
+    layout->addWidget(m_backFromSearch);
+    return row;
+}
+
+void AgendaScreen::showSearchResults()
+{
+    if (m_searchResults)
+        m_searchResults->deleteLater();
+    auto* results = new AgendaSearchResultsView(
+        m_appointments, readProvider(authProvider).isAllUnitsScope(), m_reference.members, m_stack);
+    connect(results, &AgendaSearchResultsView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+    m_searchResults = results;
+    m_stack->addWidget(results);
+    m_stack->setCurrentWidget(results);
+}
+
 void AgendaScreen::build()
 {
     auto* layout = new QVBoxLayout(this);
@@ -435,11 +617,19 @@ void AgendaScreen::build()
         [this] { emit createRequested(m_position.date, QString(), QString(), QString()); });
     auto* block = makeOutlinedButton(QStringLiteral("Bloqueio"));
     connect(block, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
-    m_header->setActions({ create, block, m_refresh });
+    m_blockActions = new AgendaBlockActions(this);
+    connect(
+        this, &AgendaScreen::blockCreationRequested, m_blockActions, [this] { m_blockActions->openBulkBlockDialog(); });
+    connect(this, &AgendaScreen::blockOpened, m_blockActions,
+        [this](const QJsonObject& block) { m_blockActions->handleBlockTap(block); });
+    m_tools = new AgendaHeaderTools;
+    m_header->setActions({ create, block, m_tools, m_refresh });
+    connectHeaderTools();
     auto* body = new QWidget(m_scaffold);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    column->addWidget(buildSearchRow(body));
     column->addWidget(buildToolbar(body));
     column->addWidget(buildFilterRows(body));
     m_banner = new QLabel(body);
@@ -475,14 +665,26 @@ QWidget* AgendaScreen::buildToolbar(QWidget* parent)
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
     m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_views = new AppSegmentedBar({}, bar);
+    auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), bar);
+    connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
+    m_expandPackages = makeTextButton(QStringLiteral("Expandir pacotes"), bar);
+    m_expandPackages->setCheckable(true);
+    connect(m_expandPackages, &QPushButton::clicked, this, [this](bool on) { setExpandedView(on); });
     auto* split = makeTextButton(QStringLiteral("Dia duplo"), bar);
     split->setCheckable(true);
     connect(split, &QPushButton::clicked, this, &AgendaScreen::toggleSplitView);
     for (QWidget* part : std::initializer_list<QWidget*> { previous, today, next })
         dateRow->addWidget(part);
     dateRow->addWidget(m_dateTitle, 1);
+    dateRow->addWidget(pick);
     viewRow->addWidget(m_views);
     viewRow->addStretch(1);
+    m_coverageChip = makeOutlinedButton(QString(), bar);
+    m_coverageChip->setObjectName(QStringLiteral("agenda-coverage-gap"));
+    m_coverageChip->hide();
+    connect(m_coverageChip, &QPushButton::clicked, this, &AgendaScreen::openCoverageGap);
+    viewRow->addWidget(m_coverageChip);
+    viewRow->addWidget(m_expandPackages);
     viewRow->addWidget(split);
     return bar;
 }
@@ -588,6 +790,11 @@ void AgendaScreen::redraw()
 void AgendaScreen::redrawToolbar()
 {
     m_dateTitle->setText(agendaDateTitle(m_position.date, m_position.view));
+    m_dateTitle->parentWidget()->setVisible(!m_search);
+    m_backFromSearch->setVisible(m_search.has_value());
+    m_expandPackages->setChecked(m_expanded);
+    redrawCoverage();
+    m_expandPackages->setEnabled(agendaScreenHasGroups(m_appointments, readProvider(clinicClockProvider)));
     QList<AppSegmentedItem> items;
     const std::pair<AgendaView, QString> choices[] = { { AgendaView::day, QStringLiteral("Dia") },
         { AgendaView::week, QStringLiteral("Semana") }, { AgendaView::month, QString::fromUtf8("Mês") } };
@@ -598,24 +805,57 @@ void AgendaScreen::redrawToolbar()
     m_status->setValue(m_filters.status ? QVariant(*m_filters.status) : QVariant());
 }
 
-void AgendaScreen::redrawFilters()
+QStringList AgendaScreen::professionalOptions() const
 {
     const JsonList& forOptions = m_unfiltered.isEmpty() ? m_appointments : m_unfiltered;
     QStringList excluded;
     for (const QJsonObject& professional : m_reference.unavailableProfessionals)
         excluded.append(readText(professional, u"name"));
-    const QStringList professionals
-        = agendaProfessionalChoices(m_reference.members, m_reference.agendaProfessionalNames, forOptions, excluded);
-    const JsonList members = m_reference.members;
-    m_professionals->setOptions(
-        agendaChipOptions(professionals, agendaProfessionalColors(m_reference.members), AgendaChipKind::professional),
-        [members](const QString& name) { return std::optional(professionalDisplayName(members, name)); });
+    return agendaProfessionalChoices(m_reference.members, m_reference.agendaProfessionalNames, forOptions, excluded);
+}
+
+QStringList AgendaScreen::roomOptions() const
+{
+    const JsonList& forOptions = m_unfiltered.isEmpty() ? m_appointments : m_unfiltered;
+    return agendaRoomChoices(m_reference.rooms, forOptions, m_reference.inactiveRoomNames);
+}
+
+QCoro::Task<> AgendaScreen::reloadReference()
+{
+    QPointer<AgendaScreen> self(this);
+    auto task = loadAgendaReferenceData();
+    AgendaReferenceData loaded = co_await std::move(task);
+    if (!self)
+        co_return;
+    m_reference = std::move(loaded);
+    redraw();
+}
+
+QList<AgendaChipOption> AgendaScreen::professionalChips() const
+{
+    return agendaChipOptions(
+        professionalOptions(), agendaProfessionalColors(m_reference.members), AgendaChipKind::professional);
+}
+
+QList<AgendaChipOption> AgendaScreen::roomChips() const
+{
+    return agendaChipOptions(roomOptions(), agendaRoomColors(m_reference.rooms), AgendaChipKind::room);
+}
+
+AgendaFilterChipRow::LabelFor AgendaScreen::professionalLabel() const
+{
+    return [members = m_reference.members](
+               const QString& name) { return std::optional(professionalDisplayName(members, name)); };
+}
+
+void AgendaScreen::redrawFilters()
+{
+    m_professionals->setOptions(professionalChips(), professionalLabel());
     m_professionals->setSelected(m_filters.professional);
-    m_rooms->setOptions(
-        agendaChipOptions(agendaRoomChoices(m_reference.rooms, forOptions, m_reference.inactiveRoomNames),
-            agendaRoomColors(m_reference.rooms), AgendaChipKind::room));
+    m_rooms->setOptions(roomChips());
     m_rooms->setSelected(m_filters.room);
-    const bool rowsShown = !m_split;
+    const bool rowsShown = !m_split && !m_search;
+    m_status->setVisible(!m_search);
     m_professionals->setVisible(rowsShown);
     m_rooms->setVisible(rowsShown);
 }
@@ -624,7 +864,7 @@ void AgendaScreen::redrawBanner()
 {
     QString message;
     const bool anyFilter = m_filters.status || m_filters.professional || m_filters.room;
-    if (!m_loading && !m_from && !m_split && anyFilter && m_appointments.isEmpty()) {
+    if (!m_loading && !m_search && !m_from && !m_split && anyFilter && m_appointments.isEmpty()) {
         const std::optional<QString> professional = m_filters.professional
             ? std::optional(professionalDisplayName(m_reference.members, *m_filters.professional))
             : std::nullopt;
@@ -644,16 +884,23 @@ void AgendaScreen::redrawContent()
         m_stack->setCurrentWidget(m_loadingLabel);
         return;
     }
-    DayGridInput grid { collapseAgendaGroups(m_appointments, clock), m_blocks, m_appointments, m_schedule,
-        !m_filters.professional, m_filters.room, false, roomColors, serviceColors };
+    if (m_search) {
+        showSearchResults();
+        return;
+    }
+    const auto visible = [this, &clock](bool perColumn = false) {
+        return m_expanded ? m_appointments : collapseAgendaGroups(m_appointments, clock, perColumn);
+    };
+    DayGridInput grid { visible(), m_blocks, m_appointments, m_schedule, !m_filters.professional, m_filters.room, false,
+        roomColors, serviceColors };
     AgendaDayGridOptions options;
     options.members = m_reference.members;
     options.showUnitName = readProvider(authProvider).isAllUnitsScope();
     switch (m_position.view) {
     case AgendaView::day:
         if (m_split) {
-            AgendaTwinDayInput twin { grid, options, {}, {}, {} };
-            twin.grid.appointments = collapseAgendaGroups(m_appointments, clock, true);
+            AgendaTwinDayInput twin { grid, options, professionalChips(), roomChips(), professionalLabel() };
+            twin.grid.appointments = visible(true);
             twin.grid.perColumn = true;
             twin.options.layout = AgendaDayGridLayout::twin;
             m_twin->setInput(std::move(twin));
@@ -664,12 +911,12 @@ void AgendaScreen::redrawContent()
         }
         break;
     case AgendaView::week:
-        m_week->setInput({ collapseAgendaGroups(m_appointments, clock), m_blocks, m_position.date, m_schedule,
-            options.showUnitName, m_reference.members, roomColors, serviceColors });
+        m_week->setInput({ visible(), m_blocks, m_position.date, m_schedule, options.showUnitName, m_reference.members,
+            roomColors, serviceColors });
         m_stack->setCurrentWidget(m_week);
         break;
     case AgendaView::month:
-        m_month->setInput(m_position.date, collapseAgendaGroups(m_appointments, clock), m_blocks);
+        m_month->setInput(m_position.date, visible(), m_blocks);
         m_stack->setCurrentWidget(m_month);
         break;
     }

@@ -2,17 +2,20 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/models/agenda_schedule.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_route_values.h"
 #include "features/agenda/services/agenda_range_loader.h"
 #include "features/agenda/services/agenda_reference_data.h"
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -24,6 +27,9 @@ class BatchProgressBar;
 class BatchRunner;
 class WaitingListFlow;
 class AgendaFilterChipRow;
+class AgendaBlockActions;
+class AgendaHeaderTools;
+class FilterBarSearchField;
 class AgendaMonthView;
 class AgendaTwinDayView;
 class AgendaWeekView;
@@ -56,6 +62,13 @@ public:
     void selectStatus(const std::optional<QString>& status);
     void clearFilters();
     void toggleSplitView();
+    // Search mode: every appointment of the patient, whatever the day or filter.
+    void runSearch();
+    QCoro::Task<> pickDate();
+    QCoro::Task<> exportAgenda();
+    void setExpandedView(bool expanded);
+    bool isSearching() const { return m_search.has_value(); }
+    bool isExpandedView() const { return m_expanded; }
 
     const AgendaPosition& position() const { return m_position; }
     const AgendaFilterValues& filters() const { return m_filters; }
@@ -81,11 +94,20 @@ public:
     AgendaFilterChipRow* roomRow() const { return m_rooms; }
     AppChipSelect* statusSelect() const { return m_status; }
     AppIconButton* refreshButton() const { return m_refresh; }
+    AgendaHeaderTools* headerTools() const { return m_tools; }
+    FilterBarSearchField* searchField() const { return m_searchField; }
+    QWidget* searchResults() const { return m_searchResults; }
+    QPushButton* coverageChip() const { return m_coverageChip; }
     QWidget* shownContent() const;
     BatchRunner* batchRunner() const { return m_batch; }
     BatchProgressBar* batchBar() const { return m_batchBar; }
     WaitingListFlow* waitingList() const { return m_waitlist; }
     AgendaCreationFlow* creationFlow() const { return m_creation; }
+    // The filter choices of the loaded data, as the chips offer them.
+    QStringList professionalOptions() const;
+    QStringList roomOptions() const;
+    QCoro::Task<> reloadReference();
+    AgendaBlockActions* blockActions() const { return m_blockActions; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -94,6 +116,10 @@ Q_SIGNALS:
     void blockCreationRequested();
     void appointmentOpened(const QJsonObject& appointment);
     void blockOpened(const QJsonObject& block);
+    // Hooks for dialogs this page does not own.
+    // `tab` 1 is the report's list of who got no reminder.
+    void reportRequested(const QDate& day, int tab);
+    void settingsRequested();
 
 private:
     void build();
@@ -120,6 +146,15 @@ private:
     void redrawFilters();
     void redrawBanner();
     void redrawContent();
+    QList<AgendaChipOption> professionalChips() const;
+    QList<AgendaChipOption> roomChips() const;
+    AgendaFilterChipRow::LabelFor professionalLabel() const;
+    void connectHeaderTools();
+    QCoro::Task<> loadCoverageHint();
+    void redrawCoverage();
+    void openCoverageGap();
+    QWidget* buildSearchRow(QWidget* parent);
+    void showSearchResults();
     void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
     // Batch execution and the waiting list (agenda_screen_flows.cpp).
     void buildFlows(QVBoxLayout* column);
@@ -163,6 +198,19 @@ private:
     BatchRunner* m_batch = nullptr;
     BatchProgressBar* m_batchBar = nullptr;
     WaitingListFlow* m_waitlist = nullptr;
+    AgendaBlockActions* m_blockActions = nullptr;
+    AgendaHeaderTools* m_tools = nullptr;
+    FilterBarSearchField* m_searchField = nullptr;
+    QPushButton* m_backFromSearch = nullptr;
+    QPushButton* m_expandPackages = nullptr;
+    QWidget* m_searchResults = nullptr;
+    std::optional<QString> m_search;
+    bool m_expanded = true;
+    QPushButton* m_coverageChip = nullptr;
+    AgendaCoverageHint m_coverage;
+    std::optional<QDate> m_coverageDate;
+    // Only the newest load's hint may land.
+    int m_coverageSeq = 0;
 };
 
 } // namespace oravela

@@ -4,12 +4,15 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -112,8 +115,15 @@ AgendaFilterChipRow::AgendaFilterChipRow(
 void AgendaFilterChipRow::setOptions(const QList<AgendaChipOption>& options, LabelFor labelFor)
 {
     const bool countChanged = options.size() != m_options.size();
+    const bool same = options == m_options;
     m_options = options;
     m_labelFor = std::move(labelFor);
+    if (same) {
+        // Every load redraws the page: keep the chips, only their labels may read differently now.
+        for (QToolButton* chip : std::as_const(m_chipButtons))
+            chip->setText(shownLabel(chip->property("optionName").toString()));
+        return;
+    }
     rebuildChips();
     if (countChanged)
         revealSelection();
@@ -144,7 +154,12 @@ QString AgendaFilterChipRow::shownLabel(const QString& name) const
 
 void AgendaFilterChipRow::rebuildChips()
 {
-    qDeleteAll(m_chipButtons);
+    // A chip's own click may have led here: let it finish before it goes.
+    for (QToolButton* chip : std::as_const(m_chipButtons)) {
+        m_chipLayout->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
     m_chipButtons.clear();
     for (const AgendaChipOption& option : std::as_const(m_options)) {
         auto* chip = new QToolButton(m_chips);
@@ -164,10 +179,17 @@ void AgendaFilterChipRow::rebuildChips()
                 m_onSelected(next);
         });
         m_chipLayout->insertWidget(m_chipLayout->count() - 1, chip);
+        // Shown now: a chip added to a strip already on screen would otherwise wait for a queued show.
+        chip->show();
         m_chipButtons.append(chip);
     }
-    m_scroll->setFixedHeight(m_chips->sizeHint().height());
     refreshChecks();
+    // The strip's own size hint may not count chips laid out later: read their heights, or it stays
+    // zero pixels high.
+    int height = m_all->sizeHint().height();
+    for (const QToolButton* chip : std::as_const(m_chipButtons))
+        height = std::max(height, chip->sizeHint().height());
+    m_scroll->setFixedHeight(height);
 }
 
 void AgendaFilterChipRow::refreshChecks()
@@ -217,22 +239,50 @@ void AgendaFilterChipRow::step(int direction)
     m_stepAnimation->start();
 }
 
-void AgendaFilterChipRow::revealSelection()
+void AgendaFilterChipRow::revealSelection(int remainingPasses)
 {
     if (!m_selected)
         return;
-    // After the chips have their widths: centre the chosen one.
+    // Centred again on the next turns too: the chips' widths settle over a few layouts.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, remainingPasses] {
             QToolButton* chip = m_selected ? chipOf(*m_selected) : nullptr;
-            if (!chip)
+            if (!chip || !isVisible())
                 return;
             QScrollBar* bar = m_scroll->horizontalScrollBar();
             const int centre = chip->geometry().center().x() - m_scroll->viewport()->width() / 2;
             bar->setValue(std::clamp(centre, bar->minimum(), bar->maximum()));
+            if (remainingPasses > 0)
+                revealSelection(remainingPasses - 1);
         },
         Qt::QueuedConnection);
+}
+
+void AgendaFilterChipRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A choice made while the row was hidden (the narrow layout, a pane not yet shown) is brought in now.
+    revealSelection();
+}
+
+void AgendaFilterChipRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
+// The chips' colours are baked into style sheets and icons: a theme switch draws them again.
+void AgendaFilterChipRow::restyle()
+{
+    const AppColorsExt& colors = appColors();
+    m_left->setIcon(themedIcon(u"chevron_left", colors.inkSoft));
+    m_right->setIcon(themedIcon(u"chevron_right", colors.inkSoft));
+    const QString style = chipRowStyle();
+    for (QToolButton* chip : std::as_const(m_chipButtons))
+        chip->setStyleSheet(style);
+    refreshChecks();
 }
 
 void AgendaFilterChipRow::resizeEvent(QResizeEvent* event)

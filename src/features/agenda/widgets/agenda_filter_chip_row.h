@@ -22,6 +22,8 @@ struct AgendaChipOption
     QColor color;
     std::optional<QString> avatarUrl;
     bool showAvatar = false;
+
+    bool operator==(const AgendaChipOption&) const = default;
 };
 
 // One sideways-scrolling line of filter chips: an "all" chip, then one chip per option, with arrows when
@@ -47,13 +49,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildChips();
     void refreshChecks();
+    void restyle();
     void refreshArrows();
     void step(int direction);
-    void revealSelection();
+    void revealSelection(int remainingPasses = 2);
     QString shownLabel(const QString& name) const;
 
     QString m_label;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace oravela {
+
+class AgendaScreen;
+
+// The agenda's side of time blocks: what a tapped block does, removing one day or a whole series,
+// and creating one block or several after the conflict question.
+class AgendaBlockActions final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaBlockActions(AgendaScreen* screen);
+
+    QCoro::Task<> handleBlockTap(QJsonObject block);
+    QCoro::Task<> deleteBlock(QJsonObject block);
+    // One slot; `time` is its start as "HH:mm", on `day` (the page's day when none is given).
+    QCoro::Task<> openBlockDialog(
+        std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day = {});
+    QCoro::Task<> openBulkBlockDialog();
+
+private:
+    QCoro::Task<bool> ensureMembers();
+
+    QPointer<AgendaScreen> m_screen;
+};
+
+} // namespace oravela

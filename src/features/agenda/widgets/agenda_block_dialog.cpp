@@ -1,0 +1,270 @@
+#include "features/agenda/widgets/agenda_block_dialog.h"
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/utils/agenda_time.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QTime blockDialogTime(const QString& text) { return QTime::fromString(text.trimmed(), QStringLiteral("HH:mm")); }
+
+QList<AppSelectOption> blockDialogOptions(const QString& noneLabel, const QStringList& names)
+{
+    QList<AppSelectOption> options { { QVariant(), noneLabel } };
+    for (const QString& name : names)
+        options.append({ name, name });
+    return options;
+}
+
+QStringList blockDialogMemberNames(const JsonList& members)
+{
+    QStringList names;
+    for (const QJsonObject& member : members) {
+        const QString name = readText(member, u"name").trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QJsonValue blockDialogText(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+} // namespace
+
+AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
+    : AppFormDialog(context,
+        inputs.existingBlock
+            ? QStringLiteral("Editar bloqueio")
+            : (inputs.several ? QStringLiteral("Bloquear horários") : QStringLiteral("Bloquear horário")),
+        Sizing { .requestedWidth = 560, .heightFraction = 0.85 })
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("agendaBlockDialog"));
+    addTimeFields();
+    if (m_inputs.several)
+        addSeveralChoices();
+    else
+        addWhoFields();
+    m_reason = new QLineEdit(this);
+    m_reason->setPlaceholderText(QStringLiteral("Motivo (opcional)"));
+    m_reason->setAccessibleName(QStringLiteral("Motivo"));
+    fields()->addFullWidthField(m_reason);
+    addRepeatFields();
+    if (m_inputs.existingBlock)
+        readExisting();
+
+    QList<QPushButton*> actions;
+    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    actions.append(cancel);
+    if (m_inputs.existingBlock) {
+        auto* remove = makeTextButton(QStringLiteral("Excluir"));
+        connect(remove, &QPushButton::clicked, this, [this] {
+            closeWith(QVariant::fromValue(QJsonArray { QJsonObject { { "_action", "delete" } } }));
+        });
+        actions.append(remove);
+    }
+    m_confirm = makeFilledButton(m_inputs.existingBlock ? QStringLiteral("Salvar") : QStringLiteral("Bloquear"));
+    connect(m_confirm, &QPushButton::clicked, this, &AgendaBlockDialog::confirm);
+    actions.append(m_confirm);
+    setActions(actions);
+}
+
+void AgendaBlockDialog::addTimeFields()
+{
+    m_day = new AppDateField(QStringLiteral("Dia"), this);
+    m_day->setValue(m_inputs.day);
+    fields()->addFullWidthField(m_day);
+    const QTime start
+        = blockDialogTime(m_inputs.defaultTime).isValid() ? blockDialogTime(m_inputs.defaultTime) : QTime(12, 0);
+    m_start = new AppTimeField(QStringLiteral("Início"), this);
+    m_start->setText(start.toString(QStringLiteral("HH:mm")));
+    m_end = new AppTimeField(QStringLiteral("Fim"), this);
+    m_end->setText(start.addSecs(m_inputs.schedule.intervalMinutes * 60).toString(QStringLiteral("HH:mm")));
+    fields()->addFieldRow({ m_start, m_end });
+}
+
+void AgendaBlockDialog::addWhoFields()
+{
+    m_professional = new AppSelectField(QStringLiteral("Profissional"), this);
+    // The agenda's own names first; a block may still name someone the lists no longer hold.
+    QStringList names
+        = m_inputs.professionalNames.isEmpty() ? blockDialogMemberNames(m_inputs.members) : m_inputs.professionalNames;
+    const QString current = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"professional_name")
+                                                   : m_inputs.initialProfessional.value_or(QString());
+    if (!current.isEmpty() && !names.contains(current))
+        names.append(current);
+    m_professional->setOptions(blockDialogOptions(QStringLiteral("Toda a clínica"), names));
+    m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
+    m_room = new AppSelectField(QStringLiteral("Sala"), this);
+    QStringList rooms = m_inputs.roomNames;
+    const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
+    if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
+        rooms.append(currentRoom);
+    m_room->setOptions(blockDialogOptions(QStringLiteral("Nenhuma sala"), rooms));
+    // A new block starts on the given room, else the first one.
+    if (m_inputs.initialRoom)
+        m_room->setValue(*m_inputs.initialRoom);
+    else if (!m_inputs.roomNames.isEmpty() && !m_inputs.existingBlock)
+        m_room->setValue(m_inputs.roomNames.first());
+    fields()->addFieldRow({ m_professional, m_room });
+}
+
+void AgendaBlockDialog::addSeveralChoices()
+{
+    const auto addGroup = [this](const QString& title, const QStringList& names, const char* kind) {
+        auto* box = new QWidget(this);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* heading = new QLabel(title, box);
+        heading->setProperty("textRole", QStringLiteral("caption"));
+        column->addWidget(heading);
+        for (const QString& name : names) {
+            auto* check = new QCheckBox(name, box);
+            check->setProperty("blockKind", QString::fromLatin1(kind));
+            column->addWidget(check);
+            m_choices.append(check);
+        }
+        fields()->addField(box);
+    };
+    addGroup(QStringLiteral("Profissionais"), m_inputs.professionalNames, "professional_name");
+    addGroup(QStringLiteral("Salas"), m_inputs.roomNames, "room");
+}
+
+void AgendaBlockDialog::addRepeatFields()
+{
+    m_repeat = new QCheckBox(QStringLiteral("Repetir todos os dias até"), this);
+    m_lastDay = new AppDateField(QStringLiteral("Último dia"), this);
+    m_lastDay->setValue(m_inputs.day.addDays(7));
+    m_lastDay->setEnabled(false);
+    connect(m_repeat, &QCheckBox::toggled, m_lastDay, &QWidget::setEnabled);
+    fields()->addFieldRow({ m_repeat, m_lastDay });
+}
+
+void AgendaBlockDialog::readExisting()
+{
+    const QJsonObject& block = *m_inputs.existingBlock;
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const auto start = clinicTimeOf(clock, block, u"starts_at");
+    const auto end = clinicTimeOf(clock, block, u"ends_at");
+    if (start) {
+        m_day->setValue(start->date());
+        m_start->setText(start->time().toString(QStringLiteral("HH:mm")));
+    }
+    if (end)
+        m_end->setText(end->time().toString(QStringLiteral("HH:mm")));
+    m_professional->setValue(
+        readText(block, u"professional_name").isEmpty() ? QVariant() : QVariant(readText(block, u"professional_name")));
+    m_room->setValue(readText(block, u"room").isEmpty() ? QVariant() : QVariant(readText(block, u"room")));
+    m_reason->setText(readText(block, u"reason"));
+    const QJsonObject pattern = block.value(u"recurrence_pattern").toObject();
+    if (block.value(u"is_recurring").toBool() && pattern.contains(u"end_date")) {
+        m_repeat->setChecked(true);
+        m_lastDay->setValue(QDate::fromString(pattern.value(u"end_date").toString(), Qt::ISODate));
+    }
+}
+
+QJsonObject AgendaBlockDialog::basePayload() const
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QDate day = m_day->value();
+    const auto instant = [&clock, &day](const QString& time) {
+        return clock.toUtc(QDateTime(day, blockDialogTime(time))).toString(Qt::ISODateWithMs);
+    };
+    QJsonObject payload { { "reason", blockDialogText(m_reason->text()) }, { "starts_at", instant(m_start->text()) },
+        { "ends_at", instant(m_end->text()) } };
+    if (m_repeat->isChecked()) {
+        payload.insert("is_recurring", true);
+        payload.insert("recurrence_pattern",
+            QJsonObject { { "type", "date_range" }, { "start_date", day.toString(Qt::ISODate) },
+                { "end_date", m_lastDay->value().toString(Qt::ISODate) } });
+    }
+    return payload;
+}
+
+std::variant<QList<QJsonObject>, QString> AgendaBlockDialog::payloads() const
+{
+    const QTime start = blockDialogTime(m_start->text());
+    const QTime end = blockDialogTime(m_end->text());
+    if (!m_day->value().isValid() || !start.isValid() || !end.isValid())
+        return QStringLiteral("Informe o dia, o início e o fim");
+    if (end <= start)
+        return QStringLiteral("O horário final deve ser maior que o inicial");
+    if (m_repeat->isChecked() && (!m_lastDay->value().isValid() || m_lastDay->value() < m_day->value()))
+        return QStringLiteral("A data final deve ser igual ou depois da inicial");
+    const QJsonObject base = basePayload();
+    if (!m_inputs.several) {
+        QJsonObject payload = base;
+        payload.insert("professional_name", blockDialogText(m_professional->value()));
+        payload.insert("room", blockDialogText(m_room->value()));
+        return QList<QJsonObject> { payload };
+    }
+    QList<QJsonObject> list;
+    for (const QCheckBox* check : m_choices) {
+        if (!check->isChecked())
+            continue;
+        QJsonObject payload = base;
+        const bool professional = check->property("blockKind").toString() == u"professional_name";
+        payload.insert("professional_name", professional ? QJsonValue(check->text()) : QJsonValue());
+        payload.insert("room", professional ? QJsonValue() : QJsonValue(check->text()));
+        list.append(payload);
+    }
+    if (list.isEmpty())
+        return QStringLiteral("Selecione ao menos um profissional ou sala");
+    return list;
+}
+
+void AgendaBlockDialog::confirm()
+{
+    const auto result = payloads();
+    const QString* problem = std::get_if<QString>(&result);
+    // Date problems belong under the last day, every other under the end time.
+    AppFieldFrame* endFrame = m_end->frame();
+    AppFieldFrame* lastFrame = m_lastDay->frame();
+    endFrame->setErrorText({});
+    lastFrame->setErrorText({});
+    if (problem) {
+        (problem->startsWith(u"A data") ? lastFrame : endFrame)->setErrorText(*problem);
+        return;
+    }
+    QJsonArray answer;
+    for (const QJsonObject& payload : std::get<QList<QJsonObject>>(result))
+        answer.append(payload);
+    closeWith(QVariant::fromValue(answer));
+}
+
+QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(QWidget* context, AgendaBlockInputs inputs)
+{
+    auto* dialog = new AgendaBlockDialog(context, std::move(inputs));
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
+    if (!answer)
+        co_return std::nullopt;
+    QList<QJsonObject> payloads;
+    for (const QJsonValue& value : answer->value<QJsonArray>())
+        payloads.append(value.toObject());
+    co_return payloads;
+}
+
+} // namespace oravela

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/agenda/models/agenda_schedule.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <variant>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppDateField;
+class AppSelectField;
+class AppTimeField;
+
+// What the block dialog opens with. The professionals offered are `professionalNames` (the members'
+// names when empty); in the several-at-once form each checked name or room becomes its own block.
+struct AgendaBlockInputs
+{
+    QDate day;
+    JsonList members {};
+    QStringList professionalNames {};
+    QStringList roomNames {};
+    QString defaultTime = QStringLiteral("12:00");
+    std::optional<QJsonObject> existingBlock {};
+    std::optional<QString> initialProfessional {};
+    std::optional<QString> initialRoom {};
+    AgendaScheduleSettings schedule {};
+    bool several = false;
+};
+
+// Creates or edits a time block: day, hours, who or which room, reason and an optional daily series up
+// to a last day. Answers the payloads to send ({"_action": "delete"} when the user asked to remove the
+// block); it sends nothing itself.
+class AgendaBlockDialog final : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is a QJsonArray of payloads.
+    static inline const QString dialogKey = QStringLiteral("agenda_block");
+
+    AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs);
+
+    // The payloads as they would be answered now, or the reason they cannot be.
+    std::variant<QList<QJsonObject>, QString> payloads() const;
+
+    AppDateField* dayField() const { return m_day; }
+    AppTimeField* startField() const { return m_start; }
+    AppTimeField* endField() const { return m_end; }
+    AppSelectField* professionalSelect() const { return m_professional; }
+    AppSelectField* roomSelect() const { return m_room; }
+    QLineEdit* reasonEdit() const { return m_reason; }
+    QCheckBox* repeatBox() const { return m_repeat; }
+    AppDateField* lastDayField() const { return m_lastDay; }
+    QList<QCheckBox*> choiceBoxes() const { return m_choices; }
+    QPushButton* confirmButton() const { return m_confirm; }
+
+    // Opens the dialog; the payloads, or nullopt when it was dismissed.
+    static QCoro::Task<std::optional<QList<QJsonObject>>> show(QWidget* context, AgendaBlockInputs inputs);
+
+private:
+    void addTimeFields();
+    void addWhoFields();
+    void addSeveralChoices();
+    void addRepeatFields();
+    void readExisting();
+    void confirm();
+    QJsonObject basePayload() const;
+
+    AgendaBlockInputs m_inputs;
+    AppDateField* m_day = nullptr;
+    AppTimeField* m_start = nullptr;
+    AppTimeField* m_end = nullptr;
+    AppSelectField* m_professional = nullptr;
+    AppSelectField* m_room = nullptr;
+    QLineEdit* m_reason = nullptr;
+    QCheckBox* m_repeat = nullptr;
+    AppDateField* m_lastDay = nullptr;
+    QList<QCheckBox*> m_choices;
+    QPushButton* m_confirm = nullptr;
+};
+
+} // namespace oravela

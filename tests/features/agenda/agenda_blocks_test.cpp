@@ -1,0 +1,327 @@
+// Time blocks from the agenda page, against the demo week: editing and removing a block tapped on the
+// grid (one day of a series or the whole block), blocking several professionals and rooms at once, the
+// question when blocks would cover appointments or the check fails, and blocks that are edited elsewhere.
+
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "features/agenda/models/agenda_view.h"
+#include "features/agenda/models/day_grid_rows.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_block_dialog.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaBlocksTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1280, 860);
+    }
+
+    AgendaScreen* openOn(const QDate& day)
+    {
+        session();
+        auto* screen = show(new AgendaScreen({ .date = day.toString(Qt::ISODate) }));
+        EXPECT_TRUE(settled(screen));
+        return screen;
+    }
+
+    bool settled(AgendaScreen* screen)
+    {
+        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+    }
+
+    // Clicks the grid row of the block whose reason is `reason` (a blocked slot, or a note beside others'
+    // appointments).
+    bool tapBlock(AgendaScreen* screen, const QString& reason)
+    {
+        AgendaDayGridView* grid = screen->dayGrid();
+        for (int i = 0; i < grid->rows().size(); ++i) {
+            const DayGridRow& row = grid->rows()[i];
+            const bool blockRow = row.kind == DayGridRowKind::blocked || row.kind == DayGridRowKind::note;
+            if (blockRow && row.record.value("reason").toString() == reason) {
+                grid->scrollToRow(i);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->rowRect(i).center());
+                return true;
+            }
+        }
+        QStringList seen;
+        for (const DayGridRow& row : grid->rows())
+            seen.append(QString::number(int(row.kind)) + ":" + row.label + ":" + row.record.value("reason").toString());
+        ADD_FAILURE() << "no blocked row " << reason.toStdString() << " in " << seen.join(" | ").toStdString();
+        return false;
+    }
+
+    AgendaBlockDialog* blockDialog()
+    {
+        AgendaBlockDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<AgendaBlockDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    AppDialog* removalDialog()
+    {
+        AppDialog* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "agendaBlockRemovalDialog" && widget->isVisible())
+                    found = qobject_cast<AppDialog*>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    std::vector<RecordedRequest> blockPosts()
+    {
+        std::vector<RecordedRequest> creations;
+        for (const RecordedRequest& request : service().requestsTo("POST", "/v1/agenda/time-blocks")) {
+            if (!request.json().toObject().value("dry_run").toBool())
+                creations.push_back(request);
+        }
+        return creations;
+    }
+
+    bool hasBlock(AgendaScreen* screen, const QString& reason)
+    {
+        const JsonList& blocks = screen->timeBlocks();
+        return std::any_of(blocks.begin(), blocks.end(),
+            [&reason](const QJsonObject& block) { return block.value("reason").toString() == reason; });
+    }
+
+    QDate weekDay(int fromSunday)
+    {
+        return agendaWeekStart(readProvider(clinicClockProvider).today()).addDays(fromSunday);
+    }
+
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
+{
+    AgendaScreen* screen = openOn(weekDay(6));
+    ASSERT_TRUE(tapBlock(screen, "Curso de atualização"));
+    AgendaBlockDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->startField()->text(), "08:00");
+    EXPECT_EQ(dialog->endField()->text(), "12:00");
+    EXPECT_EQ(dialog->reasonEdit()->text(), "Curso de atualização");
+    settleLayouts();
+    grabToPng(dialog, "agenda_block_dialog_edit");
+
+    dialog->endField()->setText("07:30");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    EXPECT_EQ(dialog->endField()->frame()->errorText(), "O horário final deve ser maior que o inicial");
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/agenda/time-blocks/1").empty());
+
+    dialog->endField()->setText("11:00");
+    retype(dialog->reasonEdit(), "Congresso");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio atualizado"); }));
+    const auto puts = service().requestsTo("PUT", "/v1/agenda/time-blocks/1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject().value("reason").toString(), "Congresso");
+    EXPECT_EQ(puts.front().json().toObject().value("professional_name").toString(), "Dr. Bruno Lima");
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(hasBlock(screen, "Congresso"));
+}
+
+TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
+{
+    struct Case
+    {
+        const char* name;
+        int weekday;
+        const char* reason;
+        const char* question;
+        const char* choice;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { "one day of the series", 2, "Reunião de equipe", "Remover só este dia ou toda a série?", "Só este dia",
+            "Ocorrência removida" },
+        { "a single block", 6, "Curso de atualização", "Curso de atualização", "Remover", "Bloqueio removido" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(c.weekday));
+        ASSERT_TRUE(tapBlock(screen, QString::fromUtf8(c.reason)));
+        AgendaBlockDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(click(dialog, "Excluir"));
+        AppDialog* removal = removalDialog();
+        ASSERT_TRUE(removal);
+        EXPECT_TRUE(shows(removal, QString::fromUtf8(c.question)));
+        ASSERT_TRUE(click(removal, QString::fromUtf8(c.choice)));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        ASSERT_TRUE(settled(screen));
+        EXPECT_FALSE(hasBlock(screen, QString::fromUtf8(c.reason)));
+        closeTopLevelsBut(&window());
+    }
+    const auto exceptions = service().requestsTo("POST", "/v1/agenda/time-blocks/3/exceptions");
+    ASSERT_EQ(exceptions.size(), 1u);
+    EXPECT_EQ(exceptions.front().json().toObject().value("date").toString(), weekDay(2).toString(Qt::ISODate));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/agenda/time-blocks/3").empty()) << "the series stays";
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/agenda/time-blocks/1").size(), 1u);
+    // The series still blocks the other days.
+    AgendaScreen* later = openOn(weekDay(4));
+    EXPECT_TRUE(hasBlock(later, QString::fromUtf8("Reunião de equipe")));
+}
+
+TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
+{
+    AgendaScreen* screen = openOn(weekDay(2));
+    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    AgendaBlockDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um profissional ou sala");
+    for (QCheckBox* choice : dialog->choiceBoxes()) {
+        if (choice->text() == "Dr. Bruno Lima" || choice->text() == QString::fromUtf8("Consultório 2"))
+            choice->click();
+    }
+    retype(dialog->reasonEdit(), "Feriado municipal");
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("2 bloqueios criados"); }));
+    const auto posts = blockPosts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].json().toObject().value("professional_name").toString(), "Dr. Bruno Lima");
+    EXPECT_TRUE(posts[0].json().toObject().value("room").isNull());
+    EXPECT_EQ(posts[1].json().toObject().value("room").toString(), QString::fromUtf8("Consultório 2"));
+    for (const RecordedRequest& post : posts)
+        EXPECT_TRUE(post.json().toObject().value("ignore_conflicts").toBool());
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(hasBlock(screen, "Feriado municipal"));
+}
+
+TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstAndDoesNotReload)
+{
+    AgendaScreen* screen = openOn(weekDay(2));
+    int creations = 0;
+    service().replace("POST", "/v1/agenda/time-blocks", [&creations](const RecordedRequest& r) {
+        const QJsonObject body = r.json().toObject();
+        if (body.value("dry_run").toBool())
+            return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
+        if (++creations == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500);
+        return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+    });
+    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    AgendaBlockDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    for (QCheckBox* choice : dialog->choiceBoxes())
+        choice->click();
+    // Reloads of the shown day, not the neighbours fetched in the background.
+    const auto dayLoads = [this] {
+        size_t count = 0;
+        for (const RecordedRequest& r : service().requestsTo("GET", "/v1/appointments"))
+            count += r.queryValue("date") == weekDay(2).toString(Qt::ISODate) ? 1 : 0;
+        return count;
+    };
+    const size_t loadsBefore = dayLoads();
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Erro ao bloquear: ")) << notices().last().toStdString();
+    EXPECT_EQ(creations, 2) << "nothing is sent after the failure";
+    EXPECT_EQ(dayLoads(), loadsBefore);
+    EXPECT_FALSE(screen->isFetching());
+}
+
+TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer dryRun;
+        const char* question;
+    };
+    const QJsonObject under { { "id", 77 }, { "professional_name", "Dr. Bruno Lima" },
+        { "starts_at", QDateTime(weekDay(2), QTime(12, 0), Qt::OffsetFromUTC, -3 * 3600).toString(Qt::ISODate) } };
+    const Case cases[] = {
+        { "appointments underneath", FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray { under } } }),
+            "Dr. Bruno Lima" },
+        { "check failed", FakeAnswer::json(QJsonObject { { "message", "fora do ar" } }, 503),
+            "Não foi possível verificar" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(2));
+        const FakeAnswer dryRun = c.dryRun;
+        service().replace("POST", "/v1/agenda/time-blocks", [dryRun](const RecordedRequest& r) {
+            return r.json().toObject().value("dry_run").toBool()
+                ? dryRun
+                : FakeAnswer::json(QJsonObject { { "time_block", r.json() } }, 201);
+        });
+        service().clearRequests();
+        ASSERT_TRUE(click(&window(), "Bloqueio"));
+        AgendaBlockDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        dialog->choiceBoxes().first()->click();
+        ASSERT_TRUE(click(dialog, "Bloquear"));
+        QWidget* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == "confirmDialog" && widget->isVisible())
+                    question = widget;
+            }
+            return question != nullptr;
+        }));
+        EXPECT_TRUE(shownTexts(question).join('\n').contains(QString::fromUtf8(c.question)));
+        ASSERT_TRUE(click(question, "Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return !question->isVisible(); }));
+        EXPECT_TRUE(blockPosts().empty()) << "nothing is blocked over what the user declined";
+        closeTopLevelsBut(&window());
+        (void)screen;
+    }
+}
+
+TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
+{
+    struct Case
+    {
+        QJsonObject block;
+        const char* notice;
+    };
+    const Case cases[] = {
+        { { { "id", "g1" }, { "source", "google_calendar" } },
+            "Compromisso da agenda do Google de quem conectou. Para mudar, é no próprio Google." },
+        { { { "id", "g2" }, { "source", "google_calendar" }, { "professional_name", "Dra. Ana Souza" } },
+            "Compromisso da agenda do Google de Dra. Ana Souza. Para mudar, é no próprio Google." },
+        { { { "id", "r1" }, { "source", "room_schedule" }, { "room", "Sala de estética" } },
+            "Bloqueio do horário da sala \"Sala de estética\". Edite em Configurações > Equipe > Salas." },
+    };
+    AgendaScreen* screen = openOn(weekDay(2));
+    for (const Case& c : cases) {
+        emit screen->blockOpened(c.block);
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8(c.notice)); }));
+        EXPECT_EQ(visibleDialog<AgendaBlockDialog>(), nullptr);
+    }
+    emit screen->blockOpened(QJsonObject { { "reason", "sem id" } });
+    EXPECT_EQ(visibleDialog<AgendaBlockDialog>(), nullptr);
+}

@@ -1,0 +1,261 @@
+// The agenda's header and toolbar against the demo week: the kiosk and TV buttons, the export with the
+// period and filters shown, searching a patient and coming back, the date picker's reach and the
+// packages preference.
+
+#include "core/auth/auth_notifier.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/downloads_folder.h"
+#include "core/storage/preferences.h"
+#include "core/storage/system_file_opener.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "features/agenda/models/agenda_view.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_header_tools.h"
+#include "features/agenda/widgets/agenda_search_results_view.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaToolbarOpener final : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class AgendaToolbarTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+        resizeWindow(1280, 860);
+    }
+
+    AgendaScreen* open(const AgendaRouteValues& route = {})
+    {
+        session();
+        auto* screen = show(new AgendaScreen(route));
+        EXPECT_TRUE(settled(screen));
+        return screen;
+    }
+
+    bool settled(AgendaScreen* screen)
+    {
+        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+    }
+
+    QDate today() { return readProvider(clinicClockProvider).today(); }
+
+    ManualClock clock;
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    AgendaToolbarOpener opener;
+};
+
+} // namespace
+
+TEST_F(AgendaToolbarTest, KioskAndTvButtonsLeadToTheirPages)
+{
+    AgendaScreen* screen = open();
+    QSignalSpy went(screen, &AgendaScreen::navigationRequested);
+    const std::pair<const char*, const char*> buttons[]
+        = { { "agenda-checkin-kiosk", "/totem-chegada" }, { "agenda-call-panel", "/painel-chamada" } };
+    for (const auto& [key, path] : buttons) {
+        QToolButton* tool = screen->headerTools()->button(key);
+        ASSERT_TRUE(tool && tool->isVisible()) << key;
+        QTest::mouseClick(tool, Qt::LeftButton);
+        ASSERT_FALSE(went.isEmpty());
+        EXPECT_EQ(went.takeLast().first().toString(), QString::fromLatin1(path));
+    }
+    EXPECT_EQ(screen->headerTools()->button("agenda-checkin-kiosk")->toolTip(), "Totem de chegada");
+}
+
+TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
+{
+    struct Case
+    {
+        const char* name;
+        AgendaRouteValues route;
+        QString query;
+    };
+    const QString day = today().toString(Qt::ISODate);
+    const Case cases[] = {
+        { "the day, with a status", { .status = "confirmed" }, "view=day&date=" + day + "&status=confirmed" },
+        { "a range sends no date", { .from = "2026-03-01", .to = "2026-03-07" },
+            "view=week&from=2026-03-01&to=2026-03-07" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = open(c.route);
+        service().clearRequests();
+        QTest::mouseClick(screen->headerTools()->button("agenda-export"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+        const auto sent = service().requestsTo("GET", "/v1/agenda/export/pdf");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent.front().query.toString(QUrl::FullyDecoded), c.query);
+        opener.opened.clear();
+    }
+    const QStringList saved = QDir(folder.path()).entryList(QDir::Files);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_TRUE(saved.first().startsWith("Agenda ")) << saved.first().toStdString();
+}
+
+TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
+{
+    // A weekday of the demo week, narrowed by a status the search leaves behind.
+    const QDate tuesday = agendaWeekStart(today()).addDays(2);
+    AgendaScreen* screen = open({ .date = tuesday.toString(Qt::ISODate), .status = "confirmed" });
+    ASSERT_FALSE(screen->unfilteredAppointments().isEmpty());
+    FilterBarSearchField* field = screen->searchField();
+    type(field, "M");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(notices().contains("Digite ao menos 2 caracteres para buscar"));
+    EXPECT_FALSE(screen->isSearching());
+
+    const QString patient = screen->unfilteredAppointments().first().value("patient_name").toString().left(5);
+    retype(field, patient);
+    service().clearRequests();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(screen->isSearching());
+    // Days fetched in the background carry a date; the search alone does not.
+    std::vector<RecordedRequest> sent;
+    for (const RecordedRequest& request : service().requestsTo("GET", "/v1/appointments")) {
+        if (!request.query.hasQueryItem("date"))
+            sent.push_back(request);
+    }
+    ASSERT_EQ(sent.size(), 1u) << "a search asks once, with no unfiltered list";
+    EXPECT_EQ(sent.front().queryValue("q"), patient);
+    for (const char* absent : { "date", "status", "professional_name", "room" })
+        EXPECT_FALSE(sent.front().query.hasQueryItem(absent)) << absent;
+    ASSERT_FALSE(screen->appointments().isEmpty()) << patient.toStdString();
+    for (const QJsonObject& found : screen->appointments())
+        EXPECT_TRUE(found.value("patient_name").toString().contains(patient));
+    auto* results = qobject_cast<AgendaSearchResultsView*>(screen->shownContent());
+    ASSERT_TRUE(results && results->list());
+    EXPECT_EQ(results->list()->count(), screen->appointments().size());
+    EXPECT_FALSE(screen->dateTitle()->isVisible());
+    settleLayouts();
+    grabToPng(&window(), "agenda_search_light");
+
+    ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->isSearching());
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(screen->filters().status.has_value()) << "coming back clears every filter";
+    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+}
+
+TEST_F(AgendaToolbarTest, DatePickerMovesTheDayWithinTwoYears)
+{
+    AgendaScreen* screen = open();
+    const QDate target = today().addDays(40);
+    answers().answerNext(datePickerKey, QVariant(target));
+    AppIconButton* pick = nullptr;
+    for (AppIconButton* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == "Escolher data")
+            pick = button;
+    }
+    ASSERT_TRUE(pick && pick->isVisible());
+    pick->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->position().date == target; }));
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/appointments").empty());
+    // A dismissed picker changes nothing.
+    answers().answerNext(datePickerKey, std::nullopt);
+    waitForTask(screen->pickDate());
+    EXPECT_EQ(screen->position().date, target);
+}
+
+TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
+{
+    AgendaScreen* screen = open();
+    EXPECT_TRUE(screen->isExpandedView());
+    screen->setExpandedView(false);
+    EXPECT_EQ(readProvider(preferencesProvider).value("agenda_expanded_view"), QJsonValue(false));
+    AgendaScreen* again = open();
+    EXPECT_FALSE(again->isExpandedView());
+}
+
+TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject answer;
+        const char* label; // empty: no chip
+        const char* path; // empty: the report's list of who got nothing
+    };
+    const QJsonObject rulesOff { { "simple_active", 0 }, { "smart_active", 0 } };
+    const Case cases[] = {
+        { "WhatsApp down, whatever the count",
+            { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", false } },
+            "WhatsApp desconectado", "/configuracoes?tab=whatsapp" },
+        { "three missing", { { "summary", QJsonObject { { "missing", 3 } } }, { "rules", rulesOff } }, "3 sem lembrete",
+            "" },
+        { "nothing missing", { { "summary", QJsonObject { { "missing", 0 } } } }, "", "" },
+        { "no summary at all", {}, "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(c.answer));
+        AgendaScreen* screen = open();
+        QPushButton* chip = screen->coverageChip();
+        if (QString(c.label).isEmpty()) {
+            EXPECT_FALSE(chip->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return chip->isVisible(); }));
+        EXPECT_EQ(chip->text(), QString::fromLatin1(c.label));
+        QSignalSpy went(screen, &AgendaScreen::navigationRequested);
+        QSignalSpy report(screen, &AgendaScreen::reportRequested);
+        chip->click();
+        if (QString(c.path).isEmpty()) {
+            ASSERT_EQ(report.size(), 1);
+            EXPECT_EQ(report.first().at(0).toDate(), today());
+            EXPECT_EQ(report.first().at(1).toInt(), 1);
+            EXPECT_TRUE(went.isEmpty());
+        } else {
+            ASSERT_EQ(went.size(), 1);
+            EXPECT_EQ(went.first().first().toString(), QString::fromLatin1(c.path));
+        }
+    }
+    // Outside the day view nothing is asked and no chip shows.
+    AgendaScreen* screen = open({ .view = "week" });
+    service().clearRequests();
+    screen->loadAppointments();
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
+    EXPECT_FALSE(screen->coverageChip()->isVisible());
+}
