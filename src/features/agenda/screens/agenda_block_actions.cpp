@@ -51,7 +51,7 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
                 + QString::fromUtf8("\". Edite em Configurações > Equipe > Salas."));
         co_return;
     }
-    AgendaBlockInputs inputs { .day = day.value_or(screen->position().date),
+    AgendaBlockInputs inputs { .day = screen->position().date,
         .members = screen->reference().members,
         .professionalNames = screen->professionalOptions(),
         .roomNames = screen->roomOptions(),
@@ -177,7 +177,7 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
     }
     // Plain code-unit order, as the chips list them.
     std::sort(names.begin(), names.end());
-    AgendaBlockInputs inputs { .day = day.value_or(screen->position().date),
+    AgendaBlockInputs inputs { .day = screen->position().date,
         .professionalNames = names,
         .roomNames = screen->roomOptions(),
         .schedule = screen->schedule(),
