@@ -18,9 +18,9 @@ namespace oravela {
 
 struct AgendaChipOption
 {
-    QString name;
-    QColor color;
-    std::optional<QString> avatarUrl;
+    QString name {};
+    QColor color {};
+    std::optional<QString> avatarUrl {};
     bool showAvatar = false;
 
     bool operator==(const AgendaChipOption&) const = default;
