@@ -228,6 +228,13 @@ void AppointmentFormDialog::buildFrame()
 {
     m_banner = new AvailabilityBanner;
     fields()->addFullWidthField(m_banner);
+    connect(m_banner, &AvailabilityBanner::dayAgendaRequested, this, [this] { resolveMainSlot(); });
+    connect(m_banner, &AvailabilityBanner::roomSwapRequested, this, [this](const QString& room) {
+        m_values.room = room;
+        const QSignalBlocker block(m_room);
+        m_room->setValue(room);
+        slotChanged();
+    });
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
         AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
     fields()->addFullWidthField(m_tabs);
@@ -723,7 +730,16 @@ void AppointmentFormDialog::checkAvailability()
 void AppointmentFormDialog::showAvailability()
 {
     const QStringList messages = availabilityMessages(m_availability, readProvider(clinicClockProvider));
-    m_banner->showState(m_availability, messages, m_values.room.has_value() && !m_values.room->isEmpty());
+    // Other rooms are offered only when the conflict is in the chosen room.
+    const bool roomTaken = m_values.room && !m_values.room->isEmpty()
+        && std::any_of(m_availability.conflicts.cbegin(), m_availability.conflicts.cend(),
+            [this](const QJsonObject& conflict) { return readText(conflict, u"room") == *m_values.room; });
+    QStringList swapRooms;
+    if (roomTaken)
+        swapRooms = m_rooms;
+    swapRooms.removeAll(m_values.room.value_or(QString()));
+    swapRooms.removeAll(QString());
+    m_banner->showState(m_availability, messages, m_values.room, swapRooms);
 }
 
 void AppointmentFormDialog::refreshRecurrence()

@@ -4,6 +4,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -17,6 +18,7 @@
 #include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
 
+#include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -74,6 +76,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
         session();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
     }
@@ -117,10 +120,15 @@ protected:
         ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
         retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        pause();
     }
+
+    // The user stops typing: the checks waiting for the pause go out.
+    void pause() { clock.advance(700ms); }
 
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
 
+    ManualClock clock;
     std::optional<std::optional<QJsonObject>> closedWith;
 };
 
@@ -136,6 +144,7 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
 
     dialog->repeatBox()->click();
     retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    pause();
     EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
@@ -201,6 +210,7 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     dialog->repeatBox()->click();
+    pause();
     ASSERT_TRUE(waitUntil([&] {
         return dialog->availabilityBanner()->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
@@ -230,6 +240,7 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     retype(dialog->timeEdit(), QStringLiteral("16:30"));
+    pause();
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
     QTest::qWait(500);

@@ -1,21 +1,20 @@
 #include "features/appointment_form/widgets/availability_banner.h"
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
-
-const QColor availabilityGreen = QColor(0x5A, 0x8B, 0x6C);
-const QColor availabilityRed = QColor(0xC4, 0x5C, 0x4C);
-const QColor availabilityGold = QColor(0xA0, 0x75, 0x39);
-const QColor availabilityMuted = QColor(0x6F, 0x78, 0x73);
 
 QString availabilityBoxStyle(const QColor& color)
 {
@@ -69,24 +68,48 @@ void AvailabilityBanner::addLine(const QString& text, const QColor& color)
     m_text = text;
 }
 
-void AvailabilityBanner::addIssues(const AvailabilityState& state, const QStringList& messages)
+QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
+{
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* dayAgenda = makeTextButton(QStringLiteral("Ver a agenda do dia"), actions);
+    dayAgenda->setIcon(appIcon(AppIconKind::calendar, appColors().sage700, 16));
+    connect(dayAgenda, &QPushButton::clicked, this, &AvailabilityBanner::dayAgendaRequested);
+    row->addWidget(dayAgenda);
+    if (!swapRooms.isEmpty()) {
+        auto* caption = new QLabel(QStringLiteral("Trocar para outra sala:"), actions);
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+        row->addWidget(caption);
+    }
+    for (const QString& room : swapRooms) {
+        auto* chip = makeOutlinedButton(room, actions);
+        connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    return actions;
+}
+
+void AvailabilityBanner::addIssues(const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms)
 {
     const bool conflict = !state.conflicts.isEmpty();
-    const QColor accent = conflict ? availabilityRed : availabilityGold;
+    const QColor accent = conflict ? appColors().danger : appColors().gold600;
     CollapsibleBannerLook look;
     look.icon = conflict ? AppIconKind::calendar : AppIconKind::errorOutline;
     look.foreground = accent;
-    look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : QColor(0xFA, 0xF3, 0xE8);
-    look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : QColor(0xE3, 0xC2, 0x93);
+    look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : appColors().gold50;
+    look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : appColors().gold200;
     QList<QWidget*> details;
     for (const QString& message : messages) {
         auto* line = new QLabel(QStringLiteral("\u2022 ") + message);
         line->setWordWrap(true);
         details.append(line);
     }
+    details.append(issueActions(conflict ? swapRooms : QStringList()));
     auto* hint = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(availabilityMuted.name()));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
     details.append(hint);
     const QString title = availabilityBannerTitle(state, messages);
     auto* banner = new CollapsibleBanner(title, look, {}, details, this);
@@ -100,7 +123,8 @@ void AvailabilityBanner::addIssues(const AvailabilityState& state, const QString
     m_text = title;
 }
 
-void AvailabilityBanner::showState(const AvailabilityState& state, const QStringList& messages, bool hasRoom)
+void AvailabilityBanner::showState(const AvailabilityState& state, const QStringList& messages,
+    const std::optional<QString>& room, const QStringList& swapRooms)
 {
     clear();
     switch (state.status) {
@@ -109,14 +133,14 @@ void AvailabilityBanner::showState(const AvailabilityState& state, const QString
         break;
     case AvailabilityStatus::failed:
         // Never let an unanswered check pass for a free slot.
-        addLine(QStringLiteral("Não foi possível verificar a disponibilidade deste horário."), availabilityMuted);
+        addLine(QStringLiteral("Não foi possível verificar a disponibilidade deste horário."), appColors().inkMuted);
         break;
     case AvailabilityStatus::issues:
-        addIssues(state, messages);
+        addIssues(state, messages, swapRooms);
         break;
     case AvailabilityStatus::free:
-        if (hasRoom)
-            addLine(QStringLiteral("Sala disponível neste horário."), availabilityGreen);
+        if (room && !room->isEmpty())
+            addLine(QStringLiteral("Sala disponível neste horário."), appColors().success);
         break;
     case AvailabilityStatus::notChecked:
         break;
