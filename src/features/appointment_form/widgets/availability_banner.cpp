@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -145,8 +146,30 @@ void AvailabilityBanner::showState(const AvailabilityState& state, const QString
     case AvailabilityStatus::notChecked:
         break;
     }
+    // Children added to a shown widget stay hidden until the next pass; their height is needed now.
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (QWidget* widget = m_layout->itemAt(i)->widget())
+            widget->show();
     setVisible(!m_text.isEmpty());
-    updateGeometry();
+    fitHeight();
+}
+
+void AvailabilityBanner::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+// The form's grid sizes rows once; wrapped lines need their height for the width they really get.
+void AvailabilityBanner::fitHeight()
+{
+    m_layout->activate();
+    const int width = this->width() > 0 ? this->width() : sizeHint().width();
+    const int height = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : m_layout->sizeHint().height();
+    if (height != minimumHeight()) {
+        setMinimumHeight(height);
+        updateGeometry();
+    }
 }
 
 } // namespace oravela

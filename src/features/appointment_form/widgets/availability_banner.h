@@ -29,7 +29,11 @@ signals:
     void dayAgendaRequested();
     void roomSwapRequested(const QString& room);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitHeight();
     void clear();
     void addProgress();
     void addLine(const QString& text, const QColor& color);
