@@ -9,6 +9,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
@@ -316,4 +317,55 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     dialog->tabBar()->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+}
+
+TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgenda)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    dialog->repeatBox()->click();
+    RecurrencePreview* preview = dialog->recurrencePreview();
+    EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
+
+    // Deleting keeps the count: one more week at the end.
+    preview->removeButton(0)->click();
+    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 11/03/2030"));
+    EXPECT_EQ(preview->rowTexts(3).value(1), QStringLiteral("Seg., 01/04/2030"));
+    EXPECT_EQ(preview->rowTexts(0).value(3), QStringLiteral("60m"));
+    pause();
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+
+    // Moving one asks about that one at once, without waiting for a pause.
+    answers().answerNext(datePickerKey, QDate(2030, 3, 13));
+    answers().answerNext(timePickerKey, QTime(10, 0));
+    preview->editButton(1)->click();
+    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(1).value(2) == QStringLiteral("10:00"); }));
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts().value(1) == QStringLiteral("Livre"); }));
+    const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+    EXPECT_EQ(checks.back().json().toObject().value("starts_at"), "2030-03-13T13:00:00.000Z");
+
+    // A slot taken in the day agenda with another professional moves the whole booking to them.
+    answers().answerNext(OccurrenceSlotPickerDialog::dialogKey,
+        QVariantMap { { "start", QDateTime(QDate(2030, 3, 20), QTime(8, 0)) }, { "professional_name", "Dr. Bruno Lima" },
+            { "room", "Consultório 1" } });
+    preview->statusButton(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
+    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
+            || noticesOn(*dialog).contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
+    }));
+    pause();
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_occurrences"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("professional_user_id"), 2);
+    EXPECT_EQ(sent.value("occurrences"),
+        (QJsonArray { "2030-03-11T18:30:00.000Z", "2030-03-13T13:00:00.000Z", "2030-03-20T11:00:00.000Z",
+            "2030-04-01T18:30:00.000Z" }));
 }
