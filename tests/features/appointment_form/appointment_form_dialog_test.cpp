@@ -14,6 +14,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
@@ -368,4 +369,71 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     EXPECT_EQ(sent.value("occurrences"),
         (QJsonArray { "2030-03-11T18:30:00.000Z", "2030-03-13T13:00:00.000Z", "2030-03-20T11:00:00.000Z",
             "2030-04-01T18:30:00.000Z" }));
+}
+
+TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBooking)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    service().replace("GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "appointments",
+        QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
+            { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+            { "patient_name", "João Pedro" }, { "room", "Consultório 1" } } } } }));
+    // The next day's blocks cannot be read: that day is shown, but nothing on it can be taken.
+    service().replace("GET", "/v1/agenda/time-blocks", [](const RecordedRequest& request) {
+        return request.queryValue("date") == "2030-03-05"
+            ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503)
+            : FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } });
+    });
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+    }));
+
+    // Another room is offered because the conflict is in the chosen one.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
+    EXPECT_EQ(dialog->roomSelect()->value().toString(), QStringLiteral("Consultório 2"));
+    pause();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+        return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+    }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    const QDateTime wanted(QDate(2030, 3, 4), QTime(15, 30));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText().startsWith(QStringLiteral("15:30 não está livre")); }));
+    EXPECT_EQ(picker->insightText(), QStringLiteral("15:30 não está livre: João Pedro \u00B7 Consultório 1."));
+    EXPECT_FALSE(picker->slotButton(wanted)->isEnabled());
+    EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->isEnabled());
+    // Outside the professional's hours nothing is offered.
+    EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
+    settleLayouts();
+    grabToPng(picker, QStringLiteral("occurrence_slot_picker"));
+
+    ASSERT_TRUE(click(picker, QStringLiteral("Próximo dia")));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(picker,
+            QStringLiteral("Não consegui carregar a agenda deste dia. O que aparece abaixo pode estar incompleto."));
+    }));
+    const QList<OccurrenceSlot> unread = picker->daySlots();
+    EXPECT_TRUE(std::all_of(unread.begin(), unread.end(),
+        [](const OccurrenceSlot& slot) { return slot.state == OccurrenceSlotState::unchecked; }));
+    EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 5), QTime(10, 0)))->isEnabled());
+
+    // The day already read is not asked for again.
+    const auto dayReads = [&] { return service().requestsTo("GET", "/v1/appointments").size(); };
+    const size_t before = dayReads();
+    ASSERT_TRUE(click(picker, QStringLiteral("Dia anterior")));
+    EXPECT_EQ(picker->day(), QDate(2030, 3, 4));
+    EXPECT_EQ(dayReads(), before);
+
+    picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->click();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<OccurrenceSlotPickerDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->timeEdit()->text() == QStringLiteral("16:30"); }));
+    EXPECT_EQ(dialog->dateEdit()->text(), QStringLiteral("04/03/2030"));
 }

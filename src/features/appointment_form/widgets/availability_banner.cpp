@@ -13,9 +13,14 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
+
+// The banner's border and padding around its details, left and right together.
+constexpr int availabilityDetailInset = 26;
 
 QString availabilityBoxStyle(const QColor& color)
 {
@@ -48,6 +53,7 @@ void AvailabilityBanner::clear()
         delete item;
     }
     m_text.clear();
+    m_details = nullptr;
 }
 
 void AvailabilityBanner::addProgress()
@@ -101,19 +107,24 @@ void AvailabilityBanner::addIssues(const AvailabilityState& state, const QString
     look.foreground = accent;
     look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : appColors().gold50;
     look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : appColors().gold200;
-    QList<QWidget*> details;
+    // One box for the details: the banner places each detail at its preferred width, too narrow for
+    // wrapped lines, so the box is given the banner's width in fitHeight.
+    m_details = new QWidget;
+    auto* column = new QVBoxLayout(m_details);
+    column->setContentsMargins(0, 0, 0, 0);
     for (const QString& message : messages) {
-        auto* line = new QLabel(QStringLiteral("\u2022 ") + message);
+        auto* line = new QLabel(QStringLiteral("\u2022 ") + message, m_details);
         line->setWordWrap(true);
-        details.append(line);
+        column->addWidget(line);
     }
-    details.append(issueActions(conflict ? swapRooms : QStringList()));
-    auto* hint = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."));
+    column->addWidget(issueActions(conflict ? swapRooms : QStringList()));
+    auto* hint
+        = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."), m_details);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
-    details.append(hint);
+    column->addWidget(hint);
     const QString title = availabilityBannerTitle(state, messages);
-    auto* banner = new CollapsibleBanner(title, look, {}, details, this);
+    auto* banner = new CollapsibleBanner(title, look, {}, { m_details }, this);
     banner->setExpanded(m_expandedSet ? m_expanded : conflict);
     connect(banner, &CollapsibleBanner::toggleRequested, this, [this, banner] {
         m_expandedSet = true;
@@ -163,6 +174,8 @@ void AvailabilityBanner::resizeEvent(QResizeEvent* event)
 // The form's grid sizes rows once; wrapped lines need their height for the width they really get.
 void AvailabilityBanner::fitHeight()
 {
+    if (m_details && this->width() > 0)
+        m_details->setFixedWidth(std::max(0, this->width() - availabilityDetailInset));
     m_layout->activate();
     const int width = this->width() > 0 ? this->width() : sizeHint().width();
     const int height = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : m_layout->sizeHint().height();

@@ -41,6 +41,7 @@ private:
     QWidget* issueActions(const QStringList& swapRooms);
 
     QVBoxLayout* m_layout;
+    QWidget* m_details = nullptr;
     QString m_text;
     bool m_expanded = false;
     bool m_expandedSet = false;

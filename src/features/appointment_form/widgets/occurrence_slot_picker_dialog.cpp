@@ -77,6 +77,18 @@ void slotPickerClear(QLayout* layout)
     }
 }
 
+// Widgets added to a shown box stay hidden until the next pass; tests and the first paint need them now.
+void slotPickerShowAll(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget())
+            widget->show();
+        else if (QLayout* inner = item->layout())
+            slotPickerShowAll(inner);
+    }
+}
+
 QString slotPickerBoxStyle(const QColor& color)
 {
     return QStringLiteral("#slotInsight { background: rgba(%1,%2,%3,26); border: 1px solid rgba(%1,%2,%3,102);"
@@ -184,13 +196,13 @@ void OccurrenceSlotPickerDialog::buildFilters()
     m_caption = new QLabel;
     m_caption->setProperty("textRole", QStringLiteral("caption"));
     fields()->addFullWidthField(m_caption);
-    auto* scroll = new QScrollArea;
-    scroll->setFixedHeight(260);
-    scroll->setWidgetResizable(true);
+    m_slotScroll = new QScrollArea;
+    m_slotScroll->setFixedHeight(260);
+    m_slotScroll->setWidgetResizable(true);
     m_slotList = new QWidget;
     new QVBoxLayout(m_slotList);
-    scroll->setWidget(m_slotList);
-    fields()->addFullWidthField(scroll);
+    m_slotScroll->setWidget(m_slotList);
+    fields()->addFullWidthField(m_slotScroll);
     m_actorLine = new QLabel;
     m_actorLine->setWordWrap(true);
     m_actorLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().gold700.name()));
@@ -303,6 +315,13 @@ void OccurrenceSlotPickerDialog::redraw()
     const QList<OccurrenceSlot> shown = daySlots();
     redrawInsight(shown);
     redrawSlots(shown);
+    slotPickerShowAll(m_insight->layout());
+    slotPickerShowAll(m_slotList->layout());
+    // Open on the wanted time rather than at the start of the day.
+    if (QPushButton* wanted = m_slotButtons.value(QDateTime(m_day, m_reference))) {
+        m_slotList->layout()->activate();
+        m_slotScroll->ensureWidgetVisible(wanted, 0, 60);
+    }
     const QString inputProfessional = m_inputs.professionalName.value_or(QString()).trimmed();
     const bool changed = m_professional.value_or(QString()) != inputProfessional || m_room != m_inputs.room;
     QStringList actor;
@@ -326,6 +345,7 @@ void OccurrenceSlotPickerDialog::redrawInsight(const QList<OccurrenceSlot>& show
 {
     auto* layout = static_cast<QVBoxLayout*>(m_insight->layout());
     slotPickerClear(layout);
+    m_insightText = nullptr;
     if (m_runningLoads > 0) {
         auto* bar = new QProgressBar(m_insight);
         bar->setRange(0, 0);
@@ -341,7 +361,7 @@ void OccurrenceSlotPickerDialog::redrawInsight(const QList<OccurrenceSlot>& show
     const bool free = wanted.state == OccurrenceSlotState::free;
     m_insight->setStyleSheet(slotPickerBoxStyle(free ? appColors().success : appColors().gold500));
     auto* text = new QLabel(m_insight);
-    text->setObjectName(QStringLiteral("slotInsightText"));
+    m_insightText = text;
     text->setWordWrap(true);
     layout->addWidget(text);
     if (free) {
@@ -398,8 +418,7 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
 
 QString OccurrenceSlotPickerDialog::insightText() const
 {
-    const auto* text = m_insight->findChild<QLabel*>(QStringLiteral("slotInsightText"));
-    return text && !text->isHidden() ? text->text() : QString();
+    return m_insightText ? m_insightText->text() : QString();
 }
 
 QPushButton* OccurrenceSlotPickerDialog::slotButton(const QDateTime& start) const { return m_slotButtons.value(start); }

@@ -8,12 +8,14 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QVBoxLayout;
 class QHBoxLayout;
@@ -99,7 +101,9 @@ private:
     QWidget* m_errorBox = nullptr;
     QLabel* m_errorText = nullptr;
     QWidget* m_insight = nullptr;
+    QPointer<QLabel> m_insightText;
     QLabel* m_caption = nullptr;
+    QScrollArea* m_slotScroll = nullptr;
     QWidget* m_slotList = nullptr;
     QLabel* m_actorLine = nullptr;
     QHash<QDateTime, QPushButton*> m_slotButtons;
