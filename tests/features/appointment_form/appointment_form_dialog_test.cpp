@@ -437,3 +437,45 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     ASSERT_TRUE(waitUntil([&] { return dialog->timeEdit()->text() == QStringLiteral("16:30"); }));
     EXPECT_EQ(dialog->dateEdit()->text(), QStringLiteral("04/03/2030"));
 }
+
+TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)
+{
+    service().replace("GET", "/v1/appointments", [](const RecordedRequest& request) {
+        JsonList day;
+        if (request.queryValue("date") == "2030-03-04")
+            day.append(QJsonObject { { "status", "confirmed" }, { "starts_at", "2030-03-04T09:00:00Z" },
+                { "ends_at", "2030-03-04T23:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "Curso intensivo" }, { "room", "Consultório 1" } });
+        return FakeAnswer::json(QJsonObject { { "appointments", toJsonArray(day) } });
+    });
+    service().replace("GET", "/v1/agenda/time-blocks",
+        FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } }));
+    const AppointmentFormInputs form = appointmentFormTestInputs();
+    std::optional<std::optional<OccurrenceSlotChoice>> chosen;
+    whileAlive(&window(),
+        OccurrenceSlotPickerDialog::show(&window(),
+            { .initial = QDateTime(QDate(2030, 3, 4), QTime(15, 30)),
+                .durationMinutes = 30,
+                .members = form.members,
+                .professionalName = QStringLiteral("Dra. Ana Souza"),
+                .rooms = form.rooms,
+                .roomObjects = form.roomObjects }),
+        [&](const std::optional<OccurrenceSlotChoice>& choice) { chosen = choice; });
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(picker, QStringLiteral("Nenhuma vaga neste dia com esses filtros:")); }));
+    EXPECT_TRUE(shows(picker, QStringLiteral("Sala vaga às 15:30:")));
+    EXPECT_TRUE(shows(picker, QStringLiteral("Quem está livre às 15:30:")));
+    settleLayouts();
+    grabToPng(picker, QStringLiteral("occurrence_slot_picker_full_day"));
+
+    ASSERT_TRUE(click(picker, QStringLiteral("Próximo dia com vaga")));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText() == QStringLiteral("15:30 está livre neste dia."); }));
+    EXPECT_EQ(picker->day(), QDate(2030, 3, 5));
+    ASSERT_TRUE(click(picker, QStringLiteral("Usar este horário")));
+    ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
+    ASSERT_TRUE(chosen->has_value());
+    EXPECT_EQ((*chosen)->start, QDateTime(QDate(2030, 3, 5), QTime(15, 30)));
+    EXPECT_EQ((*chosen)->professionalName, QStringLiteral("Dra. Ana Souza"));
+    EXPECT_FALSE((*chosen)->room.has_value());
+}

@@ -9,7 +9,9 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/models/agenda_schedule_json.h"
 
@@ -20,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -128,9 +131,8 @@ void OccurrenceSlotPickerDialog::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     auto* previous = makeTextButton(QStringLiteral("Dia anterior"), navigator);
     previous->setIcon(appIcon(AppIconKind::chevronLeft, appColors().inkSoft, 18));
-    m_dayLabel = new QLabel(navigator);
-    m_dayLabel->setAlignment(Qt::AlignCenter);
-    m_dayLabel->setProperty("textRole", QStringLiteral("title"));
+    m_dayLabel = makeTextButton(QString(), navigator);
+    connect(m_dayLabel, &QPushButton::clicked, this, [this] { pickDay(); });
     auto* next = makeTextButton(QStringLiteral("Próximo dia"), navigator);
     next->setIcon(appIcon(AppIconKind::chevronRight, appColors().inkSoft, 18));
     next->setLayoutDirection(Qt::RightToLeft);
@@ -138,8 +140,60 @@ void OccurrenceSlotPickerDialog::buildHeader()
     connect(previous, &QPushButton::clicked, this, [this] { goToDay(m_day.addDays(-1)); });
     connect(next, &QPushButton::clicked, this, [this] { goToDay(m_day.addDays(1)); });
     row->addWidget(previous);
-    row->addWidget(m_dayLabel, 1);
+    row->addStretch(1);
+    row->addWidget(m_dayLabel);
+    row->addStretch(1);
     row->addWidget(next);
+    m_week = new QWidget;
+    new QHBoxLayout(m_week);
+    m_week->layout()->setContentsMargins(0, 0, 0, 0);
+    fields()->addFullWidthField(m_week);
+}
+
+QCoro::Task<> OccurrenceSlotPickerDialog::pickDay()
+{
+    QPointer<OccurrenceSlotPickerDialog> self(this);
+    const QDate today = readProvider(clinicClockProvider).today();
+    auto task = showAppDatePicker(this, today.addDays(-365), m_day, today.addDays(730));
+    const std::optional<QDate> picked = co_await std::move(task);
+    if (self && picked)
+        self->goToDay(*picked);
+}
+
+void OccurrenceSlotPickerDialog::redrawWeek()
+{
+    slotPickerClear(m_week->layout());
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    const QDate monday = m_day.addDays(1 - m_day.dayOfWeek());
+    for (int i = 0; i < 7; ++i) {
+        const QDate day = monday.addDays(i);
+        auto* chip = makeOutlinedButton(slotPickerCapitalised(locale.toString(day, QStringLiteral("ddd dd"))), m_week);
+        chip->setCheckable(true);
+        chip->setChecked(day == m_day);
+        if (day == m_day)
+            chip->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; border: 2px solid %1; }")
+                    .arg(appColors().sage600.name()));
+        connect(chip, &QPushButton::clicked, this, [this, day] { goToDay(day); });
+        m_week->layout()->addWidget(chip);
+    }
+    slotPickerShowAll(m_week->layout());
+}
+
+void OccurrenceSlotPickerDialog::setProfessional(const std::optional<QString>& name)
+{
+    m_professional = name;
+    const QSignalBlocker block(m_professionalSelect);
+    m_professionalSelect->setValue(name ? QVariant(*name) : QVariant());
+    redraw();
+    load();
+}
+
+void OccurrenceSlotPickerDialog::setRoom(const std::optional<QString>& room)
+{
+    m_room = room;
+    const QSignalBlocker block(m_roomSelect);
+    m_roomSelect->setValue(room ? QVariant(*room) : QVariant());
+    redraw();
 }
 
 void OccurrenceSlotPickerDialog::buildFilters()
@@ -150,6 +204,7 @@ void OccurrenceSlotPickerDialog::buildFilters()
     names.removeAll(QString());
     names.removeDuplicates();
     std::sort(names.begin(), names.end());
+    m_professionalNames = names;
     QList<AppSelectOption> professionals { { QVariant(), QStringLiteral("Qualquer um") } };
     for (const QString& name : names)
         professionals.append({ name, name });
@@ -159,9 +214,7 @@ void OccurrenceSlotPickerDialog::buildFilters()
     m_professionalSelect->setOptions(professionals);
     m_professionalSelect->setValue(m_professional ? QVariant(*m_professional) : QVariant());
     connect(m_professionalSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_professional = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
-        redraw();
-        load();
+        setProfessional(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
     });
     QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
     for (const QString& room : m_inputs.rooms)
@@ -171,10 +224,8 @@ void OccurrenceSlotPickerDialog::buildFilters()
     m_roomSelect = new AppSelectField(QStringLiteral("Sala"));
     m_roomSelect->setOptions(rooms);
     m_roomSelect->setValue(m_room ? QVariant(*m_room) : QVariant());
-    connect(m_roomSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        m_room = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
-        redraw();
-    });
+    connect(m_roomSelect, &AppSelectField::valueChanged, this,
+        [this](const QVariant& value) { setRoom(value.isNull() ? std::nullopt : std::optional<QString>(value.toString())); });
     fields()->addFieldRow({ m_professionalSelect, m_roomSelect });
 
     m_errorBox = new QWidget;
@@ -307,6 +358,7 @@ void OccurrenceSlotPickerDialog::redraw()
 {
     const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     m_dayLabel->setText(slotPickerCapitalised(locale.toString(m_day, QStringLiteral("dddd, dd/MM/yyyy"))));
+    redrawWeek();
     m_errorBox->setVisible(m_loadError.has_value());
     m_errorText->setText(
         QStringLiteral("Não consegui carregar a agenda deste dia. O que aparece abaixo pode estar incompleto."));
@@ -375,16 +427,97 @@ void OccurrenceSlotPickerDialog::redrawInsight(const QList<OccurrenceSlot>& show
     }
     text->setText(reference.toString(u"HH:mm") + QStringLiteral(" não está livre: ")
         + (wanted.reason.isEmpty() ? QStringLiteral("indisponível") : wanted.reason) + QStringLiteral("."));
+    addSuggestions(layout, reference, shown);
+}
+
+void OccurrenceSlotPickerDialog::addSuggestions(
+    QVBoxLayout* layout, const QDateTime& reference, const QList<OccurrenceSlot>& shown)
+{
+    const OccurrenceSlotSources sources = sourcesOf(m_day);
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QString at = reference.toString(u"HH:mm");
+    const auto newRow = [this, layout](const QString& caption) {
+        auto* row = new QHBoxLayout;
+        layout->addLayout(row);
+        row->addWidget(new QLabel(caption, m_insight));
+        return row;
+    };
     const QList<QDateTime> nearby = nearestFreeSlots(shown, reference);
-    auto* row = new QHBoxLayout;
-    layout->addLayout(row);
-    auto* caption = new QLabel(nearby.isEmpty() ? QStringLiteral("Nenhuma vaga neste dia com esses filtros.")
-                                                : QStringLiteral("Livres mais perto:"),
-        m_insight);
-    row->addWidget(caption);
-    for (const QDateTime& start : nearby)
-        connect(addChip(row, start.toString(u"HH:mm")), &QPushButton::clicked, this, [this, start] { choose(start); });
-    row->addStretch(1);
+    if (!nearby.isEmpty()) {
+        QHBoxLayout* row = newRow(QStringLiteral("Livres mais perto:"));
+        for (const QDateTime& start : nearby)
+            connect(addChip(row, start.toString(u"HH:mm")), &QPushButton::clicked, this, [this, start] { choose(start); });
+        row->addStretch(1);
+    }
+    QStringList rooms;
+    for (const QString& room : m_inputs.rooms)
+        if (room != m_room
+            && evaluateOccurrenceSlot(sources, m_settings, clock, reference, { .room = room }).state
+                == OccurrenceSlotState::free)
+            rooms.append(room);
+    if (!rooms.isEmpty()) {
+        QHBoxLayout* row = newRow(QStringLiteral("Sala vaga às ") + at + QStringLiteral(":"));
+        for (const QString& room : rooms)
+            connect(addChip(row, room), &QPushButton::clicked, this, [this, room] { setRoom(room); });
+        row->addStretch(1);
+    }
+    QStringList people;
+    for (const QString& name : m_professionalNames) {
+        if (people.size() == 6)
+            break;
+        const OccurrenceSlotFilters only { .professional = name, .checkProfessionalSchedule = false };
+        if (name != m_professional
+            && evaluateOccurrenceSlot(sources, m_settings, clock, reference, only).state == OccurrenceSlotState::free)
+            people.append(name);
+    }
+    if (!people.isEmpty()) {
+        QHBoxLayout* row = newRow(QStringLiteral("Quem está livre às ") + at + QStringLiteral(":"));
+        for (const QString& name : people)
+            connect(addChip(row, name), &QPushButton::clicked, this, [this, name] { setProfessional(name); });
+        row->addStretch(1);
+    }
+    if (nearby.isEmpty()) {
+        QHBoxLayout* row = newRow(QStringLiteral("Nenhuma vaga neste dia com esses filtros:"));
+        QPushButton* next = addChip(row, QStringLiteral("Próximo dia com vaga"));
+        next->setEnabled(!m_searchingNextDay);
+        connect(next, &QPushButton::clicked, this, [this] { goToNextFreeDay(); });
+        row->addStretch(1);
+    }
+}
+
+QCoro::Task<> OccurrenceSlotPickerDialog::goToNextFreeDay()
+{
+    QPointer<OccurrenceSlotPickerDialog> self(this);
+    const QDate origin = m_day;
+    m_searchingNextDay = true;
+    redraw();
+    bool found = false;
+    for (int i = 1; i <= 30 && !found; ++i) {
+        self->m_day = origin.addDays(i);
+        self->redraw();
+        co_await self->load();
+        if (!self)
+            co_return;
+        if (self->m_loadError)
+            break;
+        const OccurrenceSlotSources sources = self->sourcesOf(self->m_day);
+        // Without working hours to go by, Sundays are not offered.
+        const bool hasHours = sources.workIntervals && !sources.workIntervals->isEmpty();
+        if (!hasHours && self->m_day.dayOfWeek() == Qt::Sunday)
+            continue;
+        const QList<OccurrenceSlot> shown = self->daySlots();
+        found = std::any_of(shown.cbegin(), shown.cend(),
+            [](const OccurrenceSlot& slot) { return slot.state == OccurrenceSlotState::free; });
+    }
+    self->m_searchingNextDay = false;
+    if (!found && !self->m_loadError) {
+        self->m_day = origin;
+        AppNotice::show(self,
+            QStringLiteral("Sem vaga nos próximos 30 dias com esses filtros. Troque o profissional ou a sala."),
+            AppNoticeType::info);
+        self->load();
+    }
+    self->redraw();
 }
 
 void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)

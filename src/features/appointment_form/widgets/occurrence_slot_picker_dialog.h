@@ -72,6 +72,12 @@ private:
     void buildHeader();
     void buildFilters();
     void goToDay(const QDate& day);
+    QCoro::Task<> pickDay();
+    QCoro::Task<> goToNextFreeDay();
+    void setProfessional(const std::optional<QString>& name);
+    void setRoom(const std::optional<QString>& room);
+    void redrawWeek();
+    void addSuggestions(QVBoxLayout* layout, const QDateTime& reference, const QList<OccurrenceSlot>& shown);
     QCoro::Task<> load();
     QCoro::Task<> loadScheduleSettings();
     OccurrenceSlotSources sourcesOf(const QDate& day) const;
@@ -95,7 +101,10 @@ private:
     bool m_settingsLoaded = false;
     std::optional<QString> m_loadError;
 
-    QLabel* m_dayLabel = nullptr;
+    QPushButton* m_dayLabel = nullptr;
+    QWidget* m_week = nullptr;
+    QStringList m_professionalNames;
+    bool m_searchingNextDay = false;
     AppSelectField* m_professionalSelect = nullptr;
     AppSelectField* m_roomSelect = nullptr;
     QWidget* m_errorBox = nullptr;
