@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/appointment_form/models/activity_cascade.h"
+#include "features/appointment_form/models/appointment_form_inputs.h"
 #include "features/appointment_form/models/appointment_form_values.h"
 #include "features/appointment_form/models/availability_check.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
@@ -32,28 +33,6 @@ class ClockTimer;
 class AvailabilityBanner;
 class PatientPickerField;
 class SaveAction;
-
-// What the caller knows when it opens the appointment form.
-struct AppointmentFormInputs
-{
-    JsonList members {};
-    JsonList procedures {};
-    JsonList roomObjects {};
-    QStringList rooms {};
-    JsonList procedureCategories {};
-    QStringList extraProfessionalNames {};
-    QHash<QString, QString> defaultRoomByProfessional {};
-    JsonList unavailableProfessionals {};
-    std::optional<QDate> initialDate {};
-    std::optional<QString> initialTime {};
-    std::optional<QString> initialProfessionalName {};
-    std::optional<QString> initialRoom {};
-    std::optional<QJsonObject> initialPatient {};
-    std::optional<QString> initialPlanId {};
-    std::optional<QString> initialPlanItemId {};
-    std::optional<QJsonObject> appointment {};
-    int defaultDurationMinutes = 30;
-};
 
 // Sends the payload; the form closes with it only once this succeeded, and keeps every field otherwise.
 using AppointmentSave = std::function<QCoro::Task<>(QJsonObject payload)>;

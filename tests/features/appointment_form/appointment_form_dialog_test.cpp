@@ -479,3 +479,14 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
     EXPECT_EQ((*chosen)->professionalName, QStringLiteral("Dra. Ana Souza"));
     EXPECT_FALSE((*chosen)->room.has_value());
 }
+
+TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWithoutInactiveRooms)
+{
+    const std::optional<AppointmentFormInputs> inputs = waitForTask(loadAppointmentFormInputs());
+    ASSERT_TRUE(inputs.has_value());
+    EXPECT_FALSE(inputs->procedures.isEmpty());
+    EXPECT_TRUE(inputs->rooms.contains(QStringLiteral("Consultório 1")));
+    EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
+    AppointmentFormDialog* dialog = open(*inputs);
+    EXPECT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+}
