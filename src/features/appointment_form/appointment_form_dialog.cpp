@@ -417,8 +417,8 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_telemedicine = new QCheckBox(QStringLiteral("Teleconsulta por vídeo"));
     m_telemedicine->setChecked(m_values.telemedicine);
     connect(m_telemedicine, &QCheckBox::toggled, this, [this](bool on) { m_values.telemedicine = on; });
-    grid->addFieldRow({ durationFrame, durationStepper(m_duration, QStringLiteral("duração em sala"), true),
-        professionalFrame, durationStepper(m_professionalDuration, QStringLiteral("duração c/ profissional"), false),
+    grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
+        durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false),
         m_telemedicine });
 
     m_notes = new QPlainTextEdit(m_values.notes);
@@ -488,11 +488,12 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     connect(m_preview, &RecurrencePreview::statusClicked, this, [this](int index) { resolveOccurrence(index); });
 }
 
-QWidget* AppointmentFormDialog::durationStepper(QLineEdit* edit, const QString& name, bool room)
+QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)
 {
     auto* stepper = new QWidget;
     auto* layout = new QHBoxLayout(stepper);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame, 1);
     auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
     auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
     minus->setAccessibleName(QStringLiteral("Menos 5 min de ") + name);
@@ -501,8 +502,8 @@ QWidget* AppointmentFormDialog::durationStepper(QLineEdit* edit, const QString& 
     plus->setToolTip(plus->accessibleName());
     connect(minus, &QPushButton::clicked, this, [this, edit, room] { bumpDuration(edit, -5, room); });
     connect(plus, &QPushButton::clicked, this, [this, edit, room] { bumpDuration(edit, 5, room); });
-    layout->addWidget(minus);
-    layout->addWidget(plus);
+    layout->addWidget(minus, 0, Qt::AlignBottom);
+    layout->addWidget(plus, 0, Qt::AlignBottom);
     return stepper;
 }
 

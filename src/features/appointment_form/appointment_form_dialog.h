@@ -115,7 +115,8 @@ private:
     bool applySlotActor(const OccurrenceSlotChoice& choice);
     QCoro::Task<> resolveMainSlot();
     void bumpDuration(QLineEdit* edit, int step, bool room);
-    QWidget* durationStepper(QLineEdit* edit, const QString& name, bool room);
+    // The field with its minus and plus 5 minutes buttons.
+    QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
     void submit();
     QCoro::Task<> confirmAndFinish(QStringList messages);
     QCoro::Task<> confirmUncheckedAndFinish(QString reason);

@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -489,4 +490,51 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
     EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
     AppointmentFormDialog* dialog = open(*inputs);
     EXPECT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+}
+
+TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    const auto stepButton = [](QWidget* root, const QString& name) -> QPushButton* {
+        for (QPushButton* button : root->findChildren<QPushButton*>())
+            if (button->accessibleName() == name)
+                return button;
+        return nullptr;
+    };
+    for (const QSize size : { QSize(560, 820), QSize(1440, 900) }) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        // A narrow window searches patients in a dialog of its own: the form opens with one.
+        AppointmentFormInputs inputs = appointmentFormTestInputs();
+        inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
+        AppointmentFormDialog* dialog = open(inputs);
+        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
+        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
+        QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
+        ASSERT_NE(longer, nullptr);
+        ASSERT_NE(shorter, nullptr);
+        longer->click();
+        shorter->click();
+        EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("65"));
+        EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("35"));
+        EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
+        dialog->repeatBox()->click();
+        pause();
+        ASSERT_TRUE(waitUntil(
+            [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+        const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
+        for (int tab = 0; tab < 3; ++tab) {
+            dialog->tabBar()->setCurrentIndex(tab);
+            settleLayouts();
+            if (tab == 0)
+                dialog->scrollArea()->ensureWidgetVisible(dialog->recurrencePreview());
+            grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
 }

@@ -70,6 +70,8 @@ QPushButton* recurrenceIconButton(AppIconKind icon, const QString& tip, QWidget*
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFlat(true);
+    button->setFixedSize(32, 32);
+    button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 4px; }"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -141,6 +143,11 @@ void RecurrencePreview::showOccurrences(
         m_grid->addWidget(recurrenceCell(headers.at(column), this), 0, column);
     for (int i = 0; i < count; ++i)
         addRow(i, starts.at(i), durationMinutes, checks.value(i, OccurrenceCheck::checking), count > 1);
+    // Cells added to a shown table would wait for the next pass to appear; its height is needed now.
+    for (int i = 0; i < m_grid->count(); ++i)
+        if (QWidget* cell = m_grid->itemAt(i)->widget())
+            cell->show();
+    updateGeometry();
 }
 
 void RecurrencePreview::addRow(
@@ -153,7 +160,8 @@ void RecurrencePreview::addRow(
     row.status->setFlat(true);
     row.status->setCursor(Qt::PointingHandCursor);
     row.status->setToolTip(recurrenceCheckTip(check));
-    row.status->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; }").arg(color.name()));
+    row.status->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; min-width: 0px; min-height: 28px; padding: 2px 6px; }").arg(color.name()));
     connect(row.status, &QPushButton::clicked, this, [this, index] { emit statusClicked(index); });
     row.texts = { occurrenceCheckText(check), recurrenceDateText(start), start.toString(u"HH:mm"),
         QStringLiteral("%1m").arg(durationMinutes), start.addSecs(qint64(durationMinutes) * 60).toString(u"HH:mm") };
