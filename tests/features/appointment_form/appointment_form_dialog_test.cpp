@@ -349,14 +349,15 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
 
     // A slot taken in the day agenda with another professional moves the whole booking to them.
     answers().answerNext(OccurrenceSlotPickerDialog::dialogKey,
-        QVariantMap { { "start", QDateTime(QDate(2030, 3, 20), QTime(8, 0)) }, { "professional_name", "Dr. Bruno Lima" },
-            { "room", "Consultório 1" } });
+        QVariantMap { { "start", QDateTime(QDate(2030, 3, 20), QTime(8, 0)) },
+            { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
     preview->statusButton(2)->click();
     ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
     EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
         return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
-            || noticesOn(*dialog).contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
+            || noticesOn(*dialog).contains(
+                QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
     }));
     pause();
     ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
@@ -375,10 +376,11 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
 TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBooking)
 {
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
-    service().replace("GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "appointments",
-        QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
-            { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
-            { "patient_name", "João Pedro" }, { "room", "Consultório 1" } } } } }));
+    service().replace("GET", "/v1/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
+                { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "João Pedro" }, { "room", "Consultório 1" } } } } }));
     // The next day's blocks cannot be read: that day is shown, but nothing on it can be taken.
     service().replace("GET", "/v1/agenda/time-blocks", [](const RecordedRequest& request) {
         return request.queryValue("date") == "2030-03-05"
@@ -449,8 +451,8 @@ TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoo
                 { "patient_name", "Curso intensivo" }, { "room", "Consultório 1" } });
         return FakeAnswer::json(QJsonObject { { "appointments", toJsonArray(day) } });
     });
-    service().replace("GET", "/v1/agenda/time-blocks",
-        FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } }));
+    service().replace(
+        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } }));
     const AppointmentFormInputs form = appointmentFormTestInputs();
     std::optional<std::optional<OccurrenceSlotChoice>> chosen;
     whileAlive(&window(),

@@ -8,8 +8,8 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -98,7 +98,8 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
     return actions;
 }
 
-void AvailabilityBanner::addIssues(const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms)
+void AvailabilityBanner::addIssues(
+    const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms)
 {
     const bool conflict = !state.conflicts.isEmpty();
     const QColor accent = conflict ? appColors().danger : appColors().gold600;
@@ -178,7 +179,8 @@ void AvailabilityBanner::fitHeight()
         m_details->setFixedWidth(std::max(0, this->width() - availabilityDetailInset));
     m_layout->activate();
     const int width = this->width() > 0 ? this->width() : sizeHint().width();
-    const int height = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : m_layout->sizeHint().height();
+    const int height
+        = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : m_layout->sizeHint().height();
     if (height != minimumHeight()) {
         setMinimumHeight(height);
         updateGeometry();

@@ -8,8 +8,8 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
-#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
@@ -172,7 +172,7 @@ void OccurrenceSlotPickerDialog::redrawWeek()
         chip->setChecked(day == m_day);
         if (day == m_day)
             chip->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; border: 2px solid %1; }")
-                    .arg(appColors().sage600.name()));
+                                    .arg(appColors().sage600.name()));
         connect(chip, &QPushButton::clicked, this, [this, day] { goToDay(day); });
         m_week->layout()->addWidget(chip);
     }
@@ -224,8 +224,9 @@ void OccurrenceSlotPickerDialog::buildFilters()
     m_roomSelect = new AppSelectField(QStringLiteral("Sala"));
     m_roomSelect->setOptions(rooms);
     m_roomSelect->setValue(m_room ? QVariant(*m_room) : QVariant());
-    connect(m_roomSelect, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { setRoom(value.isNull() ? std::nullopt : std::optional<QString>(value.toString())); });
+    connect(m_roomSelect, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        setRoom(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
+    });
     fields()->addFieldRow({ m_professionalSelect, m_roomSelect });
 
     m_errorBox = new QWidget;
@@ -446,7 +447,8 @@ void OccurrenceSlotPickerDialog::addSuggestions(
     if (!nearby.isEmpty()) {
         QHBoxLayout* row = newRow(QStringLiteral("Livres mais perto:"));
         for (const QDateTime& start : nearby)
-            connect(addChip(row, start.toString(u"HH:mm")), &QPushButton::clicked, this, [this, start] { choose(start); });
+            connect(
+                addChip(row, start.toString(u"HH:mm")), &QPushButton::clicked, this, [this, start] { choose(start); });
         row->addStretch(1);
     }
     QStringList rooms;
@@ -549,10 +551,7 @@ void OccurrenceSlotPickerDialog::redrawSlots(const QList<OccurrenceSlot>& shown)
     layout->addStretch(1);
 }
 
-QString OccurrenceSlotPickerDialog::insightText() const
-{
-    return m_insightText ? m_insightText->text() : QString();
-}
+QString OccurrenceSlotPickerDialog::insightText() const { return m_insightText ? m_insightText->text() : QString(); }
 
 QPushButton* OccurrenceSlotPickerDialog::slotButton(const QDateTime& start) const { return m_slotButtons.value(start); }
 

@@ -160,8 +160,9 @@ void RecurrencePreview::addRow(
     row.status->setFlat(true);
     row.status->setCursor(Qt::PointingHandCursor);
     row.status->setToolTip(recurrenceCheckTip(check));
-    row.status->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; text-align: left; min-width: 0px; min-height: 28px; padding: 2px 6px; }").arg(color.name()));
+    row.status->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; text-align: left; min-width: 0px; min-height: 28px; padding: 2px 6px; }")
+                                  .arg(color.name()));
     connect(row.status, &QPushButton::clicked, this, [this, index] { emit statusClicked(index); });
     row.texts = { occurrenceCheckText(check), recurrenceDateText(start), start.toString(u"HH:mm"),
         QStringLiteral("%1m").arg(durationMinutes), start.addSecs(qint64(durationMinutes) * 60).toString(u"HH:mm") };
