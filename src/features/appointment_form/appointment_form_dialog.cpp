@@ -3,6 +3,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/time_of_day.h"
@@ -94,8 +95,8 @@ QList<AppSelectOption> recurrenceKindOptions()
 
 QList<AppSelectOption> customUnitOptions()
 {
-    return { { QStringLiteral("day"), QStringLiteral("Dias") }, { QStringLiteral("week"), QStringLiteral("Semanas") },
-        { QStringLiteral("month"), QStringLiteral("Meses") }, { QStringLiteral("year"), QStringLiteral("Anos") } };
+    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") }, { QStringLiteral("week"), QStringLiteral("Semana(s)") },
+        { QStringLiteral("month"), QStringLiteral("Mês(es)") }, { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
 }
 
 // Checks wait for the user to stop typing; one run per pause instead of one per keystroke.
@@ -436,7 +437,7 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     m_recurrenceKind->setOptions(recurrenceKindOptions());
     m_recurrenceKind->setValue(QStringLiteral("weekly"));
     m_recurrenceCount = new QLineEdit(QString::number(m_values.recurrenceCount));
-    m_recurrenceCount->setValidator(new QIntValidator(1, 60, m_recurrenceCount));
+    m_recurrenceCount->setValidator(new QIntValidator(1, 24, m_recurrenceCount));
     auto* countFrame = new AppFieldFrame(QStringLiteral("Quantidade de agendamentos"), m_recurrenceCount);
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) {
         m_values.recurrence = on ? m_recurrenceKind->value().toString() : QStringLiteral("none");
@@ -450,8 +451,8 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     connect(m_recurrenceCount, &QLineEdit::textEdited, this, [this](const QString& text) {
         bool ok = false;
         const int count = text.toInt(&ok);
-        if (ok && count >= 1) {
-            m_values.recurrenceCount = std::min(count, 60);
+        if (ok && count >= 1 && count <= 24) {
+            m_values.recurrenceCount = count;
             refreshRecurrence();
         }
     });
@@ -481,11 +482,45 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     customLayout->addWidget(amountFrame);
     customLayout->addWidget(m_customUnit);
     grid->addFullWidthField(m_customRow);
+    grid->addFullWidthField(buildWeekdayChips());
     m_preview = new RecurrencePreview;
     grid->addFullWidthField(m_preview);
     connect(m_preview, &RecurrencePreview::removeClicked, this, &AppointmentFormDialog::removeOccurrence);
     connect(m_preview, &RecurrencePreview::editClicked, this, [this](int index) { editOccurrence(index); });
     connect(m_preview, &RecurrencePreview::statusClicked, this, [this](int index) { resolveOccurrence(index); });
+}
+
+QWidget* AppointmentFormDialog::buildWeekdayChips()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Dia da semana"), row));
+    const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"), QStringLiteral("Qui"),
+        QStringLiteral("Sex"), QStringLiteral("Sáb"), QStringLiteral("Dom") };
+    QList<QPushButton*> chips;
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        auto* chip = makeOutlinedButton(names.at(weekday - 1), row);
+        chip->setCheckable(true);
+        chip->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 10px; }"
+                                           "QPushButton:checked { font-weight: bold; border: 2px solid %1; }")
+                .arg(appColors().sage600.name()));
+        chips.append(chip);
+        layout->addWidget(chip);
+    }
+    layout->addStretch(1);
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        connect(chips.at(weekday - 1), &QPushButton::clicked, this, [this, chips, weekday] {
+            // Choosing the chosen day again lets the repetitions keep the first date's weekday.
+            m_values.recurrenceTargetWeekday = m_values.recurrenceTargetWeekday == weekday
+                ? std::nullopt
+                : std::optional<int>(weekday);
+            for (int i = 0; i < chips.size(); ++i)
+                chips.at(i)->setChecked(m_values.recurrenceTargetWeekday == i + 1);
+            refreshRecurrence();
+        });
+    }
+    return row;
 }
 
 QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)

@@ -115,6 +115,7 @@ private:
     bool applySlotActor(const OccurrenceSlotChoice& choice);
     QCoro::Task<> resolveMainSlot();
     void bumpDuration(QLineEdit* edit, int step, bool room);
+    QWidget* buildWeekdayChips();
     // The field with its minus and plus 5 minutes buttons.
     QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
     void submit();

@@ -540,3 +540,28 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         closedWith.reset();
     }
 }
+
+TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    dialog->repeatBox()->click();
+    ASSERT_TRUE(chooseOption(dialog->recurrenceSelect(), QStringLiteral("Personalizado")));
+    retype(dialog->customIntervalEdit(), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(dialog->customUnitSelect(), QStringLiteral("Semana(s)")));
+    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    RecurrencePreview* preview = dialog->recurrencePreview();
+    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
+    // The first stays on its own day; the others move to the nearest Friday.
+    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 04/03/2030"));
+    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Sex., 15/03/2030"));
+    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Sex., 29/03/2030"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
+    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
+    // More than the form offers is not taken.
+    retype(dialog->recurrenceCountEdit(), QStringLiteral("30"));
+    EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
+    EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
+}
