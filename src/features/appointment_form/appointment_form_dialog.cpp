@@ -149,8 +149,7 @@ void AppointmentFormDialog::readInputs(const AppointmentFormInputs& inputs)
     m_values.activityDurationMinutes = m_defaultDuration;
     m_values.patient = inputs.initialPatient;
     m_values.date = inputs.initialDate.value_or(readProvider(clinicClockProvider).today());
-    const QTime time = QTime::fromString(inputs.initialTime.value_or(QString()), u"HH:mm");
-    m_values.time = time.isValid() ? time : QTime(9, 0);
+    m_values.time = parseTimeOfDay(inputs.initialTime.value_or(QString())).value_or(QTime(9, 0));
     m_values.planId = inputs.initialPlanId;
     m_values.planItemId = inputs.initialPlanItemId;
     const bool editing
