@@ -39,6 +39,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -254,7 +256,13 @@ void AppointmentFormDialog::buildFrame()
             submit();
     });
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
+        // The pages stack at the tallest one's height; a short tab would open on blank space.
+        for (int page = 0; page < m_pages->count(); ++page)
+            m_pages->widget(page)->setSizePolicy(QSizePolicy::Preferred,
+                page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         m_pages->setCurrentIndex(index);
+        m_pages->updateGeometry();
+        scrollArea()->verticalScrollBar()->setValue(0);
         m_submit->setText(index == 1 ? QStringLiteral("Concluído")
                                      : (isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Agendar")));
     });
