@@ -38,9 +38,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -97,8 +97,9 @@ QList<AppSelectOption> recurrenceKindOptions()
 
 QList<AppSelectOption> customUnitOptions()
 {
-    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") }, { QStringLiteral("week"), QStringLiteral("Semana(s)") },
-        { QStringLiteral("month"), QStringLiteral("Mês(es)") }, { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
+    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
+        { QStringLiteral("week"), QStringLiteral("Semana(s)") }, { QStringLiteral("month"), QStringLiteral("Mês(es)") },
+        { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
 }
 
 // Checks wait for the user to stop typing; one run per pause instead of one per keystroke.
@@ -258,8 +259,8 @@ void AppointmentFormDialog::buildFrame()
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
         // The pages stack at the tallest one's height; a short tab would open on blank space.
         for (int page = 0; page < m_pages->count(); ++page)
-            m_pages->widget(page)->setSizePolicy(QSizePolicy::Preferred,
-                page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+            m_pages->widget(page)->setSizePolicy(
+                QSizePolicy::Preferred, page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         m_pages->setCurrentIndex(index);
         m_pages->updateGeometry();
         scrollArea()->verticalScrollBar()->setValue(0);
@@ -503,15 +504,15 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Dia da semana"), row));
-    const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"), QStringLiteral("Qui"),
-        QStringLiteral("Sex"), QStringLiteral("Sáb"), QStringLiteral("Dom") };
+    const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
+        QStringLiteral("Qui"), QStringLiteral("Sex"), QStringLiteral("Sáb"), QStringLiteral("Dom") };
     QList<QPushButton*> chips;
     for (int weekday = 1; weekday <= 7; ++weekday) {
         auto* chip = makeOutlinedButton(names.at(weekday - 1), row);
         chip->setCheckable(true);
         chip->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 10px; }"
                                            "QPushButton:checked { font-weight: bold; border: 2px solid %1; }")
-                .arg(appColors().sage600.name()));
+                                .arg(appColors().sage600.name()));
         chips.append(chip);
         layout->addWidget(chip);
     }
@@ -519,9 +520,8 @@ QWidget* AppointmentFormDialog::buildWeekdayChips()
     for (int weekday = 1; weekday <= 7; ++weekday) {
         connect(chips.at(weekday - 1), &QPushButton::clicked, this, [this, chips, weekday] {
             // Choosing the chosen day again lets the repetitions keep the first date's weekday.
-            m_values.recurrenceTargetWeekday = m_values.recurrenceTargetWeekday == weekday
-                ? std::nullopt
-                : std::optional<int>(weekday);
+            m_values.recurrenceTargetWeekday
+                = m_values.recurrenceTargetWeekday == weekday ? std::nullopt : std::optional<int>(weekday);
             for (int i = 0; i < chips.size(); ++i)
                 chips.at(i)->setChecked(m_values.recurrenceTargetWeekday == i + 1);
             refreshRecurrence();
