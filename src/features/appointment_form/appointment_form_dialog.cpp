@@ -3,12 +3,16 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
@@ -16,7 +20,9 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_status.h"
+#include "features/agenda/services/agenda_slot_check.h"
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
@@ -24,6 +30,7 @@
 #include "features/patients/widgets/patient_picker_field.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QJsonArray>
 #include <QLabel>
@@ -31,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -82,8 +91,19 @@ QList<AppSelectOption> recurrenceKindOptions()
         { QStringLiteral("biweekly"), QStringLiteral("Quinzenal") },
         { QStringLiteral("monthly"), QStringLiteral("Mensal") },
         { QStringLiteral("quarterly"), QStringLiteral("Trimestral") },
-        { QStringLiteral("semiannual"), QStringLiteral("Semestral") } };
+        { QStringLiteral("semiannual"), QStringLiteral("Semestral") },
+        { QStringLiteral("custom"), QStringLiteral("Personalizado") } };
 }
+
+QList<AppSelectOption> customUnitOptions()
+{
+    return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
+        { QStringLiteral("week"), QStringLiteral("Semana(s)") }, { QStringLiteral("month"), QStringLiteral("Mês(es)") },
+        { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
+}
+
+// Checks wait for the user to stop typing; one run per pause instead of one per keystroke.
+constexpr std::chrono::milliseconds formCheckPause { 600 };
 
 QString overrideQuestionBody(const QStringList& messages)
 {
@@ -132,8 +152,7 @@ void AppointmentFormDialog::readInputs(const AppointmentFormInputs& inputs)
     m_values.activityDurationMinutes = m_defaultDuration;
     m_values.patient = inputs.initialPatient;
     m_values.date = inputs.initialDate.value_or(readProvider(clinicClockProvider).today());
-    const QTime time = QTime::fromString(inputs.initialTime.value_or(QString()), u"HH:mm");
-    m_values.time = time.isValid() ? time : QTime(9, 0);
+    m_values.time = parseTimeOfDay(inputs.initialTime.value_or(QString())).value_or(QTime(9, 0));
     m_values.planId = inputs.initialPlanId;
     m_values.planItemId = inputs.initialPlanItemId;
     const bool editing
@@ -212,6 +231,13 @@ void AppointmentFormDialog::buildFrame()
 {
     m_banner = new AvailabilityBanner;
     fields()->addFullWidthField(m_banner);
+    connect(m_banner, &AvailabilityBanner::dayAgendaRequested, this, [this] { resolveMainSlot(); });
+    connect(m_banner, &AvailabilityBanner::roomSwapRequested, this, [this](const QString& room) {
+        m_values.room = room;
+        const QSignalBlocker block(m_room);
+        m_room->setValue(room);
+        slotChanged();
+    });
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
         AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
     fields()->addFullWidthField(m_tabs);
@@ -231,7 +257,13 @@ void AppointmentFormDialog::buildFrame()
             submit();
     });
     connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) {
+        // The pages stack at the tallest one's height; a short tab would open on blank space.
+        for (int page = 0; page < m_pages->count(); ++page)
+            m_pages->widget(page)->setSizePolicy(
+                QSizePolicy::Preferred, page == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
         m_pages->setCurrentIndex(index);
+        m_pages->updateGeometry();
+        scrollArea()->verticalScrollBar()->setValue(0);
         m_submit->setText(index == 1 ? QStringLiteral("Concluído")
                                      : (isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Agendar")));
     });
@@ -277,14 +309,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     });
     grid->addFullWidthField(m_patient);
 
-    QStringList names = m_extraProfessionals;
-    for (const QJsonObject& member : m_members) {
-        if (member.value("has_agenda").toBool(true) && member.value("is_active").toBool(true))
-            names.append(readText(member, u"name").trimmed());
-    }
-    names.removeIf([this](const QString& name) { return name.isEmpty() || m_unavailableNames.contains(name); });
-    names.removeDuplicates();
-    std::sort(names.begin(), names.end());
+    QStringList names = agendaProfessionalChoices(m_members, m_extraProfessionals, {}, m_unavailableNames);
     if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
         names.prepend(m_values.professionalName);
     QList<AppSelectOption> professionals;
@@ -295,6 +320,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_professional->setValue(m_values.professionalName);
     connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         setProfessional(value.toString());
+        const QSignalBlocker blockRoom(m_room);
         m_room->setValue(formVariant(m_values.room));
         refreshCascade();
         slotChanged();
@@ -320,7 +346,7 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     m_date->setInputMask(QStringLiteral("00/00/0000"));
     auto* dateFrame = new AppFieldFrame(QStringLiteral("Data"), m_date);
     dateFrame->setValidator([date = m_date]() -> std::optional<QString> {
-        if (!QDate::fromString(date->text(), u"dd/MM/yyyy").isValid())
+        if (!AppMasks::parseDate(date->text()))
             return QStringLiteral("Informe uma data válida.");
         return std::nullopt;
     });
@@ -328,7 +354,7 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     m_time->setInputMask(QStringLiteral("00:00"));
     auto* timeFrame = new AppFieldFrame(QStringLiteral("Horário"), m_time);
     timeFrame->setValidator([time = m_time]() -> std::optional<QString> {
-        if (!QTime::fromString(time->text(), u"HH:mm").isValid())
+        if (!parseTimeOfDay(time->text()))
             return QStringLiteral("Informe um horário válido.");
         return std::nullopt;
     });
@@ -400,7 +426,9 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     m_telemedicine = new QCheckBox(QStringLiteral("Teleconsulta por vídeo"));
     m_telemedicine->setChecked(m_values.telemedicine);
     connect(m_telemedicine, &QCheckBox::toggled, this, [this](bool on) { m_values.telemedicine = on; });
-    grid->addFieldRow({ durationFrame, professionalFrame, m_telemedicine });
+    grid->addFieldRow({ durationStepper(durationFrame, m_duration, QStringLiteral("duração em sala"), true),
+        durationStepper(professionalFrame, m_professionalDuration, QStringLiteral("duração c/ profissional"), false),
+        m_telemedicine });
 
     m_notes = new QPlainTextEdit(m_values.notes);
     m_notes->setFixedHeight(72);
@@ -417,7 +445,7 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     m_recurrenceKind->setOptions(recurrenceKindOptions());
     m_recurrenceKind->setValue(QStringLiteral("weekly"));
     m_recurrenceCount = new QLineEdit(QString::number(m_values.recurrenceCount));
-    m_recurrenceCount->setValidator(new QIntValidator(1, 60, m_recurrenceCount));
+    m_recurrenceCount->setValidator(new QIntValidator(1, 24, m_recurrenceCount));
     auto* countFrame = new AppFieldFrame(QStringLiteral("Quantidade de agendamentos"), m_recurrenceCount);
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) {
         m_values.recurrence = on ? m_recurrenceKind->value().toString() : QStringLiteral("none");
@@ -431,15 +459,112 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     connect(m_recurrenceCount, &QLineEdit::textEdited, this, [this](const QString& text) {
         bool ok = false;
         const int count = text.toInt(&ok);
-        if (ok && count >= 1) {
-            m_values.recurrenceCount = std::min(count, 60);
+        if (ok && count >= 1 && count <= 24) {
+            m_values.recurrenceCount = count;
             refreshRecurrence();
         }
     });
+    m_customAmount = new QLineEdit(QString::number(m_values.recurrenceIntervalDays));
+    m_customAmount->setValidator(new QIntValidator(0, 999, m_customAmount));
+    auto* amountFrame = new AppFieldFrame(QStringLiteral("A cada"), m_customAmount);
+    m_customUnit = new AppSelectField(QStringLiteral("Unidade"));
+    m_customUnit->setOptions(customUnitOptions());
+    m_customUnit->setValue(m_values.customIntervalUnit);
+    connect(m_customAmount, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const int amount = text.toInt(&ok);
+        if (ok) {
+            m_values.recurrenceIntervalDays = amount;
+            refreshRecurrence();
+        }
+    });
+    connect(m_customUnit, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_values.customIntervalUnit = value.isNull() ? QStringLiteral("day") : value.toString();
+        refreshRecurrence();
+    });
     grid->addFullWidthField(m_repeat);
     grid->addFieldRow({ m_recurrenceKind, countFrame });
+    m_customRow = new QWidget;
+    auto* customLayout = new QHBoxLayout(m_customRow);
+    customLayout->setContentsMargins(0, 0, 0, 0);
+    customLayout->addWidget(amountFrame);
+    customLayout->addWidget(m_customUnit);
+    grid->addFullWidthField(m_customRow);
+    grid->addFullWidthField(buildWeekdayChips());
     m_preview = new RecurrencePreview;
     grid->addFullWidthField(m_preview);
+    connect(m_preview, &RecurrencePreview::removeClicked, this, &AppointmentFormDialog::removeOccurrence);
+    connect(m_preview, &RecurrencePreview::editClicked, this, [this](int index) { editOccurrence(index); });
+    connect(m_preview, &RecurrencePreview::statusClicked, this, [this](int index) { resolveOccurrence(index); });
+}
+
+QWidget* AppointmentFormDialog::buildWeekdayChips()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Dia da semana"), row));
+    const QStringList names { QStringLiteral("Seg"), QStringLiteral("Ter"), QStringLiteral("Qua"),
+        QStringLiteral("Qui"), QStringLiteral("Sex"), QStringLiteral("Sáb"), QStringLiteral("Dom") };
+    QList<QPushButton*> chips;
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        auto* chip = makeOutlinedButton(names.at(weekday - 1), row);
+        chip->setCheckable(true);
+        chip->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 10px; }"
+                                           "QPushButton:checked { font-weight: bold; border: 2px solid %1; }")
+                                .arg(appColors().sage600.name()));
+        chips.append(chip);
+        layout->addWidget(chip);
+    }
+    layout->addStretch(1);
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        connect(chips.at(weekday - 1), &QPushButton::clicked, this, [this, chips, weekday] {
+            // Choosing the chosen day again lets the repetitions keep the first date's weekday.
+            m_values.recurrenceTargetWeekday
+                = m_values.recurrenceTargetWeekday == weekday ? std::nullopt : std::optional<int>(weekday);
+            for (int i = 0; i < chips.size(); ++i)
+                chips.at(i)->setChecked(m_values.recurrenceTargetWeekday == i + 1);
+            refreshRecurrence();
+        });
+    }
+    return row;
+}
+
+QWidget* AppointmentFormDialog::durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room)
+{
+    auto* stepper = new QWidget;
+    auto* layout = new QHBoxLayout(stepper);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame, 1);
+    auto* minus = makeTextButton(QStringLiteral("\u22125"), stepper);
+    auto* plus = makeTextButton(QStringLiteral("+5"), stepper);
+    minus->setAccessibleName(QStringLiteral("Menos 5 min de ") + name);
+    plus->setAccessibleName(QStringLiteral("Mais 5 min de ") + name);
+    minus->setToolTip(minus->accessibleName());
+    plus->setToolTip(plus->accessibleName());
+    connect(minus, &QPushButton::clicked, this, [this, edit, room] { bumpDuration(edit, -5, room); });
+    connect(plus, &QPushButton::clicked, this, [this, edit, room] { bumpDuration(edit, 5, room); });
+    layout->addWidget(minus, 0, Qt::AlignBottom);
+    layout->addWidget(plus, 0, Qt::AlignBottom);
+    return stepper;
+}
+
+void AppointmentFormDialog::bumpDuration(QLineEdit* edit, int step, bool room)
+{
+    bool ok = false;
+    const int typed = edit->text().trimmed().toInt(&ok);
+    const int base = ok ? typed : room ? m_values.activityDurationMinutes : appointmentEffectiveDuration(m_values);
+    const int lowest = room && m_values.allowsZeroDuration ? 0 : 1;
+    const QString text = QString::number(std::clamp(base + step, lowest, 1440));
+    edit->setText(text);
+    if (room) {
+        m_values.durationText = text;
+        m_durationEdited = true;
+        slotChanged();
+    } else {
+        m_values.professionalDurationText = text;
+        m_professionalDurationEdited = true;
+    }
 }
 
 void AppointmentFormDialog::refreshCascade()
@@ -543,21 +668,38 @@ void AppointmentFormDialog::setProfessional(const QString& name)
 
 void AppointmentFormDialog::readWhen()
 {
-    const QDate date = QDate::fromString(m_date->text(), u"dd/MM/yyyy");
-    const QTime time = QTime::fromString(m_time->text(), u"HH:mm");
-    if (!date.isValid() || !time.isValid())
+    const std::optional<QDate> date = AppMasks::parseDate(m_date->text());
+    const std::optional<QTime> time = parseTimeOfDay(m_time->text());
+    if (!date || !time)
         return;
-    if (date == m_values.date && time == m_values.time)
+    if (*date == m_values.date && *time == m_values.time)
         return;
-    m_values.date = date;
-    m_values.time = time;
+    m_values.date = *date;
+    m_values.time = *time;
+    // A new first date or time recomputes every occurrence.
+    m_values.customOccurrences.reset();
     slotChanged();
 }
 
 void AppointmentFormDialog::slotChanged()
 {
-    checkAvailability();
-    refreshRecurrence();
+    // The banner shows the check as running at once; the request waits for the pause.
+    m_availability = AvailabilityState { .query = currentQuery() };
+    if (!m_availability.query.isEmpty())
+        m_availability.status = AvailabilityStatus::checking;
+    showAvailability();
+    resetOccurrences(false);
+    scheduleChecks();
+}
+
+void AppointmentFormDialog::scheduleChecks()
+{
+    m_checkTimer = readProvider(appClockProvider).start(formCheckPause, TimerRepeat::once, [this] {
+        m_checkTimer.reset();
+        checkAvailability();
+        if (m_preview && m_values.recurrence != u"none")
+            checkOccurrenceRun(m_occurrenceGeneration);
+    });
 }
 
 std::optional<QString> AppointmentFormDialog::memberIdByName(const QString& name) const
@@ -631,56 +773,208 @@ void AppointmentFormDialog::checkAvailability()
 void AppointmentFormDialog::showAvailability()
 {
     const QStringList messages = availabilityMessages(m_availability, readProvider(clinicClockProvider));
-    m_banner->showState(m_availability, messages, m_values.room.has_value() && !m_values.room->isEmpty());
+    // Other rooms are offered only when the conflict is in the chosen room.
+    const bool roomTaken = m_values.room && !m_values.room->isEmpty()
+        && std::any_of(m_availability.conflicts.cbegin(), m_availability.conflicts.cend(),
+            [this](const QJsonObject& conflict) { return readText(conflict, u"room") == *m_values.room; });
+    QStringList swapRooms;
+    if (roomTaken)
+        swapRooms = m_rooms;
+    swapRooms.removeAll(m_values.room.value_or(QString()));
+    swapRooms.removeAll(QString());
+    m_banner->showState(m_availability, messages, m_values.room, swapRooms);
 }
 
 void AppointmentFormDialog::refreshRecurrence()
 {
     if (!m_preview)
         return;
-    m_preview->setVisible(m_values.recurrence != u"none");
     m_recurrenceKind->setEnabled(m_repeat->isChecked());
     m_recurrenceCount->setEnabled(m_repeat->isChecked());
-    m_occurrenceChecks.clear();
-    ++m_occurrenceGeneration;
-    if (m_values.recurrence == u"none")
-        return;
-    checkOccurrences();
+    m_customRow->setVisible(m_values.recurrence == u"custom");
+    resetOccurrences(true);
+    scheduleChecks();
 }
 
-void AppointmentFormDialog::checkOccurrences()
+void AppointmentFormDialog::resetOccurrences(bool dropMovedOnes)
 {
+    if (!m_preview)
+        return;
+    if (dropMovedOnes)
+        m_values.customOccurrences.reset();
+    m_occurrenceChecks.clear();
+    ++m_occurrenceGeneration;
+    showOccurrences();
+}
+
+void AppointmentFormDialog::showOccurrences()
+{
+    m_preview->setVisible(m_values.recurrence != u"none");
+    if (m_values.recurrence == u"none")
+        return;
+    m_preview->showOccurrences(
+        appointmentOccurrences(m_values), appointmentEffectiveDuration(m_values), m_occurrenceChecks);
+}
+
+QCoro::Task<> AppointmentFormDialog::checkOccurrenceRun(int generation)
+{
+    QPointer<AppointmentFormDialog> self(this);
     const QList<QDateTime> starts = appointmentOccurrences(m_values);
-    const int duration = appointmentEffectiveDuration(m_values);
-    m_preview->showOccurrences(starts, duration, m_occurrenceChecks);
+    // One request at a time, so a long series never floods the service.
+    for (int i = 0; i < starts.size(); ++i) {
+        if (!self || generation != self->m_occurrenceGeneration)
+            co_return;
+        co_await self->checkOccurrence(i, starts.at(i), generation);
+    }
+}
+
+QCoro::Task<> AppointmentFormDialog::checkOccurrence(int index, QDateTime start, int generation)
+{
+    QPointer<AppointmentFormDialog> self(this);
     const AvailabilityQuery base = currentQuery();
     if (base.isEmpty()) {
-        for (int i = 0; i < starts.size(); ++i)
-            m_occurrenceChecks.insert(i, OccurrenceCheck::failed);
-        m_preview->showOccurrences(starts, duration, m_occurrenceChecks);
-        return;
+        m_occurrenceChecks.insert(index, OccurrenceCheck::failed);
+        showOccurrences();
+        co_return;
     }
     const ClinicClock& clock = readProvider(clinicClockProvider);
-    const std::optional<QString> roomId = base.roomId;
-    const int generation = m_occurrenceGeneration;
-    for (int i = 0; i < starts.size(); ++i) {
-        const QDateTime start = starts.at(i);
+    const int duration = appointmentEffectiveDuration(m_values);
+    OccurrenceCheck check = OccurrenceCheck::failed;
+    try {
         auto task = readProvider(appointmentApiProvider)
                         .validateAvailability(clock.toUtc(start), clock.toUtc(start.addSecs(qint64(duration) * 60)),
-                            base.professionalUserId, roomId);
-        const auto store = [this, generation, i, starts, duration](OccurrenceCheck check) {
-            if (generation != m_occurrenceGeneration)
-                return;
-            m_occurrenceChecks.insert(i, check);
-            m_preview->showOccurrences(starts, duration, m_occurrenceChecks);
-        };
-        whileAlive(
-            this, std::move(task),
-            [store](const QJsonObject& answer) {
-                store(answer.value("conflicts").toArray().isEmpty() ? OccurrenceCheck::free : OccurrenceCheck::busy);
-            },
-            [store](const std::exception_ptr&) { store(OccurrenceCheck::failed); });
+                            base.professionalUserId, base.roomId);
+        const QJsonObject answer = co_await std::move(task);
+        check = answer.value("conflicts").toArray().isEmpty() ? OccurrenceCheck::free : OccurrenceCheck::busy;
+    } catch (...) {
+        check = OccurrenceCheck::failed;
     }
+    // The answer counts only for the occurrence, professional and room it was asked about.
+    if (!self || generation != self->m_occurrenceGeneration || base != self->currentQuery())
+        co_return;
+    if (appointmentOccurrences(self->m_values).value(index) != start)
+        co_return;
+    self->m_occurrenceChecks.insert(index, check);
+    self->showOccurrences();
+}
+
+void AppointmentFormDialog::removeOccurrence(int index)
+{
+    const std::optional<QList<QDateTime>> remaining = appointmentOccurrencesWithout(m_values, index);
+    if (!remaining)
+        return;
+    m_values.customOccurrences = remaining;
+    resetOccurrences(false);
+    scheduleChecks();
+}
+
+void AppointmentFormDialog::moveOccurrence(int index, const QDateTime& start)
+{
+    QList<QDateTime> starts = appointmentOccurrences(m_values);
+    if (index >= starts.size())
+        return;
+    starts[index] = start;
+    m_values.customOccurrences = starts;
+    m_occurrenceChecks.remove(index);
+    showOccurrences();
+}
+
+QCoro::Task<> AppointmentFormDialog::editOccurrence(int index)
+{
+    QPointer<AppointmentFormDialog> self(this);
+    const QList<QDateTime> starts = appointmentOccurrences(m_values);
+    if (index >= starts.size())
+        co_return;
+    const QDateTime current = starts.at(index);
+    const QDate today = readProvider(clinicClockProvider).today();
+    auto dateTask = showAppDatePicker(this, today.addDays(-365), current.date(), today.addDays(730));
+    const std::optional<QDate> date = co_await std::move(dateTask);
+    if (!self || !date)
+        co_return;
+    auto timeTask = showAppTimePicker(this, current.time());
+    const std::optional<QTime> time = co_await std::move(timeTask);
+    if (!self || !time)
+        co_return;
+    const QDateTime moved(*date, QTime(time->hour(), time->minute()));
+    self->moveOccurrence(index, moved);
+    self->checkOccurrence(index, moved, self->m_occurrenceGeneration);
+}
+
+QCoro::Task<std::optional<OccurrenceSlotChoice>> AppointmentFormDialog::pickSlot(QDateTime start)
+{
+    int total = appointmentEffectiveDuration(m_values);
+    OccurrenceSlotPickerInputs inputs { .initial = start,
+        .durationMinutes = total,
+        .members = m_members,
+        .extraProfessionalNames = m_extraProfessionals,
+        .professionalName = m_values.professionalName,
+        .room = m_values.room,
+        .rooms = m_rooms,
+        .roomObjects = m_roomObjects };
+    auto task = OccurrenceSlotPickerDialog::show(this, std::move(inputs));
+    std::optional<OccurrenceSlotChoice> choice = co_await std::move(task);
+    co_return choice;
+}
+
+QCoro::Task<> AppointmentFormDialog::resolveOccurrence(int index)
+{
+    QPointer<AppointmentFormDialog> self(this);
+    const QList<QDateTime> starts = appointmentOccurrences(m_values);
+    if (index >= starts.size())
+        co_return;
+    auto task = pickSlot(starts.at(index));
+    const std::optional<OccurrenceSlotChoice> choice = co_await std::move(task);
+    if (!self || !choice)
+        co_return;
+    self->moveOccurrence(index, choice->start);
+    if (self->applySlotActor(*choice)) {
+        // Another professional or room: every occurrence is asked about again.
+        self->resetOccurrences(false);
+        self->scheduleChecks();
+        co_return;
+    }
+    self->checkOccurrence(index, choice->start, self->m_occurrenceGeneration);
+}
+
+bool AppointmentFormDialog::applySlotActor(const OccurrenceSlotChoice& choice)
+{
+    const QString name = choice.professionalName.value_or(QString()).trimmed();
+    const bool professionalChanged = !name.isEmpty() && name != m_values.professionalName;
+    const bool roomChanged = choice.room != m_values.room;
+    if (professionalChanged) {
+        setProfessional(name);
+        const QSignalBlocker block(m_professional);
+        m_professional->setValue(name);
+        refreshCascade();
+    }
+    if (roomChanged) {
+        m_values.room = choice.room;
+        m_roomPinned = choice.room.has_value();
+    }
+    if (professionalChanged || roomChanged) {
+        const QSignalBlocker block(m_room);
+        m_room->setValue(formVariant(m_values.room));
+        m_availability = AvailabilityState { .query = currentQuery() };
+        checkAvailability();
+        AppNotice::show(this,
+            QStringLiteral("Agendamento ajustado para ") + m_values.professionalName
+                + (choice.room ? QStringLiteral(" \u00B7 ") + *choice.room : QString()) + QStringLiteral("."),
+            AppNoticeType::info);
+    }
+    return professionalChanged || roomChanged;
+}
+
+QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
+{
+    QPointer<AppointmentFormDialog> self(this);
+    auto task = pickSlot(appointmentStart(m_values));
+    const std::optional<OccurrenceSlotChoice> choice = co_await std::move(task);
+    if (!self || !choice)
+        co_return;
+    self->applySlotActor(*choice);
+    self->m_date->setText(choice->start.date().toString(u"dd/MM/yyyy"));
+    self->m_time->setText(choice->start.time().toString(u"HH:mm"));
+    self->readWhen();
 }
 
 QJsonObject AppointmentFormDialog::payload(const QStringList& confirmedWarnings) const

@@ -3,8 +3,10 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/appointment_form/models/activity_cascade.h"
+#include "features/appointment_form/models/appointment_form_inputs.h"
 #include "features/appointment_form/models/appointment_form_values.h"
 #include "features/appointment_form/models/availability_check.h"
+#include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 
 #include <QDate>
@@ -15,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -26,31 +29,10 @@ namespace oravela {
 
 class AppSelectField;
 class AppTabBar;
+class ClockTimer;
 class AvailabilityBanner;
 class PatientPickerField;
 class SaveAction;
-
-// What the caller knows when it opens the appointment form.
-struct AppointmentFormInputs
-{
-    JsonList members {};
-    JsonList procedures {};
-    JsonList roomObjects {};
-    QStringList rooms {};
-    JsonList procedureCategories {};
-    QStringList extraProfessionalNames {};
-    QHash<QString, QString> defaultRoomByProfessional {};
-    JsonList unavailableProfessionals {};
-    std::optional<QDate> initialDate {};
-    std::optional<QString> initialTime {};
-    std::optional<QString> initialProfessionalName {};
-    std::optional<QString> initialRoom {};
-    std::optional<QJsonObject> initialPatient {};
-    std::optional<QString> initialPlanId {};
-    std::optional<QString> initialPlanItemId {};
-    std::optional<QJsonObject> appointment {};
-    int defaultDurationMinutes = 30;
-};
 
 // Sends the payload; the form closes with it only once this succeeded, and keeps every field otherwise.
 using AppointmentSave = std::function<QCoro::Task<>(QJsonObject payload)>;
@@ -94,6 +76,8 @@ public:
     QCheckBox* repeatBox() const { return m_repeat; }
     AppSelectField* recurrenceSelect() const { return m_recurrenceKind; }
     QLineEdit* recurrenceCountEdit() const { return m_recurrenceCount; }
+    QLineEdit* customIntervalEdit() const { return m_customAmount; }
+    AppSelectField* customUnitSelect() const { return m_customUnit; }
     RecurrencePreview* recurrencePreview() const { return m_preview; }
     AvailabilityBanner* availabilityBanner() const { return m_banner; }
     QPushButton* submitButton() const { return m_submit; }
@@ -117,8 +101,23 @@ private:
     AvailabilityQuery currentQuery() const;
     void checkAvailability();
     void showAvailability();
+    void scheduleChecks();
     void refreshRecurrence();
-    void checkOccurrences();
+    void resetOccurrences(bool dropMovedOnes);
+    void showOccurrences();
+    QCoro::Task<> checkOccurrenceRun(int generation);
+    QCoro::Task<> checkOccurrence(int index, QDateTime start, int generation);
+    void removeOccurrence(int index);
+    QCoro::Task<> editOccurrence(int index);
+    QCoro::Task<> resolveOccurrence(int index);
+    void moveOccurrence(int index, const QDateTime& start);
+    QCoro::Task<std::optional<OccurrenceSlotChoice>> pickSlot(QDateTime start);
+    bool applySlotActor(const OccurrenceSlotChoice& choice);
+    QCoro::Task<> resolveMainSlot();
+    void bumpDuration(QLineEdit* edit, int step, bool room);
+    QWidget* buildWeekdayChips();
+    // The field with its minus and plus 5 minutes buttons.
+    QWidget* durationStepper(QWidget* frame, QLineEdit* edit, const QString& name, bool room);
     void submit();
     QCoro::Task<> confirmAndFinish(QStringList messages);
     QCoro::Task<> confirmUncheckedAndFinish(QString reason);
@@ -142,6 +141,7 @@ private:
     AvailabilityState m_availability;
     QMap<int, OccurrenceCheck> m_occurrenceChecks;
     int m_occurrenceGeneration = 0;
+    std::unique_ptr<ClockTimer> m_checkTimer;
     AppointmentSave m_save;
 
     AppTabBar* m_tabs = nullptr;
@@ -163,6 +163,9 @@ private:
     QCheckBox* m_repeat = nullptr;
     AppSelectField* m_recurrenceKind = nullptr;
     QLineEdit* m_recurrenceCount = nullptr;
+    QLineEdit* m_customAmount = nullptr;
+    AppSelectField* m_customUnit = nullptr;
+    QWidget* m_customRow = nullptr;
     RecurrencePreview* m_preview = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;

@@ -4,19 +4,23 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
 
+#include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -26,6 +30,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -74,6 +79,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
         session();
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
     }
@@ -117,10 +123,15 @@ protected:
         ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
         retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        pause();
     }
+
+    // The user stops typing: the checks waiting for the pause go out.
+    void pause() { clock.advance(700ms); }
 
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
 
+    ManualClock clock;
     std::optional<std::optional<QJsonObject>> closedWith;
 };
 
@@ -136,6 +147,7 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
 
     dialog->repeatBox()->click();
     retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    pause();
     EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
@@ -201,6 +213,7 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     dialog->repeatBox()->click();
+    pause();
     ASSERT_TRUE(waitUntil([&] {
         return dialog->availabilityBanner()->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
@@ -230,6 +243,7 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     retype(dialog->timeEdit(), QStringLiteral("16:30"));
+    pause();
     ASSERT_TRUE(waitUntil(
         [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
     QTest::qWait(500);
@@ -305,4 +319,249 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     dialog->tabBar()->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+}
+
+TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgenda)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    dialog->repeatBox()->click();
+    RecurrencePreview* preview = dialog->recurrencePreview();
+    EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
+
+    // Deleting keeps the count: one more week at the end.
+    preview->removeButton(0)->click();
+    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 11/03/2030"));
+    EXPECT_EQ(preview->rowTexts(3).value(1), QStringLiteral("Seg., 01/04/2030"));
+    EXPECT_EQ(preview->rowTexts(0).value(3), QStringLiteral("60m"));
+    pause();
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+
+    // Moving one asks about that one at once, without waiting for a pause.
+    answers().answerNext(datePickerKey, QDate(2030, 3, 13));
+    answers().answerNext(timePickerKey, QTime(10, 0));
+    preview->editButton(1)->click();
+    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(1).value(2) == QStringLiteral("10:00"); }));
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts().value(1) == QStringLiteral("Livre"); }));
+    const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+    EXPECT_EQ(checks.back().json().toObject().value("starts_at"), "2030-03-13T13:00:00.000Z");
+
+    // A slot taken in the day agenda with another professional moves the whole booking to them.
+    answers().answerNext(OccurrenceSlotPickerDialog::dialogKey,
+        QVariantMap { { "start", QDateTime(QDate(2030, 3, 20), QTime(8, 0)) },
+            { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
+    preview->statusButton(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
+    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
+            || noticesOn(*dialog).contains(
+                QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
+    }));
+    pause();
+    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_occurrences"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("professional_user_id"), 2);
+    EXPECT_EQ(sent.value("occurrences"),
+        (QJsonArray { "2030-03-11T18:30:00.000Z", "2030-03-13T13:00:00.000Z", "2030-03-20T11:00:00.000Z",
+            "2030-04-01T18:30:00.000Z" }));
+}
+
+TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBooking)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(busySlotAnswer()));
+    service().replace("GET", "/v1/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2030-03-04T18:30:00Z" },
+                { "ends_at", "2030-03-04T19:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "João Pedro" }, { "room", "Consultório 1" } } } } }));
+    // The next day's blocks cannot be read: that day is shown, but nothing on it can be taken.
+    service().replace("GET", "/v1/agenda/time-blocks", [](const RecordedRequest& request) {
+        return request.queryValue("date") == "2030-03-05"
+            ? FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503)
+            : FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } });
+    });
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+    }));
+
+    // Another room is offered because the conflict is in the chosen one.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
+    EXPECT_EQ(dialog->roomSelect()->value().toString(), QStringLiteral("Consultório 2"));
+    pause();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
+        return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+    }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    const QDateTime wanted(QDate(2030, 3, 4), QTime(15, 30));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText().startsWith(QStringLiteral("15:30 não está livre")); }));
+    EXPECT_EQ(picker->insightText(), QStringLiteral("15:30 não está livre: João Pedro \u00B7 Consultório 1."));
+    EXPECT_FALSE(picker->slotButton(wanted)->isEnabled());
+    EXPECT_TRUE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->isEnabled());
+    // Outside the professional's hours nothing is offered.
+    EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(7, 0)))->isEnabled());
+    settleLayouts();
+    grabToPng(picker, QStringLiteral("occurrence_slot_picker"));
+
+    ASSERT_TRUE(click(picker, QStringLiteral("Próximo dia")));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(picker,
+            QStringLiteral("Não consegui carregar a agenda deste dia. O que aparece abaixo pode estar incompleto."));
+    }));
+    const QList<OccurrenceSlot> unread = picker->daySlots();
+    EXPECT_TRUE(std::all_of(unread.begin(), unread.end(),
+        [](const OccurrenceSlot& slot) { return slot.state == OccurrenceSlotState::unchecked; }));
+    EXPECT_FALSE(picker->slotButton(QDateTime(QDate(2030, 3, 5), QTime(10, 0)))->isEnabled());
+
+    // The day already read is not asked for again.
+    const auto dayReads = [&] { return service().requestsTo("GET", "/v1/appointments").size(); };
+    const size_t before = dayReads();
+    ASSERT_TRUE(click(picker, QStringLiteral("Dia anterior")));
+    EXPECT_EQ(picker->day(), QDate(2030, 3, 4));
+    EXPECT_EQ(dayReads(), before);
+
+    picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->click();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<OccurrenceSlotPickerDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->timeEdit()->text() == QStringLiteral("16:30"); }));
+    EXPECT_EQ(dialog->dateEdit()->text(), QStringLiteral("04/03/2030"));
+}
+
+TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)
+{
+    service().replace("GET", "/v1/appointments", [](const RecordedRequest& request) {
+        JsonList day;
+        if (request.queryValue("date") == "2030-03-04")
+            day.append(QJsonObject { { "status", "confirmed" }, { "starts_at", "2030-03-04T09:00:00Z" },
+                { "ends_at", "2030-03-04T23:30:00Z" }, { "professional_name", "Dra. Ana Souza" },
+                { "patient_name", "Curso intensivo" }, { "room", "Consultório 1" } });
+        return FakeAnswer::json(QJsonObject { { "appointments", toJsonArray(day) } });
+    });
+    service().replace(
+        "GET", "/v1/agenda/time-blocks", FakeAnswer::json(QJsonObject { { "time_blocks", QJsonArray() } }));
+    const AppointmentFormInputs form = appointmentFormTestInputs();
+    std::optional<std::optional<OccurrenceSlotChoice>> chosen;
+    whileAlive(&window(),
+        OccurrenceSlotPickerDialog::show(&window(),
+            { .initial = QDateTime(QDate(2030, 3, 4), QTime(15, 30)),
+                .durationMinutes = 30,
+                .members = form.members,
+                .professionalName = QStringLiteral("Dra. Ana Souza"),
+                .rooms = form.rooms,
+                .roomObjects = form.roomObjects }),
+        [&](const std::optional<OccurrenceSlotChoice>& choice) { chosen = choice; });
+    OccurrenceSlotPickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<OccurrenceSlotPickerDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(picker, QStringLiteral("Nenhuma vaga neste dia com esses filtros:")); }));
+    EXPECT_TRUE(shows(picker, QStringLiteral("Sala vaga às 15:30:")));
+    EXPECT_TRUE(shows(picker, QStringLiteral("Quem está livre às 15:30:")));
+    settleLayouts();
+    grabToPng(picker, QStringLiteral("occurrence_slot_picker_full_day"));
+
+    ASSERT_TRUE(click(picker, QStringLiteral("Próximo dia com vaga")));
+    ASSERT_TRUE(waitUntil([&] { return picker->insightText() == QStringLiteral("15:30 está livre neste dia."); }));
+    EXPECT_EQ(picker->day(), QDate(2030, 3, 5));
+    ASSERT_TRUE(click(picker, QStringLiteral("Usar este horário")));
+    ASSERT_TRUE(waitUntil([&] { return chosen.has_value(); }));
+    ASSERT_TRUE(chosen->has_value());
+    EXPECT_EQ((*chosen)->start, QDateTime(QDate(2030, 3, 5), QTime(15, 30)));
+    EXPECT_EQ((*chosen)->professionalName, QStringLiteral("Dra. Ana Souza"));
+    EXPECT_FALSE((*chosen)->room.has_value());
+}
+
+TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWithoutInactiveRooms)
+{
+    const std::optional<AppointmentFormInputs> inputs = waitForTask(loadAppointmentFormInputs());
+    ASSERT_TRUE(inputs.has_value());
+    EXPECT_FALSE(inputs->procedures.isEmpty());
+    EXPECT_TRUE(inputs->rooms.contains(QStringLiteral("Consultório 1")));
+    EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
+    AppointmentFormDialog* dialog = open(*inputs);
+    EXPECT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+}
+
+TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    const auto stepButton = [](QWidget* root, const QString& name) -> QPushButton* {
+        for (QPushButton* button : root->findChildren<QPushButton*>())
+            if (button->accessibleName() == name)
+                return button;
+        return nullptr;
+    };
+    for (const QSize size : { QSize(560, 820), QSize(1440, 900) }) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        // A narrow window searches patients in a dialog of its own: the form opens with one.
+        AppointmentFormInputs inputs = appointmentFormTestInputs();
+        inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
+        AppointmentFormDialog* dialog = open(inputs);
+        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
+        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
+        QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
+        ASSERT_NE(longer, nullptr);
+        ASSERT_NE(shorter, nullptr);
+        longer->click();
+        shorter->click();
+        EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("65"));
+        EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("35"));
+        EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
+        dialog->repeatBox()->click();
+        pause();
+        ASSERT_TRUE(waitUntil(
+            [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+        const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
+        for (int tab = 0; tab < 3; ++tab) {
+            dialog->tabBar()->setCurrentIndex(tab);
+            settleLayouts();
+            if (tab == 0)
+                dialog->scrollArea()->ensureWidgetVisible(dialog->recurrencePreview());
+            grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    dialog->repeatBox()->click();
+    ASSERT_TRUE(chooseOption(dialog->recurrenceSelect(), QStringLiteral("Personalizado")));
+    retype(dialog->customIntervalEdit(), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(dialog->customUnitSelect(), QStringLiteral("Semana(s)")));
+    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    RecurrencePreview* preview = dialog->recurrencePreview();
+    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
+    // The first stays on its own day; the others move to the nearest Friday.
+    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 04/03/2030"));
+    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Sex., 15/03/2030"));
+    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Sex., 29/03/2030"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
+    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
+    // More than the form offers is not taken.
+    retype(dialog->recurrenceCountEdit(), QStringLiteral("30"));
+    EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
+    EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }

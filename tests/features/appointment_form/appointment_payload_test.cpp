@@ -81,6 +81,27 @@ TEST(AppointmentPayload, KeysOfEachKindOfBooking)
                 { "ends_at", "2026-01-31T13:15:00.000Z" }, { "service_durations", "[45]" },
                 { "professional_duration_minutes", "null" } },
             {} },
+        { "series with one occurrence moved by the user",
+            [](AppointmentFormValues& v) {
+                v.recurrence = QStringLiteral("weekly");
+                v.recurrenceCount = 2;
+                v.customOccurrences = QList<QDateTime> { QDateTime(QDate(2026, 1, 31), QTime(9, 30)),
+                    QDateTime(QDate(2026, 2, 9), QTime(14, 0)) };
+            },
+            { { "recurrence", "weekly" }, { "recurrence_count", "2" },
+                { "occurrences", "[\"2026-01-31T12:30:00.000Z\",\"2026-02-09T17:00:00.000Z\"]" } },
+            {} },
+        { "custom repetition in weeks keeps the typed amount",
+            [](AppointmentFormValues& v) {
+                v.recurrence = QStringLiteral("custom");
+                v.recurrenceCount = 2;
+                v.recurrenceIntervalDays = 3;
+                v.customIntervalUnit = QStringLiteral("week");
+                v.telemedicine = true;
+            },
+            { { "recurrence", "custom" }, { "recurrence_interval_days", "3" }, { "is_telemedicine", "true" },
+                { "occurrences", "[\"2026-01-31T12:30:00.000Z\",\"2026-02-21T12:30:00.000Z\"]" } },
+            {} },
         { "edit of one occurrence carries no lists or repetition",
             [edited](AppointmentFormValues& v) {
                 v.editing = edited;

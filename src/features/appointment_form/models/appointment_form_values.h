@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QTime>
 
@@ -49,6 +51,10 @@ struct AppointmentFormValues
     int recurrenceCount = 4;
     int recurrenceIntervalDays = 21;
     std::optional<int> recurrenceTargetWeekday {};
+    // Unit of a "custom" interval: "day", "week", "month" or "year".
+    QString customIntervalUnit = QStringLiteral("day");
+    // The occurrences once the user moved or deleted one; none while they follow the settings.
+    std::optional<QList<QDateTime>> customOccurrences {};
     // The edited record; none for a new appointment.
     std::optional<QJsonObject> editing {};
 };

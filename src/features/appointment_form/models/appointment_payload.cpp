@@ -2,7 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
-#include "features/agenda/models/agenda_recurrence.h"
+#include "features/agenda/services/agenda_slot_check.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -166,12 +166,6 @@ QDateTime appointmentStart(const AppointmentFormValues& values)
     return QDateTime(values.date, QTime(values.time.hour(), values.time.minute()));
 }
 
-QList<QDateTime> appointmentOccurrences(const AppointmentFormValues& values)
-{
-    return recurrenceOccurrences(values.recurrence, values.recurrenceCount, appointmentStart(values),
-        values.recurrenceIntervalDays, values.recurrenceTargetWeekday);
-}
-
 qint64 appointmentMoneyCents(const QString& text)
 {
     const std::optional<double> amount = AppMasks::parseCurrency(text);
@@ -212,11 +206,7 @@ QJsonObject buildAppointmentPayload(
         insertServiceLists(payload, values);
         insertRecurrence(payload, values, clock);
     }
-    if (!confirmedWarnings.isEmpty()) {
-        payload.insert("confirmed_warnings", QJsonArray::fromStringList(confirmedWarnings));
-        payload.insert("ignore_conflicts", true);
-    }
-    return payload;
+    return confirmedWarnings.isEmpty() ? payload : withConfirmedConflicts(payload, confirmedWarnings);
 }
 
 } // namespace oravela

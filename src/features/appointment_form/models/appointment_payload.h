@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/appointment_form/models/appointment_form_values.h"
+#include "features/appointment_form/models/appointment_occurrences.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -24,8 +25,6 @@ std::optional<QString> appointmentDurationError(const AppointmentFormValues& val
 
 // Start of the appointment in clinic wall-clock time.
 QDateTime appointmentStart(const AppointmentFormValues& values);
-// Clinic wall-clock starts of every occurrence (one for a single appointment).
-QList<QDateTime> appointmentOccurrences(const AppointmentFormValues& values);
 
 // Amount text of the form in whole cents (halves away from zero); blank or unreadable is 0.
 qint64 appointmentMoneyCents(const QString& text);

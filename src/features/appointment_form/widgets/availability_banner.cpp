@@ -1,21 +1,26 @@
 #include "features/appointment_form/widgets/availability_banner.h"
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/collapsible_banner.h"
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
 namespace {
 
-const QColor availabilityGreen = QColor(0x5A, 0x8B, 0x6C);
-const QColor availabilityRed = QColor(0xC4, 0x5C, 0x4C);
-const QColor availabilityGold = QColor(0xA0, 0x75, 0x39);
-const QColor availabilityMuted = QColor(0x6F, 0x78, 0x73);
+// The banner's border and padding around its details, left and right together.
+constexpr int availabilityDetailInset = 26;
 
 QString availabilityBoxStyle(const QColor& color)
 {
@@ -48,6 +53,7 @@ void AvailabilityBanner::clear()
         delete item;
     }
     m_text.clear();
+    m_details = nullptr;
 }
 
 void AvailabilityBanner::addProgress()
@@ -69,27 +75,57 @@ void AvailabilityBanner::addLine(const QString& text, const QColor& color)
     m_text = text;
 }
 
-void AvailabilityBanner::addIssues(const AvailabilityState& state, const QStringList& messages)
+QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
+{
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* dayAgenda = makeTextButton(QStringLiteral("Ver a agenda do dia"), actions);
+    dayAgenda->setIcon(appIcon(AppIconKind::calendar, appColors().sage700, 16));
+    connect(dayAgenda, &QPushButton::clicked, this, &AvailabilityBanner::dayAgendaRequested);
+    row->addWidget(dayAgenda);
+    if (!swapRooms.isEmpty()) {
+        auto* caption = new QLabel(QStringLiteral("Trocar para outra sala:"), actions);
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+        row->addWidget(caption);
+    }
+    for (const QString& room : swapRooms) {
+        auto* chip = makeOutlinedButton(room, actions);
+        connect(chip, &QPushButton::clicked, this, [this, room] { emit roomSwapRequested(room); });
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    return actions;
+}
+
+void AvailabilityBanner::addIssues(
+    const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms)
 {
     const bool conflict = !state.conflicts.isEmpty();
-    const QColor accent = conflict ? availabilityRed : availabilityGold;
+    const QColor accent = conflict ? appColors().danger : appColors().gold600;
     CollapsibleBannerLook look;
     look.icon = conflict ? AppIconKind::calendar : AppIconKind::errorOutline;
     look.foreground = accent;
-    look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : QColor(0xFA, 0xF3, 0xE8);
-    look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : QColor(0xE3, 0xC2, 0x93);
-    QList<QWidget*> details;
+    look.background = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 20) : appColors().gold50;
+    look.border = conflict ? QColor(accent.red(), accent.green(), accent.blue(), 102) : appColors().gold200;
+    // One box for the details: the banner places each detail at its preferred width, too narrow for
+    // wrapped lines, so the box is given the banner's width in fitHeight.
+    m_details = new QWidget;
+    auto* column = new QVBoxLayout(m_details);
+    column->setContentsMargins(0, 0, 0, 0);
     for (const QString& message : messages) {
-        auto* line = new QLabel(QStringLiteral("\u2022 ") + message);
+        auto* line = new QLabel(QStringLiteral("\u2022 ") + message, m_details);
         line->setWordWrap(true);
-        details.append(line);
+        column->addWidget(line);
     }
-    auto* hint = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."));
+    column->addWidget(issueActions(conflict ? swapRooms : QStringList()));
+    auto* hint
+        = new QLabel(QStringLiteral("Você pode agendar assim mesmo \u2014 vamos pedir uma confirmação."), m_details);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(availabilityMuted.name()));
-    details.append(hint);
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+    column->addWidget(hint);
     const QString title = availabilityBannerTitle(state, messages);
-    auto* banner = new CollapsibleBanner(title, look, {}, details, this);
+    auto* banner = new CollapsibleBanner(title, look, {}, { m_details }, this);
     banner->setExpanded(m_expandedSet ? m_expanded : conflict);
     connect(banner, &CollapsibleBanner::toggleRequested, this, [this, banner] {
         m_expandedSet = true;
@@ -100,7 +136,8 @@ void AvailabilityBanner::addIssues(const AvailabilityState& state, const QString
     m_text = title;
 }
 
-void AvailabilityBanner::showState(const AvailabilityState& state, const QStringList& messages, bool hasRoom)
+void AvailabilityBanner::showState(const AvailabilityState& state, const QStringList& messages,
+    const std::optional<QString>& room, const QStringList& swapRooms)
 {
     clear();
     switch (state.status) {
@@ -109,20 +146,45 @@ void AvailabilityBanner::showState(const AvailabilityState& state, const QString
         break;
     case AvailabilityStatus::failed:
         // Never let an unanswered check pass for a free slot.
-        addLine(QStringLiteral("Não foi possível verificar a disponibilidade deste horário."), availabilityMuted);
+        addLine(QStringLiteral("Não foi possível verificar a disponibilidade deste horário."), appColors().inkMuted);
         break;
     case AvailabilityStatus::issues:
-        addIssues(state, messages);
+        addIssues(state, messages, swapRooms);
         break;
     case AvailabilityStatus::free:
-        if (hasRoom)
-            addLine(QStringLiteral("Sala disponível neste horário."), availabilityGreen);
+        if (room && !room->isEmpty())
+            addLine(QStringLiteral("Sala disponível neste horário."), appColors().success);
         break;
     case AvailabilityStatus::notChecked:
         break;
     }
+    // Children added to a shown widget stay hidden until the next pass; their height is needed now.
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (QWidget* widget = m_layout->itemAt(i)->widget())
+            widget->show();
     setVisible(!m_text.isEmpty());
-    updateGeometry();
+    fitHeight();
+}
+
+void AvailabilityBanner::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+// The form's grid sizes rows once; wrapped lines need their height for the width they really get.
+void AvailabilityBanner::fitHeight()
+{
+    if (m_details && this->width() > 0)
+        m_details->setFixedWidth(std::max(0, this->width() - availabilityDetailInset));
+    m_layout->activate();
+    const int width = this->width() > 0 ? this->width() : sizeHint().width();
+    const int height
+        = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : m_layout->sizeHint().height();
+    if (height != minimumHeight()) {
+        setMinimumHeight(height);
+        updateGeometry();
+    }
 }
 
 } // namespace oravela

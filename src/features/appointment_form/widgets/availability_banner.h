@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QVBoxLayout;
 
 namespace oravela {
@@ -17,17 +19,29 @@ class AvailabilityBanner : public QWidget
 public:
     explicit AvailabilityBanner(QWidget* parent = nullptr);
 
-    void showState(const AvailabilityState& state, const QStringList& messages, bool hasRoom);
+    // `swapRooms`: the other rooms offered when the chosen room is taken.
+    void showState(const AvailabilityState& state, const QStringList& messages, const std::optional<QString>& room,
+        const QStringList& swapRooms = {});
     // The text shown, for tests and accessibility.
     QString shownText() const { return m_text; }
 
+signals:
+    void dayAgendaRequested();
+    void roomSwapRequested(const QString& room);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitHeight();
     void clear();
     void addProgress();
     void addLine(const QString& text, const QColor& color);
-    void addIssues(const AvailabilityState& state, const QStringList& messages);
+    void addIssues(const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms);
+    QWidget* issueActions(const QStringList& swapRooms);
 
     QVBoxLayout* m_layout;
+    QWidget* m_details = nullptr;
     QString m_text;
     bool m_expanded = false;
     bool m_expandedSet = false;

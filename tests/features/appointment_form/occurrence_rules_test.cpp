@@ -1,0 +1,143 @@
+// The slot picker's rules and the repetition list without widgets: what makes a slot taken, blocked or
+// closed, a day without data never offered as free, and month ends clamped like the agenda's.
+
+#include "core/time/clinic_clock.h"
+#include "features/appointment_form/models/appointment_occurrences.h"
+#include "features/appointment_form/models/occurrence_slots.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+const QDate occurrenceRulesMonday(2030, 3, 4);
+
+QDateTime occurrenceRulesAt(int hour, int minute, QDate day = occurrenceRulesMonday)
+{
+    return QDateTime(day, QTime(hour, minute));
+}
+
+OccurrenceSlotSources occurrenceRulesDay(JsonList appointments, JsonList blocks = {})
+{
+    return OccurrenceSlotSources { .appointments = appointments, .blocks = blocks, .durationMinutes = 50 };
+}
+
+} // namespace
+
+TEST(OccurrenceSlotRules, StatesOfOneSlot)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(0);
+    const QJsonObject booked { { "status", "scheduled" }, { "starts_at", "2030-03-04T09:00:00Z" },
+        { "ends_at", "2030-03-04T09:50:00Z" }, { "professional_name", "Dra. Ana" }, { "patient_name", "João" },
+        { "room", "Sala 1" } };
+    QJsonObject cancelled = booked;
+    cancelled.insert("status", "cancelled");
+    QJsonObject noShow = booked;
+    noShow.insert("status", "no_show");
+    const QJsonObject clinicBlock { { "starts_at", "2030-03-04T12:00:00Z" }, { "ends_at", "2030-03-04T13:00:00Z" } };
+    const JsonList mondayMorning { QJsonObject {
+        { "day_of_week", 1 }, { "start_time", "08:00" }, { "end_time", "12:00" }, { "is_available", true } } };
+    const JsonList closedSunday { QJsonObject { { "name", "Sala 1" },
+        { "schedule",
+            QJsonObject { { "monday", QJsonArray { QJsonObject { { "start", "08:00" }, { "end", "18:00" } } } } } } } };
+    const OccurrenceSlotFilters ana { .professional = QStringLiteral("Dra. Ana") };
+    const OccurrenceSlotFilters anyone {};
+    const OccurrenceSlotFilters room1 { .room = QStringLiteral("Sala 1") };
+
+    struct Case
+    {
+        const char* name;
+        OccurrenceSlotSources sources;
+        OccurrenceSlotFilters filters;
+        QDateTime start;
+        OccurrenceSlotState state;
+        QString reason;
+    };
+    OccurrenceSlotSources withHours = occurrenceRulesDay({});
+    withHours.workIntervals = mondayMorning;
+    OccurrenceSlotSources withRoom = occurrenceRulesDay({});
+    withRoom.roomObjects = closedSunday;
+    const QList<Case> cases {
+        { "overlapping booking of the professional", occurrenceRulesDay({ booked }), ana, occurrenceRulesAt(8, 30),
+            OccurrenceSlotState::busy, QStringLiteral("João \u00B7 Sala 1") },
+        { "slot right after it", occurrenceRulesDay({ booked }), ana, occurrenceRulesAt(10, 0),
+            OccurrenceSlotState::free, {} },
+        { "cancelled booking frees it", occurrenceRulesDay({ cancelled }), ana, occurrenceRulesAt(9, 0),
+            OccurrenceSlotState::free, {} },
+        { "a no-show still occupies", occurrenceRulesDay({ noShow }), ana, occurrenceRulesAt(9, 0),
+            OccurrenceSlotState::busy, QStringLiteral("João \u00B7 Sala 1") },
+        { "clinic-wide block for any filter", occurrenceRulesDay({}, { clinicBlock }), anyone, occurrenceRulesAt(12, 0),
+            OccurrenceSlotState::blocked, QStringLiteral("Bloqueado") },
+        { "end of the working hours", withHours, ana, occurrenceRulesAt(11, 30), OccurrenceSlotState::offHours,
+            QStringLiteral("Fora do expediente") },
+        { "inside the working hours", withHours, ana, occurrenceRulesAt(10, 0), OccurrenceSlotState::free, {} },
+        { "room without Sunday hours", withRoom, room1, occurrenceRulesAt(9, 0, QDate(2030, 3, 10)),
+            OccurrenceSlotState::offHours, QStringLiteral("Sala fechada") },
+        { "day not loaded is never free", OccurrenceSlotSources {}, anyone, occurrenceRulesAt(9, 0),
+            OccurrenceSlotState::unchecked, QStringLiteral("Não verificado") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OccurrenceSlot slot = evaluateOccurrenceSlot(c.sources, {}, clock, c.start, c.filters);
+        EXPECT_EQ(slot.state, c.state);
+        EXPECT_EQ(slot.reason, c.reason);
+    }
+}
+
+TEST(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(0);
+    const QJsonObject early { { "status", "scheduled" }, { "starts_at", "2030-03-04T06:40:00Z" },
+        { "ends_at", "2030-03-04T07:20:00Z" }, { "professional_name", "Dra. Ana" } };
+    OccurrenceSlotSources sources = occurrenceRulesDay({ early });
+    sources.durationMinutes = 30;
+    const OccurrenceSlotFilters ana { .professional = QStringLiteral("Dra. Ana") };
+    const QList<OccurrenceSlot> day = occurrenceDaySlots(sources, {}, clock, occurrenceRulesMonday, ana);
+    ASSERT_FALSE(day.isEmpty());
+    EXPECT_EQ(day.constFirst().start, occurrenceRulesAt(6, 30));
+    EXPECT_EQ(day.constFirst().state, OccurrenceSlotState::busy);
+    EXPECT_EQ(nearestFreeSlots(day, occurrenceRulesAt(7, 0)),
+        (QList<QDateTime> { occurrenceRulesAt(7, 30), occurrenceRulesAt(8, 0), occurrenceRulesAt(8, 30) }));
+    // A day whose agenda could not be read offers nothing to take.
+    EXPECT_TRUE(nearestFreeSlots(occurrenceDaySlots({}, {}, clock, occurrenceRulesMonday, ana), occurrenceRulesAt(9, 0))
+                    .isEmpty());
+}
+
+TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
+{
+    AppointmentFormValues values;
+    values.date = QDate(2030, 1, 31);
+    values.time = QTime(9, 0);
+    values.recurrence = QStringLiteral("custom");
+    values.recurrenceCount = 3;
+    values.recurrenceIntervalDays = 1;
+    values.customIntervalUnit = QStringLiteral("month");
+    // Month ends clamp as in the agenda's own repetition.
+    EXPECT_EQ(appointmentOccurrences(values),
+        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 1, 31)), occurrenceRulesAt(9, 0, QDate(2030, 2, 28)),
+            occurrenceRulesAt(9, 0, QDate(2030, 3, 31)) }));
+
+    values.date = QDate(2030, 3, 6);
+    values.recurrenceIntervalDays = 2;
+    values.customIntervalUnit = QStringLiteral("week");
+    values.recurrenceTargetWeekday = 5;
+    EXPECT_EQ(appointmentOccurrences(values),
+        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 3, 6)), occurrenceRulesAt(9, 0, QDate(2030, 3, 22)),
+            occurrenceRulesAt(9, 0, QDate(2030, 4, 5)) }));
+
+    values.recurrenceTargetWeekday.reset();
+    values.recurrence = QStringLiteral("weekly");
+    values.recurrenceCount = 4;
+    const std::optional<QList<QDateTime>> without = appointmentOccurrencesWithout(values, 0);
+    ASSERT_TRUE(without.has_value());
+    EXPECT_EQ(*without,
+        (QList<QDateTime> { occurrenceRulesAt(9, 0, QDate(2030, 3, 13)), occurrenceRulesAt(9, 0, QDate(2030, 3, 20)),
+            occurrenceRulesAt(9, 0, QDate(2030, 3, 27)), occurrenceRulesAt(9, 0, QDate(2030, 4, 3)) }));
+    values.recurrenceCount = 1;
+    EXPECT_FALSE(appointmentOccurrencesWithout(values, 0).has_value());
+}
