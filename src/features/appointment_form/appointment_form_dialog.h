@@ -28,6 +28,8 @@ class AppSelectField;
 class AppTabBar;
 class AvailabilityBanner;
 class PatientPickerField;
+class PlanCoverageBanner;
+class PlanTab;
 class SaveAction;
 
 // What the caller knows when it opens the appointment form.
@@ -96,6 +98,7 @@ public:
     QLineEdit* recurrenceCountEdit() const { return m_recurrenceCount; }
     RecurrencePreview* recurrencePreview() const { return m_preview; }
     AvailabilityBanner* availabilityBanner() const { return m_banner; }
+    PlanTab* planTab() const { return m_planTab; }
     QPushButton* submitButton() const { return m_submit; }
 
 private:
@@ -104,6 +107,7 @@ private:
     void buildFrame();
     QWidget* buildGeneralTab();
     QWidget* buildPlaceholderTab(const QString& text);
+    QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
@@ -147,6 +151,7 @@ private:
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     AvailabilityBanner* m_banner = nullptr;
+    PlanTab* m_planTab = nullptr;
     PatientPickerField* m_patient = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
