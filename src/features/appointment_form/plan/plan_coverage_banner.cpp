@@ -26,7 +26,12 @@ QString PlanCoverageBanner::title() const { return m_banner ? m_banner->shownTit
 
 void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& model)
 {
-    delete m_banner;
+    // The banner's own button may have asked for this redraw: it goes once its signal returned.
+    if (m_banner) {
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
     setVisible(model.has_value());
     if (!model)
         return;
@@ -63,6 +68,7 @@ void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& mo
         m_banner->setExpanded(m_expanded);
     });
     m_layout->addWidget(m_banner);
+    m_banner->show();
 }
 
 QList<QWidget*> PlanCoverageBanner::details(const PlanMatchBannerModel& model)

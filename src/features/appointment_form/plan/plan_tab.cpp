@@ -187,18 +187,29 @@ QCoro::Task<> PlanTab::scheduleWholePlan(QJsonObject plan)
 
 void PlanTab::clearContent()
 {
-    delete m_content;
+    // Redraws start from the content's own buttons: the old content goes once their signal returned.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
     m_content = new QWidget(this);
     m_layout->addWidget(m_content);
 }
 
 void PlanTab::redraw()
 {
+    clearContent();
+    fillContent();
+    // Built apart from the shown tab, so it is shown at once rather than by the layout's next pass.
+    m_content->show();
+}
+
+void PlanTab::fillContent()
+{
     const PlanFormContext context = m_hooks.context();
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const PlanDayContext day { clock, context.appointmentDay };
     m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day));
-    clearContent();
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     const AppColorsExt& colors = appColors();

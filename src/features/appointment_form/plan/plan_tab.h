@@ -60,6 +60,7 @@ Q_SIGNALS:
 
 private:
     void redraw();
+    void fillContent();
     void clearContent();
     void buildResults(const PlanFormContext& context);
     void setLink(const PlanLink& link);
