@@ -153,6 +153,7 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Gel clareador 1/1"));
     EXPECT_TRUE(planTabBadges(banner).contains(u"Última sessão"));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_plan_tab"));
 
     QCheckBox* resinAgain = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));

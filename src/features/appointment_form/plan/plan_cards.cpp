@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -28,7 +29,7 @@ QFrame* planCardFrame(QWidget* parent, const QString& name)
     return card;
 }
 
-void addPlanFrequency(QBoxLayout* row, const QJsonObject& record, QWidget* parent)
+void addPlanFrequency(QLayout* row, const QJsonObject& record, QWidget* parent)
 {
     const QString code = readText(record, u"frequency");
     if (code.isEmpty())
@@ -37,7 +38,7 @@ void addPlanFrequency(QBoxLayout* row, const QJsonObject& record, QWidget* paren
     row->addWidget(new FrequencyBadge(code, label.isEmpty() ? std::nullopt : std::optional(label), parent));
 }
 
-void addPlanStatus(QBoxLayout* row, const SessionStatus& status, QWidget* parent)
+void addPlanStatus(QLayout* row, const SessionStatus& status, QWidget* parent)
 {
     if (status.label)
         addPlanBadge(row, { *status.label, status.tone }, parent, status.icon, true);
@@ -65,8 +66,7 @@ QWidget* buildPlanMatchCard(
     layout->addWidget(box, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     layout->addLayout(body, 1);
-    auto* title = new QHBoxLayout;
-    body->addLayout(title);
+    QLayout* title = planWrapRow(card, body);
     title->addWidget(planText(readText(match, u"title", QStringLiteral("Plano")), card, {}, true));
     addPlanFrequency(title, match, card);
     addPlanStatus(title, planSessionStatus(match, state.day), card);
@@ -74,7 +74,6 @@ QWidget* buildPlanMatchCard(
     const qint64 total = readInt(match, u"total");
     if (const std::optional<PlanBadge> badge = planRemainingBadge(remaining, total))
         addPlanBadge(title, *badge, card);
-    title->addStretch(1);
     if (const std::optional<QString> start = planStartLabel(match, clock))
         body->addWidget(planText(*start, card, colors.inkMuted));
     else if (match.contains("closed_at"))
@@ -109,15 +108,17 @@ QWidget* buildPlanCard(
     auto* layout = new QVBoxLayout(card);
     auto* header = new QHBoxLayout;
     layout->addLayout(header);
-    auto* opener = new QPushButton(card);
-    opener->setFlat(true);
+    auto* opener = new QToolButton(card);
+    opener->setAutoRaise(true);
     opener->setIcon(appIcon(open ? AppIconKind::expandMore : AppIconKind::chevronRight, colors.inkMuted, 20));
     opener->setAccessibleName(QStringLiteral("Cronograma"));
     opener->setEnabled(planId.has_value());
-    QObject::connect(opener, &QPushButton::clicked, card,
+    QObject::connect(opener, &QToolButton::clicked, card,
         [toggle = actions.toggleSchedule, id = planId.value_or(QString())] { toggle(id); });
     header->addWidget(opener);
-    header->addWidget(planText(readText(plan, u"title", QStringLiteral("Plano")), card, {}, true));
+    QLabel* planTitle = planText(readText(plan, u"title", QStringLiteral("Plano")), card, {}, true);
+    planTitle->setWordWrap(false);
+    header->addWidget(planTitle);
     if (const std::optional<PlanBadge> badge = planRemainingBadge(remaining, total))
         addPlanBadge(header, *badge, card);
     header->addStretch(1);
@@ -169,10 +170,11 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
     layout->addWidget(icon, 0, Qt::AlignTop);
     auto* body = new QVBoxLayout;
     layout->addLayout(body, 1);
-    auto* title = new QHBoxLayout;
-    body->addLayout(title);
+    QLayout* title = planWrapRow(tile, body);
     const QString label = readText(item, u"label", QStringLiteral("Atividade"));
-    title->addWidget(planText(label, tile, {}, true));
+    QLabel* labelText = planText(label, tile, {}, true);
+    labelText->setWordWrap(false);
+    title->addWidget(labelText);
     const QString mode = readText(item, u"item_mode", QStringLiteral("service"));
     const BadgeTone modeTone = mode == u"type" || mode == u"type_subtype" ? BadgeTone::info
         : mode == u"stock"                                                ? BadgeTone::gold
@@ -194,7 +196,6 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
         addPlanBadge(
             title, { QStringLiteral("Sessão %1/%2 editada").arg(session).arg(quantity), BadgeTone::gold }, tile);
     }
-    title->addStretch(1);
     const QString last = planDayText(state.day.clock, item.value("last_session_at"), QStringLiteral("dd/MM/yyyy"));
     body->addWidget(planText(
         last.isEmpty() ? QStringLiteral("Nenhuma sessão realizada ainda") : QStringLiteral("Última sessão em ") + last,

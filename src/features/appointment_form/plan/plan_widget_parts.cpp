@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -43,10 +44,17 @@ QColor planToneColor(BadgeTone tone)
     return colors.inkMuted;
 }
 
-void addPlanBadge(QBoxLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon, bool withIcon)
+void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon, bool withIcon)
 {
     const QIcon shown = withIcon ? appIcon(icon, badgeColors(badge.tone).text, 14) : QIcon();
     row->addWidget(new AppBadge(badge.label, badge.tone, shown, parent));
+}
+
+QLayout* planWrapRow(QWidget* parent, QLayout* into)
+{
+    auto* holder = new QWidget(parent);
+    into->addWidget(holder);
+    return new FlowLayout(holder, 8, 4);
 }
 
 QWidget* planProgressRow(double fraction, const QString& text, QWidget* parent, int barWidth, int barHeight)

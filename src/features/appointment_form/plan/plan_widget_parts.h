@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-class QBoxLayout;
+class QLayout;
 class QLabel;
 class QWidget;
 
@@ -14,8 +14,10 @@ namespace oravela {
 // Small pieces the plan cards share.
 QLabel* planText(const QString& text, QWidget* parent, const QColor& color = {}, bool bold = false);
 QColor planToneColor(BadgeTone tone);
-void addPlanBadge(QBoxLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon = AppIconKind::check,
+void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon = AppIconKind::check,
     bool withIcon = false);
+// A row of parts that wraps onto more lines when the card is narrow.
+QLayout* planWrapRow(QWidget* parent, QLayout* into);
 // A rounded bar at `fraction` followed by its text.
 QWidget* planProgressRow(double fraction, const QString& text, QWidget* parent, int barWidth = -1, int barHeight = 8);
 
