@@ -8,11 +8,13 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
@@ -175,6 +177,21 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(body["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
     EXPECT_EQ(body["financial_status"].toString(), QStringLiteral("incluso_plano"));
     EXPECT_EQ(body["value_cents"].toInt(-1), 0);
+}
+
+TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    ASSERT_TRUE(
+        waitUntil([&] { return button(dialog->planTab(), QStringLiteral("Agendar o plano todo")) != nullptr; }));
+    answers().answerNext(SchedulePlanDialog::dialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog->planTab(), QStringLiteral("Agendar o plano todo")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_EQ(*closedWith, (QJsonObject { { "plan_scheduled", true } }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments").empty());
 }
 
 TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
