@@ -261,6 +261,8 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
                     .time = m_values.time };
             },
         .procedureById = [this](const QString& id) { return m_cascade.procedureById(id); },
+        .procedures = [this] { return m_cascade.procedures(); },
+        .categoryExists = [this](const QString& id) { return m_cascade.categoryById(id).has_value(); },
     };
     const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);
@@ -273,6 +275,16 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
             .viaId = viaIdForProcedure(procedure, m_choice.viaId),
             .procedureId = jsonIdAsString(procedure.value("id")),
             .label = procedureLabel(procedure) });
+    });
+    connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
+        const std::optional<QJsonObject> category = m_cascade.categoryById(categoryId);
+        const std::optional<QString> parent = category ? jsonIdAsString(category->value("parent_id")) : std::nullopt;
+        const std::optional<QString> typeId = parent ? parent : std::optional(categoryId);
+        const std::optional<QString> viaId = parent ? std::optional(categoryId) : std::nullopt;
+        pickCascade({ .typeId = typeId,
+            .viaId = viaId,
+            .label = m_cascade.categoryPath(typeId, viaId),
+            .pendingCategory = true });
     });
     // The schedule dialog created the appointments itself: the caller only reloads.
     connect(m_planTab, &PlanTab::planScheduled, this, [this] {

@@ -195,6 +195,12 @@ TEST(PlanRules, LinkMovesBetweenStockAndServiceItems)
     EXPECT_EQ(kept, link);
     resetPlanLink(link, false);
     EXPECT_EQ(link, PlanLink {});
+    const JsonList catalogue { planRulesJson(R"({"id": 1, "category_id": "c1"})"),
+        planRulesJson(R"({"id": 2, "category_ids": ["c2", "c1"]})"),
+        planRulesJson(R"({"id": 3, "category_id": "c3"})") };
+    EXPECT_EQ(planCategoryCandidates(catalogue, "c1").size(), 2);
+    EXPECT_EQ(planCategoryCandidates(catalogue, "c3").size(), 1);
+    EXPECT_TRUE(planCategoryCandidates(catalogue, "c9").isEmpty());
     QJsonObject payload;
     insertPlanLinkPayload(
         payload, PlanLink { .planId = "1", .planItemId = "7", .extraItems = { { .planId = "1", .itemId = "8" } } });

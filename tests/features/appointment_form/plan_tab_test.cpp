@@ -179,6 +179,36 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(body["value_cents"].toInt(-1), 0);
 }
 
+TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Sorriso" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Odontologia" }, { "session_number", 1 },
+                                     { "item_mode", "type" }, { "procedure_category_id", "c1" } },
+                        QJsonObject { { "id", 42 }, { "label", "Estética" }, { "session_number", 1 },
+                            { "item_mode", "type" }, { "procedure_category_id", "c9" } } } } } } } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética")) != nullptr; }));
+
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética"))->click();
+    EXPECT_TRUE(notices().contains(u"A categoria vendida neste plano não está no catálogo desta unidade. Confira em "
+                                   u"Configurações › Categorias."));
+    EXPECT_FALSE(tab->link().planId.has_value());
+
+    // Two activities sell category c1: the booking keeps the category and leaves the activity open.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Odontologia"))->click();
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
+    const QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload["service_pending_categories"].toArray(), (QJsonArray { "c1" }));
+    EXPECT_EQ(payload["treatment_plan_item_id"].toString(), QStringLiteral("41"));
+}
+
 TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
 {
     AppointmentFormDialog* dialog = open();

@@ -119,6 +119,19 @@ std::optional<QString> linkPlanService(
     return std::nullopt;
 }
 
+JsonList planCategoryCandidates(const JsonList& procedures, const QString& categoryId)
+{
+    JsonList candidates;
+    for (const QJsonObject& procedure : procedures) {
+        const bool inCategory = jsonIdAsString(procedure.value("category_id")) == categoryId
+            || std::ranges::any_of(readArray(procedure, u"category_ids"),
+                [&categoryId](const QJsonValue& id) { return jsonIdAsString(id) == categoryId; });
+        if (inCategory)
+            candidates.append(procedure);
+    }
+    return candidates;
+}
+
 void resetPlanLink(PlanLink& link, bool keepStockLink)
 {
     if (!keepStockLink || (!link.stockLinkMode && link.extraItems.isEmpty()))

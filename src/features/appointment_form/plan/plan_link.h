@@ -69,6 +69,9 @@ PlanItemOutcome applyPlanItem(PlanLink& link, const QJsonObject& plan, const QJs
 std::optional<QString> linkPlanService(
     PlanLink& link, const JsonList& plans, const QString& planId, const QString& itemId);
 
+// The catalogue activities of a category sold in a plan.
+JsonList planCategoryCandidates(const JsonList& procedures, const QString& categoryId);
+
 // Forgets the link on a patient change, or keeps a stock link on an activity change.
 void resetPlanLink(PlanLink& link, bool keepStockLink);
 

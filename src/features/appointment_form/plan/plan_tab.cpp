@@ -139,16 +139,6 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
         setLink(link);
         return;
     }
-    const QString procedureId = jsonIdAsString(item.value("procedure_id")).value_or(QString());
-    const std::optional<QJsonObject> procedure
-        = procedureId.isEmpty() ? std::nullopt : m_hooks.procedureById(procedureId);
-    if (!procedure) {
-        AppNotice::error(this,
-            QStringLiteral("A atividade vendida neste plano não está no catálogo desta unidade. "
-                           "Confira em Configurações › Serviços."));
-        redraw();
-        return;
-    }
     const QString planId = jsonIdAsString(plan.value("id")).value_or(QString());
     const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
     if (m_link.stockLinkMode && m_link.planId && *m_link.planId != planId) {
@@ -158,12 +148,46 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
     }
     // The activity first: choosing it resets a service link, which this item then replaces.
     const PlanLink before = m_link;
-    Q_EMIT activityRequested(*procedure);
+    if (!chooseItemActivity(item)) {
+        redraw();
+        return;
+    }
     PlanLink linked = before;
     linkPlanService(linked, m_coverage.plans, planId, itemId);
     m_lastProcedure = m_hooks.context().procedureId;
     setLink(linked);
     loadCoverage(true);
+}
+
+bool PlanTab::chooseItemActivity(const QJsonObject& item)
+{
+    if (readText(item, u"item_mode", QStringLiteral("service")) == u"service") {
+        const QString procedureId = jsonIdAsString(item.value("procedure_id")).value_or(QString());
+        const std::optional<QJsonObject> procedure
+            = procedureId.isEmpty() ? std::nullopt : m_hooks.procedureById(procedureId);
+        if (!procedure) {
+            AppNotice::error(this,
+                QStringLiteral("A atividade vendida neste plano não está no catálogo desta unidade. "
+                               "Confira em Configurações › Serviços."));
+            return false;
+        }
+        Q_EMIT activityRequested(*procedure);
+        return true;
+    }
+    const QString categoryId = jsonIdAsString(item.value("procedure_category_id")).value_or(QString());
+    const JsonList candidates = planCategoryCandidates(m_hooks.procedures(), categoryId);
+    if (!categoryId.isEmpty() && candidates.size() == 1) {
+        Q_EMIT activityRequested(candidates.first());
+        return true;
+    }
+    if (categoryId.isEmpty() || !m_hooks.categoryExists(categoryId)) {
+        AppNotice::error(this,
+            QStringLiteral("A categoria vendida neste plano não está no catálogo desta unidade. "
+                           "Confira em Configurações › Categorias."));
+        return false;
+    }
+    Q_EMIT pendingCategoryRequested(categoryId);
+    return true;
 }
 
 QCoro::Task<> PlanTab::scheduleWholePlan(QJsonObject plan)

@@ -33,6 +33,8 @@ struct PlanFormHooks
 {
     std::function<PlanFormContext()> context {};
     std::function<std::optional<QJsonObject>(const QString& procedureId)> procedureById {};
+    std::function<JsonList()> procedures {};
+    std::function<bool(const QString& categoryId)> categoryExists {};
 };
 
 // The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
@@ -55,6 +57,8 @@ Q_SIGNALS:
     void linkChanged();
     // A ticked service item becomes the form's activity.
     void activityRequested(const QJsonObject& procedure);
+    // A category sold without a fixed activity is booked by the category alone.
+    void pendingCategoryRequested(const QString& categoryId);
     // The whole plan was booked by the schedule dialog: the form has nothing left to send.
     void planScheduled();
 
@@ -66,6 +70,8 @@ private:
     void setLink(const PlanLink& link);
     void toggleMatch(const QJsonObject& match);
     void applyItem(const QJsonObject& plan, const QJsonObject& item);
+    // Chooses the form's activity for a ticked item; false (with the reason shown) when it cannot.
+    bool chooseItemActivity(const QJsonObject& item);
     void forgetCoverage();
     QCoro::Task<> scheduleWholePlan(QJsonObject plan);
 
