@@ -209,6 +209,44 @@ TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
     EXPECT_EQ(payload["treatment_plan_item_id"].toString(), QStringLiteral("41"));
 }
 
+TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
+{
+    const QJsonObject match { { "treatment_plan_id", 5 }, { "title", "Plano Pele" }, { "next_item_id", 51 },
+        { "next_item_label", "Retorno" }, { "remaining", 1 }, { "total", 10 }, { "done", 9 } };
+    service().replace("GET", "/v1/treatment-plans/coverage", [match](const RecordedRequest& r) {
+        if (r.queryValue("patient_id") == u"1")
+            return FakeAnswer::json(QJsonObject { { "matches", QJsonArray { match } } });
+        return FakeAnswer::json(
+            QJsonObject { { "quotes", QJsonArray { QJsonObject { { "title", "Clareamento" } } } } });
+    });
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Plano Pele")) != nullptr; }));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele · cobrando avulso"));
+    EXPECT_TRUE(planTabBadges(tab).contains(u"Última!"));
+
+    planTabSessionBox(tab, QStringLiteral("Plano Pele"))->click();
+    EXPECT_EQ(tab->link(), (PlanLink { .planId = "5", .planItemId = "51" }));
+    EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_plan_match"));
+    // "Cobrar avulso" on the banner undoes the link.
+    ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
+    EXPECT_FALSE(tab->link().planId.has_value());
+
+    dialog->patientField()->removeButton()->click();
+    pickPatient(dialog, QStringLiteral("José Carlos"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(tab,
+            QStringLiteral("O plano Clareamento ainda é orçamento. Aprove na ficha do paciente, aba "
+                           "Tratamento, para agendar as sessões."));
+    }));
+}
+
 TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
 {
     AppointmentFormDialog* dialog = open();
