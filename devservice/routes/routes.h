@@ -30,6 +30,7 @@ void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
+void registerAppointmentPlanRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -51,6 +52,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerAppointmentPlanRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -26,6 +26,8 @@
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/plan/plan_coverage_banner.h"
+#include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
@@ -238,13 +240,15 @@ void AppointmentFormDialog::buildFrame()
         m_room->setValue(room);
         slotChanged();
     });
+    auto* planBanner = new PlanCoverageBanner;
+    fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
         AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;
     fields()->addFullWidthField(m_pages);
     m_pages->addWidget(buildGeneralTab());
-    m_pages->addWidget(buildPlaceholderTab(QStringLiteral("Selecione o paciente para ver a cobertura de planos.")));
+    m_pages->addWidget(buildPlanTab(planBanner));
     m_pages->addWidget(buildPlaceholderTab(QStringLiteral("Os valores deste agendamento seguem o cadastro.")));
 
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
@@ -264,12 +268,61 @@ void AppointmentFormDialog::buildFrame()
         m_pages->setCurrentIndex(index);
         m_pages->updateGeometry();
         scrollArea()->verticalScrollBar()->setValue(0);
+        if (index == 1)
+            m_planTab->loadCoverage(false);
         m_submit->setText(index == 1 ? QStringLiteral("Concluído")
                                      : (isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Agendar")));
     });
     setActions({ m_cancel, m_submit });
     m_saveAction = new SaveAction(this, m_submit, QStringLiteral("Erro ao salvar agendamento"));
     m_saveAction->lockWhileSaving({ m_cancel, m_pages, m_tabs });
+}
+
+QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
+{
+    PlanFormHooks hooks {
+        .context =
+            [this] {
+                return PlanFormContext { .patientId
+                    = m_values.patient ? jsonIdAsString(m_values.patient->value("id")) : std::nullopt,
+                    .procedureId = m_choice.procedureId,
+                    .appointmentDay = m_values.date,
+                    .editing = isEditing(),
+                    .professionalName = m_values.professionalName,
+                    .room = m_values.room,
+                    .time = m_values.time };
+            },
+        .procedureById = [this](const QString& id) { return m_cascade.procedureById(id); },
+        .procedures = [this] { return m_cascade.procedures(); },
+        .categoryExists = [this](const QString& id) { return m_cascade.categoryById(id).has_value(); },
+    };
+    const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
+    m_planTab = new PlanTab(std::move(hooks), link, banner);
+    connect(m_planTab, &PlanTab::linkChanged, this, [this] {
+        m_values.planId = m_planTab->link().planId;
+        m_values.planItemId = m_planTab->link().planItemId;
+    });
+    connect(m_planTab, &PlanTab::activityRequested, this, [this](const QJsonObject& procedure) {
+        pickCascade({ .typeId = jsonIdAsString(procedure.value("category_id")),
+            .viaId = viaIdForProcedure(procedure, m_choice.viaId),
+            .procedureId = jsonIdAsString(procedure.value("id")),
+            .label = procedureLabel(procedure) });
+    });
+    connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
+        const std::optional<QJsonObject> category = m_cascade.categoryById(categoryId);
+        const std::optional<QString> parent = category ? jsonIdAsString(category->value("parent_id")) : std::nullopt;
+        const std::optional<QString> typeId = parent ? parent : std::optional(categoryId);
+        const std::optional<QString> viaId = parent ? std::optional(categoryId) : std::nullopt;
+        pickCascade({ .typeId = typeId,
+            .viaId = viaId,
+            .label = m_cascade.categoryPath(typeId, viaId),
+            .pendingCategory = true });
+    });
+    // The schedule dialog created the appointments itself: the caller only reloads.
+    connect(m_planTab, &PlanTab::planScheduled, this, [this] {
+        closeWith(QJsonObject { { "plan_scheduled", true } });
+    });
+    return m_planTab;
 }
 
 QWidget* AppointmentFormDialog::buildPlaceholderTab(const QString& text)
@@ -683,6 +736,8 @@ void AppointmentFormDialog::readWhen()
 
 void AppointmentFormDialog::slotChanged()
 {
+    if (m_planTab)
+        m_planTab->formChanged();
     // The banner shows the check as running at once; the request waits for the pause.
     m_availability = AvailabilityState { .query = currentQuery() };
     if (!m_availability.query.isEmpty())
@@ -979,7 +1034,9 @@ QCoro::Task<> AppointmentFormDialog::resolveMainSlot()
 
 QJsonObject AppointmentFormDialog::payload(const QStringList& confirmedWarnings) const
 {
-    return buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
+    QJsonObject payload = buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
+    insertPlanLinkPayload(payload, m_planTab->link());
+    return payload;
 }
 
 void AppointmentFormDialog::submit()

@@ -32,6 +32,8 @@ class AppTabBar;
 class ClockTimer;
 class AvailabilityBanner;
 class PatientPickerField;
+class PlanCoverageBanner;
+class PlanTab;
 class SaveAction;
 
 // Sends the payload; the form closes with it only once this succeeded, and keeps every field otherwise.
@@ -80,6 +82,7 @@ public:
     AppSelectField* customUnitSelect() const { return m_customUnit; }
     RecurrencePreview* recurrencePreview() const { return m_preview; }
     AvailabilityBanner* availabilityBanner() const { return m_banner; }
+    PlanTab* planTab() const { return m_planTab; }
     QPushButton* submitButton() const { return m_submit; }
 
 private:
@@ -88,6 +91,7 @@ private:
     void buildFrame();
     QWidget* buildGeneralTab();
     QWidget* buildPlaceholderTab(const QString& text);
+    QWidget* buildPlanTab(PlanCoverageBanner* banner);
     void addPeopleFields(FormFieldGrid* grid);
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
@@ -147,6 +151,7 @@ private:
     AppTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     AvailabilityBanner* m_banner = nullptr;
+    PlanTab* m_planTab = nullptr;
     PatientPickerField* m_patient = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;

@@ -1,0 +1,327 @@
+#include "features/appointment_form/plan/plan_tab.h"
+
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/appointment_form/plan/plan_cards.h"
+#include "features/appointment_form/plan/plan_coverage_banner.h"
+#include "features/appointment_form/plan/plan_widget_parts.h"
+#include "features/appointment_form/plan/schedule_plan_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+PlanTab::PlanTab(PlanFormHooks hooks, PlanLink initialLink, PlanCoverageBanner* banner, QWidget* parent)
+    : QWidget(parent)
+    , m_hooks(std::move(hooks))
+    , m_link(std::move(initialLink))
+    , m_banner(banner)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("planTab"));
+    m_layout->setContentsMargins(0, 8, 0, 0);
+    const PlanFormContext context = m_hooks.context();
+    m_lastPatient = context.patientId;
+    m_lastProcedure = context.procedureId;
+    connect(m_banner, &PlanCoverageBanner::linkToggleRequested, this, &PlanTab::toggleMatch);
+    redraw();
+    loadCoverage(false);
+}
+
+void PlanTab::formChanged()
+{
+    const PlanFormContext context = m_hooks.context();
+    if (context.patientId != m_lastPatient) {
+        // Another patient: nothing of the previous one's plans may stay linked or shown.
+        m_lastPatient = context.patientId;
+        m_lastProcedure = context.procedureId;
+        PlanLink link = m_link;
+        resetPlanLink(link, false);
+        forgetCoverage();
+        setLink(link);
+        loadCoverage(false);
+        return;
+    }
+    if (context.procedureId != m_lastProcedure) {
+        m_lastProcedure = context.procedureId;
+        PlanLink link = m_link;
+        resetPlanLink(link, true);
+        forgetCoverage();
+        setLink(link);
+        loadCoverage(false);
+        return;
+    }
+    redraw();
+}
+
+void PlanTab::forgetCoverage()
+{
+    ++m_ticket;
+    m_coverage = PlanCoverage {};
+    m_error.reset();
+    m_loading = false;
+}
+
+void PlanTab::loadCoverage(bool force)
+{
+    const PlanFormContext context = m_hooks.context();
+    if (!context.patientId) {
+        forgetCoverage();
+        redraw();
+        return;
+    }
+    const QString patientId = *context.patientId;
+    const QString key = planCoverageKey(patientId, context.procedureId);
+    if (!force && m_coverage.key == key)
+        return;
+    const int ticket = ++m_ticket;
+    m_loading = true;
+    m_error.reset();
+    redraw();
+    whileAlive(
+        this, readProvider(treatmentPlanApiProvider).checkTreatmentPlanCoverage(patientId, context.procedureId),
+        [this, ticket, patientId, key](const QJsonObject& body) {
+            // An answer for an older question, or for another patient, is never shown or linked.
+            if (ticket != m_ticket || m_hooks.context().patientId != patientId)
+                return;
+            m_loading = false;
+            m_coverage = readPlanCoverage(body, patientId, key);
+            PlanLink link = m_link;
+            if (link.planItemId) {
+                const std::optional<PlanItemRef> found = findPendingPlanItem(m_coverage.plans, *link.planItemId);
+                if (found && readText(found->item, u"item_mode") == u"stock")
+                    link.stockLinkMode = true;
+            }
+            setLink(link);
+        },
+        [this, ticket](const std::exception_ptr&) {
+            if (ticket != m_ticket)
+                return;
+            m_loading = false;
+            m_error = QStringLiteral("Não foi possível consultar a cobertura.");
+            redraw();
+        });
+}
+
+void PlanTab::setLink(const PlanLink& link)
+{
+    const bool changed = link != m_link;
+    m_link = link;
+    redraw();
+    if (changed)
+        Q_EMIT linkChanged();
+}
+
+void PlanTab::toggleMatch(const QJsonObject& match)
+{
+    PlanLink link = m_link;
+    toggleLinkPlan(link, match);
+    setLink(link);
+}
+
+void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
+{
+    PlanLink link = m_link;
+    const PlanItemOutcome outcome = applyPlanItem(link, plan, item);
+    if (outcome.notice)
+        AppNotice::info(this, *outcome.notice);
+    if (outcome.kind != PlanItemOutcome::Kind::needsActivity) {
+        setLink(link);
+        return;
+    }
+    const QString planId = jsonIdAsString(plan.value("id")).value_or(QString());
+    const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
+    if (m_link.stockLinkMode && m_link.planId && *m_link.planId != planId) {
+        AppNotice::info(this, QStringLiteral("Os insumos extras precisam ser do mesmo plano."));
+        redraw();
+        return;
+    }
+    // The activity first: choosing it resets a service link, which this item then replaces.
+    const PlanLink before = m_link;
+    if (!chooseItemActivity(item)) {
+        redraw();
+        return;
+    }
+    PlanLink linked = before;
+    linkPlanService(linked, m_coverage.plans, planId, itemId);
+    m_lastProcedure = m_hooks.context().procedureId;
+    setLink(linked);
+    loadCoverage(true);
+}
+
+bool PlanTab::chooseItemActivity(const QJsonObject& item)
+{
+    if (readText(item, u"item_mode", QStringLiteral("service")) == u"service") {
+        const QString procedureId = jsonIdAsString(item.value("procedure_id")).value_or(QString());
+        const std::optional<QJsonObject> procedure
+            = procedureId.isEmpty() ? std::nullopt : m_hooks.procedureById(procedureId);
+        if (!procedure) {
+            AppNotice::error(this,
+                QStringLiteral("A atividade vendida neste plano não está no catálogo desta unidade. "
+                               "Confira em Configurações › Serviços."));
+            return false;
+        }
+        Q_EMIT activityRequested(*procedure);
+        return true;
+    }
+    const QString categoryId = jsonIdAsString(item.value("procedure_category_id")).value_or(QString());
+    const JsonList candidates = planCategoryCandidates(m_hooks.procedures(), categoryId);
+    if (!categoryId.isEmpty() && candidates.size() == 1) {
+        Q_EMIT activityRequested(candidates.first());
+        return true;
+    }
+    if (categoryId.isEmpty() || !m_hooks.categoryExists(categoryId)) {
+        AppNotice::error(this,
+            QStringLiteral("A categoria vendida neste plano não está no catálogo desta unidade. "
+                           "Confira em Configurações › Categorias."));
+        return false;
+    }
+    Q_EMIT pendingCategoryRequested(categoryId);
+    return true;
+}
+
+QCoro::Task<> PlanTab::scheduleWholePlan(QJsonObject plan)
+{
+    QPointer<PlanTab> self(this);
+    const PlanFormContext context = m_hooks.context();
+    const std::optional<QString> planId = jsonIdAsString(plan.value("id"));
+    if (!context.patientId || !planId)
+        co_return;
+    SchedulePlanRequest request { .patientId = *context.patientId,
+        .planId = *planId,
+        .planTitle = readText(plan, u"title"),
+        .initialProfessionalName
+        = context.professionalName.isEmpty() ? std::nullopt : std::optional(context.professionalName),
+        .initialRoom = context.room,
+        .initialTime = context.time };
+    const bool scheduled = co_await SchedulePlanDialog::show(this, request);
+    if (self && scheduled)
+        Q_EMIT self->planScheduled();
+}
+
+void PlanTab::clearContent()
+{
+    // Redraws start from the content's own buttons: the old content goes once their signal returned.
+    if (m_content) {
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    m_layout->addWidget(m_content);
+}
+
+void PlanTab::redraw()
+{
+    clearContent();
+    fillContent();
+    // Built apart from the shown tab, so it is shown at once rather than by the layout's next pass.
+    m_content->show();
+}
+
+void PlanTab::fillContent()
+{
+    const PlanFormContext context = m_hooks.context();
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const PlanDayContext day { clock, context.appointmentDay };
+    m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day));
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const AppColorsExt& colors = appColors();
+    if (!context.patientId) {
+        layout->addWidget(planText(
+            QStringLiteral("Selecione o paciente para ver a cobertura de planos."), m_content, colors.inkMuted));
+        layout->addStretch(1);
+        return;
+    }
+    auto* header = new QHBoxLayout;
+    layout->addLayout(header);
+    header->addWidget(planText(QStringLiteral("Cobertura por plano"), m_content, {}, true));
+    header->addStretch(1);
+    QPushButton* refresh = makeTextButton(QStringLiteral("Atualizar"), m_content);
+    refresh->setIcon(appIcon(AppIconKind::refresh, colors.ink, 16));
+    refresh->setToolTip(QStringLiteral("Atualizar"));
+    refresh->setEnabled(!m_loading);
+    connect(refresh, &QPushButton::clicked, this, [this] { loadCoverage(true); });
+    header->addWidget(refresh);
+    layout->addWidget(planText(QStringLiteral("Vincule esta sessão a um plano ativo — ela entra como inclusa no plano "
+                                              "(sem cobrança) e deduz uma sessão ao ser executada."),
+        m_content, colors.inkMuted));
+    const bool linkedElsewhere = m_link.planId
+        && std::ranges::none_of(m_coverage.matches,
+            [this](const QJsonObject& m) { return jsonIdAsString(m.value("treatment_plan_id")) == m_link.planId; });
+    if (linkedElsewhere)
+        layout->addWidget(
+            new AppBadge(QStringLiteral("Vinculada a um plano"), BadgeTone::info, {}, m_content), 0, Qt::AlignLeft);
+    if (m_loading) {
+        layout->addWidget(planText(QStringLiteral("Consultando a cobertura..."), m_content, colors.inkMuted));
+    } else if (m_error) {
+        layout->addWidget(planText(*m_error, m_content, colors.danger));
+    } else if (m_coverage.key.isEmpty()) {
+        QPushButton* check = makeOutlinedButton(QStringLiteral("Verificar cobertura"), m_content);
+        check->setIcon(appIcon(AppIconKind::search, colors.ink, 16));
+        connect(check, &QPushButton::clicked, this, [this] { loadCoverage(true); });
+        layout->addWidget(check, 0, Qt::AlignLeft);
+    } else {
+        buildResults(context);
+    }
+    layout->addStretch(1);
+}
+
+void PlanTab::buildResults(const PlanFormContext& context)
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
+    const AppColorsExt& colors = appColors();
+    const PlanDayContext day { readProvider(clinicClockProvider), context.appointmentDay };
+    const PlanCardState state { m_coverage, m_link, day, context.editing, m_openSchedulePlanId };
+    const PlanCardActions actions {
+        .toggleMatch = [this](const QJsonObject& match) { toggleMatch(match); },
+        .applyItem = [this](const QJsonObject& plan, const QJsonObject& item) { applyItem(plan, item); },
+        .scheduleWholePlan = [this](const QJsonObject& plan) { scheduleWholePlan(plan); },
+        .toggleSchedule =
+            [this](const QString& planId) {
+                m_openSchedulePlanId = m_openSchedulePlanId == planId ? std::nullopt : std::optional(planId);
+                redraw();
+            },
+    };
+    const bool anyPending = std::ranges::any_of(
+        m_coverage.plans, [](const QJsonObject& plan) { return !pendingItemsOf(plan).isEmpty(); });
+    if (anyPending) {
+        if (m_coverage.matches.isEmpty() && context.procedureId)
+            layout->addWidget(planText(QStringLiteral("Nenhum plano cobre a atividade selecionada — mas o paciente tem "
+                                                      "sessões pendentes nos planos abaixo."),
+                m_content, colors.inkMuted));
+        QString how = QStringLiteral("Marque as sessões que entram neste agendamento — a aba Geral é preenchida "
+                                     "automaticamente, e cada sessão a mais vira um bloco.");
+        if (!context.editing)
+            how += QStringLiteral(" Para já marcar as próximas datas, ligue \"Repetir este agendamento\" no fim da aba "
+                                  "Geral.");
+        layout->addWidget(planText(how, m_content, colors.inkMuted));
+        for (const QJsonObject& plan : m_coverage.plans) {
+            if (!pendingItemsOf(plan).isEmpty())
+                layout->addWidget(buildPlanCard(m_content, plan, state, actions));
+        }
+        return;
+    }
+    for (const QJsonObject& match : m_coverage.matches)
+        layout->addWidget(buildPlanMatchCard(m_content, match, state, actions));
+    if (!m_coverage.matches.isEmpty() || !m_coverage.plans.isEmpty())
+        return;
+    const QString hint = quotePendingApprovalHint(m_coverage.quoteTitles)
+                             .value_or(QStringLiteral("Este paciente não tem plano ativo com sessões pendentes."));
+    QLabel* hintLabel = planText(hint, m_content, colors.inkMuted);
+    hintLabel->setAlignment(Qt::AlignCenter);
+    hintLabel->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(hintLabel);
+}
+
+} // namespace oravela

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "features/appointment_form/plan/plan_coverage.h"
+#include "features/appointment_form/plan/plan_link.h"
+
+#include <QDate>
+#include <QTime>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class PlanCoverageBanner;
+
+// What the tab reads of the form whenever it redraws.
+struct PlanFormContext
+{
+    std::optional<QString> patientId {};
+    std::optional<QString> procedureId {};
+    QDate appointmentDay {};
+    bool editing = false;
+    QString professionalName {};
+    std::optional<QString> room {};
+    QTime time {};
+};
+
+struct PlanFormHooks
+{
+    std::function<PlanFormContext()> context {};
+    std::function<std::optional<QJsonObject>(const QString& procedureId)> procedureById {};
+    std::function<JsonList()> procedures {};
+    std::function<bool(const QString& categoryId)> categoryExists {};
+};
+
+// The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
+class PlanTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PlanTab(PlanFormHooks hooks, PlanLink initialLink, PlanCoverageBanner* banner, QWidget* parent = nullptr);
+
+    const PlanLink& link() const { return m_link; }
+    const PlanCoverage& coverage() const { return m_coverage; }
+    bool isLoading() const { return m_loading; }
+
+    // The patient, activity or day changed on the form.
+    void formChanged();
+    void loadCoverage(bool force);
+
+Q_SIGNALS:
+    void linkChanged();
+    // A ticked service item becomes the form's activity.
+    void activityRequested(const QJsonObject& procedure);
+    // A category sold without a fixed activity is booked by the category alone.
+    void pendingCategoryRequested(const QString& categoryId);
+    // The whole plan was booked by the schedule dialog: the form has nothing left to send.
+    void planScheduled();
+
+private:
+    void redraw();
+    void fillContent();
+    void clearContent();
+    void buildResults(const PlanFormContext& context);
+    void setLink(const PlanLink& link);
+    void toggleMatch(const QJsonObject& match);
+    void applyItem(const QJsonObject& plan, const QJsonObject& item);
+    // Chooses the form's activity for a ticked item; false (with the reason shown) when it cannot.
+    bool chooseItemActivity(const QJsonObject& item);
+    void forgetCoverage();
+    QCoro::Task<> scheduleWholePlan(QJsonObject plan);
+
+    PlanFormHooks m_hooks;
+    PlanLink m_link;
+    PlanCoverage m_coverage;
+    std::optional<QString> m_error;
+    bool m_loading = false;
+    int m_ticket = 0;
+    std::optional<QString> m_lastPatient;
+    std::optional<QString> m_lastProcedure;
+    std::optional<QString> m_openSchedulePlanId;
+    PlanCoverageBanner* m_banner;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/appointment_form/plan/plan_session_rules.h"
+
+#include <QColor>
+#include <QString>
+
+class QLayout;
+class QLabel;
+class QWidget;
+
+namespace oravela {
+
+// Small pieces the plan cards share.
+QLabel* planText(const QString& text, QWidget* parent, const QColor& color = {}, bool bold = false);
+QColor planToneColor(BadgeTone tone);
+void addPlanBadge(QLayout* row, const PlanBadge& badge, QWidget* parent, AppIconKind icon = AppIconKind::check,
+    bool withIcon = false);
+// A row of parts that wraps onto more lines when the card is narrow.
+QLayout* planWrapRow(QWidget* parent, QLayout* into);
+// A rounded bar at `fraction` followed by its text.
+QWidget* planProgressRow(double fraction, const QString& text, QWidget* parent, int barWidth = -1, int barHeight = 8);
+
+} // namespace oravela

@@ -1,0 +1,449 @@
+#include "features/appointment_form/plan/schedule_plan_dialog.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/error_texts.h"
+#include "core/api/request_failure.h"
+#include "core/api/room/room_api.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/plan/schedule_plan_week_row.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QCoro::Task<JsonList> schedulePlanListOrEmpty(QCoro::Task<JsonList> task)
+{
+    try {
+        JsonList list = co_await std::move(task);
+        co_return list;
+    } catch (...) {
+        co_return JsonList {};
+    }
+}
+
+QString schedulePlanTitle(const SchedulePlanRequest& request)
+{
+    const QString base = QStringLiteral("Agendar o plano todo");
+    return request.planTitle && !request.planTitle->isEmpty() ? base + QStringLiteral(" · ") + *request.planTitle
+                                                              : base;
+}
+
+QLabel* schedulePlanText(const QString& text, QWidget* parent, const QColor& color = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return label;
+}
+
+JsonList schedulePlanProfessionals(const JsonList& members, const JsonList& agendaProfessionals)
+{
+    JsonList professionals;
+    QStringList names;
+    for (const QJsonObject& member : members) {
+        if (member.value("has_agenda").toBool(true)) {
+            professionals.append(member);
+            names.append(readText(member, u"name"));
+        }
+    }
+    for (const QJsonObject& professional : agendaProfessionals) {
+        if (names.contains(readText(professional, u"name")))
+            continue;
+        const QString id = QStringLiteral("ap:") + jsonIdAsString(professional.value("id")).value_or(QString());
+        professionals.append(QJsonObject { { "id", id }, { "name", professional.value("name") } });
+    }
+    return professionals;
+}
+
+} // namespace
+
+SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest request)
+    : AppFormDialog(context, new AppDialogTitle(schedulePlanTitle(request)), Sizing { .baseWidth = 760, .cap = 1100 })
+    , m_request(std::move(request))
+{
+    setObjectName(QStringLiteral("schedulePlanDialog"));
+    m_body = new QWidget;
+    fields()->addFullWidthField(m_body);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->addWidget(schedulePlanText(QStringLiteral("Carregando o cronograma..."), m_body));
+    m_cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_confirm = makeFilledButton(QStringLiteral("Agendar"));
+    m_confirm->setVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
+    setActions({ m_cancel, m_confirm });
+    load();
+}
+
+QCoro::Task<> SchedulePlanDialog::load()
+{
+    QPointer<SchedulePlanDialog> self(this);
+    auto proposalTask = readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId);
+    auto membersTask = schedulePlanListOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto roomsTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto agendaTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
+    QJsonObject proposal;
+    std::exception_ptr failure;
+    try {
+        proposal = co_await std::move(proposalTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const JsonList members = co_await std::move(membersTask);
+    const JsonList rooms = co_await std::move(roomsTask);
+    const JsonList agendaProfessionals = co_await std::move(agendaTask);
+    if (!self)
+        co_return;
+    if (failure) {
+        const QString text = messageFromError(failure);
+        showMessage(text.isEmpty() ? QStringLiteral("Não foi possível montar o cronograma.") : text);
+        co_return;
+    }
+    m_proposal = proposal;
+    m_rooms = rooms;
+    m_professionals = schedulePlanProfessionals(members, agendaProfessionals);
+    for (const QJsonObject& professional : m_professionals) {
+        if (m_request.initialProfessionalName
+            && readText(professional, u"name") == *m_request.initialProfessionalName) {
+            m_professionalId = jsonIdAsString(professional.value("id"));
+            break;
+        }
+    }
+    if (m_request.initialRoom && !m_request.initialRoom->isEmpty())
+        m_roomName = m_request.initialRoom;
+    m_defaultTimeText = m_request.initialTime.value_or(QTime(9, 0)).toString(u"HH:mm");
+    for (const QJsonObject& visit : readList(proposal, u"visits")) {
+        const QDate day = QDate::fromString(readText(visit, u"date").left(10), Qt::ISODate);
+        m_visits.append(SchedulePlanVisit {
+            .visit = visit, .proposedDate = day, .chosenDate = day, .timeText = m_defaultTimeText });
+    }
+    if (m_visits.isEmpty()) {
+        showMessage(readText(proposal, u"reason", QStringLiteral("Não sobrou sessão do cronograma para agendar.")));
+        co_return;
+    }
+    showLoaded();
+    checkAll();
+}
+
+void SchedulePlanDialog::showMessage(const QString& text)
+{
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_bodyLayout->addWidget(schedulePlanText(text, m_body));
+}
+
+void SchedulePlanDialog::showLoaded()
+{
+    showMessage(QStringLiteral("Cada semana do cronograma do plano vira um agendamento, com as sessões em sequência. "
+                               "Confira data e horário: onde aparece Ocupado já tem alguém na agenda. Depois de "
+                               "criado, cada um se remarca na agenda como qualquer agendamento."));
+    m_bodyLayout->itemAt(0)->widget()->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+    if (const qint64 shifted = readInt(m_proposal, u"shifted_days"); shifted > 0) {
+        m_bodyLayout->addWidget(
+            schedulePlanText(QStringLiteral("O cronograma estava atrasado: as datas andaram %1 dias, "
+                                            "mantendo o intervalo entre as semanas.")
+                                 .arg(shifted),
+                m_body, appColors().gold600));
+    }
+    if (const QStringList skipped = readTexts(m_proposal, u"skipped"); !skipped.isEmpty()) {
+        m_bodyLayout->addWidget(schedulePlanText(
+            QStringLiteral("Ficaram de fora porque não estão mais no catálogo: %1.").arg(skipped.join(u", ")), m_body));
+    }
+    buildControls();
+    buildRows();
+    m_confirm->setVisible(true);
+    refreshRows();
+}
+
+void SchedulePlanDialog::buildControls()
+{
+    auto* grid = new FormFieldGrid(m_body);
+    m_bodyLayout->addWidget(grid);
+    m_professional = new AppSelectField(QStringLiteral("Profissional"));
+    QList<AppSelectOption> professionals;
+    for (const QJsonObject& professional : m_professionals)
+        professionals.append(
+            { jsonIdAsString(professional.value("id")).value_or(QString()), readText(professional, u"name") });
+    m_professional->setOptions(professionals);
+    m_professional->setValue(m_professionalId.value_or(QString()));
+    m_room = new AppSelectField(QStringLiteral("Sala (opcional)"));
+    QList<AppSelectOption> rooms;
+    for (const QJsonObject& room : m_rooms)
+        rooms.append({ readText(room, u"name"), readText(room, u"name") });
+    m_room->setOptions(rooms);
+    m_room->setValue(m_roomName.value_or(QString()));
+    m_weekday = new AppSelectField(QStringLiteral("Dia da semana de todas as semanas"));
+    const QStringList days { QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
+        QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
+        QStringLiteral("sábado"), QStringLiteral("domingo") };
+    QList<AppSelectOption> weekdays;
+    for (int day = 1; day <= 7; ++day)
+        weekdays.append({ day, days[day - 1] });
+    m_weekday->setOptions(weekdays);
+    m_weekday->setHelperText(
+        QStringLiteral("Leva as semanas que você não ajustou para esse dia, a partir da data proposta."));
+    m_defaultTime = new AppTimeField(QStringLiteral("Horário de todas as semanas"));
+    m_defaultTime->setHint(QStringLiteral("08:00"));
+    m_defaultTime->setRequired(false);
+    m_defaultTime->setText(m_defaultTimeText);
+    m_defaultTime->setHelperText(QStringLiteral("Muda o horário das semanas que você não ajustou uma a uma."));
+    grid->addField(m_professional);
+    grid->addField(m_room);
+    grid->addField(m_weekday);
+    grid->addField(m_defaultTime);
+
+    connect(m_professional, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_professionalId = value.toString().isEmpty() ? std::nullopt : std::optional(value.toString());
+        checkAll();
+    });
+    connect(m_room, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_roomName = value.toString().isEmpty() ? std::nullopt : std::optional(value.toString());
+        checkAll();
+    });
+    connect(m_weekday, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_weekdayChoice = value.isValid() && value.toInt() >= 1 ? std::optional(value.toInt()) : std::nullopt;
+        for (int i = 0; i < m_visits.size(); ++i) {
+            SchedulePlanVisit& visit = m_visits[i];
+            if (visit.dateAdjusted || visit.created)
+                continue;
+            visit.chosenDate = schedulePlanWeekdayDate(visit.proposedDate, m_weekdayChoice);
+            check(i);
+        }
+        refreshRows();
+    });
+    connect(m_defaultTime, &AppTimeField::textEdited, this, [this](const QString& text) {
+        m_defaultTimeText = text;
+        for (int i = 0; i < m_visits.size(); ++i) {
+            if (m_visits[i].timeAdjusted)
+                continue;
+            m_visits[i].timeText = text;
+            check(i);
+        }
+        refreshRows();
+    });
+}
+
+void SchedulePlanDialog::buildRows()
+{
+    for (int i = 0; i < m_visits.size(); ++i) {
+        auto* row = new SchedulePlanWeekRow(m_body);
+        m_bodyLayout->addWidget(row);
+        m_rows.append(row);
+        connect(row, &SchedulePlanWeekRow::tickChanged, this, [this, i](bool selected) {
+            m_visits[i].selected = selected;
+            refreshRows();
+        });
+        connect(row, &SchedulePlanWeekRow::dateRequested, this, [this, i] { pickDate(i); });
+        connect(row, &SchedulePlanWeekRow::timeEdited, this, [this, i](const QString& text) {
+            m_visits[i].timeText = text;
+            m_visits[i].timeAdjusted = true;
+            check(i);
+            refreshRows();
+        });
+    }
+}
+
+void SchedulePlanDialog::refreshRows()
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->show(m_visits[i], m_submitting);
+    const auto targets = std::ranges::count_if(
+        m_visits, [](const SchedulePlanVisit& visit) { return visit.selected && !visit.created; });
+    m_confirm->setText(QStringLiteral("Agendar %1 %2").arg(targets).arg(targets == 1 ? u"semana" : u"semanas"));
+    m_confirm->setEnabled(targets > 0 && !m_submitting);
+    m_cancel->setText(m_anyCreated ? QStringLiteral("Fechar") : QStringLiteral("Cancelar"));
+    m_cancel->setEnabled(!m_submitting);
+}
+
+std::optional<qint64> SchedulePlanDialog::professionalNumber() const
+{
+    bool ok = false;
+    const qint64 number = m_professionalId.value_or(QString()).toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+std::optional<QString> SchedulePlanDialog::roomId() const
+{
+    for (const QJsonObject& room : m_rooms) {
+        if (m_roomName && readText(room, u"name") == *m_roomName)
+            return jsonIdAsString(room.value("id"));
+    }
+    return std::nullopt;
+}
+
+void SchedulePlanDialog::check(int index)
+{
+    SchedulePlanVisit& visit = m_visits[index];
+    const int ticket = ++visit.checkTicket;
+    const std::optional<QDateTime> start = visit.start();
+    const std::optional<qint64> professional = professionalNumber();
+    const std::optional<QString> room = roomId();
+    visit.issues.clear();
+    // Nobody to check against is not a free slot: the week says it was not checked.
+    if (!start || (!professional && !room)) {
+        visit.check = SchedulePlanCheck::notChecked;
+        return;
+    }
+    visit.check = SchedulePlanCheck::checking;
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QDateTime startsAt = clock.toUtc(*start);
+    const QDateTime endsAt = startsAt.addSecs(qint64(schedulePlanVisitMinutes(visit.visit)) * 60);
+    const auto answered = [this, index, ticket](SchedulePlanCheck check, QStringList issues) {
+        SchedulePlanVisit& current = m_visits[index];
+        if (current.checkTicket != ticket)
+            return;
+        current.check = check;
+        current.issues = std::move(issues);
+        refreshRows();
+    };
+    whileAlive(
+        this, readProvider(appointmentApiProvider).validateAvailability(startsAt, endsAt, professional, room),
+        [answered](const QJsonObject& answer) {
+            const QStringList issues = schedulePlanIssues(answer);
+            answered(issues.isEmpty() ? SchedulePlanCheck::free : SchedulePlanCheck::issues, issues);
+        },
+        [answered](const std::exception_ptr& error) {
+            answered(SchedulePlanCheck::failed,
+                { QStringLiteral("Não foi possível conferir este horário: ") + messageFromError(error) });
+        });
+}
+
+void SchedulePlanDialog::checkAll()
+{
+    for (int i = 0; i < m_visits.size(); ++i)
+        check(i);
+    refreshRows();
+}
+
+QCoro::Task<> SchedulePlanDialog::pickDate(int index)
+{
+    QPointer<SchedulePlanDialog> self(this);
+    const QDate today = QDate::currentDate();
+    const std::optional<QDate> picked
+        = co_await showAppDatePicker(this, today.addDays(-1), m_visits[index].chosenDate, today.addDays(730));
+    if (!self || !picked)
+        co_return;
+    m_visits[index].chosenDate = *picked;
+    m_visits[index].dateAdjusted = true;
+    check(index);
+    refreshRows();
+}
+
+QCoro::Task<bool> SchedulePlanDialog::postVisit(int index, const SchedulePlanBooking& booking)
+{
+    QPointer<SchedulePlanDialog> self(this);
+    // Copies: the dialog may go away while the week is posted.
+    SchedulePlanVisit visit = m_visits[index];
+    if (visit.groupId.isEmpty())
+        visit.groupId = newPlanGroupId();
+    const JsonList bodies
+        = planVisitPayloads(visit.visit, visit.groupId, booking, *visit.start(), readProvider(clinicClockProvider));
+    const AppointmentApi& api = readProvider(appointmentApiProvider);
+    std::optional<QString> failure;
+    int posted = visit.postedSessions;
+    for (; posted < bodies.size(); ++posted) {
+        try {
+            const QJsonObject body = bodies[posted];
+            co_await api.createAppointment(body);
+        } catch (...) {
+            const QString text = messageFromError(std::current_exception());
+            failure = text.isEmpty() ? QStringLiteral("Não foi possível agendar esta semana.") : text;
+            break;
+        }
+    }
+    if (!self)
+        co_return !failure;
+    SchedulePlanVisit& current = m_visits[index];
+    current.groupId = visit.groupId;
+    current.postedSessions = posted;
+    current.failure = failure;
+    current.created = !failure;
+    co_return !failure;
+}
+
+QCoro::Task<> SchedulePlanDialog::submit()
+{
+    QPointer<SchedulePlanDialog> self(this);
+    const auto professional = std::ranges::find_if(m_professionals, [this](const QJsonObject& entry) {
+        return m_professionalId && jsonIdAsString(entry.value("id")) == *m_professionalId;
+    });
+    if (professional == m_professionals.end()) {
+        AppNotice::info(this, QStringLiteral("Escolha o profissional que atende as sessões."));
+        co_return;
+    }
+    QList<int> targets;
+    for (int i = 0; i < m_visits.size(); ++i) {
+        if (m_visits[i].selected && !m_visits[i].created)
+            targets.append(i);
+    }
+    if (targets.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Marque pelo menos uma semana para agendar."));
+        co_return;
+    }
+    if (std::ranges::any_of(targets, [this](int i) { return !m_visits[i].start(); })) {
+        AppNotice::info(this, QStringLiteral("Confira o horário das semanas marcadas (use HH:MM)."));
+        co_return;
+    }
+    // One booking for the whole run, so every week names the same professional and room.
+    const SchedulePlanBooking booking { .patientId = m_request.patientId,
+        .professionalName = readText(*professional, u"name"),
+        .professionalUserId = professionalNumber(),
+        .room = m_roomName };
+    m_submitting = true;
+    refreshRows();
+    int created = 0;
+    for (const int index : targets) {
+        const bool ok = co_await postVisit(index, booking);
+        if (!self)
+            co_return;
+        if (ok) {
+            ++created;
+            m_anyCreated = true;
+        }
+        refreshRows();
+    }
+    m_submitting = false;
+    refreshRows();
+    if (created == targets.size()) {
+        AppNotice::info(parentWidget(),
+            QStringLiteral("%1 %2. Para mudar uma data, abra o agendamento na agenda e remarque.")
+                .arg(created)
+                .arg(created == 1 ? u"semana agendada" : u"semanas agendadas"));
+        closeWith(true);
+        co_return;
+    }
+    AppNotice::error(this,
+        QStringLiteral("%1 agendadas e %2 com problema: veja o motivo em cada semana.")
+            .arg(created)
+            .arg(targets.size() - created));
+}
+
+QCoro::Task<bool> SchedulePlanDialog::show(QWidget* context, SchedulePlanRequest request)
+{
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new SchedulePlanDialog(context, std::move(request)), dialogKey);
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela

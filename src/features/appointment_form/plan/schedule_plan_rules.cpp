@@ -1,0 +1,115 @@
+#include "features/appointment_form/plan/schedule_plan_rules.h"
+
+#include "core/time/clinic_clock.h"
+
+#include <QJsonArray>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace oravela {
+
+std::optional<QTime> schedulePlanTime(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool hourOk = false;
+    bool minuteOk = false;
+    const int hour = parts[0].toInt(&hourOk);
+    const int minute = parts[1].toInt(&minuteOk);
+    if (!hourOk || !minuteOk || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    return QTime(hour, minute);
+}
+
+QDate schedulePlanWeekdayDate(const QDate& proposed, std::optional<int> weekday)
+{
+    if (!weekday)
+        return proposed;
+    return proposed.addDays((*weekday - proposed.dayOfWeek() + 7) % 7);
+}
+
+QString schedulePlanDateText(const QDate& day)
+{
+    static const QStringList shortDays { QStringLiteral("seg"), QStringLiteral("ter"), QStringLiteral("qua"),
+        QStringLiteral("qui"), QStringLiteral("sex"), QStringLiteral("sáb"), QStringLiteral("dom") };
+    return shortDays.value(day.dayOfWeek() - 1) + QStringLiteral(", ") + day.toString(u"dd/MM/yyyy");
+}
+
+int schedulePlanVisitMinutes(const QJsonObject& visit) { return static_cast<int>(readInt(visit, u"minutes", 30)); }
+
+QString schedulePlanVisitSessions(const QJsonObject& visit)
+{
+    QStringList sessions;
+    for (const QJsonObject& block : readList(visit, u"blocks")) {
+        QStringList parts { readText(block, u"label") };
+        parts.append(readTexts(block, u"stock_labels"));
+        sessions.append(parts.join(QStringLiteral(" + ")));
+    }
+    return sessions.join(QStringLiteral(" + "));
+}
+
+JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, const SchedulePlanBooking& booking,
+    const QDateTime& start, const ClinicClock& clock)
+{
+    const JsonList blocks = readList(visit, u"blocks");
+    JsonList bodies;
+    QDateTime cursor = start;
+    for (const QJsonObject& block : blocks) {
+        const int minutes = static_cast<int>(readInt(block, u"minutes", 30));
+        QJsonObject body = readMap(block, u"payload");
+        body.insert("patient_id", booking.patientId);
+        body.insert("professional_name", booking.professionalName);
+        if (booking.professionalUserId)
+            body.insert("professional_user_id", *booking.professionalUserId);
+        if (booking.room && !booking.room->isEmpty())
+            body.insert("room", *booking.room);
+        if (blocks.size() > 1)
+            body.insert("service_group_id", groupId);
+        const QDateTime end = cursor.addSecs(qint64(minutes) * 60);
+        body.insert("starts_at", clock.toUtc(cursor).toString(Qt::ISODate));
+        body.insert("ends_at", clock.toUtc(end).toString(Qt::ISODate));
+        cursor = end;
+        bodies.append(body);
+    }
+    return bodies;
+}
+
+QString newPlanGroupId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+SchedulePlanWeekBadge schedulePlanWeekBadge(bool created, SchedulePlanCheck check, const QStringList& issues)
+{
+    if (created)
+        return { QStringLiteral("Agendado"), BadgeTone::success };
+    switch (check) {
+    case SchedulePlanCheck::notChecked:
+        return { QStringLiteral("Não conferido"), BadgeTone::neutral };
+    case SchedulePlanCheck::checking:
+        return { QStringLiteral("Conferindo..."), BadgeTone::neutral };
+    case SchedulePlanCheck::failed:
+        return { QStringLiteral("Não conferido"), BadgeTone::danger };
+    case SchedulePlanCheck::free:
+        return { QStringLiteral("Livre"), BadgeTone::info };
+    case SchedulePlanCheck::issues:
+        break;
+    }
+    const bool busy = std::ranges::any_of(issues, [](const QString& issue) { return issue.startsWith(u"Ocupado"); });
+    return { busy ? QStringLiteral("Ocupado") : QStringLiteral("Atenção"), BadgeTone::danger };
+}
+
+QStringList schedulePlanIssues(const QJsonObject& answer)
+{
+    QStringList issues;
+    for (const QJsonObject& conflict : readList(answer, u"conflicts")) {
+        QString who = readText(readMap(conflict, u"patient"), u"full_name");
+        if (who.isEmpty())
+            who = readText(conflict, u"service", QStringLiteral("outro agendamento"));
+        issues.append(QStringLiteral("Ocupado: ") + who);
+    }
+    for (const QJsonObject& warning : readList(answer, u"warnings"))
+        issues.append(readText(warning, u"message"));
+    return issues;
+}
+
+} // namespace oravela

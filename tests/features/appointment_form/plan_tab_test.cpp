@@ -1,0 +1,303 @@
+// The appointment form's "Plano" tab driven as a user would against the development service: the
+// patient's plan and its sessions, ticking sessions, what the banner and the payload say, and a late
+// answer for the previous patient that must never be shown or linked.
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/plan/plan_coverage_banner.h"
+#include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/plan/schedule_plan_dialog.h"
+#include "features/appointment_form/widgets/availability_banner.h"
+#include "features/patients/widgets/patient_inline_search.h"
+#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/widgets/patient_result_list.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <chrono>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppointmentFormInputs planTabTestInputs()
+{
+    AppointmentFormInputs inputs;
+    inputs.members = { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } } };
+    inputs.procedures = { QJsonObject { { "id", 103 }, { "name", "Restauração em resina" }, { "duration_minutes", 60 },
+                              { "category_id", "c1" } },
+        QJsonObject {
+            { "id", 106 }, { "name", "Clareamento dental" }, { "duration_minutes", 60 }, { "category_id", "c1" } } };
+    inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" } } };
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } } };
+    inputs.rooms = { QStringLiteral("Consultório 1") };
+    inputs.initialDate = QDate::currentDate().addDays(1);
+    inputs.initialTime = QStringLiteral("10:00");
+    return inputs;
+}
+
+QCheckBox* planTabSessionBox(QWidget* root, const QString& name)
+{
+    for (QCheckBox* box : root->findChildren<QCheckBox*>()) {
+        if (box->accessibleName() == name && box->isVisibleTo(root))
+            return box;
+    }
+    return nullptr;
+}
+
+QStringList planTabBadges(QWidget* root)
+{
+    QStringList labels;
+    for (AppBadge* badge : root->findChildren<AppBadge*>()) {
+        if (badge->isVisibleTo(root))
+            labels.append(badge->label());
+    }
+    return labels;
+}
+
+} // namespace
+
+class PlanTabTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        service().replace("POST", "/v1/appointments/validate-availability",
+            FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
+    }
+
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
+            dialog->reject();
+            EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        }
+        ScreenTest::TearDown();
+    }
+
+    AppointmentFormDialog* open()
+    {
+        AppointmentSave save = [](QJsonObject payload) -> QCoro::Task<> {
+            co_await readProvider(appointmentApiProvider).createAppointment(payload);
+        };
+        whileAlive(&window(), AppointmentFormDialog::show(&window(), planTabTestInputs(), std::move(save)),
+            [this](const std::optional<QJsonObject>& payload) { closedWith = payload; });
+        AppointmentFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    void pickPatient(AppointmentFormDialog* dialog, const QString& name)
+    {
+        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        ASSERT_NE(search, nullptr);
+        type(search->edit(), name);
+        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
+        ASSERT_TRUE(search->openList()->chooseHighlighted());
+    }
+
+    std::vector<RecordedRequest> coverageAsked() { return service().requestsTo("GET", "/v1/treatment-plans/coverage"); }
+
+    std::optional<std::optional<QJsonObject>> closedWith;
+};
+
+TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    ASSERT_FALSE(coverageAsked().empty());
+    EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
+    EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
+    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Concluído"));
+    EXPECT_NE(button(tab, QStringLiteral("Agendar o plano todo")), nullptr);
+    EXPECT_TRUE(planTabBadges(tab).contains(u"Última sessão"));
+
+    // The service session becomes the form's activity and the main link.
+    QCheckBox* resin = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
+    ASSERT_NE(resin, nullptr);
+    resin->click();
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("103"));
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+    EXPECT_EQ(coverageAsked().back().queryValue("procedure_id"), QStringLiteral("103"));
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+
+    // A supply of the same plan rides along as an extra item.
+    QCheckBox* gel = planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"));
+    ASSERT_NE(gel, nullptr);
+    gel->click();
+    EXPECT_TRUE(notices().contains(u"Insumo adicionado a este agendamento."));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Gel clareador 1/1"));
+    EXPECT_TRUE(planTabBadges(banner).contains(u"Última sessão"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_plan_tab"));
+
+    QCheckBox* resinAgain = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
+    ASSERT_NE(resinAgain, nullptr);
+    EXPECT_TRUE(resinAgain->isChecked());
+
+    dialog->submitButton()->click();
+    ASSERT_EQ(dialog->tabBar()->currentIndex(), 0);
+    ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->availability().status != AvailabilityStatus::checking; }));
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const auto posted = service().requestsTo("POST", "/v1/appointments");
+    ASSERT_EQ(posted.size(), 1u);
+    const QJsonObject body = posted[0].json().toObject();
+    EXPECT_EQ(body["treatment_plan_id"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(body["treatment_plan_item_id"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(body["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
+    EXPECT_EQ(body["financial_status"].toString(), QStringLiteral("incluso_plano"));
+    EXPECT_EQ(body["value_cents"].toInt(-1), 0);
+}
+
+TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Sorriso" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Odontologia" }, { "session_number", 1 },
+                                     { "item_mode", "type" }, { "procedure_category_id", "c1" } },
+                        QJsonObject { { "id", 42 }, { "label", "Estética" }, { "session_number", 1 },
+                            { "item_mode", "type" }, { "procedure_category_id", "c9" } } } } } } } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética")) != nullptr; }));
+
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética"))->click();
+    EXPECT_TRUE(notices().contains(u"A categoria vendida neste plano não está no catálogo desta unidade. Confira em "
+                                   u"Configurações › Categorias."));
+    EXPECT_FALSE(tab->link().planId.has_value());
+
+    // Two activities sell category c1: the booking keeps the category and leaves the activity open.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Odontologia"))->click();
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
+    const QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload["service_pending_categories"].toArray(), (QJsonArray { "c1" }));
+    EXPECT_EQ(payload["treatment_plan_item_id"].toString(), QStringLiteral("41"));
+}
+
+TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
+{
+    const QJsonObject match { { "treatment_plan_id", 5 }, { "title", "Plano Pele" }, { "next_item_id", 51 },
+        { "next_item_label", "Retorno" }, { "remaining", 1 }, { "total", 10 }, { "done", 9 } };
+    service().replace("GET", "/v1/treatment-plans/coverage", [match](const RecordedRequest& r) {
+        if (r.queryValue("patient_id") == u"1")
+            return FakeAnswer::json(QJsonObject { { "matches", QJsonArray { match } } });
+        return FakeAnswer::json(
+            QJsonObject { { "quotes", QJsonArray { QJsonObject { { "title", "Clareamento" } } } } });
+    });
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Plano Pele")) != nullptr; }));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele · cobrando avulso"));
+    EXPECT_TRUE(planTabBadges(tab).contains(u"Última!"));
+
+    planTabSessionBox(tab, QStringLiteral("Plano Pele"))->click();
+    EXPECT_EQ(tab->link(), (PlanLink { .planId = "5", .planItemId = "51" }));
+    EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_plan_match"));
+    // "Cobrar avulso" on the banner undoes the link.
+    ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
+    EXPECT_FALSE(tab->link().planId.has_value());
+
+    dialog->patientField()->removeButton()->click();
+    pickPatient(dialog, QStringLiteral("José Carlos"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(tab,
+            QStringLiteral("O plano Clareamento ainda é orçamento. Aprove na ficha do paciente, aba "
+                           "Tratamento, para agendar as sessões."));
+    }));
+}
+
+TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    ASSERT_TRUE(
+        waitUntil([&] { return button(dialog->planTab(), QStringLiteral("Agendar o plano todo")) != nullptr; }));
+    answers().answerNext(SchedulePlanDialog::dialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog->planTab(), QStringLiteral("Agendar o plano todo")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_EQ(*closedWith, (QJsonObject { { "plan_scheduled", true } }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments").empty());
+}
+
+TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
+{
+    // Maria's plans come back late; José's at once.
+    service().replace("GET", "/v1/treatment-plans/coverage", [](const RecordedRequest& r) {
+        const bool maria = r.queryValue("patient_id") == u"1";
+        const QJsonObject plan { { "id", maria ? 1 : 2 }, { "title", maria ? "Plano da Maria" : "Plano do José" },
+            { "pending_items", QJsonArray { QJsonObject { { "id", maria ? 1 : 7 }, { "label", "Retorno" } } } } };
+        FakeAnswer answer
+            = FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray { plan } } });
+        if (maria)
+            answer.after(600ms);
+        return answer;
+    });
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    dialog->patientField()->removeButton()->click();
+    pickPatient(dialog, QStringLiteral("José Carlos"));
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Plano do José")); }));
+
+    // A refresh answered after Maria's late answer bounds the wait; Maria's plan must never appear.
+    service().replace("GET", "/v1/treatment-plans/coverage", [](const RecordedRequest&) {
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "matches", QJsonArray() }, { "plans", QJsonArray() } });
+        answer.after(1200ms);
+        return answer;
+    });
+    ASSERT_TRUE(click(tab, QStringLiteral("Atualizar")));
+    bool sawMaria = false;
+    ASSERT_TRUE(waitUntil([&] {
+        sawMaria = sawMaria || shows(tab, QStringLiteral("Plano da Maria"));
+        return !tab->isLoading();
+    }));
+    EXPECT_FALSE(sawMaria);
+    EXPECT_EQ(tab->coverage().patientId, QStringLiteral("2"));
+    EXPECT_FALSE(tab->link().planId.has_value());
+    EXPECT_TRUE(dialog->payload()["treatment_plan_id"].isNull());
+}

@@ -1,0 +1,164 @@
+// Scheduling a whole plan against the development service: each week's slot is checked, a busy week and a
+// week whose check failed say so, and a week that failed to post is retried without posting twice.
+
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/plan/schedule_plan_dialog.h"
+#include "features/appointment_form/plan/schedule_plan_week_row.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QUuid>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// Days from today (UTC, as the demo data counts them) of an ISO instant.
+qint64 schedulePlanTestDayOffset(const QJsonObject& body)
+{
+    const QDateTime start = QDateTime::fromString(body.value("starts_at").toString(), Qt::ISODate);
+    return QDateTime::currentDateTimeUtc().date().daysTo(start.toUTC().date());
+}
+
+} // namespace
+
+class SchedulePlanDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    }
+
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<SchedulePlanDialog>()) {
+            dialog->reject();
+            EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        }
+        ScreenTest::TearDown();
+    }
+
+    SchedulePlanDialog* open(const std::optional<QString>& professional)
+    {
+        SchedulePlanRequest request { .patientId = QStringLiteral("1"),
+            .planId = QStringLiteral("1"),
+            .planTitle = QStringLiteral("Reabilitação e clareamento"),
+            .initialProfessionalName = professional,
+            .initialTime = QTime(14, 0) };
+        whileAlive(&window(), SchedulePlanDialog::show(&window(), request), [this](bool done) { closedWith = done; });
+        SchedulePlanDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<SchedulePlanDialog>();
+            return dialog && dialog->weekRows().size() == 3;
+        }));
+        return dialog;
+    }
+
+    static QStringList statuses(SchedulePlanDialog* dialog)
+    {
+        QStringList shown;
+        for (SchedulePlanWeekRow* row : dialog->weekRows())
+            shown.append(row->statusText());
+        return shown;
+    }
+
+    std::vector<RecordedRequest> checks()
+    {
+        return service().requestsTo("POST", "/v1/appointments/validate-availability");
+    }
+    std::vector<RecordedRequest> posts() { return service().requestsTo("POST", "/v1/appointments"); }
+
+    std::optional<bool> closedWith;
+};
+
+TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetriedWithoutDuplicates)
+{
+    // The first week is taken, the check of the second fails, the third is free.
+    service().replace("POST", "/v1/appointments/validate-availability", [](const RecordedRequest& r) {
+        const qint64 day = schedulePlanTestDayOffset(r.json().toObject());
+        if (day == 9)
+            return FakeAnswer::json(QJsonObject { { "message", "Falha interna" } }, 500);
+        QJsonArray conflicts;
+        if (day == 2)
+            conflicts.append(QJsonObject { { "patient", QJsonObject { { "full_name", "João Pedro" } } } });
+        return FakeAnswer::json(QJsonObject { { "conflicts", conflicts }, { "warnings", QJsonArray() } });
+    });
+    bool refuseEvaluation = true;
+    int nextId = 900;
+    service().replace("POST", "/v1/appointments", [&](const RecordedRequest& r) {
+        QJsonObject body = r.json().toObject();
+        if (refuseEvaluation && body.value("service").toString() == u"Consulta de avaliação")
+            return FakeAnswer::json(QJsonObject { { "message", "Sala indisponível" } }, 422);
+        body.insert("id", ++nextId);
+        return FakeAnswer::json(QJsonObject { { "appointment", body } }, 201);
+    });
+
+    SchedulePlanDialog* dialog = open(QStringLiteral("Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }));
+    EXPECT_EQ(statuses(dialog), (QStringList { "Ocupado", "Não conferido", "Livre" }));
+    EXPECT_EQ(dialog->weekRows()[0]->detailText(), QStringLiteral("Ocupado: João Pedro"));
+    EXPECT_TRUE(dialog->weekRows()[1]->detailText().startsWith(u"Não foi possível conferir este horário"));
+    ASSERT_EQ(checks().size(), 3u);
+    for (const RecordedRequest& check : checks()) {
+        EXPECT_EQ(check.json()["professional_user_id"].toInt(), 1);
+        EXPECT_FALSE(check.json().toObject().contains("room_id"));
+        EXPECT_TRUE(check.json()["starts_at"].toString().contains(u"T17:00:00"))
+            << check.json()["starts_at"].toString().toStdString();
+    }
+    grabToPng(dialog, QStringLiteral("schedule_plan_dialog_checked"));
+
+    ASSERT_EQ(dialog->confirmButton()->text(), QStringLiteral("Agendar 3 semanas"));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->confirmButton()->isEnabled(); }));
+    ASSERT_EQ(posts().size(), 4u);
+    EXPECT_FALSE(posts()[0].json().toObject().contains("service_group_id"));
+    const QString groupId = posts()[1].json()["service_group_id"].toString();
+    EXPECT_EQ(QUuid::fromString(groupId).version(), QUuid::Random);
+    EXPECT_EQ(posts()[2].json()["service_group_id"].toString(), groupId);
+    EXPECT_EQ(posts()[1].json()["ends_at"], posts()[2].json()["starts_at"]);
+    EXPECT_EQ(posts()[1].json()["patient_id"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(statuses(dialog), (QStringList { "Agendado", "Não conferido", "Agendado" }));
+    EXPECT_TRUE(dialog->weekRows()[1]->detailText().contains(u"Não agendou: Sala indisponível"));
+    EXPECT_TRUE(notices().contains(u"2 agendadas e 1 com problema: veja o motivo em cada semana."));
+    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Fechar"));
+    grabToPng(dialog, QStringLiteral("schedule_plan_dialog_partial"));
+
+    // The retry posts only the session that failed, still tied to its week.
+    refuseEvaluation = false;
+    ASSERT_EQ(dialog->confirmButton()->text(), QStringLiteral("Agendar 1 semana"));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
+    ASSERT_EQ(posts().size(), 5u);
+    EXPECT_EQ(posts()[4].json()["service"].toString(), QStringLiteral("Consulta de avaliação"));
+    EXPECT_EQ(posts()[4].json()["service_group_id"].toString(), groupId);
+}
+
+TEST_F(SchedulePlanDialogTest, AnAgendaOnlyProfessionalWithoutRoomLeavesWeeksUncheckedUntilARoomIsChosen)
+{
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("ap:301"));
+    EXPECT_EQ(statuses(dialog), (QStringList { "Não conferido", "Não conferido", "Não conferido" }));
+    EXPECT_TRUE(checks().empty());
+
+    ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+    ASSERT_TRUE(waitUntil([&] { return checks().size() == 3u; }));
+    for (const RecordedRequest& check : checks()) {
+        EXPECT_EQ(check.json()["room_id"].toVariant().toString(), QStringLiteral("201"));
+        EXPECT_FALSE(check.json().toObject().contains("professional_user_id"));
+    }
+}
