@@ -24,6 +24,7 @@ void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
+void registerAppointmentMoneyRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -43,6 +44,7 @@ inline void registerAllRoutes(DevContext& context)
     registerTimeClockRoutes(context);
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
+    registerAppointmentMoneyRoutes(context);
     context.loadOtherAreas();
 }
 

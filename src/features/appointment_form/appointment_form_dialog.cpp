@@ -20,6 +20,7 @@
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
@@ -111,6 +112,7 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
 {
     setObjectName(QStringLiteral("appointmentFormDialog"));
     readInputs(inputs);
+    makeMoneyPanel(inputs);
     buildFrame();
     refreshCascade();
     refreshRecurrence();
@@ -214,12 +216,14 @@ void AppointmentFormDialog::buildFrame()
     fields()->addFullWidthField(m_banner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
         AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
+    fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;
     fields()->addFullWidthField(m_pages);
     m_pages->addWidget(buildGeneralTab());
     m_pages->addWidget(buildPlaceholderTab(QStringLiteral("Selecione o paciente para ver a cobertura de planos.")));
-    m_pages->addWidget(buildPlaceholderTab(QStringLiteral("Os valores deste agendamento seguem o cadastro.")));
+    m_pages->addWidget(m_money->buildFinancialTab(nullptr));
+    m_money->setPatient(m_values.patient);
 
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_submit = makeFilledButton(isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Agendar"));
@@ -263,6 +267,7 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     addWhenFields(grid);
     addActivityFields(grid);
     addRecurrenceFields(grid);
+    layout->addWidget(m_money->buildGeneralSection(page));
     layout->addStretch(1);
     return page;
 }
@@ -273,6 +278,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_patient->setPatient(m_values.patient);
     connect(m_patient, &PatientPickerField::patientChanged, this, [this](const std::optional<QJsonObject>& patient) {
         m_values.patient = patient;
+        m_money->setPatient(patient);
         slotChanged();
     });
     grid->addFullWidthField(m_patient);
@@ -558,6 +564,7 @@ void AppointmentFormDialog::slotChanged()
 {
     checkAvailability();
     refreshRecurrence();
+    m_money->mainChanged();
 }
 
 std::optional<QString> AppointmentFormDialog::memberIdByName(const QString& name) const
@@ -685,7 +692,9 @@ void AppointmentFormDialog::checkOccurrences()
 
 QJsonObject AppointmentFormDialog::payload(const QStringList& confirmedWarnings) const
 {
-    return buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
+    QJsonObject payload = buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
+    m_money->insertPayloadKeys(payload);
+    return payload;
 }
 
 void AppointmentFormDialog::submit()
@@ -766,6 +775,22 @@ QCoro::Task<std::optional<QJsonObject>> AppointmentFormDialog::show(
     if (!answer || answer->typeId() != QMetaType::QJsonObject)
         co_return std::nullopt;
     co_return answer->toJsonObject();
+}
+
+void AppointmentFormDialog::makeMoneyPanel(const AppointmentFormInputs& inputs)
+{
+    AppointmentMoneyContext context { .procedures = inputs.procedures,
+        .members = inputs.members,
+        .rooms = inputs.rooms,
+        .defaultRooms = inputs.defaultRoomByProfessional,
+        .mainProfessional = [this] { return m_values.professionalName; },
+        .mainRoom = [this] { return m_values.room; },
+        .mainService = [this] { return m_values.service; },
+        .mainProcedureId = [this] { return m_choice.procedureId; },
+        .planId = [this] { return m_values.planId; },
+        .editing = m_values.editing,
+        .repeats = [this] { return m_values.recurrence != u"none"; } };
+    m_money = new AppointmentMoneyPanel(std::move(context), this);
 }
 
 } // namespace oravela

@@ -26,6 +26,7 @@ namespace oravela {
 
 class AppSelectField;
 class AppTabBar;
+class AppointmentMoneyPanel;
 class AvailabilityBanner;
 class PatientPickerField;
 class SaveAction;
@@ -97,6 +98,7 @@ public:
     RecurrencePreview* recurrencePreview() const { return m_preview; }
     AvailabilityBanner* availabilityBanner() const { return m_banner; }
     QPushButton* submitButton() const { return m_submit; }
+    AppointmentMoneyPanel* money() const { return m_money; }
 
 private:
     void readInputs(const AppointmentFormInputs& inputs);
@@ -125,6 +127,7 @@ private:
     void finish(const QJsonObject& payload);
     std::optional<QString> memberIdByName(const QString& name) const;
     std::optional<QString> roomIdByName(const std::optional<QString>& room) const;
+    void makeMoneyPanel(const AppointmentFormInputs& inputs);
 
     JsonList m_members;
     JsonList m_roomObjects;
@@ -167,6 +170,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
+    AppointmentMoneyPanel* m_money = nullptr;
 };
 
 } // namespace oravela
