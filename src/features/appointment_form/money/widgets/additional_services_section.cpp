@@ -50,16 +50,6 @@ QLineEdit* additionalMinutesEdit(const QString& text, QWidget* parent)
     return edit;
 }
 
-// Rows being replaced linger hidden until deleted.
-AppSelectField* shownRowSelect(const QWidget* root, const QString& name)
-{
-    for (AppSelectField* field : root->findChildren<AppSelectField*>(name)) {
-        if (!field->parentWidget()->isHidden())
-            return field;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 AdditionalServicesSection::AdditionalServicesSection(
@@ -125,23 +115,26 @@ QString AdditionalServicesSection::rowName(const char* part, int index) const
 
 AppSelectField* AdditionalServicesSection::activitySelect(int index) const
 {
-    return shownRowSelect(this, rowName("activity", index));
+    return findChild<AppSelectField*>(rowName("activity", index));
 }
 
 AppSelectField* AdditionalServicesSection::professionalSelect(int index) const
 {
-    return shownRowSelect(this, rowName("prof", index));
+    return findChild<AppSelectField*>(rowName("prof", index));
 }
 
 AppSelectField* AdditionalServicesSection::roomSelect(int index) const
 {
-    return shownRowSelect(this, rowName("room", index));
+    return findChild<AppSelectField*>(rowName("room", index));
 }
 
 void AdditionalServicesSection::refresh()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // A row lingers until deleted: its fields must not answer to the new rows' names.
+            for (QWidget* field : widget->findChildren<QWidget*>())
+                field->setObjectName(QString());
             widget->hide();
             widget->deleteLater();
         }
@@ -149,7 +142,11 @@ void AdditionalServicesSection::refresh()
     }
     for (int index = 0; index < m_state.additional.size(); ++index) {
         const AdditionalService& row = m_state.additional[index];
-        m_rows->addWidget(row.confirmed ? buildTile(row, index) : buildEditor(row, index));
+        QWidget* shown = row.confirmed ? buildTile(row, index) : buildEditor(row, index);
+        m_rows->addWidget(shown);
+        // At once rather than on the layout's queued show: no frame without the row.
+        if (isVisible())
+            shown->show();
     }
     Q_EMIT durationsChanged();
 }

@@ -105,6 +105,12 @@ void CompositionDialog::rebuild()
     addTabContent(all[m_tab]);
     addRecurrenceToggle();
     m_layout->addStretch(1);
+    // At once rather than on the layout's queued show: no frame with an empty dialog.
+    for (int index = 0; index < m_layout->count(); ++index) {
+        QWidget* widget = m_layout->itemAt(index)->widget();
+        if (widget && m_content->isVisible())
+            widget->show();
+    }
 }
 
 void CompositionDialog::addTabContent(const Tab& tab)

@@ -143,6 +143,17 @@ bool FinancialTab::hasFinancialAlert() const
 
 void FinancialTab::render()
 {
+    renderBody();
+    // At once rather than on the layout's queued show.
+    for (int index = 0; index < m_bodyLayout->count(); ++index) {
+        QWidget* widget = m_bodyLayout->itemAt(index)->widget();
+        if (widget && m_body->isVisible())
+            widget->show();
+    }
+}
+
+void FinancialTab::renderBody()
+{
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -42,6 +42,7 @@ Q_SIGNALS:
 private:
     std::optional<QString> patientId() const;
     void render();
+    void renderBody();
     void renderSchedule(const JsonList& entries);
 
     std::optional<QJsonObject> m_patient;
