@@ -264,7 +264,8 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     ASSERT_TRUE(click(section, "Confirmar atividade"));
     EXPECT_TRUE(waitUntil([&] { return shows(section, "0 min em sala · sem sala"); }));
     settleLayouts();
-    grabToPng(dialog, QStringLiteral("appointment_form_additional_services"));
+    EXPECT_TRUE(waitUntil([&] { return section->height() >= section->minimumSizeHint().height(); }));
+    grabToPng(section, QStringLiteral("appointment_form_additional_services"));
 
     const QJsonObject sent = submitted(dialog);
     EXPECT_EQ(sent.value("services"), (QJsonArray { "Consulta de avaliação", "Consulta de avaliação" }));

@@ -77,9 +77,9 @@ AdditionalServicesSection::AdditionalServicesSection(
     m_compositionTile = new QPushButton(this);
     m_compositionTile->setObjectName(QStringLiteral("compositionTile"));
     m_compositionTile->setAccessibleName(QStringLiteral("Materiais / composição"));
-    m_compositionTile->setMinimumHeight(56);
     m_compositionTile->setStyleSheet(QStringLiteral(
-        "QPushButton#compositionTile { background: %1; border: 1px solid %2; border-radius: 8px; text-align: left; }")
+        "QPushButton#compositionTile { background: %1; border: 1px solid %2; border-radius: 8px; text-align: left; "
+        "min-height: 52px; max-height: 96px; }")
                                          .arg(appColors().background.name(), appColors().border.name()));
     auto* tile = new QHBoxLayout(m_compositionTile);
     tile->setContentsMargins(12, 8, 12, 8);
@@ -213,7 +213,7 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     auto* roomFrame = new AppFieldFrame(QStringLiteral("Duração em sala (min)"), room, editor);
     roomFrame->setHelperText(QStringLiteral("0 = sem acrescentar tempo ao atendimento"), 2);
     roomFrame->setValidator([room] { return validateDurationText(room->text(), true); }, true);
-    fields->addWidget(roomFrame, 1);
+    fields->addWidget(roomFrame, 1, Qt::AlignTop);
     connect(room, &QLineEdit::textEdited, this, [this, key](const QString& text) {
         if (AdditionalService* found = m_state.row(key)) {
             found->durationText = text;
@@ -226,7 +226,8 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     professional->setObjectName(QStringLiteral("addsvc_prof_minutes_%1").arg(key));
     professional->setValidator(new QIntValidator(0, 1440, professional));
     professional->setPlaceholderText(QStringLiteral("Vazio = igual à sala"));
-    fields->addWidget(new AppFieldFrame(QStringLiteral("Duração c/ profissional (min)"), professional, editor), 1);
+    fields->addWidget(
+        new AppFieldFrame(QStringLiteral("Duração c/ profissional (min)"), professional, editor), 1, Qt::AlignTop);
     connect(professional, &QLineEdit::textEdited, this, [this, key](const QString& text) {
         if (AdditionalService* found = m_state.row(key)) {
             found->professionalDurationText = text;

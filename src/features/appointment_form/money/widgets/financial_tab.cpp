@@ -230,6 +230,7 @@ void FinancialTab::renderSchedule(const JsonList& entries)
         parts.append(QStringLiteral("Vencido: ") + formatCents(totals.overdue));
     auto* footer = financialTabLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("subtitle"), m_body);
     footer->setObjectName(QStringLiteral("patientScheduleTotals"));
+    footer->setContentsMargins(0, 12, 0, 0);
     m_bodyLayout->addWidget(footer);
 }
 
