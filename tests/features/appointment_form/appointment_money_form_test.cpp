@@ -6,6 +6,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
@@ -266,6 +267,22 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     settleLayouts();
     EXPECT_TRUE(waitUntil([&] { return section->height() >= section->minimumSizeHint().height(); }));
     grabToPng(section, QStringLiteral("appointment_form_additional_services"));
+
+    // A negative duration in a further activity keeps the form open with the field's message.
+    ASSERT_TRUE(waitUntil([&] { return button(section, "Adicionar outra atividade") != nullptr; }));
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    QLineEdit* extra = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (extra = section->findChild<QLineEdit*>("addsvc_minutes_3")) != nullptr; }));
+    retype(extra, QStringLiteral("-5"));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário.");
+    }));
+    ASSERT_TRUE(click(dialog, "Agendar"));
+    EXPECT_EQ(fieldFrameOf(extra)->errorText(), "Informe a duração em minutos.");
+    EXPECT_FALSE(closedWith.has_value());
+    ASSERT_NE(moneyIconButton(section, "Remover", 2), nullptr);
+    moneyIconButton(section, "Remover", 2)->click();
+    ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_3") == nullptr; }));
 
     const QJsonObject sent = submitted(dialog);
     EXPECT_EQ(sent.value("services"), (QJsonArray { "Consulta de avaliação", "Consulta de avaliação" }));

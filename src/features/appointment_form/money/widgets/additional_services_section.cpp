@@ -132,9 +132,12 @@ void AdditionalServicesSection::refresh()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
-            // A row lingers until deleted: its fields must not answer to the new rows' names.
+            // A row lingers until deleted: its fields must not answer to the new rows' names, nor hold
+            // the form's validation back.
             for (QWidget* field : widget->findChildren<QWidget*>())
                 field->setObjectName(QString());
+            for (AppFieldFrame* frame : widget->findChildren<AppFieldFrame*>())
+                frame->setValidator({});
             widget->hide();
             widget->deleteLater();
         }
