@@ -274,9 +274,8 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     QLineEdit* extra = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (extra = section->findChild<QLineEdit*>("addsvc_minutes_3")) != nullptr; }));
     retype(extra, QStringLiteral("-5"));
-    ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
     ASSERT_TRUE(click(dialog, "Agendar"));
     EXPECT_EQ(fieldFrameOf(extra)->errorText(), "Informe a duração em minutos.");
     EXPECT_FALSE(closedWith.has_value());
