@@ -249,6 +249,16 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
         ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     EXPECT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 3"); }));
     ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Restauração em resina")));
+    // Stepping starts from the activity's minutes; the companion minutes came with it.
+    ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_0") != nullptr; }));
+    EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
+    for (AppIconButton* arrow : section->findChildren<AppIconButton*>()) {
+        if (arrow->accessibleName() == u"Aumentar duração em sala desta atividade" && arrow->isVisible()) {
+            arrow->click();
+            break;
+        }
+    }
+    EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_0")->text(), "65");
     ASSERT_TRUE(chooseOption(section->activitySelect(1), QStringLiteral("Consulta de avaliação")));
     ASSERT_TRUE(chooseOption(section->roomSelect(1), QStringLiteral("Sem sala")));
     auto* minutes = section->findChild<QLineEdit*>("addsvc_minutes_1");

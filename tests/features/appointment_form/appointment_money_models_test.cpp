@@ -190,6 +190,10 @@ TEST(AppointmentMoneyModels, AdditionalRowDurationsAndSummary)
     EXPECT_EQ(steppedMinutes(additionalRoomMinutes(row), 5), 45);
     EXPECT_EQ(steppedMinutes(3, -5), 0);
     EXPECT_EQ(steppedMinutes(1438, 5), 1440);
+    EXPECT_EQ(additionalProfessionalStepBase(row), 40);
+    row.professionalDurationText = "0";
+    EXPECT_EQ(additionalProfessionalStepBase(row), 0);
+    row.professionalDurationText.clear();
     row.procedureMinutes = 0;
     EXPECT_EQ(additionalRoomMinutes(row), 30);
 

@@ -45,6 +45,11 @@ std::optional<int> additionalProfessionalMinutes(const AdditionalService& row)
 
 int steppedMinutes(int minutes, int step) { return std::clamp(minutes + step, 0, 1440); }
 
+int additionalProfessionalStepBase(const AdditionalService& row)
+{
+    return additionalWholeMinutes(row.professionalDurationText).value_or(additionalRoomMinutes(row));
+}
+
 QString additionalProfessionalName(const AdditionalService& row, const QString& mainProfessional)
 {
     return row.professionalOverridden ? row.professionalName : mainProfessional;

@@ -42,6 +42,8 @@ int additionalRoomMinutes(const AdditionalService& row);
 // Professional minutes when they read as 1 or more.
 std::optional<int> additionalProfessionalMinutes(const AdditionalService& row);
 int steppedMinutes(int minutes, int step);
+// Where a step of the professional minutes starts: the typed minutes, else the room minutes.
+int additionalProfessionalStepBase(const AdditionalService& row);
 
 QString additionalProfessionalName(const AdditionalService& row, const QString& mainProfessional);
 std::optional<QString> additionalRoom(const AdditionalService& row, const std::optional<QString>& mainRoom);

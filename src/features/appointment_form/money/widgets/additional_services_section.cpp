@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace oravela {
 
@@ -48,6 +49,24 @@ QLineEdit* additionalMinutesEdit(const QString& text, QWidget* parent)
     // Letters and signs are refused by the validator message, not silently dropped.
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
     return edit;
+}
+
+// Up and down arrows stepping a duration by five minutes.
+void addMinuteSteps(QHBoxLayout* fields, QWidget* editor, const QString& name, const std::function<void(int)>& step)
+{
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->setContentsMargins(0, 18, 0, 0);
+    fields->addLayout(arrows);
+    auto* up = new AppIconButton(AppIconKind::arrowUp, QStringLiteral("Mais 5 min"), editor, 16, 22);
+    up->setAccessibleName(QStringLiteral("Aumentar ") + name);
+    auto* down = new AppIconButton(AppIconKind::arrowDown, QStringLiteral("Menos 5 min"), editor, 16, 22);
+    down->setAccessibleName(QStringLiteral("Diminuir ") + name);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    arrows->addStretch(1);
+    QObject::connect(up, &AppIconButton::clicked, editor, [step] { step(5); });
+    QObject::connect(down, &AppIconButton::clicked, editor, [step] { step(-5); });
 }
 
 } // namespace
@@ -217,6 +236,14 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     roomFrame->setHelperText(QStringLiteral("0 = sem acrescentar tempo ao atendimento"), 2);
     roomFrame->setValidator([room] { return validateDurationText(room->text(), true); }, true);
     fields->addWidget(roomFrame, 1, Qt::AlignTop);
+    addMinuteSteps(fields, editor, QStringLiteral("duração em sala desta atividade"), [this, key, room](int step) {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->durationText = QString::number(steppedMinutes(additionalRoomMinutes(*found), step));
+            found->durationEdited = true;
+            room->setText(found->durationText);
+            Q_EMIT durationsChanged();
+        }
+    });
     connect(room, &QLineEdit::textEdited, this, [this, key](const QString& text) {
         if (AdditionalService* found = m_state.row(key)) {
             found->durationText = text;
@@ -231,6 +258,15 @@ void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* 
     professional->setPlaceholderText(QStringLiteral("Vazio = igual à sala"));
     fields->addWidget(
         new AppFieldFrame(QStringLiteral("Duração c/ profissional (min)"), professional, editor), 1, Qt::AlignTop);
+    addMinuteSteps(
+        fields, editor, QStringLiteral("duração c/ profissional desta atividade"), [this, key, professional](int step) {
+            if (AdditionalService* found = m_state.row(key)) {
+                found->professionalDurationText
+                    = QString::number(steppedMinutes(additionalProfessionalStepBase(*found), step));
+                found->professionalDurationEdited = true;
+                professional->setText(found->professionalDurationText);
+            }
+        });
     connect(professional, &QLineEdit::textEdited, this, [this, key](const QString& text) {
         if (AdditionalService* found = m_state.row(key)) {
             found->professionalDurationText = text;
