@@ -179,6 +179,30 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
 }
 
+TEST_F(AppointmentMoneyFormTest, ANarrowScheduleIsAListOfBlocks)
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QJsonArray entries { QJsonObject { { "id", "p" }, { "description", "Parcela 1/2" }, { "amount_cents", 5001 },
+                                   { "status", "paid" }, { "due_date", today.toString(Qt::ISODate) },
+                                   { "paid_at", today.toString(Qt::ISODate) }, { "payment_method", "pix" } },
+        QJsonObject { { "id", "u" }, { "amount_cents", 4999 } } };
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    resizeWindow(520, 760);
+    FinancialTab* tab = show(new FinancialTab);
+    tab->setPatient(QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } });
+    tab->loadEntries();
+    const QString day = today.toString(u"dd/MM/yyyy");
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Venc. %1 · Pago %1 · pix").arg(day)); }));
+    EXPECT_TRUE(shows(tab, "Venc. —"));
+    EXPECT_EQ(tab->findChild<QWidget*>("patientScheduleTable"), nullptr);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Total: R$\u00a0100,00 · Pago: R$\u00a050,01 · Em aberto: R$\u00a049,99")));
+    settleLayouts();
+    grabToPng(tab, QStringLiteral("appointment_form_financial_compact"));
+
+    resizeWindow(900, 760);
+    EXPECT_TRUE(waitUntil([&] { return tab->findChild<QWidget*>("patientScheduleTable") != nullptr; }));
+}
+
 TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySchedule)
 {
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "detail", "falhou" } }, 500));

@@ -15,6 +15,7 @@
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,6 +144,7 @@ bool FinancialTab::hasFinancialAlert() const
 
 void FinancialTab::render()
 {
+    m_compactShown = compact();
     renderBody();
     // At once rather than on the layout's queued show.
     for (int index = 0; index < m_bodyLayout->count(); ++index) {
@@ -186,10 +188,69 @@ void FinancialTab::renderBody()
     renderSchedule(listed);
 }
 
+bool FinancialTab::compact() const { return width() < 600; }
+
+void FinancialTab::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (compact() != m_compactShown)
+        render();
+}
+
+void FinancialTab::renderCompact(const JsonList& entries, const QDate& today)
+{
+    for (const QJsonObject& entry : entries) {
+        if (&entry != &entries.first()) {
+            auto* divider = new QFrame(m_body);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().border.name()));
+            m_bodyLayout->addWidget(divider);
+        }
+        const QString status = effectiveEntryStatus(entry, today);
+        const bool noDueDate = readText(entry, u"due_date").isEmpty();
+        const QString description = readText(entry, u"description").trimmed();
+        auto* block = new QWidget(m_body);
+        auto* grid = new QGridLayout(block);
+        grid->setContentsMargins(0, 6, 0, 6);
+        auto* title = financialTabLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, {}, block);
+        title->setWordWrap(true);
+        title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2);
+        grid->addWidget(title, 0, 0);
+        auto* amount = financialTabLabel(formatCents(entryAmountCents(entry)), {}, block);
+        amount->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        grid->addWidget(amount, 0, 1, Qt::AlignRight);
+        QStringList parts { QStringLiteral("Venc. ") + scheduleDateText(entry, u"due_date") };
+        if (!readText(entry, u"paid_at").isEmpty())
+            parts.append(QStringLiteral("Pago ") + scheduleDateText(entry, u"paid_at"));
+        if (const QString method = readText(entry, u"payment_method").trimmed(); !method.isEmpty())
+            parts.append(method);
+        auto* line = financialTabLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("muted"), block);
+        line->setWordWrap(true);
+        grid->addWidget(line, 1, 0);
+        grid->addWidget(
+            new StatusBadge(entryStatusLabel(status, noDueDate), entryStatusTone(status, noDueDate), {}, block), 1, 1,
+            Qt::AlignRight);
+        grid->setColumnStretch(0, 1);
+        m_bodyLayout->addWidget(block);
+    }
+}
+
 void FinancialTab::renderSchedule(const JsonList& entries)
+{
+    const QDate today = readProvider(clinicClockProvider).now().date();
+    if (m_compactShown)
+        renderCompact(entries, today);
+    else
+        renderTable(entries, today);
+    addTotals(entries, today);
+}
+
+void FinancialTab::renderTable(const JsonList& entries, const QDate& today)
 {
     auto* table = new QWidget(m_body);
     table->setObjectName(QStringLiteral("patientScheduleTable"));
+    // The table must not hold the tab wide: below 600 px the tab switches to blocks.
+    table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 8, 0, 0);
     grid->setHorizontalSpacing(20);
@@ -197,7 +258,6 @@ void FinancialTab::renderSchedule(const JsonList& entries)
     for (int column = 0; column < financialTabColumns.size(); ++column)
         grid->addWidget(financialTabLabel(financialTabColumns[column], QStringLiteral("caption"), table), 0, column,
             column == 3 ? Qt::AlignRight : Qt::AlignLeft);
-    const QDate today = readProvider(clinicClockProvider).now().date();
     int row = 1;
     for (const QJsonObject& entry : entries) {
         const QString status = effectiveEntryStatus(entry, today);
@@ -222,7 +282,10 @@ void FinancialTab::renderSchedule(const JsonList& entries)
     }
     grid->setColumnStretch(2, 1);
     m_bodyLayout->addWidget(table);
+}
 
+void FinancialTab::addTotals(const JsonList& entries, const QDate& today)
+{
     const PatientScheduleTotals totals = patientScheduleTotals(entries, today);
     QStringList parts { QStringLiteral("Total: ") + formatCents(totals.total),
         QStringLiteral("Pago: ") + formatCents(totals.paid), QStringLiteral("Em aberto: ") + formatCents(totals.open) };
@@ -230,6 +293,7 @@ void FinancialTab::renderSchedule(const JsonList& entries)
         parts.append(QStringLiteral("Vencido: ") + formatCents(totals.overdue));
     auto* footer = financialTabLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("subtitle"), m_body);
     footer->setObjectName(QStringLiteral("patientScheduleTotals"));
+    footer->setWordWrap(true);
     footer->setContentsMargins(0, 12, 0, 0);
     m_bodyLayout->addWidget(footer);
 }

@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QWidget>
 
@@ -39,11 +40,19 @@ public:
 Q_SIGNALS:
     void summaryChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::optional<QString> patientId() const;
     void render();
     void renderBody();
     void renderSchedule(const JsonList& entries);
+    // Below 600 px a list of blocks replaces the table.
+    bool compact() const;
+    void renderTable(const JsonList& entries, const QDate& today);
+    void renderCompact(const JsonList& entries, const QDate& today);
+    void addTotals(const JsonList& entries, const QDate& today);
 
     std::optional<QJsonObject> m_patient;
     LoadState<JsonList> m_entries;
@@ -53,6 +62,7 @@ private:
     AppIconButton* m_refresh = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
+    bool m_compactShown = false;
 };
 
 } // namespace oravela
