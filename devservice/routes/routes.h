@@ -14,6 +14,8 @@ void registerClinicalRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
+// The call queue of the waiting room's panel (after the agenda, whose data it reads).
+void registerAgendaKioskRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
@@ -35,6 +37,7 @@ inline void registerAllRoutes(DevContext& context)
     registerClinicalRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
+    registerAgendaKioskRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);
     registerPaymentAccountRoutes(context);
