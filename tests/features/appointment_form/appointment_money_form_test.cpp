@@ -161,8 +161,10 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     for (const char* text : { "Cobrança", "pix", "R$\u00a0333,34", "R$\u00a00,01" })
         EXPECT_TRUE(shows(tab, QString::fromUtf8(text))) << text;
     QStringList statuses;
-    for (const StatusBadge* badge : tab->findChildren<StatusBadge*>())
-        statuses.append(badge->label());
+    for (const StatusBadge* badge : tab->findChildren<StatusBadge*>()) {
+        if (badge->isVisible())
+            statuses.append(badge->label());
+    }
     EXPECT_EQ(statuses, (QStringList { "Pago", "Vencido", "Em aberto", "Pendente" }));
     EXPECT_FALSE(shows(tab, "Compra de luvas"));
     EXPECT_EQ(tab->findChild<QLabel*>("patientScheduleTotals")->text(),

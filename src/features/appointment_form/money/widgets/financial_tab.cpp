@@ -157,7 +157,14 @@ void FinancialTab::render()
 void FinancialTab::renderBody()
 {
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        delete item->widget();
+        // Later: the retry button of the error state may be what asked for this render.
+        if (QWidget* widget = item->widget()) {
+            widget->setObjectName(QString());
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                child->setObjectName(QString());
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     m_refresh->setVisible(patientId().has_value());
