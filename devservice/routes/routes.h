@@ -31,6 +31,7 @@ void registerTimeClockRoutes(DevContext& context);
 void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
+void registerAppointmentMoneyRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -53,6 +54,7 @@ inline void registerAllRoutes(DevContext& context)
     registerReleaseRoutes(context);
     registerInboxRoutes(context);
     registerAppointmentPlanRoutes(context);
+    registerAppointmentMoneyRoutes(context);
     context.loadOtherAreas();
 }
 

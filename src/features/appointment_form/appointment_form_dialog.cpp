@@ -28,6 +28,7 @@
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
@@ -133,6 +134,7 @@ AppointmentFormDialog::AppointmentFormDialog(QWidget* context, AppointmentFormIn
 {
     setObjectName(QStringLiteral("appointmentFormDialog"));
     readInputs(inputs);
+    makeMoneyPanel(inputs);
     buildFrame();
     refreshCascade();
     refreshRecurrence();
@@ -244,12 +246,14 @@ void AppointmentFormDialog::buildFrame()
     fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
         AppTab { QStringLiteral("Plano"), AppIconKind::description }, AppTab { QStringLiteral("Financeiro") } });
+    fields()->addFullWidthField(m_money->buildFinancialSigns(nullptr, m_tabs, 2));
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;
     fields()->addFullWidthField(m_pages);
     m_pages->addWidget(buildGeneralTab());
     m_pages->addWidget(buildPlanTab(planBanner));
-    m_pages->addWidget(buildPlaceholderTab(QStringLiteral("Os valores deste agendamento seguem o cadastro.")));
+    m_pages->addWidget(m_money->buildFinancialTab(nullptr));
+    m_money->setPatient(m_values.patient);
 
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
     m_submit = makeFilledButton(isEditing() ? QStringLiteral("Salvar") : QStringLiteral("Agendar"));
@@ -348,6 +352,7 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     addWhenFields(grid);
     addActivityFields(grid);
     addRecurrenceFields(grid);
+    layout->addWidget(m_money->buildGeneralSection(page));
     layout->addStretch(1);
     return page;
 }
@@ -358,6 +363,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
     m_patient->setPatient(m_values.patient);
     connect(m_patient, &PatientPickerField::patientChanged, this, [this](const std::optional<QJsonObject>& patient) {
         m_values.patient = patient;
+        m_money->setPatient(patient);
         slotChanged();
     });
     grid->addFullWidthField(m_patient);
@@ -744,6 +750,7 @@ void AppointmentFormDialog::slotChanged()
         m_availability.status = AvailabilityStatus::checking;
     showAvailability();
     resetOccurrences(false);
+    m_money->mainChanged();
     scheduleChecks();
 }
 
@@ -1036,6 +1043,7 @@ QJsonObject AppointmentFormDialog::payload(const QStringList& confirmedWarnings)
 {
     QJsonObject payload = buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
     insertPlanLinkPayload(payload, m_planTab->link());
+    m_money->insertPayloadKeys(payload);
     return payload;
 }
 
@@ -1117,6 +1125,22 @@ QCoro::Task<std::optional<QJsonObject>> AppointmentFormDialog::show(
     if (!answer || answer->typeId() != QMetaType::QJsonObject)
         co_return std::nullopt;
     co_return answer->toJsonObject();
+}
+
+void AppointmentFormDialog::makeMoneyPanel(const AppointmentFormInputs& inputs)
+{
+    AppointmentMoneyContext context { .procedures = inputs.procedures,
+        .members = inputs.members,
+        .rooms = inputs.rooms,
+        .defaultRooms = inputs.defaultRoomByProfessional,
+        .mainProfessional = [this] { return m_values.professionalName; },
+        .mainRoom = [this] { return m_values.room; },
+        .mainService = [this] { return m_values.service; },
+        .mainProcedureId = [this] { return m_choice.procedureId; },
+        .planId = [this] { return m_values.planId; },
+        .editing = m_values.editing,
+        .repeats = [this] { return m_values.recurrence != u"none"; } };
+    m_money = new AppointmentMoneyPanel(std::move(context), this);
 }
 
 } // namespace oravela

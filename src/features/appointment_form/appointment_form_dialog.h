@@ -30,6 +30,7 @@ namespace oravela {
 class AppSelectField;
 class AppTabBar;
 class ClockTimer;
+class AppointmentMoneyPanel;
 class AvailabilityBanner;
 class PatientPickerField;
 class PlanCoverageBanner;
@@ -84,6 +85,7 @@ public:
     AvailabilityBanner* availabilityBanner() const { return m_banner; }
     PlanTab* planTab() const { return m_planTab; }
     QPushButton* submitButton() const { return m_submit; }
+    AppointmentMoneyPanel* money() const { return m_money; }
 
 private:
     void readInputs(const AppointmentFormInputs& inputs);
@@ -128,6 +130,7 @@ private:
     void finish(const QJsonObject& payload);
     std::optional<QString> memberIdByName(const QString& name) const;
     std::optional<QString> roomIdByName(const std::optional<QString>& room) const;
+    void makeMoneyPanel(const AppointmentFormInputs& inputs);
 
     JsonList m_members;
     JsonList m_roomObjects;
@@ -175,6 +178,7 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
+    AppointmentMoneyPanel* m_money = nullptr;
 };
 
 } // namespace oravela

@@ -194,6 +194,8 @@ TEST(AppointmentPayload, MissingFieldsDurationsAndMoney)
     }
     EXPECT_EQ(appointmentMoneyCents(QStringLiteral("R$ 10,005")), 1001);
     EXPECT_EQ(appointmentMoneyCents(QStringLiteral("****")), 0);
+    // Past what a double holds to the cent.
+    EXPECT_EQ(appointmentMoneyCents(QStringLiteral("R$ 90.071.992.547.409,93")), 9007199254740993);
 }
 
 TEST(ActivityCascadeRules, PicksFiltersAndCategoryBookings)

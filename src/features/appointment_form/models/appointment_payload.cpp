@@ -168,8 +168,8 @@ QDateTime appointmentStart(const AppointmentFormValues& values)
 
 qint64 appointmentMoneyCents(const QString& text)
 {
-    const std::optional<double> amount = AppMasks::parseCurrency(text);
-    return amount ? qint64(std::round(*amount * 100.0)) : 0;
+    // Read straight as cents: no floating point between the typed amount and the payload.
+    return AppMasks::parseCurrencyCents(text).value_or(0);
 }
 
 QJsonObject buildAppointmentPayload(

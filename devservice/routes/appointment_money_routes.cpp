@@ -1,0 +1,55 @@
+// What the appointment form reads about money and supplies: the patient's financial summary (worked out
+// from the entries so the form's signs agree with the schedule it lists) and an appointment's execution
+// composition.
+
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QDate>
+#include <QJsonArray>
+
+namespace oravela::dev {
+
+namespace {
+
+QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patientId)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    qint64 overdue = 0;
+    qint64 open = 0;
+    for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
+        const QJsonObject entry = value.toObject();
+        const QString status = entry.value(u"status").toString();
+        if (DemoStore::idText(entry.value(u"patient_id")) != patientId || entry.value(u"type").toString() != u"income"
+            || status == u"paid" || status == u"cancelled")
+            continue;
+        const qint64 left = entry.value(u"amount_cents").toInteger() - entry.value(u"paid_cents").toInteger();
+        open += left;
+        if (entry.value(u"due_date").toString().left(10) < today)
+            overdue += left;
+    }
+    return QJsonObject { { "patient_id", patientId }, { "overdue_installments_cents", overdue },
+        { "has_overdue_installments", overdue > 0 }, { "balance_due_cents", open - overdue },
+        { "plan_remaining_sessions", 0 } };
+}
+
+} // namespace
+
+void registerAppointmentMoneyRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/financial-summary"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            return FakeAnswer::json(patientFinancialSummary(store, r.params.value(QStringLiteral("id"))));
+        });
+    context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-composition"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = r.params.value(QStringLiteral("id"));
+            const QJsonObject composition
+                = store.find(QStringLiteral("appointment_compositions"), id).value_or(QJsonObject {});
+            return FakeAnswer::json(
+                QJsonObject { { "appointment_id", id }, { "supplies", composition.value(u"supplies").toArray() } });
+        });
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+// What the further activities, supplies and the financial tab read from the appointment form.
+struct AppointmentMoneyContext
+{
+    JsonList procedures {};
+    JsonList members {};
+    QStringList rooms {};
+    // Professional name → the room they usually work in.
+    QHash<QString, QString> defaultRooms {};
+    std::function<QString()> mainProfessional {};
+    std::function<std::optional<QString>()> mainRoom {};
+    std::function<QString()> mainService {};
+    std::function<std::optional<QString>()> mainProcedureId {};
+    std::function<std::optional<QString>()> planId {};
+    // The edited appointment; none for a new one.
+    std::optional<QJsonObject> editing {};
+    std::function<bool()> repeats {};
+};
+
+} // namespace oravela

@@ -1,0 +1,126 @@
+#include "features/appointment_form/money/models/patient_schedule.h"
+
+#include "core/json/json_read.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QString scheduleEntryType(const QJsonObject& entry)
+{
+    const QString type = readText(readMap(entry, u"category"), u"type");
+    if (!type.isEmpty())
+        return type;
+    // The entry list of the service also names the kind on the entry itself.
+    const QString own = readText(entry, u"type");
+    return own.isEmpty() ? QStringLiteral("income") : own;
+}
+
+QString scheduleSortKey(const QJsonObject& entry)
+{
+    const QString due = readText(entry, u"due_date");
+    return due.isEmpty() ? QStringLiteral("9999") : due;
+}
+
+std::optional<QDate> scheduleDate(const QJsonObject& entry, QStringView key)
+{
+    const QString text = readText(entry, key).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    // The day as written: no time-zone conversion.
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+} // namespace
+
+JsonList patientScheduleEntries(const JsonList& entries)
+{
+    JsonList listed;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(listed),
+        [](const QJsonObject& entry) { return scheduleEntryType(entry) == u"income"; });
+    std::stable_sort(listed.begin(), listed.end(),
+        [](const QJsonObject& a, const QJsonObject& b) { return scheduleSortKey(a) < scheduleSortKey(b); });
+    return listed;
+}
+
+QString effectiveEntryStatus(const QJsonObject& entry, const QDate& today)
+{
+    const QString status = readText(entry, u"status", QStringLiteral("pending"));
+    if (status == u"paid" || status == u"cancelled")
+        return status;
+    if (status == u"overdue" || status == u"vencido")
+        return QStringLiteral("vencido");
+    if (status == u"pending" || status == u"partial") {
+        const std::optional<QDate> due = scheduleDate(entry, u"due_date");
+        if (due && *due < today)
+            return QStringLiteral("vencido");
+    }
+    return status;
+}
+
+QString entryStatusLabel(const QString& status, bool noDueDate)
+{
+    if (status == u"paid")
+        return QStringLiteral("Pago");
+    if (status == u"in_review")
+        return QStringLiteral("Em análise");
+    if (status == u"partial")
+        return QStringLiteral("Parcial");
+    if (status == u"vencido")
+        return QStringLiteral("Vencido");
+    if (status == u"cancelled")
+        return QStringLiteral("Cancelado");
+    return noDueDate ? QStringLiteral("Pendente") : QStringLiteral("Em aberto");
+}
+
+BadgeTone entryStatusTone(const QString& status, bool noDueDate)
+{
+    if (status == u"paid")
+        return BadgeTone::success;
+    if (status == u"in_review")
+        return BadgeTone::sage;
+    if (status == u"partial")
+        return BadgeTone::info;
+    if (status == u"vencido")
+        return BadgeTone::danger;
+    if (status == u"cancelled")
+        return BadgeTone::neutral;
+    return noDueDate ? BadgeTone::gold : BadgeTone::info;
+}
+
+bool entryTakesPayment(const QString& status) { return status != u"paid" && status != u"in_review"; }
+
+QString scheduleDateText(const QJsonObject& entry, QStringView key)
+{
+    const std::optional<QDate> day = scheduleDate(entry, key);
+    return day ? day->toString(u"dd/MM/yyyy") : QStringLiteral("—");
+}
+
+qint64 entryAmountCents(const QJsonObject& entry) { return jsonWholePart(entry.value("amount_cents")).value_or(0); }
+
+PatientScheduleTotals patientScheduleTotals(const JsonList& entries, const QDate& today)
+{
+    PatientScheduleTotals totals;
+    for (const QJsonObject& entry : entries) {
+        const QString status = effectiveEntryStatus(entry, today);
+        if (status == u"cancelled")
+            continue;
+        const qint64 amount = entryAmountCents(entry);
+        const std::optional<qint64> paidPart = jsonWholePart(entry.value("paid_cents"));
+        const qint64 cap = std::max<qint64>(amount, 0);
+        const qint64 paid = status == u"paid" ? cap : std::clamp<qint64>(paidPart.value_or(0), 0, cap);
+        totals.total += amount;
+        totals.paid += paid;
+        totals.open += cap - paid;
+        if (status == u"vencido")
+            totals.overdue += cap - paid;
+    }
+    return totals;
+}
+
+} // namespace oravela

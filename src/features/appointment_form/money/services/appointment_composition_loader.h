@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/appointment_form/money/models/appointment_money_context.h"
+#include "features/appointment_form/money/models/appointment_money_state.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+enum class CompositionLoad { idle, loading, loaded, failed };
+
+// Loads the supplies of the booking's activities into the form's state: the main activity's (the edited
+// appointment's own when editing) and each further activity's, one request at a time. A failed load is
+// kept as failed with its reason until retried: an empty list would invite edits against nothing.
+class AppointmentCompositionLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `planNextSupplies` gives the linked plan item's next-session supplies, when there are any.
+    AppointmentCompositionLoader(
+        AppointmentMoneyState& state, const AppointmentMoneyContext& context, QObject* parent = nullptr);
+
+    void setPlanNextSupplies(std::function<std::optional<SupplyList>()> planNextSupplies);
+
+    void loadMain(bool retry = false);
+    // Rows whose load failed wait for retryRows.
+    void loadRows();
+    void retryRows();
+
+    CompositionLoad mainStatus() const { return m_mainStatus; }
+    const QString& mainError() const { return m_mainError; }
+    // The reason a row's supplies could not be read; empty when they were (or are on their way).
+    QString rowError(int key) const { return m_rowErrors.value(key); }
+    bool rowLoading(int key) const { return m_rowLoadingKey == key; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void finishMain(const std::optional<QString>& procedureId, const JsonList& supplies);
+    bool rowNeedsLoad(const AdditionalService& row) const;
+
+    AppointmentMoneyState& m_state;
+    const AppointmentMoneyContext& m_context;
+    std::function<std::optional<SupplyList>()> m_planNextSupplies;
+    CompositionLoad m_mainStatus = CompositionLoad::idle;
+    QString m_mainError;
+    std::optional<QString> m_mainProcedureId;
+    quint64 m_mainTicket = 0;
+    QHash<int, QString> m_rowErrors;
+    std::optional<int> m_rowLoadingKey;
+};
+
+} // namespace oravela

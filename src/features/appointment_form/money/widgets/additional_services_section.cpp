@@ -1,0 +1,430 @@
+#include "features/appointment_form/money/widgets/additional_services_section.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/models/activity_cascade.h"
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QJsonObject> additionalProcedure(const JsonList& procedures, const QString& id)
+{
+    const auto found = std::find_if(procedures.begin(), procedures.end(),
+        [&id](const QJsonObject& procedure) { return jsonIdAsString(procedure.value("id")) == id; });
+    return found == procedures.end() ? std::nullopt : std::optional<QJsonObject>(*found);
+}
+
+QLabel* additionalLabel(const QString& text, const QString& role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("textRole", role);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString additionalTitle(const AdditionalService& row, int index)
+{
+    const QString label = row.label.trimmed();
+    return label.isEmpty() ? QStringLiteral("Atividade adicional %1").arg(index + 1) : label;
+}
+
+QLineEdit* additionalMinutesEdit(const QString& text, QWidget* parent)
+{
+    auto* edit = new QLineEdit(text, parent);
+    // Letters and signs are refused by the validator message, not silently dropped.
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    return edit;
+}
+
+// Up and down arrows stepping a duration by five minutes.
+void addMinuteSteps(QHBoxLayout* fields, QWidget* editor, const QString& name, const std::function<void(int)>& step)
+{
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->setContentsMargins(0, 18, 0, 0);
+    fields->addLayout(arrows);
+    auto* up = new AppIconButton(AppIconKind::arrowUp, QStringLiteral("Mais 5 min"), editor, 16, 22);
+    up->setAccessibleName(QStringLiteral("Aumentar ") + name);
+    auto* down = new AppIconButton(AppIconKind::arrowDown, QStringLiteral("Menos 5 min"), editor, 16, 22);
+    down->setAccessibleName(QStringLiteral("Diminuir ") + name);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    arrows->addStretch(1);
+    QObject::connect(up, &AppIconButton::clicked, editor, [step] { step(5); });
+    QObject::connect(down, &AppIconButton::clicked, editor, [step] { step(-5); });
+}
+
+} // namespace
+
+AdditionalServicesSection::AdditionalServicesSection(
+    AppointmentMoneyState& state, const AppointmentMoneyContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("additionalServicesSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(12);
+    layout->addLayout(m_rows);
+
+    QPushButton* add = makeTextButton(QStringLiteral("Adicionar outra atividade"), this);
+    add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
+    layout->addWidget(add, 0, Qt::AlignLeft);
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_state.addRow();
+        refresh();
+    });
+
+    m_compositionTile = new QPushButton(this);
+    m_compositionTile->setObjectName(QStringLiteral("compositionTile"));
+    m_compositionTile->setAccessibleName(QStringLiteral("Materiais / composição"));
+    m_compositionTile->setStyleSheet(QStringLiteral(
+        "QPushButton#compositionTile { background: %1; border: 1px solid %2; border-radius: 8px; text-align: left; "
+        "min-height: 52px; max-height: 96px; }")
+                                         .arg(appColors().background.name(), appColors().border.name()));
+    auto* tile = new QHBoxLayout(m_compositionTile);
+    tile->setContentsMargins(12, 8, 12, 8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    tile->addLayout(texts, 1);
+    texts->addWidget(additionalLabel(QStringLiteral("Materiais / composição"), QStringLiteral("subtitle"), this));
+    auto* hint = additionalLabel({}, QStringLiteral("caption"), this);
+    hint->setObjectName(QStringLiteral("compositionTileHint"));
+    texts->addWidget(hint);
+    auto* open = new QLabel(m_compositionTile);
+    open->setPixmap(appIconPixmap(AppIconKind::openInNew, appColors().inkMuted, 18));
+    tile->addWidget(open);
+    for (QLabel* label : m_compositionTile->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_compositionTile);
+    connect(m_compositionTile, &QPushButton::clicked, this, &AdditionalServicesSection::compositionRequested);
+    refreshCompositionTile();
+    refresh();
+}
+
+void AdditionalServicesSection::refreshCompositionTile()
+{
+    auto* hint = m_compositionTile->findChild<QLabel*>(QStringLiteral("compositionTileHint"));
+    hint->setText(m_state.main.touched ? QStringLiteral("Composição ajustada para este agendamento")
+                                       : QStringLiteral("Ajuste os insumos deste agendamento (opcional)"));
+}
+
+QString AdditionalServicesSection::rowName(const char* part, int index) const
+{
+    return QStringLiteral("addsvc_%1_%2").arg(QLatin1String(part)).arg(index);
+}
+
+AppSelectField* AdditionalServicesSection::activitySelect(int index) const
+{
+    return findChild<AppSelectField*>(rowName("activity", index));
+}
+
+AppSelectField* AdditionalServicesSection::professionalSelect(int index) const
+{
+    return findChild<AppSelectField*>(rowName("prof", index));
+}
+
+AppSelectField* AdditionalServicesSection::roomSelect(int index) const
+{
+    return findChild<AppSelectField*>(rowName("room", index));
+}
+
+void AdditionalServicesSection::refresh()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // A row lingers until deleted: its fields must not answer to the new rows' names, nor hold
+            // the form's validation back.
+            for (QWidget* field : widget->findChildren<QWidget*>())
+                field->setObjectName(QString());
+            for (AppFieldFrame* frame : widget->findChildren<AppFieldFrame*>())
+                frame->setValidator({});
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int index = 0; index < m_state.additional.size(); ++index) {
+        const AdditionalService& row = m_state.additional[index];
+        QWidget* shown = row.confirmed ? buildTile(row, index) : buildEditor(row, index);
+        m_rows->addWidget(shown);
+        // At once rather than on the layout's queued show: no frame without the row.
+        if (isVisible())
+            shown->show();
+    }
+    Q_EMIT durationsChanged();
+}
+
+QWidget* AdditionalServicesSection::buildEditor(const AdditionalService& row, int index)
+{
+    auto* editor = new QWidget(this);
+    editor->setObjectName(QStringLiteral("addsvc_%1").arg(row.key));
+    auto* layout = new QVBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    const int key = row.key;
+
+    auto* header = new QHBoxLayout;
+    layout->addLayout(header);
+    header->addWidget(
+        additionalLabel(QStringLiteral("Atividade adicional %1").arg(index + 1), QStringLiteral("muted"), editor), 1);
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), editor, 20, 32);
+    header->addWidget(remove);
+    connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
+
+    auto* activity = new AppSelectField(QStringLiteral("Atividade"), editor);
+    activity->setObjectName(rowName("activity", index));
+    QList<AppSelectOption> options;
+    for (const QJsonObject& procedure : m_context.procedures) {
+        if (const std::optional<QString> id = jsonIdAsString(procedure.value("id")))
+            options.append({ *id, procedureLabel(procedure) });
+    }
+    std::sort(options.begin(), options.end(),
+        [](const AppSelectOption& a, const AppSelectOption& b) { return a.label.toLower() < b.label.toLower(); });
+    activity->setOptions(options);
+    activity->setPlaceholder(QStringLiteral("Selecione a atividade"));
+    activity->setValue(row.procedureId ? QVariant(*row.procedureId) : QVariant());
+    layout->addWidget(activity);
+    connect(activity, &AppSelectField::valueChanged, this,
+        [this, key](const QVariant& value) { chooseActivity(key, value.toString()); });
+
+    addDurationFields(editor, layout, row);
+    addAssignmentFields(editor, layout, row, index);
+
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Confirmar atividade"), editor);
+    confirm->setProperty("variant", QStringLiteral("tonal"));
+    confirm->setIcon(appIcon(AppIconKind::check, appColors().sage800, 18));
+    confirm->setEnabled(row.procedureId.has_value());
+    layout->addWidget(confirm, 0, Qt::AlignRight);
+    connect(confirm, &QPushButton::clicked, this, [this, key] {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->confirmed = true;
+            refresh();
+        }
+    });
+    return editor;
+}
+
+void AdditionalServicesSection::addDurationFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row)
+{
+    const int key = row.key;
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    layout->addLayout(fields);
+
+    QLineEdit* room = additionalMinutesEdit(row.durationText, editor);
+    room->setObjectName(QStringLiteral("addsvc_minutes_%1").arg(key));
+    auto* roomFrame = new AppFieldFrame(QStringLiteral("Duração em sala (min)"), room, editor);
+    roomFrame->setHelperText(QStringLiteral("0 = sem acrescentar tempo ao atendimento"), 2);
+    roomFrame->setValidator([room] { return validateDurationText(room->text(), true); }, true);
+    fields->addWidget(roomFrame, 1, Qt::AlignTop);
+    addMinuteSteps(fields, editor, QStringLiteral("duração em sala desta atividade"), [this, key, room](int step) {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->durationText = QString::number(steppedMinutes(additionalRoomMinutes(*found), step));
+            found->durationEdited = true;
+            room->setText(found->durationText);
+            Q_EMIT durationsChanged();
+        }
+    });
+    connect(room, &QLineEdit::textEdited, this, [this, key](const QString& text) {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->durationText = text;
+            found->durationEdited = true;
+            Q_EMIT durationsChanged();
+        }
+    });
+
+    QLineEdit* professional = additionalMinutesEdit(row.professionalDurationText, editor);
+    professional->setObjectName(QStringLiteral("addsvc_prof_minutes_%1").arg(key));
+    professional->setValidator(new QIntValidator(0, 1440, professional));
+    professional->setPlaceholderText(QStringLiteral("Vazio = igual à sala"));
+    fields->addWidget(
+        new AppFieldFrame(QStringLiteral("Duração c/ profissional (min)"), professional, editor), 1, Qt::AlignTop);
+    addMinuteSteps(
+        fields, editor, QStringLiteral("duração c/ profissional desta atividade"), [this, key, professional](int step) {
+            if (AdditionalService* found = m_state.row(key)) {
+                found->professionalDurationText
+                    = QString::number(steppedMinutes(additionalProfessionalStepBase(*found), step));
+                found->professionalDurationEdited = true;
+                professional->setText(found->professionalDurationText);
+            }
+        });
+    connect(professional, &QLineEdit::textEdited, this, [this, key](const QString& text) {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->professionalDurationText = text;
+            found->professionalDurationEdited = true;
+        }
+    });
+}
+
+void AdditionalServicesSection::addAssignmentFields(
+    QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index)
+{
+    const int key = row.key;
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    layout->addLayout(fields);
+
+    const QString effective = additionalProfessionalName(row, m_context.mainProfessional()).trimmed();
+    QStringList names;
+    for (const QJsonObject& member : m_context.members) {
+        if (member.value("has_agenda").toBool(true))
+            names.append(readText(member, u"name").trimmed());
+    }
+    if (!effective.isEmpty())
+        names.append(effective);
+    names.removeAll(QString());
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    QList<AppSelectOption> professionals;
+    for (const QString& name : names)
+        professionals.append({ name, name });
+    auto* professional = new AppSelectField(QStringLiteral("Profissional"), editor);
+    professional->setObjectName(rowName("prof", index));
+    professional->setOptions(professionals);
+    professional->setPlaceholder(QStringLiteral("Mesmo do agendamento"));
+    professional->setValue(effective.isEmpty() ? QVariant() : QVariant(effective));
+    fields->addWidget(professional, 1);
+    connect(professional, &AppSelectField::valueChanged, this,
+        [this, key](const QVariant& value) { chooseProfessional(key, value.toString()); });
+
+    const std::optional<QString> effectiveRoom = additionalRoom(row, m_context.mainRoom());
+    QList<AppSelectOption> rooms { { QVariant(), QStringLiteral("Sem sala") } };
+    for (const QString& name : m_context.rooms)
+        rooms.append({ name, name });
+    if (effectiveRoom && !m_context.rooms.contains(*effectiveRoom))
+        rooms.append({ *effectiveRoom, *effectiveRoom });
+    auto* room = new AppSelectField(QStringLiteral("Sala"), editor);
+    room->setObjectName(rowName("room", index));
+    room->setOptions(rooms);
+    room->setValue(effectiveRoom ? QVariant(*effectiveRoom) : QVariant());
+    fields->addWidget(room, 1);
+    connect(room, &AppSelectField::valueChanged, this, [this, key](const QVariant& value) {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->roomOverridden = true;
+            found->room = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+            refresh();
+        }
+    });
+}
+
+QWidget* AdditionalServicesSection::buildTile(const AdditionalService& row, int index)
+{
+    const QColor green = appColors().success;
+    auto* tile = new QWidget(this);
+    tile->setObjectName(QStringLiteral("addsvc_%1_ok").arg(row.key));
+    tile->setAttribute(Qt::WA_StyledBackground);
+    tile->setStyleSheet(QStringLiteral("#%1 { background: rgba(%2, %3, %4, 15); border: 1px solid rgba(%2, %3, %4, "
+                                       "89); border-radius: 8px; }")
+                            .arg(tile->objectName())
+                            .arg(green.red())
+                            .arg(green.green())
+                            .arg(green.blue()));
+    auto* layout = new QHBoxLayout(tile);
+    layout->setContentsMargins(12, 6, 4, 6);
+    auto* check = new QLabel(tile);
+    check->setPixmap(appIconPixmap(AppIconKind::check, green, 20));
+    layout->addWidget(check);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    layout->addLayout(texts, 1);
+    texts->addWidget(additionalLabel(additionalTitle(row, index), QStringLiteral("subtitle"), tile));
+    texts->addWidget(additionalLabel(additionalServiceSubtitle(row, m_context.mainProfessional(), m_context.mainRoom()),
+        QStringLiteral("caption"), tile));
+    const int key = row.key;
+    auto* edit = new AppIconButton(AppIconKind::tune, QStringLiteral("Editar"), tile, 18, 32);
+    layout->addWidget(edit);
+    connect(edit, &AppIconButton::clicked, this, [this, key] {
+        if (AdditionalService* found = m_state.row(key)) {
+            found->confirmed = false;
+            refresh();
+        }
+    });
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Remover"), tile, 18, 32);
+    layout->addWidget(remove);
+    connect(remove, &AppIconButton::clicked, this, [this, key] { removeRow(key); });
+    return tile;
+}
+
+void AdditionalServicesSection::chooseActivity(int key, const QString& procedureId)
+{
+    AdditionalService* row = m_state.row(key);
+    const std::optional<QJsonObject> procedure = additionalProcedure(m_context.procedures, procedureId);
+    if (!row || !procedure)
+        return;
+    const bool same = row->procedureId == procedureId;
+    row->procedureId = procedureId;
+    row->label = procedureLabel(*procedure);
+    row->pendingCategoryId.reset();
+    row->procedureMinutes = int(readInt(*procedure, u"duration_minutes"));
+    if (!same) {
+        // Another activity is not the plan session the row was linked to.
+        row->planId.reset();
+        row->planItemId.reset();
+    }
+    if (!row->durationEdited)
+        row->durationText = QString::number(additionalRoomMinutes(*row));
+    if (!row->professionalDurationEdited) {
+        const qint64 companion = readInt(*procedure, u"companion_duration_minutes");
+        row->professionalDurationText = companion >= 1 ? QString::number(companion) : QString();
+    }
+    const bool suppliesStale = row->compositionProcedureId != procedureId;
+    if (suppliesStale) {
+        row->composition.reset();
+        row->compositionProcedureId.reset();
+    }
+    refresh();
+    if (suppliesStale)
+        Q_EMIT rowActivityChanged();
+}
+
+void AdditionalServicesSection::chooseProfessional(int key, const QString& name)
+{
+    AdditionalService* row = m_state.row(key);
+    if (!row)
+        return;
+    const QString wanted = name.trimmed().toLower();
+    const auto member
+        = std::find_if(m_context.members.begin(), m_context.members.end(), [&wanted](const QJsonObject& m) {
+              const QString display = readText(m, u"display_name").trimmed().toLower();
+              return readText(m, u"name").trimmed().toLower() == wanted || (!display.isEmpty() && display == wanted);
+          });
+    row->professionalOverridden = true;
+    row->professionalName = member != m_context.members.end() ? readText(*member, u"name") : name;
+    row->professionalUserId = member != m_context.members.end() ? jsonIdAsString(member->value("id")) : std::nullopt;
+    if (!row->roomOverridden) {
+        // The professional's usual room, unless the row already has one of its own.
+        const QString usual = m_context.defaultRooms.value(row->professionalName);
+        if (!usual.isEmpty() && std::optional<QString>(usual) != m_context.mainRoom()) {
+            row->roomOverridden = true;
+            row->room = usual;
+        }
+    }
+    refresh();
+}
+
+void AdditionalServicesSection::removeRow(int key)
+{
+    m_state.removeRow(key);
+    refresh();
+}
+
+} // namespace oravela

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/appointment_form/money/models/appointment_money_context.h"
+#include "features/appointment_form/money/models/appointment_money_state.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppSelectField;
+
+// The further activities of the general tab (each an editor until confirmed, then a summary tile), the
+// button that adds one, and the supplies tile.
+class AdditionalServicesSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AdditionalServicesSection(
+        AppointmentMoneyState& state, const AppointmentMoneyContext& context, QWidget* parent = nullptr);
+
+    // Redraws every row (after the main professional or room changed, or rows were added elsewhere).
+    void refresh();
+    void refreshCompositionTile();
+
+    AppSelectField* activitySelect(int index) const;
+    AppSelectField* professionalSelect(int index) const;
+    AppSelectField* roomSelect(int index) const;
+    QPushButton* compositionTile() const { return m_compositionTile; }
+
+Q_SIGNALS:
+    void compositionRequested();
+    // A row's activity changed after its supplies were loaded.
+    void rowActivityChanged();
+    void durationsChanged();
+
+private:
+    QWidget* buildEditor(const AdditionalService& row, int index);
+    QWidget* buildTile(const AdditionalService& row, int index);
+    void addDurationFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row);
+    void addAssignmentFields(QWidget* editor, QVBoxLayout* layout, const AdditionalService& row, int index);
+    void chooseActivity(int key, const QString& procedureId);
+    void chooseProfessional(int key, const QString& name);
+    void removeRow(int key);
+    QString rowName(const char* part, int index) const;
+
+    AppointmentMoneyState& m_state;
+    const AppointmentMoneyContext& m_context;
+    QVBoxLayout* m_rows = nullptr;
+    QPushButton* m_compositionTile = nullptr;
+};
+
+} // namespace oravela

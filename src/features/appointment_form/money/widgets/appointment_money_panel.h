@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/appointment_form/money/models/appointment_money_context.h"
+#include "features/appointment_form/money/models/appointment_money_state.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+class AdditionalServicesSection;
+class AppTabBar;
+class AppointmentCompositionLoader;
+class FinancialTab;
+class StatusBadge;
+
+// The appointment form's further activities, supplies and financial side, plugged into the form through
+// the few calls below.
+class AppointmentMoneyPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppointmentMoneyPanel(AppointmentMoneyContext context, QWidget* form);
+    ~AppointmentMoneyPanel() override;
+
+    QWidget* buildGeneralSection(QWidget* parent);
+    QWidget* buildFinancialTab(QWidget* parent);
+    // The badge row over the tabs, and the alert dot on the tab `financialIndex`.
+    QWidget* buildFinancialSigns(QWidget* parent, AppTabBar* tabs, int financialIndex);
+
+    void setPatient(const std::optional<QJsonObject>& patient);
+    // The main professional, room or activity changed.
+    void mainChanged();
+    void insertPayloadKeys(QJsonObject& payload) const;
+
+    AppointmentMoneyState& state() { return m_state; }
+    AdditionalServicesSection* section() const { return m_section; }
+    FinancialTab* financialTab() const { return m_financial; }
+    AppointmentCompositionLoader& compositionLoader() const { return *m_loader; }
+    void openCompositionDialog();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshSigns();
+
+    AppointmentMoneyContext m_context;
+    AppointmentMoneyState m_state;
+    QWidget* m_form;
+    AppointmentCompositionLoader* m_loader;
+    bool m_compositionOpened = false;
+    AdditionalServicesSection* m_section = nullptr;
+    FinancialTab* m_financial = nullptr;
+    QWidget* m_signs = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    int m_financialIndex = -1;
+};
+
+} // namespace oravela

@@ -1,0 +1,330 @@
+// The appointment form's further activities, supplies and financial tab, driven as a user would against
+// the development service.
+
+#include "core/state/provider_scope.h"
+#include "core/state/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/money/widgets/additional_services_section.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/money/widgets/composition_dialog.h"
+#include "features/appointment_form/money/widgets/financial_tab.h"
+#include "features/appointment_form/widgets/availability_banner.h"
+#include "features/patients/widgets/patient_inline_search.h"
+#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/widgets/patient_result_list.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+AppointmentFormInputs moneyFormInputs()
+{
+    AppointmentFormInputs inputs;
+    inputs.members = { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } },
+        QJsonObject { { "id", 2 }, { "name", "Dr. Bruno Lima" } } };
+    inputs.procedures
+        = { QJsonObject { { "id", 101 }, { "name", "Consulta de avaliação" }, { "duration_minutes", 30 } },
+              QJsonObject { { "id", 103 }, { "name", "Restauração em resina" }, { "duration_minutes", 60 },
+                  { "companion_duration_minutes", 40 } } };
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } },
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" } } };
+    inputs.rooms = { QStringLiteral("Consultório 1"), QStringLiteral("Consultório 2") };
+    inputs.initialDate = QDate(2030, 3, 4);
+    inputs.initialTime = QStringLiteral("14:00");
+    return inputs;
+}
+
+QAbstractButton* moneyIconButton(QWidget* root, const QString& tooltip, int nth = 0)
+{
+    for (AppIconButton* candidate : root->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == tooltip && candidate->isVisible() && nth-- == 0)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppointmentMoneyFormTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        service().replace("POST", "/v1/appointments/validate-availability",
+            FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
+    }
+
+    void TearDown() override
+    {
+        for (auto* composition = visibleDialog<CompositionDialog>(); composition; composition = nullptr)
+            composition->reject();
+        if (auto* dialog = visibleDialog<AppointmentFormDialog>()) {
+            dialog->reject();
+            EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        }
+        ScreenTest::TearDown();
+    }
+
+    AppointmentFormDialog* open()
+    {
+        whileAlive(&window(), AppointmentFormDialog::show(&window(), moneyFormInputs()),
+            [this](const std::optional<QJsonObject>& payload) { closedWith = payload; });
+        AppointmentFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    void pickMaria(AppointmentFormDialog* dialog)
+    {
+        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        ASSERT_NE(search, nullptr);
+        type(search->edit(), QStringLiteral("Maria Aparecida"));
+        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
+        ASSERT_TRUE(search->openList()->chooseHighlighted());
+    }
+
+    void fillBooking(AppointmentFormDialog* dialog, const QString& activity)
+    {
+        pickMaria(dialog);
+        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->activitySelect(), activity));
+    }
+
+    QJsonObject submitted(AppointmentFormDialog* dialog)
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário.");
+        }));
+        EXPECT_TRUE(click(dialog, QStringLiteral("Agendar")));
+        EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        return closedWith && *closedWith ? **closedWith : QJsonObject();
+    }
+
+    std::optional<std::optional<QJsonObject>> closedWith;
+};
+
+TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent)
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const auto day = [&today](int offset) { return today.addDays(offset).toString(Qt::ISODate); };
+    const QJsonArray entries {
+        QJsonObject { { "id", "i3" }, { "description", "Parcela 3/3" }, { "amount_cents", 33334 },
+            { "status", "pending" }, { "due_date", day(30) } },
+        QJsonObject { { "id", "i1" }, { "description", "Parcela 1/3" }, { "amount_cents", 33333 }, { "status", "paid" },
+            { "due_date", day(-30) }, { "paid_at", day(-29) }, { "payment_method", "pix" } },
+        QJsonObject { { "id", "i2" }, { "description", "Parcela 2/3" }, { "amount_cents", 33333 },
+            { "status", "pending" }, { "due_date", day(-1) } },
+        QJsonObject { { "id", "x" }, { "description", "Compra de luvas" }, { "amount_cents", 999 },
+            { "category", QJsonObject { { "type", "expense" } } } },
+        QJsonObject { { "id", "odd" }, { "amount_cents", 1 } },
+    };
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    AppointmentFormDialog* dialog = open();
+    dialog->tabBar()->setCurrentIndex(2);
+    EXPECT_TRUE(shows(dialog->money()->financialTab(), "Selecione o paciente para ver o cronograma de pagamentos."));
+    dialog->tabBar()->setCurrentIndex(0);
+    pickMaria(dialog);
+
+    // The demo patient owes an overdue charge: the title's badge and the tab's dot say so.
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<StatusBadge*>("financialMiniSummary") != nullptr; }));
+    EXPECT_TRUE(dialog->findChild<StatusBadge*>("financialMiniSummary")->label().startsWith("Parcelas vencidas: R$"));
+    EXPECT_FALSE(dialog->tabBar()->tabBar()->tabIcon(2).isNull());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries").empty());
+
+    dialog->tabBar()->setCurrentIndex(2);
+    FinancialTab* tab = dialog->money()->financialTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, "Parcela 1/3"); }));
+    const auto asked = service().requestsTo("GET", "/v1/financial/entries");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().queryValue("patient_id"), "1");
+    for (const char* text : { "Cobrança", "pix", "R$\u00a0333,34", "R$\u00a00,01" })
+        EXPECT_TRUE(shows(tab, QString::fromUtf8(text))) << text;
+    QStringList statuses;
+    for (const StatusBadge* badge : tab->findChildren<StatusBadge*>()) {
+        if (badge->isVisible())
+            statuses.append(badge->label());
+    }
+    EXPECT_EQ(statuses, (QStringList { "Pago", "Vencido", "Em aberto", "Pendente" }));
+    EXPECT_FALSE(shows(tab, "Compra de luvas"));
+    EXPECT_EQ(tab->findChild<QLabel*>("patientScheduleTotals")->text(),
+        QStringLiteral("Total: R$\u00a01.000,01 · Pago: R$\u00a0333,33 · Em aberto: R$\u00a0666,68 · Vencido: "
+                       "R$\u00a0333,33"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_financial"));
+
+    // Coming back to the tab asks nothing again; the refresh button does.
+    dialog->tabBar()->setCurrentIndex(0);
+    dialog->tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u);
+    tab->refreshButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
+}
+
+TEST_F(AppointmentMoneyFormTest, ANarrowScheduleIsAListOfBlocks)
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QJsonArray entries { QJsonObject { { "id", "p" }, { "description", "Parcela 1/2" }, { "amount_cents", 5001 },
+                                   { "status", "paid" }, { "due_date", today.toString(Qt::ISODate) },
+                                   { "paid_at", today.toString(Qt::ISODate) }, { "payment_method", "pix" } },
+        QJsonObject { { "id", "u" }, { "amount_cents", 4999 } } };
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    resizeWindow(520, 760);
+    FinancialTab* tab = show(new FinancialTab);
+    tab->setPatient(QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } });
+    tab->loadEntries();
+    const QString day = today.toString(u"dd/MM/yyyy");
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Venc. %1 · Pago %1 · pix").arg(day)); }));
+    EXPECT_TRUE(shows(tab, "Venc. —"));
+    EXPECT_EQ(tab->findChild<QWidget*>("patientScheduleTable"), nullptr);
+    EXPECT_TRUE(shows(tab, QStringLiteral("Total: R$\u00a0100,00 · Pago: R$\u00a050,01 · Em aberto: R$\u00a049,99")));
+    settleLayouts();
+    grabToPng(tab, QStringLiteral("appointment_form_financial_compact"));
+
+    resizeWindow(900, 760);
+    EXPECT_TRUE(waitUntil([&] { return tab->findChild<QWidget*>("patientScheduleTable") != nullptr; }));
+}
+
+TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySchedule)
+{
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "detail", "falhou" } }, 500));
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    dialog->tabBar()->setCurrentIndex(2);
+    FinancialTab* tab = dialog->money()->financialTab();
+    ASSERT_TRUE(waitUntil([&] { return button(tab, "Tentar novamente") != nullptr; }));
+    EXPECT_FALSE(shows(tab, "Nenhum pagamento agendado para este paciente."));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_financial_failed"));
+
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", QJsonArray() } }));
+    ASSERT_TRUE(click(tab, "Tentar novamente"));
+    EXPECT_TRUE(waitUntil([&] { return shows(tab, "Nenhum pagamento agendado para este paciente."); }));
+}
+
+TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInThePayload)
+{
+    service().replace("GET", "/v1/settings/procedures/{id}/supplies",
+        FakeAnswer::json(QJsonObject { { "detail", "indisponível" } }, 503));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Restauração em resina"));
+    dialog->money()->section()->compositionTile()->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return button(composition, "Tentar novamente") != nullptr; }));
+    EXPECT_FALSE(shows(composition, "Sem insumos na composição desta atividade."));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/procedures/103/supplies").size(), 1u);
+
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "unit", "g" }, { "quantity", 2.5 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 2 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    ASSERT_TRUE(click(composition, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Resina composta A2"); }));
+    EXPECT_TRUE(shows(composition, "2,50"));
+    ASSERT_NE(moneyIconButton(composition, "Aumentar quantidade"), nullptr);
+    moneyIconButton(composition, "Aumentar quantidade")->click();
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "3,50"); }));
+    ASSERT_TRUE(waitUntil([&] { return moneyIconButton(composition, "Remover", 1) != nullptr; }));
+    moneyIconButton(composition, "Remover", 1)->click();
+    ASSERT_TRUE(waitUntil([&] { return !shows(composition, "Luva nitrílica M"); }));
+    settleLayouts();
+    grabToPng(composition, QStringLiteral("appointment_form_composition"));
+    ASSERT_TRUE(click(composition, "Concluir"));
+    EXPECT_TRUE(shows(dialog, "Composição ajustada para este agendamento"));
+
+    const QJsonObject sent = submitted(dialog);
+    const QJsonArray expected {
+        QJsonObject {
+            { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" }, { "unit", "g" }, { "quantity", 3.5 } },
+        QJsonObject {
+            { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "" }, { "quantity", 0 } },
+    };
+    EXPECT_EQ(sent.value("supplies"), expected);
+    EXPECT_EQ(sent.value("apply_composition_to_recurrence"), false);
+    EXPECT_EQ(sent.value("service_supplies"), (QJsonArray { expected }));
+}
+
+TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheServiceLists)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    AdditionalServicesSection* section = dialog->money()->section();
+    for (int added = 0; added < 3; ++added)
+        ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    EXPECT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 3"); }));
+    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Restauração em resina")));
+    // Stepping starts from the activity's minutes; the companion minutes came with it.
+    ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_0") != nullptr; }));
+    EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
+    for (AppIconButton* arrow : section->findChildren<AppIconButton*>()) {
+        if (arrow->accessibleName() == u"Aumentar duração em sala desta atividade" && arrow->isVisible()) {
+            arrow->click();
+            break;
+        }
+    }
+    EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_0")->text(), "65");
+    ASSERT_TRUE(chooseOption(section->activitySelect(1), QStringLiteral("Consulta de avaliação")));
+    ASSERT_TRUE(chooseOption(section->roomSelect(1), QStringLiteral("Sem sala")));
+    auto* minutes = section->findChild<QLineEdit*>("addsvc_minutes_1");
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_EQ(minutes->text(), "30");
+    retype(minutes, QStringLiteral("0"));
+
+    // The first row goes; the others renumber and keep what was typed.
+    ASSERT_NE(moneyIconButton(section, "Remover", 0), nullptr);
+    moneyIconButton(section, "Remover", 0)->click();
+    ASSERT_TRUE(waitUntil([&] { return !shows(section, "Atividade adicional 3"); }));
+    EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_1")->text(), "0");
+    ASSERT_TRUE(waitUntil([&] { return button(section, "Confirmar atividade") != nullptr; }));
+    ASSERT_TRUE(click(section, "Confirmar atividade"));
+    EXPECT_TRUE(waitUntil([&] { return shows(section, "0 min em sala · sem sala"); }));
+    settleLayouts();
+    EXPECT_TRUE(waitUntil([&] { return section->height() >= section->minimumSizeHint().height(); }));
+    grabToPng(section, QStringLiteral("appointment_form_additional_services"));
+
+    // A negative duration in a further activity keeps the form open with the field's message.
+    ASSERT_TRUE(waitUntil([&] { return button(section, "Adicionar outra atividade") != nullptr; }));
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    QLineEdit* extra = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (extra = section->findChild<QLineEdit*>("addsvc_minutes_3")) != nullptr; }));
+    retype(extra, QStringLiteral("-5"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(click(dialog, "Agendar"));
+    EXPECT_EQ(fieldFrameOf(extra)->errorText(), "Informe a duração em minutos.");
+    EXPECT_FALSE(closedWith.has_value());
+    ASSERT_NE(moneyIconButton(section, "Remover", 2), nullptr);
+    moneyIconButton(section, "Remover", 2)->click();
+    ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_3") == nullptr; }));
+
+    const QJsonObject sent = submitted(dialog);
+    EXPECT_EQ(sent.value("services"), (QJsonArray { "Consulta de avaliação", "Consulta de avaliação" }));
+    EXPECT_EQ(sent.value("service_durations"), (QJsonArray { 30, 0 }));
+    EXPECT_EQ(sent.value("service_assignments").toArray().at(1),
+        (QJsonObject {
+            { "professional_name", "Dra. Ana Souza" }, { "professional_user_id", 1 }, { "room", QJsonValue::Null } }));
+    EXPECT_EQ(sent.value("service_supplies"), (QJsonArray { QJsonValue::Null, QJsonValue::Null }));
+    EXPECT_FALSE(sent.contains("supplies"));
+}
