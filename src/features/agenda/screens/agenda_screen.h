@@ -17,6 +17,7 @@ class QStackedWidget;
 
 namespace oravela {
 
+class AgendaAppointmentActions;
 class AgendaDayGridView;
 class AgendaFilterChipRow;
 class AgendaMonthView;
@@ -41,6 +42,13 @@ public:
 
     // The reload every action ends with; only the newest load changes the page.
     void loadAppointments();
+    // The same reload, awaited by the actions that end with it.
+    QCoro::Task<> reloadAppointments();
+    // Shows one appointment (matched by id) as given until the next load.
+    void replaceAppointment(const QJsonObject& appointment);
+    // Counts the lists loads brought: a change means what is shown came from the service again.
+    quint64 loadGeneration() const { return m_loadGeneration; }
+    AgendaAppointmentActions* actions() const { return m_actions; }
     void setView(AgendaView view, bool load = true);
     // The toolbar's choice: switches and remembers the view for this user.
     void chooseView(AgendaView view);
@@ -92,6 +100,7 @@ private:
     QWidget* buildFilterRows(QWidget* parent);
     QWidget* buildContent(QWidget* parent);
     void connectViews();
+    void connectAppointmentActions();
     void applyRoute(const AgendaRouteValues& route);
     void restoreSavedView();
     void restoreSnapshot();
@@ -129,6 +138,8 @@ private:
     // Counts loads: an answer of an older one is dropped.
     LoadState<bool> m_loads;
     std::unique_ptr<ClockTimer> m_refreshTimer;
+    quint64 m_loadGeneration = 0;
+    AgendaAppointmentActions* m_actions = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

@@ -1,0 +1,528 @@
+#include "features/agenda/actions/agenda_appointment_actions.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/error_texts.h"
+#include "core/api/patient/patient_api.h"
+#include "core/desktop/service_link.h"
+#include "core/pdf/pdf_file_actions.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/agenda/actions/appointment_cancel_dialog.h"
+#include "features/agenda/actions/define_activity_dialog.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_slot_confirmation.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace oravela {
+
+namespace {
+
+AppointmentApi& agendaActionsApi() { return readProvider(appointmentApiProvider); }
+
+QStringList agendaActionsRoomNames(const JsonList& rooms)
+{
+    QStringList names;
+    for (const QJsonObject& room : rooms) {
+        const QString name = readText(room, u"name");
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+bool openTelemedicineRoom(const QJsonObject& appointment)
+{
+    const std::optional<QString> url = telemedicineRoomUrl(appointment);
+    return url && openServiceLink(*url);
+}
+
+AgendaAppointmentActions::AgendaAppointmentActions(AgendaScreen* screen)
+    : QObject(screen)
+    , m_screen(screen)
+{
+}
+
+bool AgendaAppointmentActions::opensRecord(const QJsonObject& appointment) const
+{
+    const AgendaReferenceData& reference = m_screen->reference();
+    return agendaPostBookingAction(appointment, reference.procedures, reference.procedureCategories) == u"open_record";
+}
+
+QList<AppointmentMenuEntry> AgendaAppointmentActions::menuEntries(const QJsonObject& appointment) const
+{
+    return appointmentMenuEntries(
+        appointment, { opensRecord(appointment), bool(m_seams.callOnPanel), bool(m_seams.addToWaitlist) });
+}
+
+void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointment)
+{
+    auto* menu = new QMenu(m_screen);
+    menu->setObjectName(QStringLiteral("appointmentActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const AppointmentMenuEntry& entry : menuEntries(appointment)) {
+        if (entry.action == AppointmentDetailAction::cancel)
+            menu->addSeparator();
+        menu->addAction(
+            entry.label, this, [this, action = entry.action, appointment] { runDetailAction(action, appointment); });
+    }
+    menu->popup(QCursor::pos());
+}
+
+void AgendaAppointmentActions::notify(const QString& text) const
+{
+    if (m_screen)
+        AppNotice::show(m_screen, text);
+}
+
+void AgendaAppointmentActions::navigate(const QString& path) const
+{
+    if (m_screen)
+        emit m_screen->navigationRequested(path);
+}
+
+QCoro::Task<> AgendaAppointmentActions::reload()
+{
+    if (!m_screen)
+        co_return;
+    auto load = m_screen->reloadAppointments();
+    co_await std::move(load);
+}
+
+QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction action, QJsonObject appointment)
+{
+    using A = AppointmentDetailAction;
+    if (const std::optional<SimpleStatusTransition> transition = simpleStatusTransition(action)) {
+        co_await runSimpleTransition(*transition, appointment);
+        co_return;
+    }
+    switch (action) {
+    case A::edit:
+        co_await openEditDialog(appointment);
+        break;
+    case A::cancel:
+        co_await confirmCancel(appointment);
+        break;
+    case A::remove:
+        co_await confirmDelete(appointment);
+        break;
+    case A::startCare:
+        co_await startCare(appointment);
+        break;
+    case A::startCareNewTab:
+        co_await startCare(appointment, false);
+        break;
+    case A::complete:
+    case A::markCompleted:
+        co_await markCompleted(appointment);
+        break;
+    case A::whatsapp:
+        co_await openWhatsAppChat(appointment);
+        break;
+    case A::sendConfirmation:
+        co_await sendConfirmationMessage(appointment);
+        break;
+    case A::printWristband:
+        co_await printWristband(appointment);
+        break;
+    case A::requestSignature:
+        requestSignature(appointment);
+        break;
+    case A::startTelemedicine:
+        co_await openTelemedicine(appointment);
+        break;
+    case A::sendTelemedicineLink:
+        co_await sendTelemedicineLink(appointment);
+        break;
+    case A::callOnPanel:
+        if (m_seams.callOnPanel) {
+            auto call = m_seams.callOnPanel(m_screen, appointment);
+            co_await std::move(call);
+        }
+        break;
+    case A::addToWaitlist:
+        if (m_seams.addToWaitlist) {
+            auto waitlist = m_seams.addToWaitlist(appointment);
+            co_await std::move(waitlist);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appointment, QString status)
+{
+    const QString old = readText(appointment, u"status");
+    if (status == old)
+        co_return;
+    const std::optional<AppointmentDetailAction> action = detailActionForStatus(status);
+    if (!action || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    const quint64 shownList = m_screen->loadGeneration();
+    QJsonObject shown = appointment;
+    shown.insert(QStringLiteral("status"), status);
+    m_screen->replaceAppointment(shown);
+    co_await runDetailAction(*action, appointment);
+    if (!self || !m_screen || m_screen->loadGeneration() != shownList)
+        co_return;
+    m_screen->replaceAppointment(appointment);
+}
+
+QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", transition.status } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self)
+            notify(transition.successNotice);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(transition.errorPrefix, std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        const AgendaReferenceData reference = m_screen->reference();
+        auto resourcesTask = agendaFormResources(reference, agendaActionsRoomNames(reference.rooms));
+        const AgendaFormResources resources = co_await std::move(resourcesTask);
+        if (!self || !m_screen)
+            co_return;
+        AppointmentFormInputs inputs { resources.members, resources.procedures, reference.rooms, resources.rooms,
+            resources.procedureCategories, reference.agendaProfessionalNames, reference.defaultRoomByProfessional,
+            reference.unavailableProfessionals };
+        inputs.appointment = appointment;
+        inputs.defaultDurationMinutes = m_screen->schedule().intervalMinutes;
+        auto form = AppointmentFormDialog::show(m_screen, std::move(inputs));
+        std::optional<QJsonObject> payload = co_await std::move(form);
+        if (!payload || !self || !m_screen)
+            co_return;
+        const QJsonValue added = payload->take(QStringLiteral("additional_appointments"));
+        if (payload->contains(u"starts_at")) {
+            auto check = confirmAgendaSlot(m_screen, *payload, *id);
+            std::optional<QJsonObject> checked = co_await std::move(check);
+            if (!checked || !self || !m_screen)
+                co_return;
+            payload = std::move(checked);
+        }
+        auto update = agendaActionsApi().updateAppointment(*id, *payload);
+        co_await std::move(update);
+        QString addedFailure;
+        if (added.isObject() && self && m_seams.createAdditional) {
+            try {
+                auto create = m_seams.createAdditional(added.toObject());
+                co_await std::move(create);
+            } catch (...) {
+                addedFailure = messageFromError(std::current_exception());
+            }
+        }
+        if (!self)
+            co_return;
+        co_await reload();
+        if (!self)
+            co_return;
+        notify(addedFailure.isEmpty()
+                ? appointmentUpdatedNotice(*payload)
+                : QString::fromUtf8("Agendamento salvo, mas a atividade somada não foi criada: ") + addedFailure);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao atualizar"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::confirmDelete(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Excluir agendamento"),
+            QString::fromUtf8("Excluir remove o registro definitivamente, sem deixar rastro na agenda. Para manter o "
+                              "histórico marcado como cancelado, use \"Cancelar\" em vez disso. Deseja excluir?"),
+            QStringLiteral("Sim, excluir"), QString::fromUtf8("Não"), true });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self)
+        co_return;
+    try {
+        auto removal = agendaActionsApi().deleteAppointment(*id);
+        co_await std::move(removal);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self)
+            notify(QString::fromUtf8("Agendamento excluído"));
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::confirmCancel(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto question = AppointmentCancelDialog::ask(m_screen, appointment);
+    const std::optional<bool> answer = co_await std::move(question);
+    if (!answer || !self)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "cancelled" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (!self)
+            co_return;
+        notify(QStringLiteral("Agendamento cancelado"));
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao cancelar"), std::current_exception()));
+        co_return;
+    }
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (*answer && patientId) {
+        try {
+            auto waitlist = agendaActionsApi().addToWaitlist(*patientId);
+            co_await std::move(waitlist);
+            if (self)
+                notify(QStringLiteral("Agendamento cancelado e paciente na lista de espera"));
+        } catch (...) {
+            if (self)
+                notify(errorNotice(
+                    QString::fromUtf8("Cancelado, mas não entrou na lista de espera"), std::current_exception()));
+        }
+    }
+    if (self && m_seams.offerFreedSlot) {
+        auto offer = m_seams.offerFreedSlot(appointment);
+        co_await std::move(offer);
+    }
+}
+
+QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject& appointment)
+{
+    if (!hasPendingActivity(appointment))
+        co_return true;
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return false;
+    QPointer<AgendaAppointmentActions> self(this);
+    const AgendaReferenceData reference = m_screen->reference();
+    auto dialog = DefineActivityDialog::show(m_screen, reference.procedureCategories,
+        jsonIdAsInt(appointment.value(u"value_cents")),
+        jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures);
+    const std::optional<DefinedActivity> activity = co_await std::move(dialog);
+    if (!activity || !self)
+        co_return false;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, definedActivityUpdate(appointment, *activity));
+        const QJsonObject reply = co_await std::move(update);
+        const QJsonObject saved = readMap(reply, u"appointment");
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            appointment.insert(it.key(), it.value());
+        appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
+        co_return true;
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao definir a atividade"), std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !appointmentPatientId(appointment))
+        co_return;
+    openTelemedicineRoom(appointment);
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self && navigateToRecord)
+            openMedicalRecord(appointment);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao iniciar atendimento"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Marcar como realizado"), QStringLiteral("Confirmar que o atendimento foi realizado?"),
+            QStringLiteral("Sim, realizado"), QString::fromUtf8("Não") });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self)
+            notify(QStringLiteral("Atendimento marcado como realizado"));
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::sendConfirmationMessage(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> text;
+    try {
+        auto send = agendaActionsApi().sendAppointmentConfirmation(*id);
+        const RefusableReply reply = co_await std::move(send);
+        if (!self)
+            co_return;
+        co_await reload();
+        text = whatsAppSendNotice(reply, QStringLiteral("Confirmação enviada pelo WhatsApp."));
+    } catch (...) {
+    }
+    if (self)
+        notify(text.value_or(QString::fromUtf8("Não foi possível enviar a confirmação agora.")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::sendTelemedicineLink(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> text;
+    try {
+        auto send = agendaActionsApi().sendTelemedicineLink(*id);
+        const RefusableReply reply = co_await std::move(send);
+        text = whatsAppSendNotice(reply, QStringLiteral("Link enviado pelo WhatsApp."));
+    } catch (...) {
+    }
+    if (self)
+        notify(text.value_or(QString::fromUtf8("Não foi possível enviar o link agora.")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::openTelemedicine(QJsonObject appointment)
+{
+    const std::optional<QString> url = telemedicineRoomUrl(appointment);
+    if (!url)
+        co_return;
+    if (!openServiceLink(*url))
+        notify(QString::fromUtf8("Não foi possível abrir a sala. Link: ") + *url);
+}
+
+QCoro::Task<> AgendaAppointmentActions::openWhatsAppChat(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId) {
+        notify(QString::fromUtf8("Paciente não vinculado ao agendamento"));
+        co_return;
+    }
+    if (!m_screen)
+        co_return;
+    auto chat = WhatsAppQuickChatDialog::show(
+        m_screen, *patientId, readText(appointment, u"patient_name", QStringLiteral("Paciente")));
+    co_await std::move(chat);
+}
+
+void AgendaAppointmentActions::openMedicalRecord(const QJsonObject& appointment)
+{
+    if (const std::optional<QString> patientId = appointmentPatientId(appointment))
+        navigate(medicalRecordPath(*patientId));
+}
+
+void AgendaAppointmentActions::requestSignature(const QJsonObject& appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId)
+        return;
+    navigate(consentTermPath(*patientId, readText(appointment, u"service")));
+}
+
+void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment)
+{
+    using K = AppointmentRowActionKind;
+    using A = AppointmentDetailAction;
+    switch (kind) {
+    case K::primary:
+        runDetailAction(opensRecord(appointment) ? A::startCare : A::markCompleted, appointment);
+        break;
+    case K::whatsApp:
+        runDetailAction(A::whatsapp, appointment);
+        break;
+    case K::sendConfirmation:
+        runDetailAction(A::sendConfirmation, appointment);
+        break;
+    case K::openRecord:
+        openMedicalRecord(appointment);
+        break;
+    case K::printWristband:
+        runDetailAction(A::printWristband, appointment);
+        break;
+    case K::remove:
+        runDetailAction(A::remove, appointment);
+        break;
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        auto pdf = readProvider(patientApiProvider).getWristbandPdf(*patientId);
+        QByteArray bytes = co_await std::move(pdf);
+        if (!self)
+            co_return;
+        auto print = readProvider(pdfFileActionsProvider).printPdfBytes(std::move(bytes));
+        co_await std::move(print);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao gerar pulseira"), std::current_exception()));
+    }
+}
+
+} // namespace oravela
