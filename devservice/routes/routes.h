@@ -14,6 +14,8 @@ void registerClinicalRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
+// What the agenda's appointment actions call beyond the appointment itself.
+void registerAgendaActionRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
@@ -34,6 +36,7 @@ inline void registerAllRoutes(DevContext& context)
     registerClinicalRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
+    registerAgendaActionRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);
     registerPaymentAccountRoutes(context);

@@ -171,7 +171,8 @@ QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appoint
     shown.insert(QStringLiteral("status"), status);
     m_screen->replaceAppointment(shown);
     co_await runDetailAction(*action, appointment);
-    if (!self || !m_screen || m_screen->loadGeneration() != shownList)
+    // A load still running brings the service's status anyway.
+    if (!self || !m_screen || m_screen->loadGeneration() != shownList || m_screen->isFetching())
         co_return;
     m_screen->replaceAppointment(appointment);
 }
