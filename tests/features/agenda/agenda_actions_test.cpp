@@ -466,3 +466,51 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
     empty->reject();
     empty->deleteLater();
 }
+
+TEST_F(AgendaActionsTest, StartCareOpensTheRoomFirstAndEndsInTheRecordOnlyOnceTheActivityIsKnown)
+{
+    open();
+    AgendaAppointmentActions* actions = screen->actions();
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    QJsonObject appointment = booked();
+    appointment.insert("telemedicine", QJsonObject { { "professional_url", "https://video.example/sala/9" } });
+    appointment.insert("pending_category_id", "cat-x");
+
+    QJsonObject withoutPatient = appointment;
+    withoutPatient.remove("patient_id");
+    waitForTask(actions->startCare(withoutPatient));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    answers().answerNext(DefineActivityDialog::dialogKey, std::nullopt);
+    waitForTask(actions->startCare(appointment));
+    EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://video.example/sala/9") }));
+    EXPECT_TRUE(puts(appointment).empty());
+    EXPECT_EQ(moves.size(), 0);
+
+    appointment.remove("pending_category_id");
+    waitForTask(actions->startCare(appointment));
+    ASSERT_EQ(puts(appointment).size(), 1u);
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+
+    // Without leaving the agenda.
+    waitForTask(actions->startCare(booked(), false));
+    EXPECT_EQ(moves.size(), 1);
+}
+
+TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
+{
+    open();
+    const QJsonObject appointment = booked();
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    pickOnChip(appointment, "completed");
+    EXPECT_TRUE(showsStatus(appointment, "scheduled"));
+    EXPECT_TRUE(puts(appointment).empty());
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    pickOnChip(appointment, "completed");
+    ASSERT_TRUE(noticeShown("Atendimento marcado como realizado"));
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    EXPECT_TRUE(showsStatus(appointment, "completed"));
+}
