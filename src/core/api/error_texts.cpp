@@ -194,6 +194,18 @@ QString messageFromError(std::exception_ptr error)
     return ErrorTexts::generic;
 }
 
+QString messageFromError(std::exception_ptr error, const QString& fallback)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return messageFromRequestError(failure, fallback);
+    } catch (...) {
+    }
+    return fallback;
+}
+
 QString errorNotice(const QString& context, std::exception_ptr error)
 {
     return context + QStringLiteral(": ") + messageFromError(std::move(error));

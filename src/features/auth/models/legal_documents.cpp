@@ -1,5 +1,7 @@
 #include "features/auth/models/legal_documents.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -99,7 +101,7 @@ QString LegalDocuments::deadlineLine(const QJsonObject& grace)
     const QDateTime deadline = QDateTime::fromString(readText(grace, u"deadline_at"), Qt::ISODateWithMs);
     if (!deadline.isValid())
         return {};
-    return QStringLiteral("Prazo para assinar: ") + deadline.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))
+    return QStringLiteral("Prazo para assinar: ") + clinicTimeOfInstant(deadline).toString(QStringLiteral("dd/MM/yyyy"))
         + u'.';
 }
 

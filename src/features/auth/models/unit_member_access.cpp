@@ -1,5 +1,7 @@
 #include "features/auth/models/unit_member_access.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -120,7 +122,7 @@ QString copyRecordLine(const QString& prefix, const QJsonObject& record)
     QString line = prefix + readText(record, u"from_unit_name", QStringLiteral("outra clínica"));
     const QDateTime at = QDateTime::fromString(readText(record, u"at"), Qt::ISODateWithMs);
     if (at.isValid())
-        line += QStringLiteral(" em ") + at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+        line += QStringLiteral(" em ") + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy"));
     return line + u'.';
 }
 

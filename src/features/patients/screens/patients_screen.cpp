@@ -13,6 +13,7 @@
 #include "core/state/while_alive.h"
 #include "core/storage/downloads_folder.h"
 #include "core/theme/app_breakpoints.h"
+#include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -150,19 +151,6 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(
         }
     }
     co_return outcome;
-}
-
-// The service's own reason when it gave one, else a plain sentence.
-QString patientImportFailureText(const std::exception_ptr& error)
-{
-    const QString fallback = QStringLiteral("Não foi possível importar a planilha.");
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return messageFromRequestError(failure, fallback);
-    } catch (...) {
-        return fallback;
-    }
 }
 
 std::optional<QString> patientsChipValue(const QVariant& value)
@@ -721,7 +709,8 @@ void PatientsScreen::exportCsv()
         [this, failed](const QByteArray& bytes) {
             try {
                 readProvider(downloadsFolderProvider)
-                    .save(bytes, patientExportFileName(QDate::currentDate()), QStringLiteral(".csv"));
+                    .save(bytes, patientExportFileName(readProvider(clinicClockProvider).today()),
+                        QStringLiteral(".csv"));
             } catch (const PlainFailure&) {
                 failed();
                 return;
@@ -775,7 +764,7 @@ QCoro::Task<> PatientsScreen::runImport()
     if (!self)
         co_return;
     if (failure) {
-        AppNotice::error(this, patientImportFailureText(failure));
+        AppNotice::error(this, messageFromError(failure, QStringLiteral("Não foi possível importar a planilha.")));
         co_return;
     }
     const PatientImportResult result = PatientImportResult::fromAnswer(answer);

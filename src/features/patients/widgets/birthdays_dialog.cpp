@@ -10,6 +10,7 @@
 #include "core/state/while_alive.h"
 #include "core/storage/downloads_folder.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -162,7 +163,10 @@ QWidget* BirthdaysDialog::buildBody()
     return m_body;
 }
 
-int BirthdaysDialog::currentMonth() const { return (m_today ? *m_today : QDate::currentDate()).month(); }
+int BirthdaysDialog::currentMonth() const
+{
+    return (m_today ? *m_today : readProvider(clinicClockProvider).today()).month();
+}
 
 int BirthdaysDialog::month() const
 {

@@ -1,6 +1,7 @@
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 
 #include "core/routing/route_location.h"
+#include "core/time/clinic_time.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -72,7 +73,7 @@ QString quickChatMessageText(const QJsonObject& message)
 QString quickChatMessageTime(const QJsonObject& message)
 {
     const QDateTime at = quickChatInstant(message.value(u"created_at"));
-    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("dd/MM HH:mm")) : QString();
+    return at.isValid() ? clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM HH:mm")) : QString();
 }
 
 JsonList quickChatShownMessages(const JsonList& messages)

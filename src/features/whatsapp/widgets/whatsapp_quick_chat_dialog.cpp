@@ -94,17 +94,6 @@ QCoro::Task<QuickChatSent> sendQuickChat(
     co_return sent;
 }
 
-QString quickChatSendFailureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return messageFromRequestError(failure, quickChatSendFailed);
-    } catch (...) {
-        return quickChatSendFailed;
-    }
-}
-
 QLabel* quickChatLogo(QWidget* parent)
 {
     constexpr int size = 36;
@@ -309,7 +298,7 @@ void WhatsAppQuickChatDialog::sendFailed(std::exception_ptr error)
 {
     m_sending = false;
     redrawComposer();
-    AppNotice::error(this, quickChatSendFailureText(error));
+    AppNotice::error(this, messageFromError(error, quickChatSendFailed));
 }
 
 void WhatsAppQuickChatDialog::redrawComposer()

@@ -1,7 +1,10 @@
 // The record page's pure rules: which tab an address opens, the sheet's masked and formatted values, and
 // the timeline and appointment filters with their date order.
 
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "features/patients/record/models/patient_appointment_filter.h"
+#include "features/patients/record/models/patient_form_sends.h"
 #include "features/patients/record/models/patient_record_data.h"
 #include "features/patients/record/models/patient_record_tabs.h"
 #include "features/patients/record/models/patient_sheet_values.h"
@@ -107,6 +110,8 @@ TEST(PatientTimelineFilter, SearchesTitleDescriptionAndAuthorAndOrdersByInstant)
     };
     EXPECT_EQ(recordModelsTitles(filterPatientTimeline(events, {})), (QStringList { "C", "A", "B" }));
     EXPECT_EQ(recordModelsTitles(filterPatientTimeline(events, { QStringLiteral("  helena ") })), QStringList { "C" });
+    // Accents typed or not find the same author.
+    EXPECT_EQ(recordModelsTitles(filterPatientTimeline(events, { QStringLiteral("hélena") })), QStringList { "C" });
     EXPECT_EQ(
         recordModelsTitles(filterPatientTimeline(events, { {}, QStringLiteral("created") })), QStringList { "B" });
     const PatientTimelineFilter spaces { QStringLiteral("   ") };
@@ -140,4 +145,19 @@ TEST(PatientAppointmentFilter, MatchesServiceProfessionalOrRoomAndStatus)
         recordModelsTitles(filterPatientAppointments(appointments, { {}, QStringLiteral("completed") }), "service"),
         QStringList { "Fisioterapia" });
     EXPECT_EQ(patientAppointmentStatusOptions().first().label, u"Todos status");
+}
+
+// A receptionist's computer may run on another zone: record dates follow the clinic, even near midnight.
+TEST(PatientRecordDates, InstantsReadOnTheClinicClock)
+{
+    ProviderScope scope;
+    ProviderScope::Installed installed { scope };
+    readProvider(clinicClockProvider).setOffsetMinutes(-180);
+
+    EXPECT_EQ(patientSheetDate(QStringLiteral("2026-03-01T02:30:00Z")), QStringLiteral("28/02/2026"));
+    EXPECT_EQ(patientFormSendDay(QJsonValue(QStringLiteral("2026-03-01T02:30:00Z"))), QStringLiteral("28/02/2026"));
+    EXPECT_EQ(patientSheetDate(QStringLiteral("2026-03-01")), QStringLiteral("01/03/2026"));
+    const QString line = patientTimelineEventText(recordModelsJson(
+        R"({"title":"Consulta","occurred_at":"2026-03-01T02:30:00Z","created_at":"2026-03-01T02:30:00Z"})"));
+    EXPECT_TRUE(line.contains(QStringLiteral("28/02/2026 23:30"))) << line.toStdString();
 }

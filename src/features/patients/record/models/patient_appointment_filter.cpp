@@ -1,5 +1,6 @@
 #include "features/patients/record/models/patient_appointment_filter.h"
 
+#include "core/utils/search_fold.h"
 #include "features/patients/record/models/patient_timeline_filter.h"
 
 #include <QPair>
@@ -27,7 +28,7 @@ bool patientAppointmentMatches(const QJsonObject& appointment, const QString& ne
     if (needle.isEmpty())
         return true;
     for (const char* key : { "service", "professional_name", "room" }) {
-        if (appointment.value(QLatin1String(key)).toString().toLower().contains(needle))
+        if (foldSearchText(appointment.value(QLatin1String(key)).toString()).contains(needle))
             return true;
     }
     return false;
@@ -37,7 +38,7 @@ bool patientAppointmentMatches(const QJsonObject& appointment, const QString& ne
 
 JsonList filterPatientAppointments(const JsonList& appointments, const PatientAppointmentFilter& filter)
 {
-    const QString needle = filter.search.trimmed().toLower();
+    const QString needle = foldSearchText(filter.search.trimmed());
     JsonList kept;
     for (const QJsonObject& appointment : appointments) {
         if (filter.status && appointment.value(u"status").toString() != *filter.status)

@@ -1,5 +1,7 @@
 #include "features/patients/record/models/patient_form_sends.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QStringList>
@@ -22,7 +24,7 @@ PatientFormSendStatus patientFormSendStatus(const QJsonObject& send)
 QString patientFormSendDay(const QJsonValue& value)
 {
     const QDateTime at = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return at.isValid() ? clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QString patientFormSendDates(const QJsonObject& send)

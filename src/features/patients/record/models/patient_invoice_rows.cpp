@@ -1,5 +1,6 @@
 #include "features/patients/record/models/patient_invoice_rows.h"
 
+#include "core/time/clinic_time.h"
 #include "core/utils/app_masks.h"
 
 #include <QDateTime>
@@ -60,7 +61,7 @@ QString patientInvoiceSubtitle(const QJsonObject& invoice)
         at = QDateTime(QDate::fromString(dateText, Qt::ISODate), QTime(0, 0));
     if (!at.isValid())
         return amount;
-    return amount + QStringLiteral(" · ") + at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
+    return amount + QStringLiteral(" · ") + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 bool patientInvoiceIssued(const QJsonObject& invoice) { return invoice.value(u"status").toString() == u"issued"; }

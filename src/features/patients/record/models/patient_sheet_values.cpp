@@ -1,5 +1,7 @@
 #include "features/patients/record/models/patient_sheet_values.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -120,7 +122,7 @@ QString patientSheetDate(const QString& text)
         const QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!instant.isValid())
             return {};
-        date = instant.toLocalTime().date();
+        date = clinicTimeOfInstant(instant).date();
     }
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }

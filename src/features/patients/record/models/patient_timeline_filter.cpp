@@ -1,5 +1,8 @@
 #include "features/patients/record/models/patient_timeline_filter.h"
 
+#include "core/time/clinic_time.h"
+#include "core/utils/search_fold.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -14,7 +17,7 @@ bool patientTimelineMatches(const QJsonObject& event, const QString& needle)
         return true;
     const QString author = event.value(u"user").toObject().value(u"name").toString();
     for (const QString& text : { event.value(u"title").toString(), event.value(u"description").toString(), author }) {
-        if (text.toLower().contains(needle))
+        if (foldSearchText(text).contains(needle))
             return true;
     }
     return false;
@@ -39,7 +42,7 @@ void sortNewestFirst(JsonList& records, const QString& key)
 
 JsonList filterPatientTimeline(const JsonList& events, const PatientTimelineFilter& filter)
 {
-    const QString needle = filter.search.trimmed().toLower();
+    const QString needle = foldSearchText(filter.search.trimmed());
     JsonList kept;
     for (const QJsonObject& event : events) {
         if (filter.type && event.value(u"event_type").toString() != *filter.type)
@@ -58,7 +61,7 @@ QString patientTimelineEventText(const QJsonObject& event)
         lines.append(event.value(u"description").toString());
     const QDateTime at = patientRecordInstant(event, QStringLiteral("created_at"));
     if (at.isValid())
-        lines.append(at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        lines.append(clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (event.value(u"user").isObject())
         lines.append(QStringLiteral("Por: ") + event.value(u"user").toObject().value(u"name").toString());
     return lines.join(u'\n');

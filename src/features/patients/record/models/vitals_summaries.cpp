@@ -1,5 +1,7 @@
 #include "features/patients/record/models/vitals_summaries.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -19,7 +21,7 @@ QString vitalsDay(const QJsonObject& reading)
 {
     const QString text = reading.value(u"date").toString();
     QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    const QDate day = at.isValid() ? at.toLocalTime().date() : QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate day = at.isValid() ? clinicTimeOfInstant(at).date() : QDate::fromString(text.left(10), Qt::ISODate);
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : text;
 }
 

@@ -1,6 +1,7 @@
 #include "features/patients/record/widgets/patient_details_tab.h"
 
 #include "core/rich_text/rich_text_content.h"
+#include "core/time/clinic_time.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -191,8 +192,8 @@ void PatientDetailsTab::rebuild()
     const QDateTime created = patientRecordInstant(p, QStringLiteral("created_at"));
     if (created.isValid())
         add(section(QString(),
-            { { QStringLiteral("Cadastrado em"), created.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                columns } },
+            { { QStringLiteral("Cadastrado em"),
+                clinicTimeOfInstant(created).toString(QStringLiteral("dd/MM/yyyy HH:mm")), columns } },
             columns, content));
     m_card->setPadding(width() >= 600 ? QMargins(16, 16, 16, 16) : QMargins(12, 12, 12, 12));
     m_card->setContent(content);

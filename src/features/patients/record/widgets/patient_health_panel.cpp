@@ -5,6 +5,7 @@
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_time.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -114,7 +115,7 @@ QWidget* PatientHealthPanel::buildCards(const QJsonObject& reply, QWidget* paren
         const QDateTime at = QDateTime::fromString(entry.value(u"at").toString(), Qt::ISODateWithMs);
         if (at.isValid())
             card->setSubtitle((entry.contains(u"today") ? QStringLiteral("hoje · último dado ") : QString())
-                + at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+                + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         card->setTappable(types.contains(key));
         if (types.contains(key))
             connect(card, &KpiCard::clicked, this, [this, key] { chooseMetric(key); });

@@ -5,6 +5,7 @@
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_time.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -29,7 +30,7 @@ QStringList vitalsChartLabels(const JsonList& readings)
     for (const QJsonObject& reading : readings) {
         const QString text = reading.value(u"date").toString();
         const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-        const QDate day = at.isValid() ? at.toLocalTime().date() : QDate::fromString(text.left(10), Qt::ISODate);
+        const QDate day = at.isValid() ? clinicTimeOfInstant(at).date() : QDate::fromString(text.left(10), Qt::ISODate);
         labels.append(day.toString(QStringLiteral("dd/MM/yy")));
     }
     return labels;

@@ -50,18 +50,6 @@ QLabel* reminderGroupHeading(const QString& text, QWidget* parent)
     return label;
 }
 
-// The service's own words when it gave them, else the fallback.
-QString reminderGroupFailureText(std::exception_ptr error, const QString& fallback)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return messageFromRequestError(failure, fallback);
-    } catch (...) {
-        return fallback;
-    }
-}
-
 bool reminderGroupForbidden(std::exception_ptr error)
 {
     try {
@@ -311,7 +299,7 @@ void PatientReminderGroupDialog::save()
         [this](std::exception_ptr error) {
             m_saving = false;
             m_actionError
-                = reminderGroupFailureText(error, QStringLiteral("Não foi possível salvar o grupo. Tente novamente."));
+                = messageFromError(error, QStringLiteral("Não foi possível salvar o grupo. Tente novamente."));
             redraw();
         });
 }
@@ -337,8 +325,7 @@ void PatientReminderGroupDialog::unlink(const QString& conversationId)
         },
         [this](std::exception_ptr error) {
             m_unlinkingId.reset();
-            m_actionError
-                = reminderGroupFailureText(error, QStringLiteral("Não foi possível desvincular. Tente novamente."));
+            m_actionError = messageFromError(error, QStringLiteral("Não foi possível desvincular. Tente novamente."));
             redraw();
         });
 }

@@ -1,6 +1,7 @@
 #include "features/patients/record/widgets/patient_timeline_tab.h"
 
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_time.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/clipboard.h"
@@ -159,7 +160,7 @@ QWidget* PatientTimelineTab::buildRow(const QJsonObject& event, QWidget* parent)
     }
     const QDateTime at = patientRecordInstant(event, QStringLiteral("created_at"));
     if (at.isValid())
-        text->addWidget(timelineCaption(at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")), row));
+        text->addWidget(timelineCaption(clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")), row));
     if (event.value(u"user").isObject())
         text->addWidget(
             timelineCaption(QStringLiteral("Por ") + event.value(u"user").toObject().value(u"name").toString(), row));

@@ -1,5 +1,7 @@
 #include "features/patients/record/widgets/whatsapp_refused_notice.h"
 
+#include "core/time/clinic_time.h"
+
 #include <QPushButton>
 
 namespace oravela {
@@ -7,7 +9,7 @@ namespace oravela {
 WhatsAppRefusedNotice::WhatsAppRefusedNotice(const QDateTime& refusedAt, std::function<void()> onFix, QWidget* parent)
     : PatientRecordNotice(AppIconKind::errorOutline, QStringLiteral("O número deste paciente não tem WhatsApp"),
         { QStringLiteral("O WhatsApp recusou o envio em ")
-            + refusedAt.toLocalTime().toString(QStringLiteral("dd/MM 'às' HH:mm"))
+            + clinicTimeOfInstant(refusedAt).toString(QStringLiteral("dd/MM 'às' HH:mm"))
             + QStringLiteral(". Confirmação e lembrete não saem para ele até o telefone ser corrigido no cadastro.") },
         parent)
 {
