@@ -203,3 +203,39 @@ TEST(AgendaActionRules, BatchKeepsTheDefinedAndDropsAPendingOneTheUserDeclined)
     EXPECT_EQ(kept.at(2).value("id"), "4");
     EXPECT_EQ(kept.at(2).value("service"), "Definida");
 }
+
+TEST(AgendaActionRules, ReturnIsOfferedOnlyWhenNothingLiveIsBookedLater)
+{
+    const QJsonObject seen { { "id", "5" }, { "patient_id", "9" }, { "professional_name", "Dra. Lia" },
+        { "starts_at", "2026-03-02T10:00:00-03:00" } };
+    const QDateTime now = QDateTime::fromString("2026-03-02T13:00:00Z", Qt::ISODate);
+    const auto later = [](const char* status, const char* startsAt, const char* id = "6") {
+        return QJsonObject { { "id", id }, { "status", status }, { "starts_at", startsAt } };
+    };
+    struct Case
+    {
+        const char* name;
+        QJsonObject appointment;
+        JsonList booked;
+        bool offered;
+    };
+    QJsonObject additional = seen;
+    additional.insert("is_additional", true);
+    QJsonObject noPatient = seen;
+    noPatient.remove("patient_id");
+    const std::vector<Case> cases {
+        { "nothing booked", seen, {}, true },
+        { "confirmed later", seen, { later("confirmed", "2026-03-20T10:00:00-03:00") }, false },
+        { "cancelled later", seen, { later("cancelled", "2026-03-20T10:00:00-03:00") }, true },
+        { "booked earlier", seen, { later("scheduled", "2026-02-20T10:00:00-03:00") }, true },
+        { "only itself", seen, { later("scheduled", "2026-03-02T10:00:00-03:00", "5") }, true },
+        { "extra service", additional, {}, false },
+        { "no patient", noPatient, {}, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nextSessionOfferFrom(c.appointment, c.booked, now).has_value(), c.offered) << c.name;
+    const std::optional<NextSessionOffer> offer = nextSessionOfferFrom(seen, {}, now);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->patientName, "paciente");
+    EXPECT_EQ(offer->professionalName, "Dra. Lia");
+}

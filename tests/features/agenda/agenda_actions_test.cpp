@@ -508,9 +508,16 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_TRUE(showsStatus(appointment, "scheduled"));
     EXPECT_TRUE(puts(appointment).empty());
 
+    QList<std::pair<QJsonObject, QString>> creations;
+    screen->actions()->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
+        creations.append({ patient, professional });
+    } });
     answers().answerNext(confirmDialogKey, QVariant(true));
     pickOnChip(appointment, "completed");
-    ASSERT_TRUE(noticeShown("Atendimento marcado como realizado"));
+    // The demo patient has nothing booked after this visit: the return is offered instead of the plain text.
+    const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
+    ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString();
+    EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
     EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
     EXPECT_TRUE(showsStatus(appointment, "completed"));
 }

@@ -3,9 +3,11 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
 #include "core/desktop/service_link.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/actions/appointment_cancel_dialog.h"
@@ -399,8 +401,10 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
         if (!self)
             co_return;
         co_await reload();
-        if (self)
-            notify(QStringLiteral("Atendimento marcado como realizado"));
+        if (!self)
+            co_return;
+        auto done = notifyCompletion(appointment, QStringLiteral("Atendimento marcado como realizado"));
+        co_await std::move(done);
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
@@ -524,6 +528,43 @@ QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao gerar pulseira"), std::current_exception()));
     }
+}
+
+QCoro::Task<> AgendaAppointmentActions::notifyCompletion(QJsonObject appointment, QString text)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<NextSessionOffer> offer;
+    if (const std::optional<QString> patientId = appointmentPatientId(appointment);
+        patientId && !readBool(appointment, u"is_additional")) {
+        try {
+            auto load = readProvider(patientRecordApiProvider).getPatientAppointments(*patientId);
+            const JsonList booked = co_await std::move(load);
+            offer = nextSessionOfferFrom(appointment, booked, readProvider(clinicClockProvider).currentInstant());
+        } catch (...) {
+            // A lookup that fails only means there is nothing to offer.
+        }
+    }
+    if (!self || !m_screen)
+        co_return;
+    if (offer)
+        showReturnOffer(*offer);
+    else
+        AppNotice::show(m_screen, text, AppNoticeType::success);
+}
+
+void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)
+{
+    if (!m_screen)
+        return;
+    AppNoticeOptions options { .duration = std::chrono::seconds(8) };
+    if (m_seams.openCreate) {
+        options.actionLabel = QStringLiteral("Agendar retorno");
+        options.onAction = [open = m_seams.openCreate, offer] {
+            open(QJsonObject { { "id", offer.patientId }, { "full_name", offer.patientName } }, offer.professionalName);
+        };
+    }
+    AppNotice::show(
+        m_screen, QStringLiteral("Nenhum retorno marcado para ") + offer.patientName, AppNoticeType::success, options);
 }
 
 } // namespace oravela

@@ -23,6 +23,8 @@ struct AgendaActionSeams
     std::function<QCoro::Task<>(QJsonObject)> addToWaitlist {};
     // Offers a cancelled appointment's time to someone waiting.
     std::function<QCoro::Task<>(QJsonObject)> offerFreedSlot {};
+    // Opens the booking form for a patient ({`id`, `full_name`}) with a professional chosen.
+    std::function<void(QJsonObject, QString)> openCreate {};
 };
 
 // Runs what the user asks of one appointment on the agenda: edit, delete, cancel, the status moves and
@@ -51,6 +53,9 @@ public:
     QCoro::Task<> runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment);
     QCoro::Task<> startCare(QJsonObject appointment, bool navigateToRecord = true);
     QCoro::Task<> markCompleted(QJsonObject appointment);
+    // After a completion: offers to book the return when nothing is booked, else says `text`.
+    QCoro::Task<> notifyCompletion(QJsonObject appointment, QString text);
+    void showReturnOffer(const NextSessionOffer& offer);
     // True when the caller may go on: no pending category, or the user just defined the activity (the
     // record then holds what the service answered).
     QCoro::Task<bool> defineActivityIfPending(QJsonObject& appointment);

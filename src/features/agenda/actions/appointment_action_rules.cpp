@@ -190,6 +190,26 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
     return entries;
 }
 
+std::optional<NextSessionOffer> nextSessionOfferFrom(
+    const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (readBool(appointment, u"is_additional") || !patientId)
+        return std::nullopt;
+    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODate);
+    const QDateTime after = start.isValid() ? start : now;
+    const QStringList live { "scheduled", "confirmed", "in_progress", "waiting" };
+    for (const QJsonObject& other : patientAppointments) {
+        if (jsonIdAsString(other.value(u"id")) == appointmentId(appointment))
+            continue;
+        const QDateTime otherStart = QDateTime::fromString(readText(other, u"starts_at"), Qt::ISODate);
+        if (live.contains(readText(other, u"status")) && otherStart.isValid() && otherStart > after)
+            return std::nullopt;
+    }
+    return NextSessionOffer { *patientId, readText(appointment, u"patient_name", QStringLiteral("paciente")),
+        readText(appointment, u"professional_name") };
+}
+
 QString appointmentUpdatedNotice(const QJsonObject& payload)
 {
     QString text = QStringLiteral("Agendamento atualizado");

@@ -3,6 +3,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/json/json_read.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -84,6 +85,19 @@ struct AppointmentMenuOptions
 // The actions offered for an appointment, in their order: the main one first, the destructive ones last.
 QList<AppointmentMenuEntry> appointmentMenuEntries(
     const QJsonObject& appointment, const AppointmentMenuOptions& options);
+
+// A patient just seen with nothing booked after this visit.
+struct NextSessionOffer
+{
+    QString patientId;
+    QString patientName;
+    QString professionalName;
+};
+
+// Nothing for an extra service of a visit, a record without a patient, or when another live appointment
+// of the patient starts later (`now` stands in for a start that does not parse).
+std::optional<NextSessionOffer> nextSessionOfferFrom(
+    const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now);
 
 QString appointmentUpdatedNotice(const QJsonObject& payload);
 
