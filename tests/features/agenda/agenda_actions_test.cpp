@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -364,7 +365,7 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
     appointment.insert("patient_id", "7/../x");
     appointment.insert("service", QStringLiteral("Limpeza de pele"));
     actions->openMedicalRecord(appointment);
-    actions->requestSignature(appointment);
+    waitForTask(actions->requestSignature(appointment));
     ASSERT_EQ(moves.size(), 2);
     EXPECT_EQ(moves.at(0).at(0).toString(), "/pacientes/7%2F..%2Fx/prontuario?tab=evolucao");
     EXPECT_EQ(
@@ -520,4 +521,40 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
     EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
     EXPECT_TRUE(showsStatus(appointment, "completed"));
+}
+
+TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)
+{
+    open();
+    AgendaAppointmentActions* actions = screen->actions();
+    QJsonObject appointment = booked();
+    appointment.insert("status", "completed");
+    appointment.remove("service");
+    const QString id = idOf(appointment);
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
+    EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-" + id) }));
+
+    // Asked again, the guide already exists: nothing is generated twice; dismissing the question ends it.
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
+    EXPECT_EQ(desktop.opened.size(), 1);
+
+    // An address the service hands over that is not https is never opened.
+    service().replace("GET", "/v1/appointments/execution-signatures",
+        FakeAnswer::json(QJsonObject { { "signatures",
+            QJsonArray { QJsonObject { { "appointment_id", id }, { "sign_url", "file:///etc/passwd" } } } } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível abrir a guia de execução. Link: file:///etc/passwd")));
+
+    service().replace("GET", "/v1/appointments/execution-signatures",
+        FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_TRUE(
+        noticeShown(QStringLiteral("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas.")));
 }

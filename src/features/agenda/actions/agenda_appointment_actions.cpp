@@ -8,6 +8,7 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/actions/appointment_cancel_dialog.h"
@@ -35,6 +36,35 @@ QStringList agendaActionsRoomNames(const JsonList& rooms)
             names.append(name);
     }
     return names;
+}
+
+const QString agendaSignInPerson = QStringLiteral("in_person");
+const QString agendaSignByWhatsApp = QStringLiteral("whatsapp");
+
+std::optional<QString> agendaFirstSignUrl(const JsonList& signatures)
+{
+    for (const QJsonObject& signature : signatures) {
+        const QString url = readText(signature, u"sign_url");
+        if (!url.isEmpty())
+            return url;
+    }
+    return std::nullopt;
+}
+
+// The signing address of the appointment's execution guide, generated when there is none yet.
+QCoro::Task<std::optional<QString>> ensureExecutionSignUrl(QString appointmentId)
+{
+    AppointmentApi& api = agendaActionsApi();
+    auto first = api.getExecutionSignatures({ appointmentId });
+    const JsonList existing = co_await std::move(first);
+    if (existing.isEmpty()) {
+        auto generate = api.generateExecutionTermSignature(appointmentId);
+        co_await std::move(generate);
+        auto again = api.getExecutionSignatures({ appointmentId });
+        const JsonList generated = co_await std::move(again);
+        co_return agendaFirstSignUrl(generated);
+    }
+    co_return agendaFirstSignUrl(existing);
 }
 
 } // namespace
@@ -134,7 +164,7 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
         co_await printWristband(appointment);
         break;
     case A::requestSignature:
-        requestSignature(appointment);
+        co_await requestSignature(appointment);
         break;
     case A::startTelemedicine:
         co_await openTelemedicine(appointment);
@@ -477,12 +507,60 @@ void AgendaAppointmentActions::openMedicalRecord(const QJsonObject& appointment)
         navigate(medicalRecordPath(*patientId));
 }
 
-void AgendaAppointmentActions::requestSignature(const QJsonObject& appointment)
+QCoro::Task<> AgendaAppointmentActions::requestSignature(QJsonObject appointment)
 {
     const std::optional<QString> patientId = appointmentPatientId(appointment);
     if (!patientId)
-        return;
+        co_return;
+    if (readText(appointment, u"status") == u"completed" && appointmentId(appointment)) {
+        co_await requestExecutionSignature(appointment);
+        co_return;
+    }
     navigate(consentTermPath(*patientId, readText(appointment, u"service")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject appointment)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> url;
+    try {
+        auto ensure = ensureExecutionSignUrl(*appointmentId(appointment));
+        url = co_await std::move(ensure);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao gerar termo"), std::current_exception()));
+        co_return;
+    }
+    if (!self || !m_screen)
+        co_return;
+    if (!url) {
+        notify(QString::fromUtf8("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas."));
+        co_return;
+    }
+    const QList<AppChoiceOption> options {
+        { agendaSignInPerson, AppIconKind::description, QStringLiteral("Assinar agora"),
+            QStringLiteral("O paciente assina neste computador") },
+        { agendaSignByWhatsApp, AppIconKind::openInNew, QStringLiteral("Enviar pelo WhatsApp"),
+            QStringLiteral("O paciente recebe o link para assinar") },
+    };
+    auto ask = runAppDialog(new AppChoiceDialog(m_screen, options, QStringLiteral("Como o paciente vai assinar?"),
+                                QString::fromUtf8("Guia de execução")),
+        AppChoiceDialog::dialogKey);
+    const std::optional<QVariant> choice = co_await std::move(ask);
+    if (!choice || !choice->isValid() || !self || !m_screen)
+        co_return;
+    QString service = readText(appointment, u"service");
+    if (service.isEmpty())
+        service = QStringLiteral("atendimento");
+    if (choice->toString() == agendaSignByWhatsApp) {
+        auto chat = WhatsAppQuickChatDialog::show(m_screen, *appointmentPatientId(appointment),
+            readText(appointment, u"patient_name", QStringLiteral("Paciente")),
+            QStringLiteral("Segue a guia do seu atendimento de ") + service + QStringLiteral(" para assinatura: ")
+                + *url);
+        co_await std::move(chat);
+    } else if (!openServiceLink(*url)) {
+        notify(QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + *url);
+    }
 }
 
 void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment)

@@ -65,12 +65,14 @@ public:
     QCoro::Task<> openTelemedicine(QJsonObject appointment);
     QCoro::Task<> openWhatsAppChat(QJsonObject appointment);
     void openMedicalRecord(const QJsonObject& appointment);
-    void requestSignature(const QJsonObject& appointment);
+    // A consent term before the care; the execution guide once it is done.
+    QCoro::Task<> requestSignature(QJsonObject appointment);
     QCoro::Task<> printWristband(QJsonObject appointment);
     // The buttons of a day-grid row.
     void runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment);
 
 private:
+    QCoro::Task<> requestExecutionSignature(QJsonObject appointment);
     void notify(const QString& text) const;
     void navigate(const QString& path) const;
     QCoro::Task<> reload();

@@ -182,7 +182,7 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
     const bool video = telemedicineRoomUrl(appointment).has_value();
     add(video, A::startTelemedicine, "Entrar na sala de vídeo");
     add(video && open, A::sendTelemedicineLink, "Enviar link da sala");
-    add(patient && status != u"completed", A::requestSignature, "Pedir assinatura");
+    add(patient, A::requestSignature, "Pedir assinatura");
     add(options.callOnPanel && (status == u"waiting" || status == u"confirmed"), A::callOnPanel, "Chamar no painel");
     add(options.waitlist && patient, A::addToWaitlist, "Pôr na lista de espera");
     add(status != u"cancelled", A::cancel, "Cancelar agendamento");
