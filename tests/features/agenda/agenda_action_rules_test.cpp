@@ -239,3 +239,21 @@ TEST(AgendaActionRules, ReturnIsOfferedOnlyWhenNothingLiveIsBookedLater)
     EXPECT_EQ(offer->patientName, "paciente");
     EXPECT_EQ(offer->professionalName, "Dra. Lia");
 }
+
+TEST(AgendaActionRules, ReceivableIsTheAppointmentsEntryWithSomethingStillOpen)
+{
+    const JsonList entries {
+        QJsonObject { { "id", "e1" }, { "appointment_id", 5 }, { "status", "paid" }, { "amount_cents", 100 } },
+        QJsonObject { { "id", "e2" }, { "appointment_id", "5" }, { "status", "pending" }, { "amount_cents", 100 },
+            { "paid_cents", 100 } },
+        QJsonObject { { "id", "e3" }, { "appointment_id", "6" }, { "status", "pending" }, { "amount_cents", 100 } },
+        QJsonObject { { "id", "e4" }, { "appointment_id", 5 }, { "status", "partial" }, { "amount_cents", 15000 },
+            { "paid_cents", 5000 } },
+    };
+    const std::optional<QJsonObject> found = receivableForAppointment(entries, "5");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->value("id"), "e4");
+    EXPECT_EQ(remainingCentsOf(*found), 10000);
+    EXPECT_EQ(remainingCentsOf(QJsonObject { { "remaining_amount_cents", 70 }, { "amount_cents", 500 } }), 70);
+    EXPECT_FALSE(receivableForAppointment(entries, "7"));
+}

@@ -558,3 +558,42 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     EXPECT_TRUE(
         noticeShown(QStringLiteral("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas.")));
 }
+
+TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheReturn)
+{
+    open();
+    QList<QJsonObject> executed;
+    QList<QJsonObject> paid;
+    QStringList tasks;
+    screen->actions()->setSeams({
+        .openCreate = [](QJsonObject, QString) {},
+        .executeAppointment = [&executed](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
+            executed.append(appointment);
+            co_return true;
+        },
+        .registerPayment = [&paid](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+            paid.append(entry);
+            co_return true;
+        },
+        .createTask = [&tasks](QString title) { tasks.append(title); },
+    });
+    const QJsonObject appointment = booked();
+    service().replace("GET", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
+                { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose(appointment, "Executar atendimento"));
+    ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
+    ASSERT_EQ(executed.size(), 1);
+    EXPECT_EQ(idOf(executed.front()), idOf(appointment));
+    EXPECT_EQ(paid.front().value("id"), "e9");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").front().queryValue("patient_id"),
+        appointment.value("patient_id").toVariant().toString());
+    EXPECT_TRUE(noticeShown("Nenhum retorno marcado para " + appointment.value("patient_name").toString()));
+
+    ASSERT_TRUE(choose(appointment, "Criar tarefa de follow-up"));
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}

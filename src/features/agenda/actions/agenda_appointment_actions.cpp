@@ -2,12 +2,14 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
+#include "core/api/financial/financial_api.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/desktop/service_link.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
@@ -89,8 +91,9 @@ bool AgendaAppointmentActions::opensRecord(const QJsonObject& appointment) const
 
 QList<AppointmentMenuEntry> AgendaAppointmentActions::menuEntries(const QJsonObject& appointment) const
 {
-    return appointmentMenuEntries(
-        appointment, { opensRecord(appointment), bool(m_seams.callOnPanel), bool(m_seams.addToWaitlist) });
+    return appointmentMenuEntries(appointment,
+        { opensRecord(appointment), bool(m_seams.callOnPanel), bool(m_seams.addToWaitlist),
+            bool(m_seams.executeAppointment), bool(m_seams.createTask) });
 }
 
 void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointment)
@@ -151,8 +154,14 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
         co_await startCare(appointment, false);
         break;
     case A::complete:
+        co_await completeAppointment(appointment);
+        break;
     case A::markCompleted:
         co_await markCompleted(appointment);
+        break;
+    case A::createTask:
+        if (m_seams.createTask)
+            m_seams.createTask(followUpTaskTitle(appointment));
         break;
     case A::whatsapp:
         co_await openWhatsAppChat(appointment);
@@ -569,7 +578,7 @@ void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const
     using A = AppointmentDetailAction;
     switch (kind) {
     case K::primary:
-        runDetailAction(opensRecord(appointment) ? A::startCare : A::markCompleted, appointment);
+        runDetailAction(opensRecord(appointment) ? A::startCare : A::complete, appointment);
         break;
     case K::whatsApp:
         runDetailAction(A::whatsapp, appointment);
@@ -608,26 +617,98 @@ QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
     }
 }
 
+QCoro::Task<std::optional<NextSessionOffer>> AgendaAppointmentActions::loadReturnOffer(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId || readBool(appointment, u"is_additional"))
+        co_return std::nullopt;
+    std::optional<NextSessionOffer> offer;
+    try {
+        auto load = readProvider(patientRecordApiProvider).getPatientAppointments(*patientId);
+        const JsonList booked = co_await std::move(load);
+        offer = nextSessionOfferFrom(appointment, booked, readProvider(clinicClockProvider).currentInstant());
+    } catch (...) {
+        // A lookup that fails only means there is nothing to offer.
+    }
+    co_return offer;
+}
+
 QCoro::Task<> AgendaAppointmentActions::notifyCompletion(QJsonObject appointment, QString text)
 {
     QPointer<AgendaAppointmentActions> self(this);
-    std::optional<NextSessionOffer> offer;
-    if (const std::optional<QString> patientId = appointmentPatientId(appointment);
-        patientId && !readBool(appointment, u"is_additional")) {
-        try {
-            auto load = readProvider(patientRecordApiProvider).getPatientAppointments(*patientId);
-            const JsonList booked = co_await std::move(load);
-            offer = nextSessionOfferFrom(appointment, booked, readProvider(clinicClockProvider).currentInstant());
-        } catch (...) {
-            // A lookup that fails only means there is nothing to offer.
-        }
-    }
+    auto load = loadReturnOffer(appointment);
+    const std::optional<NextSessionOffer> offer = co_await std::move(load);
     if (!self || !m_screen)
         co_return;
     if (offer)
         showReturnOffer(*offer);
     else
         AppNotice::show(m_screen, text, AppNoticeType::success);
+}
+
+QCoro::Task<> AgendaAppointmentActions::offerUnbookedReturn(QJsonObject appointment)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    auto load = loadReturnOffer(appointment);
+    const std::optional<NextSessionOffer> offer = co_await std::move(load);
+    if (self && offer)
+        showReturnOffer(*offer);
+}
+
+QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointment)
+{
+    if (!m_seams.executeAppointment) {
+        co_await markCompleted(appointment);
+        co_return;
+    }
+    openTelemedicineRoom(appointment);
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    auto execute = m_seams.executeAppointment(m_screen, appointment);
+    const bool executed = co_await std::move(execute);
+    if (!executed || !self)
+        co_return;
+    co_await reload();
+    if (!self)
+        co_return;
+    co_await offerReceiveNow(appointment);
+    if (self)
+        co_await offerUnbookedReturn(appointment);
+}
+
+QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!id || !patientId || !m_seams.registerPayment)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QJsonObject> entry;
+    try {
+        auto load = readProvider(financialApiProvider).getFinancialEntries({ .patientId = *patientId });
+        const JsonList entries = co_await std::move(load);
+        entry = receivableForAppointment(entries, *id);
+    } catch (...) {
+        // No question when the entries cannot be read.
+    }
+    if (!entry || !self || !m_screen)
+        co_return;
+    const QString amount = AppMasks::formatCurrency(double(remainingCentsOf(*entry)) / 100.0);
+    const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Atendimento executado"),
+            QStringLiteral("Receber ") + amount + QStringLiteral(" de ") + name + QStringLiteral(" agora?"),
+            QStringLiteral("Receber agora"), QStringLiteral("Depois") });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self || !m_screen)
+        co_return;
+    auto pay = m_seams.registerPayment(m_screen, *entry);
+    const bool paid = co_await std::move(pay);
+    if (paid && self)
+        co_await reload();
 }
 
 void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)

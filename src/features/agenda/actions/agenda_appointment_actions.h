@@ -25,6 +25,12 @@ struct AgendaActionSeams
     std::function<QCoro::Task<>(QJsonObject)> offerFreedSlot {};
     // Opens the booking form for a patient ({`id`, `full_name`}) with a professional chosen.
     std::function<void(QJsonObject, QString)> openCreate {};
+    // The execution dialog of an appointment; true once an execution was saved.
+    std::function<QCoro::Task<bool>(QWidget*, QJsonObject)> executeAppointment {};
+    // Registers a payment of a financial entry; true once one was registered.
+    std::function<QCoro::Task<bool>(QWidget*, QJsonObject)> registerPayment {};
+    // The quick task form, opened with a title.
+    std::function<void(QString)> createTask {};
 };
 
 // Runs what the user asks of one appointment on the agenda: edit, delete, cancel, the status moves and
@@ -53,6 +59,10 @@ public:
     QCoro::Task<> runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment);
     QCoro::Task<> startCare(QJsonObject appointment, bool navigateToRecord = true);
     QCoro::Task<> markCompleted(QJsonObject appointment);
+    // The full execution; without the execution flow it is the quick completion.
+    QCoro::Task<> completeAppointment(QJsonObject appointment);
+    QCoro::Task<> offerReceiveNow(QJsonObject appointment);
+    QCoro::Task<> offerUnbookedReturn(QJsonObject appointment);
     // After a completion: offers to book the return when nothing is booked, else says `text`.
     QCoro::Task<> notifyCompletion(QJsonObject appointment, QString text);
     void showReturnOffer(const NextSessionOffer& offer);
@@ -72,6 +82,7 @@ public:
     void runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment);
 
 private:
+    QCoro::Task<std::optional<NextSessionOffer>> loadReturnOffer(QJsonObject appointment);
     QCoro::Task<> requestExecutionSignature(QJsonObject appointment);
     void notify(const QString& text) const;
     void navigate(const QString& path) const;

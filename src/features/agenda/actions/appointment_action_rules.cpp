@@ -170,6 +170,7 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
             entries.append({ action, QString::fromUtf8(label) });
     };
     add(open && patient && options.opensRecord, A::startCare, "Iniciar atendimento");
+    add(open && options.execute && !options.opensRecord, A::complete, "Executar atendimento");
     add(open && !options.opensRecord, A::markCompleted, "Marcar como realizado");
     add(true, A::edit, "Editar");
     add(status == u"scheduled", A::confirm, "Confirmar");
@@ -185,6 +186,7 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
     add(patient, A::requestSignature, "Pedir assinatura");
     add(options.callOnPanel && (status == u"waiting" || status == u"confirmed"), A::callOnPanel, "Chamar no painel");
     add(options.waitlist && patient, A::addToWaitlist, "Pôr na lista de espera");
+    add(options.createTask, A::createTask, "Criar tarefa de follow-up");
     add(status != u"cancelled", A::cancel, "Cancelar agendamento");
     add(true, A::remove, "Excluir");
     return entries;
@@ -208,6 +210,24 @@ std::optional<NextSessionOffer> nextSessionOfferFrom(
     }
     return NextSessionOffer { *patientId, readText(appointment, u"patient_name", QStringLiteral("paciente")),
         readText(appointment, u"professional_name") };
+}
+
+qint64 remainingCentsOf(const QJsonObject& entry)
+{
+    if (const std::optional<qint64> remaining = jsonIdAsInt(entry.value(u"remaining_amount_cents")))
+        return *remaining;
+    return jsonIdAsInt(entry.value(u"amount_cents")).value_or(0) - jsonIdAsInt(entry.value(u"paid_cents")).value_or(0);
+}
+
+std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId)
+{
+    const QStringList open { "pending", "partial", "overdue" };
+    for (const QJsonObject& entry : entries) {
+        if (jsonIdAsString(entry.value(u"appointment_id")) == appointmentId && open.contains(readText(entry, u"status"))
+            && remainingCentsOf(entry) > 0)
+            return entry;
+    }
+    return std::nullopt;
 }
 
 QString appointmentUpdatedNotice(const QJsonObject& payload)

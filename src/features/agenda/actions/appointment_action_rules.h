@@ -80,6 +80,8 @@ struct AppointmentMenuOptions
     bool opensRecord = false;
     bool callOnPanel = false;
     bool waitlist = false;
+    bool execute = false;
+    bool createTask = false;
 };
 
 // The actions offered for an appointment, in their order: the main one first, the destructive ones last.
@@ -98,6 +100,11 @@ struct NextSessionOffer
 // of the patient starts later (`now` stands in for a start that does not parse).
 std::optional<NextSessionOffer> nextSessionOfferFrom(
     const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now);
+
+// The open amount of a financial entry in cents.
+qint64 remainingCentsOf(const QJsonObject& entry);
+// The first entry of the appointment still to be received.
+std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId);
 
 QString appointmentUpdatedNotice(const QJsonObject& payload);
 
