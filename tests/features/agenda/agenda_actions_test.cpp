@@ -597,3 +597,54 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
 }
+
+TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWithAPatient)
+{
+    session();
+    struct Case
+    {
+        const char* name;
+        QJsonObject appointment;
+        QString text;
+        bool waitlist;
+    };
+    const QString done
+        = QStringLiteral("Este atendimento já foi realizado. Cancelar devolve os insumos ao estoque, tira o "
+                         "procedimento do prontuário, devolve a sessão ao plano e cancela a cobrança que "
+                         "ainda não foi paga.");
+    const std::vector<Case> cases {
+        { "done", QJsonObject { { "status", "completed" }, { "patient_id", "1" } }, done, false },
+        { "no patient", QJsonObject { { "status", "scheduled" } }, "Deseja cancelar este agendamento?", false },
+        { "booked", QJsonObject { { "status", "confirmed" }, { "patient_id", 1 } }, "Deseja cancelar este agendamento?",
+            true },
+    };
+    for (const Case& c : cases) {
+        auto* dialog = new AppointmentCancelDialog(&window(), c.appointment);
+        dialog->QDialog::show();
+        EXPECT_TRUE(shows(dialog, c.text)) << c.name;
+        EXPECT_EQ(dialog->waitlistBox() != nullptr, c.waitlist) << c.name;
+        if (c.appointment.value("status").toString() == u"completed") {
+            settleLayouts();
+            grabToPng(dialog, "agenda_cancel_dialog_done");
+        }
+        dialog->reject();
+        delete dialog;
+    }
+}
+
+TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
+{
+    open();
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    const QJsonObject appointment = booked();
+    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+
+    service().replace("DELETE", "/v1/appointments/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
+    EXPECT_TRUE(noticeShown(QStringLiteral("Erro ao excluir: Agendamento com cobrança.")));
+    EXPECT_FALSE(shown(idOf(appointment)).isEmpty());
+}
