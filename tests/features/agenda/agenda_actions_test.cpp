@@ -86,6 +86,8 @@ protected:
             const QString id = appointment.value("id").toVariant().toString();
             waitForTask(readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } }));
             waitForTask(screen->reloadAppointments());
+            // A reload started by the service's change event may still be on its way.
+            EXPECT_TRUE(showsStatus(appointment, "scheduled"));
             service().clearRequests();
             return shown(id);
         }
@@ -517,7 +519,13 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     pickOnChip(appointment, "completed");
     // The demo patient has nothing booked after this visit: the return is offered instead of the plain text.
     const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
-    ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString();
+    const auto requestList = [this] {
+        QStringList sent;
+        for (const RecordedRequest& request : service().requests())
+            sent.append(QString::fromLatin1(request.method) + " " + request.path);
+        return sent.join(", ").toStdString();
+    };
+    ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString() << " / " << requestList();
     EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
     EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
     EXPECT_TRUE(showsStatus(appointment, "completed"));
