@@ -1,4 +1,5 @@
 #include "dev_context.h"
+#include "routes/agenda_kiosk_routes.h"
 #include "routes/routes.h"
 
 #include <QDateTime>
@@ -391,6 +392,8 @@ void registerAppointmentRoutes(DevContext& context)
     context.onAuthed("PUT", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject changes = r.json().toObject();
         fillReferences(changes);
+        if (const auto before = store.find("appointments", idParam(r)))
+            stampArrival(changes, *before);
         const auto record = store.update("appointments", idParam(r), changes);
         return record ? wrapped("appointment", withPatient(store, *record)) : DevContext::notFound();
     });
@@ -446,9 +449,7 @@ void registerAppointmentRoutes(DevContext& context)
         if (!appointment)
             return DevContext::notFound();
         const QJsonObject full = withPatient(store, *appointment);
-        store.create("patient_calls",
-            QJsonObject { { "appointment_id", full.value("id") }, { "patient_name", full.value("patient_name") },
-                { "room", full.value("room") }, { "professional_name", full.value("professional_name") } });
+        store.create("patient_calls", panelCallOf(full));
         return FakeAnswer::json(QJsonObject { { "message", "Paciente chamado no painel." } });
     });
 

@@ -16,6 +16,8 @@ void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
 // What the agenda's appointment actions call beyond the appointment itself.
 void registerAgendaActionRoutes(DevContext& context);
+// The call queue of the waiting room's panel (after the agenda, whose data it reads).
+void registerAgendaKioskRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
@@ -37,6 +39,7 @@ inline void registerAllRoutes(DevContext& context)
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
     registerAgendaActionRoutes(context);
+    registerAgendaKioskRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);
     registerPaymentAccountRoutes(context);

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -53,6 +55,16 @@ bool DocumentFonts::ensure(const QString& family)
         = std::find_if(table().cbegin(), table().cend(), [&family](const Family& row) { return row.name == family; });
     if (family.isEmpty() || entry == table().cend())
         return false;
+    // Arial and Helvetica share their files: the second only needs its substitution.
+    for (const Family& row : table()) {
+        if (row.base == entry->base && m_loaded.contains(row.name)) {
+            const QString loadedFamily = m_loaded.value(row.name);
+            if (loadedFamily != family)
+                QFont::insertSubstitution(family, loadedFamily);
+            m_loaded.insert(family, loadedFamily);
+            return true;
+        }
+    }
     ++m_reads[family];
     QString loadedFamily;
     for (const QString& file : styleFiles(entry->base)) {

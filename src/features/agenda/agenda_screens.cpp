@@ -2,7 +2,11 @@
 
 #include "core/routing/route_state.h"
 #include "core/screens/screen_registry.h"
+#include "features/agenda/call_panel/call_panel_screen.h"
+#include "features/agenda/kiosk/checkin_kiosk_screen.h"
 #include "features/agenda/screens/agenda_screen.h"
+
+#include <chrono>
 
 namespace oravela {
 
@@ -14,6 +18,12 @@ void registerAgendaScreens(ScreenRegistry& registry)
             query("patient"), query("plan"), query("item"), query("appointment_request_id"), query("appointment"),
             query("offer_slot") };
         return navigating(new AgendaScreen(route, parent), r.go);
+    });
+    registry.add(QStringLiteral("CheckinKioskScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new CheckinKioskScreen(std::chrono::seconds(8), parent), r.go);
+    });
+    registry.add(QStringLiteral("CallPanelScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new CallPanelScreen(std::chrono::seconds(4), parent), r.go);
     });
 }
 

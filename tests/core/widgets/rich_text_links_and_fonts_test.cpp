@@ -81,8 +81,10 @@ TEST(DocumentFonts, RegistersEachFamilyOnceAndReportsMissingFiles)
     EXPECT_TRUE(fonts.ensure(QStringLiteral("Arial")));
     EXPECT_TRUE(fonts.ensure(QStringLiteral("Arial")));
     EXPECT_EQ(fonts.reads(QStringLiteral("Arial")), 1);
+    // Helvetica is drawn from Arial's files: registered without reading them again.
     EXPECT_TRUE(fonts.ensure(QStringLiteral("Helvetica")));
-    EXPECT_EQ(fonts.reads(QStringLiteral("Helvetica")), 1);
+    EXPECT_EQ(fonts.reads(QStringLiteral("Helvetica")), 0);
+    EXPECT_EQ(QFont::substitute(QStringLiteral("Helvetica")).toLower(), QStringLiteral("dejavu sans"));
     EXPECT_EQ(QFont::substitute(QStringLiteral("Arial")).toLower(), QStringLiteral("dejavu sans"));
     // Missing files: not loaded, and a later call tries again.
     EXPECT_FALSE(fonts.ensure(QStringLiteral("Calibri")));

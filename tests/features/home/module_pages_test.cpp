@@ -75,10 +75,10 @@ TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
         SCOPED_TRACE(c.name);
         router().go("/agenda");
         if (c.pushed)
-            router().push("/painel-chamada");
+            router().push("/configuracoes/modelos-impressao/7/editor");
         else
-            router().go("/painel-chamada");
-        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Painel de chamada"); }));
+            router().go("/configuracoes/modelos-impressao/7/editor");
+        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Editor de impressão"); }));
         click(&view, "Voltar");
         EXPECT_EQ(router().current().location(), QString::fromLatin1(c.back));
     }

@@ -2,6 +2,7 @@
 // development service, and that nothing is saved over preferences that could not be read.
 
 #include "core/api/sidebar/sidebar_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/quick_slots_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
