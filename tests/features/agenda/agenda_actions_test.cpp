@@ -656,3 +656,14 @@ TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
     EXPECT_TRUE(noticeShown(QStringLiteral("Erro ao excluir: Agendamento com cobrança.")));
     EXPECT_FALSE(shown(idOf(appointment)).isEmpty());
 }
+
+TEST_F(AgendaActionsTest, ArrivedPatientIsCalledOnThePanelFromTheMenu)
+{
+    open();
+    const QJsonObject appointment = booked();
+    ASSERT_TRUE(choose(appointment, "Paciente chegou"));
+    ASSERT_TRUE(showsStatus(appointment, "waiting"));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), "Chamar no painel"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/call").size() == 1; }));
+}
