@@ -14,6 +14,8 @@ void registerClinicalRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
+// What the agenda's appointment actions call beyond the appointment itself.
+void registerAgendaActionRoutes(DevContext& context);
 // The call queue of the waiting room's panel (after the agenda, whose data it reads).
 void registerAgendaKioskRoutes(DevContext& context);
 // The waiting list's requests (their demo records are in the agenda area).
@@ -42,6 +44,7 @@ inline void registerAllRoutes(DevContext& context)
     registerClinicalRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
+    registerAgendaActionRoutes(context);
     registerAgendaKioskRoutes(context);
     registerAgendaWaitingRoutes(context);
     registerBillingRoutes(context);

@@ -27,6 +27,8 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_schedule_json.h"
@@ -300,6 +302,20 @@ AgendaLoadRequest AgendaScreen::loadRequest() const
 
 void AgendaScreen::loadAppointments() { runLoad({}, {}); }
 
+QCoro::Task<> AgendaScreen::reloadAppointments() { return runLoad({}, {}); }
+
+void AgendaScreen::replaceAppointment(const QJsonObject& appointment)
+{
+    const QJsonValue id = appointment.value(u"id");
+    for (JsonList* list : { &m_appointments, &m_unfiltered }) {
+        for (QJsonObject& shown : *list) {
+            if (shown.value(u"id") == id)
+                shown = appointment;
+        }
+    }
+    redraw();
+}
+
 QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine)
 {
     QPointer<AgendaScreen> self(this);
@@ -332,6 +348,7 @@ QCoro::Task<> AgendaScreen::runLoad(std::optional<AgendaPrefetch> early, std::op
 void AgendaScreen::applyLoad(const AgendaRangeResult& result)
 {
     m_appointments = result.appointments;
+    ++m_loadGeneration;
     // The filter choices keep reading the day behind a search.
     if (result.unfilteredAppointments && !m_search)
         m_unfiltered = *result.unfilteredAppointments;
@@ -766,6 +783,26 @@ void AgendaScreen::connectViews()
     connect(m_week, &AgendaWeekView::dayTapped, this, openDay);
     connect(m_month, &AgendaMonthView::dayTapped, this, openDay);
     connect(m_month, &AgendaMonthView::appointmentOpened, this, &AgendaScreen::appointmentOpened);
+    connectAppointmentActions();
+}
+
+void AgendaScreen::connectAppointmentActions()
+{
+    m_actions = new AgendaAppointmentActions(this);
+    m_actions->setSeams({ .callOnPanel = [](QWidget* context, QJsonObject appointment) {
+        return callPatientOnPanel(context, std::move(appointment));
+    } });
+    connect(this, &AgendaScreen::appointmentOpened, m_actions, &AgendaAppointmentActions::openAppointmentMenu);
+    const auto chip = [this](const QJsonObject& appointment, const QString& status) {
+        m_actions->changeStatusFromChip(appointment, status);
+    };
+    connect(m_dayGrid, &AgendaDayGridView::statusChangeRequested, m_actions, chip);
+    connect(m_twin, &AgendaTwinDayView::statusChangeRequested, m_actions, chip);
+    const auto row = [this](AppointmentRowActionKind kind, const QJsonObject& appointment) {
+        m_actions->runRowAction(kind, appointment);
+    };
+    connect(m_dayGrid, &AgendaDayGridView::rowActionTriggered, m_actions, row);
+    connect(m_twin, &AgendaTwinDayView::rowActionTriggered, m_actions, row);
 }
 
 QWidget* AgendaScreen::shownContent() const { return m_stack ? m_stack->currentWidget() : nullptr; }

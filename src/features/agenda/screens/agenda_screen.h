@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace oravela {
 
 class AgendaCreationFlow;
+class AgendaAppointmentActions;
 class AgendaDayGridView;
 class BatchProgressBar;
 class BatchRunner;
@@ -52,6 +53,13 @@ public:
 
     // The reload every action ends with; only the newest load changes the page.
     void loadAppointments();
+    // The same reload, awaited by the actions that end with it.
+    QCoro::Task<> reloadAppointments();
+    // Shows one appointment (matched by id) as given until the next load.
+    void replaceAppointment(const QJsonObject& appointment);
+    // Counts the lists loads brought: a change means what is shown came from the service again.
+    quint64 loadGeneration() const { return m_loadGeneration; }
+    AgendaAppointmentActions* actions() const { return m_actions; }
     void setView(AgendaView view, bool load = true);
     // The toolbar's choice: switches and remembers the view for this user.
     void chooseView(AgendaView view);
@@ -127,6 +135,7 @@ private:
     QWidget* buildFilterRows(QWidget* parent);
     QWidget* buildContent(QWidget* parent);
     void connectViews();
+    void connectAppointmentActions();
     void applyRoute(const AgendaRouteValues& route);
     void restoreSavedView();
     void restoreSnapshot();
@@ -176,6 +185,8 @@ private:
     LoadState<bool> m_loads;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     AgendaCreationFlow* m_creation = nullptr;
+    quint64 m_loadGeneration = 0;
+    AgendaAppointmentActions* m_actions = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

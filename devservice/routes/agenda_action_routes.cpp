@@ -1,0 +1,49 @@
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace oravela::dev {
+
+void registerAgendaActionRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    // Only a video appointment has a room whose link can be sent; the others are refused like the
+    // service refuses them, with its own words.
+    context.onAuthed(
+        "POST", "/v1/appointments/{id}/telemedicine/send-link", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto appointment = store.find("appointments", r.params.value("id"));
+            if (!appointment)
+                return DevContext::notFound();
+            if (!appointment->value("telemedicine").isObject())
+                return FakeAnswer::json(QJsonObject { { "status", "not_telemedicine" },
+                                            { "message", QString::fromUtf8("Este agendamento não é por vídeo.") } },
+                    409);
+            return FakeAnswer::json(QJsonObject { { "sent", true } });
+        });
+
+    // The execution guide's signature: generated once per appointment, its signing address ready at once.
+    context.onAuthed(
+        "GET", "/v1/appointments/execution-signatures", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QStringList ids = r.queryValues("appointment_ids[]");
+            QJsonArray found;
+            for (const QJsonValue& signature : store.all("execution_signatures")) {
+                if (ids.contains(signature.toObject().value("appointment_id").toVariant().toString()))
+                    found.append(signature);
+            }
+            return FakeAnswer::json(QJsonObject { { "signatures", found } });
+        });
+    context.onAuthed("POST", "/v1/appointments/{id}/execution-term-signature",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = r.params.value("id");
+            if (!store.find("appointments", id))
+                return DevContext::notFound();
+            const QJsonObject signature = store.create("execution_signatures",
+                QJsonObject { { "appointment_id", id }, { "status", "pending" },
+                    { "sign_url", QString(QStringLiteral("https://oravela.dev/assinar/guia-") + id) } });
+            return FakeAnswer::json(QJsonObject { { "signature", signature } }, 201);
+        });
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,729 @@
+#include "features/agenda/actions/agenda_appointment_actions.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/error_texts.h"
+#include "core/api/financial/financial_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/desktop/service_link.h"
+#include "core/pdf/pdf_file_actions.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/agenda/actions/appointment_cancel_dialog.h"
+#include "features/agenda/actions/define_activity_dialog.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_slot_confirmation.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace oravela {
+
+namespace {
+
+AppointmentApi& agendaActionsApi() { return readProvider(appointmentApiProvider); }
+
+QStringList agendaActionsRoomNames(const JsonList& rooms)
+{
+    QStringList names;
+    for (const QJsonObject& room : rooms) {
+        const QString name = readText(room, u"name");
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+const QString agendaSignInPerson = QStringLiteral("in_person");
+const QString agendaSignByWhatsApp = QStringLiteral("whatsapp");
+
+std::optional<QString> agendaFirstSignUrl(const JsonList& signatures)
+{
+    for (const QJsonObject& signature : signatures) {
+        const QString url = readText(signature, u"sign_url");
+        if (!url.isEmpty())
+            return url;
+    }
+    return std::nullopt;
+}
+
+// The signing address of the appointment's execution guide, generated when there is none yet.
+QCoro::Task<std::optional<QString>> ensureExecutionSignUrl(QString appointmentId)
+{
+    AppointmentApi& api = agendaActionsApi();
+    auto first = api.getExecutionSignatures({ appointmentId });
+    const JsonList existing = co_await std::move(first);
+    if (existing.isEmpty()) {
+        auto generate = api.generateExecutionTermSignature(appointmentId);
+        co_await std::move(generate);
+        auto again = api.getExecutionSignatures({ appointmentId });
+        const JsonList generated = co_await std::move(again);
+        co_return agendaFirstSignUrl(generated);
+    }
+    co_return agendaFirstSignUrl(existing);
+}
+
+} // namespace
+
+bool openTelemedicineRoom(const QJsonObject& appointment)
+{
+    const std::optional<QString> url = telemedicineRoomUrl(appointment);
+    return url && openServiceLink(*url);
+}
+
+AgendaAppointmentActions::AgendaAppointmentActions(AgendaScreen* screen)
+    : QObject(screen)
+    , m_screen(screen)
+{
+}
+
+bool AgendaAppointmentActions::opensRecord(const QJsonObject& appointment) const
+{
+    const AgendaReferenceData& reference = m_screen->reference();
+    return agendaPostBookingAction(appointment, reference.procedures, reference.procedureCategories) == u"open_record";
+}
+
+QList<AppointmentMenuEntry> AgendaAppointmentActions::menuEntries(const QJsonObject& appointment) const
+{
+    return appointmentMenuEntries(appointment,
+        { opensRecord(appointment), bool(m_seams.callOnPanel), bool(m_seams.addToWaitlist),
+            bool(m_seams.executeAppointment), bool(m_seams.createTask) });
+}
+
+void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointment)
+{
+    auto* menu = new QMenu(m_screen);
+    menu->setObjectName(QStringLiteral("appointmentActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const AppointmentMenuEntry& entry : menuEntries(appointment)) {
+        if (entry.action == AppointmentDetailAction::cancel)
+            menu->addSeparator();
+        menu->addAction(
+            entry.label, this, [this, action = entry.action, appointment] { runDetailAction(action, appointment); });
+    }
+    menu->popup(QCursor::pos());
+}
+
+void AgendaAppointmentActions::notify(const QString& text) const
+{
+    if (m_screen)
+        AppNotice::show(m_screen, text);
+}
+
+void AgendaAppointmentActions::navigate(const QString& path) const
+{
+    if (m_screen)
+        emit m_screen->navigationRequested(path);
+}
+
+QCoro::Task<> AgendaAppointmentActions::reload()
+{
+    if (!m_screen)
+        co_return;
+    auto load = m_screen->reloadAppointments();
+    co_await std::move(load);
+}
+
+QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction action, QJsonObject appointment)
+{
+    using A = AppointmentDetailAction;
+    if (const std::optional<SimpleStatusTransition> transition = simpleStatusTransition(action)) {
+        co_await runSimpleTransition(*transition, appointment);
+        co_return;
+    }
+    switch (action) {
+    case A::edit:
+        co_await openEditDialog(appointment);
+        break;
+    case A::cancel:
+        co_await confirmCancel(appointment);
+        break;
+    case A::remove:
+        co_await confirmDelete(appointment);
+        break;
+    case A::startCare:
+        co_await startCare(appointment);
+        break;
+    case A::startCareNewTab:
+        co_await startCare(appointment, false);
+        break;
+    case A::complete:
+        co_await completeAppointment(appointment);
+        break;
+    case A::markCompleted:
+        co_await markCompleted(appointment);
+        break;
+    case A::createTask:
+        if (m_seams.createTask)
+            m_seams.createTask(followUpTaskTitle(appointment));
+        break;
+    case A::whatsapp:
+        co_await openWhatsAppChat(appointment);
+        break;
+    case A::sendConfirmation:
+        co_await sendConfirmationMessage(appointment);
+        break;
+    case A::printWristband:
+        co_await printWristband(appointment);
+        break;
+    case A::requestSignature:
+        co_await requestSignature(appointment);
+        break;
+    case A::startTelemedicine:
+        co_await openTelemedicine(appointment);
+        break;
+    case A::sendTelemedicineLink:
+        co_await sendTelemedicineLink(appointment);
+        break;
+    case A::callOnPanel:
+        if (m_seams.callOnPanel) {
+            auto call = m_seams.callOnPanel(m_screen, appointment);
+            co_await std::move(call);
+        }
+        break;
+    case A::addToWaitlist:
+        if (m_seams.addToWaitlist) {
+            auto waitlist = m_seams.addToWaitlist(appointment);
+            co_await std::move(waitlist);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appointment, QString status)
+{
+    const QString old = readText(appointment, u"status");
+    if (status == old)
+        co_return;
+    const std::optional<AppointmentDetailAction> action = detailActionForStatus(status);
+    if (!action || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    const quint64 shownList = m_screen->loadGeneration();
+    QJsonObject shown = appointment;
+    shown.insert(QStringLiteral("status"), status);
+    m_screen->replaceAppointment(shown);
+    co_await runDetailAction(*action, appointment);
+    // A load still running brings the service's status anyway.
+    if (!self || !m_screen || m_screen->loadGeneration() != shownList || m_screen->isFetching())
+        co_return;
+    m_screen->replaceAppointment(appointment);
+}
+
+QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", transition.status } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self)
+            notify(transition.successNotice);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(transition.errorPrefix, std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        const AgendaReferenceData reference = m_screen->reference();
+        auto resourcesTask = agendaFormResources(reference, agendaActionsRoomNames(reference.rooms));
+        const AgendaFormResources resources = co_await std::move(resourcesTask);
+        if (!self || !m_screen)
+            co_return;
+        AppointmentFormInputs inputs { resources.members, resources.procedures, reference.rooms, resources.rooms,
+            resources.procedureCategories, reference.agendaProfessionalNames, reference.defaultRoomByProfessional,
+            reference.unavailableProfessionals };
+        inputs.appointment = appointment;
+        inputs.defaultDurationMinutes = m_screen->schedule().intervalMinutes;
+        auto form = AppointmentFormDialog::show(m_screen, std::move(inputs));
+        std::optional<QJsonObject> payload = co_await std::move(form);
+        if (!payload || !self || !m_screen)
+            co_return;
+        const QJsonValue added = payload->take(QStringLiteral("additional_appointments"));
+        if (payload->contains(u"starts_at")) {
+            auto check = confirmAgendaSlot(m_screen, *payload, *id);
+            std::optional<QJsonObject> checked = co_await std::move(check);
+            if (!checked || !self || !m_screen)
+                co_return;
+            payload = std::move(checked);
+        }
+        auto update = agendaActionsApi().updateAppointment(*id, *payload);
+        co_await std::move(update);
+        QString addedFailure;
+        if (added.isObject() && self && m_seams.createAdditional) {
+            try {
+                auto create = m_seams.createAdditional(added.toObject());
+                co_await std::move(create);
+            } catch (...) {
+                addedFailure = messageFromError(std::current_exception());
+            }
+        }
+        if (!self)
+            co_return;
+        co_await reload();
+        if (!self)
+            co_return;
+        notify(addedFailure.isEmpty()
+                ? appointmentUpdatedNotice(*payload)
+                : QString::fromUtf8("Agendamento salvo, mas a atividade somada não foi criada: ") + addedFailure);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao atualizar"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::confirmDelete(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Excluir agendamento"),
+            QString::fromUtf8("Excluir remove o registro definitivamente, sem deixar rastro na agenda. Para manter o "
+                              "histórico marcado como cancelado, use \"Cancelar\" em vez disso. Deseja excluir?"),
+            QStringLiteral("Sim, excluir"), QString::fromUtf8("Não"), true });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self)
+        co_return;
+    try {
+        auto removal = agendaActionsApi().deleteAppointment(*id);
+        co_await std::move(removal);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self)
+            notify(QString::fromUtf8("Agendamento excluído"));
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao excluir"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::confirmCancel(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto question = AppointmentCancelDialog::ask(m_screen, appointment);
+    const std::optional<bool> answer = co_await std::move(question);
+    if (!answer || !self)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "cancelled" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (!self)
+            co_return;
+        notify(QStringLiteral("Agendamento cancelado"));
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao cancelar"), std::current_exception()));
+        co_return;
+    }
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (*answer && patientId) {
+        try {
+            auto waitlist = agendaActionsApi().addToWaitlist(*patientId);
+            co_await std::move(waitlist);
+            if (self)
+                notify(QStringLiteral("Agendamento cancelado e paciente na lista de espera"));
+        } catch (...) {
+            if (self)
+                notify(errorNotice(
+                    QString::fromUtf8("Cancelado, mas não entrou na lista de espera"), std::current_exception()));
+        }
+    }
+    if (self && m_seams.offerFreedSlot) {
+        auto offer = m_seams.offerFreedSlot(appointment);
+        co_await std::move(offer);
+    }
+}
+
+QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject& appointment)
+{
+    if (!hasPendingActivity(appointment))
+        co_return true;
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !m_screen)
+        co_return false;
+    QPointer<AgendaAppointmentActions> self(this);
+    const AgendaReferenceData reference = m_screen->reference();
+    auto dialog = DefineActivityDialog::show(m_screen, reference.procedureCategories,
+        jsonIdAsInt(appointment.value(u"value_cents")),
+        jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures);
+    const std::optional<DefinedActivity> activity = co_await std::move(dialog);
+    if (!activity || !self)
+        co_return false;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, definedActivityUpdate(appointment, *activity));
+        const QJsonObject reply = co_await std::move(update);
+        const QJsonObject saved = readMap(reply, u"appointment");
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            appointment.insert(it.key(), it.value());
+        appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
+        co_return true;
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao definir a atividade"), std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id || !appointmentPatientId(appointment))
+        co_return;
+    openTelemedicineRoom(appointment);
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (self && navigateToRecord)
+            openMedicalRecord(appointment);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao iniciar atendimento"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Marcar como realizado"), QStringLiteral("Confirmar que o atendimento foi realizado?"),
+            QStringLiteral("Sim, realizado"), QString::fromUtf8("Não") });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self)
+        co_return;
+    try {
+        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        co_await reload();
+        if (!self)
+            co_return;
+        auto done = notifyCompletion(appointment, QStringLiteral("Atendimento marcado como realizado"));
+        co_await std::move(done);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::sendConfirmationMessage(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> text;
+    try {
+        auto send = agendaActionsApi().sendAppointmentConfirmation(*id);
+        const RefusableReply reply = co_await std::move(send);
+        if (!self)
+            co_return;
+        co_await reload();
+        text = whatsAppSendNotice(reply, QStringLiteral("Confirmação enviada pelo WhatsApp."));
+    } catch (...) {
+    }
+    if (self)
+        notify(text.value_or(QString::fromUtf8("Não foi possível enviar a confirmação agora.")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::sendTelemedicineLink(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    if (!id)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> text;
+    try {
+        auto send = agendaActionsApi().sendTelemedicineLink(*id);
+        const RefusableReply reply = co_await std::move(send);
+        text = whatsAppSendNotice(reply, QStringLiteral("Link enviado pelo WhatsApp."));
+    } catch (...) {
+    }
+    if (self)
+        notify(text.value_or(QString::fromUtf8("Não foi possível enviar o link agora.")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::openTelemedicine(QJsonObject appointment)
+{
+    const std::optional<QString> url = telemedicineRoomUrl(appointment);
+    if (!url)
+        co_return;
+    if (!openServiceLink(*url))
+        notify(QString::fromUtf8("Não foi possível abrir a sala. Link: ") + *url);
+}
+
+QCoro::Task<> AgendaAppointmentActions::openWhatsAppChat(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId) {
+        notify(QString::fromUtf8("Paciente não vinculado ao agendamento"));
+        co_return;
+    }
+    if (!m_screen)
+        co_return;
+    auto chat = WhatsAppQuickChatDialog::show(
+        m_screen, *patientId, readText(appointment, u"patient_name", QStringLiteral("Paciente")));
+    co_await std::move(chat);
+}
+
+void AgendaAppointmentActions::openMedicalRecord(const QJsonObject& appointment)
+{
+    if (const std::optional<QString> patientId = appointmentPatientId(appointment))
+        navigate(medicalRecordPath(*patientId));
+}
+
+QCoro::Task<> AgendaAppointmentActions::requestSignature(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId)
+        co_return;
+    if (readText(appointment, u"status") == u"completed" && appointmentId(appointment)) {
+        co_await requestExecutionSignature(appointment);
+        co_return;
+    }
+    navigate(consentTermPath(*patientId, readText(appointment, u"service")));
+}
+
+QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject appointment)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QString> url;
+    try {
+        auto ensure = ensureExecutionSignUrl(*appointmentId(appointment));
+        url = co_await std::move(ensure);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao gerar termo"), std::current_exception()));
+        co_return;
+    }
+    if (!self || !m_screen)
+        co_return;
+    if (!url) {
+        notify(QString::fromUtf8("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas."));
+        co_return;
+    }
+    const QList<AppChoiceOption> options {
+        { agendaSignInPerson, AppIconKind::description, QStringLiteral("Assinar agora"),
+            QStringLiteral("O paciente assina neste computador") },
+        { agendaSignByWhatsApp, AppIconKind::openInNew, QStringLiteral("Enviar pelo WhatsApp"),
+            QStringLiteral("O paciente recebe o link para assinar") },
+    };
+    auto ask = runAppDialog(new AppChoiceDialog(m_screen, options, QStringLiteral("Como o paciente vai assinar?"),
+                                QString::fromUtf8("Guia de execução")),
+        AppChoiceDialog::dialogKey);
+    const std::optional<QVariant> choice = co_await std::move(ask);
+    if (!choice || !choice->isValid() || !self || !m_screen)
+        co_return;
+    QString service = readText(appointment, u"service");
+    if (service.isEmpty())
+        service = QStringLiteral("atendimento");
+    if (choice->toString() == agendaSignByWhatsApp) {
+        auto chat = WhatsAppQuickChatDialog::show(m_screen, *appointmentPatientId(appointment),
+            readText(appointment, u"patient_name", QStringLiteral("Paciente")),
+            QStringLiteral("Segue a guia do seu atendimento de ") + service + QStringLiteral(" para assinatura: ")
+                + *url);
+        co_await std::move(chat);
+    } else if (!openServiceLink(*url)) {
+        notify(QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + *url);
+    }
+}
+
+void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment)
+{
+    using K = AppointmentRowActionKind;
+    using A = AppointmentDetailAction;
+    switch (kind) {
+    case K::primary:
+        runDetailAction(opensRecord(appointment) ? A::startCare : A::complete, appointment);
+        break;
+    case K::whatsApp:
+        runDetailAction(A::whatsapp, appointment);
+        break;
+    case K::sendConfirmation:
+        runDetailAction(A::sendConfirmation, appointment);
+        break;
+    case K::openRecord:
+        openMedicalRecord(appointment);
+        break;
+    case K::printWristband:
+        runDetailAction(A::printWristband, appointment);
+        break;
+    case K::remove:
+        runDetailAction(A::remove, appointment);
+        break;
+    }
+}
+
+QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    try {
+        auto pdf = readProvider(patientApiProvider).getWristbandPdf(*patientId);
+        QByteArray bytes = co_await std::move(pdf);
+        if (!self)
+            co_return;
+        auto print = readProvider(pdfFileActionsProvider).printPdfBytes(std::move(bytes));
+        co_await std::move(print);
+    } catch (...) {
+        if (self)
+            notify(errorNotice(QStringLiteral("Erro ao gerar pulseira"), std::current_exception()));
+    }
+}
+
+QCoro::Task<std::optional<NextSessionOffer>> AgendaAppointmentActions::loadReturnOffer(QJsonObject appointment)
+{
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!patientId || readBool(appointment, u"is_additional"))
+        co_return std::nullopt;
+    std::optional<NextSessionOffer> offer;
+    try {
+        auto load = readProvider(patientRecordApiProvider).getPatientAppointments(*patientId);
+        const JsonList booked = co_await std::move(load);
+        offer = nextSessionOfferFrom(appointment, booked, readProvider(clinicClockProvider).currentInstant());
+    } catch (...) {
+        // A lookup that fails only means there is nothing to offer.
+    }
+    co_return offer;
+}
+
+QCoro::Task<> AgendaAppointmentActions::notifyCompletion(QJsonObject appointment, QString text)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    auto load = loadReturnOffer(appointment);
+    const std::optional<NextSessionOffer> offer = co_await std::move(load);
+    if (!self || !m_screen)
+        co_return;
+    if (offer)
+        showReturnOffer(*offer);
+    else
+        AppNotice::show(m_screen, text, AppNoticeType::success);
+}
+
+QCoro::Task<> AgendaAppointmentActions::offerUnbookedReturn(QJsonObject appointment)
+{
+    QPointer<AgendaAppointmentActions> self(this);
+    auto load = loadReturnOffer(appointment);
+    const std::optional<NextSessionOffer> offer = co_await std::move(load);
+    if (self && offer)
+        showReturnOffer(*offer);
+}
+
+QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointment)
+{
+    if (!m_seams.executeAppointment) {
+        co_await markCompleted(appointment);
+        co_return;
+    }
+    openTelemedicineRoom(appointment);
+    QPointer<AgendaAppointmentActions> self(this);
+    auto define = defineActivityIfPending(appointment);
+    const bool defined = co_await std::move(define);
+    if (!defined || !self || !m_screen)
+        co_return;
+    auto execute = m_seams.executeAppointment(m_screen, appointment);
+    const bool executed = co_await std::move(execute);
+    if (!executed || !self)
+        co_return;
+    co_await reload();
+    if (!self)
+        co_return;
+    co_await offerReceiveNow(appointment);
+    if (self)
+        co_await offerUnbookedReturn(appointment);
+}
+
+QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
+{
+    const std::optional<QString> id = appointmentId(appointment);
+    const std::optional<QString> patientId = appointmentPatientId(appointment);
+    if (!id || !patientId || !m_seams.registerPayment)
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    std::optional<QJsonObject> entry;
+    try {
+        auto load = readProvider(financialApiProvider).getFinancialEntries({ .patientId = *patientId });
+        const JsonList entries = co_await std::move(load);
+        entry = receivableForAppointment(entries, *id);
+    } catch (...) {
+        // No question when the entries cannot be read.
+    }
+    if (!entry || !self || !m_screen)
+        co_return;
+    const QString amount = AppMasks::formatCurrency(double(remainingCentsOf(*entry)) / 100.0);
+    const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
+    auto question = confirmAction(m_screen,
+        { QStringLiteral("Atendimento executado"),
+            QStringLiteral("Receber ") + amount + QStringLiteral(" de ") + name + QStringLiteral(" agora?"),
+            QStringLiteral("Receber agora"), QStringLiteral("Depois") });
+    const bool yes = co_await std::move(question);
+    if (!yes || !self || !m_screen)
+        co_return;
+    auto pay = m_seams.registerPayment(m_screen, *entry);
+    const bool paid = co_await std::move(pay);
+    if (paid && self)
+        co_await reload();
+}
+
+void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)
+{
+    if (!m_screen)
+        return;
+    AppNoticeOptions options { .duration = std::chrono::seconds(8) };
+    if (m_seams.openCreate) {
+        options.actionLabel = QStringLiteral("Agendar retorno");
+        options.onAction = [open = m_seams.openCreate, offer] {
+            open(QJsonObject { { "id", offer.patientId }, { "full_name", offer.patientName } }, offer.professionalName);
+        };
+    }
+    AppNotice::show(
+        m_screen, QStringLiteral("Nenhum retorno marcado para ") + offer.patientName, AppNoticeType::success, options);
+}
+
+} // namespace oravela

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "features/agenda/actions/appointment_action_rules.h"
+#include "features/agenda/models/appointment_row_actions.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace oravela {
+
+class AgendaScreen;
+
+// Flows other parts of the agenda provide; an action whose flow is missing is not offered.
+struct AgendaActionSeams
+{
+    // Creates the activity added to a visit while it was edited (the payload's `additional_appointments`).
+    std::function<QCoro::Task<>(QJsonObject)> createAdditional {};
+    std::function<QCoro::Task<>(QWidget*, QJsonObject)> callOnPanel {};
+    std::function<QCoro::Task<>(QJsonObject)> addToWaitlist {};
+    // Offers a cancelled appointment's time to someone waiting.
+    std::function<QCoro::Task<>(QJsonObject)> offerFreedSlot {};
+    // Opens the booking form for a patient ({`id`, `full_name`}) with a professional chosen.
+    std::function<void(QJsonObject, QString)> openCreate {};
+    // The execution dialog of an appointment; true once an execution was saved.
+    std::function<QCoro::Task<bool>(QWidget*, QJsonObject)> executeAppointment {};
+    // Registers a payment of a financial entry; true once one was registered.
+    std::function<QCoro::Task<bool>(QWidget*, QJsonObject)> registerPayment {};
+    // The quick task form, opened with a title.
+    std::function<void(QString)> createTask {};
+};
+
+// Runs what the user asks of one appointment on the agenda: edit, delete, cancel, the status moves and
+// the contact and document actions, each ending in a reload of the page and a notice.
+class AgendaAppointmentActions final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AgendaAppointmentActions(AgendaScreen* screen);
+
+    void setSeams(AgendaActionSeams seams) { m_seams = std::move(seams); }
+
+    bool opensRecord(const QJsonObject& appointment) const;
+    QList<AppointmentMenuEntry> menuEntries(const QJsonObject& appointment) const;
+
+    // The actions menu of a tapped appointment, at the pointer.
+    void openAppointmentMenu(const QJsonObject& appointment);
+    QCoro::Task<> runDetailAction(AppointmentDetailAction action, QJsonObject appointment);
+    // A chip shows the picked status at once; it goes back unless a reload brought the new list.
+    QCoro::Task<> changeStatusFromChip(QJsonObject appointment, QString status);
+
+    QCoro::Task<> openEditDialog(QJsonObject appointment);
+    QCoro::Task<> confirmDelete(QJsonObject appointment);
+    QCoro::Task<> confirmCancel(QJsonObject appointment);
+    QCoro::Task<> runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment);
+    QCoro::Task<> startCare(QJsonObject appointment, bool navigateToRecord = true);
+    QCoro::Task<> markCompleted(QJsonObject appointment);
+    // The full execution; without the execution flow it is the quick completion.
+    QCoro::Task<> completeAppointment(QJsonObject appointment);
+    QCoro::Task<> offerReceiveNow(QJsonObject appointment);
+    QCoro::Task<> offerUnbookedReturn(QJsonObject appointment);
+    // After a completion: offers to book the return when nothing is booked, else says `text`.
+    QCoro::Task<> notifyCompletion(QJsonObject appointment, QString text);
+    void showReturnOffer(const NextSessionOffer& offer);
+    // True when the caller may go on: no pending category, or the user just defined the activity (the
+    // record then holds what the service answered).
+    QCoro::Task<bool> defineActivityIfPending(QJsonObject& appointment);
+
+    QCoro::Task<> sendConfirmationMessage(QJsonObject appointment);
+    QCoro::Task<> sendTelemedicineLink(QJsonObject appointment);
+    QCoro::Task<> openTelemedicine(QJsonObject appointment);
+    QCoro::Task<> openWhatsAppChat(QJsonObject appointment);
+    void openMedicalRecord(const QJsonObject& appointment);
+    // A consent term before the care; the execution guide once it is done.
+    QCoro::Task<> requestSignature(QJsonObject appointment);
+    QCoro::Task<> printWristband(QJsonObject appointment);
+    // The buttons of a day-grid row.
+    void runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment);
+
+private:
+    QCoro::Task<std::optional<NextSessionOffer>> loadReturnOffer(QJsonObject appointment);
+    QCoro::Task<> requestExecutionSignature(QJsonObject appointment);
+    void notify(const QString& text) const;
+    void navigate(const QString& path) const;
+    QCoro::Task<> reload();
+
+    QPointer<AgendaScreen> m_screen;
+    AgendaActionSeams m_seams;
+};
+
+// Opens the video room of an appointment in the system browser; false when it has none fit to open.
+bool openTelemedicineRoom(const QJsonObject& appointment);
+
+} // namespace oravela

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/json/json_read.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// What the agenda can be asked to do with one appointment (its actions menu, a status chip, a row).
+enum class AppointmentDetailAction {
+    edit,
+    cancel,
+    remove,
+    startCare,
+    startCareNewTab,
+    markInProgress,
+    whatsapp,
+    confirm,
+    sendConfirmation,
+    revertToScheduled,
+    checkIn,
+    complete,
+    markCompleted,
+    noShow,
+    emitNfse,
+    requestSignature,
+    printWristband,
+    createTask,
+    startTelemedicine,
+    sendTelemedicineLink,
+    callOnPanel,
+    addToWaitlist,
+};
+
+// The action a status picked on a chip runs; nothing for a code the agenda does not know.
+std::optional<AppointmentDetailAction> detailActionForStatus(const QString& status);
+
+// A move that only sends the new status, then reloads and says so.
+struct SimpleStatusTransition
+{
+    QString status;
+    QString successNotice;
+    QString errorPrefix;
+};
+
+std::optional<SimpleStatusTransition> simpleStatusTransition(AppointmentDetailAction action);
+
+// "open_record" or "execute_service": what finishing this appointment's activity leads to.
+QString agendaPostBookingAction(const QJsonObject& appointment, const JsonList& procedures, const JsonList& categories);
+
+QString followUpTaskTitle(const QJsonObject& appointment);
+// The professional's address of a video appointment's room.
+std::optional<QString> telemedicineRoomUrl(const QJsonObject& appointment);
+// The record's `patient_id` when it is a non-empty text (or a number).
+std::optional<QString> appointmentPatientId(const QJsonObject& appointment);
+std::optional<QString> appointmentId(const QJsonObject& appointment);
+
+QString medicalRecordPath(const QString& patientId);
+// The new-signature page with the patient chosen and the consent term's title filled in.
+QString consentTermPath(const QString& patientId, const QString& service);
+
+// The text shown after a WhatsApp send, or nothing when the send did not happen: a refusal without the
+// service's own words is a failure, never the success text.
+std::optional<QString> whatsAppSendNotice(const RefusableReply& reply, const QString& sentText);
+
+struct AppointmentMenuEntry
+{
+    AppointmentDetailAction action;
+    QString label;
+};
+
+// What the seams of other flows make available to the menu.
+struct AppointmentMenuOptions
+{
+    bool opensRecord = false;
+    bool callOnPanel = false;
+    bool waitlist = false;
+    bool execute = false;
+    bool createTask = false;
+};
+
+// The actions offered for an appointment, in their order: the main one first, the destructive ones last.
+QList<AppointmentMenuEntry> appointmentMenuEntries(
+    const QJsonObject& appointment, const AppointmentMenuOptions& options);
+
+// A patient just seen with nothing booked after this visit.
+struct NextSessionOffer
+{
+    QString patientId;
+    QString patientName;
+    QString professionalName;
+};
+
+// Nothing for an extra service of a visit, a record without a patient, or when another live appointment
+// of the patient starts later (`now` stands in for a start that does not parse).
+std::optional<NextSessionOffer> nextSessionOfferFrom(
+    const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now);
+
+// The open amount of a financial entry in cents.
+qint64 remainingCentsOf(const QJsonObject& entry);
+// The first entry of the appointment still to be received.
+std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId);
+
+QString appointmentUpdatedNotice(const QJsonObject& payload);
+
+// The cancellation offers to keep the patient on the waiting list.
+bool cancelOffersWaitlist(const QJsonObject& appointment);
+QString cancelQuestionText(const QJsonObject& appointment);
+
+} // namespace oravela

@@ -1,0 +1,143 @@
+#include "features/agenda/actions/define_activity_rules.h"
+
+#include "core/utils/app_masks.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+bool defineActivityListHas(const QJsonValue& list, const QString& id)
+{
+    if (!list.isArray())
+        return false;
+    const QJsonArray items = list.toArray();
+    return std::any_of(
+        items.cbegin(), items.cend(), [&id](const QJsonValue& item) { return jsonIdAsString(item) == id; });
+}
+
+} // namespace
+
+PendingCategory locatePendingCategory(const JsonList& categories, const QString& pendingId)
+{
+    for (const QJsonObject& category : categories) {
+        if (jsonIdAsString(category.value(u"id")) == pendingId)
+            return { category, std::nullopt };
+        const QJsonValue children = category.value(u"children");
+        if (!children.isArray())
+            continue;
+        for (const QJsonValue& child : children.toArray()) {
+            if (jsonIdAsString(child.toObject().value(u"id")) == pendingId)
+                return { category, child.toObject() };
+        }
+    }
+    return {};
+}
+
+QString pendingCategoryName(const PendingCategory& found)
+{
+    QStringList parts;
+    for (const auto& part : { found.category, found.subcategory }) {
+        const QString name = part ? readText(*part, u"name") : QString();
+        if (!name.isEmpty())
+            parts.append(name);
+    }
+    return parts.join(QStringLiteral(" - "));
+}
+
+QString activityLabel(const QJsonObject& procedure)
+{
+    const QString label = readText(procedure, u"label");
+    return (label.isEmpty() ? readText(procedure, u"name") : label).trimmed();
+}
+
+JsonList pendingActivityOptions(const PendingCategory& found, const JsonList& procedures)
+{
+    const std::optional<QString> categoryId
+        = found.category ? jsonIdAsString(found.category->value(u"id")) : std::nullopt;
+    JsonList options;
+    for (const QJsonObject& procedure : procedures) {
+        if (jsonIdAsString(procedure.value(u"category_id")) == categoryId)
+            options.append(procedure);
+    }
+    const std::optional<QString> subId
+        = found.subcategory ? jsonIdAsString(found.subcategory->value(u"id")) : std::nullopt;
+    if (subId) {
+        JsonList tagged;
+        for (const QJsonObject& procedure : options) {
+            if (defineActivityListHas(procedure.value(u"category_ids"), *subId))
+                tagged.append(procedure);
+        }
+        if (!tagged.isEmpty())
+            options = tagged;
+    }
+    std::stable_sort(options.begin(), options.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return activityLabel(a).toLower() < activityLabel(b).toLower();
+    });
+    return options;
+}
+
+DefinedActivity definedActivityFrom(
+    const JsonList& procedures, const QString& procedureId, const QString& durationText, const QString& valueText)
+{
+    DefinedActivity activity;
+    activity.procedureId = procedureId;
+    for (const QJsonObject& procedure : procedures) {
+        if (jsonIdAsString(procedure.value(u"id")) == procedureId) {
+            activity.service = activityLabel(procedure);
+            break;
+        }
+    }
+    bool ok = false;
+    const int minutes = durationText.trimmed().toInt(&ok);
+    if (ok)
+        activity.durationMinutes = minutes;
+    if (const std::optional<double> amount = AppMasks::parseCurrency(valueText))
+        activity.valueCents = qint64(std::llround(*amount * 100));
+    return activity;
+}
+
+QJsonObject definedActivityUpdate(const QJsonObject& appointment, const DefinedActivity& activity)
+{
+    QJsonObject body { { QStringLiteral("service"), activity.service },
+        { QStringLiteral("pending_category_id"), QJsonValue::Null } };
+    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODate);
+    if (activity.durationMinutes.value_or(0) > 0 && start.isValid())
+        body.insert(
+            QStringLiteral("ends_at"), start.addSecs(qint64(*activity.durationMinutes) * 60).toString(Qt::ISODate));
+    if (activity.valueCents) {
+        body.insert(QStringLiteral("value_cents"), double(*activity.valueCents));
+        body.insert(QStringLiteral("original_value_cents"), double(*activity.valueCents));
+    }
+    return body;
+}
+
+bool hasPendingActivity(const QJsonObject& appointment)
+{
+    const QJsonValue pending = appointment.value(u"pending_category_id");
+    return !pending.isUndefined() && !pending.isNull();
+}
+
+QCoro::Task<JsonList> keepWithDefinedActivity(
+    JsonList appointments, std::function<QCoro::Task<bool>(QJsonObject&)> define)
+{
+    JsonList kept;
+    for (QJsonObject& appointment : appointments) {
+        if (!hasPendingActivity(appointment)) {
+            kept.append(appointment);
+            continue;
+        }
+        const bool defined = co_await define(appointment);
+        if (defined)
+            kept.append(appointment);
+    }
+    co_return kept;
+}
+
+} // namespace oravela

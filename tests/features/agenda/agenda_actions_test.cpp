@@ -1,0 +1,669 @@
+// The agenda's actions on one appointment, driven as a user would against the demo clinic: the status
+// chip (shown at once, put back when the move fails or is declined), the actions menu, the cancellation
+// with the waiting list, editing, the WhatsApp sends and the addresses the contact actions open.
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/actions/appointment_cancel_dialog.h"
+#include "features/agenda/actions/define_activity_dialog.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/appointment_form/appointment_form_dialog.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AgendaActionsDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class AgendaActionsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1280, 860);
+    }
+
+    AgendaScreen* open()
+    {
+        session();
+        AgendaRouteValues route;
+        route.view = QStringLiteral("week");
+        screen = show(new AgendaScreen(route));
+        EXPECT_TRUE(settled());
+        return screen;
+    }
+
+    bool settled()
+    {
+        return waitUntil([this] { return !screen->isFetching() && !screen->isLoading(); });
+    }
+
+    // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
+    QJsonObject booked(int skip = 0)
+    {
+        for (const QJsonObject& appointment : screen->appointments()) {
+            if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
+                continue;
+            const QString id = appointment.value("id").toVariant().toString();
+            waitForTask(readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } }));
+            waitForTask(screen->reloadAppointments());
+            // A reload started by the service's change event may still be on its way.
+            EXPECT_TRUE(showsStatus(appointment, "scheduled"));
+            service().clearRequests();
+            return shown(id);
+        }
+        ADD_FAILURE() << "no appointment with a patient in the demo week";
+        return {};
+    }
+
+    QJsonObject shown(const QString& id) const
+    {
+        for (const QJsonObject& appointment : screen->appointments()) {
+            if (appointment.value("id").toVariant().toString() == id)
+                return appointment;
+        }
+        return {};
+    }
+
+    // Loads started by the service's change events may land after the action's own reload.
+    bool showsStatus(const QJsonObject& appointment, const QString& status)
+    {
+        return waitUntil([&] { return settledNow() && shown(idOf(appointment)).value("status").toString() == status; });
+    }
+
+    bool settledNow() const { return !screen->isFetching() && !screen->isLoading(); }
+
+    static QString idOf(const QJsonObject& appointment) { return appointment.value("id").toVariant().toString(); }
+
+    std::vector<RecordedRequest> puts(const QJsonObject& appointment)
+    {
+        return service().requestsTo("PUT", "/v1/appointments/" + idOf(appointment));
+    }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([this, text] { return notices().contains(text); });
+    }
+
+    static QMenu* openMenu()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(top);
+            if (menu && menu->isVisible() && menu->objectName() == u"appointmentActionsMenu")
+                return menu;
+        }
+        return nullptr;
+    }
+
+    static QStringList menuTexts(QMenu* menu)
+    {
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        return texts;
+    }
+
+    // Taps the appointment and picks `entry` in its menu.
+    bool choose(const QJsonObject& appointment, const QString& entry)
+    {
+        emit screen->appointmentOpened(appointment);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&menu] { return (menu = openMenu()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << menuTexts(menu).join(", ").toStdString();
+        menu->close();
+        return false;
+    }
+
+    void pickOnChip(const QJsonObject& appointment, const QString& status)
+    {
+        emit screen->dayGrid()->statusChangeRequested(appointment, status);
+    }
+
+    ManualClock clock;
+    AgendaActionsDesktop desktop;
+    AgendaScreen* screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(AgendaActionsTest, ChipMovesSendTheNewStatusAndLeaveTheReloadedOneOnScreen)
+{
+    open();
+    struct Case
+    {
+        QString picked;
+        QString notice;
+    };
+    const std::vector<Case> cases {
+        { "confirmed", "Agendamento confirmado" },
+        { "waiting", "Paciente em espera (aguardando atendimento)" },
+        { "in_progress", "Paciente em atendimento" },
+        { "no_show", "Falta registrada" },
+    };
+    for (const Case& c : cases) {
+        const QJsonObject appointment = booked();
+        pickOnChip(appointment, c.picked);
+        ASSERT_TRUE(noticeShown(c.notice)) << c.picked.toStdString();
+        ASSERT_EQ(puts(appointment).size(), 1u);
+        EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", c.picked } }));
+        EXPECT_TRUE(showsStatus(appointment, c.picked)) << c.picked.toStdString();
+    }
+
+    // The status it already has, and a code the agenda does not know, send nothing.
+    const QJsonObject appointment = booked();
+    pickOnChip(appointment, "scheduled");
+    pickOnChip(appointment, "archived");
+    EXPECT_TRUE(puts(appointment).empty());
+    EXPECT_EQ(shown(idOf(appointment)).value("status"), "scheduled");
+}
+
+TEST_F(AgendaActionsTest, FailedChipMovePutsTheOldStatusBackAndSaysWhy)
+{
+    open();
+    const QJsonObject appointment = booked();
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "Agenda bloqueada." } }, 422));
+    const std::vector<std::pair<QString, QString>> cases {
+        { "confirmed", "Erro ao confirmar: Agenda bloqueada." },
+        { "in_progress", "Erro ao atualizar status: Agenda bloqueada." },
+        { "no_show", "Erro ao registrar falta: Agenda bloqueada." },
+    };
+    for (const auto& [picked, notice] : cases) {
+        pickOnChip(appointment, picked);
+        // Shown at once, before the service answered.
+        EXPECT_EQ(shown(idOf(appointment)).value("status"), picked);
+        ASSERT_TRUE(noticeShown(notice)) << notice.toStdString();
+        EXPECT_TRUE(showsStatus(appointment, "scheduled"));
+    }
+}
+
+TEST_F(AgendaActionsTest, ChipCancelAsksWhileShowingCancelledAndANoPutsItBack)
+{
+    open();
+    const QJsonObject appointment = booked();
+    pickOnChip(appointment, "cancelled");
+    AppointmentCancelDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppointmentCancelDialog>()) != nullptr; }));
+    EXPECT_EQ(shown(idOf(appointment)).value("status"), "cancelled");
+    EXPECT_TRUE(shows(dialog, "Deseja cancelar este agendamento?"));
+    ASSERT_NE(dialog->waitlistBox(), nullptr);
+    EXPECT_FALSE(dialog->waitlistBox()->isChecked());
+    grabToPng(dialog, "agenda_cancel_dialog");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Não")));
+    ASSERT_TRUE(showsStatus(appointment, "scheduled"));
+    EXPECT_TRUE(puts(appointment).empty());
+}
+
+TEST_F(AgendaActionsTest, CancelWithTheWaitingListSendsBothAndOffersTheFreedSlot)
+{
+    open();
+    QList<QJsonObject> offered;
+    screen->actions()->setSeams({ .offerFreedSlot = [&offered](QJsonObject freed) -> QCoro::Task<> {
+        offered.append(freed);
+        co_return;
+    } });
+    const QJsonObject appointment = booked();
+    answers().answerNext(AppointmentCancelDialog::dialogKey, QVariant(true));
+    ASSERT_TRUE(choose(appointment, "Cancelar agendamento"));
+
+    ASSERT_TRUE(noticeShown("Agendamento cancelado e paciente na lista de espera"));
+    EXPECT_TRUE(notices().contains("Agendamento cancelado"));
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "cancelled" } }));
+    const auto requests = service().requestsTo("POST", "/v1/appointment-requests");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().json().toObject().value("patient_id").toVariant().toString(),
+        appointment.value("patient_id").toVariant().toString());
+    ASSERT_TRUE(waitUntil([&offered] { return !offered.isEmpty(); }));
+    EXPECT_EQ(idOf(offered.front()), idOf(appointment));
+}
+
+TEST_F(AgendaActionsTest, MenuListsTheActionsAndConfirmsAndDeletes)
+{
+    open();
+    const QJsonObject appointment = booked();
+    emit screen->appointmentOpened(appointment);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&menu] { return (menu = openMenu()) != nullptr; }));
+    const QStringList texts = menuTexts(menu);
+    for (const char* expected : { "Editar", "Confirmar", "Paciente chegou", "Cancelar agendamento", "Excluir" })
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    grabToPng(menu, "agenda_actions_menu");
+    menu->close();
+
+    ASSERT_TRUE(choose(appointment, "Confirmar"));
+    ASSERT_TRUE(noticeShown("Agendamento confirmado"));
+    EXPECT_TRUE(showsStatus(appointment, "confirmed"));
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), "Excluir"));
+    ASSERT_TRUE(noticeShown(QStringLiteral("Agendamento excluído")));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/appointments/" + idOf(appointment)).size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return shown(idOf(appointment)).isEmpty(); }));
+}
+
+TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
+{
+    open();
+    QList<QJsonObject> created;
+    bool failAdded = false;
+    screen->actions()->setSeams({ .createAdditional = [&](QJsonObject added) -> QCoro::Task<> {
+        created.append(added);
+        if (failAdded)
+            throw std::runtime_error("sem sala");
+        co_return;
+    } });
+    const QJsonObject appointment = booked();
+    const QJsonObject added { { "service", "Retoque" } };
+    answers().answerNext(AppointmentFormDialog::dialogKey,
+        QVariant(QJsonObject {
+            { "notes", "Trazer exames" }, { "is_plan_session", true }, { "additional_appointments", added } }));
+    ASSERT_TRUE(choose(appointment, "Editar"));
+    ASSERT_TRUE(noticeShown("Agendamento atualizado e vinculado ao plano"));
+    ASSERT_EQ(puts(appointment).size(), 1u);
+    const QJsonObject body = puts(appointment).front().json().toObject();
+    EXPECT_EQ(body.value("notes"), "Trazer exames");
+    EXPECT_FALSE(body.contains("additional_appointments"));
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created.front(), added);
+
+    failAdded = true;
+    answers().answerNext(AppointmentFormDialog::dialogKey,
+        QVariant(QJsonObject { { "notes", "b" }, { "additional_appointments", added } }));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), "Editar"));
+    EXPECT_TRUE(waitUntil([this] {
+        const QStringList shownNotices = notices();
+        return std::any_of(shownNotices.cbegin(), shownNotices.cend(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("Agendamento salvo, mas a atividade somada não foi criada: "));
+        });
+    }));
+}
+
+TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefusalSent)
+{
+    open();
+    const QJsonObject appointment = booked();
+    const QString path = QStringLiteral("/v1/appointments/{id}/send-confirmation");
+    struct Case
+    {
+        const char* name;
+        std::optional<FakeAnswer> answer;
+        QString notice;
+    };
+    const std::vector<Case> cases {
+        { "no automation (demo)", std::nullopt, QStringLiteral("Nenhuma automação de confirmação está ativa.") },
+        { "refused without words", FakeAnswer::json(QJsonObject { { "status", "no_automation" } }, 409),
+            QStringLiteral("Não foi possível enviar a confirmação agora.") },
+        { "sent", FakeAnswer::json(QJsonObject { { "ok", true } }),
+            QStringLiteral("Confirmação enviada pelo WhatsApp.") },
+        { "server error", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500),
+            QStringLiteral("Não foi possível enviar a confirmação agora.") },
+    };
+    for (const Case& c : cases) {
+        if (c.answer)
+            service().replace("POST", path, *c.answer);
+        ASSERT_TRUE(choose(appointment, QStringLiteral("Enviar confirmação")));
+        // Each answer's text differs from the one before it, so the newest notice tells them apart.
+        EXPECT_TRUE(waitUntil([this, &c] { return !notices().isEmpty() && notices().last() == c.notice; }))
+            << c.name << ": " << notices().join(" | ").toStdString();
+    }
+}
+
+TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)
+{
+    open();
+    AgendaAppointmentActions* actions = screen->actions();
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    QJsonObject appointment = booked();
+    appointment.insert("patient_id", "7/../x");
+    appointment.insert("service", QStringLiteral("Limpeza de pele"));
+    actions->openMedicalRecord(appointment);
+    waitForTask(actions->requestSignature(appointment));
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves.at(0).at(0).toString(), "/pacientes/7%2F..%2Fx/prontuario?tab=evolucao");
+    EXPECT_EQ(
+        moves.at(1).at(0).toString(), "/assinaturas/novo?patient_id=7%2F..%2Fx&title=Termo+%E2%80%94+Limpeza+de+pele");
+
+    struct Room
+    {
+        QString url;
+        bool opened;
+    };
+    for (const Room& room : { Room { "https://video.example/sala/1", true },
+             Room { "http://video.example/sala", false }, Room { "javascript:alert(1)", false } }) {
+        desktop.opened.clear();
+        appointment.insert("telemedicine", QJsonObject { { "professional_url", room.url } });
+        waitForTask(actions->openTelemedicine(appointment));
+        EXPECT_EQ(desktop.opened.size(), room.opened ? 1 : 0) << room.url.toStdString();
+        EXPECT_EQ(notices().contains(QStringLiteral("Não foi possível abrir a sala. Link: ") + room.url), !room.opened);
+    }
+
+    // The demo appointment has no video room: the service refuses the link with its own words.
+    waitForTask(actions->sendTelemedicineLink(booked()));
+    EXPECT_TRUE(noticeShown(QStringLiteral("Este agendamento não é por vídeo.")));
+
+    appointment.remove("patient_id");
+    waitForTask(actions->openWhatsAppChat(appointment));
+    EXPECT_TRUE(noticeShown(QStringLiteral("Paciente não vinculado ao agendamento")));
+}
+
+TEST_F(AgendaActionsTest, PendingCategoryIsDefinedBeforeCareAndTheAnswerReachesTheRecord)
+{
+    open();
+    const JsonList& procedures = screen->reference().procedures;
+    ASSERT_FALSE(procedures.isEmpty());
+    const QJsonObject procedure = procedures.first();
+    QJsonObject appointment = booked();
+    appointment.insert("pending_category_id", "cat-x");
+
+    answers().answerNext(DefineActivityDialog::dialogKey, std::nullopt);
+    EXPECT_FALSE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    EXPECT_TRUE(puts(appointment).empty());
+
+    answers().answerNext(DefineActivityDialog::dialogKey,
+        QVariant(QVariantMap {
+            { "procedure_id", procedure.value("id").toVariant() }, { "duration", "40" }, { "value", "R$ 99,90" } }));
+    EXPECT_TRUE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    ASSERT_EQ(puts(appointment).size(), 1u);
+    const QJsonObject body = puts(appointment).front().json().toObject();
+    EXPECT_EQ(body.value("service").toString(),
+        procedure.value("label").toString(procedure.value("name").toString()).trimmed());
+    EXPECT_TRUE(body.value("pending_category_id").isNull());
+    EXPECT_EQ(body.value("value_cents").toInteger(), 9990);
+    EXPECT_TRUE(body.contains("ends_at"));
+    EXPECT_TRUE(appointment.value("pending_category_id").isNull());
+    EXPECT_EQ(appointment.value("value_cents").toInteger(), 9990);
+}
+
+TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwritingAValue)
+{
+    session();
+    const JsonList categories { QJsonObject { { "id", "c1" }, { "name", QStringLiteral("Estética") },
+        { "children", QJsonArray { QJsonObject { { "id", "s1" }, { "name", "Facial" } } } } } };
+    const JsonList procedures {
+        QJsonObject { { "id", "p1" }, { "label", "Peeling" }, { "category_id", "c1" },
+            { "category_ids", QJsonArray { "s1" } }, { "duration_minutes", 50 }, { "total_price_cents", 18000 } },
+        QJsonObject { { "id", "p2" }, { "label", "Limpeza" }, { "category_id", "c1" },
+            { "category_ids", QJsonArray { "s1" } }, { "duration_minutes", 30 }, { "total_price_cents", 9000 } },
+    };
+    auto* dialog = new DefineActivityDialog(&window(), categories, std::nullopt, "s1", procedures);
+    dialog->QDialog::show();
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral(
+            "Este agendamento foi marcado só pela categoria Estética - Facial. Escolha a atividade para executar.")));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
+    EXPECT_EQ(dialog->activityField()->frame()->errorText(), "Escolha a atividade");
+    EXPECT_TRUE(dialog->isVisible());
+
+    ASSERT_TRUE(chooseOption(dialog->activityField(), "Peeling"));
+    EXPECT_EQ(dialog->durationEdit()->text(), "50");
+    EXPECT_EQ(AppMasks::parseCurrencyCents(dialog->valueEdit()->text()), 18000);
+    ASSERT_TRUE(chooseOption(dialog->activityField(), "Limpeza"));
+    EXPECT_EQ(dialog->durationEdit()->text(), "30");
+    EXPECT_EQ(AppMasks::parseCurrencyCents(dialog->valueEdit()->text()), 18000);
+    settleLayouts();
+    grabToPng(dialog, "agenda_define_activity");
+    dialog->reject();
+    dialog->deleteLater();
+
+    auto* empty = new DefineActivityDialog(&window(), categories, 5000, "c1", {});
+    empty->QDialog::show();
+    EXPECT_TRUE(shows(empty,
+        QStringLiteral("A categoria Estética ainda não tem nenhuma atividade cadastrada. Cadastre a "
+                       "atividade em Configurações, Atividades, e volte para executar.")));
+    EXPECT_TRUE(button(empty, QStringLiteral("Cadastrar atividade")) != nullptr);
+    EXPECT_TRUE(button(empty, QStringLiteral("Avançar")) == nullptr);
+    EXPECT_EQ(AppMasks::parseCurrencyCents(empty->valueEdit()->text()), 5000);
+    settleLayouts();
+    grabToPng(empty, "agenda_define_activity_empty");
+    empty->reject();
+    empty->deleteLater();
+}
+
+TEST_F(AgendaActionsTest, StartCareOpensTheRoomFirstAndEndsInTheRecordOnlyOnceTheActivityIsKnown)
+{
+    open();
+    AgendaAppointmentActions* actions = screen->actions();
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    QJsonObject appointment = booked();
+    appointment.insert("telemedicine", QJsonObject { { "professional_url", "https://video.example/sala/9" } });
+    appointment.insert("pending_category_id", "cat-x");
+
+    QJsonObject withoutPatient = appointment;
+    withoutPatient.remove("patient_id");
+    waitForTask(actions->startCare(withoutPatient));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    answers().answerNext(DefineActivityDialog::dialogKey, std::nullopt);
+    waitForTask(actions->startCare(appointment));
+    EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://video.example/sala/9") }));
+    EXPECT_TRUE(puts(appointment).empty());
+    EXPECT_EQ(moves.size(), 0);
+
+    appointment.remove("pending_category_id");
+    waitForTask(actions->startCare(appointment));
+    ASSERT_EQ(puts(appointment).size(), 1u);
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+
+    // Without leaving the agenda.
+    waitForTask(actions->startCare(booked(), false));
+    EXPECT_EQ(moves.size(), 1);
+}
+
+TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
+{
+    open();
+    const QJsonObject appointment = booked();
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    pickOnChip(appointment, "completed");
+    EXPECT_TRUE(showsStatus(appointment, "scheduled"));
+    EXPECT_TRUE(puts(appointment).empty());
+
+    QList<std::pair<QJsonObject, QString>> creations;
+    screen->actions()->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
+        creations.append({ patient, professional });
+    } });
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    pickOnChip(appointment, "completed");
+    // The demo patient has nothing booked after this visit: the return is offered instead of the plain text.
+    const QString offer = "Nenhum retorno marcado para " + appointment.value("patient_name").toString();
+    const auto requestList = [this] {
+        QStringList sent;
+        for (const RecordedRequest& request : service().requests())
+            sent.append(QString::fromLatin1(request.method) + " " + request.path);
+        return sent.join(", ").toStdString();
+    };
+    ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString() << " / " << requestList();
+    EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    EXPECT_TRUE(showsStatus(appointment, "completed"));
+}
+
+TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)
+{
+    open();
+    AgendaAppointmentActions* actions = screen->actions();
+    QJsonObject appointment = booked();
+    appointment.insert("status", "completed");
+    appointment.remove("service");
+    const QString id = idOf(appointment);
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
+    EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-" + id) }));
+
+    // Asked again, the guide already exists: nothing is generated twice; dismissing the question ends it.
+    answers().answerNext(AppChoiceDialog::dialogKey, std::nullopt);
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
+    EXPECT_EQ(desktop.opened.size(), 1);
+
+    // An address the service hands over that is not https is never opened.
+    service().replace("GET", "/v1/appointments/execution-signatures",
+        FakeAnswer::json(QJsonObject { { "signatures",
+            QJsonArray { QJsonObject { { "appointment_id", id }, { "sign_url", "file:///etc/passwd" } } } } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível abrir a guia de execução. Link: file:///etc/passwd")));
+
+    service().replace("GET", "/v1/appointments/execution-signatures",
+        FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
+    waitForTask(actions->requestSignature(appointment));
+    EXPECT_TRUE(
+        noticeShown(QStringLiteral("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas.")));
+}
+
+TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheReturn)
+{
+    open();
+    QList<QJsonObject> executed;
+    QList<QJsonObject> paid;
+    QStringList tasks;
+    screen->actions()->setSeams({
+        .openCreate = [](QJsonObject, QString) {},
+        .executeAppointment = [&executed](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
+            executed.append(appointment);
+            co_return true;
+        },
+        .registerPayment = [&paid](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+            paid.append(entry);
+            co_return true;
+        },
+        .createTask = [&tasks](QString title) { tasks.append(title); },
+    });
+    const QJsonObject appointment = booked();
+    service().replace("GET", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "id", "e9" }, { "appointment_id", appointment.value("id") },
+                { "status", "pending" }, { "amount_cents", 15000 } } } } }));
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(choose(appointment, "Executar atendimento"));
+    ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
+    ASSERT_EQ(executed.size(), 1);
+    EXPECT_EQ(idOf(executed.front()), idOf(appointment));
+    EXPECT_EQ(paid.front().value("id"), "e9");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").front().queryValue("patient_id"),
+        appointment.value("patient_id").toVariant().toString());
+    EXPECT_TRUE(noticeShown("Nenhum retorno marcado para " + appointment.value("patient_name").toString()));
+
+    ASSERT_TRUE(choose(appointment, "Criar tarefa de follow-up"));
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWithAPatient)
+{
+    session();
+    struct Case
+    {
+        const char* name;
+        QJsonObject appointment;
+        QString text;
+        bool waitlist;
+    };
+    const QString done
+        = QStringLiteral("Este atendimento já foi realizado. Cancelar devolve os insumos ao estoque, tira o "
+                         "procedimento do prontuário, devolve a sessão ao plano e cancela a cobrança que "
+                         "ainda não foi paga.");
+    const std::vector<Case> cases {
+        { "done", QJsonObject { { "status", "completed" }, { "patient_id", "1" } }, done, false },
+        { "no patient", QJsonObject { { "status", "scheduled" } }, "Deseja cancelar este agendamento?", false },
+        { "booked", QJsonObject { { "status", "confirmed" }, { "patient_id", 1 } }, "Deseja cancelar este agendamento?",
+            true },
+    };
+    for (const Case& c : cases) {
+        auto* dialog = new AppointmentCancelDialog(&window(), c.appointment);
+        dialog->QDialog::show();
+        EXPECT_TRUE(shows(dialog, c.text)) << c.name;
+        EXPECT_EQ(dialog->waitlistBox() != nullptr, c.waitlist) << c.name;
+        if (c.appointment.value("status").toString() == u"completed") {
+            settleLayouts();
+            grabToPng(dialog, "agenda_cancel_dialog_done");
+        }
+        dialog->reject();
+        delete dialog;
+    }
+}
+
+TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
+{
+    open();
+    QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
+    const QJsonObject appointment = booked();
+    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
+
+    service().replace("DELETE", "/v1/appointments/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
+    EXPECT_TRUE(noticeShown(QStringLiteral("Erro ao excluir: Agendamento com cobrança.")));
+    EXPECT_FALSE(shown(idOf(appointment)).isEmpty());
+}
+
+TEST_F(AgendaActionsTest, ArrivedPatientIsCalledOnThePanelFromTheMenu)
+{
+    open();
+    const QJsonObject appointment = booked();
+    ASSERT_TRUE(choose(appointment, "Paciente chegou"));
+    ASSERT_TRUE(showsStatus(appointment, "waiting"));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), "Chamar no painel"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/call").size() == 1; }));
+}
