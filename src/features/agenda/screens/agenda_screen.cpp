@@ -28,7 +28,6 @@
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
-#include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_schedule_json.h"
@@ -789,9 +788,7 @@ void AgendaScreen::connectViews()
 void AgendaScreen::connectAppointmentActions()
 {
     m_actions = new AgendaAppointmentActions(this);
-    m_actions->setSeams({ .callOnPanel = [](QWidget* context, QJsonObject appointment) {
-        return callPatientOnPanel(context, std::move(appointment));
-    } });
+    connectFlowSeams();
     connect(this, &AgendaScreen::appointmentOpened, m_actions, &AgendaAppointmentActions::openAppointmentMenu);
     const auto chip = [this](const QJsonObject& appointment, const QString& status) {
         m_actions->changeStatusFromChip(appointment, status);

@@ -167,6 +167,8 @@ private:
     void emptySlot(const QDate& day, const QString& time, const QString& professional, const QString& room);
     // Batch execution and the waiting list (agenda_screen_flows.cpp).
     void buildFlows(QVBoxLayout* column);
+    // What the appointment actions and the batch need from the other flows of the page.
+    void connectFlowSeams();
 
     AgendaPosition m_position;
     AgendaFilterValues m_filters;

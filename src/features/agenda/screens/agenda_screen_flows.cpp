@@ -1,5 +1,9 @@
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/actions/define_activity_rules.h"
 #include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_runner.h"
+#include "features/agenda/call_panel/call_patient_on_panel.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/services/appointment_series.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
@@ -17,6 +21,23 @@ QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObje
 {
     auto send = createAppointmentsFromPayload(std::move(payload), std::move(catalog));
     co_await std::move(send);
+}
+
+// The seam only needs to know the offer ran; whether someone took the slot shows on the reloaded page.
+QCoro::Task<> agendaFlowsOfferFreedSlot(QPointer<WaitingListFlow> waitlist, QJsonObject cancelled)
+{
+    if (!waitlist)
+        co_return;
+    auto offer = waitlist->offerFreedSlot(std::move(cancelled));
+    co_await std::move(offer);
+}
+
+QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> actions, QJsonObject& appointment)
+{
+    if (!actions)
+        co_return false;
+    auto define = actions->defineActivityIfPending(appointment);
+    co_return co_await std::move(define);
 }
 
 } // namespace
@@ -41,6 +62,34 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
         return agendaFlowsSendBooking(
             AppointmentSeriesCatalog { m_reference.procedures, m_schedule.intervalMinutes }, std::move(payload));
     });
+}
+
+void AgendaScreen::connectFlowSeams()
+{
+    const auto catalog = [this] {
+        return AppointmentSeriesCatalog { m_reference.procedures, m_schedule.intervalMinutes };
+    };
+    m_actions->setSeams({
+        .createAdditional
+        = [this, catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
+        .callOnPanel
+        = [](QWidget* context, QJsonObject appointment) { return callPatientOnPanel(context, std::move(appointment)); },
+        .addToWaitlist = [this](QJsonObject appointment) { return m_waitlist->addToWaitlist(std::move(appointment)); },
+        .offerFreedSlot
+        = [this](QJsonObject cancelled) { return agendaFlowsOfferFreedSlot(m_waitlist, std::move(cancelled)); },
+        .openCreate =
+            [this](QJsonObject patient, QString professional) {
+                m_creation->open(
+                    { .professionalName = professional.isEmpty() ? std::nullopt : std::optional(professional),
+                        .patient = std::move(patient) });
+            },
+    });
+    m_batch->setSeams({ .keepWithDefinedActivity = [this](QWidget*, JsonList appointments) {
+        return keepWithDefinedActivity(
+            std::move(appointments), [actions = QPointer(m_actions)](QJsonObject& appointment) {
+                return agendaFlowsDefineActivity(actions, appointment);
+            });
+    } });
 }
 
 } // namespace oravela
