@@ -97,6 +97,8 @@ TEST_F(DraftAutosaverTest, ServiceCopyIsThrottledButTheNewestFollows)
     clock.advance(1s);
     saver->write(draftText("terceiro"));
     EXPECT_EQ(local()->payload, draftText("terceiro"));
+    // The first save may still be on its way: the round trip alone does not wait for it.
+    ASSERT_TRUE(waitUntil([&] { return draftCalls().size() == 1; }));
     settle();
     EXPECT_EQ(draftCalls().size(), 1U);
     clock.advance(9s); // 15 s after the first
