@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -108,6 +110,8 @@ protected:
         ASSERT_TRUE(chooseOption(form->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(form->roomSelect(), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(form->activitySelect(), QStringLiteral("Consulta de avaliação")));
+        // The form checks the slot once the typing pauses.
+        clock.advance(std::chrono::seconds(1));
         ASSERT_TRUE(waitUntil([&] { return form->availability().status == AvailabilityStatus::free; }));
     }
 

@@ -658,6 +658,7 @@ void AgendaScreen::build()
     m_scaffold->setScrollable(false);
     connectViews();
     buildFlows(column);
+    connectFlowSeams();
 }
 
 QWidget* AgendaScreen::buildToolbar(QWidget* parent)
@@ -788,7 +789,6 @@ void AgendaScreen::connectViews()
 void AgendaScreen::connectAppointmentActions()
 {
     m_actions = new AgendaAppointmentActions(this);
-    connectFlowSeams();
     connect(this, &AgendaScreen::appointmentOpened, m_actions, &AgendaAppointmentActions::openAppointmentMenu);
     const auto chip = [this](const QJsonObject& appointment, const QString& status) {
         m_actions->changeStatusFromChip(appointment, status);
