@@ -26,9 +26,9 @@
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
-#include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 

@@ -32,9 +32,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 using namespace oravela;
 using namespace oravela::tests;
