@@ -25,10 +25,13 @@
 #include "features/agenda/services/agenda_slot_check.h"
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
+#include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
@@ -88,7 +91,7 @@ QLineEdit* formDigitsEdit(QWidget* parent)
     return edit;
 }
 
-QList<AppSelectOption> recurrenceKindOptions()
+QList<AppointmentChipRow::Chip> recurrenceKindChips()
 {
     return { { QStringLiteral("weekly"), QStringLiteral("Semanal") },
         { QStringLiteral("biweekly"), QStringLiteral("Quinzenal") },
@@ -353,20 +356,31 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     addActivityFields(grid);
     addRecurrenceFields(grid);
     layout->addWidget(m_money->buildGeneralSection(page));
+    m_blockLine = new QLabel(page);
+    m_blockLine->setObjectName(QStringLiteral("appointmentBlockLine"));
+    m_blockLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
+    layout->addWidget(m_blockLine);
+    connect(
+        m_money->section(), &AdditionalServicesSection::durationsChanged, this, &AppointmentFormDialog::refreshBlock);
+    refreshBlock();
     layout->addStretch(1);
     return page;
 }
 
 void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
 {
-    m_patient = new PatientPickerField(QStringLiteral("Paciente"), !isEditing());
-    m_patient->setPatient(m_values.patient);
-    connect(m_patient, &PatientPickerField::patientChanged, this, [this](const std::optional<QJsonObject>& patient) {
-        m_values.patient = patient;
-        m_money->setPatient(patient);
-        slotChanged();
-    });
-    grid->addFullWidthField(m_patient);
+    const std::optional<QString> editedId
+        = m_values.editing ? jsonIdAsString(m_values.editing->value("id")) : std::optional<QString>();
+    m_patientSection = new AppointmentPatientSection(editedId, !isEditing(), nullptr);
+    m_patient = m_patientSection->picker();
+    m_patientSection->setPatient(m_values.patient);
+    connect(m_patientSection, &AppointmentPatientSection::patientChanged, this,
+        [this](const std::optional<QJsonObject>& patient) {
+            m_values.patient = patient;
+            m_money->setPatient(patient);
+            slotChanged();
+        });
+    grid->addFullWidthField(m_patientSection);
 
     QStringList names = agendaProfessionalChoices(m_members, m_extraProfessionals, {}, m_unavailableNames);
     if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
@@ -500,19 +514,17 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     if (isEditing())
         return;
     m_repeat = new QCheckBox(QStringLiteral("Repetir este agendamento"));
-    m_recurrenceKind = new AppSelectField(QStringLiteral("Repetir a cada"));
-    m_recurrenceKind->setOptions(recurrenceKindOptions());
-    m_recurrenceKind->setValue(QStringLiteral("weekly"));
+    m_recurrenceKind = new AppointmentChipRow({});
+    m_recurrenceKind->setChips(recurrenceKindChips());
     m_recurrenceCount = new QLineEdit(QString::number(m_values.recurrenceCount));
     m_recurrenceCount->setValidator(new QIntValidator(1, 24, m_recurrenceCount));
     auto* countFrame = new AppFieldFrame(QStringLiteral("Quantidade de agendamentos"), m_recurrenceCount);
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) {
-        m_values.recurrence = on ? m_recurrenceKind->value().toString() : QStringLiteral("none");
+        m_values.recurrence = on ? QStringLiteral("weekly") : QStringLiteral("none");
         refreshRecurrence();
     });
-    connect(m_recurrenceKind, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
-        if (m_repeat->isChecked())
-            m_values.recurrence = value.toString();
+    connect(m_recurrenceKind, &AppointmentChipRow::chipClicked, this, [this](const QString& kind) {
+        m_values.recurrence = kind;
         refreshRecurrence();
     });
     connect(m_recurrenceCount, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -542,7 +554,8 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
         refreshRecurrence();
     });
     grid->addFullWidthField(m_repeat);
-    grid->addFieldRow({ m_recurrenceKind, countFrame });
+    grid->addFullWidthField(m_recurrenceKind);
+    grid->addFieldRow({ countFrame, new QWidget });
     m_customRow = new QWidget;
     auto* customLayout = new QHBoxLayout(m_customRow);
     customLayout->setContentsMargins(0, 0, 0, 0);
@@ -550,6 +563,13 @@ void AppointmentFormDialog::addRecurrenceFields(FormFieldGrid* grid)
     customLayout->addWidget(m_customUnit);
     grid->addFullWidthField(m_customRow);
     grid->addFullWidthField(buildWeekdayChips());
+    m_repeatingServices = new AppointmentChipRow(QStringLiteral("Quais atividades se repetem?"));
+    connect(m_repeatingServices, &AppointmentChipRow::chipClicked, this, [this](const QString& label, bool repeats) {
+        m_values.recurrenceExcludedServices = toggledRepeatingService(
+            m_values.recurrenceExcludedServices, m_repeatingServices->labels(), label, repeats);
+        refreshBlock();
+    });
+    grid->addFullWidthField(m_repeatingServices);
     m_preview = new RecurrencePreview;
     grid->addFullWidthField(m_preview);
     connect(m_preview, &RecurrencePreview::removeClicked, this, &AppointmentFormDialog::removeOccurrence);
@@ -751,7 +771,34 @@ void AppointmentFormDialog::slotChanged()
     showAvailability();
     resetOccurrences(false);
     m_money->mainChanged();
+    refreshBlock();
     scheduleChecks();
+}
+
+void AppointmentFormDialog::refreshBlock()
+{
+    const QList<AdditionalService>& rows = m_money->state().additional;
+    if (m_blockLine) {
+        m_blockLine->setVisible(!rows.isEmpty());
+        if (!rows.isEmpty())
+            m_blockLine->setText(
+                appointmentBlockLine(appointmentStart(m_values), appointmentEffectiveDuration(m_values), rows));
+    }
+    if (!m_repeatingServices)
+        return;
+    const QStringList labels = appointmentBlockLabels(m_values.service, rows);
+    m_repeatingServices->setVisible(m_repeat->isChecked() && appointmentBlockHasActivity(rows));
+    if (labels != m_repeatingServices->labels()) {
+        QList<AppointmentChipRow::Chip> chips;
+        for (const QString& label : labels)
+            chips.append({ label, label });
+        m_repeatingServices->setChips(chips);
+    }
+    QStringList repeating;
+    for (const QString& label : labels)
+        if (!m_values.recurrenceExcludedServices.contains(label))
+            repeating.append(label);
+    m_repeatingServices->setChecked(repeating);
 }
 
 void AppointmentFormDialog::scheduleChecks()
@@ -851,9 +898,11 @@ void AppointmentFormDialog::refreshRecurrence()
 {
     if (!m_preview)
         return;
-    m_recurrenceKind->setEnabled(m_repeat->isChecked());
+    m_recurrenceKind->setVisible(m_repeat->isChecked());
+    m_recurrenceKind->setChecked({ m_values.recurrence });
     m_recurrenceCount->setEnabled(m_repeat->isChecked());
     m_customRow->setVisible(m_values.recurrence == u"custom");
+    refreshBlock();
     resetOccurrences(true);
     scheduleChecks();
 }
@@ -1044,6 +1093,7 @@ QJsonObject AppointmentFormDialog::payload(const QStringList& confirmedWarnings)
     QJsonObject payload = buildAppointmentPayload(m_values, readProvider(clinicClockProvider), confirmedWarnings);
     insertPlanLinkPayload(payload, m_planTab->link());
     m_money->insertPayloadKeys(payload);
+    insertRecurrenceServices(payload, m_values, m_money->state().additional);
     return payload;
 }
 

@@ -6,6 +6,7 @@
 #include "features/appointment_form/models/appointment_form_inputs.h"
 #include "features/appointment_form/models/appointment_form_values.h"
 #include "features/appointment_form/models/availability_check.h"
+#include "features/appointment_form/widgets/appointment_chip_row.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 
@@ -21,6 +22,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -31,6 +33,7 @@ class AppSelectField;
 class AppTabBar;
 class ClockTimer;
 class AppointmentMoneyPanel;
+class AppointmentPatientSection;
 class AvailabilityBanner;
 class PatientPickerField;
 class PlanCoverageBanner;
@@ -65,6 +68,7 @@ public:
 
     AppTabBar* tabBar() const { return m_tabs; }
     PatientPickerField* patientField() const { return m_patient; }
+    AppointmentPatientSection* patientSection() const { return m_patientSection; }
     AppSelectField* professionalSelect() const { return m_professional; }
     AppSelectField* roomSelect() const { return m_room; }
     AppSelectField* statusSelect() const { return m_status; }
@@ -77,7 +81,9 @@ public:
     QLineEdit* professionalDurationEdit() const { return m_professionalDuration; }
     QPlainTextEdit* notesEdit() const { return m_notes; }
     QCheckBox* repeatBox() const { return m_repeat; }
-    AppSelectField* recurrenceSelect() const { return m_recurrenceKind; }
+    AppointmentChipRow* recurrenceKinds() const { return m_recurrenceKind; }
+    AppointmentChipRow* repeatingServices() const { return m_repeatingServices; }
+    QLabel* blockLine() const { return m_blockLine; }
     QLineEdit* recurrenceCountEdit() const { return m_recurrenceCount; }
     QLineEdit* customIntervalEdit() const { return m_customAmount; }
     AppSelectField* customUnitSelect() const { return m_customUnit; }
@@ -109,6 +115,8 @@ private:
     void showAvailability();
     void scheduleChecks();
     void refreshRecurrence();
+    // The block line and the chips of the activities that repeat, after the block changed.
+    void refreshBlock();
     void resetOccurrences(bool dropMovedOnes);
     void showOccurrences();
     QCoro::Task<> checkOccurrenceRun(int generation);
@@ -155,6 +163,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     AvailabilityBanner* m_banner = nullptr;
     PlanTab* m_planTab = nullptr;
+    AppointmentPatientSection* m_patientSection = nullptr;
     PatientPickerField* m_patient = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
@@ -169,7 +178,9 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QCheckBox* m_telemedicine = nullptr;
     QCheckBox* m_repeat = nullptr;
-    AppSelectField* m_recurrenceKind = nullptr;
+    AppointmentChipRow* m_recurrenceKind = nullptr;
+    AppointmentChipRow* m_repeatingServices = nullptr;
+    QLabel* m_blockLine = nullptr;
     QLineEdit* m_recurrenceCount = nullptr;
     QLineEdit* m_customAmount = nullptr;
     AppSelectField* m_customUnit = nullptr;

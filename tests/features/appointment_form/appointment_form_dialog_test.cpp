@@ -547,7 +547,7 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     dialog->repeatBox()->click();
-    ASSERT_TRUE(chooseOption(dialog->recurrenceSelect(), QStringLiteral("Personalizado")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
     retype(dialog->customIntervalEdit(), QStringLiteral("2"));
     ASSERT_TRUE(chooseOption(dialog->customUnitSelect(), QStringLiteral("Semana(s)")));
     retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));

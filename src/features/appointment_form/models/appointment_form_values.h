@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -53,6 +54,8 @@ struct AppointmentFormValues
     std::optional<int> recurrenceTargetWeekday {};
     // Unit of a "custom" interval: "day", "week", "month" or "year".
     QString customIntervalUnit = QStringLiteral("day");
+    // Labels of the block the user chose not to repeat.
+    QStringList recurrenceExcludedServices {};
     // The occurrences once the user moved or deleted one; none while they follow the settings.
     std::optional<QList<QDateTime>> customOccurrences {};
     // The edited record; none for a new appointment.

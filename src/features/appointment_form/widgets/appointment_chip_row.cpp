@@ -1,0 +1,71 @@
+#include "features/appointment_form/widgets/appointment_chip_row.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+AppointmentChipRow::AppointmentChipRow(const QString& caption, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(4);
+    if (!caption.isEmpty())
+        outer->addWidget(new QLabel(caption, this));
+    m_layout = new QHBoxLayout;
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(6);
+    m_layout->addStretch(1);
+    outer->addLayout(m_layout);
+}
+
+void AppointmentChipRow::setChips(const QList<Chip>& chips)
+{
+    for (const auto& [value, button] : m_chips)
+        button->deleteLater();
+    m_chips.clear();
+    for (const auto& [value, label] : chips) {
+        QPushButton* button = makeOutlinedButton(label, this);
+        button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 10px; }"
+                                             "QPushButton:checked { font-weight: bold; border: 2px solid %1; }")
+                                  .arg(appColors().sage600.name()));
+        m_layout->insertWidget(m_layout->count() - 1, button);
+        connect(button, &QPushButton::clicked, this, [this, button, value = value](bool checked) {
+            // The owner's answer decides the chip, not the click.
+            button->setChecked(!checked);
+            Q_EMIT chipClicked(value, checked);
+        });
+        m_chips.append({ value, button });
+    }
+}
+
+void AppointmentChipRow::setChecked(const QStringList& values)
+{
+    for (const auto& [value, button] : m_chips)
+        button->setChecked(values.contains(value));
+}
+
+QAbstractButton* AppointmentChipRow::chip(const QString& label) const
+{
+    for (const auto& [value, button] : m_chips)
+        if (button->text() == label)
+            return button;
+    return nullptr;
+}
+
+QStringList AppointmentChipRow::labels() const
+{
+    QStringList labels;
+    for (const auto& [value, button] : m_chips)
+        labels.append(button->text());
+    return labels;
+}
+
+} // namespace oravela

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <utility>
+
+class QAbstractButton;
+class QHBoxLayout;
+
+namespace oravela {
+
+// A caption and a row of checkable chips, one per value; the owner decides what a click checks.
+class AppointmentChipRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Chip = std::pair<QString, QString>; // value, label
+
+    AppointmentChipRow(const QString& caption, QWidget* parent = nullptr);
+
+    void setChips(const QList<Chip>& chips);
+    void setChecked(const QStringList& values);
+    QAbstractButton* chip(const QString& label) const;
+    QStringList labels() const;
+
+Q_SIGNALS:
+    // The chip was clicked; `checked` is what the click asked for.
+    void chipClicked(const QString& value, bool checked);
+
+private:
+    QHBoxLayout* m_layout = nullptr;
+    QList<std::pair<QString, QAbstractButton*>> m_chips;
+};
+
+} // namespace oravela

@@ -1,0 +1,112 @@
+#include "features/appointment_form/widgets/appointment_patient_section.h"
+
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/fields/app_field_with_add_button.h"
+#include "features/appointment_form/models/patient_history_line.h"
+#include "features/patients/form/patient_form_dialog.h"
+#include "features/patients/widgets/patient_picker_field.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+AppointmentPatientSection::AppointmentPatientSection(
+    const std::optional<QString>& editedAppointmentId, bool autofocus, QWidget* parent)
+    : QWidget(parent)
+    , m_editedId(editedAppointmentId)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_picker = new PatientPickerField(QStringLiteral("Paciente"), autofocus);
+    m_field = new AppFieldWithAddButton(m_picker, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, this);
+    layout->addWidget(m_field);
+    m_history = new QLabel(this);
+    m_history->setObjectName(QStringLiteral("patientHistoryLine"));
+    m_history->setWordWrap(true);
+    m_history->hide();
+    layout->addWidget(m_history);
+    connect(m_picker, &PatientPickerField::patientChanged, this, &AppointmentPatientSection::choose);
+    connect(m_field, &AppFieldWithAddButton::addRequested, this, [this] { createPatient(); });
+}
+
+void AppointmentPatientSection::setPatient(const std::optional<QJsonObject>& patient)
+{
+    m_picker->setPatient(patient);
+    showHistory();
+    if (const std::optional<QString> id = patient ? jsonIdAsString(patient->value("id")) : std::nullopt)
+        loadHistory(*id);
+}
+
+void AppointmentPatientSection::choose(const std::optional<QJsonObject>& patient)
+{
+    setPatient(patient);
+    Q_EMIT patientChanged(patient);
+}
+
+QCoro::Task<> AppointmentPatientSection::createPatient()
+{
+    QPointer<AppointmentPatientSection> self(this);
+    PatientFormInputs inputs;
+    inputs.skipScheduleOffer = true;
+    inputs.dialogMode = true;
+    const std::optional<QString> id = co_await showPatientFormDialog(this, inputs);
+    if (!self || !id)
+        co_return;
+    QJsonObject patient { { "id", *id }, { "full_name", QStringLiteral("Paciente") } };
+    try {
+        const QString patientId = *id;
+        const QJsonObject saved = co_await readProvider(patientApiProvider).getPatient(patientId);
+        const QString name = readText(saved, u"full_name", readText(saved, u"name"));
+        if (!name.isEmpty())
+            patient.insert(QStringLiteral("full_name"), name);
+    } catch (...) {
+        // The patient exists; without its record it is still chosen under a plain name.
+    }
+    if (self)
+        choose(patient);
+}
+
+QCoro::Task<> AppointmentPatientSection::loadHistory(QString patientId)
+{
+    if (m_historyPatientId == patientId)
+        co_return;
+    QPointer<AppointmentPatientSection> self(this);
+    m_historyPatientId = patientId;
+    m_appointments.reset();
+    showHistory();
+    try {
+        JsonList appointments = co_await readProvider(patientRecordApiProvider).getPatientAppointments(patientId);
+        if (!self || m_historyPatientId != patientId)
+            co_return;
+        m_appointments = std::move(appointments);
+        showHistory();
+    } catch (...) {
+        // No line and no notice; the next choice of this patient asks again.
+        if (self && m_historyPatientId == patientId)
+            m_historyPatientId.reset();
+    }
+}
+
+void AppointmentPatientSection::showHistory()
+{
+    const std::optional<QJsonObject>& patient = m_picker->patient();
+    const std::optional<QString> id = patient ? jsonIdAsString(patient->value("id")) : std::nullopt;
+    std::optional<QString> line;
+    if (m_appointments && id && id == m_historyPatientId) {
+        const QDateTime now = readProvider(clinicClockProvider).now();
+        line = patientHistoryLine(*m_appointments, now, m_editedId);
+        const QColor ink = patientRecentNoShows(*m_appointments, now) >= 2 ? appColors().danger : appColors().inkMuted;
+        m_history->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ink.name()));
+    }
+    m_history->setText(line.value_or(QString()));
+    m_history->setVisible(line.has_value());
+}
+
+} // namespace oravela
