@@ -4,18 +4,25 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_with_add_button.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/money/widgets/additional_services_section.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/widgets/appointment_chip_row.h"
+#include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
@@ -26,8 +33,10 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -564,4 +573,96 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     retype(dialog->recurrenceCountEdit(), QStringLiteral("30"));
     EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
+}
+
+TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
+{
+    service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    EXPECT_FALSE(dialog->blockLine()->isVisibleTo(dialog));
+    AdditionalServicesSection* section = dialog->money()->section();
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Consulta de avaliação")));
+    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
+    retype(dialog->timeEdit(), QStringLiteral("08:00"));
+    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
+
+    AppointmentChipRow* repeating = dialog->repeatingServices();
+    EXPECT_FALSE(repeating->isVisibleTo(dialog));
+    dialog->repeatBox()->click();
+    ASSERT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
+    dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->click();
+    EXPECT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->isChecked());
+    EXPECT_FALSE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
+    EXPECT_TRUE(repeating->isVisibleTo(dialog));
+    EXPECT_EQ(repeating->labels(), (QStringList { "Restauração em resina", "Consulta de avaliação" }));
+    repeating->chip(QStringLiteral("Consulta de avaliação"))->click();
+    // The last repeating activity cannot be cleared.
+    repeating->chip(QStringLiteral("Restauração em resina"))->click();
+    EXPECT_TRUE(repeating->chip(QStringLiteral("Restauração em resina"))->isChecked());
+    EXPECT_FALSE(repeating->chip(QStringLiteral("Consulta de avaliação"))->isChecked());
+    pause();
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(repeating);
+    grabToPng(dialog, QStringLiteral("appointment_form_repeating_block"));
+
+    ASSERT_TRUE(click(section, "Confirmar atividade"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    ASSERT_EQ(created().size(), 1u);
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("recurrence"), "biweekly");
+    EXPECT_EQ(sent.value("recurrence_services"), (QJsonArray { "Restauração em resina" }));
+}
+
+TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto visit = [&now](const char* status, int daysAgo, const char* service) {
+        return QJsonObject { { "id", daysAgo }, { "status", status },
+            { "starts_at", now.addDays(-daysAgo).addSecs(-60).toString(Qt::ISODate) }, { "service", service } };
+    };
+    service().replace("GET", "/v1/patients/{id}/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray { visit("completed", 0, "Limpeza"), visit("no_show", 10, ""), visit("no_show", 40, "") } } }));
+    AppointmentFormDialog* dialog = open();
+    QLabel* history = dialog->patientSection()->historyLabel();
+    EXPECT_FALSE(history->isVisibleTo(dialog));
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
+    const QString today = readProvider(clinicClockProvider).at(now.addSecs(-60)).toString(u"dd/MM/yyyy");
+    EXPECT_EQ(history->text(),
+        QStringLiteral("Último atendimento %1 (hoje) · Limpeza · faltou 2 vezes em 6 meses").arg(today));
+    EXPECT_TRUE(history->styleSheet().contains(appColors().danger.name()));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_patient_history"));
+
+    // A patient registered from the form is chosen with its stored name; one whose record cannot be read
+    // is still chosen.
+    struct Case
+    {
+        const char* id;
+        QString shownName;
+    };
+    for (const Case& c : { Case { "2", QStringLiteral("José Carlos Pereira") }, Case { "99999", "Paciente" } }) {
+        SCOPED_TRACE(c.id);
+        answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString::fromLatin1(c.id)));
+        dialog->patientSection()->field()->addButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return dialog->patientField()->patient()
+                && dialog->patientField()->patient()->value("id").toVariant().toString() == c.id;
+        }));
+        EXPECT_EQ(dialog->patientField()->patient()->value("full_name").toString(), c.shownName);
+        ASSERT_TRUE(waitUntil([&] {
+            return !service().requestsTo("GET", QStringLiteral("/v1/patients/%1/appointments").arg(c.id)).empty();
+        }));
+    }
+    // Dismissing the patient form changes nothing.
+    answers().answerNext(PatientFormDialog::dialogKey, std::nullopt);
+    dialog->patientSection()->field()->addButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->patientField()->patient()->value("id").toVariant().toString(), "99999");
 }

@@ -3,8 +3,10 @@
 
 #include "core/time/clinic_clock.h"
 #include "features/appointment_form/models/activity_cascade.h"
+#include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/availability_check.h"
+#include "features/appointment_form/models/patient_history_line.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -149,6 +151,100 @@ TEST(AppointmentPayload, KeysOfEachKindOfBooking)
         }
         for (const QString& key : c.absent)
             EXPECT_FALSE(payload.contains(key)) << key.toStdString();
+    }
+}
+
+TEST(AppointmentPayload, RepeatingServicesOfABlock)
+{
+    const auto row = [](std::optional<QString> procedureId, const QString& label) {
+        return AdditionalService { .procedureId = procedureId, .label = label };
+    };
+    const QList<AdditionalService> block { row(QStringLiteral("103"), QStringLiteral(" Raio X ")),
+        row(std::nullopt, QString()), row(QStringLiteral("104"), QStringLiteral("Limpeza")) };
+    struct Case
+    {
+        const char* name;
+        QString recurrence;
+        QStringList excluded;
+        QList<AdditionalService> rows;
+        bool editing;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases {
+        { "one left out", "weekly", { "Raio X" }, block, false, R"(["Consulta de avaliação","Limpeza"])" },
+        { "main left out", "monthly", { "Consulta de avaliação", "Limpeza" }, block, false, R"(["Raio X"])" },
+        { "every service repeats", "weekly", {}, block, false, std::nullopt },
+        { "an exclusion no longer in the block", "weekly", { "Sessão antiga" }, block, false, std::nullopt },
+        { "no repetition", "none", { "Raio X" }, block, false, std::nullopt },
+        { "further rows without an activity", "weekly", { "Avulso" }, { row(std::nullopt, QStringLiteral("Avulso")) },
+            false, std::nullopt },
+        { "editing", "weekly", { "Raio X" }, block, true, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormValues values = payloadBase();
+        values.recurrence = c.recurrence;
+        values.recurrenceExcludedServices = c.excluded;
+        if (c.editing)
+            values.editing = QJsonObject { { "id", 55 } };
+        QJsonObject payload;
+        insertRecurrenceServices(payload, values, c.rows);
+        if (c.expected)
+            EXPECT_EQ(payloadJson(payload.value("recurrence_services")), *c.expected);
+        else
+            EXPECT_FALSE(payload.contains("recurrence_services"));
+    }
+}
+
+TEST(AppointmentPayload, BlockLineAndTheLastRepeatingService)
+{
+    QList<AdditionalService> rows { AdditionalService { .procedureId = QStringLiteral("9"), .durationText = "0" },
+        AdditionalService {} };
+    // A typed 0 adds nothing; a row without activity or minutes counts 30.
+    EXPECT_EQ(appointmentBlockLine(QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 30, rows),
+        QStringLiteral("Bloco de 3 serviços · 09:00–10:00 (60 min)"));
+
+    const QStringList labels { "A", "B" };
+    EXPECT_EQ(toggledRepeatingService({}, labels, "B", false), QStringList { "B" });
+    EXPECT_EQ(toggledRepeatingService({ "B" }, labels, "A", false), QStringList { "B" });
+    EXPECT_EQ(toggledRepeatingService({ "B" }, labels, "B", true), QStringList {});
+}
+
+TEST(PatientHistoryLine, LastVisitAndRecentNoShows)
+{
+    // 22:00 in the clinic is already the next day in UTC: days count on the clinic's calendar.
+    PayloadTestClock fixed;
+    const QDateTime nowUtc(QDate(2026, 3, 11), QTime(1, 0), Qt::UTC);
+    fixed.clock.setInstantSource([nowUtc] { return nowUtc; });
+    const auto visit = [&nowUtc](int id, const char* status, int daysAgo, const char* service = "") {
+        return QJsonObject { { "id", id }, { "status", status },
+            { "starts_at", nowUtc.addDays(-daysAgo).addSecs(-3600).toString(Qt::ISODate) }, { "service", service } };
+    };
+    struct Case
+    {
+        const char* name;
+        JsonList appointments;
+        std::optional<QString> exclude;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> cases {
+        { "nothing booked", {}, std::nullopt, std::nullopt },
+        { "today with two no-shows",
+            { visit(1, "completed", 0, " Limpeza "), visit(2, "no_show", 10), visit(3, "no_show", 170) }, std::nullopt,
+            QStringLiteral("Último atendimento 10/03/2026 (hoje) · Limpeza · faltou 2 vezes em 6 meses") },
+        { "latest completed wins, older no-show ignored",
+            { visit(1, "completed", 9), visit(2, "completed", 1, "Raio X"), visit(3, "no_show", 200) }, std::nullopt,
+            QStringLiteral("Último atendimento 09/03/2026 (ontem) · Raio X") },
+        { "the edited appointment is not the last visit", { visit(1, "completed", 1), visit(2, "completed", 5) },
+            QStringLiteral("1"), QStringLiteral("Último atendimento 05/03/2026 (há 5 dias)") },
+        { "a future completed record is not a visit", { visit(1, "completed", -3), visit(2, "no_show", 3) },
+            std::nullopt, QStringLiteral("Nenhum atendimento realizado ainda · faltou 1 vez em 6 meses") },
+        { "only scheduled", { visit(1, "scheduled", -2) }, std::nullopt,
+            QStringLiteral("Nenhum atendimento realizado ainda") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(patientHistoryLine(c.appointments, fixed.clock, c.exclude), c.expected);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "features/appointment_form/models/patient_history_line.h"
 
+#include "core/time/clinic_clock.h"
+
+#include <QDateTime>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -7,12 +10,13 @@ namespace oravela {
 
 namespace {
 
-std::optional<QDateTime> historyLineStart(const QJsonObject& appointment)
+// Read on the clinic's clock, like the now it is compared with.
+std::optional<QDateTime> historyLineStart(const QJsonObject& appointment, const ClinicClock& clock)
 {
-    QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODateWithMs);
+    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODateWithMs);
     if (!start.isValid())
         return std::nullopt;
-    return start.toLocalTime();
+    return clock.at(start);
 }
 
 QString historyLineAge(qint64 days)
@@ -26,13 +30,14 @@ QString historyLineAge(qint64 days)
 
 } // namespace
 
-int patientRecentNoShows(const JsonList& appointments, const QDateTime& now)
+int patientRecentNoShows(const JsonList& appointments, const ClinicClock& clock)
 {
+    const QDateTime now = clock.now();
     int count = 0;
     for (const QJsonObject& appointment : appointments) {
         if (readText(appointment, u"status") != u"no_show")
             continue;
-        const std::optional<QDateTime> start = historyLineStart(appointment);
+        const std::optional<QDateTime> start = historyLineStart(appointment, clock);
         if (start && *start <= now && *start >= now.addDays(-180))
             ++count;
     }
@@ -40,8 +45,9 @@ int patientRecentNoShows(const JsonList& appointments, const QDateTime& now)
 }
 
 std::optional<QString> patientHistoryLine(
-    const JsonList& appointments, const QDateTime& now, const std::optional<QString>& excludeAppointmentId)
+    const JsonList& appointments, const ClinicClock& clock, const std::optional<QString>& excludeAppointmentId)
 {
+    const QDateTime now = clock.now();
     std::optional<QJsonObject> last;
     QDateTime lastStart;
     for (const QJsonObject& appointment : appointments) {
@@ -49,7 +55,7 @@ std::optional<QString> patientHistoryLine(
             continue;
         if (excludeAppointmentId && jsonIdAsString(appointment.value("id")) == excludeAppointmentId)
             continue;
-        const std::optional<QDateTime> start = historyLineStart(appointment);
+        const std::optional<QDateTime> start = historyLineStart(appointment, clock);
         // Equal starts keep the first one listed.
         if (!start || *start > now || (last && *start <= lastStart))
             continue;
@@ -69,7 +75,7 @@ std::optional<QString> patientHistoryLine(
     } else if (!appointments.isEmpty()) {
         parts.append(QStringLiteral("Nenhum atendimento realizado ainda"));
     }
-    const int noShows = patientRecentNoShows(appointments, now);
+    const int noShows = patientRecentNoShows(appointments, clock);
     if (noShows == 1)
         parts.append(QStringLiteral("faltou 1 vez em 6 meses"));
     else if (noShows > 1)

@@ -27,15 +27,19 @@ AppointmentChipRow::AppointmentChipRow(const QString& caption, QWidget* parent)
 
 void AppointmentChipRow::setChips(const QList<Chip>& chips)
 {
-    for (const auto& [value, button] : m_chips)
+    for (const auto& [value, button] : m_chips) {
+        m_layout->removeWidget(button);
+        button->hide();
         button->deleteLater();
+    }
     m_chips.clear();
     for (const auto& [value, label] : chips) {
         QPushButton* button = makeOutlinedButton(label, this);
         button->setCheckable(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 10px; }"
-                                             "QPushButton:checked { font-weight: bold; border: 2px solid %1; }")
-                                  .arg(appColors().sage600.name()));
+        // The checked look keeps the font: a bolder text would not fit the width measured unchecked.
+        button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 12px; }"
+                                             "QPushButton:checked { background: %1; border: 2px solid %2; }")
+                                  .arg(appColors().sage50.name(), appColors().sage600.name()));
         m_layout->insertWidget(m_layout->count() - 1, button);
         connect(button, &QPushButton::clicked, this, [this, button, value = value](bool checked) {
             // The owner's answer decides the chip, not the click.

@@ -100,9 +100,10 @@ void AppointmentPatientSection::showHistory()
     const std::optional<QString> id = patient ? jsonIdAsString(patient->value("id")) : std::nullopt;
     std::optional<QString> line;
     if (m_appointments && id && id == m_historyPatientId) {
-        const QDateTime now = readProvider(clinicClockProvider).now();
-        line = patientHistoryLine(*m_appointments, now, m_editedId);
-        const QColor ink = patientRecentNoShows(*m_appointments, now) >= 2 ? appColors().danger : appColors().inkMuted;
+        const ClinicClock& clock = readProvider(clinicClockProvider);
+        line = patientHistoryLine(*m_appointments, clock, m_editedId);
+        const QColor ink
+            = patientRecentNoShows(*m_appointments, clock) >= 2 ? appColors().danger : appColors().inkMuted;
         m_history->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ink.name()));
     }
     m_history->setText(line.value_or(QString()));
