@@ -1,6 +1,7 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -27,8 +28,10 @@
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
@@ -106,6 +109,31 @@ QList<AppSelectOption> customUnitOptions()
     return { { QStringLiteral("day"), QStringLiteral("Dia(s)") },
         { QStringLiteral("week"), QStringLiteral("Semana(s)") }, { QStringLiteral("month"), QStringLiteral("Mês(es)") },
         { QStringLiteral("year"), QStringLiteral("Ano(s)") } };
+}
+
+QLabel* formMutedLine(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().inkMuted.name()));
+    return label;
+}
+
+// A lock and the reason the user sees no choices.
+QWidget* formPermissionHint(const QString& text)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("permissionHint"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(appIconPixmap(AppIconKind::block, appColors().inkSoft, 16));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* label = formMutedLine(text);
+    label->setParent(row);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(appColors().inkSoft.name()));
+    layout->addWidget(label, 1);
+    return row;
 }
 
 // Checks wait for the user to stop typing; one run per pause instead of one per keystroke.
@@ -255,6 +283,8 @@ void AppointmentFormDialog::buildFrame()
     fields()->addFullWidthField(m_pages);
     m_pages->addWidget(buildGeneralTab());
     m_pages->addWidget(buildPlanTab(planBanner));
+    connect(m_planTab, &PlanTab::redrawn, this, &AppointmentFormDialog::refreshPendingPlanHint);
+    refreshPendingPlanHint();
     m_pages->addWidget(m_money->buildFinancialTab(nullptr));
     m_money->setPatient(m_values.patient);
 
@@ -308,6 +338,7 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
     connect(m_planTab, &PlanTab::linkChanged, this, [this] {
         m_values.planId = m_planTab->link().planId;
         m_values.planItemId = m_planTab->link().planItemId;
+        refreshPendingPlanHint();
     });
     connect(m_planTab, &PlanTab::activityRequested, this, [this](const QJsonObject& procedure) {
         pickCascade({ .typeId = jsonIdAsString(procedure.value("category_id")),
@@ -381,6 +412,7 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
             slotChanged();
         });
     grid->addFullWidthField(m_patientSection);
+    grid->addFullWidthField(buildPendingPlanHint());
 
     QStringList names = agendaProfessionalChoices(m_members, m_extraProfessionals, {}, m_unavailableNames);
     if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
@@ -411,6 +443,12 @@ void AppointmentFormDialog::addPeopleFields(FormFieldGrid* grid)
         slotChanged();
     });
     grid->addFieldRow({ m_professional, m_room });
+    const UserMap user = readProvider(authProvider).user();
+    if (m_rooms.isEmpty() && appointmentCatalogBlocked(user, QStringLiteral("rooms")))
+        grid->addFullWidthField(formPermissionHint(roomsPermissionHint()));
+    else if (m_rooms.isEmpty())
+        grid->addFullWidthField(
+            formMutedLine(QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.")));
 }
 
 void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
@@ -448,6 +486,9 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
 
 void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
 {
+    if (m_cascade.categories().isEmpty() && m_cascade.procedures().isEmpty()
+        && appointmentCatalogBlocked(readProvider(authProvider).user(), QStringLiteral("procedures")))
+        grid->addFullWidthField(formPermissionHint(activitiesPermissionHint()));
     m_category = new AppSelectField(QStringLiteral("Categoria"));
     m_subcategory = new AppSelectField(QStringLiteral("Subcategoria"));
     m_activity = new AppSelectField(QStringLiteral("Atividade"));
@@ -773,6 +814,38 @@ void AppointmentFormDialog::slotChanged()
     m_money->mainChanged();
     refreshBlock();
     scheduleChecks();
+}
+
+QWidget* AppointmentFormDialog::buildPendingPlanHint()
+{
+    m_pendingPlanHint = new QWidget;
+    auto* layout = new QHBoxLayout(m_pendingPlanHint);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel(m_pendingPlanHint);
+    icon->setPixmap(appIconPixmap(AppIconKind::description, appColors().gold600, 16));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    auto* text = new QLabel(m_pendingPlanHint);
+    text->setObjectName(QStringLiteral("pending_plan_hint"));
+    text->setWordWrap(true);
+    layout->addWidget(text, 1);
+    QPushButton* open = makeTextButton(QStringLiteral("Abrir Plano"), m_pendingPlanHint);
+    open->setObjectName(QStringLiteral("open_plan_tab"));
+    connect(open, &QPushButton::clicked, this, [this] { m_tabs->setCurrentIndex(1); });
+    layout->addWidget(open);
+    m_pendingPlanHint->hide();
+    return m_pendingPlanHint;
+}
+
+void AppointmentFormDialog::refreshPendingPlanHint()
+{
+    if (!m_pendingPlanHint || !m_planTab)
+        return;
+    const int sessions = unscheduledPlanSessions(m_planTab->coverage().plans);
+    const bool shown = sessions >= 1 && !m_values.planId;
+    if (shown)
+        m_pendingPlanHint->findChild<QLabel*>(QStringLiteral("pending_plan_hint"))
+            ->setText(pendingPlanHintText(sessions));
+    m_pendingPlanHint->setVisible(shown);
 }
 
 void AppointmentFormDialog::refreshBlock()

@@ -84,6 +84,7 @@ public:
     AppointmentChipRow* recurrenceKinds() const { return m_recurrenceKind; }
     AppointmentChipRow* repeatingServices() const { return m_repeatingServices; }
     QLabel* blockLine() const { return m_blockLine; }
+    QWidget* pendingPlanHint() const { return m_pendingPlanHint; }
     QLineEdit* recurrenceCountEdit() const { return m_recurrenceCount; }
     QLineEdit* customIntervalEdit() const { return m_customAmount; }
     AppSelectField* customUnitSelect() const { return m_customUnit; }
@@ -117,6 +118,8 @@ private:
     void refreshRecurrence();
     // The block line and the chips of the activities that repeat, after the block changed.
     void refreshBlock();
+    QWidget* buildPendingPlanHint();
+    void refreshPendingPlanHint();
     void resetOccurrences(bool dropMovedOnes);
     void showOccurrences();
     QCoro::Task<> checkOccurrenceRun(int generation);
@@ -181,6 +184,7 @@ private:
     AppointmentChipRow* m_recurrenceKind = nullptr;
     AppointmentChipRow* m_repeatingServices = nullptr;
     QLabel* m_blockLine = nullptr;
+    QWidget* m_pendingPlanHint = nullptr;
     QLineEdit* m_recurrenceCount = nullptr;
     QLineEdit* m_customAmount = nullptr;
     AppSelectField* m_customUnit = nullptr;

@@ -15,6 +15,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
@@ -665,4 +666,64 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     dialog->patientSection()->field()->addButton()->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog->patientField()->patient()->value("id").toVariant().toString(), "99999");
+}
+
+TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
+{
+    AppointmentFormInputs inputs = appointmentFormTestInputs();
+    inputs.rooms.clear();
+    inputs.roomObjects.clear();
+    inputs.procedures.clear();
+    inputs.procedureCategories.clear();
+    const QString noRooms = QStringLiteral("Nenhuma sala cadastrada. Cadastre em Configurações › Salas.");
+    struct Case
+    {
+        const char* name;
+        QJsonObject user;
+        bool hints;
+    };
+    const Case cases[] {
+        { "agenda reader", { { "role", "member" }, { "permissions", QJsonArray { "agenda.read" } } }, false },
+        { "no catalogue reading", { { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeUser(c.user);
+        AppointmentFormDialog* dialog = open(inputs);
+        EXPECT_EQ(shows(dialog, noRooms), !c.hints);
+        EXPECT_EQ(shows(dialog, roomsPermissionHint()), c.hints);
+        EXPECT_EQ(shows(dialog, activitiesPermissionHint()), c.hints);
+        if (c.hints) {
+            settleLayouts();
+            grabToPng(dialog, QStringLiteral("appointment_form_permission_hints"));
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}
+
+TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Sorriso" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Limpeza" }, { "remaining", 2 } },
+                        QJsonObject { { "id", 42 }, { "label", "Raio X" }, { "remaining", 0 } } } } } } } }));
+    AppointmentFormDialog* dialog = open();
+    QWidget* hint = dialog->pendingPlanHint();
+    EXPECT_FALSE(hint->isVisibleTo(dialog));
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    ASSERT_TRUE(waitUntil([&] { return hint->isVisibleTo(dialog); }));
+    EXPECT_TRUE(shows(hint,
+        QStringLiteral("2 sessões do plano ainda sem horário. Marque na aba Plano para não gerar outra cobrança.")));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("appointment_form_pending_plan_hint"));
+    ASSERT_TRUE(click(hint, QStringLiteral("Abrir Plano")));
+    EXPECT_EQ(dialog->tabBar()->currentIndex(), 1);
+    // Without a patient there are no sessions to point to.
+    dialog->tabBar()->setCurrentIndex(0);
+    dialog->patientField()->removeButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

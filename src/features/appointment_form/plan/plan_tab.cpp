@@ -226,6 +226,7 @@ void PlanTab::redraw()
     fillContent();
     // Built apart from the shown tab, so it is shown at once rather than by the layout's next pass.
     m_content->show();
+    Q_EMIT redrawn();
 }
 
 void PlanTab::fillContent()

@@ -61,6 +61,8 @@ Q_SIGNALS:
     void pendingCategoryRequested(const QString& categoryId);
     // The whole plan was booked by the schedule dialog: the form has nothing left to send.
     void planScheduled();
+    // The tab was drawn again (coverage, link or form changes): what the other tabs read from it may differ.
+    void redrawn();
 
 private:
     void redraw();
