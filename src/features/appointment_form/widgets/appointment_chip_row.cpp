@@ -2,8 +2,8 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/flow_layout.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,11 +18,10 @@ AppointmentChipRow::AppointmentChipRow(const QString& caption, QWidget* parent)
     outer->setSpacing(4);
     if (!caption.isEmpty())
         outer->addWidget(new QLabel(caption, this));
-    m_layout = new QHBoxLayout;
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(6);
-    m_layout->addStretch(1);
-    outer->addLayout(m_layout);
+    // Chips wrap onto more lines on a narrow window instead of squeezing their labels.
+    auto* chips = new QWidget(this);
+    m_layout = new FlowLayout(chips, 6, 6);
+    outer->addWidget(chips);
 }
 
 void AppointmentChipRow::setChips(const QList<Chip>& chips)
@@ -34,13 +33,13 @@ void AppointmentChipRow::setChips(const QList<Chip>& chips)
     }
     m_chips.clear();
     for (const auto& [value, label] : chips) {
-        QPushButton* button = makeOutlinedButton(label, this);
+        QPushButton* button = makeOutlinedButton(label, m_layout->parentWidget());
         button->setCheckable(true);
         // The checked look keeps the font: a bolder text would not fit the width measured unchecked.
         button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; padding: 0 12px; }"
                                              "QPushButton:checked { background: %1; border: 2px solid %2; }")
                                   .arg(appColors().sage50.name(), appColors().sage600.name()));
-        m_layout->insertWidget(m_layout->count() - 1, button);
+        m_layout->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, button, value = value](bool checked) {
             // The owner's answer decides the chip, not the click.
             button->setChecked(!checked);

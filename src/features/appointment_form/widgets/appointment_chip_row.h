@@ -8,9 +8,10 @@
 #include <utility>
 
 class QAbstractButton;
-class QHBoxLayout;
 
 namespace oravela {
+
+class FlowLayout;
 
 // A caption and a row of checkable chips, one per value; the owner decides what a click checks.
 class AppointmentChipRow : public QWidget
@@ -32,7 +33,7 @@ Q_SIGNALS:
     void chipClicked(const QString& value, bool checked);
 
 private:
-    QHBoxLayout* m_layout = nullptr;
+    FlowLayout* m_layout = nullptr;
     QList<std::pair<QString, QAbstractButton*>> m_chips;
 };
 
