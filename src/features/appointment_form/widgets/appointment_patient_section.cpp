@@ -39,6 +39,11 @@ AppointmentPatientSection::AppointmentPatientSection(
 void AppointmentPatientSection::setPatient(const std::optional<QJsonObject>& patient)
 {
     m_picker->setPatient(patient);
+    patientShown(patient);
+}
+
+void AppointmentPatientSection::patientShown(const std::optional<QJsonObject>& patient)
+{
     showHistory();
     if (const std::optional<QString> id = patient ? jsonIdAsString(patient->value("id")) : std::nullopt)
         loadHistory(*id);
@@ -46,7 +51,8 @@ void AppointmentPatientSection::setPatient(const std::optional<QJsonObject>& pat
 
 void AppointmentPatientSection::choose(const std::optional<QJsonObject>& patient)
 {
-    setPatient(patient);
+    // The picker already shows its own choice; setting it again would rebuild it inside its signal.
+    patientShown(patient);
     Q_EMIT patientChanged(patient);
 }
 
@@ -69,8 +75,10 @@ QCoro::Task<> AppointmentPatientSection::createPatient()
     } catch (...) {
         // The patient exists; without its record it is still chosen under a plain name.
     }
-    if (self)
-        choose(patient);
+    if (!self)
+        co_return;
+    m_picker->setPatient(patient);
+    choose(patient);
 }
 
 QCoro::Task<> AppointmentPatientSection::loadHistory(QString patientId)

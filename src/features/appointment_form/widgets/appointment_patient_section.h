@@ -35,6 +35,7 @@ Q_SIGNALS:
 
 private:
     void choose(const std::optional<QJsonObject>& patient);
+    void patientShown(const std::optional<QJsonObject>& patient);
     QCoro::Task<> createPatient();
     QCoro::Task<> loadHistory(QString patientId);
     void showHistory();
