@@ -86,7 +86,7 @@ QJsonObject additionalAppointmentsPayload(
 {
     QJsonObject second = payload;
     for (const char* key :
-        { "supplies", "apply_composition_to_recurrence", "confirmed_warnings", "additional_plan_item_ids" })
+        { "supplies", "apply_composition_to_recurrence", "confirmed_warnings", "ignore_conflicts", "additional_plan_item_ids" })
         second.remove(QLatin1String(key));
     for (const QString& key : moneyServiceListKeys)
         second.insert(key, lists.value(key));
