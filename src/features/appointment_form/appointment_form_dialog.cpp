@@ -1144,7 +1144,8 @@ QCoro::Task<std::optional<QJsonObject>> AppointmentFormDialog::show(
     if (!answer || answer->typeId() != QMetaType::QJsonObject)
         co_return std::nullopt;
     const QJsonObject payload = answer->toJsonObject();
-    if (save && !*saveRan) {
+    // A whole plan scheduled from the Plano tab was saved there; nothing is left to send.
+    if (save && !*saveRan && !payload.value(u"plan_scheduled").toBool()) {
         auto saving = save(payload);
         co_await std::move(saving);
     }
