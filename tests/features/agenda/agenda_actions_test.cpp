@@ -33,8 +33,8 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace oravela;

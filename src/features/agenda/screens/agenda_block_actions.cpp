@@ -210,9 +210,10 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
         // The blocks created before the failure are real: show them and say how many.
         if (created > 0)
             screen->loadAppointments();
-        const QString context = created > 0
-            ? QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte").arg(created).arg(payloads->size())
-            : QStringLiteral("Erro ao bloquear");
+        const QString context = created > 0 ? QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
+                                                  .arg(created)
+                                                  .arg(payloads->size())
+                                            : QStringLiteral("Erro ao bloquear");
         AppNotice::show(screen, errorNotice(context, std::current_exception()));
     }
 }
