@@ -273,6 +273,8 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
             EXPECT_GT(chip->height(), 10);
         }
     }
+    // A member who also has an agenda is one person: one chip, under the agenda's name.
+    EXPECT_EQ(screen->professionalRow()->chipOf("Ana Souza"), nullptr);
     grabToPng(&window(), "agenda_chip_rows_light");
 
     const QString room = QString::fromUtf8("Sala de estética");

@@ -10,6 +10,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -258,4 +259,33 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
     EXPECT_FALSE(screen->coverageChip()->isVisible());
+}
+
+TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
+{
+    AgendaScreen* screen = open();
+    // Only the shown day: the neighbour prefetch asks for the days around it on its own.
+    const auto loads = [this] {
+        const QString shown = "date=" + today().toString(Qt::ISODate);
+        const auto sent = service().requestsTo("GET", "/v1/appointments");
+        return std::count_if(sent.begin(), sent.end(),
+            [&shown](const RecordedRequest& request) { return request.query.toString().contains(shown); });
+    };
+    service().clearRequests();
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return loads() > 0; })) << "the day shown is today, so it refreshes";
+
+    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(settled(screen));
+    service().clearRequests();
+    clock.advance(std::chrono::seconds(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads(), 0) << "nothing reloads under the block dialog";
+
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    clock.advance(std::chrono::seconds(30));
+    EXPECT_TRUE(waitUntil([&] { return loads() > 0; })) << "the refresh comes back once the dialog is gone";
 }

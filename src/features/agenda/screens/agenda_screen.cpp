@@ -28,6 +28,7 @@
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_schedule_json.h"
@@ -45,20 +46,35 @@
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace oravela {
 
 namespace {
+
+// A reload under an open dialog or menu would change the records it is working on.
+bool agendaScreenCovered()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return true;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    return std::any_of(tops.begin(), tops.end(), [](const QWidget* top) {
+        return top->isVisible() && (qobject_cast<const QDialog*>(top) || qobject_cast<const QMenu*>(top));
+    });
+}
 
 constexpr auto agendaRefreshInterval = std::chrono::seconds(30);
 // A stepped-to day fetched this recently is shown at once while it loads again.
@@ -381,7 +397,8 @@ bool AgendaScreen::showCachedDay()
 
 void AgendaScreen::autoRefreshTick()
 {
-    if (m_loading || m_search || !isVisible())
+    const bool batchShown = m_batch && m_batch->items().has_value();
+    if (m_loading || m_search || batchShown || !isVisible() || agendaScreenCovered())
         return;
     const QDate today = readProvider(clinicClockProvider).today();
     if (agendaViewIncludes(m_position.date, m_position.view, today))
