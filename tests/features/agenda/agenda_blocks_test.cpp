@@ -200,7 +200,7 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
 TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
-    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Bloquear"));
@@ -235,7 +235,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstAndDoesNotReload)
             return FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500);
         return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
     });
-    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : dialog->choiceBoxes())
@@ -282,7 +282,7 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
                 : FakeAnswer::json(QJsonObject { { "time_block", r.json() } }, 201);
         });
         service().clearRequests();
-        ASSERT_TRUE(click(&window(), "Bloqueio"));
+        ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         dialog->choiceBoxes().first()->click();
@@ -332,7 +332,7 @@ TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
 TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
 {
     AgendaScreen* screen = openOn(weekDay(1));
-    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : dialog->choiceBoxes()) {

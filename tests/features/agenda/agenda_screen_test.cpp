@@ -121,7 +121,8 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
     for (const QJsonObject& appointment : screen->appointments())
         EXPECT_EQ(clinicDay(appointment), day);
     EXPECT_EQ(rowsOfKind(screen, DayGridRowKind::appointment) > 0, !screen->appointments().isEmpty());
-    EXPECT_TRUE(screen->dateTitle()->text().contains(QString::number(day.year())));
+    // A wide window titles the day briefly, with a two-digit year.
+    EXPECT_TRUE(screen->dateTitle()->text().contains(day.toString("dd/MM/yy")));
 
     // Both neighbours were fetched after the day arrived.
     ASSERT_TRUE(waitUntil(
