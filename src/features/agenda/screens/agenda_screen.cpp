@@ -397,6 +397,16 @@ bool AgendaScreen::showCachedDay()
     return true;
 }
 
+void AgendaScreen::showCachedDayOrNothing()
+{
+    if (showCachedDay())
+        return;
+    // Another day's cards must not stand under the new date while it loads (or if its load fails).
+    m_appointments.clear();
+    m_unfiltered.clear();
+    m_blocks.clear();
+}
+
 void AgendaScreen::autoRefreshTick()
 {
     const bool batchShown = m_batch && m_batch->items().has_value();
@@ -424,7 +434,7 @@ void AgendaScreen::chooseView(AgendaView view)
 void AgendaScreen::changeDate(int step)
 {
     m_position.date = stepAgendaDate(m_position.date, m_position.view, step);
-    showCachedDay();
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -432,6 +442,7 @@ void AgendaScreen::changeDate(int step)
 void AgendaScreen::goToToday()
 {
     m_position.date = readProvider(clinicClockProvider).today();
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -512,6 +523,7 @@ QCoro::Task<> AgendaScreen::pickDate()
     if (!self || !picked)
         co_return;
     m_position.date = *picked;
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -819,6 +831,7 @@ void AgendaScreen::connectViews()
         m_position.date = day;
         m_position.view = AgendaView::day;
         m_position.dateBeforeMonth.reset();
+        showCachedDayOrNothing();
         redraw();
         loadAppointments();
     };
