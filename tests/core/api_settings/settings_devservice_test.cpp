@@ -49,11 +49,11 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
 
     EXPECT_EQ(waitForTask(api().rooms().getRooms(true)).size(), 4);
     EXPECT_EQ(waitForTask(api().rooms().getRooms()).size(), 5);
-    EXPECT_EQ(waitForTask(api().rooms().getAgendaProfessionals(true)).size(), 3);
+    EXPECT_EQ(waitForTask(api().rooms().getAgendaProfessionals(true)).size(), 4);
     const AgendaProfessionalsHistory history = waitForTask(api().rooms().getAgendaProfessionalsWithHistory());
-    EXPECT_EQ(history.professionals.size(), 4);
+    EXPECT_EQ(history.professionals.size(), 5);
     ASSERT_TRUE(history.withHours.has_value());
-    EXPECT_EQ(history.withHours->size(), 4);
+    EXPECT_EQ(history.withHours->size(), 5);
     EXPECT_TRUE(waitForTask(api().rooms().deleteAgendaProfessional("304")).value("deactivated").toBool());
     EXPECT_TRUE(waitForTask(api().rooms().getTelemedicineSettings()).value("consent_required").toBool());
 

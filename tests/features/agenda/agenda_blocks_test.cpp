@@ -3,11 +3,13 @@
 // question when blocks would cover appointments or the check fails, and blocks that are edited elsewhere.
 
 #include "core/state/provider_scope.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -23,6 +25,7 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -197,7 +200,7 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
 TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
-    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Bloquear"));
@@ -232,7 +235,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
             return FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500);
         return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
     });
-    ASSERT_TRUE(click(&window(), "Bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : dialog->choiceBoxes())
@@ -281,7 +284,7 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
                 : FakeAnswer::json(QJsonObject { { "time_block", r.json() } }, 201);
         });
         service().clearRequests();
-        ASSERT_TRUE(click(&window(), "Bloqueio"));
+        ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         dialog->choiceBoxes().first()->click();
@@ -326,4 +329,81 @@ TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
     }
     emit screen->blockOpened(QJsonObject { { "reason", "sem id" } });
     EXPECT_EQ(visibleDialog<AgendaBlockDialog>(), nullptr);
+}
+
+TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
+{
+    AgendaScreen* screen = openOn(weekDay(1));
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    AgendaBlockDialog* dialog = blockDialog();
+    ASSERT_TRUE(dialog);
+    for (QCheckBox* choice : dialog->choiceBoxes()) {
+        if (choice->text() == "Dr. Bruno Lima")
+            choice->click();
+    }
+    retype(dialog->reasonEdit(), "Curso de especialização");
+    const QString monday = weekDay(1).toString(Qt::ISODate);
+    const QString lastDay = weekDay(1).addDays(7).toString(Qt::ISODate);
+    struct Case
+    {
+        const char* option;
+        QStringList weekdaysTicked;
+        QJsonValue type;
+        QJsonValue weekdays;
+    };
+    const Case cases[] = {
+        { "Não repetir", {}, QJsonValue(), QJsonValue() },
+        { "Todos os dias", {}, "date_range", QJsonValue() },
+        { "Dias úteis (segunda a sexta)", {}, "weekdays_in_range", QJsonArray { 1, 2, 3, 4, 5 } },
+        // Monday comes ticked as the blocked day; Thursday is added to it.
+        { "Toda semana, nos dias escolhidos", { "Qui" }, "weekdays_in_range", QJsonArray { 1, 4 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_TRUE(chooseOption(dialog->repeatSelect(), QString::fromUtf8(c.option)));
+        for (QCheckBox* day : dialog->weekdayBoxes()) {
+            if (c.weekdaysTicked.contains(day->text()))
+                day->click();
+        }
+        const auto answer = dialog->payloads();
+        ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(answer));
+        const QJsonObject payload = std::get<QList<QJsonObject>>(answer).front();
+        const QJsonObject pattern = payload.value("recurrence_pattern").toObject();
+        EXPECT_EQ(payload.value("is_recurring").toBool(), !c.type.isNull());
+        EXPECT_EQ(pattern.value("type"), c.type.isNull() ? QJsonValue(QJsonValue::Undefined) : c.type);
+        EXPECT_EQ(pattern.value("weekdays"), c.weekdays.isNull() ? QJsonValue(QJsonValue::Undefined) : c.weekdays);
+        if (!c.type.isNull()) {
+            EXPECT_EQ(pattern.value("start_date").toString(), monday);
+            EXPECT_EQ(pattern.value("end_date").toString(), lastDay);
+        }
+    }
+    EXPECT_TRUE(dialog->weekdayBoxes().at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
+    settleLayouts();
+    if (auto* scroller = dialog->findChild<QScrollArea*>())
+        scroller->ensureWidgetVisible(dialog->weekdayBoxes().front());
+    settleLayouts();
+    grabToPng(dialog, "agenda_block_dialog_weekly_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(dialog, "agenda_block_dialog_weekly_dark");
+    readProvider(themeModeProvider).set(ThemeMode::light);
+
+    // A weekly series with no weekday left is refused before anything is sent.
+    for (QCheckBox* day : dialog->weekdayBoxes()) {
+        if (day->isChecked())
+            day->click();
+    }
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um dia da semana");
+    EXPECT_TRUE(blockPosts().empty());
+
+    dialog->weekdayBoxes().at(3)->click();
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio criado"); }));
+    const auto posts = blockPosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json().toObject().value("recurrence_pattern").toObject().value("weekdays"), QJsonArray { 3 });
+    // Only Wednesdays are blocked: the Monday shown keeps its hours free.
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(hasBlock(screen, QString::fromUtf8("Curso de especialização")));
 }

@@ -122,7 +122,8 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
     for (const QJsonObject& appointment : screen->appointments())
         EXPECT_EQ(clinicDay(appointment), day);
     EXPECT_EQ(rowsOfKind(screen, DayGridRowKind::appointment) > 0, !screen->appointments().isEmpty());
-    EXPECT_TRUE(screen->dateTitle()->text().contains(QString::number(day.year())));
+    // A wide window titles the day briefly, with a two-digit year.
+    EXPECT_TRUE(screen->dateTitle()->text().contains(day.toString("dd/MM/yy")));
 
     // Both neighbours were fetched after the day arrived.
     ASSERT_TRUE(waitUntil(
@@ -278,6 +279,8 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
             EXPECT_GT(chip->height(), 10);
         }
     }
+    // A member who also has an agenda is one person: one chip, under the agenda's name.
+    EXPECT_EQ(screen->professionalRow()->chipOf("Ana Souza"), nullptr);
     grabToPng(&window(), "agenda_chip_rows_light");
 
     const QString room = QString::fromUtf8("Sala de estética");

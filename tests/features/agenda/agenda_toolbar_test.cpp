@@ -7,16 +7,22 @@
 #include "core/storage/downloads_folder.h"
 #include "core/storage/preferences.h"
 #include "core/storage/system_file_opener.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "features/agenda/models/agenda_view.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
+#include "features/agenda/widgets/agenda_toolbar_frame.h"
+#include "features/appointment_form/appointment_form_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -26,6 +32,7 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -258,4 +265,101 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
     EXPECT_FALSE(screen->coverageChip()->isVisible());
+}
+
+TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
+{
+    AgendaScreen* screen = open();
+    // Only the shown day: the neighbour prefetch asks for the days around it on its own.
+    const auto loads = [this] {
+        const QString shown = "date=" + today().toString(Qt::ISODate);
+        const auto sent = service().requestsTo("GET", "/v1/appointments");
+        return std::count_if(sent.begin(), sent.end(),
+            [&shown](const RecordedRequest& request) { return request.query.toString().contains(shown); });
+    };
+    service().clearRequests();
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return loads() > 0; })) << "the day shown is today, so it refreshes";
+
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+    ASSERT_TRUE(settled(screen));
+    service().clearRequests();
+    clock.advance(std::chrono::seconds(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loads(), 0) << "nothing reloads under the block dialog";
+
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    clock.advance(std::chrono::seconds(30));
+    EXPECT_TRUE(waitUntil([&] { return loads() > 0; })) << "the refresh comes back once the dialog is gone";
+}
+
+TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButtons)
+{
+    AgendaScreen* screen = open();
+    struct Case
+    {
+        const char* name;
+        int width;
+        bool wide;
+        bool coverageOwnLine;
+        QString titleFormat;
+    };
+    const Case cases[] = {
+        { "wide", 1280, true, false, "ddd, dd/MM/yy" },
+        { "narrow", 800, false, false, "dddd, d 'de' MMMM 'de' yyyy" },
+        { "compact", 560, false, true, "ddd, dd/MM" },
+    };
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resizeWindow(c.width, 860);
+        settleLayouts();
+        AgendaToolbarFrame* toolbar = screen->toolbar();
+        EXPECT_EQ(toolbar->isWide(), c.wide);
+        EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
+        EXPECT_EQ(screen->newMenuButton()->isVisible(), c.wide);
+        for (const char* label : { "Novo agendamento", "Bloqueio" })
+            EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
+        EXPECT_EQ(toolbar->findChild<QPushButton*>("agenda-report-compact")->isVisible(), !c.wide);
+        EXPECT_EQ(screen->headerTools()->button("agenda-report")->isVisible(), c.wide);
+        EXPECT_TRUE(screen->dateTitle()->text().startsWith(brazil.toString(today(), c.titleFormat)))
+            << screen->dateTitle()->text().toStdString();
+        // The date row sits under the view choice once the window is not wide.
+        QWidget* views = toolbar->findChild<AppSegmentedBar*>();
+        QWidget* todayButton = button(toolbar, "Hoje");
+        ASSERT_TRUE(views && todayButton);
+        const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
+        EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, !c.wide);
+    }
+    grabToPng(&window(), "agenda_toolbar_compact_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "agenda_toolbar_compact_dark");
+    readProvider(themeModeProvider).set(ThemeMode::light);
+
+    // On wide windows both creations sit in the "Novo" menu.
+    resizeWindow(1280, 860);
+    settleLayouts();
+    QSignalSpy creations(screen, &AgendaScreen::createRequested);
+    QSignalSpy blocks(screen, &AgendaScreen::blockCreationRequested);
+    EXPECT_EQ(screen->newMenuButton()->toolTip(), "Novo agendamento ou bloqueio");
+    const auto dismissDialog = [] {
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
+    };
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    EXPECT_EQ(blocks.size(), 1);
+    EXPECT_EQ(creations.size(), 0);
+    dismissDialog();
+    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo agendamento"));
+    EXPECT_EQ(creations.size(), 1);
+    AppointmentFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+    form->reject();
+    EXPECT_TRUE(waitUntil([screen] { return !screen->creationFlow()->isBusy(); }));
 }

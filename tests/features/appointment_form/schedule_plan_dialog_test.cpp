@@ -105,7 +105,7 @@ TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetr
         return FakeAnswer::json(QJsonObject { { "appointment", body } }, 201);
     });
 
-    SchedulePlanDialog* dialog = open(QStringLiteral("Ana Souza"));
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }));
     EXPECT_EQ(statuses(dialog), (QStringList { "Ocupado", "Não conferido", "Livre" }));
@@ -149,9 +149,9 @@ TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetr
 
 TEST_F(SchedulePlanDialogTest, AnAgendaOnlyProfessionalWithoutRoomLeavesWeeksUncheckedUntilARoomIsChosen)
 {
-    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Ana Souza"));
+    SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Helena Prado"));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("ap:301"));
+    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("ap:305"));
     EXPECT_EQ(statuses(dialog), (QStringList { "Não conferido", "Não conferido", "Não conferido" }));
     EXPECT_TRUE(checks().empty());
 

@@ -93,7 +93,7 @@ bool agendaViewIncludes(const QDate& date, AgendaView view, const QDate& today)
     return date == today;
 }
 
-QString agendaDateTitle(const QDate& date, AgendaView view)
+QString agendaDateTitle(const QDate& date, AgendaView view, AgendaDateTitleForm form)
 {
     const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     switch (view) {
@@ -107,7 +107,10 @@ QString agendaDateTitle(const QDate& date, AgendaView view)
     case AgendaView::day:
         break;
     }
-    QString title = locale.toString(date, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy"));
+    const QString pattern = form == AgendaDateTitleForm::brief ? QStringLiteral("ddd, dd/MM/yy")
+        : form == AgendaDateTitleForm::briefest                ? QStringLiteral("ddd, dd/MM")
+                                                               : QStringLiteral("dddd, d 'de' MMMM 'de' yyyy");
+    QString title = locale.toString(date, pattern);
     if (const auto holiday = brHolidayName(date))
         title += QStringLiteral(" • ") + *holiday;
     return title;

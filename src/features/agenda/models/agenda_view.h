@@ -33,6 +33,10 @@ QDate agendaWeekStart(const QDate& date);
 std::pair<QDate, QDate> agendaVisibleRange(const QDate& date, AgendaView view);
 bool agendaViewIncludes(const QDate& date, AgendaView view, const QDate& today);
 // The toolbar's title of the shown period, in Brazilian Portuguese.
-QString agendaDateTitle(const QDate& date, AgendaView view);
+// How much room the day title has: the full date, or the weekday with the numeric date (with or without
+// the year).
+enum class AgendaDateTitleForm { full, brief, briefest };
+
+QString agendaDateTitle(const QDate& date, AgendaView view, AgendaDateTitleForm form = AgendaDateTitleForm::full);
 
 } // namespace oravela

@@ -1,16 +1,15 @@
 #include "features/agenda/screens/agenda_creation_flow.h"
 
-#include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_screen.h"
@@ -127,26 +126,6 @@ AppointmentFormInputs agendaCreationInputs(
     return inputs;
 }
 
-void sendAgendaConfirmation(QPointer<AgendaScreen> screen, const QString& id)
-{
-    if (!screen)
-        return;
-    whileAlive(
-        screen.data(), readProvider(appointmentApiProvider).sendAppointmentConfirmation(id),
-        [screen](const RefusableReply& answer) {
-            if (!answer.refused()) {
-                AppNotice::success(screen, QString::fromUtf8("Confirmação enviada pelo WhatsApp."));
-                return;
-            }
-            // A refusal without its own words is still a refusal.
-            AppNotice::warning(screen,
-                readText(answer.reply, u"message", QString::fromUtf8("Não foi possível enviar a confirmação.")));
-        },
-        [screen](std::exception_ptr error) {
-            AppNotice::error(screen, errorNotice(QString::fromUtf8("Erro ao enviar confirmação"), error));
-        });
-}
-
 void showAgendaCreatedNotice(
     QPointer<AgendaScreen> screen, const AgendaCreationState& state, const QJsonObject& formPayload)
 {
@@ -162,7 +141,12 @@ void showAgendaCreatedNotice(
     }
     AppNotice::show(screen, text, AppNoticeType::info,
         { .actionLabel = QString::fromUtf8("Enviar confirmação"),
-            .onAction = [screen, id = *state.createdId] { sendAgendaConfirmation(screen, id); },
+            .onAction =
+                [screen, id = *state.createdId] {
+                    // The same sending as the appointment menu, so a refusal reads the same in both places.
+                    if (screen)
+                        screen->actions()->sendConfirmationMessage(QJsonObject { { "id", id } });
+                },
             .duration = std::chrono::seconds(10) });
 }
 

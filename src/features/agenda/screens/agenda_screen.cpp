@@ -28,6 +28,7 @@
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_schedule_json.h"
@@ -42,23 +43,40 @@
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_month_view.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
+#include "features/agenda/widgets/agenda_toolbar_frame.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace oravela {
 
 namespace {
+
+// A reload under an open dialog or menu would change the records it is working on.
+bool agendaScreenCovered()
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return true;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    return std::any_of(tops.begin(), tops.end(), [](const QWidget* top) {
+        return top->isVisible() && (qobject_cast<const QDialog*>(top) || qobject_cast<const QMenu*>(top));
+    });
+}
 
 constexpr auto agendaRefreshInterval = std::chrono::seconds(30);
 // A stepped-to day fetched this recently is shown at once while it loads again.
@@ -391,7 +409,8 @@ void AgendaScreen::showCachedDayOrNothing()
 
 void AgendaScreen::autoRefreshTick()
 {
-    if (m_loading || m_search || !isVisible())
+    const bool batchShown = m_batch && m_batch->items().has_value();
+    if (m_loading || m_search || batchShown || !isVisible() || agendaScreenCovered())
         return;
     const QDate today = readProvider(clinicClockProvider).today();
     if (agendaViewIncludes(m_position.date, m_position.view, today))
@@ -640,18 +659,27 @@ void AgendaScreen::build()
     m_scaffold->setHeader(m_header);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { loadAppointments(); });
-    auto* create = makeFilledButton(QStringLiteral("Novo agendamento"));
-    connect(create, &QPushButton::clicked, this,
-        [this] { emit createRequested(m_position.date, QString(), QString(), QString()); });
-    auto* block = makeOutlinedButton(QStringLiteral("Bloqueio"));
-    connect(block, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
+    const auto openCreate = [this] { emit createRequested(m_position.date, QString(), QString(), QString()); };
+    m_createButton = makeFilledButton(QStringLiteral("Novo agendamento"));
+    connect(m_createButton, &QPushButton::clicked, this, openCreate);
+    m_blockButton = makeOutlinedButton(QStringLiteral("Bloqueio"));
+    connect(m_blockButton, &QPushButton::clicked, this, &AgendaScreen::blockCreationRequested);
+    m_newMenu = makeFilledButton(QStringLiteral("Novo"));
+    m_newMenu->setObjectName(QStringLiteral("agenda-new-menu"));
+    m_newMenu->setToolTip(QStringLiteral("Novo agendamento ou bloqueio"));
+    auto* menu = new QMenu(m_newMenu);
+    menu->addAction(QStringLiteral("Novo agendamento"), this, openCreate);
+    menu->addAction(QStringLiteral("Novo bloqueio"), this, &AgendaScreen::blockCreationRequested);
+    // Popped rather than attached, so the button keeps its own look and the menu opens under it.
+    connect(m_newMenu, &QPushButton::clicked, menu,
+        [this, menu] { menu->popup(m_newMenu->mapToGlobal(QPoint(0, m_newMenu->height()))); });
     m_blockActions = new AgendaBlockActions(this);
     connect(
         this, &AgendaScreen::blockCreationRequested, m_blockActions, [this] { m_blockActions->openBulkBlockDialog(); });
     connect(this, &AgendaScreen::blockOpened, m_blockActions,
         [this](const QJsonObject& block) { m_blockActions->handleBlockTap(block); });
     m_tools = new AgendaHeaderTools;
-    m_header->setActions({ create, block, m_tools, m_refresh });
+    m_header->setActions({ m_newMenu, m_createButton, m_blockButton, m_tools, m_refresh });
     connectHeaderTools();
     auto* body = new QWidget(m_scaffold);
     auto* column = new QVBoxLayout(body);
@@ -675,47 +703,61 @@ void AgendaScreen::build()
 
 QWidget* AgendaScreen::buildToolbar(QWidget* parent)
 {
-    auto* bar = new QFrame(parent);
-    bar->setObjectName(QStringLiteral("agendaToolbar"));
-    // Two rows, so the page still fits a narrow window.
-    auto* rows = new QVBoxLayout(bar);
-    rows->setContentsMargins(0, 0, 0, 0);
-    auto* dateRow = new QHBoxLayout;
-    auto* viewRow = new QHBoxLayout;
-    rows->addLayout(dateRow);
-    rows->addLayout(viewRow);
-    auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"), bar);
+    auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"));
     connect(previous, &QAbstractButton::clicked, this, [this] { changeDate(-1); });
-    auto* today = makeOutlinedButton(QStringLiteral("Hoje"), bar);
+    auto* today = makeOutlinedButton(QStringLiteral("Hoje"));
     connect(today, &QPushButton::clicked, this, &AgendaScreen::goToToday);
-    auto* next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo"), bar);
+    auto* next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo"));
     connect(next, &QAbstractButton::clicked, this, [this] { changeDate(1); });
-    m_dateTitle = new QLabel(bar);
+    auto* dateChip = new QWidget;
+    auto* chipRow = new QHBoxLayout(dateChip);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), dateChip);
+    connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
+    m_dateTitle = new QLabel(dateChip);
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
     m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_views = new AppSegmentedBar({}, bar);
-    auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), bar);
-    connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
-    m_expandPackages = makeTextButton(QStringLiteral("Expandir pacotes"), bar);
+    chipRow->addWidget(pick);
+    chipRow->addWidget(m_dateTitle, 1);
+    m_views = new AppSegmentedBar({});
+    m_expandPackages = makeTextButton(QStringLiteral("Expandir pacotes"));
     m_expandPackages->setCheckable(true);
     connect(m_expandPackages, &QPushButton::clicked, this, [this](bool on) { setExpandedView(on); });
-    auto* split = makeTextButton(QStringLiteral("Dia duplo"), bar);
+    auto* split = makeTextButton(QStringLiteral("Dia duplo"));
     split->setCheckable(true);
     connect(split, &QPushButton::clicked, this, &AgendaScreen::toggleSplitView);
-    for (QWidget* part : std::initializer_list<QWidget*> { previous, today, next })
-        dateRow->addWidget(part);
-    dateRow->addWidget(m_dateTitle, 1);
-    dateRow->addWidget(pick);
-    viewRow->addWidget(m_views);
-    viewRow->addStretch(1);
-    m_coverageChip = makeOutlinedButton(QString(), bar);
+    m_coverageChip = makeOutlinedButton(QString());
     m_coverageChip->setObjectName(QStringLiteral("agenda-coverage-gap"));
     m_coverageChip->hide();
     connect(m_coverageChip, &QPushButton::clicked, this, &AgendaScreen::openCoverageGap);
-    viewRow->addWidget(m_coverageChip);
-    viewRow->addWidget(m_expandPackages);
-    viewRow->addWidget(split);
-    return bar;
+    auto* report = makeOutlinedButton(QString::fromUtf8("Relatório"));
+    report->setObjectName(QStringLiteral("agenda-report-compact"));
+    connect(report, &QPushButton::clicked, this, [this] { emit reportRequested(m_position.date, 0); });
+    m_toolbar = new AgendaToolbarFrame({ .views = m_views,
+                                           .split = split,
+                                           .packages = m_expandPackages,
+                                           .today = today,
+                                           .previous = previous,
+                                           .dateChip = dateChip,
+                                           .next = next,
+                                           .coverage = m_coverageChip,
+                                           .report = report },
+        parent);
+    connect(m_toolbar, &AgendaToolbarFrame::arranged, this, [this] {
+        adaptHeaderToWidth();
+        redrawToolbar();
+    });
+    return m_toolbar;
+}
+
+void AgendaScreen::adaptHeaderToWidth()
+{
+    const bool wide = m_toolbar->isWide();
+    m_newMenu->setVisible(wide);
+    m_createButton->setVisible(!wide);
+    m_blockButton->setVisible(!wide);
+    // The compact chip in the toolbar stands in for the header's report button.
+    m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide);
 }
 
 QWidget* AgendaScreen::buildFilterRows(QWidget* parent)
@@ -836,8 +878,11 @@ void AgendaScreen::redraw()
 
 void AgendaScreen::redrawToolbar()
 {
-    m_dateTitle->setText(agendaDateTitle(m_position.date, m_position.view));
-    m_dateTitle->parentWidget()->setVisible(!m_search);
+    const AgendaDateTitleForm titleForm = m_toolbar->isWide() ? AgendaDateTitleForm::brief
+        : m_toolbar->breakpoint() == Breakpoint::mobile       ? AgendaDateTitleForm::briefest
+                                                              : AgendaDateTitleForm::full;
+    m_dateTitle->setText(agendaDateTitle(m_position.date, m_position.view, titleForm));
+    m_toolbar->setVisible(!m_search);
     m_backFromSearch->setVisible(m_search.has_value());
     m_expandPackages->setChecked(m_expanded);
     redrawCoverage();

@@ -24,6 +24,7 @@ namespace oravela {
 class AgendaCreationFlow;
 class AgendaAppointmentActions;
 class AgendaDayGridView;
+class AgendaToolbarFrame;
 class BatchProgressBar;
 class BatchRunner;
 class WaitingListFlow;
@@ -93,6 +94,8 @@ public:
 
     PageScaffold* scaffold() const { return m_scaffold; }
     QLabel* dateTitle() const { return m_dateTitle; }
+    AgendaToolbarFrame* toolbar() const { return m_toolbar; }
+    QPushButton* newMenuButton() const { return m_newMenu; }
     QLabel* banner() const { return m_banner; }
     AgendaDayGridView* dayGrid() const { return m_dayGrid; }
     AgendaWeekView* weekView() const { return m_week; }
@@ -132,6 +135,7 @@ Q_SIGNALS:
 private:
     void build();
     QWidget* buildToolbar(QWidget* parent);
+    void adaptHeaderToWidth();
     QWidget* buildFilterRows(QWidget* parent);
     QWidget* buildContent(QWidget* parent);
     void connectViews();
@@ -196,6 +200,10 @@ private:
     QWidget* m_countBadge = nullptr;
     AppIconButton* m_refresh = nullptr;
     QLabel* m_dateTitle = nullptr;
+    AgendaToolbarFrame* m_toolbar = nullptr;
+    QPushButton* m_newMenu = nullptr;
+    QPushButton* m_createButton = nullptr;
+    QPushButton* m_blockButton = nullptr;
     AppSegmentedBar* m_views = nullptr;
     AppChipSelect* m_status = nullptr;
     AgendaFilterChipRow* m_professionals = nullptr;

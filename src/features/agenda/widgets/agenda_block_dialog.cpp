@@ -13,12 +13,15 @@
 #include "features/agenda/utils/agenda_time.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTime>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -155,12 +158,53 @@ void AgendaBlockDialog::addSeveralChoices()
 
 void AgendaBlockDialog::addRepeatFields()
 {
-    m_repeat = new QCheckBox(QStringLiteral("Repetir todos os dias até"), this);
-    m_lastDay = new AppDateField(QStringLiteral("Último dia"), this);
+    m_repeat = new AppSelectField(QStringLiteral("Repetir"), this);
+    m_repeat->setOptions({ { QStringLiteral("none"), QString::fromUtf8("Não repetir") },
+        { QStringLiteral("daily"), QStringLiteral("Todos os dias") },
+        { QStringLiteral("workdays"), QString::fromUtf8("Dias úteis (segunda a sexta)") },
+        { QStringLiteral("weekly"), QStringLiteral("Toda semana, nos dias escolhidos") } });
+    m_repeat->setValue(QStringLiteral("none"));
+    m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
     m_lastDay->setValue(m_inputs.day.addDays(7));
-    m_lastDay->setEnabled(false);
-    connect(m_repeat, &QCheckBox::toggled, m_lastDay, &QWidget::setEnabled);
     fields()->addFieldRow({ m_repeat, m_lastDay });
+    m_weekdayRow = new QWidget(this);
+    auto* row = new QHBoxLayout(m_weekdayRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    const char* const names[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb" };
+    for (const char* name : names) {
+        auto* day = new QCheckBox(QString::fromUtf8(name), m_weekdayRow);
+        row->addWidget(day);
+        m_weekdays.append(day);
+    }
+    row->addStretch(1);
+    fields()->addField(m_weekdayRow);
+    connect(m_repeat, &AppSelectField::valueChanged, this, [this] { showRepeatFields(); });
+    showRepeatFields();
+}
+
+QString AgendaBlockDialog::repeatMode() const { return m_repeat->value().toString(); }
+
+void AgendaBlockDialog::showRepeatFields()
+{
+    const QString mode = repeatMode();
+    m_lastDay->setEnabled(mode != u"none");
+    m_weekdayRow->setVisible(mode == u"weekly");
+    // The day being blocked is the natural first pick of a weekly series.
+    if (mode == u"weekly"
+        && std::none_of(m_weekdays.begin(), m_weekdays.end(), [](auto* day) { return day->isChecked(); }))
+        m_weekdays.at(m_day->value().dayOfWeek() % 7)->setChecked(true);
+}
+
+QJsonArray AgendaBlockDialog::chosenWeekdays() const
+{
+    QJsonArray days;
+    if (repeatMode() == u"workdays")
+        return QJsonArray { 1, 2, 3, 4, 5 };
+    for (int i = 0; i < m_weekdays.size(); ++i) {
+        if (m_weekdays.at(i)->isChecked())
+            days.append(i);
+    }
+    return days;
 }
 
 void AgendaBlockDialog::readExisting()
@@ -181,7 +225,14 @@ void AgendaBlockDialog::readExisting()
     m_reason->setText(readText(block, u"reason"));
     const QJsonObject pattern = block.value(u"recurrence_pattern").toObject();
     if (block.value(u"is_recurring").toBool() && pattern.contains(u"end_date")) {
-        m_repeat->setChecked(true);
+        const QJsonArray days = pattern.value(u"weekdays").toArray();
+        const bool workdays = days == QJsonArray { 1, 2, 3, 4, 5 };
+        for (const QJsonValue& day : days) {
+            if (QCheckBox* box = m_weekdays.value(day.toInt(-1), nullptr))
+                box->setChecked(true);
+        }
+        m_repeat->setValue(days.isEmpty() ? QStringLiteral("daily")
+                                          : (workdays ? QStringLiteral("workdays") : QStringLiteral("weekly")));
         m_lastDay->setValue(QDate::fromString(pattern.value(u"end_date").toString(), Qt::ISODate));
     }
 }
@@ -195,12 +246,18 @@ QJsonObject AgendaBlockDialog::basePayload() const
     };
     QJsonObject payload { { "reason", blockDialogText(m_reason->text()) }, { "starts_at", instant(m_start->text()) },
         { "ends_at", instant(m_end->text()) } };
-    if (m_repeat->isChecked()) {
-        payload.insert("is_recurring", true);
-        payload.insert("recurrence_pattern",
-            QJsonObject { { "type", "date_range" }, { "start_date", day.toString(Qt::ISODate) },
-                { "end_date", m_lastDay->value().toString(Qt::ISODate) } });
+    const QString mode = repeatMode();
+    if (mode == u"none")
+        return payload;
+    QJsonObject pattern { { "type", "date_range" }, { "start_date", day.toString(Qt::ISODate) },
+        { "end_date", m_lastDay->value().toString(Qt::ISODate) } };
+    if (mode != u"daily") {
+        pattern.insert("type", "weekdays_in_range");
+        pattern.insert("weekdays", chosenWeekdays());
+        pattern.insert("frequency", "weekly");
     }
+    payload.insert("is_recurring", true);
+    payload.insert("recurrence_pattern", pattern);
     return payload;
 }
 
@@ -212,8 +269,11 @@ std::variant<QList<QJsonObject>, QString> AgendaBlockDialog::payloads() const
         return QStringLiteral("Informe o dia, o início e o fim");
     if (end <= start)
         return QStringLiteral("O horário final deve ser maior que o inicial");
-    if (m_repeat->isChecked() && (!m_lastDay->value().isValid() || m_lastDay->value() < m_day->value()))
+    const bool repeats = repeatMode() != u"none";
+    if (repeats && (!m_lastDay->value().isValid() || m_lastDay->value() < m_day->value()))
         return QStringLiteral("A data final deve ser igual ou depois da inicial");
+    if (repeats && repeatMode() != u"daily" && chosenWeekdays().isEmpty())
+        return QStringLiteral("Selecione ao menos um dia da semana");
     const QJsonObject base = basePayload();
     if (!m_inputs.several) {
         QJsonObject payload = base;

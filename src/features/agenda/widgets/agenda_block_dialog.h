@@ -5,6 +5,7 @@
 #include "features/agenda/models/agenda_schedule.h"
 
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -60,7 +61,9 @@ public:
     AppSelectField* professionalSelect() const { return m_professional; }
     AppSelectField* roomSelect() const { return m_room; }
     QLineEdit* reasonEdit() const { return m_reason; }
-    QCheckBox* repeatBox() const { return m_repeat; }
+    AppSelectField* repeatSelect() const { return m_repeat; }
+    // Sunday first.
+    QList<QCheckBox*> weekdayBoxes() const { return m_weekdays; }
     AppDateField* lastDayField() const { return m_lastDay; }
     QList<QCheckBox*> choiceBoxes() const { return m_choices; }
     QPushButton* confirmButton() const { return m_confirm; }
@@ -76,6 +79,9 @@ private:
     void readExisting();
     void confirm();
     QJsonObject basePayload() const;
+    QString repeatMode() const;
+    void showRepeatFields();
+    QJsonArray chosenWeekdays() const;
 
     AgendaBlockInputs m_inputs;
     AppDateField* m_day = nullptr;
@@ -84,7 +90,9 @@ private:
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
     QLineEdit* m_reason = nullptr;
-    QCheckBox* m_repeat = nullptr;
+    AppSelectField* m_repeat = nullptr;
+    QWidget* m_weekdayRow = nullptr;
+    QList<QCheckBox*> m_weekdays;
     AppDateField* m_lastDay = nullptr;
     QList<QCheckBox*> m_choices;
     QPushButton* m_confirm = nullptr;

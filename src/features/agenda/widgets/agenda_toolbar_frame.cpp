@@ -1,0 +1,105 @@
+#include "features/agenda/widgets/agenda_toolbar_frame.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+namespace oravela {
+
+AgendaToolbarFrame::AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent)
+    : QFrame(parent)
+    , m_parts(parts)
+{
+    setObjectName(QStringLiteral("agendaToolbar"));
+    // Every part is the frame's from the start, also those the current arrangement leaves out.
+    for (QWidget* part : { m_parts.views, m_parts.split, m_parts.packages, m_parts.today, m_parts.previous,
+             m_parts.dateChip, m_parts.next, m_parts.coverage, m_parts.report })
+        part->setParent(this);
+    m_rows = new QVBoxLayout(this);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(8);
+    m_divider = new QFrame(this);
+    m_divider->setFrameShape(QFrame::VLine);
+    m_divider->setObjectName(QStringLiteral("agendaToolbarDivider"));
+    arrangeWide();
+}
+
+void AgendaToolbarFrame::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    arrangeIfNeeded();
+}
+
+void AgendaToolbarFrame::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    arrangeIfNeeded();
+}
+
+void AgendaToolbarFrame::arrangeIfNeeded()
+{
+    const Breakpoint now = AppBreakpoints::breakpoint(this);
+    const bool ownLine = now != Breakpoint::wide && width() < coverageInRowFrom;
+    if (m_arranged && now == m_breakpoint && ownLine == m_coverageOwnLine)
+        return;
+    m_arranged = true;
+    m_breakpoint = now;
+    m_coverageOwnLine = ownLine;
+    clearRows();
+    if (now == Breakpoint::wide)
+        arrangeWide();
+    else
+        arrangeNarrow();
+    emit arranged();
+}
+
+void AgendaToolbarFrame::clearRows()
+{
+    // Deleting a row layout leaves its widgets to this frame, ready to be placed again.
+    while (QLayoutItem* item = m_rows->takeAt(0))
+        delete item;
+}
+
+void AgendaToolbarFrame::arrangeWide()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (QWidget* part : { m_parts.views, m_parts.split, m_parts.packages, static_cast<QWidget*>(m_divider),
+             m_parts.today, m_parts.previous })
+        row->addWidget(part);
+    row->addWidget(m_parts.dateChip, 1);
+    row->addWidget(m_parts.next);
+    row->addWidget(m_parts.coverage);
+    m_rows->addLayout(row);
+    m_divider->show();
+    m_parts.report->hide();
+}
+
+void AgendaToolbarFrame::arrangeNarrow()
+{
+    auto* extras = new QHBoxLayout;
+    extras->addWidget(m_parts.split);
+    extras->addWidget(m_parts.packages);
+    extras->addStretch(1);
+    auto* first = new QHBoxLayout;
+    first->addWidget(m_parts.views, 1);
+    first->addWidget(m_parts.report);
+    auto* second = new QHBoxLayout;
+    second->addWidget(m_parts.previous);
+    second->addWidget(m_parts.dateChip, 1);
+    second->addWidget(m_parts.next);
+    second->addWidget(m_parts.today);
+    m_rows->addLayout(extras);
+    m_rows->addLayout(first);
+    m_rows->addLayout(second);
+    if (m_coverageOwnLine)
+        m_rows->addWidget(m_parts.coverage, 0, Qt::AlignLeft);
+    else
+        second->addWidget(m_parts.coverage);
+    m_divider->hide();
+    m_parts.report->show();
+}
+
+} // namespace oravela

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/theme/app_breakpoints.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// The controls the agenda toolbar places; the page owns what they do.
+struct AgendaToolbarParts
+{
+    QWidget* views = nullptr;
+    QWidget* split = nullptr;
+    QWidget* packages = nullptr;
+    QWidget* today = nullptr;
+    QWidget* previous = nullptr;
+    QWidget* dateChip = nullptr;
+    QWidget* next = nullptr;
+    QWidget* coverage = nullptr;
+    // Shown on narrow windows only, where the header has no room for the report button.
+    QWidget* report = nullptr;
+};
+
+// The agenda toolbar card: one row on wide windows; on narrower ones the view choice with the report
+// chip, then the date row, with the coverage chip on its own line when the row is too short for it.
+class AgendaToolbarFrame final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr int coverageInRowFrom = 640;
+
+    AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent);
+
+    Breakpoint breakpoint() const { return m_breakpoint; }
+    bool isWide() const { return m_breakpoint == Breakpoint::wide; }
+    bool coverageOnOwnLine() const { return m_coverageOwnLine; }
+
+Q_SIGNALS:
+    // The width class changed; the page adapts its texts and header to it.
+    void arranged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void arrangeIfNeeded();
+    void arrangeWide();
+    void arrangeNarrow();
+    void clearRows();
+
+    AgendaToolbarParts m_parts;
+    QVBoxLayout* m_rows = nullptr;
+    QFrame* m_divider = nullptr;
+    Breakpoint m_breakpoint = Breakpoint::wide;
+    bool m_coverageOwnLine = false;
+    bool m_arranged = false;
+};
+
+} // namespace oravela
