@@ -29,6 +29,7 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/plan/plan_visit_hooks.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
@@ -299,6 +300,9 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .procedureById = [this](const QString& id) { return m_cascade.procedureById(id); },
         .procedures = [this] { return m_cascade.procedures(); },
         .categoryExists = [this](const QString& id) { return m_cascade.categoryById(id).has_value(); },
+        .categoryPath = [this](const QString& id) { return m_cascade.categoryPathFor(id); },
+        .categoryMinutes = [this](const QString& id) { return m_cascade.categoryDurationFor(id); },
+        .visit = planVisitHooks(*m_money),
     };
     const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);

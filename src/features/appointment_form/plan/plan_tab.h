@@ -2,6 +2,7 @@
 
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_link.h"
+#include "features/appointment_form/plan/plan_visit_hooks.h"
 
 #include <QDate>
 #include <QTime>
@@ -16,6 +17,13 @@ class QVBoxLayout;
 namespace oravela {
 
 class PlanCoverageBanner;
+
+// What a ticked service or category item books: a catalogue activity, or its category alone.
+struct PlanItemActivity
+{
+    std::optional<QJsonObject> procedure {};
+    QString categoryId {};
+};
 
 // What the tab reads of the form whenever it redraws.
 struct PlanFormContext
@@ -35,6 +43,9 @@ struct PlanFormHooks
     std::function<std::optional<QJsonObject>(const QString& procedureId)> procedureById {};
     std::function<JsonList()> procedures {};
     std::function<bool(const QString& categoryId)> categoryExists {};
+    std::function<QString(const QString& categoryId)> categoryPath {};
+    std::function<std::optional<int>(const QString& categoryId)> categoryMinutes {};
+    PlanVisitHooks visit {};
 };
 
 // The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
@@ -70,8 +81,13 @@ private:
     void setLink(const PlanLink& link);
     void toggleMatch(const QJsonObject& match);
     void applyItem(const QJsonObject& plan, const QJsonObject& item);
-    // Chooses the form's activity for a ticked item; false (with the reason shown) when it cannot.
-    bool chooseItemActivity(const QJsonObject& item);
+    // The catalogue activity, or the category alone, a ticked item books; none (with the reason shown)
+    // when the catalogue lacks it.
+    std::optional<PlanItemActivity> itemActivity(const QJsonObject& item);
+    void addVisitActivity(
+        const QString& planId, const QString& itemId, const QJsonObject& item, const PlanItemActivity& activity);
+    void bumpItemSupply(const QJsonObject& item, double delta);
+    QStringList visitItemIds() const;
     void forgetCoverage();
     QCoro::Task<> scheduleWholePlan(QJsonObject plan);
 
