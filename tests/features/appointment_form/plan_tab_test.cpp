@@ -12,6 +12,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
@@ -177,6 +178,60 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(body["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
     EXPECT_EQ(body["financial_status"].toString(), QStringLiteral("incluso_plano"));
     EXPECT_EQ(body["value_cents"].toInt(-1), 0);
+}
+
+TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+    const auto asked = coverageAsked().size();
+
+    // A second service session follows the main one in the same visit; the main link stays.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && coverageAsked().size() > asked; }));
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("103"));
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+    EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->isChecked());
+    EXPECT_EQ(dialog->findChild<PlanCoverageBanner*>()->title(),
+        QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
+    auto* section = dialog->findChild<AdditionalServicesSection*>();
+    ASSERT_NE(section, nullptr);
+    dialog->tabBar()->setCurrentIndex(0);
+    EXPECT_TRUE(shows(section, QStringLiteral("Clareamento dental")));
+    EXPECT_TRUE(shows(section, QStringLiteral("60 min em sala · sessão do plano")));
+    settleLayouts();
+    grabToPng(section, QStringLiteral("appointment_form_plan_further_session"));
+    dialog->tabBar()->setCurrentIndex(1);
+
+    // A plan supply goes into the appointment's own supplies.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload["services"].toArray().size(), 2);
+    EXPECT_EQ(payload["service_plan_items"].toArray().last().toObject(),
+        (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
+    EXPECT_EQ(payload["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
+    const QJsonArray supplies = payload["supplies"].toArray();
+    ASSERT_EQ(supplies.size(), 1);
+    EXPECT_EQ(supplies[0].toObject()["stock_item_id"].toString(), QStringLiteral("11"));
+    EXPECT_EQ(supplies[0].toObject()["item_name"].toString(), QStringLiteral("Gel clareador"));
+    EXPECT_EQ(supplies[0].toObject()["quantity"].toDouble(), 1.0);
+
+    // Unticking takes the session and the supply back out.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    dialog->tabBar()->setCurrentIndex(0);
+    EXPECT_FALSE(shows(section, QStringLiteral("Clareamento dental")));
+    payload = dialog->payload();
+    EXPECT_EQ(payload["services"].toArray().size(), 1);
+    EXPECT_TRUE(payload["supplies"].toArray().isEmpty());
+    EXPECT_TRUE(payload["additional_plan_item_ids"].toArray().isEmpty());
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
 }
 
 TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)

@@ -294,7 +294,7 @@ void PlanTab::fillContent()
     const PlanFormContext context = m_hooks.context();
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const PlanDayContext day { clock, context.appointmentDay };
-    m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day));
+    m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day, visitItemIds()));
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     const AppColorsExt& colors = appColors();
