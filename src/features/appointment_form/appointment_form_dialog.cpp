@@ -303,6 +303,11 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .categoryPath = [this](const QString& id) { return m_cascade.categoryPathFor(id); },
         .categoryMinutes = [this](const QString& id) { return m_cascade.categoryDurationFor(id); },
         .visit = planVisitHooks(*m_money),
+        .replaceProcedures =
+            [this](const JsonList& procedures) {
+                m_cascade = ActivityCascade(m_cascade.categories(), procedures);
+                refreshCascade();
+            },
     };
     const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);

@@ -234,6 +234,55 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
 }
 
+TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Harmonia" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Toxina" }, { "session_number", 1 },
+                                     { "procedure_id", 109 } },
+                        QJsonObject { { "id", 42 }, { "label", "Descontinuado" }, { "session_number", 1 },
+                            { "procedure_id", 999 } } } } } } } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
+    const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures"); };
+
+    // Sold in the clinic's catalogue but not offered by the form: fetched again, then booked.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return tab->link().planItemId == u"41"; }));
+    ASSERT_EQ(catalogueAsked().size(), 1u);
+    EXPECT_EQ(catalogueAsked()[0].queryValue("active"), QStringLiteral("1"));
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("109"));
+    EXPECT_EQ(dialog->payload()["service"].toString(), QStringLiteral("Toxina botulínica (terço superior)"));
+
+    // Nowhere in the catalogue, or the fetch failed: the notice, and nothing linked.
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "fetch failed" : "not in the catalogue");
+        if (fails)
+            service().replace("GET", "/v1/settings/procedures",
+                FakeAnswer::json(QJsonObject { { "message", "Falha interna" } }, 500));
+        const auto asked = catalogueAsked().size();
+        QCheckBox* missing = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return !tab->isLoading()
+                && (missing = planTabSessionBox(tab, QStringLiteral("Sessão 1 · Descontinuado"))) != nullptr;
+        }));
+        missing->click();
+        ASSERT_TRUE(waitUntil([&] { return catalogueAsked().size() == asked + 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return notices().contains(u"A atividade vendida neste plano não está no catálogo desta unidade. Confira "
+                                      u"em Configurações › Serviços.");
+        }));
+        EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
+        EXPECT_EQ(dialog->payload()["services"].toArray().size(), 1);
+    }
+}
+
 TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
 {
     service().replace("GET", "/v1/treatment-plans/coverage",

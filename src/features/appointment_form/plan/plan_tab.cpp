@@ -1,5 +1,6 @@
 #include "features/appointment_form/plan/plan_tab.h"
 
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
@@ -131,7 +132,7 @@ void PlanTab::toggleMatch(const QJsonObject& match)
     setLink(link);
 }
 
-void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
+void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item, bool catalogueFetched)
 {
     const QString planId = jsonIdAsString(plan.value("id")).value_or(QString());
     const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
@@ -161,6 +162,10 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
         redraw();
         return;
     }
+    if (!catalogueFetched && activityMissing(item)) {
+        fetchCatalogueThenApply(plan, item);
+        return;
+    }
     const std::optional<PlanItemActivity> activity = itemActivity(item);
     if (!activity) {
         redraw();
@@ -186,6 +191,30 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
     loadCoverage(true);
 }
 
+bool PlanTab::activityMissing(const QJsonObject& item) const
+{
+    const std::optional<QString> procedureId = jsonIdAsString(item.value("procedure_id"));
+    return readText(item, u"item_mode", QStringLiteral("service")) == u"service" && procedureId
+        && !m_hooks.procedureById(*procedureId);
+}
+
+QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject item)
+{
+    QPointer<PlanTab> self(this);
+    QCoro::Task<JsonList> request = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
+    std::optional<JsonList> fetched;
+    try {
+        fetched = co_await std::move(request);
+    } catch (...) {
+        // A failed fetch is told by the missing-activity notice that follows.
+    }
+    if (!self)
+        co_return;
+    if (fetched && self->m_hooks.replaceProcedures)
+        self->m_hooks.replaceProcedures(*fetched);
+    self->applyItem(plan, item, true);
+}
+
 std::optional<PlanItemActivity> PlanTab::itemActivity(const QJsonObject& item)
 {
     if (readText(item, u"item_mode", QStringLiteral("service")) == u"service") {
@@ -195,7 +224,8 @@ std::optional<PlanItemActivity> PlanTab::itemActivity(const QJsonObject& item)
         if (!procedure) {
             AppNotice::error(this,
                 QStringLiteral("A atividade vendida neste plano não está no catálogo desta unidade. "
-                               "Confira em Configurações › Serviços."));
+                               "Confira em Configurações › Serviços."),
+                m_hooks.manageProcedures ? QStringLiteral("Gerenciar") : QString(), m_hooks.manageProcedures);
             return std::nullopt;
         }
         return PlanItemActivity { .procedure = procedure };
@@ -207,7 +237,8 @@ std::optional<PlanItemActivity> PlanTab::itemActivity(const QJsonObject& item)
     if (categoryId.isEmpty() || !m_hooks.categoryExists(categoryId)) {
         AppNotice::error(this,
             QStringLiteral("A categoria vendida neste plano não está no catálogo desta unidade. "
-                           "Confira em Configurações › Categorias."));
+                           "Confira em Configurações › Categorias."),
+            m_hooks.manageCategories ? QStringLiteral("Gerenciar") : QString(), m_hooks.manageCategories);
         return std::nullopt;
     }
     return PlanItemActivity { .categoryId = categoryId };

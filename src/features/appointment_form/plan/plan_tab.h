@@ -46,6 +46,11 @@ struct PlanFormHooks
     std::function<QString(const QString& categoryId)> categoryPath {};
     std::function<std::optional<int>(const QString& categoryId)> categoryMinutes {};
     PlanVisitHooks visit {};
+    // The active catalogue fetched again because a plan's activity was missing from the form's.
+    std::function<void(const JsonList& procedures)> replaceProcedures {};
+    // Set only for users who may manage the catalogue: the "Gerenciar" action of the missing-item notices.
+    std::function<void()> manageProcedures {};
+    std::function<void()> manageCategories {};
 };
 
 // The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
@@ -80,7 +85,9 @@ private:
     void buildResults(const PlanFormContext& context);
     void setLink(const PlanLink& link);
     void toggleMatch(const QJsonObject& match);
-    void applyItem(const QJsonObject& plan, const QJsonObject& item);
+    void applyItem(const QJsonObject& plan, const QJsonObject& item, bool catalogueFetched = false);
+    QCoro::Task<> fetchCatalogueThenApply(QJsonObject plan, QJsonObject item);
+    bool activityMissing(const QJsonObject& item) const;
     // The catalogue activity, or the category alone, a ticked item books; none (with the reason shown)
     // when the catalogue lacks it.
     std::optional<PlanItemActivity> itemActivity(const QJsonObject& item);
