@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <chrono>
 
@@ -232,6 +233,42 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     EXPECT_TRUE(payload["supplies"].toArray().isEmpty());
     EXPECT_TRUE(payload["additional_plan_item_ids"].toArray().isEmpty());
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+}
+
+TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+
+    // Booked by hand on the general tab, outside the plan that sells it.
+    dialog->tabBar()->setCurrentIndex(0);
+    auto* section = dialog->findChild<AdditionalServicesSection*>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Clareamento dental")));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->additionalBanner(), nullptr);
+    EXPECT_EQ(banner->additionalBanner()->shownTitle(),
+        QStringLiteral("A atividade adicional Clareamento dental também está no plano Reabilitação e clareamento"));
+    EXPECT_TRUE(dialog->payload()["service_plan_items"].toArray().last().isNull());
+    banner->additionalBanner()->setExpanded(true);
+    settleLayouts();
+    for (QScrollArea* area : dialog->findChildren<QScrollArea*>())
+        area->ensureWidgetVisible(banner);
+    grabToPng(dialog, QStringLiteral("appointment_form_additional_coverage_banner"));
+
+    ASSERT_TRUE(click(banner->additionalBanner(), "Usar o plano"));
+    EXPECT_EQ(dialog->payload()["service_plan_items"].toArray().last().toObject(),
+        (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
+    EXPECT_EQ(banner->additionalBanner(), nullptr);
+    EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
 }
 
 TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)

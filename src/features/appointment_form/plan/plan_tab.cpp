@@ -35,6 +35,13 @@ PlanTab::PlanTab(PlanFormHooks hooks, PlanLink initialLink, PlanCoverageBanner* 
     m_lastPatient = context.patientId;
     m_lastProcedure = context.procedureId;
     connect(m_banner, &PlanCoverageBanner::linkToggleRequested, this, &PlanTab::toggleMatch);
+    connect(m_banner, &PlanCoverageBanner::additionalLinkRequested, this, [this](const CoveredAdditional& entry) {
+        if (m_hooks.visit.linkRow)
+            m_hooks.visit.linkRow(entry);
+    });
+    // Rows added, edited or removed on the general tab change the banners and the ticked sessions.
+    if (m_hooks.visit.watchRows)
+        m_hooks.visit.watchRows(this, [this] { redraw(); });
     redraw();
     loadCoverage(false);
 }
@@ -326,6 +333,8 @@ void PlanTab::fillContent()
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const PlanDayContext day { clock, context.appointmentDay };
     m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day, visitItemIds()));
+    const QList<PlanVisitRow> rows = m_hooks.visit.rows ? m_hooks.visit.rows() : QList<PlanVisitRow>();
+    m_banner->showAdditional(additionalsCoveredByPlan(m_coverage.plans, m_link.planItemId, rows, m_hooks.procedures()));
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     const AppColorsExt& colors = appColors();

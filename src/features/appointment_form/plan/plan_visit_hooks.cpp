@@ -1,8 +1,7 @@
 #include "features/appointment_form/plan/plan_visit_hooks.h"
 
+#include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
-
-#include <algorithm>
 
 namespace oravela {
 
@@ -22,6 +21,21 @@ PlanVisitHooks planVisitHooks(AppointmentMoneyPanel& money)
         .removeActivity = [&money](const QString& planItemId) { money.removePlanActivity(planItemId); },
         .removeAllActivities = [&money] { money.removePlanActivities(); },
         .bumpSupply = [&money](const SupplyEntry& supply, double delta) { money.bumpPlanSupply(supply, delta); },
+        .rows =
+            [&money] {
+                QList<PlanVisitRow> rows;
+                for (const AdditionalService& row : money.state().additional)
+                    rows.append({ row.key, row.procedureId, row.planItemId, row.label });
+                return rows;
+            },
+        .linkRow
+        = [&money](const CoveredAdditional& entry) { money.linkPlanRow(entry.key, entry.planId, entry.itemId); },
+        .watchRows =
+            [&money](QObject* context, std::function<void()> changed) {
+                if (money.section())
+                    QObject::connect(
+                        money.section(), &AdditionalServicesSection::durationsChanged, context, std::move(changed));
+            },
     };
 }
 

@@ -193,4 +193,14 @@ void AppointmentMoneyPanel::bumpPlanSupply(const SupplyEntry& supply, double del
         m_section->refreshCompositionTile();
 }
 
+void AppointmentMoneyPanel::linkPlanRow(int key, const QString& planId, const QString& planItemId)
+{
+    AdditionalService* row = m_state.row(key);
+    if (!row)
+        return;
+    row->planId = planId;
+    row->planItemId = planItemId;
+    rowsChanged();
+}
+
 } // namespace oravela

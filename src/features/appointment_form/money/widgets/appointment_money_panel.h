@@ -51,6 +51,7 @@ public:
     void removePlanActivity(const QString& planItemId);
     void removePlanActivities();
     void bumpPlanSupply(const SupplyEntry& supply, double delta);
+    void linkPlanRow(int key, const QString& planId, const QString& planItemId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
