@@ -26,6 +26,7 @@
 #include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/models/appointment_payload.h"
+#include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
@@ -311,6 +312,7 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
     };
     const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);
+    m_money->compositionLoader().setPlanNextSupplies([this] { return m_planTab->linkedNextSupplies(); });
     connect(m_planTab, &PlanTab::linkChanged, this, [this] {
         m_values.planId = m_planTab->link().planId;
         m_values.planItemId = m_planTab->link().planItemId;

@@ -13,6 +13,8 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
@@ -269,6 +271,44 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
         (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
     EXPECT_EQ(banner->additionalBanner(), nullptr);
     EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
+}
+
+TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
+{
+    const QJsonArray next { QJsonObject { { "stock_item_id", "si3" }, { "quantity", 3 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "quantity", 0 } },
+        QJsonObject { { "stock_item_id", "si9" }, { "item_name", "Gel clareador" }, { "quantity", 1 } } };
+    const QJsonObject item { { "id", 41 }, { "label", "Resina" }, { "session_number", 1 }, { "procedure_id", 103 },
+        { "next_composition", next } };
+    const QJsonObject plan { { "id", 4 }, { "title", "Plano Sorriso" }, { "pending_items", QJsonArray { item } } };
+    service().replace(
+        "GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject { { "plans", QJsonArray { plan } } }));
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "quantity", 2 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 1 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
+
+    dialog->tabBar()->setCurrentIndex(0);
+    dialog->money()->section()->compositionTile()->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Gel clareador"); }));
+    EXPECT_TRUE(shows(composition, "Resina composta A2"));
+    EXPECT_FALSE(shows(composition, "Luva nitrílica M"));
+    const SupplyComposition& main = dialog->money()->state().main;
+    ASSERT_EQ(main.current.size(), 2);
+    EXPECT_EQ(main.current[0].quantity, 3.0);
+    EXPECT_EQ(main.base.size(), 2);
+    composition->reject();
 }
 
 TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)

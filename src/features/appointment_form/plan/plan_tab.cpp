@@ -123,6 +123,15 @@ void PlanTab::loadCoverage(bool force)
         });
 }
 
+std::optional<SupplyList> PlanTab::linkedNextSupplies() const
+{
+    if (!m_link.planItemId)
+        return std::nullopt;
+    const std::optional<PlanItemRef> found = findPendingPlanItem(m_coverage.plans, *m_link.planItemId);
+    const JsonList next = found ? readList(found->item, u"next_composition") : JsonList();
+    return next.isEmpty() ? std::nullopt : std::optional(supplyEntriesFromJson(next));
+}
+
 void PlanTab::setLink(const PlanLink& link)
 {
     const bool changed = link != m_link;
