@@ -50,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -828,6 +829,11 @@ void AppointmentFormDialog::checkAvailability()
             // An answer for another patient or slot says nothing about this one.
             if (query != m_availability.query)
                 return;
+            if (!isReadableAvailabilityAnswer(answer)) {
+                m_availability.status = AvailabilityStatus::failed;
+                showAvailability();
+                return;
+            }
             m_availability.conflicts = toJsonList(answer.value("conflicts").toArray());
             m_availability.warnings = toJsonList(answer.value("warnings").toArray());
             m_availability.status = m_availability.conflicts.isEmpty() && m_availability.warnings.isEmpty()
@@ -918,7 +924,12 @@ QCoro::Task<> AppointmentFormDialog::checkOccurrence(int index, QDateTime start,
                         .validateAvailability(clock.toUtc(start), clock.toUtc(start.addSecs(qint64(duration) * 60)),
                             base.professionalUserId, base.roomId);
         const QJsonObject answer = co_await std::move(task);
-        check = answer.value("conflicts").toArray().isEmpty() ? OccurrenceCheck::free : OccurrenceCheck::busy;
+        if (!isReadableAvailabilityAnswer(answer))
+            check = OccurrenceCheck::failed;
+        else if (answer.value("conflicts").toArray().isEmpty())
+            check = OccurrenceCheck::free;
+        else
+            check = OccurrenceCheck::busy;
     } catch (...) {
         check = OccurrenceCheck::failed;
     }
@@ -1131,11 +1142,25 @@ void AppointmentFormDialog::finish(const QJsonObject& payload)
 QCoro::Task<std::optional<QJsonObject>> AppointmentFormDialog::show(
     QWidget* context, AppointmentFormInputs inputs, AppointmentSave save)
 {
+    // An answer given for the dialog (ModalAnswers) stands for a filled form: it is saved like one.
+    auto saveRan = std::make_shared<bool>(false);
+    AppointmentSave counted;
+    if (save)
+        counted = [save, saveRan](QJsonObject payload) {
+            *saveRan = true;
+            return save(std::move(payload));
+        };
     const std::optional<QVariant> answer
-        = co_await runAppDialog(new AppointmentFormDialog(context, std::move(inputs), std::move(save)), dialogKey);
+        = co_await runAppDialog(new AppointmentFormDialog(context, std::move(inputs), counted), dialogKey);
     if (!answer || answer->typeId() != QMetaType::QJsonObject)
         co_return std::nullopt;
-    co_return answer->toJsonObject();
+    const QJsonObject payload = answer->toJsonObject();
+    // A whole plan scheduled from the Plano tab was saved there; nothing is left to send.
+    if (save && !*saveRan && !payload.value(u"plan_scheduled").toBool()) {
+        auto saving = save(payload);
+        co_await std::move(saving);
+    }
+    co_return payload;
 }
 
 void AppointmentFormDialog::makeMoneyPanel(const AppointmentFormInputs& inputs)

@@ -171,6 +171,11 @@ TEST(AgendaActionRules, DefinedActivityUpdateSendsOnlyWhatWasGiven)
     EXPECT_EQ(full.value("ends_at"), "2026-03-02T10:45:00-03:00");
     EXPECT_EQ(full.value("value_cents").toInteger(), 12050);
     EXPECT_EQ(full.value("original_value_cents").toInteger(), 12050);
+    // Typed amounts reach the body without a trip through floating point.
+    EXPECT_EQ(definedActivityUpdate(appointment, definedActivityFrom(procedures, "p1", "", "R$ 90.071.992.547.409,93"))
+                  .value("value_cents")
+                  .toInteger(),
+        9007199254740993LL);
     EXPECT_FALSE(full.contains("procedure_id"));
 
     for (const QString& duration : { QString("0"), QString(""), QString("abc") }) {

@@ -30,8 +30,10 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -326,6 +328,27 @@ TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
             return text.startsWith(QStringLiteral("Agendamento salvo, mas a atividade somada não foi criada: "));
         });
     }));
+}
+
+// The edit form closes only once the change is stored: a refused save leaves it open with what was typed.
+TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
+{
+    open();
+    const QJsonObject appointment = booked();
+    service().replace("PUT", "/v1/appointments/{id}",
+        FakeAnswer::json(QJsonObject { { "message", "Agenda travada para edição" } }, 422));
+    ASSERT_TRUE(choose(appointment, "Editar"));
+    AppointmentFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
+    form->notesEdit()->setPlainText(QStringLiteral("Trazer exames"));
+    clock.advance(std::chrono::seconds(1));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !puts(appointment).empty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(visibleDialog<AppointmentFormDialog>(), form);
+    EXPECT_EQ(form->notesEdit()->toPlainText(), QStringLiteral("Trazer exames"));
+    form->reject();
 }
 
 TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefusalSent)

@@ -220,7 +220,7 @@ TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
     EXPECT_TRUE(hasBlock(screen, "Feriado municipal"));
 }
 
-TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstAndDoesNotReload)
+TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowMany)
 {
     AgendaScreen* screen = openOn(weekDay(2));
     int creations = 0;
@@ -245,12 +245,14 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstAndDoesNotReload)
         return count;
     };
     const size_t loadsBefore = dayLoads();
+    const qsizetype chosen = dialog->choiceBoxes().size();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_TRUE(notices().last().startsWith("Erro ao bloquear: ")) << notices().last().toStdString();
+    const QString expected = QStringLiteral("1 de %1 bloqueios criados; erro ao bloquear o seguinte: ").arg(chosen);
+    EXPECT_TRUE(notices().last().startsWith(expected)) << notices().last().toStdString();
     EXPECT_EQ(creations, 2) << "nothing is sent after the failure";
-    EXPECT_EQ(dayLoads(), loadsBefore);
-    EXPECT_FALSE(screen->isFetching());
+    // The block created before the failure is real: the day is reloaded to show it.
+    EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->isFetching(); }));
 }
 
 TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)

@@ -13,6 +13,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
@@ -201,16 +202,20 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     grabToPng(&window(), "agenda_day_blocked_light");
 }
 
-TEST_F(AgendaScreenTest, FailedLoadKeepsTheDayAndSaysWhy)
+TEST_F(AgendaScreenTest, FailedLoadOfAnotherDayShowsNoneOfTheFormerAndSaysWhy)
 {
     AgendaScreen* screen = open();
-    const JsonList shown = screen->appointments();
+    ASSERT_FALSE(screen->appointments().isEmpty());
     service().replace(
         "GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500));
     ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().startsWith("Erro ao carregar agenda: ")) << notices().first().toStdString();
     EXPECT_FALSE(screen->isLoading());
+    // The former day's cards would pass for the new date's.
+    for (const QJsonObject& appointment : screen->appointments())
+        EXPECT_EQ(clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at")->date(),
+            screen->position().date);
 }
 
 TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)

@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -231,6 +232,24 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_FALSE(created().front().json().toObject().contains("ignore_conflicts"));
+}
+
+// An answer the form cannot read says nothing about the slot: it is a failed check, never "free".
+TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
+{
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    const QList<QJsonObject> answers { QJsonObject {}, QJsonObject { { "available", false } },
+        QJsonObject { { "conflicts", "none" } } };
+    QString time = QStringLiteral("15:00");
+    for (const QJsonObject& answer : answers) {
+        service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(answer));
+        time = time == u"15:00" ? QStringLiteral("16:00") : QStringLiteral("15:00");
+        retype(dialog->timeEdit(), time);
+        pause();
+        ASSERT_TRUE(waitUntil([&] { return dialog->availability().status == AvailabilityStatus::failed; }))
+            << QJsonDocument(answer).toJson().toStdString();
+    }
 }
 
 TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)

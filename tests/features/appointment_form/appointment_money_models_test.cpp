@@ -345,7 +345,7 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     EXPECT_EQ(adjusted.value("service_supplies").toArray().first(), zeroed);
 
     QJsonObject edited { { "service", "Consulta" }, { "ends_at", "2030-03-04T19:00:00.000Z" },
-        { "confirmed_warnings", QJsonArray { "x" } } };
+        { "confirmed_warnings", QJsonArray { "x" } }, { "ignore_conflicts", true } };
     insertAppointmentMoneyKeys(
         edited, state, QJsonObject { { "id", 42 }, { "primary_appointment_id", QJsonValue::Null } });
     EXPECT_FALSE(edited.contains("services"));
@@ -356,4 +356,6 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     EXPECT_EQ(second.value("professional_duration_minutes"), 10);
     EXPECT_FALSE(second.contains("supplies"));
     EXPECT_FALSE(second.contains("confirmed_warnings"));
+    // The override belongs to the main booking's confirmed warnings; added services are checked anew.
+    EXPECT_FALSE(second.contains("ignore_conflicts"));
 }

@@ -12,6 +12,7 @@
 #include "core/utils/app_masks.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/agenda/actions/appointment_cancel_dialog.h"
 #include "features/agenda/actions/define_activity_dialog.h"
@@ -23,11 +24,30 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <memory>
+
 namespace oravela {
 
 namespace {
 
 AppointmentApi& agendaActionsApi() { return readProvider(appointmentApiProvider); }
+
+// Runs inside the edit form: the slot question, then the update. Services added to the visit are kept
+// aside for after the form closed.
+QCoro::Task<> agendaActionsSaveEdit(
+    QPointer<AgendaScreen> screen, QString id, QJsonObject payload, std::shared_ptr<QJsonValue> added)
+{
+    *added = payload.take(QStringLiteral("additional_appointments"));
+    if (payload.contains(u"starts_at") && screen) {
+        auto check = confirmAgendaSlot(screen, payload, id);
+        std::optional<QJsonObject> checked = co_await std::move(check);
+        if (!checked)
+            throw SaveCancelled();
+        payload = std::move(*checked);
+    }
+    auto update = agendaActionsApi().updateAppointment(id, payload);
+    co_await std::move(update);
+}
 
 QStringList agendaActionsRoomNames(const JsonList& rooms)
 {
@@ -255,24 +275,21 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
             reference.unavailableProfessionals };
         inputs.appointment = appointment;
         inputs.defaultDurationMinutes = m_screen->schedule().intervalMinutes;
-        auto form = AppointmentFormDialog::show(m_screen, std::move(inputs));
+        // The form closes only once the change is stored, so a refused save keeps what was typed.
+        auto added = std::make_shared<QJsonValue>();
+        const QString appointmentIdText = *id;
+        QPointer<AgendaScreen> screen = m_screen;
+        AppointmentSave save = [added, appointmentIdText, screen](QJsonObject payload) {
+            return agendaActionsSaveEdit(screen, appointmentIdText, std::move(payload), added);
+        };
+        auto form = AppointmentFormDialog::show(m_screen, std::move(inputs), std::move(save));
         std::optional<QJsonObject> payload = co_await std::move(form);
         if (!payload || !self || !m_screen)
             co_return;
-        const QJsonValue added = payload->take(QStringLiteral("additional_appointments"));
-        if (payload->contains(u"starts_at")) {
-            auto check = confirmAgendaSlot(m_screen, *payload, *id);
-            std::optional<QJsonObject> checked = co_await std::move(check);
-            if (!checked || !self || !m_screen)
-                co_return;
-            payload = std::move(checked);
-        }
-        auto update = agendaActionsApi().updateAppointment(*id, *payload);
-        co_await std::move(update);
         QString addedFailure;
-        if (added.isObject() && self && m_seams.createAdditional) {
+        if (added->isObject() && self && m_seams.createAdditional) {
             try {
-                auto create = m_seams.createAdditional(added.toObject());
+                auto create = m_seams.createAdditional(added->toObject());
                 co_await std::move(create);
             } catch (...) {
                 addedFailure = messageFromError(std::current_exception());

@@ -7,7 +7,6 @@
 #include <QJsonValue>
 
 #include <algorithm>
-#include <cmath>
 
 namespace oravela {
 
@@ -98,8 +97,9 @@ DefinedActivity definedActivityFrom(
     const int minutes = durationText.trimmed().toInt(&ok);
     if (ok)
         activity.durationMinutes = minutes;
-    if (const std::optional<double> amount = AppMasks::parseCurrency(valueText))
-        activity.valueCents = qint64(std::llround(*amount * 100));
+    // Straight to cents: a double on the way would lose a cent on large amounts.
+    if (const std::optional<qint64> cents = AppMasks::parseCurrencyCents(valueText))
+        activity.valueCents = *cents;
     return activity;
 }
 
@@ -112,8 +112,8 @@ QJsonObject definedActivityUpdate(const QJsonObject& appointment, const DefinedA
         body.insert(
             QStringLiteral("ends_at"), start.addSecs(qint64(*activity.durationMinutes) * 60).toString(Qt::ISODate));
     if (activity.valueCents) {
-        body.insert(QStringLiteral("value_cents"), double(*activity.valueCents));
-        body.insert(QStringLiteral("original_value_cents"), double(*activity.valueCents));
+        body.insert(QStringLiteral("value_cents"), *activity.valueCents);
+        body.insert(QStringLiteral("original_value_cents"), *activity.valueCents);
     }
     return body;
 }

@@ -24,7 +24,8 @@ QCoro::Task<> checkinKioskVerifyPassword(QString email, QString password)
 {
     const AuthApi& auth = readProvider(authApiProvider);
     try {
-        const QJsonObject answer = co_await auth.login(email, password);
+        auto check = auth.login(email, password);
+        const QJsonObject answer = co_await std::move(check);
         Q_UNUSED(answer);
     } catch (const RequestFailure& failure) {
         if (failure.status() == 401 || failure.status() == 422)

@@ -190,6 +190,7 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
     const bool go = co_await std::move(check);
     if (!go || !screen)
         co_return;
+    qsizetype created = 0;
     try {
         // One at a time, in order: a failure leaves the earlier blocks created and says so.
         for (const QJsonObject& payload : *payloads) {
@@ -197,14 +198,23 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
             co_await std::move(create);
             if (!screen)
                 co_return;
+            ++created;
         }
         screen->loadAppointments();
         AppNotice::show(screen,
             payloads->size() == 1 ? QStringLiteral("Bloqueio criado")
                                   : QString::number(payloads->size()) + QStringLiteral(" bloqueios criados"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(screen, errorNotice(QStringLiteral("Erro ao bloquear"), std::current_exception()));
+        if (!screen)
+            co_return;
+        // The blocks created before the failure are real: show them and say how many.
+        if (created > 0)
+            screen->loadAppointments();
+        const QString context = created > 0 ? QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
+                                                  .arg(created)
+                                                  .arg(payloads->size())
+                                            : QStringLiteral("Erro ao bloquear");
+        AppNotice::show(screen, errorNotice(context, std::current_exception()));
     }
 }
 

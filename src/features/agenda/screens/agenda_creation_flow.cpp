@@ -29,8 +29,6 @@
 
 namespace oravela {
 
-namespace {
-
 // Lives as long as the open form: a retry after a failure finds the series where it stopped.
 struct AgendaCreationState
 {
@@ -40,6 +38,8 @@ struct AgendaCreationState
     bool planScheduled = false;
     std::optional<QString> createdId {};
 };
+
+namespace {
 
 // The form asks again about a slot the first attempt already filled, so the override marks may differ
 // between two sends of one booking.
@@ -192,6 +192,16 @@ AgendaCreationFlow::AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues r
     , m_screen(screen)
     , m_route(std::move(route))
 {
+}
+
+QCoro::Task<> AgendaCreationFlow::sendBooking(QJsonObject payload)
+{
+    if (!m_bookingState)
+        m_bookingState = std::make_shared<AgendaCreationState>();
+    if (m_screen)
+        m_bookingState->catalog
+            = AppointmentSeriesCatalog { m_screen->reference().procedures, m_screen->schedule().intervalMinutes };
+    return agendaCreationSave(m_bookingState, m_screen, std::move(payload));
 }
 
 auto AgendaCreationFlow::runningGuard()

@@ -9,11 +9,13 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
 
 class AgendaScreen;
+struct AgendaCreationState;
 
 // What the caller already knows about the appointment to create; the form asks for the rest.
 struct AgendaCreationRequest
@@ -47,6 +49,9 @@ public:
     QCoro::Task<> handleEmptySlot(QDate day, QString time, QString professional, QString room);
     // The route's patient or plan opens the form at once; anything else does nothing.
     QCoro::Task<> openFromRoute();
+    // Sends a booking made in a form opened elsewhere on the page (the waiting list); sending the same
+    // booking again after a failure goes on where the last attempt stopped.
+    QCoro::Task<> sendBooking(QJsonObject payload);
     // A creation is under way (a question or the form open, requests running).
     bool isBusy() const { return m_running > 0; }
 
@@ -57,6 +62,7 @@ private:
     QPointer<AgendaScreen> m_screen;
     AgendaRouteValues m_route;
     int m_running = 0;
+    std::shared_ptr<AgendaCreationState> m_bookingState;
 };
 
 } // namespace oravela

@@ -379,6 +379,16 @@ bool AgendaScreen::showCachedDay()
     return true;
 }
 
+void AgendaScreen::showCachedDayOrNothing()
+{
+    if (showCachedDay())
+        return;
+    // Another day's cards must not stand under the new date while it loads (or if its load fails).
+    m_appointments.clear();
+    m_unfiltered.clear();
+    m_blocks.clear();
+}
+
 void AgendaScreen::autoRefreshTick()
 {
     if (m_loading || m_search || !isVisible())
@@ -405,7 +415,7 @@ void AgendaScreen::chooseView(AgendaView view)
 void AgendaScreen::changeDate(int step)
 {
     m_position.date = stepAgendaDate(m_position.date, m_position.view, step);
-    showCachedDay();
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -413,6 +423,7 @@ void AgendaScreen::changeDate(int step)
 void AgendaScreen::goToToday()
 {
     m_position.date = readProvider(clinicClockProvider).today();
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -493,6 +504,7 @@ QCoro::Task<> AgendaScreen::pickDate()
     if (!self || !picked)
         co_return;
     m_position.date = *picked;
+    showCachedDayOrNothing();
     redraw();
     loadAppointments();
 }
@@ -777,6 +789,7 @@ void AgendaScreen::connectViews()
         m_position.date = day;
         m_position.view = AgendaView::day;
         m_position.dateBeforeMonth.reset();
+        showCachedDayOrNothing();
         redraw();
         loadAppointments();
     };

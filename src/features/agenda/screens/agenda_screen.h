@@ -147,6 +147,7 @@ private:
     void saveSnapshot() const;
     void autoRefreshTick();
     bool showCachedDay();
+    void showCachedDayOrNothing();
     AgendaLoadRequest loadRequest() const;
     QString scopeKeyText() const;
     QString userId() const;

@@ -58,10 +58,7 @@ void AgendaScreen::buildFlows(QVBoxLayout* column)
     connect(m_dayGrid, &AgendaDayGridView::batchRequested, m_batch, runBatch);
     connect(m_twin, &AgendaTwinDayView::batchRequested, m_batch, runBatch);
     m_waitlist = new WaitingListFlow(this, WaitingListHooks { [this] { return m_reference; }, reload });
-    m_waitlist->setSave([this](QJsonObject payload) {
-        return agendaFlowsSendBooking(
-            AppointmentSeriesCatalog { m_reference.procedures, m_schedule.intervalMinutes }, std::move(payload));
-    });
+    m_waitlist->setSave([this](QJsonObject payload) { return m_creation->sendBooking(std::move(payload)); });
 }
 
 void AgendaScreen::connectFlowSeams()

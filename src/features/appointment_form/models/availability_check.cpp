@@ -3,9 +3,21 @@
 #include "core/time/clinic_clock.h"
 #include "features/agenda/utils/agenda_time.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 
 namespace oravela {
+
+bool isReadableAvailabilityAnswer(const QJsonObject& answer)
+{
+    const QJsonValue conflicts = answer.value(u"conflicts");
+    if (!conflicts.isArray())
+        return false;
+    const bool saysBusy = answer.value(u"available") == QJsonValue(false);
+    const bool explains = !conflicts.toArray().isEmpty() || !answer.value(u"warnings").toArray().isEmpty();
+    return !saysBusy || explains;
+}
 
 QString availabilityConflictLabel(const QJsonObject& conflict, const ClinicClock& clock)
 {

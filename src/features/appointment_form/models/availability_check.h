@@ -37,6 +37,10 @@ struct AvailabilityState
     JsonList warnings {};
 };
 
+// Whether a validate-availability answer can be read at all: it must carry its `conflicts` list, and an
+// `available: false` with nothing to say why is no answer either. Anything else counts as a failed check.
+bool isReadableAvailabilityAnswer(const QJsonObject& answer);
+
 // "Conflito: <paciente> (HH:mm–HH:mm) — <profissional> · <sala>".
 QString availabilityConflictLabel(const QJsonObject& conflict, const ClinicClock& clock);
 // Conflict labels first, then warning messages; blanks left out.

@@ -18,6 +18,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/appointment_form/models/availability_check.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
 
 #include <QLabel>
@@ -326,6 +327,11 @@ void SchedulePlanDialog::check(int index)
     whileAlive(
         this, readProvider(appointmentApiProvider).validateAvailability(startsAt, endsAt, professional, room),
         [answered](const QJsonObject& answer) {
+            if (!isReadableAvailabilityAnswer(answer)) {
+                answered(SchedulePlanCheck::failed,
+                    { QStringLiteral("Não foi possível conferir este horário: resposta inesperada do servidor.") });
+                return;
+            }
             const QStringList issues = schedulePlanIssues(answer);
             answered(issues.isEmpty() ? SchedulePlanCheck::free : SchedulePlanCheck::issues, issues);
         },
@@ -345,7 +351,7 @@ void SchedulePlanDialog::checkAll()
 QCoro::Task<> SchedulePlanDialog::pickDate(int index)
 {
     QPointer<SchedulePlanDialog> self(this);
-    const QDate today = QDate::currentDate();
+    const QDate today = readProvider(clinicClockProvider).today();
     const std::optional<QDate> picked
         = co_await showAppDatePicker(this, today.addDays(-1), m_visits[index].chosenDate, today.addDays(730));
     if (!self || !picked)

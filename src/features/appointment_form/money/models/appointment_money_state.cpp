@@ -85,8 +85,8 @@ QJsonObject additionalAppointmentsPayload(
     const QJsonObject& payload, const QMap<QString, QJsonArray>& lists, const QJsonObject& editing)
 {
     QJsonObject second = payload;
-    for (const char* key :
-        { "supplies", "apply_composition_to_recurrence", "confirmed_warnings", "additional_plan_item_ids" })
+    for (const char* key : { "supplies", "apply_composition_to_recurrence", "confirmed_warnings", "ignore_conflicts",
+             "additional_plan_item_ids" })
         second.remove(QLatin1String(key));
     for (const QString& key : moneyServiceListKeys)
         second.insert(key, lists.value(key));
