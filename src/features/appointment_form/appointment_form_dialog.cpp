@@ -29,11 +29,13 @@
 #include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_payload.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
+#include "features/appointment_form/money/services/appointment_composition_loader.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
+#include "features/appointment_form/plan/plan_visit_hooks.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/widgets/patient_picker_field.h"
@@ -333,9 +335,18 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
         .procedureById = [this](const QString& id) { return m_cascade.procedureById(id); },
         .procedures = [this] { return m_cascade.procedures(); },
         .categoryExists = [this](const QString& id) { return m_cascade.categoryById(id).has_value(); },
+        .categoryPath = [this](const QString& id) { return m_cascade.categoryPathFor(id); },
+        .categoryMinutes = [this](const QString& id) { return m_cascade.categoryDurationFor(id); },
+        .visit = planVisitHooks(*m_money),
+        .replaceProcedures =
+            [this](const JsonList& procedures) {
+                m_cascade = ActivityCascade(m_cascade.categories(), procedures);
+                refreshCascade();
+            },
     };
     const PlanLink link { .planId = m_values.planId, .planItemId = m_values.planItemId };
     m_planTab = new PlanTab(std::move(hooks), link, banner);
+    m_money->compositionLoader().setPlanNextSupplies([this] { return m_planTab->linkedNextSupplies(); });
     connect(m_planTab, &PlanTab::linkChanged, this, [this] {
         m_values.planId = m_planTab->link().planId;
         m_values.planItemId = m_planTab->link().planItemId;

@@ -4,6 +4,7 @@
 #include "features/appointment_form/money/models/appointment_money_state.h"
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
+#include "features/appointment_form/money/models/plan_linked_rows.h"
 #include "features/appointment_form/money/models/supply_composition.h"
 
 #include <QJsonArray>
@@ -169,6 +170,82 @@ TEST(AppointmentMoneyModels, SuppliesMergeFormatAndPayload)
         (QJsonArray {
             QJsonObject { { "stock_item_id", "A" }, { "item_name", "Luva" }, { "unit", "par" }, { "quantity", 4 } },
             QJsonObject { { "stock_item_id", "B" }, { "item_name", "Gaze" }, { "unit", "un" }, { "quantity", 0 } } }));
+}
+
+TEST(AppointmentMoneyModels, PlanSuppliesJoinAndLeaveTheComposition)
+{
+    const SupplyEntry gel { .stockItemId = "11", .itemName = "Gel clareador", .unit = "seringa" };
+    const SupplyEntry loaded { .stockItemId = "11", .itemName = "Gel", .quantity = 2 };
+    struct Case
+    {
+        const char* name;
+        SupplyList start;
+        QList<double> deltas;
+        QList<double> quantities;
+        bool touched;
+    };
+    const QList<Case> cases {
+        { "marked twice", {}, { 1, 1 }, { 2 }, true },
+        { "marked twice, unmarked once", {}, { 1, 1, -1 }, { 1 }, true },
+        { "unmarked down to nothing", {}, { 1, -1 }, {}, true },
+        { "unmarking an absent supply changes nothing", {}, { -1 }, {}, false },
+        { "joins a loaded line", { loaded }, { 1 }, { 3 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplyComposition composition { .current = c.start, .base = c.start };
+        for (const double delta : c.deltas)
+            bumpPlanSupply(composition, gel, delta);
+        QList<double> quantities;
+        for (const SupplyEntry& entry : composition.current)
+            quantities.append(entry.quantity);
+        EXPECT_EQ(quantities, c.quantities);
+        EXPECT_EQ(composition.touched, c.touched);
+        EXPECT_EQ(composition.base, c.start);
+    }
+    SupplyComposition fresh;
+    bumpPlanSupply(fresh, gel, 1);
+    ASSERT_EQ(fresh.current.size(), 1);
+    EXPECT_EQ(fresh.current[0].itemName, QStringLiteral("Gel clareador"));
+    EXPECT_EQ(fresh.current[0].unit, QStringLiteral("seringa"));
+}
+
+TEST(AppointmentMoneyModels, PlanSessionsAsFurtherActivities)
+{
+    AppointmentMoneyState state;
+    AdditionalService& typed = state.addRow();
+    typed.procedureId = QStringLiteral("103");
+    typed.label = QStringLiteral("Restauração");
+    state.addRow();
+    const PlanLinkedActivity session { .planId = "1",
+        .planItemId = "2",
+        .procedureId = "106",
+        .label = "Clareamento dental",
+        .roomMinutes = 60,
+        .professionalMinutes = 40 };
+
+    // A procedure fills the first blank row; a category always gets a row of its own.
+    addPlanLinkedActivity(state, session);
+    ASSERT_EQ(state.additional.size(), 2);
+    const AdditionalService& filled = state.additional[1];
+    EXPECT_EQ(filled.procedureId, QStringLiteral("106"));
+    EXPECT_TRUE(filled.confirmed);
+    EXPECT_EQ(filled.durationText, QStringLiteral("60"));
+    EXPECT_EQ(filled.professionalDurationText, QStringLiteral("40"));
+    EXPECT_EQ(additionalServiceSubtitle(filled, QString(), std::nullopt),
+        QStringLiteral("60 min em sala · 40 min c/ profissional · sessão do plano"));
+    addPlanLinkedActivity(state, { .planId = "1", .planItemId = "3", .pendingCategoryId = "c1", .label = "Odonto" });
+    ASSERT_EQ(state.additional.size(), 3);
+    EXPECT_EQ(state.additional[2].pendingCategoryId, QStringLiteral("c1"));
+    EXPECT_TRUE(state.additional[2].durationText.isEmpty());
+
+    EXPECT_TRUE(hasPlanLinkedActivity(state, "2"));
+    EXPECT_FALSE(hasPlanLinkedActivity(state, ""));
+    EXPECT_TRUE(removePlanLinkedActivity(state, "2"));
+    EXPECT_FALSE(removePlanLinkedActivity(state, "2"));
+    removePlanLinkedActivities(state);
+    ASSERT_EQ(state.additional.size(), 1);
+    EXPECT_EQ(state.additional[0].label, QStringLiteral("Restauração"));
 }
 
 TEST(AppointmentMoneyModels, AdditionalRowDurationsAndSummary)

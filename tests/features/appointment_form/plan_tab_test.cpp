@@ -12,6 +12,9 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/money/widgets/additional_services_section.h"
+#include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
@@ -29,6 +32,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <chrono>
 
@@ -177,6 +181,183 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     EXPECT_EQ(body["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
     EXPECT_EQ(body["financial_status"].toString(), QStringLiteral("incluso_plano"));
     EXPECT_EQ(body["value_cents"].toInt(-1), 0);
+}
+
+TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+    const auto asked = coverageAsked().size();
+
+    // A second service session follows the main one in the same visit; the main link stays.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && coverageAsked().size() > asked; }));
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("103"));
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+    EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->isChecked());
+    EXPECT_EQ(dialog->findChild<PlanCoverageBanner*>()->title(),
+        QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
+    auto* section = dialog->findChild<AdditionalServicesSection*>();
+    ASSERT_NE(section, nullptr);
+    dialog->tabBar()->setCurrentIndex(0);
+    EXPECT_TRUE(shows(section, QStringLiteral("Clareamento dental")));
+    EXPECT_TRUE(shows(section, QStringLiteral("60 min em sala · sessão do plano")));
+    settleLayouts();
+    grabToPng(section, QStringLiteral("appointment_form_plan_further_session"));
+    dialog->tabBar()->setCurrentIndex(1);
+
+    // A plan supply goes into the appointment's own supplies.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    QJsonObject payload = dialog->payload();
+    EXPECT_EQ(payload["services"].toArray().size(), 2);
+    EXPECT_EQ(payload["service_plan_items"].toArray().last().toObject(),
+        (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
+    EXPECT_EQ(payload["additional_plan_item_ids"].toArray(), (QJsonArray { "5" }));
+    const QJsonArray supplies = payload["supplies"].toArray();
+    ASSERT_EQ(supplies.size(), 1);
+    EXPECT_EQ(supplies[0].toObject()["stock_item_id"].toString(), QStringLiteral("11"));
+    EXPECT_EQ(supplies[0].toObject()["item_name"].toString(), QStringLiteral("Gel clareador"));
+    EXPECT_EQ(supplies[0].toObject()["quantity"].toDouble(), 1.0);
+
+    // Unticking takes the session and the supply back out.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
+    dialog->tabBar()->setCurrentIndex(0);
+    EXPECT_FALSE(shows(section, QStringLiteral("Clareamento dental")));
+    payload = dialog->payload();
+    EXPECT_EQ(payload["services"].toArray().size(), 1);
+    EXPECT_TRUE(payload["supplies"].toArray().isEmpty());
+    EXPECT_TRUE(payload["additional_plan_item_ids"].toArray().isEmpty());
+    EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
+}
+
+TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
+{
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
+
+    // Booked by hand on the general tab, outside the plan that sells it.
+    dialog->tabBar()->setCurrentIndex(0);
+    auto* section = dialog->findChild<AdditionalServicesSection*>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(click(section, "Adicionar outra atividade"));
+    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Clareamento dental")));
+    auto* banner = dialog->findChild<PlanCoverageBanner*>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->additionalBanner(), nullptr);
+    EXPECT_EQ(banner->additionalBanner()->shownTitle(),
+        QStringLiteral("A atividade adicional Clareamento dental também está no plano Reabilitação e clareamento"));
+    EXPECT_TRUE(dialog->payload()["service_plan_items"].toArray().last().isNull());
+    banner->additionalBanner()->setExpanded(true);
+    settleLayouts();
+    for (QScrollArea* area : dialog->findChildren<QScrollArea*>())
+        area->ensureWidgetVisible(banner);
+    grabToPng(dialog, QStringLiteral("appointment_form_additional_coverage_banner"));
+
+    ASSERT_TRUE(click(banner->additionalBanner(), "Usar o plano"));
+    EXPECT_EQ(dialog->payload()["service_plan_items"].toArray().last().toObject(),
+        (QJsonObject { { "plan_id", "1" }, { "item_id", "2" } }));
+    EXPECT_EQ(banner->additionalBanner(), nullptr);
+    EXPECT_EQ(banner->title(), QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
+}
+
+TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
+{
+    const QJsonArray next { QJsonObject { { "stock_item_id", "si3" }, { "quantity", 3 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "quantity", 0 } },
+        QJsonObject { { "stock_item_id", "si9" }, { "item_name", "Gel clareador" }, { "quantity", 1 } } };
+    const QJsonObject item { { "id", 41 }, { "label", "Resina" }, { "session_number", 1 }, { "procedure_id", 103 },
+        { "next_composition", next } };
+    const QJsonObject plan { { "id", 4 }, { "title", "Plano Sorriso" }, { "pending_items", QJsonArray { item } } };
+    service().replace(
+        "GET", "/v1/treatment-plans/coverage", FakeAnswer::json(QJsonObject { { "plans", QJsonArray { plan } } }));
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "quantity", 2 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 1 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
+
+    dialog->tabBar()->setCurrentIndex(0);
+    dialog->money()->section()->compositionTile()->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Gel clareador"); }));
+    EXPECT_TRUE(shows(composition, "Resina composta A2"));
+    EXPECT_FALSE(shows(composition, "Luva nitrílica M"));
+    const SupplyComposition& main = dialog->money()->state().main;
+    ASSERT_EQ(main.current.size(), 2);
+    EXPECT_EQ(main.current[0].quantity, 3.0);
+    EXPECT_EQ(main.base.size(), 2);
+    composition->reject();
+}
+
+TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBeforeTheNotice)
+{
+    service().replace("GET", "/v1/treatment-plans/coverage",
+        FakeAnswer::json(QJsonObject { { "plans",
+            QJsonArray { QJsonObject { { "id", 4 }, { "title", "Plano Harmonia" },
+                { "pending_items",
+                    QJsonArray { QJsonObject { { "id", 41 }, { "label", "Toxina" }, { "session_number", 1 },
+                                     { "procedure_id", 109 } },
+                        QJsonObject { { "id", 42 }, { "label", "Descontinuado" }, { "session_number", 1 },
+                            { "procedure_id", 999 } } } } } } } }));
+    AppointmentFormDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    pickPatient(dialog, QStringLiteral("Maria Aparecida"));
+    dialog->tabBar()->setCurrentIndex(1);
+    PlanTab* tab = dialog->planTab();
+    ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
+    const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures"); };
+
+    // Sold in the clinic's catalogue but not offered by the form: fetched again, then booked.
+    planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina"))->click();
+    ASSERT_TRUE(waitUntil([&] { return tab->link().planItemId == u"41"; }));
+    ASSERT_EQ(catalogueAsked().size(), 1u);
+    EXPECT_EQ(catalogueAsked()[0].queryValue("active"), QStringLiteral("1"));
+    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("109"));
+    EXPECT_EQ(dialog->payload()["service"].toString(), QStringLiteral("Toxina botulínica (terço superior)"));
+
+    // Nowhere in the catalogue, or the fetch failed: the notice, and nothing linked.
+    for (const bool fails : { false, true }) {
+        SCOPED_TRACE(fails ? "fetch failed" : "not in the catalogue");
+        if (fails)
+            service().replace("GET", "/v1/settings/procedures",
+                FakeAnswer::json(QJsonObject { { "message", "Falha interna" } }, 500));
+        const auto asked = catalogueAsked().size();
+        QCheckBox* missing = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return !tab->isLoading()
+                && (missing = planTabSessionBox(tab, QStringLiteral("Sessão 1 · Descontinuado"))) != nullptr;
+        }));
+        missing->click();
+        ASSERT_TRUE(waitUntil([&] { return catalogueAsked().size() == asked + 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return notices().contains(u"A atividade vendida neste plano não está no catálogo desta unidade. Confira "
+                                      u"em Configurações › Serviços.");
+        }));
+        EXPECT_EQ(tab->link().planItemId, QStringLiteral("41"));
+        EXPECT_EQ(dialog->payload()["services"].toArray().size(), 1);
+    }
 }
 
 TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)

@@ -162,3 +162,36 @@ TEST_F(SchedulePlanDialogTest, AnAgendaOnlyProfessionalWithoutRoomLeavesWeeksUnc
         EXPECT_FALSE(check.json().toObject().contains("professional_user_id"));
     }
 }
+
+TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsChosenWhenTheyKeepAnAgenda)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasWorkSchedule;
+        QString chosen;
+    };
+    for (const Case& c : { Case { "own agenda with a work schedule", true, QStringLiteral("1") },
+             Case { "no work schedule", false, QString() } }) {
+        SCOPED_TRACE(c.name);
+        const QJsonArray members { QJsonObject { { "id", 1 }, { "name", "Ana Souza" }, { "has_agenda", true },
+                                       { "has_work_schedule", c.hasWorkSchedule } },
+            QJsonObject {
+                { "id", 3 }, { "name", "Carla Mendes" }, { "has_agenda", true }, { "has_work_schedule", true } } };
+        service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "members", members } }));
+        const auto checksBefore = checks().size();
+        SchedulePlanDialog* dialog = open(std::nullopt);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->professionalSelect()->value().toString(), c.chosen);
+        if (c.chosen.isEmpty()) {
+            EXPECT_EQ(statuses(dialog), (QStringList { "Não conferido", "Não conferido", "Não conferido" }));
+            EXPECT_EQ(checks().size(), checksBefore);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return checks().size() == checksBefore + 3; }));
+            EXPECT_EQ(checks().back().json()["professional_user_id"].toInt(), 1);
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+        closedWith.reset();
+    }
+}

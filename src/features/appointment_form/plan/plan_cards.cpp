@@ -151,7 +151,8 @@ QWidget* buildPlanItemTile(QWidget* parent, const QJsonObject& plan, const QJson
 {
     const AppColorsExt& colors = appColors();
     const QString id = jsonIdAsString(item.value("id")).value_or(QString());
-    const bool linked = !id.isEmpty() && (state.link.planItemId == id || state.link.isExtraStockItem(id));
+    const bool linked = !id.isEmpty()
+        && (state.link.planItemId == id || state.link.isExtraStockItem(id) || state.activityItemIds.contains(id));
     const bool scheduled = !linked && item.contains("scheduled_appointment_id");
     const QJsonValue bookedValue = item.contains("booked_for") ? item.value("booked_for") : item.value("scheduled_for");
     const std::optional<QDateTime> booked = planClinicTime(state.day.clock, bookedValue);

@@ -5,6 +5,7 @@
 #include "features/appointment_form/plan/plan_session_rules.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ struct PlanCardState
     const PlanDayContext& day;
     bool editing = false;
     std::optional<QString> openSchedulePlanId {};
+    // Plan items booked as further activities of the visit.
+    QStringList activityItemIds {};
 };
 
 // What the cards' controls do.

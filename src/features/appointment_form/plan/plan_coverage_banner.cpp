@@ -32,7 +32,7 @@ void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& mo
         m_banner->deleteLater();
         m_banner = nullptr;
     }
-    setVisible(model.has_value());
+    setVisible(model.has_value() || m_additional);
     if (!model)
         return;
     const QColor accent = planToneColor(model->accent);
@@ -67,8 +67,50 @@ void PlanCoverageBanner::showModel(const std::optional<PlanMatchBannerModel>& mo
         m_expanded = !m_expanded;
         m_banner->setExpanded(m_expanded);
     });
-    m_layout->addWidget(m_banner);
+    m_layout->insertWidget(0, m_banner);
     m_banner->show();
+}
+
+void PlanCoverageBanner::showAdditional(const QList<CoveredAdditional>& covered)
+{
+    if (m_additional) {
+        m_additional->hide();
+        m_additional->deleteLater();
+        m_additional = nullptr;
+    }
+    setVisible(m_banner || !covered.isEmpty());
+    if (covered.isEmpty())
+        return;
+    const QColor accent = appColors().gold600;
+    QColor background = accent;
+    background.setAlphaF(0.08f);
+    QColor border = accent;
+    border.setAlphaF(0.35f);
+    QList<QWidget*> lines;
+    for (const CoveredAdditional& entry : covered) {
+        lines.append(planText(QStringLiteral("%1 está vendida no plano %2 — vincular deixa a sessão inclusa, sem "
+                                             "cobrança própria.")
+                                  .arg(entry.label, entry.planTitle),
+            nullptr));
+        QPushButton* use = makeTextButton(QStringLiteral("Usar o plano"));
+        connect(use, &QPushButton::clicked, this, [this, entry] { Q_EMIT additionalLinkRequested(entry); });
+        lines.append(use);
+    }
+    m_additional = new CollapsibleBanner(additionalCoverageTitle(covered),
+        CollapsibleBannerLook { .icon = AppIconKind::check,
+            .foreground = accent,
+            .background = background,
+            .border = border,
+            .margin = QMargins(0, 0, 0, 8) },
+        {}, lines, this);
+    m_additional->setObjectName(QStringLiteral("additionalCoverageBanner"));
+    m_additional->setExpanded(m_additionalExpanded);
+    connect(m_additional, &CollapsibleBanner::toggleRequested, this, [this] {
+        m_additionalExpanded = !m_additionalExpanded;
+        m_additional->setExpanded(m_additionalExpanded);
+    });
+    m_layout->addWidget(m_additional);
+    m_additional->show();
 }
 
 QList<QWidget*> PlanCoverageBanner::details(const PlanMatchBannerModel& model)

@@ -39,11 +39,15 @@ bool planClosedByBooking(const QJsonObject& plan, const QList<PlanItemRef>& mark
     return needed >= 1 && count >= needed;
 }
 
-std::optional<PlanMatchBannerModel> planMatchBanner(
-    const PlanCoverage& coverage, const PlanLink& link, bool editing, const PlanDayContext& day)
+std::optional<PlanMatchBannerModel> planMatchBanner(const PlanCoverage& coverage, const PlanLink& link, bool editing,
+    const PlanDayContext& day, const QStringList& activityItemIds)
 {
+    QStringList ids = link.markedItemIds();
+    if (link.planItemId)
+        ids.remove(0);
+    ids = (link.planItemId ? QStringList { *link.planItemId } : QStringList()) + activityItemIds + ids;
     QList<PlanItemRef> marked;
-    for (const QString& id : link.markedItemIds()) {
+    for (const QString& id : ids) {
         if (const std::optional<PlanItemRef> found = findPendingPlanItem(coverage.plans, id))
             marked.append(*found);
     }

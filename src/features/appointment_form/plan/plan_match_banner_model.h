@@ -36,7 +36,8 @@ struct PlanMatchBannerModel
 // True when the marked sessions of the plan are all the sessions it still needs.
 bool planClosedByBooking(const QJsonObject& plan, const QList<PlanItemRef>& marked);
 
-std::optional<PlanMatchBannerModel> planMatchBanner(
-    const PlanCoverage& coverage, const PlanLink& link, bool editing, const PlanDayContext& day);
+// `activityItemIds` are the plan items booked as further activities of the visit.
+std::optional<PlanMatchBannerModel> planMatchBanner(const PlanCoverage& coverage, const PlanLink& link, bool editing,
+    const PlanDayContext& day, const QStringList& activityItemIds = {});
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #include "features/appointment_form/plan/plan_tab.h"
 
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
@@ -34,6 +35,13 @@ PlanTab::PlanTab(PlanFormHooks hooks, PlanLink initialLink, PlanCoverageBanner* 
     m_lastPatient = context.patientId;
     m_lastProcedure = context.procedureId;
     connect(m_banner, &PlanCoverageBanner::linkToggleRequested, this, &PlanTab::toggleMatch);
+    connect(m_banner, &PlanCoverageBanner::additionalLinkRequested, this, [this](const CoveredAdditional& entry) {
+        if (m_hooks.visit.linkRow)
+            m_hooks.visit.linkRow(entry);
+    });
+    // Rows added, edited or removed on the general tab change the banners and the ticked sessions.
+    if (m_hooks.visit.watchRows)
+        m_hooks.visit.watchRows(this, [this] { redraw(); });
     redraw();
     loadCoverage(false);
 }
@@ -47,6 +55,8 @@ void PlanTab::formChanged()
         m_lastProcedure = context.procedureId;
         PlanLink link = m_link;
         resetPlanLink(link, false);
+        if (m_hooks.visit.removeAllActivities)
+            m_hooks.visit.removeAllActivities();
         forgetCoverage();
         setLink(link);
         loadCoverage(false);
@@ -113,6 +123,15 @@ void PlanTab::loadCoverage(bool force)
         });
 }
 
+std::optional<SupplyList> PlanTab::linkedNextSupplies() const
+{
+    if (!m_link.planItemId)
+        return std::nullopt;
+    const std::optional<PlanItemRef> found = findPendingPlanItem(m_coverage.plans, *m_link.planItemId);
+    const JsonList next = found ? readList(found->item, u"next_composition") : JsonList();
+    return next.isEmpty() ? std::nullopt : std::optional(supplyEntriesFromJson(next));
+}
+
 void PlanTab::setLink(const PlanLink& link)
 {
     const bool changed = link != m_link;
@@ -129,29 +148,58 @@ void PlanTab::toggleMatch(const QJsonObject& match)
     setLink(link);
 }
 
-void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
+void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item, bool catalogueFetched)
 {
+    const QString planId = jsonIdAsString(plan.value("id")).value_or(QString());
+    const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
+    if (planId.isEmpty() || itemId.isEmpty())
+        return;
     PlanLink link = m_link;
+    const bool serviceLinked = link.planItemId && !link.stockLinkMode;
     const PlanItemOutcome outcome = applyPlanItem(link, plan, item);
+    using Kind = PlanItemOutcome::Kind;
+    if (outcome.kind == Kind::needsActivity && visitItemIds().contains(itemId)) {
+        m_hooks.visit.removeActivity(itemId);
+        redraw();
+        return;
+    }
     if (outcome.notice)
         AppNotice::info(this, *outcome.notice);
-    if (outcome.kind != PlanItemOutcome::Kind::needsActivity) {
+    if (outcome.stockItem) {
+        const bool joins = outcome.kind == Kind::linkedStock || outcome.kind == Kind::addedExtraStock;
+        bumpItemSupply(*outcome.stockItem, joins ? 1 : -1);
+    }
+    if (outcome.kind != Kind::needsActivity) {
         setLink(link);
         return;
     }
-    const QString planId = jsonIdAsString(plan.value("id")).value_or(QString());
-    const QString itemId = jsonIdAsString(item.value("id")).value_or(QString());
-    if (m_link.stockLinkMode && m_link.planId && *m_link.planId != planId) {
+    if (!serviceLinked && m_link.stockLinkMode && m_link.planId && *m_link.planId != planId) {
         AppNotice::info(this, QStringLiteral("Os insumos extras precisam ser do mesmo plano."));
         redraw();
         return;
     }
-    // The activity first: choosing it resets a service link, which this item then replaces.
-    const PlanLink before = m_link;
-    if (!chooseItemActivity(item)) {
+    if (!catalogueFetched && activityMissing(item)) {
+        fetchCatalogueThenApply(plan, item);
+        return;
+    }
+    const std::optional<PlanItemActivity> activity = itemActivity(item);
+    if (!activity) {
         redraw();
         return;
     }
+    if (serviceLinked) {
+        // The main session stays; this one follows it in the same visit.
+        addVisitActivity(planId, itemId, item, *activity);
+        redraw();
+        loadCoverage(true);
+        return;
+    }
+    // The activity first: choosing it resets a service link, which this item then replaces.
+    const PlanLink before = m_link;
+    if (activity->procedure)
+        Q_EMIT activityRequested(*activity->procedure);
+    else
+        Q_EMIT pendingCategoryRequested(activity->categoryId);
     PlanLink linked = before;
     linkPlanService(linked, m_coverage.plans, planId, itemId);
     m_lastProcedure = m_hooks.context().procedureId;
@@ -159,7 +207,31 @@ void PlanTab::applyItem(const QJsonObject& plan, const QJsonObject& item)
     loadCoverage(true);
 }
 
-bool PlanTab::chooseItemActivity(const QJsonObject& item)
+bool PlanTab::activityMissing(const QJsonObject& item) const
+{
+    const std::optional<QString> procedureId = jsonIdAsString(item.value("procedure_id"));
+    return readText(item, u"item_mode", QStringLiteral("service")) == u"service" && procedureId
+        && !m_hooks.procedureById(*procedureId);
+}
+
+QCoro::Task<> PlanTab::fetchCatalogueThenApply(QJsonObject plan, QJsonObject item)
+{
+    QPointer<PlanTab> self(this);
+    QCoro::Task<JsonList> request = readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true);
+    std::optional<JsonList> fetched;
+    try {
+        fetched = co_await std::move(request);
+    } catch (...) {
+        // A failed fetch is told by the missing-activity notice that follows.
+    }
+    if (!self)
+        co_return;
+    if (fetched && self->m_hooks.replaceProcedures)
+        self->m_hooks.replaceProcedures(*fetched);
+    self->applyItem(plan, item, true);
+}
+
+std::optional<PlanItemActivity> PlanTab::itemActivity(const QJsonObject& item)
 {
     if (readText(item, u"item_mode", QStringLiteral("service")) == u"service") {
         const QString procedureId = jsonIdAsString(item.value("procedure_id")).value_or(QString());
@@ -168,26 +240,62 @@ bool PlanTab::chooseItemActivity(const QJsonObject& item)
         if (!procedure) {
             AppNotice::error(this,
                 QStringLiteral("A atividade vendida neste plano não está no catálogo desta unidade. "
-                               "Confira em Configurações › Serviços."));
-            return false;
+                               "Confira em Configurações › Serviços."),
+                m_hooks.manageProcedures ? QStringLiteral("Gerenciar") : QString(), m_hooks.manageProcedures);
+            return std::nullopt;
         }
-        Q_EMIT activityRequested(*procedure);
-        return true;
+        return PlanItemActivity { .procedure = procedure };
     }
     const QString categoryId = jsonIdAsString(item.value("procedure_category_id")).value_or(QString());
     const JsonList candidates = planCategoryCandidates(m_hooks.procedures(), categoryId);
-    if (!categoryId.isEmpty() && candidates.size() == 1) {
-        Q_EMIT activityRequested(candidates.first());
-        return true;
-    }
+    if (!categoryId.isEmpty() && candidates.size() == 1)
+        return PlanItemActivity { .procedure = candidates.first() };
     if (categoryId.isEmpty() || !m_hooks.categoryExists(categoryId)) {
         AppNotice::error(this,
             QStringLiteral("A categoria vendida neste plano não está no catálogo desta unidade. "
-                           "Confira em Configurações › Categorias."));
-        return false;
+                           "Confira em Configurações › Categorias."),
+            m_hooks.manageCategories ? QStringLiteral("Gerenciar") : QString(), m_hooks.manageCategories);
+        return std::nullopt;
     }
-    Q_EMIT pendingCategoryRequested(categoryId);
-    return true;
+    return PlanItemActivity { .categoryId = categoryId };
+}
+
+void PlanTab::addVisitActivity(
+    const QString& planId, const QString& itemId, const QJsonObject& item, const PlanItemActivity& activity)
+{
+    if (!m_hooks.visit.addActivity)
+        return;
+    PlanLinkedActivity row { .planId = planId, .planItemId = itemId };
+    if (activity.procedure) {
+        const QJsonObject& procedure = *activity.procedure;
+        row.procedureId = jsonIdAsString(procedure.value("id"));
+        row.label = readText(procedure, u"label", readText(procedure, u"name")).trimmed();
+        row.roomMinutes = int(readInt(procedure, u"duration_minutes"));
+        const qint64 companion = readInt(procedure, u"companion_duration_minutes");
+        row.professionalMinutes = companion > 0 ? std::optional(int(companion)) : std::nullopt;
+    } else {
+        row.pendingCategoryId = activity.categoryId;
+        row.label = m_hooks.categoryPath(activity.categoryId);
+        const qint64 planMinutes = readInt(item, u"estimated_duration_minutes");
+        row.roomMinutes = planMinutes > 0 ? int(planMinutes) : m_hooks.categoryMinutes(activity.categoryId).value_or(0);
+    }
+    m_hooks.visit.addActivity(row);
+}
+
+void PlanTab::bumpItemSupply(const QJsonObject& item, double delta)
+{
+    const std::optional<QString> stockItemId = jsonIdAsString(item.value("stock_item_id"));
+    if (!stockItemId || !m_hooks.visit.bumpSupply)
+        return;
+    const SupplyEntry supply { .stockItemId = *stockItemId,
+        .itemName = readText(item, u"label", QStringLiteral("Insumo")),
+        .unit = readText(item, u"unit") };
+    m_hooks.visit.bumpSupply(supply, delta);
+}
+
+QStringList PlanTab::visitItemIds() const
+{
+    return m_hooks.visit.activityItemIds ? m_hooks.visit.activityItemIds() : QStringList();
 }
 
 QCoro::Task<> PlanTab::scheduleWholePlan(QJsonObject plan)
@@ -234,7 +342,9 @@ void PlanTab::fillContent()
     const PlanFormContext context = m_hooks.context();
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const PlanDayContext day { clock, context.appointmentDay };
-    m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day));
+    m_banner->showModel(planMatchBanner(m_coverage, m_link, context.editing, day, visitItemIds()));
+    const QList<PlanVisitRow> rows = m_hooks.visit.rows ? m_hooks.visit.rows() : QList<PlanVisitRow>();
+    m_banner->showAdditional(additionalsCoveredByPlan(m_coverage.plans, m_link.planItemId, rows, m_hooks.procedures()));
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
     const AppColorsExt& colors = appColors();
@@ -283,7 +393,7 @@ void PlanTab::buildResults(const PlanFormContext& context)
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     const AppColorsExt& colors = appColors();
     const PlanDayContext day { readProvider(clinicClockProvider), context.appointmentDay };
-    const PlanCardState state { m_coverage, m_link, day, context.editing, m_openSchedulePlanId };
+    const PlanCardState state { m_coverage, m_link, day, context.editing, m_openSchedulePlanId, visitItemIds() };
     const PlanCardActions actions {
         .toggleMatch = [this](const QJsonObject& match) { toggleMatch(match); },
         .applyItem = [this](const QJsonObject& plan, const QJsonObject& item) { applyItem(plan, item); },

@@ -2,6 +2,7 @@
 
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_link.h"
+#include "features/appointment_form/plan/plan_visit_hooks.h"
 
 #include <QDate>
 #include <QTime>
@@ -16,6 +17,13 @@ class QVBoxLayout;
 namespace oravela {
 
 class PlanCoverageBanner;
+
+// What a ticked service or category item books: a catalogue activity, or its category alone.
+struct PlanItemActivity
+{
+    std::optional<QJsonObject> procedure {};
+    QString categoryId {};
+};
 
 // What the tab reads of the form whenever it redraws.
 struct PlanFormContext
@@ -35,6 +43,14 @@ struct PlanFormHooks
     std::function<std::optional<QJsonObject>(const QString& procedureId)> procedureById {};
     std::function<JsonList()> procedures {};
     std::function<bool(const QString& categoryId)> categoryExists {};
+    std::function<QString(const QString& categoryId)> categoryPath {};
+    std::function<std::optional<int>(const QString& categoryId)> categoryMinutes {};
+    PlanVisitHooks visit {};
+    // The active catalogue fetched again because a plan's activity was missing from the form's.
+    std::function<void(const JsonList& procedures)> replaceProcedures {};
+    // Set only for users who may manage the catalogue: the "Gerenciar" action of the missing-item notices.
+    std::function<void()> manageProcedures {};
+    std::function<void()> manageCategories {};
 };
 
 // The "Plano" tab: the patient's plans covering this booking, and which plan sessions it consumes.
@@ -48,6 +64,8 @@ public:
     const PlanLink& link() const { return m_link; }
     const PlanCoverage& coverage() const { return m_coverage; }
     bool isLoading() const { return m_loading; }
+    // The edited supplies of the linked session's next visit, when its plan has them.
+    std::optional<SupplyList> linkedNextSupplies() const;
 
     // The patient, activity or day changed on the form.
     void formChanged();
@@ -71,9 +89,16 @@ private:
     void buildResults(const PlanFormContext& context);
     void setLink(const PlanLink& link);
     void toggleMatch(const QJsonObject& match);
-    void applyItem(const QJsonObject& plan, const QJsonObject& item);
-    // Chooses the form's activity for a ticked item; false (with the reason shown) when it cannot.
-    bool chooseItemActivity(const QJsonObject& item);
+    void applyItem(const QJsonObject& plan, const QJsonObject& item, bool catalogueFetched = false);
+    QCoro::Task<> fetchCatalogueThenApply(QJsonObject plan, QJsonObject item);
+    bool activityMissing(const QJsonObject& item) const;
+    // The catalogue activity, or the category alone, a ticked item books; none (with the reason shown)
+    // when the catalogue lacks it.
+    std::optional<PlanItemActivity> itemActivity(const QJsonObject& item);
+    void addVisitActivity(
+        const QString& planId, const QString& itemId, const QJsonObject& item, const PlanItemActivity& activity);
+    void bumpItemSupply(const QJsonObject& item, double delta);
+    QStringList visitItemIds() const;
     void forgetCoverage();
     QCoro::Task<> scheduleWholePlan(QJsonObject plan);
 

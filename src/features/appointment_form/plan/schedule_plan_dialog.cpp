@@ -6,6 +6,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/room/room_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -128,6 +129,11 @@ QCoro::Task<> SchedulePlanDialog::load()
             m_professionalId = jsonIdAsString(professional.value("id"));
             break;
         }
+    }
+    if (!m_professionalId) {
+        const std::optional<QJsonObject> own
+            = schedulePlanMemberForUser(m_professionals, readProvider(authProvider).user());
+        m_professionalId = own ? jsonIdAsString(own->value("id")) : std::nullopt;
     }
     if (m_request.initialRoom && !m_request.initialRoom->isEmpty())
         m_roomName = m_request.initialRoom;

@@ -112,4 +112,19 @@ QStringList schedulePlanIssues(const QJsonObject& answer)
     return issues;
 }
 
+std::optional<QJsonObject> schedulePlanMemberForUser(
+    const JsonList& professionals, const std::optional<QJsonObject>& user)
+{
+    const QString userId = user ? jsonIdAsString(user->value("id")).value_or(QString()) : QString();
+    if (userId.isEmpty())
+        return std::nullopt;
+    for (const QJsonObject& member : professionals) {
+        if (jsonIdAsString(member.value("id")) == userId)
+            return member.value("has_agenda").toBool(true) && member.value("has_work_schedule").toBool(false)
+                ? std::optional(member)
+                : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace oravela

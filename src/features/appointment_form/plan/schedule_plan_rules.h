@@ -41,6 +41,10 @@ JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, con
 // A fresh random id tying the sessions of one week together.
 QString newPlanGroupId();
 
+// The signed-in user's own entry among the professionals, when it is on the agenda with a work schedule.
+std::optional<QJsonObject> schedulePlanMemberForUser(
+    const JsonList& professionals, const std::optional<QJsonObject>& user);
+
 // Where a week's slot check stands.
 enum class SchedulePlanCheck { notChecked, checking, free, issues, failed };
 

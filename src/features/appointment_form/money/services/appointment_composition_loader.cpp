@@ -38,7 +38,9 @@ void AppointmentCompositionLoader::loadMain(bool retry)
         Q_EMIT changed();
         return;
     }
-    const bool current = m_mainProcedureId == procedureId;
+    // A new booking also follows the linked plan session's own supplies.
+    const bool samePlanSession = editingId || planNextSupplies() == m_mainPlanNext;
+    const bool current = m_mainProcedureId == procedureId && samePlanSession;
     if (current && (m_mainStatus == CompositionLoad::loading || m_mainStatus == CompositionLoad::loaded))
         return;
     if (current && m_mainStatus == CompositionLoad::failed && !retry)
@@ -80,14 +82,19 @@ void AppointmentCompositionLoader::finishMain(const std::optional<QString>& proc
     if (!m_state.main.touched) {
         m_state.main.current = supplyEntriesFromJson(supplies);
         m_state.main.base = m_state.main.current;
-        const std::optional<SupplyList> plan
-            = !m_context.editing && m_planNextSupplies ? m_planNextSupplies() : std::nullopt;
+        const std::optional<SupplyList> plan = m_context.editing ? std::nullopt : planNextSupplies();
+        m_mainPlanNext = plan;
         if (plan)
             m_state.main.current = mergePlanNextComposition(m_state.main.current, *plan);
     }
     m_mainProcedureId = procedureId;
     m_mainStatus = CompositionLoad::loaded;
     Q_EMIT changed();
+}
+
+std::optional<SupplyList> AppointmentCompositionLoader::planNextSupplies() const
+{
+    return m_planNextSupplies ? m_planNextSupplies() : std::nullopt;
 }
 
 bool AppointmentCompositionLoader::rowNeedsLoad(const AdditionalService& row) const

@@ -45,6 +45,7 @@ Q_SIGNALS:
 private:
     void finishMain(const std::optional<QString>& procedureId, const JsonList& supplies);
     bool rowNeedsLoad(const AdditionalService& row) const;
+    std::optional<SupplyList> planNextSupplies() const;
 
     AppointmentMoneyState& m_state;
     const AppointmentMoneyContext& m_context;
@@ -52,6 +53,7 @@ private:
     CompositionLoad m_mainStatus = CompositionLoad::idle;
     QString m_mainError;
     std::optional<QString> m_mainProcedureId;
+    std::optional<SupplyList> m_mainPlanNext;
     quint64 m_mainTicket = 0;
     QHash<int, QString> m_rowErrors;
     std::optional<int> m_rowLoadingKey;

@@ -155,4 +155,52 @@ void AppointmentMoneyPanel::openCompositionDialog()
     whileAlive(this, runAppDialog(dialog, CompositionDialog::dialogKey), [](const std::optional<QVariant>&) {});
 }
 
+void AppointmentMoneyPanel::rowsChanged()
+{
+    if (m_section)
+        m_section->refresh();
+    if (m_compositionOpened)
+        m_loader->retryRows();
+}
+
+void AppointmentMoneyPanel::addPlanActivity(const PlanLinkedActivity& activity)
+{
+    addPlanLinkedActivity(m_state, activity);
+    rowsChanged();
+}
+
+bool AppointmentMoneyPanel::hasPlanActivity(const QString& planItemId) const
+{
+    return hasPlanLinkedActivity(m_state, planItemId);
+}
+
+void AppointmentMoneyPanel::removePlanActivity(const QString& planItemId)
+{
+    if (removePlanLinkedActivity(m_state, planItemId))
+        rowsChanged();
+}
+
+void AppointmentMoneyPanel::removePlanActivities()
+{
+    removePlanLinkedActivities(m_state);
+    rowsChanged();
+}
+
+void AppointmentMoneyPanel::bumpPlanSupply(const SupplyEntry& supply, double delta)
+{
+    oravela::bumpPlanSupply(m_state.main, supply, delta);
+    if (m_section)
+        m_section->refreshCompositionTile();
+}
+
+void AppointmentMoneyPanel::linkPlanRow(int key, const QString& planId, const QString& planItemId)
+{
+    AdditionalService* row = m_state.row(key);
+    if (!row)
+        return;
+    row->planId = planId;
+    row->planItemId = planItemId;
+    rowsChanged();
+}
+
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "features/appointment_form/money/models/appointment_money_context.h"
 #include "features/appointment_form/money/models/appointment_money_state.h"
+#include "features/appointment_form/money/models/plan_linked_rows.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -44,11 +45,20 @@ public:
     AppointmentCompositionLoader& compositionLoader() const { return *m_loader; }
     void openCompositionDialog();
 
+    // Plan sessions and supplies ticked on the plan tab.
+    void addPlanActivity(const PlanLinkedActivity& activity);
+    bool hasPlanActivity(const QString& planItemId) const;
+    void removePlanActivity(const QString& planItemId);
+    void removePlanActivities();
+    void bumpPlanSupply(const SupplyEntry& supply, double delta);
+    void linkPlanRow(int key, const QString& planId, const QString& planItemId);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshSigns();
+    void rowsChanged();
 
     AppointmentMoneyContext m_context;
     AppointmentMoneyState m_state;
