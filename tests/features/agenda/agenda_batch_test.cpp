@@ -184,6 +184,8 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     EXPECT_EQ(chipTooltips(bar),
         QStringList({ QString::fromUtf8("Concluído com sucesso"), "Procedimento sem valor definido",
             QString::fromUtf8("Concluído com sucesso") }));
+    // An execution and the reload after it may reach the service in either order.
+    EXPECT_TRUE(waitUntil([&] { return executed().size() >= 3; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "903" }));
     ASSERT_TRUE(waitUntil([&] { return reloads() > loadsBefore; })) << "the page reloads after the walk";
     EXPECT_TRUE(notices().isEmpty()) << "the bar reports a failed batch, not a notice";
@@ -195,6 +197,7 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     bar->retryButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
+    EXPECT_TRUE(waitUntil([&] { return executed().size() >= 4; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "903", "902" }));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(screen->batchRunner()->items().has_value());
@@ -222,6 +225,7 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
     EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/901").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] { return executed().size() >= 3; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "901" }));
 }
 
@@ -252,6 +256,7 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
     ASSERT_TRUE(waitUntil([&] { return reloads() > loadsBefore; }));
     ASSERT_TRUE(waitUntil([&] { return !screen->isFetching(); }));
     EXPECT_EQ(opened, QStringList({ "901", "902" }));
+    EXPECT_TRUE(waitUntil([&] { return executed().size() >= 2; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902" }));
     EXPECT_EQ(visibleDialog<AppDialog>(), nullptr);
     EXPECT_FALSE(bar->isVisible());
