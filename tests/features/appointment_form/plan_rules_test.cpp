@@ -2,6 +2,7 @@
 // status of a plan session, the sessions left, the link moves, and the bodies of a scheduled week.
 
 #include "core/time/clinic_clock.h"
+#include "features/agenda/services/appointment_series.h"
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_link.h"
 #include "features/appointment_form/plan/plan_match_banner_model.h"
@@ -230,8 +231,8 @@ TEST(PlanRules, WeekBodiesTimesAndWeekdays)
     const JsonList single = planVisitPayloads(
         planRulesJson(R"({"blocks": [{}]})"), "g", booking, QDateTime(QDate(2030, 3, 4), QTime(14, 0)), clock.clock);
     EXPECT_FALSE(single[0].contains("service_group_id"));
-    EXPECT_NE(newPlanGroupId(), newPlanGroupId());
-    EXPECT_EQ(QUuid::fromString(newPlanGroupId()).version(), QUuid::Random);
+    EXPECT_NE(generateUuidV4(), generateUuidV4());
+    EXPECT_EQ(QUuid::fromString(generateUuidV4()).version(), QUuid::Random);
 
     for (const auto& [text, valid] : std::vector<std::pair<QString, bool>> { { "07:5", true }, { "23:59", true },
              { "24:00", false }, { "12:60", false }, { "12", false }, { "07:", false } })

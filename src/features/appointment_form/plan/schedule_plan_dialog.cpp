@@ -18,6 +18,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/agenda/services/appointment_series.h"
 #include "features/appointment_form/models/availability_check.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
 
@@ -368,7 +369,7 @@ QCoro::Task<bool> SchedulePlanDialog::postVisit(int index, const SchedulePlanBoo
     // Copies: the dialog may go away while the week is posted.
     SchedulePlanVisit visit = m_visits[index];
     if (visit.groupId.isEmpty())
-        visit.groupId = newPlanGroupId();
+        visit.groupId = generateUuidV4();
     const JsonList bodies
         = planVisitPayloads(visit.visit, visit.groupId, booking, *visit.start(), readProvider(clinicClockProvider));
     const AppointmentApi& api = readProvider(appointmentApiProvider);

@@ -3,7 +3,6 @@
 #include "core/time/clinic_clock.h"
 
 #include <QJsonArray>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -75,8 +74,6 @@ JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, con
     }
     return bodies;
 }
-
-QString newPlanGroupId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 SchedulePlanWeekBadge schedulePlanWeekBadge(bool created, SchedulePlanCheck check, const QStringList& issues)
 {

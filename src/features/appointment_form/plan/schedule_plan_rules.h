@@ -38,9 +38,6 @@ struct SchedulePlanBooking
 JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, const SchedulePlanBooking& booking,
     const QDateTime& start, const ClinicClock& clock);
 
-// A fresh random id tying the sessions of one week together.
-QString newPlanGroupId();
-
 // The signed-in user's own entry among the professionals, when it is on the agenda with a work schedule.
 std::optional<QJsonObject> schedulePlanMemberForUser(
     const JsonList& professionals, const std::optional<QJsonObject>& user);
