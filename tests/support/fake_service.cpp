@@ -194,12 +194,10 @@ void FakeService::on(const QByteArray& method, const QString& pattern, FakeAnswe
 void FakeService::on(const QByteArray& method, const QString& pattern, FakeHandler handler)
 {
     Route route = makeRoute(method, pattern, std::move(handler));
-    for (const Route& other : m_routes) {
-        if (!other.replacement && sameShape(other, route))
-            throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
-                + pattern.toStdString() + " would hide the first; use replace()");
-    }
-    m_routes.insert(m_routes.begin(), std::move(route));
+    if (!m_shapes.insert(shapeOf(route)).second)
+        throw std::logic_error("FakeService: a second route for " + route.method.toStdString() + ' '
+            + pattern.toStdString() + " would hide the first; use replace()");
+    m_routes.push_back(std::move(route));
 }
 
 void FakeService::replace(const QByteArray& method, const QString& pattern, FakeAnswer answer)
@@ -211,10 +209,14 @@ void FakeService::replace(const QByteArray& method, const QString& pattern, Fake
 {
     Route route = makeRoute(method, pattern, std::move(handler));
     route.replacement = true;
-    m_routes.insert(m_routes.begin(), std::move(route));
+    m_routes.push_back(std::move(route));
 }
 
-void FakeService::clearRoutes() { m_routes.clear(); }
+void FakeService::clearRoutes()
+{
+    m_routes.clear();
+    m_shapes.clear();
+}
 
 std::vector<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const QString& path) const
 {
@@ -307,17 +309,15 @@ FakeService::Route FakeService::makeRoute(const QByteArray& method, const QStrin
     return route;
 }
 
-// Two routes that answer exactly the same requests ("{id}" and "{key}" are the same segment).
-bool FakeService::sameShape(const Route& a, const Route& b)
+// Equal for two routes that answer exactly the same requests ("{id}" and "{key}" are the same segment).
+std::string FakeService::shapeOf(const Route& route)
 {
-    if (a.method != b.method || a.wildcardTail != b.wildcardTail || a.segments.size() != b.segments.size())
-        return false;
-    for (qsizetype i = 0; i < a.segments.size(); ++i) {
-        const bool aParameter = isParameter(a.segments.at(i));
-        if (aParameter != isParameter(b.segments.at(i)) || (!aParameter && a.segments.at(i) != b.segments.at(i)))
-            return false;
-    }
-    return true;
+    std::string shape = route.method.toStdString();
+    for (const QString& segment : route.segments)
+        shape += '/' + (isParameter(segment) ? std::string("{}") : segment.toStdString());
+    if (route.wildcardTail)
+        shape += "/*";
+    return shape;
 }
 
 // Per segment of the request: 2 for a fixed segment, 1 for a parameter, 0 under the "*" end; compared
@@ -357,7 +357,9 @@ const FakeService::Route* FakeService::routeFor(RecordedRequest& request) const
     const QStringList segments = splitRawPath(request.rawPath);
     const Route* best = nullptr;
     QList<int> bestRank;
-    for (const Route& route : m_routes) {
+    // Newest first, so that the newest replacement wins.
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        const Route& route = *it;
         QHash<QString, QString> params;
         if ((route.method != request.method && route.method != "*") || !matches(route, segments, params))
             continue;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class QWebSocket;
@@ -140,7 +142,7 @@ private:
     };
 
     static Route makeRoute(const QByteArray& method, const QString& pattern, FakeHandler handler);
-    static bool sameShape(const Route& a, const Route& b);
+    static std::string shapeOf(const Route& route);
     static QList<int> specificity(const Route& route, qsizetype segmentCount);
     static RecordedRequest record(const QHttpServerRequest& request);
     static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
@@ -149,7 +151,8 @@ private:
     void acceptWebSockets();
 
     quint16 m_port = 0;
-    std::vector<Route> m_routes;
+    std::vector<Route> m_routes; // oldest first
+    std::unordered_set<std::string> m_shapes; // of the routes declared with on()
     std::vector<RecordedRequest> m_requests;
     std::vector<std::unique_ptr<QWebSocket>> m_webSockets;
     QStringList m_receivedFrames;

@@ -62,8 +62,11 @@ TEST_F(AgendaFilterChipRowTest, ArrowsStepSeventyPercentAndStopAtTheEnds)
     ASSERT_TRUE(waitUntil([&] { return row->scrollOffset() == std::min(int(viewport * 0.7), bar(row)->maximum()); }));
     EXPECT_TRUE(row->leftArrow()->isVisible());
     for (int i = 0; i < 20 && row->rightArrow()->isVisible(); ++i) {
+        const int width = row->findChild<QScrollArea*>()->viewport()->width(); // narrower once the left arrow shows
+        const int target = std::min(row->scrollOffset() + int(width * 0.7), bar(row)->maximum());
         row->rightArrow()->click();
-        waitUntil([&] { return row->scrollOffset() == bar(row)->maximum() || !row->rightArrow()->isVisible(); });
+        // The end moves in when the right arrow hides and the viewport widens.
+        ASSERT_TRUE(waitUntil([&] { return row->scrollOffset() == std::min(target, bar(row)->maximum()); }));
     }
     EXPECT_EQ(row->scrollOffset(), bar(row)->maximum());
     EXPECT_FALSE(row->rightArrow()->isVisible());
