@@ -123,3 +123,5 @@ void AppRuntime::mount()
 }
 
 } // namespace oravela
+
+#include "moc_app_runtime.cpp"

@@ -87,3 +87,5 @@ void DeferredScreen::showContent(QWidget* content)
 }
 
 } // namespace oravela
+
+#include "moc_deferred_screen.cpp"

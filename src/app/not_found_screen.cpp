@@ -45,3 +45,5 @@ NotFoundScreen::NotFoundScreen(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_not_found_screen.cpp"

@@ -94,3 +94,5 @@ bool OravelaApp::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_oravela_app.cpp"

@@ -10,3 +10,5 @@ const Provider<RootContentSource> rootContentSourceProvider { "rootContentSource
     [](ProviderScope& scope) { return std::make_unique<SessionRootContent>(scope.read(authProvider)); } };
 
 } // namespace oravela
+
+#include "moc_root_content_source.cpp"

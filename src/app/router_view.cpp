@@ -124,3 +124,5 @@ void RouterView::fadeThrough(const QPixmap& leaving, QWidget* entering)
 void RouterView::publishTitle() { window()->setWindowTitle(m_router.title()); }
 
 } // namespace oravela
+
+#include "moc_router_view.cpp"

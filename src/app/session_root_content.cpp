@@ -23,3 +23,5 @@ bool SessionRootContent::isRestoring() const { return !m_ended; }
 QWidget* SessionRootContent::createRoutedContent(QWidget* parent) { return new RouterView(parent); }
 
 } // namespace oravela
+
+#include "moc_session_root_content.cpp"

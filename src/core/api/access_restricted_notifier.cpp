@@ -16,3 +16,5 @@ void AccessRestrictedNotifier::set(std::optional<QJsonObject> value)
 }
 
 } // namespace oravela
+
+#include "moc_access_restricted_notifier.cpp"

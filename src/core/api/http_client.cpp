@@ -326,3 +326,5 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
 }
 
 } // namespace oravela
+
+#include "moc_http_client.cpp"

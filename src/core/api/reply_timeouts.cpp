@@ -69,3 +69,5 @@ void ReplyTimeouts::expire()
 }
 
 } // namespace oravela
+
+#include "moc_reply_timeouts.cpp"

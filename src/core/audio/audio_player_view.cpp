@@ -24,3 +24,5 @@ AudioPlayerView::AudioPlayerView(std::function<void()> play, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_audio_player_view.cpp"

@@ -137,3 +137,5 @@ void ConsultationAudioRecorder::clearTake()
 }
 
 } // namespace oravela
+
+#include "moc_consultation_audio_recorder.cpp"

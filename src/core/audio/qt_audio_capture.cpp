@@ -161,3 +161,5 @@ void QtAudioCapture::readLevel()
 }
 
 } // namespace oravela
+
+#include "moc_qt_audio_capture.cpp"

@@ -154,3 +154,5 @@ void VoiceDictationButton::appendToField(QWidget* field, const QString& text)
 }
 
 } // namespace oravela
+
+#include "moc_voice_dictation_button.cpp"

@@ -600,3 +600,5 @@ void AuthNotifier::notify()
 }
 
 } // namespace oravela
+
+#include "moc_auth_notifier.cpp"

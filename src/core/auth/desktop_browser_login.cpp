@@ -66,3 +66,5 @@ void DesktopBrowserLogin::cancel()
 }
 
 } // namespace oravela
+
+#include "moc_desktop_browser_login.cpp"

@@ -175,3 +175,5 @@ void LoopbackCallbackListener::finish(std::optional<DesktopBrowserLoginResult> r
 }
 
 } // namespace oravela
+
+#include "moc_loopback_callback_listener.cpp"

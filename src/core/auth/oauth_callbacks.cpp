@@ -63,3 +63,5 @@ std::optional<OAuthCallbackResult> OAuthCallbacks::lastResult(OAuthProvider prov
 }
 
 } // namespace oravela
+
+#include "moc_oauth_callbacks.cpp"

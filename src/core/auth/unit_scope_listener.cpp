@@ -31,3 +31,5 @@ void UnitScopeListener::sessionChanged()
 }
 
 } // namespace oravela
+
+#include "moc_unit_scope_listener.cpp"

@@ -195,3 +195,5 @@ bool DesktopService::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_desktop_service.cpp"

@@ -57,3 +57,5 @@ const Provider<DeviceOrientationPreference> deviceOrientationPreferenceProvider 
     } };
 
 } // namespace oravela
+
+#include "moc_device_orientation_preference.cpp"

@@ -99,3 +99,5 @@ void QuickSlotsNotifier::setSlots(QuickSlotList next)
 }
 
 } // namespace oravela
+
+#include "moc_quick_slots_notifier.cpp"

@@ -14,3 +14,5 @@ void SidebarCollapsedNotifier::setCollapsed(bool collapsed)
 }
 
 } // namespace oravela
+
+#include "moc_sidebar_collapsed_notifier.cpp"

@@ -117,3 +117,5 @@ void SidebarPrefsNotifier::setState(SidebarPrefsState state)
 }
 
 } // namespace oravela
+
+#include "moc_sidebar_prefs_notifier.cpp"

@@ -237,3 +237,5 @@ void NotificationsController::reset()
 }
 
 } // namespace oravela
+
+#include "moc_notifications_controller.cpp"

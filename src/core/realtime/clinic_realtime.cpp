@@ -60,3 +60,5 @@ void ClinicRealtime::follow()
 }
 
 } // namespace oravela
+
+#include "moc_clinic_realtime.cpp"

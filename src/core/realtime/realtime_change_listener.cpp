@@ -22,3 +22,5 @@ void RealtimeChangeListener::bind() { m_escuta = std::make_unique<EscutaTempoRea
 bool RealtimeChangeListener::deveConsultar() { return !m_escuta || m_escuta->deveConsultar(); }
 
 } // namespace oravela
+
+#include "moc_realtime_change_listener.cpp"

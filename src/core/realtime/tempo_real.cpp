@@ -164,3 +164,5 @@ void TempoReal::religarDepois()
 }
 
 } // namespace oravela
+
+#include "moc_tempo_real.cpp"

@@ -104,3 +104,5 @@ TextSelection RichTextController::clamped(TextSelection selection) const
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_controller.cpp"

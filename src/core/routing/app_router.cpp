@@ -58,3 +58,5 @@ void AppRouter::replaceStack(RouteResolution resolution)
 }
 
 } // namespace oravela
+
+#include "moc_app_router.cpp"

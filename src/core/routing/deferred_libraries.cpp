@@ -20,3 +20,5 @@ DeferredLibraries::DeferredLibraries(Loader loader, QObject* parent)
 QCoro::Task<void> DeferredLibraries::load(const QString& libraryKey) const { return m_loader(libraryKey); }
 
 } // namespace oravela
+
+#include "moc_deferred_libraries.cpp"

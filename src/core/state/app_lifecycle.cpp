@@ -40,3 +40,5 @@ bool AppLifecycle::eventFilter(QObject* watched, QEvent* event)
 void AppLifecycle::announceShownAgain() { Q_EMIT shownAgain(); }
 
 } // namespace oravela
+
+#include "moc_app_lifecycle.cpp"

@@ -60,3 +60,5 @@ void DockOffsetNotifier::save()
 }
 
 } // namespace oravela
+
+#include "moc_dock_offset_notifier.cpp"

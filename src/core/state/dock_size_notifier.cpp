@@ -65,3 +65,5 @@ void DockSizeNotifier::save()
 }
 
 } // namespace oravela
+
+#include "moc_dock_size_notifier.cpp"

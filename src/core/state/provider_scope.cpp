@@ -75,3 +75,5 @@ void ProviderScope::ensureNotBuilt(const void* key, const char* name) const
 }
 
 } // namespace oravela
+
+#include "moc_provider_scope.cpp"

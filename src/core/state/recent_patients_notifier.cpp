@@ -132,3 +132,5 @@ void clearRecentPatientsStorage(Preferences& preferences)
 }
 
 } // namespace oravela
+
+#include "moc_recent_patients_notifier.cpp"

@@ -16,3 +16,5 @@ void RecordingSessionFlag::setOpen(bool open)
 }
 
 } // namespace oravela
+
+#include "moc_recording_session_flag.cpp"

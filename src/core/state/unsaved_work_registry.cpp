@@ -30,3 +30,5 @@ void UnsavedWorkRegistry::discardAll()
 }
 
 } // namespace oravela
+
+#include "moc_unsaved_work_registry.cpp"

@@ -141,3 +141,5 @@ void DraftAutosaver::dispose()
 }
 
 } // namespace oravela
+
+#include "moc_draft_autosaver.cpp"

@@ -124,3 +124,5 @@ void refreshStyle(QWidget* widget)
 }
 
 } // namespace oravela
+
+#include "moc_app_theme.cpp"

@@ -86,3 +86,5 @@ void AppWidgetStyle::drawPrimitive(
 }
 
 } // namespace oravela
+
+#include "moc_app_widget_style.cpp"

@@ -60,3 +60,5 @@ std::optional<int> clinicOffsetFromUser(const QJsonObject& user)
 }
 
 } // namespace oravela
+
+#include "moc_clinic_clock.cpp"

@@ -188,3 +188,5 @@ void UpdateController::apply()
 }
 
 } // namespace oravela
+
+#include "moc_update_controller.cpp"

@@ -127,3 +127,5 @@ bool UpdateService::launchUpdater(const QString& program, const VerifiedPackage&
 }
 
 } // namespace oravela
+
+#include "moc_update_service.cpp"

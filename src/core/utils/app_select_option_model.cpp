@@ -81,3 +81,5 @@ QHash<int, QByteArray> AppSelectOptionModel::roleNames() const
 }
 
 } // namespace oravela
+
+#include "moc_app_select_option_model.cpp"

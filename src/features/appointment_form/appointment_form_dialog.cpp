@@ -1303,3 +1303,5 @@ void AppointmentFormDialog::makeMoneyPanel(const AppointmentFormInputs& inputs)
 }
 
 } // namespace oravela
+
+#include "moc_appointment_form_dialog.cpp"

@@ -84,3 +84,5 @@ QCoro::Task<void> showChooseClinicDialog(QPointer<QWidget> context)
 }
 
 } // namespace oravela
+
+#include "moc_choose_clinic_dialog.cpp"

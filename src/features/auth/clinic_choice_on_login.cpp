@@ -29,3 +29,5 @@ void ClinicChoiceOnLogin::askWhenDue()
 }
 
 } // namespace oravela
+
+#include "moc_clinic_choice_on_login.cpp"

@@ -137,3 +137,5 @@ void ForgotPasswordScreen::submit()
 }
 
 } // namespace oravela
+
+#include "moc_forgot_password_screen.cpp"

@@ -107,3 +107,5 @@ void ImpersonateScreen::redeem()
 }
 
 } // namespace oravela
+
+#include "moc_impersonate_screen.cpp"

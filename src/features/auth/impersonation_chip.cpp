@@ -107,3 +107,5 @@ void ImpersonationChip::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_impersonation_chip.cpp"

@@ -63,3 +63,5 @@ void ImpersonationStrip::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_impersonation_strip.cpp"

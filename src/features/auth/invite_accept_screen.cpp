@@ -129,3 +129,5 @@ void InviteAcceptScreen::submit()
 }
 
 } // namespace oravela
+
+#include "moc_invite_accept_screen.cpp"

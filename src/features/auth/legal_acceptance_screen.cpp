@@ -444,3 +444,5 @@ void LegalAcceptanceScreen::setMessage(const QString& message)
 }
 
 } // namespace oravela
+
+#include "moc_legal_acceptance_screen.cpp"

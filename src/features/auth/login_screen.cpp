@@ -249,3 +249,5 @@ void LoginScreen::retryRestore()
 }
 
 } // namespace oravela
+
+#include "moc_login_screen.cpp"

@@ -36,3 +36,5 @@ OAuthCallbackScreen::OAuthCallbackScreen(OAuthProvider provider, const QUrl& add
 }
 
 } // namespace oravela
+
+#include "moc_oauth_callback_screen.cpp"

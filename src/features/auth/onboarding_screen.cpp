@@ -129,3 +129,5 @@ void OnboardingScreen::logout()
 }
 
 } // namespace oravela
+
+#include "moc_onboarding_screen.cpp"

@@ -119,3 +119,5 @@ void ResetPasswordScreen::submit()
 }
 
 } // namespace oravela
+
+#include "moc_reset_password_screen.cpp"

@@ -382,3 +382,5 @@ void SignupScreen::signUpWithGoogle()
 }
 
 } // namespace oravela
+
+#include "moc_signup_screen.cpp"

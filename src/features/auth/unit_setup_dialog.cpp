@@ -97,3 +97,5 @@ QCoro::Task<std::optional<bool>> showUnitSetupDialog(QPointer<QWidget> context, 
 }
 
 } // namespace oravela
+
+#include "moc_unit_setup_dialog.cpp"

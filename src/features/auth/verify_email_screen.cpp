@@ -137,3 +137,5 @@ void VerifyEmailScreen::resend()
 }
 
 } // namespace oravela
+
+#include "moc_verify_email_screen.cpp"

@@ -58,3 +58,5 @@ AccessDeniedView::AccessDeniedView(
 }
 
 } // namespace oravela
+
+#include "moc_access_denied_view.cpp"

@@ -75,3 +75,5 @@ void GlobalSearchBarButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_global_search_bar_button.cpp"

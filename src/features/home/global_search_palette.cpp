@@ -361,3 +361,5 @@ void GlobalSearchPalette::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_global_search_palette.cpp"

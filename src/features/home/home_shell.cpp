@@ -273,3 +273,5 @@ void HomeShell::go(const QString& path) { m_router.go(path); }
 void HomeShell::logout() { m_duties->logout(); }
 
 } // namespace oravela
+
+#include "moc_home_shell.cpp"

@@ -159,3 +159,5 @@ SidebarCustomizeResult MenuCustomizerDialog::resultFrom(const QVariant& value)
 }
 
 } // namespace oravela
+
+#include "moc_menu_customizer_dialog.cpp"

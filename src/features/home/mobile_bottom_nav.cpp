@@ -123,3 +123,5 @@ void MobileBottomNav::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_mobile_bottom_nav.cpp"

@@ -60,3 +60,5 @@ void ModuleAccessGate::goBack()
 }
 
 } // namespace oravela
+
+#include "moc_module_access_gate.cpp"

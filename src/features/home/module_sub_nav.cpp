@@ -64,3 +64,5 @@ void ModuleSubNav::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_module_sub_nav.cpp"

@@ -60,3 +60,5 @@ void NavTile::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_nav_tile.cpp"

@@ -147,3 +147,5 @@ void NavigationPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_navigation_panel.cpp"

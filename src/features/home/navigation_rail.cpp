@@ -130,3 +130,5 @@ void NavigationRail::enterEvent(QEnterEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_navigation_rail.cpp"

@@ -85,3 +85,5 @@ void NotificationRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_notification_row.cpp"

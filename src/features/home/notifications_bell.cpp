@@ -79,3 +79,5 @@ void NotificationsBell::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_notifications_bell.cpp"

@@ -145,3 +145,5 @@ void NotificationsPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_notifications_panel.cpp"

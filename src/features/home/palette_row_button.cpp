@@ -94,3 +94,5 @@ void PaletteRowButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_palette_row_button.cpp"

@@ -69,3 +69,5 @@ void ProfilePill::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_profile_pill.cpp"

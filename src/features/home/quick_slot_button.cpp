@@ -98,3 +98,5 @@ void QuickSlotButton::contextMenuEvent(QContextMenuEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_quick_slot_button.cpp"

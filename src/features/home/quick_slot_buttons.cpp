@@ -42,3 +42,5 @@ void QuickSlotButtons::render()
 }
 
 } // namespace oravela
+
+#include "moc_quick_slot_buttons.cpp"

@@ -87,3 +87,5 @@ void ShellDrawer::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_shell_drawer.cpp"

@@ -365,3 +365,5 @@ QCoro::Task<void> ShellDuties::logout()
 void ShellDuties::openMenuCustomizer() { showMenuCustomizer(m_shell, m_shell->visibleItems()); }
 
 } // namespace oravela
+
+#include "moc_shell_duties.cpp"

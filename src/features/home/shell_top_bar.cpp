@@ -117,3 +117,5 @@ void ShellTopBar::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_shell_top_bar.cpp"

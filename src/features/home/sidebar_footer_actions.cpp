@@ -59,3 +59,5 @@ SidebarFooterActions::SidebarFooterActions(const QList<SidebarFooterAction>& act
 }
 
 } // namespace oravela
+
+#include "moc_sidebar_footer_actions.cpp"

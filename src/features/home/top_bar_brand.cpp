@@ -69,3 +69,5 @@ void TopBarBrand::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_top_bar_brand.cpp"

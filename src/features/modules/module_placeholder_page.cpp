@@ -65,3 +65,5 @@ ModulePlaceholderPage::ModulePlaceholderPage(const QString& title, bool fullScre
 }
 
 } // namespace oravela
+
+#include "moc_module_placeholder_page.cpp"

@@ -81,3 +81,5 @@ QWidget* platformAdminModuleShell(const QString& location, QWidget* page)
 }
 
 } // namespace oravela
+
+#include "moc_module_shell_frame.cpp"

@@ -115,3 +115,5 @@ void ForceUpdateGate::refreshStatus()
 }
 
 } // namespace oravela
+
+#include "moc_force_update_gate.cpp"

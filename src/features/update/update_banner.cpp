@@ -150,3 +150,5 @@ void UpdateBanner::refreshProgress()
 }
 
 } // namespace oravela
+
+#include "moc_update_banner.cpp"

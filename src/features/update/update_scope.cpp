@@ -72,3 +72,5 @@ bool UpdateScope::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_update_scope.cpp"

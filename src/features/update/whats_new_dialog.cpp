@@ -138,3 +138,5 @@ QCoro::Task<void> WhatsNewDialog::maybeShow(
 }
 
 } // namespace oravela
+
+#include "moc_whats_new_dialog.cpp"

@@ -70,3 +70,5 @@ void WhatsNewEntrySection::addChange(const ChangelogChange& change)
 }
 
 } // namespace oravela
+
+#include "moc_whats_new_entry_section.cpp"

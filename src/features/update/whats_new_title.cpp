@@ -30,3 +30,5 @@ WhatsNewTitle::WhatsNewTitle(const QString& text, QWidget* parent)
 QColor WhatsNewTitle::accent() { return appColors().gold600; }
 
 } // namespace oravela
+
+#include "moc_whats_new_title.cpp"

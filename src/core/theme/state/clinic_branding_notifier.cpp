@@ -55,3 +55,5 @@ void ClinicBrandingNotifier::setBranding(ClinicBranding branding)
 }
 
 } // namespace oravela
+
+#include "moc_clinic_branding_notifier.cpp"

@@ -30,3 +30,5 @@ bool FontFamilyNotifier::set(std::optional<QString> family)
 }
 
 } // namespace oravela
+
+#include "moc_font_family_notifier.cpp"

@@ -47,3 +47,5 @@ void OrganizationBrandingNotifier::setBranding(OrganizationBranding branding)
 }
 
 } // namespace oravela
+
+#include "moc_organization_branding_notifier.cpp"

@@ -65,3 +65,5 @@ void OrganizationSettingsNotifier::load()
 }
 
 } // namespace oravela
+
+#include "moc_organization_settings_notifier.cpp"

@@ -52,3 +52,5 @@ bool ThemeModeNotifier::set(ThemeMode mode)
 }
 
 } // namespace oravela
+
+#include "moc_theme_mode_notifier.cpp"

@@ -62,3 +62,5 @@ void AppActionChip::leaveEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_action_chip.cpp"

@@ -219,3 +219,5 @@ void AppChipShell::changeEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_chip_shell.cpp"

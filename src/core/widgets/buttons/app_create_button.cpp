@@ -13,3 +13,5 @@ AppCreateButton::AppCreateButton(
 }
 
 } // namespace oravela
+
+#include "moc_app_create_button.cpp"

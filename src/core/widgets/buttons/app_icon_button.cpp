@@ -76,3 +76,5 @@ void AppIconButton::leaveEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_icon_button.cpp"

@@ -17,3 +17,5 @@ AppSettingsButton::AppSettingsButton(const QString& label, const QString& toolti
 }
 
 } // namespace oravela
+
+#include "moc_app_settings_button.cpp"

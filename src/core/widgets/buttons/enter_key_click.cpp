@@ -27,3 +27,5 @@ bool EnterKeyClick::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_enter_key_click.cpp"

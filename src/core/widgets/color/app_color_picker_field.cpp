@@ -52,3 +52,5 @@ void AppColorPickerField::open()
 }
 
 } // namespace oravela
+
+#include "moc_app_color_picker_field.cpp"

@@ -27,3 +27,5 @@ void ColorDot::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_color_dot.cpp"

@@ -129,3 +129,5 @@ QCoro::Task<std::optional<ColorPick>> showColorPickerDialog(
 }
 
 } // namespace oravela
+
+#include "moc_color_picker_dialog.cpp"

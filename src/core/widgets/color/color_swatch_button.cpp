@@ -52,3 +52,5 @@ void ColorSwatchButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_color_swatch_button.cpp"

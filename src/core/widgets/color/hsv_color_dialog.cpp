@@ -134,3 +134,5 @@ QCoro::Task<std::optional<QString>> showHsvColorDialog(QWidget* context, QString
 }
 
 } // namespace oravela
+
+#include "moc_hsv_color_dialog.cpp"

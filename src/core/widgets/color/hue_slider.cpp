@@ -63,3 +63,5 @@ void HueSlider::mouseMoveEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_hue_slider.cpp"

@@ -75,3 +75,5 @@ void SaturationValuePicker::mouseMoveEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_saturation_value_picker.cpp"

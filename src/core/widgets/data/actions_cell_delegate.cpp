@@ -79,3 +79,5 @@ bool ActionsCellDelegate::helpEvent(
 }
 
 } // namespace oravela
+
+#include "moc_actions_cell_delegate.cpp"

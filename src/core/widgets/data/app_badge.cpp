@@ -27,3 +27,5 @@ void AppBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_badge.cpp"

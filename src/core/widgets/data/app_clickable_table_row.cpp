@@ -26,3 +26,5 @@ void AppClickableTableRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_clickable_table_row.cpp"

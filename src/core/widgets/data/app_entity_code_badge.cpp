@@ -58,3 +58,5 @@ void AppEntityCodeBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_entity_code_badge.cpp"

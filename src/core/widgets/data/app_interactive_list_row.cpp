@@ -86,3 +86,5 @@ void AppInteractiveListRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_interactive_list_row.cpp"

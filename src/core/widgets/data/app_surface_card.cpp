@@ -91,3 +91,5 @@ void AppSurfaceCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_surface_card.cpp"

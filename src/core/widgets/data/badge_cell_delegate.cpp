@@ -48,3 +48,5 @@ void BadgeCellDelegate::paintContent(
 }
 
 } // namespace oravela
+
+#include "moc_badge_cell_delegate.cpp"

@@ -14,3 +14,5 @@ QString CountBadge::countLabel(int count, const QString& singular, const QString
 }
 
 } // namespace oravela
+
+#include "moc_count_badge.cpp"

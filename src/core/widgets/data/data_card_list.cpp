@@ -139,3 +139,5 @@ bool DataCardList::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_data_card_list.cpp"

@@ -276,3 +276,5 @@ bool DataTable::eventFilter(QObject* watched, QEvent* event)
 void DataTable::updatePlaceholder() { m_placeholder->setVisible(m_proxy->rowCount() == 0); }
 
 } // namespace oravela
+
+#include "moc_data_table.cpp"

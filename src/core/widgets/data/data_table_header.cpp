@@ -62,3 +62,5 @@ void DataTableHeader::paintSection(QPainter* painter, const QRect& rect, int log
 }
 
 } // namespace oravela
+
+#include "moc_data_table_header.cpp"

@@ -7,3 +7,5 @@ namespace oravela {
 QColor DateCellDelegate::textColor(const QStyleOptionViewItem&) const { return appColors().inkSoft; }
 
 } // namespace oravela
+
+#include "moc_date_cell_delegate.cpp"

@@ -109,3 +109,5 @@ void FrequencyBadge::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_frequency_badge.cpp"

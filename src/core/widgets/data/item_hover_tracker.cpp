@@ -57,3 +57,5 @@ void ItemHoverTracker::repaint(const QModelIndex& index) const
 }
 
 } // namespace oravela
+
+#include "moc_item_hover_tracker.cpp"

@@ -87,3 +87,5 @@ bool JsonRecordFilterProxy::lessThan(const QModelIndex& left, const QModelIndex&
 }
 
 } // namespace oravela
+
+#include "moc_json_record_filter_proxy.cpp"

@@ -110,3 +110,5 @@ QVariant JsonRecordModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 } // namespace oravela
+
+#include "moc_json_record_model.cpp"

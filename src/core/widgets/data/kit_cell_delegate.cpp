@@ -52,3 +52,5 @@ Qt::Alignment KitCellDelegate::alignmentOf(const QModelIndex& index)
 }
 
 } // namespace oravela
+
+#include "moc_kit_cell_delegate.cpp"

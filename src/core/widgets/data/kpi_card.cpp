@@ -181,3 +181,5 @@ void KpiCard::rebuild()
 }
 
 } // namespace oravela
+
+#include "moc_kpi_card.cpp"

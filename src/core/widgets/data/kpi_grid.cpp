@@ -115,3 +115,5 @@ void KpiGrid::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_kpi_grid.cpp"

@@ -66,3 +66,5 @@ void KpiRow::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_kpi_row.cpp"

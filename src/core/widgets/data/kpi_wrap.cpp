@@ -56,3 +56,5 @@ void KpiWrap::arrange()
 }
 
 } // namespace oravela
+
+#include "moc_kpi_wrap.cpp"

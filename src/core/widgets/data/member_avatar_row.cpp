@@ -24,3 +24,5 @@ MemberAvatarRow::MemberAvatarRow(const QString& name, const QString& avatarUrl, 
 }
 
 } // namespace oravela
+
+#include "moc_member_avatar_row.cpp"

@@ -84,3 +84,5 @@ void MemberPairRow::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_member_pair_row.cpp"

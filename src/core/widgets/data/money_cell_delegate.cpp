@@ -10,3 +10,5 @@ QFont MoneyCellDelegate::textFont(const QStyleOptionViewItem& option) const
 }
 
 } // namespace oravela
+
+#include "moc_money_cell_delegate.cpp"

@@ -126,3 +126,5 @@ void PatientAvatar::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_patient_avatar.cpp"

@@ -52,3 +52,5 @@ void PatientLink::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_patient_link.cpp"

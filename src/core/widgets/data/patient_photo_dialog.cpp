@@ -52,3 +52,5 @@ void showPatientPhotoDialog(QWidget* context, const QUrl& photo)
 }
 
 } // namespace oravela
+
+#include "moc_patient_photo_dialog.cpp"

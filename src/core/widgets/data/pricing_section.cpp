@@ -96,3 +96,5 @@ PriceRow::PriceRow(const QString& label, const QString& value, bool emphasised, 
 }
 
 } // namespace oravela
+
+#include "moc_pricing_section.cpp"

@@ -226,3 +226,5 @@ bool RecordCardDelegate::helpEvent(
 }
 
 } // namespace oravela
+
+#include "moc_record_card_delegate.cpp"

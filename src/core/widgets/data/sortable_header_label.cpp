@@ -62,3 +62,5 @@ void SortableHeaderLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_sortable_header_label.cpp"

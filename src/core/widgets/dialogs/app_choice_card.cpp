@@ -103,3 +103,5 @@ void AppChoiceCard::leaveEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_choice_card.cpp"

@@ -91,3 +91,5 @@ QCoro::Task<std::optional<QVariant>> showAppChoiceDialog(
 }
 
 } // namespace oravela
+
+#include "moc_app_choice_dialog.cpp"

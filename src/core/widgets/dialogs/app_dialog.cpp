@@ -57,3 +57,5 @@ QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString ans
 QWidget* dialogParentFor(QWidget* context) { return context ? context->window() : nullptr; }
 
 } // namespace oravela
+
+#include "moc_app_dialog.cpp"

@@ -79,3 +79,5 @@ AppDialogTitle* dialogTitleWithIcon(AppIconKind icon, const QString& title, cons
 }
 
 } // namespace oravela
+
+#include "moc_app_dialog_title.cpp"

@@ -127,3 +127,5 @@ bool AppFormDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_form_dialog.cpp"

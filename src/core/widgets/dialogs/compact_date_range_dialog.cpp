@@ -122,3 +122,5 @@ QCoro::Task<std::optional<DateRange>> showCompactDateRangeDialog(
 }
 
 } // namespace oravela
+
+#include "moc_compact_date_range_dialog.cpp"

@@ -111,3 +111,5 @@ void DialogActions::relayout()
 }
 
 } // namespace oravela
+
+#include "moc_dialog_actions.cpp"

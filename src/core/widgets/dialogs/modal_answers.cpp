@@ -36,3 +36,5 @@ std::optional<std::optional<QVariant>> takeModalAnswer(const QString& key)
 }
 
 } // namespace oravela
+
+#include "moc_modal_answers.cpp"

@@ -112,3 +112,5 @@ void OpenDialogsObserver::goClosingModals(const QString& location)
 void goClosingModals(const QString& location) { readProvider(openDialogsObserverProvider).goClosingModals(location); }
 
 } // namespace oravela
+
+#include "moc_open_dialogs_observer.cpp"

@@ -84,3 +84,5 @@ void SaveAction::showFailure(std::exception_ptr error)
 }
 
 } // namespace oravela
+
+#include "moc_save_action.cpp"

@@ -75,3 +75,5 @@ QCoro::Task<std::optional<TimeRangeResult>> showTimeRangeDialog(
 }
 
 } // namespace oravela
+
+#include "moc_time_range_dialog.cpp"

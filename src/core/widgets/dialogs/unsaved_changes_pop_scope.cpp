@@ -130,3 +130,5 @@ QCoro::Task<bool> confirmDiscardChanges(QWidget* context)
 }
 
 } // namespace oravela
+
+#include "moc_unsaved_changes_pop_scope.cpp"

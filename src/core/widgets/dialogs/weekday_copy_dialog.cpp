@@ -67,3 +67,5 @@ QCoro::Task<std::optional<QStringList>> showWeekdayCopyDialog(
 }
 
 } // namespace oravela
+
+#include "moc_weekday_copy_dialog.cpp"

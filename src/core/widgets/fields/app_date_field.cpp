@@ -86,3 +86,5 @@ void AppDateField::changeEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_date_field.cpp"

@@ -134,3 +134,5 @@ void AppFieldBox::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_field_box.cpp"

@@ -115,3 +115,5 @@ void setErrorState(QWidget* widget, bool error)
 }
 
 } // namespace oravela
+
+#include "moc_app_field_frame.cpp"

@@ -66,3 +66,5 @@ AppFieldWithAddButton::AppFieldWithAddButton(
 }
 
 } // namespace oravela
+
+#include "moc_app_field_with_add_button.cpp"

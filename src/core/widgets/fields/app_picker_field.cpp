@@ -57,3 +57,5 @@ void AppPickerField::updateTrailing()
 }
 
 } // namespace oravela
+
+#include "moc_app_picker_field.cpp"

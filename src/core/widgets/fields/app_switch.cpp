@@ -66,3 +66,5 @@ void AppSwitch::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_switch.cpp"

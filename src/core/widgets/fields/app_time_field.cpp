@@ -78,3 +78,5 @@ void AppTimeField::changeEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_time_field.cpp"

@@ -49,3 +49,5 @@ void EmailTypoHint::refresh()
 }
 
 } // namespace oravela
+
+#include "moc_email_typo_hint.cpp"

@@ -76,3 +76,5 @@ void FormFieldGrid::relayout()
 }
 
 } // namespace oravela
+
+#include "moc_form_field_grid.cpp"

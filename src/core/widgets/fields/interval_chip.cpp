@@ -30,3 +30,5 @@ IntervalChip::IntervalChip(const QString& label, std::optional<AppIconKind> icon
 QString IntervalChip::label() const { return m_pill->text(); }
 
 } // namespace oravela
+
+#include "moc_interval_chip.cpp"

@@ -222,3 +222,5 @@ void WeekdayHoursEditor::duplicate(const WeekdayHoursDay& day)
 }
 
 } // namespace oravela
+
+#include "moc_weekday_hours_editor.cpp"

@@ -233,3 +233,5 @@ void AppImageUploadPicker::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_image_upload_picker.cpp"

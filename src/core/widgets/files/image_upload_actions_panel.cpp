@@ -47,3 +47,5 @@ void ImageUploadActionsPanel::showEvent(QShowEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_image_upload_actions_panel.cpp"

@@ -97,3 +97,5 @@ PdfPreviewView* makeRemotePdfPreview(const QString& address, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_pdf_preview_view.cpp"

@@ -41,3 +41,5 @@ void FloatingDockDragHandle::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_floating_dock_drag_handle.cpp"

@@ -216,3 +216,5 @@ void FloatingEditorDock::confirmClose(const QString& id)
 }
 
 } // namespace oravela
+
+#include "moc_floating_editor_dock.cpp"

@@ -137,3 +137,5 @@ void FloatingEditorDockController::minimizeOthers(const QString& id)
 }
 
 } // namespace oravela
+
+#include "moc_floating_editor_dock_controller.cpp"

@@ -78,3 +78,5 @@ AppBootstrapSplash::AppBootstrapSplash(QWidget* parent)
 AppBootstrapSplash::~AppBootstrapSplash() = default;
 
 } // namespace oravela
+
+#include "moc_app_bootstrap_splash.cpp"

@@ -49,3 +49,5 @@ bool AppScrollBehavior::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_scroll_behavior.cpp"

@@ -42,3 +42,5 @@ void BusySpinner::hideEvent(QHideEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_busy_spinner.cpp"

@@ -57,3 +57,5 @@ void DelayedToolTip::cancel()
 }
 
 } // namespace oravela
+
+#include "moc_delayed_tool_tip.cpp"

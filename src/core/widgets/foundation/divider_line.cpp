@@ -20,3 +20,5 @@ void DividerLine::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_divider_line.cpp"

@@ -98,3 +98,5 @@ void ElidedLabel::updateTooltip()
 }
 
 } // namespace oravela
+
+#include "moc_elided_label.cpp"

@@ -67,3 +67,5 @@ void FitLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_fit_label.cpp"

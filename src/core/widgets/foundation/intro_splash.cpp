@@ -18,3 +18,5 @@ IntroSplash::IntroSplash(QColor backgroundColor, QWidget* child, QString videoAs
 }
 
 } // namespace oravela
+
+#include "moc_intro_splash.cpp"

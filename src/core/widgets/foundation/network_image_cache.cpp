@@ -82,3 +82,5 @@ NetworkImageCache* currentImageCache()
 }
 
 } // namespace oravela
+
+#include "moc_network_image_cache.cpp"

@@ -48,3 +48,5 @@ void PressableWidget::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_pressable_widget.cpp"

@@ -133,3 +133,5 @@ void ReliableSelectionArea::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_reliable_selection_area.cpp"

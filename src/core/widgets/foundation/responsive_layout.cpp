@@ -27,3 +27,5 @@ void ResponsiveLayout::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_responsive_layout.cpp"

@@ -28,3 +28,5 @@ void ResponsiveRow::arrange()
 }
 
 } // namespace oravela
+
+#include "moc_responsive_row.cpp"

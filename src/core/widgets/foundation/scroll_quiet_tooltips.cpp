@@ -57,3 +57,5 @@ bool ScrollQuietTooltips::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_scroll_quiet_tooltips.cpp"

@@ -48,3 +48,5 @@ bool SelectOnPointerDown::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_select_on_pointer_down.cpp"

@@ -38,3 +38,5 @@ QList<ReliableSelectionArea*> SelectionRegistry::newestFirst() const
 }
 
 } // namespace oravela
+
+#include "moc_selection_registry.cpp"

@@ -42,3 +42,5 @@ bool WindowResizeWatcher::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_window_resize_watcher.cpp"

@@ -154,3 +154,5 @@ bool AppSegmentedBar::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_segmented_bar.cpp"

@@ -112,3 +112,5 @@ void AppTabBar::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_tab_bar.cpp"

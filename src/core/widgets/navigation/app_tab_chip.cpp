@@ -83,3 +83,5 @@ void AppTabChip::leaveEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_tab_chip.cpp"

@@ -156,3 +156,5 @@ void AppTabChipBar::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_tab_chip_bar.cpp"

@@ -41,3 +41,5 @@ void AppTabScrollArrow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_tab_scroll_arrow.cpp"

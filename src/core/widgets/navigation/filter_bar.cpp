@@ -237,3 +237,5 @@ void FilterBar::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_filter_bar.cpp"

@@ -34,3 +34,5 @@ void FilterBarSearchField::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_filter_bar_search_field.cpp"

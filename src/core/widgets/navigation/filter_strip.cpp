@@ -68,3 +68,5 @@ void FilterStrip::arrange()
 }
 
 } // namespace oravela
+
+#include "moc_filter_strip.cpp"

@@ -265,3 +265,5 @@ bool HorizontalDragScrollView::handleDragEvent(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_horizontal_drag_scroll_view.cpp"

@@ -39,3 +39,5 @@ void HorizontalEdgeFade::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_horizontal_edge_fade.cpp"

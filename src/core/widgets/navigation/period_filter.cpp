@@ -59,3 +59,5 @@ void PeriodFilter::onPresetChanged(const QVariant& key)
 }
 
 } // namespace oravela
+
+#include "moc_period_filter.cpp"

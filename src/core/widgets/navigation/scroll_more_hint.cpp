@@ -161,3 +161,5 @@ void ScrollMoreHint::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_scroll_more_hint.cpp"

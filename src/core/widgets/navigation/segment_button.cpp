@@ -81,3 +81,5 @@ void SegmentButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_segment_button.cpp"

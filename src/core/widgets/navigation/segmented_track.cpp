@@ -64,3 +64,5 @@ void SegmentedTrack::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_segmented_track.cpp"

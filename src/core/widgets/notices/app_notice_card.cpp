@@ -225,3 +225,5 @@ void AppNoticeCard::paintEvent(QPaintEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_notice_card.cpp"

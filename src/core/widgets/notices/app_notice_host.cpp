@@ -163,3 +163,5 @@ void AppNoticeHost::place()
 }
 
 } // namespace oravela
+
+#include "moc_app_notice_host.cpp"

@@ -60,3 +60,5 @@ void AppOverlay::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_overlay.cpp"

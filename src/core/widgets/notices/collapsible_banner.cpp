@@ -138,3 +138,5 @@ void CollapsibleBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_collapsible_banner.cpp"

@@ -39,3 +39,5 @@ void StorageUploadBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_storage_upload_banner.cpp"

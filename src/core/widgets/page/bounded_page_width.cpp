@@ -68,3 +68,5 @@ void BoundedPageWidth::watchViewport()
 }
 
 } // namespace oravela
+
+#include "moc_bounded_page_width.cpp"

@@ -127,3 +127,5 @@ void ClinicBrandBar::applyForeground()
 }
 
 } // namespace oravela
+
+#include "moc_clinic_brand_bar.cpp"

@@ -82,3 +82,5 @@ QWidget* EmbeddedSettingsSection::buildFace()
 }
 
 } // namespace oravela
+
+#include "moc_embedded_settings_section.cpp"

@@ -79,3 +79,5 @@ void EmptyState::paintIcon()
 }
 
 } // namespace oravela
+
+#include "moc_empty_state.cpp"

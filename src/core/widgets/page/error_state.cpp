@@ -49,3 +49,5 @@ void ErrorState::paintIcons()
 }
 
 } // namespace oravela
+
+#include "moc_error_state.cpp"

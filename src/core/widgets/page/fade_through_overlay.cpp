@@ -86,3 +86,5 @@ bool FadeThroughOverlay::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_fade_through_overlay.cpp"

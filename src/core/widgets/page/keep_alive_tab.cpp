@@ -12,3 +12,5 @@ KeepAliveTab::KeepAliveTab(QWidget* child, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_keep_alive_tab.cpp"

@@ -168,3 +168,5 @@ void LoadingState::buildSpinner()
 }
 
 } // namespace oravela
+
+#include "moc_loading_state.cpp"

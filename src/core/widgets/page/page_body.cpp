@@ -303,3 +303,5 @@ void PageBody::placeOverlays()
 }
 
 } // namespace oravela
+
+#include "moc_page_body.cpp"

@@ -377,3 +377,5 @@ void PageHeader::updateWidthLimits()
 }
 
 } // namespace oravela
+
+#include "moc_page_header.cpp"

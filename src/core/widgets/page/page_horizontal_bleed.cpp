@@ -75,3 +75,5 @@ void PageHorizontalBleed::applyGeometry()
 }
 
 } // namespace oravela
+
+#include "moc_page_horizontal_bleed.cpp"

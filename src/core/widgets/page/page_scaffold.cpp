@@ -217,3 +217,5 @@ void PageScaffold::setGapHeight(int value)
 }
 
 } // namespace oravela
+
+#include "moc_page_scaffold.cpp"

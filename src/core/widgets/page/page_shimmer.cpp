@@ -71,3 +71,5 @@ void PageShimmer::hideEvent(QHideEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_page_shimmer.cpp"

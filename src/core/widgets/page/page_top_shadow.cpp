@@ -47,3 +47,5 @@ void PageTopShadow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_page_top_shadow.cpp"

@@ -92,3 +92,5 @@ QSize ResizableSplitRow::minimumSizeHint() const
 }
 
 } // namespace oravela
+
+#include "moc_resizable_split_row.cpp"

@@ -133,3 +133,5 @@ void ScrollAwayHeader::applyFactor(double factor)
 }
 
 } // namespace oravela
+
+#include "moc_scroll_away_header.cpp"

@@ -46,3 +46,5 @@ void SplitDragHandle::mouseMoveEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_split_drag_handle.cpp"

@@ -52,3 +52,5 @@ bool WideContentCap::event(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_wide_content_cap.cpp"

@@ -240,3 +240,5 @@ void DeltaTextDocument::refreshLine(const QTextBlock& block, bool restyleText)
 }
 
 } // namespace oravela
+
+#include "moc_delta_text_document.cpp"

@@ -248,3 +248,5 @@ QCoro::Task<std::optional<DocumentTableData>> showDocumentTableEditor(
 }
 
 } // namespace oravela
+
+#include "moc_document_table_editor.cpp"

@@ -31,3 +31,5 @@ QCoro::Task<std::optional<QString>> showLinkAddressDialog(QWidget* context, QStr
 }
 
 } // namespace oravela
+
+#include "moc_link_address_dialog.cpp"

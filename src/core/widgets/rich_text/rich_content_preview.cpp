@@ -176,3 +176,5 @@ void RichContentPreview::paintEvent(QPaintEvent* /*event*/)
 }
 
 } // namespace oravela
+
+#include "moc_rich_content_preview.cpp"

@@ -64,3 +64,5 @@ void RichTextCompactPreview::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_compact_preview.cpp"

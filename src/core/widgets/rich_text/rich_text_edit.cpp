@@ -145,3 +145,5 @@ QMimeData* RichTextEdit::createMimeDataFromSelection() const
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_edit.cpp"

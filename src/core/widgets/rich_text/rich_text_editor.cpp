@@ -788,3 +788,5 @@ void RichTextEditor::paintSelection()
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_editor.cpp"

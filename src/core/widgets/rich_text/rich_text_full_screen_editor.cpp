@@ -55,3 +55,5 @@ RichTextFullScreenEditor::RichTextFullScreenEditor(
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_full_screen_editor.cpp"

@@ -332,3 +332,5 @@ void RichTextToolbar::refresh()
 }
 
 } // namespace oravela
+
+#include "moc_rich_text_toolbar.cpp"

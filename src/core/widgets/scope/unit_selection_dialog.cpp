@@ -39,3 +39,5 @@ UnitSelectionDialog::UnitSelectionDialog(QWidget* context, const JsonList& units
 }
 
 } // namespace oravela
+
+#include "moc_unit_selection_dialog.cpp"

@@ -86,3 +86,5 @@ void AppChipSelect::open()
 }
 
 } // namespace oravela
+
+#include "moc_app_chip_select.cpp"

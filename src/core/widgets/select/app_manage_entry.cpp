@@ -55,3 +55,5 @@ void AppManageEntry::leaveEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_manage_entry.cpp"

@@ -97,3 +97,5 @@ void AppMultiChipSelect::toggleValue(const QVariant& value, bool checked)
 MultiChipSelectPanel* AppMultiChipSelect::openPanel() const { return m_panel; }
 
 } // namespace oravela
+
+#include "moc_app_multi_chip_select.cpp"

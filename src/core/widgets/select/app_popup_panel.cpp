@@ -44,3 +44,5 @@ void AppPopupPanel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_popup_panel.cpp"

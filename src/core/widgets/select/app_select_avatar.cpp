@@ -82,3 +82,5 @@ void AppSelectAvatar::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_app_select_avatar.cpp"

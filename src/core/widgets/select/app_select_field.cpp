@@ -227,3 +227,5 @@ void AppSelectField::changeEvent(QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_app_select_field.cpp"

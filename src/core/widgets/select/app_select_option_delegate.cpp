@@ -141,3 +141,5 @@ void AppSelectOptionDelegate::paint(
 }
 
 } // namespace oravela
+
+#include "moc_app_select_option_delegate.cpp"

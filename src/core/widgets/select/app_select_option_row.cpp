@@ -41,3 +41,5 @@ AppSelectOptionRow::AppSelectOptionRow(const AppSelectOption& option, Flags flag
 }
 
 } // namespace oravela
+
+#include "moc_app_select_option_row.cpp"

@@ -151,3 +151,5 @@ QCoro::Task<std::optional<AppSelectMenuResult>> showAppSelectSearchMenu(
 }
 
 } // namespace oravela
+
+#include "moc_app_select_search_menu.cpp"

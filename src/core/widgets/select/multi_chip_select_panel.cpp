@@ -184,3 +184,5 @@ void MultiChipSelectPanel::mousePressEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_multi_chip_select_panel.cpp"

@@ -744,3 +744,5 @@ void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)
 }
 
 } // namespace oravela
+
+#include "moc_agenda_appointment_actions.cpp"

@@ -52,3 +52,5 @@ QCoro::Task<std::optional<bool>> AppointmentCancelDialog::ask(QWidget* context, 
 }
 
 } // namespace oravela
+
+#include "moc_appointment_cancel_dialog.cpp"

@@ -134,3 +134,5 @@ QCoro::Task<std::optional<DefinedActivity>> DefineActivityDialog::show(QWidget* 
 }
 
 } // namespace oravela
+
+#include "moc_define_activity_dialog.cpp"

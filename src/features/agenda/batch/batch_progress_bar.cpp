@@ -188,3 +188,5 @@ QList<QFrame*> BatchProgressBar::chips() const
 }
 
 } // namespace oravela
+
+#include "moc_batch_progress_bar.cpp"

@@ -179,3 +179,5 @@ void BatchRunner::close()
 }
 
 } // namespace oravela
+
+#include "moc_batch_runner.cpp"

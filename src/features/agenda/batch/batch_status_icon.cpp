@@ -46,3 +46,5 @@ void BatchStatusIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_batch_status_icon.cpp"

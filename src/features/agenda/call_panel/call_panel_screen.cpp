@@ -300,3 +300,5 @@ void CallPanelScreen::arrangeCallArea()
 }
 
 } // namespace oravela
+
+#include "moc_call_panel_screen.cpp"

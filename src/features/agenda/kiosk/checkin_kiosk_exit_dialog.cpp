@@ -84,3 +84,5 @@ QCoro::Task<bool> showCheckinKioskExitDialog(QPointer<QWidget> context)
 }
 
 } // namespace oravela
+
+#include "moc_checkin_kiosk_exit_dialog.cpp"

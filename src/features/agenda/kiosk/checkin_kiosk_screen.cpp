@@ -381,3 +381,5 @@ void CheckinKioskScreen::askStaffExit()
 }
 
 } // namespace oravela
+
+#include "moc_checkin_kiosk_screen.cpp"

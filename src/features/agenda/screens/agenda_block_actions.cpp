@@ -219,3 +219,5 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
 }
 
 } // namespace oravela
+
+#include "moc_agenda_block_actions.cpp"

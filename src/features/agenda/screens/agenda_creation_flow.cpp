@@ -296,3 +296,5 @@ QCoro::Task<> AgendaCreationFlow::openFromRoute()
 }
 
 } // namespace oravela
+
+#include "moc_agenda_creation_flow.cpp"

@@ -1015,3 +1015,5 @@ void AgendaScreen::redrawContent()
 }
 
 } // namespace oravela
+
+#include "moc_agenda_screen.cpp"

@@ -33,3 +33,5 @@ void WaitingTicker::removeListener()
 }
 
 } // namespace oravela
+
+#include "moc_waiting_ticker.cpp"

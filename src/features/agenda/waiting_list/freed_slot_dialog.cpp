@@ -100,3 +100,5 @@ QCoro::Task<std::optional<QJsonObject>> showFreedSlotDialog(QWidget* context, QS
 }
 
 } // namespace oravela
+
+#include "moc_freed_slot_dialog.cpp"

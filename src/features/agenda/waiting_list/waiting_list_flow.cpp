@@ -179,3 +179,5 @@ AppointmentSave WaitingListFlow::linkedSave(const QString& requestId) const
 }
 
 } // namespace oravela
+
+#include "moc_waiting_list_flow.cpp"

@@ -42,3 +42,5 @@ QCoro::Task<std::optional<QString>> showWaitlistNoteDialog(QWidget* context, QSt
 }
 
 } // namespace oravela
+
+#include "moc_waitlist_note_dialog.cpp"

@@ -328,3 +328,5 @@ QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(QWidget* 
 }
 
 } // namespace oravela
+
+#include "moc_agenda_block_dialog.cpp"

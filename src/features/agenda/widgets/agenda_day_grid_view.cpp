@@ -837,3 +837,5 @@ QCoro::Task<bool> askBeforeSendingConfirmation(QWidget* context, QJsonObject app
 }
 
 } // namespace oravela
+
+#include "moc_agenda_day_grid_view.cpp"

@@ -292,3 +292,5 @@ void AgendaFilterChipRow::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_agenda_filter_chip_row.cpp"

@@ -60,3 +60,5 @@ QToolButton* AgendaHeaderTools::button(const QString& key) const
 }
 
 } // namespace oravela
+
+#include "moc_agenda_header_tools.cpp"

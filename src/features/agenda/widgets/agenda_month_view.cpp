@@ -191,3 +191,5 @@ void AgendaMonthView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_agenda_month_view.cpp"

@@ -55,3 +55,5 @@ AgendaSearchResultsView::AgendaSearchResultsView(
 }
 
 } // namespace oravela
+
+#include "moc_agenda_search_results_view.cpp"

@@ -98,3 +98,5 @@ void AgendaStatusChip::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_agenda_status_chip.cpp"

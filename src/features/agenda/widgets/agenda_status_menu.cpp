@@ -55,3 +55,5 @@ AgendaStatusMenu* AgendaStatusMenu::openBelow(
 }
 
 } // namespace oravela
+
+#include "moc_agenda_status_menu.cpp"

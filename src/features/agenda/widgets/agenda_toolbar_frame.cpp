@@ -103,3 +103,5 @@ void AgendaToolbarFrame::arrangeNarrow()
 }
 
 } // namespace oravela
+
+#include "moc_agenda_toolbar_frame.cpp"

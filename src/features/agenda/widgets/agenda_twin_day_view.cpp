@@ -117,3 +117,5 @@ void AgendaTwinDayView::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_agenda_twin_day_view.cpp"

@@ -331,3 +331,5 @@ void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const Ca
 }
 
 } // namespace oravela
+
+#include "moc_agenda_week_view.cpp"

@@ -176,3 +176,5 @@ void LinkedAppointmentsDialog::run(const JsonList& appointments)
 }
 
 } // namespace oravela
+
+#include "moc_linked_appointments_dialog.cpp"

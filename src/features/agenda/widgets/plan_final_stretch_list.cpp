@@ -62,3 +62,5 @@ bool PlanFinalStretchList::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_plan_final_stretch_list.cpp"

@@ -150,3 +150,5 @@ QList<QWidget*> PlanCoverageBanner::details(const PlanMatchBannerModel& model)
 }
 
 } // namespace oravela
+
+#include "moc_plan_coverage_banner.cpp"

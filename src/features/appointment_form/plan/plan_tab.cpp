@@ -436,3 +436,5 @@ void PlanTab::buildResults(const PlanFormContext& context)
 }
 
 } // namespace oravela
+
+#include "moc_plan_tab.cpp"

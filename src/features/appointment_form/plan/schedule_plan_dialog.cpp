@@ -460,3 +460,5 @@ QCoro::Task<bool> SchedulePlanDialog::show(QWidget* context, SchedulePlanRequest
 }
 
 } // namespace oravela
+
+#include "moc_schedule_plan_dialog.cpp"

@@ -92,3 +92,5 @@ void SchedulePlanWeekRow::show(const SchedulePlanVisit& visit, bool submitting)
 QString SchedulePlanWeekRow::detailText() const { return m_problems->isVisible() ? m_problems->text() : QString(); }
 
 } // namespace oravela
+
+#include "moc_schedule_plan_week_row.cpp"

@@ -72,3 +72,5 @@ QStringList AppointmentChipRow::labels() const
 }
 
 } // namespace oravela
+
+#include "moc_appointment_chip_row.cpp"

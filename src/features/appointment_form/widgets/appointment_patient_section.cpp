@@ -119,3 +119,5 @@ void AppointmentPatientSection::showHistory()
 }
 
 } // namespace oravela
+
+#include "moc_appointment_patient_section.cpp"

@@ -188,3 +188,5 @@ void AvailabilityBanner::fitHeight()
 }
 
 } // namespace oravela
+
+#include "moc_availability_banner.cpp"

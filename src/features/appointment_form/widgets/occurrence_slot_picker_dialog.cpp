@@ -586,3 +586,5 @@ QCoro::Task<std::optional<OccurrenceSlotChoice>> OccurrenceSlotPickerDialog::sho
 }
 
 } // namespace oravela
+
+#include "moc_occurrence_slot_picker_dialog.cpp"

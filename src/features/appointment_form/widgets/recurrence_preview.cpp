@@ -199,3 +199,5 @@ QPushButton* RecurrencePreview::editButton(int index) const { return m_rows.valu
 QPushButton* RecurrencePreview::removeButton(int index) const { return m_rows.value(index).remove; }
 
 } // namespace oravela
+
+#include "moc_recurrence_preview.cpp"

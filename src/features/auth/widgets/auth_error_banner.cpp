@@ -77,3 +77,5 @@ void AuthErrorBanner::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_auth_error_banner.cpp"

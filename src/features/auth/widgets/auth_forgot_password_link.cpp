@@ -9,3 +9,5 @@ AuthForgotPasswordLink::AuthForgotPasswordLink(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_auth_forgot_password_link.cpp"

@@ -69,3 +69,5 @@ void AuthPageBackground::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_auth_page_background.cpp"

@@ -34,3 +34,5 @@ void AuthPageCard::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_auth_page_card.cpp"

@@ -50,3 +50,5 @@ AuthPageLayout::AuthPageLayout(QWidget* content, int logoSize, int maxWidth, QWi
 }
 
 } // namespace oravela
+
+#include "moc_auth_page_layout.cpp"

@@ -94,3 +94,5 @@ AuthSignupCta::AuthSignupCta(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_auth_signup_cta.cpp"

@@ -98,3 +98,5 @@ bool validateAndFocusFirstError(const QList<AuthTextField*>& fields)
 }
 
 } // namespace oravela
+
+#include "moc_auth_text_field.cpp"

@@ -83,3 +83,5 @@ void AuthTextLink::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_auth_text_link.cpp"

@@ -9,3 +9,5 @@ BrandLogo::BrandLogo(int size, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_brand_logo.cpp"

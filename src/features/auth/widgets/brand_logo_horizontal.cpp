@@ -12,3 +12,5 @@ BrandLogoHorizontal::BrandLogoHorizontal(int height, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_brand_logo_horizontal.cpp"

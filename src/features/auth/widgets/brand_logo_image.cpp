@@ -99,3 +99,5 @@ void BrandLogoImage::paintFallback(QPainter& painter, const QRectF& box) const
 }
 
 } // namespace oravela
+
+#include "moc_brand_logo_image.cpp"

@@ -62,3 +62,5 @@ QIcon BusyPushButton::spinnerIcon() const
 }
 
 } // namespace oravela
+
+#include "moc_busy_push_button.cpp"

@@ -145,3 +145,5 @@ void DropShadowUnderlay::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_drop_shadow_underlay.cpp"

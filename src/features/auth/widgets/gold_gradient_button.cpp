@@ -120,3 +120,5 @@ void GoldGradientButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_gold_gradient_button.cpp"

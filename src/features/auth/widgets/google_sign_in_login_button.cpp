@@ -13,3 +13,5 @@ GoogleSignInLoginButton::GoogleSignInLoginButton(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_google_sign_in_login_button.cpp"

@@ -41,3 +41,5 @@ void SpinnerAnimation::paint(QPainter& painter, const QRectF& box, const QColor&
 }
 
 } // namespace oravela
+
+#include "moc_spinner_animation.cpp"

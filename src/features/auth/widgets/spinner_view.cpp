@@ -34,3 +34,5 @@ void SpinnerView::hideEvent(QHideEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_spinner_view.cpp"

@@ -49,3 +49,5 @@ void SupportSessionButton::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_support_session_button.cpp"

@@ -34,3 +34,5 @@ void SupportSessionLabel::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_support_session_label.cpp"

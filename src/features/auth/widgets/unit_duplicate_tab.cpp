@@ -303,3 +303,5 @@ QString UnitDuplicateTab::stockLinkText() const
 }
 
 } // namespace oravela
+
+#include "moc_unit_duplicate_tab.cpp"

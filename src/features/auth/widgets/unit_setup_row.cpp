@@ -62,3 +62,5 @@ AppSwitch* UnitSetupRow::addSwitch(bool on)
 }
 
 } // namespace oravela
+
+#include "moc_unit_setup_row.cpp"

@@ -203,3 +203,5 @@ void UnitSwitcher::openManageUnits()
 }
 
 } // namespace oravela
+
+#include "moc_unit_switcher.cpp"

@@ -118,3 +118,5 @@ QPushButton* UnitSwitcherMenu::addRow(const QString& text, const QString& iconNa
 void UnitSwitcherMenu::addDivider() { body()->addWidget(new DividerLine(this)); }
 
 } // namespace oravela
+
+#include "moc_unit_switcher_menu.cpp"

@@ -379,3 +379,5 @@ void UnitTeamTab::copyProfessionalsSchedule()
 }
 
 } // namespace oravela
+
+#include "moc_unit_team_tab.cpp"

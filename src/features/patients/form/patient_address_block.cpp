@@ -163,3 +163,5 @@ void PatientAddressBlock::fetchAddress()
 }
 
 } // namespace oravela
+
+#include "moc_patient_address_block.cpp"

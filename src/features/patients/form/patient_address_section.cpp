@@ -48,3 +48,5 @@ void PatientAddressSection::read(PatientFormValues& v) const
 }
 
 } // namespace oravela
+
+#include "moc_patient_address_section.cpp"

@@ -22,3 +22,5 @@ void PatientCountryCodeSelect::setCode(const QString& code)
 }
 
 } // namespace oravela
+
+#include "moc_patient_country_code_select.cpp"

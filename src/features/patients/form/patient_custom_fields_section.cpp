@@ -211,3 +211,5 @@ void PatientCustomFieldsSection::pickDate(const QString& key)
 }
 
 } // namespace oravela
+
+#include "moc_patient_custom_fields_section.cpp"

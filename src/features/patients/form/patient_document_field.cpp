@@ -98,3 +98,5 @@ void PatientDocumentField::showDuplicate(const QString& name, const QString& pat
 }
 
 } // namespace oravela
+
+#include "moc_patient_document_field.cpp"

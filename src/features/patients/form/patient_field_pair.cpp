@@ -37,3 +37,5 @@ void PatientFieldPair::updateShown()
 }
 
 } // namespace oravela
+
+#include "moc_patient_field_pair.cpp"

@@ -103,3 +103,5 @@ void PatientFileField::redraw()
 }
 
 } // namespace oravela
+
+#include "moc_patient_file_field.cpp"

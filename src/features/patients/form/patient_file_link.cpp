@@ -40,3 +40,5 @@ void PatientFileLink::open()
 }
 
 } // namespace oravela
+
+#include "moc_patient_file_link.cpp"

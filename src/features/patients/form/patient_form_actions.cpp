@@ -63,3 +63,5 @@ void PatientFormActions::arrange(bool singleLine)
 }
 
 } // namespace oravela
+
+#include "moc_patient_form_actions.cpp"

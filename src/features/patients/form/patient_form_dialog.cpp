@@ -85,3 +85,5 @@ QCoro::Task<std::optional<QString>> showPatientFormDialog(QWidget* context, Pati
 }
 
 } // namespace oravela
+
+#include "moc_patient_form_dialog.cpp"

@@ -72,3 +72,5 @@ void PatientFormSection::updateShown()
 }
 
 } // namespace oravela
+
+#include "moc_patient_form_section.cpp"

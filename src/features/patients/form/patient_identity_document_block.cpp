@@ -54,3 +54,5 @@ void PatientIdentityDocumentBlock::present(
 QString PatientIdentityDocumentBlock::messageText() const { return m_message->text(); }
 
 } // namespace oravela
+
+#include "moc_patient_identity_document_block.cpp"

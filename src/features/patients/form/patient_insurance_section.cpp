@@ -91,3 +91,5 @@ void PatientInsuranceSection::read(PatientFormValues& values) const
 }
 
 } // namespace oravela
+
+#include "moc_patient_insurance_section.cpp"

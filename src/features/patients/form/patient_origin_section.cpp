@@ -216,3 +216,5 @@ QList<QObject*> PatientOriginSection::textFields() const
 }
 
 } // namespace oravela
+
+#include "moc_patient_origin_section.cpp"

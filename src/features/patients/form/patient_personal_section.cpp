@@ -250,3 +250,5 @@ QLineEdit* PatientPersonalSection::birthDate() const { return m_birthDate->edit(
 QLineEdit* PatientPersonalSection::motherName() const { return m_motherName->edit(); }
 
 } // namespace oravela
+
+#include "moc_patient_personal_section.cpp"

@@ -148,3 +148,5 @@ void PatientPhotoPicker::redraw()
 }
 
 } // namespace oravela
+
+#include "moc_patient_photo_picker.cpp"

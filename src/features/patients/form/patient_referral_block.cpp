@@ -110,3 +110,5 @@ void PatientReferralBlock::read(PatientFormValues& values) const
 }
 
 } // namespace oravela
+
+#include "moc_patient_referral_block.cpp"

@@ -112,3 +112,5 @@ QList<QObject*> PatientResponsibleSection::textFields() const
 }
 
 } // namespace oravela
+
+#include "moc_patient_responsible_section.cpp"

@@ -87,3 +87,5 @@ void PatientTagChips::toggle(const QString& tag, bool on)
 }
 
 } // namespace oravela
+
+#include "moc_patient_tag_chips.cpp"

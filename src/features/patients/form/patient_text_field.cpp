@@ -55,3 +55,5 @@ void PatientTextField::requireBySettings(const PatientFieldSettings* settings, c
 }
 
 } // namespace oravela
+
+#include "moc_patient_text_field.cpp"

@@ -36,3 +36,5 @@ bool PatientYesNoQuestion::value() const { return m_yes->isChecked(); }
 void PatientYesNoQuestion::setValue(bool value) { (value ? m_yes : m_no)->setChecked(true); }
 
 } // namespace oravela
+
+#include "moc_patient_yes_no_question.cpp"

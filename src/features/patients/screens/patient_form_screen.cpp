@@ -586,3 +586,5 @@ void PatientFormScreen::goBack()
 }
 
 } // namespace oravela
+
+#include "moc_patient_form_screen.cpp"

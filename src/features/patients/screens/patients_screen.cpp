@@ -1066,3 +1066,5 @@ void PatientsScreen::resizeEvent(QResizeEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_patients_screen.cpp"

@@ -44,3 +44,5 @@ void LatestPatients::finish(JsonList patients)
 }
 
 } // namespace oravela
+
+#include "moc_latest_patients.cpp"

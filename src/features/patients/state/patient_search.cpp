@@ -88,3 +88,5 @@ QString PatientSearch::suggestionsCaption()
 }
 
 } // namespace oravela
+
+#include "moc_patient_search.cpp"

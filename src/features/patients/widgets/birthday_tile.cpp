@@ -89,3 +89,5 @@ void BirthdayTile::mouseReleaseEvent(QMouseEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_birthday_tile.cpp"

@@ -299,3 +299,5 @@ QCoro::Task<> showBirthdaysDialog(QWidget* context)
 }
 
 } // namespace oravela
+
+#include "moc_birthdays_dialog.cpp"

@@ -24,3 +24,5 @@ ImportStatChip::ImportStatChip(const QString& label, qint64 count, const QColor&
 QString ImportStatChip::label() const { return m_label->text(); }
 
 } // namespace oravela
+
+#include "moc_import_stat_chip.cpp"

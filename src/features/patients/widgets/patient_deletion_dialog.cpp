@@ -76,3 +76,5 @@ QCoro::Task<std::optional<QString>> askPatientDeletionReason(QWidget* context, Q
 }
 
 } // namespace oravela
+
+#include "moc_patient_deletion_dialog.cpp"

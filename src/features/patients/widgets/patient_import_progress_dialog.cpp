@@ -29,3 +29,5 @@ void PatientImportProgressDialog::finish()
 }
 
 } // namespace oravela
+
+#include "moc_patient_import_progress_dialog.cpp"

@@ -83,3 +83,5 @@ QWidget* PatientImportResultDialog::buildErrors(const PatientImportResult& resul
 }
 
 } // namespace oravela
+
+#include "moc_patient_import_result_dialog.cpp"

@@ -179,3 +179,5 @@ void PatientInlineSearch::choose(const QJsonObject& patient)
 }
 
 } // namespace oravela
+
+#include "moc_patient_inline_search.cpp"

@@ -143,3 +143,5 @@ QCoro::Task<std::optional<QJsonObject>> showPatientSearchPicker(QWidget* context
 }
 
 } // namespace oravela
+
+#include "moc_patient_picker_field.cpp"

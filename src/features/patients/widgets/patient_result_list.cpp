@@ -132,3 +132,5 @@ QSize PatientResultList::sizeHint() const
 }
 
 } // namespace oravela
+
+#include "moc_patient_result_list.cpp"

@@ -73,3 +73,5 @@ void PatientResultRow::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_patient_result_row.cpp"

@@ -122,3 +122,5 @@ void PatientSearchDialog::refresh()
 }
 
 } // namespace oravela
+
+#include "moc_patient_search_dialog.cpp"

@@ -56,3 +56,5 @@ QCoro::Task<std::optional<QStringList>> askPatientTags(QWidget* context, QString
 }
 
 } // namespace oravela
+
+#include "moc_patient_tags_dialog.cpp"

@@ -156,3 +156,5 @@ QCoro::Task<> showRegistrationLinkDialog(
 }
 
 } // namespace oravela
+
+#include "moc_registration_link_dialog.cpp"

@@ -10,3 +10,5 @@ AsaasSeal::AsaasSeal(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_asaas_seal.cpp"

@@ -289,3 +289,5 @@ QCoro::Task<std::optional<bool>> showCardFormDialog(QWidget* context, CardFormDi
 }
 
 } // namespace oravela
+
+#include "moc_card_form_dialog.cpp"

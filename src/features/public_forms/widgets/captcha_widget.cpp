@@ -10,3 +10,5 @@ CaptchaWidget::CaptchaWidget(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_captcha_widget.cpp"

@@ -36,3 +36,5 @@ SettingsScreen::SettingsScreen(const QString& tab, QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_settings_screen.cpp"

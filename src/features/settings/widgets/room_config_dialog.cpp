@@ -374,3 +374,5 @@ QCoro::Task<std::optional<bool>> showRoomConfigDialog(QWidget* context, RoomConf
 }
 
 } // namespace oravela
+
+#include "moc_room_config_dialog.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<std::optional<QString>> showRoomIconPicker(QWidget* context, QString
 }
 
 } // namespace oravela
+
+#include "moc_room_icon_picker_dialog.cpp"

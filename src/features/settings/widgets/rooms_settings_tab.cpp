@@ -362,3 +362,5 @@ void RoomsSettingsTab::deleteRoom(const QJsonObject& room)
 }
 
 } // namespace oravela
+
+#include "moc_rooms_settings_tab.cpp"

@@ -17,3 +17,5 @@ void ChatHeadOffsets::set(const QString& chatHeadId, QPointF offset)
 }
 
 } // namespace oravela
+
+#include "moc_chat_head_offsets.cpp"

@@ -53,3 +53,5 @@ void WhatsAppDeliveryIcon::paintEvent(QPaintEvent*)
 }
 
 } // namespace oravela
+
+#include "moc_whatsapp_delivery_icon.cpp"

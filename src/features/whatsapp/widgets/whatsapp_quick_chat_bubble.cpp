@@ -75,3 +75,5 @@ void WhatsAppQuickChatBubble::paintEvent(QPaintEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_whatsapp_quick_chat_bubble.cpp"

@@ -398,3 +398,5 @@ QCoro::Task<> WhatsAppQuickChatDialog::showForConversation(QWidget* context, QSt
 }
 
 } // namespace oravela
+
+#include "moc_whatsapp_quick_chat_dialog.cpp"

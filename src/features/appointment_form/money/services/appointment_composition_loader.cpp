@@ -146,3 +146,5 @@ void AppointmentCompositionLoader::loadRows()
 }
 
 } // namespace oravela
+
+#include "moc_appointment_composition_loader.cpp"

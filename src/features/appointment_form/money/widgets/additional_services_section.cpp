@@ -428,3 +428,5 @@ void AdditionalServicesSection::removeRow(int key)
 }
 
 } // namespace oravela
+
+#include "moc_additional_services_section.cpp"

@@ -204,3 +204,5 @@ void AppointmentMoneyPanel::linkPlanRow(int key, const QString& planId, const QS
 }
 
 } // namespace oravela
+
+#include "moc_appointment_money_panel.cpp"

@@ -221,3 +221,5 @@ void CompositionDialog::addRecurrenceToggle()
 }
 
 } // namespace oravela
+
+#include "moc_composition_dialog.cpp"

@@ -306,3 +306,5 @@ void FinancialTab::addTotals(const JsonList& entries, const QDate& today)
 }
 
 } // namespace oravela
+
+#include "moc_financial_tab.cpp"

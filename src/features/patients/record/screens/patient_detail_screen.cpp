@@ -460,3 +460,5 @@ void PatientDetailScreen::goBack()
 }
 
 } // namespace oravela
+
+#include "moc_patient_detail_screen.cpp"

@@ -61,3 +61,5 @@ QCoro::Task<std::optional<QString>> AskWhatsappNumberDialog::show(QWidget* conte
 }
 
 } // namespace oravela
+
+#include "moc_ask_whatsapp_number_dialog.cpp"

@@ -129,3 +129,5 @@ void FormPreviewCard::paintEvent(QPaintEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_form_preview_card.cpp"

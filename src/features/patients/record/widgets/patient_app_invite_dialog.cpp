@@ -98,3 +98,5 @@ QCoro::Task<> sendPatientAppInvite(QWidget* context, QString patientId)
 }
 
 } // namespace oravela
+
+#include "moc_patient_app_invite_dialog.cpp"

@@ -216,3 +216,5 @@ QWidget* PatientAppointmentsPanel::buildRow(const QJsonObject& appointment, QWid
 }
 
 } // namespace oravela
+
+#include "moc_patient_appointments_panel.cpp"

@@ -200,3 +200,5 @@ void PatientDetailsTab::rebuild()
 }
 
 } // namespace oravela
+
+#include "moc_patient_details_tab.cpp"

@@ -314,3 +314,5 @@ void PatientFiscalInvoicesPanel::resendSelected()
 }
 
 } // namespace oravela
+
+#include "moc_patient_fiscal_invoices_panel.cpp"

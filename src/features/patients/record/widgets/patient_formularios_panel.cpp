@@ -303,3 +303,5 @@ void PatientFormulariosPanel::sendSpecificForm(const QJsonObject& form)
 }
 
 } // namespace oravela
+
+#include "moc_patient_formularios_panel.cpp"

@@ -191,3 +191,5 @@ void PatientGrowthChart::drawChart()
 }
 
 } // namespace oravela
+
+#include "moc_patient_growth_chart.cpp"

@@ -168,3 +168,5 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
 }
 
 } // namespace oravela
+
+#include "moc_patient_health_panel.cpp"

@@ -72,3 +72,5 @@ void PatientRecordNotice::paintEvent(QPaintEvent* event)
 }
 
 } // namespace oravela
+
+#include "moc_patient_record_notice.cpp"

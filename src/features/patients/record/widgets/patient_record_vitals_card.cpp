@@ -206,3 +206,5 @@ QWidget* PatientRecordVitalsCard::buildBody(QWidget* parent)
 }
 
 } // namespace oravela
+
+#include "moc_patient_record_vitals_card.cpp"

@@ -47,3 +47,5 @@ void PatientReminderGroupAction::open()
 }
 
 } // namespace oravela
+
+#include "moc_patient_reminder_group_action.cpp"

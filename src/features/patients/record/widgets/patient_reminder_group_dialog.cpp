@@ -346,3 +346,5 @@ QCoro::Task<bool> PatientReminderGroupDialog::show(QWidget* context, QString pat
 }
 
 } // namespace oravela
+
+#include "moc_patient_reminder_group_dialog.cpp"

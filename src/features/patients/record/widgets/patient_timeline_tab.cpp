@@ -178,3 +178,5 @@ void PatientTimelineTab::copyEvent(const QJsonObject& event)
 }
 
 } // namespace oravela
+
+#include "moc_patient_timeline_tab.cpp"

@@ -353,3 +353,5 @@ QCoro::Task<std::optional<bool>> SendFormDialog::show(QWidget* context, QString 
 }
 
 } // namespace oravela
+
+#include "moc_send_form_dialog.cpp"

@@ -19,3 +19,5 @@ WhatsAppRefusedNotice::WhatsAppRefusedNotice(const QDateTime& refusedAt, std::fu
 }
 
 } // namespace oravela
+
+#include "moc_whatsapp_refused_notice.cpp"
