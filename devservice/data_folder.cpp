@@ -1,5 +1,7 @@
 #include "data_folder.h"
 
+#include "demo_file_cache.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,8 +67,9 @@ bool isInside(const QString& filePath, const QString& folder)
 
 } // namespace
 
-DataFolder::DataFolder(QString path)
+DataFolder::DataFolder(QString path, DemoFileCache* cache)
     : m_path(std::move(path))
+    , m_cache(cache)
 {
     if (!QFileInfo(m_path).isDir())
         fail(QStringLiteral("demo data folder not found: %1").arg(m_path));
@@ -126,11 +129,19 @@ QJsonValue DataFolder::readJson(const QString& filePath) const
         fail(QStringLiteral("cannot read %1").arg(filePath));
     if (!isInside(filePath, m_path))
         fail(QStringLiteral("%1 leads outside the demo data folder %2").arg(filePath, m_path));
+    const QFileInfo info(filePath);
+    if (m_cache) {
+        if (std::optional<QJsonValue> parsed = m_cache->find(info))
+            return *parsed;
+    }
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         fail(QStringLiteral("%1 at offset %2: %3").arg(filePath).arg(error.offset).arg(error.errorString()));
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    const QJsonValue parsed = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    if (m_cache)
+        m_cache->keep(info, parsed);
+    return parsed;
 }
 
 } // namespace oravela::dev

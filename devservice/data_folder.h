@@ -11,6 +11,8 @@
 
 namespace oravela::dev {
 
+class DemoFileCache;
+
 // The demo data on disk: "<area>/<collection>.json" files holding arrays of records, and "manifest.json"
 // naming the collections served by the generic routes. Read at run time, so editing the demo needs no
 // rebuild. A missing folder, an area that is not a plain folder name, a file reached through a link to
@@ -18,7 +20,8 @@ namespace oravela::dev {
 class DataFolder
 {
 public:
-    explicit DataFolder(QString path);
+    // With a cache, a file unchanged since it was last parsed is not parsed again.
+    explicit DataFolder(QString path, DemoFileCache* cache = nullptr);
 
     // Where the demo data is when no folder is given: the ORAVELA_DEVSERVICE_DATA folder when set, else
     // the first "devservice/data" next to the running program or above it (a build folder inside the
@@ -39,6 +42,7 @@ private:
     QJsonValue readJson(const QString& filePath) const;
 
     QString m_path;
+    DemoFileCache* m_cache = nullptr;
 };
 
 } // namespace oravela::dev

@@ -21,11 +21,30 @@ QJsonArray DemoStore::all(const QString& collection) const { return m_collection
 
 std::optional<QJsonObject> DemoStore::find(const QString& collection, const QString& id) const
 {
-    for (const QJsonValue& item : m_collections.value(collection)) {
-        if (idOf(item.toObject()) == id)
-            return item.toObject();
+    const std::optional<qsizetype> position = positionOf(collection, id);
+    if (!position)
+        return std::nullopt;
+    return m_collections.value(collection).at(*position).toObject();
+}
+
+// Lists join records by id on every request, so each collection keeps an index of its ids until it changes.
+std::optional<qsizetype> DemoStore::positionOf(const QString& collection, const QString& id) const
+{
+    auto positions = m_positions.find(collection);
+    if (positions == m_positions.end()) {
+        QHash<QString, qsizetype> index;
+        const QJsonArray records = m_collections.value(collection);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString id = idOf(records.at(i).toObject());
+            if (!index.contains(id)) // the first of equal ids wins, as a scan would
+                index.insert(id, i);
+        }
+        positions = m_positions.insert(collection, index);
     }
-    return std::nullopt;
+    const auto found = positions->constFind(id);
+    if (found == positions->constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
@@ -39,46 +58,44 @@ QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
         record.insert(QStringLiteral("created_at"), now);
     record.insert(QStringLiteral("updated_at"), now);
     m_collections[collection].append(record);
+    m_positions.remove(collection);
     changed(collection);
     return record;
 }
 
 std::optional<QJsonObject> DemoStore::update(const QString& collection, const QString& id, const QJsonObject& changes)
 {
+    const std::optional<qsizetype> position = positionOf(collection, id);
+    if (!position)
+        return std::nullopt;
     QJsonArray& records = m_collections[collection];
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        QJsonObject record = records.at(i).toObject();
-        if (idOf(record) != id)
-            continue;
-        for (auto it = changes.begin(); it != changes.end(); ++it) {
-            if (it.key() != u"id")
-                record.insert(it.key(), it.value());
-        }
-        record.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-        records.replace(i, record);
-        changed(collection);
-        return record;
+    QJsonObject record = records.at(*position).toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.key() != u"id")
+            record.insert(it.key(), it.value());
     }
-    return std::nullopt;
+    record.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    records.replace(*position, record);
+    changed(collection);
+    return record;
 }
 
 bool DemoStore::remove(const QString& collection, const QString& id)
 {
-    QJsonArray& records = m_collections[collection];
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (idOf(records.at(i).toObject()) == id) {
-            records.removeAt(i);
-            changed(collection);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<qsizetype> position = positionOf(collection, id);
+    if (!position)
+        return false;
+    m_collections[collection].removeAt(*position);
+    m_positions.remove(collection);
+    changed(collection);
+    return true;
 }
 
 void DemoStore::replaceAll(const QString& collection, const QJsonArray& records)
 {
     noteIds(records);
     m_collections.insert(collection, records);
+    m_positions.remove(collection);
     changed(collection);
 }
 
@@ -94,6 +111,7 @@ void DemoStore::load(const QString& collection, const QJsonArray& records)
     QJsonArray& stored = m_collections[collection];
     for (const QJsonValue& record : records)
         stored.append(record);
+    m_positions.remove(collection);
 }
 
 // A new id never repeats one given by the data.

@@ -34,10 +34,12 @@ public:
     static QString idText(const QJsonValue& id);
 
 private:
+    std::optional<qsizetype> positionOf(const QString& collection, const QString& id) const;
     void noteIds(const QJsonArray& records);
     void changed(const QString& collection) const;
 
     QHash<QString, QJsonArray> m_collections;
+    mutable QHash<QString, QHash<QString, qsizetype>> m_positions; // id → position, per collection until it changes
     qint64 m_nextId = 1000;
     std::function<void(const QString&)> m_changeListener;
 };

@@ -23,7 +23,7 @@ void DevContext::loadArea(const QString& area)
     // A second load would add every record again.
     if (m_loadedAreas.contains(area))
         throw std::runtime_error("demo data area loaded twice: " + area.toStdString());
-    const DataFolder folder(m_dataDir);
+    const DataFolder folder(m_dataDir, m_fileCache);
     for (const auto& [collection, records] : folder.areaCollections(area, RelativeDates()))
         m_store.load(collection, records);
     for (const QJsonValue& entry : folder.manifestEntries(area))
@@ -33,7 +33,7 @@ void DevContext::loadArea(const QString& area)
 
 void DevContext::loadOtherAreas()
 {
-    for (const QString& area : DataFolder(m_dataDir).areas()) {
+    for (const QString& area : DataFolder(m_dataDir, m_fileCache).areas()) {
         if (!m_loadedAreas.contains(area))
             loadArea(area);
     }

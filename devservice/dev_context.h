@@ -15,6 +15,8 @@ using tests::FakeAnswer;
 using tests::FakeService;
 using tests::RecordedRequest;
 
+class DemoFileCache;
+
 // What every route file of the development service works with.
 class DevContext
 {
@@ -26,6 +28,8 @@ public:
 
     // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
     void setDataDir(const QString& dir) { m_dataDir = dir; }
+    // Parsed data files shared with earlier contexts of the same process (set before the routes).
+    void setFileCache(DemoFileCache* cache) { m_fileCache = cache; }
     const QString& dataDir() const { return m_dataDir; }
     // Fills the store from the area's data files and serves the collections the manifest lists for it.
     // An area with routes in C++ calls it first in its register function; loadOtherAreas() loads every
@@ -51,6 +55,7 @@ private:
     FakeService& m_server;
     DemoStore m_store;
     QString m_dataDir;
+    DemoFileCache* m_fileCache = nullptr;
     QSet<QString> m_loadedAreas;
     QHash<QString, QString> m_sessions;
 };

@@ -202,25 +202,45 @@ std::pair<QDate, QDate> requestedRange(const RecordedRequest& request)
     return { QDate(1, 1, 1), QDate(9999, 12, 31) };
 }
 
-bool matchesFilters(const QJsonObject& appointment, const RecordedRequest& request)
+// The list filters of one request, read once rather than once per appointment.
+struct AppointmentListFilters
 {
-    const auto [from, to] = requestedRange(request);
-    const QDate day = clinicDate(appointment.value("starts_at"));
-    if (!day.isValid() || day < from || day > to)
-        return false;
-    const QString status = request.queryValue("status");
-    if (!status.isEmpty() && !status.split(u',').contains(appointment.value("status").toString()))
-        return false;
-    const QString professional = request.queryValue("professional_name").trimmed();
-    if (!professional.isEmpty() && appointment.value("professional_name").toString() != professional)
-        return false;
-    const QString room = request.queryValue("room").trimmed();
-    if (!room.isEmpty() && appointment.value("room").toString() != room)
-        return false;
-    const QString q = request.queryValue("q").trimmed();
-    return q.isEmpty() || appointment.value("patient_name").toString().contains(q, Qt::CaseInsensitive)
-        || appointment.value("service").toString().contains(q, Qt::CaseInsensitive);
-}
+    explicit AppointmentListFilters(const RecordedRequest& request)
+        : range(requestedRange(request))
+        , filtersStatus(!request.queryValue("status").isEmpty())
+        , statuses(request.queryValue("status").split(u','))
+        , professional(request.queryValue("professional_name").trimmed())
+        , room(request.queryValue("room").trimmed())
+        , search(request.queryValue("q").trimmed())
+    {
+    }
+
+    // Decided on the stored record, before its patient is joined.
+    bool inRange(const QJsonObject& appointment) const
+    {
+        const QDate day = clinicDate(appointment.value("starts_at"));
+        return day.isValid() && day >= range.first && day <= range.second;
+    }
+
+    bool matches(const QJsonObject& appointment) const
+    {
+        if (filtersStatus && !statuses.contains(appointment.value("status").toString()))
+            return false;
+        if (!professional.isEmpty() && appointment.value("professional_name").toString() != professional)
+            return false;
+        if (!room.isEmpty() && appointment.value("room").toString() != room)
+            return false;
+        return search.isEmpty() || appointment.value("patient_name").toString().contains(search, Qt::CaseInsensitive)
+            || appointment.value("service").toString().contains(search, Qt::CaseInsensitive);
+    }
+
+    std::pair<QDate, QDate> range;
+    bool filtersStatus = false;
+    QStringList statuses;
+    QString professional;
+    QString room;
+    QString search;
+};
 
 QJsonArray sortedByStart(const QJsonArray& records)
 {
@@ -317,9 +337,12 @@ void registerAppointmentRoutes(DevContext& context)
 
     context.onAuthed("GET", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonArray found;
+        const AppointmentListFilters filters(r);
         for (const QJsonValue& item : store.all("appointments")) {
+            if (!filters.inRange(item.toObject()))
+                continue;
             const QJsonObject appointment = withPatient(store, item.toObject());
-            if (matchesFilters(appointment, r))
+            if (filters.matches(appointment))
                 found.append(appointment);
         }
         return wrapped("appointments", sortedByStart(found));

@@ -78,42 +78,71 @@ bool matchesLastAppointment(const QJsonObject& patient, const QString& bucket, c
     return true;
 }
 
-bool matchesFilters(const QJsonObject& patient, const RecordedRequest& request)
+// The list filters of one request, read once rather than once per patient.
+struct PatientListFilters
 {
-    const QUrlQuery& query = request.query;
-    const auto value = [&request](const char* key) { return request.queryValue(QLatin1String(key)); };
-    if (!matchesSearch(patient, value("q")))
-        return false;
-    if (query.hasQueryItem(QStringLiteral("is_active"))
-        && patient.value(u"is_active").toBool() != (value("is_active") == u"1"))
-        return false;
-    if (!value("status").isEmpty() && foldedText(patient.value(u"status").toString()) != foldedText(value("status")))
-        return false;
-    const QStringList tags = request.queryValues(QStringLiteral("tags[]"));
-    if (!tags.isEmpty()) {
-        const QStringList own = patient.value(u"tags").toVariant().toStringList();
-        if (std::none_of(tags.cbegin(), tags.cend(), [&own](const QString& tag) { return own.contains(tag); }))
-            return false;
+    explicit PatientListFilters(const RecordedRequest& request)
+        : search(request.queryValue(QStringLiteral("q")))
+        , filtersActive(request.query.hasQueryItem(QStringLiteral("is_active")))
+        , active(request.queryValue(QStringLiteral("is_active")) == u"1")
+        , status(foldedText(request.queryValue(QStringLiteral("status"))))
+        , tags(request.queryValues(QStringLiteral("tags[]")))
+        , gender(request.queryValue(QStringLiteral("gender")))
+        , responsibleUserId(request.queryValue(QStringLiteral("responsible_user_id")))
+        , ageMin(request.queryValue(QStringLiteral("age_min")))
+        , ageMax(request.queryValue(QStringLiteral("age_max")))
+        , createdFrom(request.queryValue(QStringLiteral("created_from")))
+        , createdTo(request.queryValue(QStringLiteral("created_to")))
+        , lastAppointment(request.queryValue(QStringLiteral("last_appointment")))
+    {
     }
-    if (!value("gender").isEmpty() && patient.value(u"gender").toString() != value("gender"))
-        return false;
-    if (!value("responsible_user_id").isEmpty()
-        && QString::number(patient.value(u"responsible_user_id").toInteger()) != value("responsible_user_id"))
-        return false;
-    const QDate today = QDate::currentDate();
-    const int age = ageOn(QDate::fromString(patient.value(u"birth_date").toString(), Qt::ISODate), today);
-    if (!value("age_min").isEmpty() && age < value("age_min").toInt())
-        return false;
-    if (!value("age_max").isEmpty() && age > value("age_max").toInt())
-        return false;
-    const QString created = patient.value(u"created_at").toString().left(10);
-    if (!value("created_from").isEmpty() && created < value("created_from"))
-        return false;
-    if (!value("created_to").isEmpty() && created > value("created_to"))
-        return false;
-    return value("last_appointment").isEmpty()
-        || matchesLastAppointment(patient, value("last_appointment"), QDateTime::currentDateTimeUtc());
-}
+
+    bool matches(const QJsonObject& patient) const
+    {
+        if (!matchesSearch(patient, search))
+            return false;
+        if (filtersActive && patient.value(u"is_active").toBool() != active)
+            return false;
+        if (!status.isEmpty() && foldedText(patient.value(u"status").toString()) != status)
+            return false;
+        if (!tags.isEmpty()) {
+            const QStringList own = patient.value(u"tags").toVariant().toStringList();
+            if (std::none_of(tags.cbegin(), tags.cend(), [&own](const QString& tag) { return own.contains(tag); }))
+                return false;
+        }
+        if (!gender.isEmpty() && patient.value(u"gender").toString() != gender)
+            return false;
+        if (!responsibleUserId.isEmpty()
+            && QString::number(patient.value(u"responsible_user_id").toInteger()) != responsibleUserId)
+            return false;
+        const int age = ageOn(QDate::fromString(patient.value(u"birth_date").toString(), Qt::ISODate), today);
+        if (!ageMin.isEmpty() && age < ageMin.toInt())
+            return false;
+        if (!ageMax.isEmpty() && age > ageMax.toInt())
+            return false;
+        const QString created = patient.value(u"created_at").toString().left(10);
+        if (!createdFrom.isEmpty() && created < createdFrom)
+            return false;
+        if (!createdTo.isEmpty() && created > createdTo)
+            return false;
+        return lastAppointment.isEmpty() || matchesLastAppointment(patient, lastAppointment, now);
+    }
+
+    QString search;
+    bool filtersActive = false;
+    bool active = false;
+    QString status; // folded
+    QStringList tags;
+    QString gender;
+    QString responsibleUserId;
+    QString ageMin;
+    QString ageMax;
+    QString createdFrom;
+    QString createdTo;
+    QString lastAppointment;
+    QDate today = QDate::currentDate();
+    QDateTime now = QDateTime::currentDateTimeUtc();
+};
 
 void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descending)
 {
@@ -128,8 +157,9 @@ void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descen
 QList<QJsonObject> matchingPatients(const DemoStore& store, const RecordedRequest& request)
 {
     QList<QJsonObject> rows;
+    const PatientListFilters filters(request);
     for (const QJsonValue& item : store.all(patientsKey)) {
-        if (matchesFilters(item.toObject(), request))
+        if (filters.matches(item.toObject()))
             rows.append(item.toObject());
     }
     sortPatients(rows, request.queryValue(QStringLiteral("sort")),

@@ -4,6 +4,7 @@
 #include "core/api/request_failure.h"
 
 #include "data_folder.h"
+#include "demo_file_cache.h"
 #include "dev_context.h"
 #include "service_fixture.h"
 #include "wait_for.h"
@@ -233,6 +234,47 @@ TEST_F(CollectionRoutesTest, AnEditedDataFileIsServedAfterARestart)
     dev::DevContext restarted { service() };
     start(restarted);
     EXPECT_EQ(nameOf(send(ApiRequest::get("/v1/things/2")).body.value("thing")), QStringLiteral("Beta editado"));
+}
+
+TEST(DevServiceData, ContextsSharingParsedFilesStillSeeAnEditedFile)
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("manifest.json"), "{}");
+    writeFile(data.filePath("demo/things.json"), things);
+    dev::DemoFileCache cache;
+    const auto load = [&] {
+        FakeService service;
+        dev::DevContext context(service);
+        context.setDataDir(data.path());
+        context.setFileCache(&cache);
+        context.loadArea("demo");
+        return context.store().find("things", "2").value_or(QJsonObject()).value("name").toString();
+    };
+    EXPECT_EQ(load(), QStringLiteral("Beta"));
+    EXPECT_EQ(load(), QStringLiteral("Beta")) << "answered from the cache";
+    QByteArray edited = things;
+    edited.replace("\"Beta\"", "\"Beta editado\"");
+    writeFile(data.filePath("demo/things.json"), edited);
+    EXPECT_EQ(load(), QStringLiteral("Beta editado"));
+}
+
+TEST(DevServiceData, StoreFindsEachRecordThroughRemovalsCreationsAndUpdates)
+{
+    dev::DemoStore store;
+    store.load("things", QJsonDocument::fromJson(things).array());
+    store.load("things", QJsonArray { QJsonObject { { "id", 2 }, { "name", "Beta again" } } });
+    EXPECT_EQ(store.find("things", "2")->value("name"), QStringLiteral("Beta")) << "the first of equal ids";
+    ASSERT_TRUE(store.remove("things", "1"));
+    EXPECT_FALSE(store.find("things", "1"));
+    EXPECT_EQ(store.find("things", "4")->value("name"), QStringLiteral("Delta")) << "a later record moved up";
+    const QString created
+        = dev::DemoStore::idText(store.create("things", QJsonObject { { "name", "Novo" } }).value("id"));
+    ASSERT_TRUE(store.update("things", "3", QJsonObject { { "name", "Gama" } }));
+    EXPECT_EQ(store.find("things", created)->value("name"), QStringLiteral("Novo"));
+    EXPECT_EQ(store.find("things", "3")->value("name"), QStringLiteral("Gama"));
+    store.replaceAll("things", QJsonArray { QJsonObject { { "id", "x" } } });
+    EXPECT_FALSE(store.find("things", "2"));
+    EXPECT_TRUE(store.find("things", "x"));
 }
 
 TEST(DevServiceData, AnAreaMadeOfDataAloneIsLoadedWithTheOthers)

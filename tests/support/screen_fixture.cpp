@@ -7,15 +7,28 @@
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
 
+#include "demo_file_cache.h"
 #include "routes/routes.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 namespace oravela::tests {
 
+namespace {
+
+// Every test of a program loads the same demo files: they are parsed once per program.
+dev::DemoFileCache& demoFiles()
+{
+    static dev::DemoFileCache cache;
+    return cache;
+}
+
+} // namespace
+
 DemoClinicTest::DemoClinicTest()
     : m_dev(service())
 {
+    m_dev.setFileCache(&demoFiles());
 }
 
 void DemoClinicTest::SetUp()
