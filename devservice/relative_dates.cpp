@@ -13,23 +13,43 @@ RelativeDates::RelativeDates(QDateTime now)
 {
 }
 
-QJsonValue RelativeDates::resolve(const QJsonValue& value) const
+QJsonValue RelativeDates::resolve(const QJsonValue& value) const { return changed(value).value_or(value); }
+
+// Only the values that change are written back: rewriting every value of the demo data cost more than
+// reading it.
+std::optional<QJsonValue> RelativeDates::changed(const QJsonValue& value) const
 {
-    if (value.isString())
-        return resolveText(value.toString());
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (!text.startsWith(u'@'))
+            return std::nullopt;
+        return QJsonValue(resolveText(text));
+    }
     if (value.isArray()) {
-        QJsonArray resolved;
-        for (const QJsonValue& item : value.toArray())
-            resolved.append(resolve(item));
-        return resolved;
+        QJsonArray array = value.toArray();
+        bool any = false;
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (std::optional<QJsonValue> item = changed(array.at(i))) {
+                array.replace(i, *item);
+                any = true;
+            }
+        }
+        return any ? std::optional<QJsonValue>(array) : std::nullopt;
     }
     if (value.isObject()) {
-        QJsonObject resolved = value.toObject();
-        for (auto it = resolved.begin(); it != resolved.end(); ++it)
-            it.value() = resolve(it.value());
-        return resolved;
+        QJsonObject object = value.toObject();
+        QList<QPair<QString, QJsonValue>> changes;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (std::optional<QJsonValue> member = changed(it.value()))
+                changes.append({ it.key(), *member });
+        }
+        if (changes.isEmpty())
+            return std::nullopt;
+        for (const auto& [key, member] : changes)
+            object.insert(key, member);
+        return object;
     }
-    return value;
+    return std::nullopt;
 }
 
 QString RelativeDates::resolveText(const QString& text) const

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QJsonValue>
 
+#include <optional>
+
 namespace oravela::dev {
 
 // Dates of the demo data written relative to the moment the data is loaded, so the demo stays current:
@@ -22,6 +24,7 @@ public:
     QJsonValue resolve(const QJsonValue& value) const;
 
 private:
+    std::optional<QJsonValue> changed(const QJsonValue& value) const;
     QString resolveText(const QString& text) const;
     QString instant(const QString& offset) const;
     QString day(const QString& offset) const;
