@@ -23,7 +23,11 @@ std::optional<QJsonValue> RelativeDates::changed(const QJsonValue& value) const
         const QString text = value.toString();
         if (!text.startsWith(u'@'))
             return std::nullopt;
-        return QJsonValue(resolveText(text));
+        // The demo repeats the same few hundred marks; each is worked out once per load.
+        auto known = m_resolved.constFind(text);
+        if (known == m_resolved.constEnd())
+            known = m_resolved.insert(text, resolveText(text));
+        return QJsonValue(*known);
     }
     if (value.isArray()) {
         QJsonArray array = value.toArray();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 
 #include <optional>
@@ -32,6 +33,7 @@ private:
     QString weekTime(const QString& pattern) const;
 
     QDateTime m_now;
+    mutable QHash<QString, QString> m_resolved; // mark → its date at m_now
 };
 
 } // namespace oravela::dev

@@ -13,7 +13,8 @@ QString grabToPng(QWidget* widget, const QString& name)
         : qEnvironmentVariable("ORAVELA_SCREENSHOT_DIR");
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    widget->grab().save(path);
+    // Qt maps quality 80 to zlib's fastest level: writing at its default level took most of a grab.
+    widget->grab().save(path, "PNG", 80);
     return path;
 }
 
