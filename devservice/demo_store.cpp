@@ -35,9 +35,9 @@ std::optional<qsizetype> DemoStore::positionOf(const QString& collection, const 
         QHash<QString, qsizetype> index;
         const QJsonArray records = m_collections.value(collection);
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString id = idOf(records.at(i).toObject());
-            if (!index.contains(id)) // the first of equal ids wins, as a scan would
-                index.insert(id, i);
+            const QString recordId = idOf(records.at(i).toObject());
+            if (!index.contains(recordId)) // the first of equal ids wins, as a scan would
+                index.insert(recordId, i);
         }
         positions = m_positions.insert(collection, index);
     }
