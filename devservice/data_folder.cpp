@@ -125,11 +125,11 @@ QString DataFolder::areaPath(const QString& area) const
 QJsonValue DataFolder::readJson(const QString& filePath) const
 {
     QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(filePath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot read %1").arg(filePath));
     if (!isInside(filePath, m_path))
         fail(QStringLiteral("%1 leads outside the demo data folder %2").arg(filePath, m_path));
-    const QFileInfo info(filePath);
     if (m_cache) {
         if (std::optional<QJsonValue> parsed = m_cache->find(info))
             return *parsed;

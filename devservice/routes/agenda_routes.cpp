@@ -207,12 +207,17 @@ struct AppointmentListFilters
 {
     explicit AppointmentListFilters(const RecordedRequest& request)
         : range(requestedRange(request))
-        , filtersStatus(!request.queryValue("status").isEmpty())
-        , statuses(request.queryValue("status").split(u','))
+        , statuses(statusesOf(request))
         , professional(request.queryValue("professional_name").trimmed())
         , room(request.queryValue("room").trimmed())
         , search(request.queryValue("q").trimmed())
     {
+    }
+
+    static std::optional<QStringList> statusesOf(const RecordedRequest& request)
+    {
+        const QString status = request.queryValue("status");
+        return status.isEmpty() ? std::nullopt : std::optional(status.split(u','));
     }
 
     // Decided on the stored record, before its patient is joined.
@@ -224,7 +229,7 @@ struct AppointmentListFilters
 
     bool matches(const QJsonObject& appointment) const
     {
-        if (filtersStatus && !statuses.contains(appointment.value("status").toString()))
+        if (statuses && !statuses->contains(appointment.value("status").toString()))
             return false;
         if (!professional.isEmpty() && appointment.value("professional_name").toString() != professional)
             return false;
@@ -235,8 +240,7 @@ struct AppointmentListFilters
     }
 
     std::pair<QDate, QDate> range;
-    bool filtersStatus = false;
-    QStringList statuses;
+    std::optional<QStringList> statuses; // none: any status
     QString professional;
     QString room;
     QString search;
