@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/device/device_orientation_preference.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/storage/editor_draft_sweeper.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/document_fonts.h"
@@ -15,6 +16,7 @@
 #include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/foundation/intro_splash.h"
 #include "features/auth/legal_acceptance_prompt.h"
+#include "features/patients/recent_patients_notifier.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -82,6 +84,10 @@ void AppRuntime::prepareServices()
     installNativeClipboardCapture();
     // The guarded picker is there before any screen picks a file.
     m_scope->read(filePickerProvider);
+    // What a session leaves on this computer listens for its end from the start, so a logout clears it even
+    // in a run that never read it.
+    m_scope->read(recentPatientsProvider);
+    m_scope->read(editorDraftSweeperProvider);
     useBrazilianPortuguese(this);
 }
 

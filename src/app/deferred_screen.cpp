@@ -1,8 +1,8 @@
 #include "app/deferred_screen.h"
 
+#include "core/async/while_alive.h"
 #include "core/routing/deferred_libraries.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
 

@@ -9,6 +9,7 @@
 #include "core/desktop/installer_hooks.h"
 #include "core/device/device_orientation_preference.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/files/safe_file_picker.h"
@@ -181,4 +182,35 @@ TEST(Program, PreparesTheStartUpServicesBeforeTheFirstScreen)
     EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
     EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), QStringLiteral("<p><b>Dente</b> 36</p>"));
     EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), std::nullopt);
+}
+
+// Nothing in a run may have read the recent patients or a draft when the session ends: what earlier runs left
+// on this computer goes all the same.
+TEST(Program, TheEndOfASessionClearsWhatEarlierRunsLeftOnThisComputer)
+{
+    const QStringList stored { QStringLiteral("recent_patients_v2:7:3"), QStringLiteral("recent_patients_v2:8:4"),
+        QStringLiteral("editor_draft_7:3:note:1"), QStringLiteral("sidebar_collapsed_v1") };
+    struct Case
+    {
+        const char* name;
+        SessionEnd end;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        { "clinic switch", SessionEnd::clinicSwitched, stored.mid(2) },
+        { "sign-out", SessionEnd::signedOut, stored.mid(3) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        writePreferences(folder,
+            R"({"recent_patients_v2:7:3": "[]", "recent_patients_v2:8:4": "[]",)"
+            R"( "editor_draft_7:3:note:1": "{\"saved_at\": 1, \"payload\": {}}", "sidebar_collapsed_v1": true})");
+        Program::Launch launched = Program::launch({}, optionsIn(folder));
+        ASSERT_TRUE(launched.runtime);
+        readProvider(sessionEndProvider).announce(c.end);
+        const Preferences& preferences = readProvider(preferencesProvider);
+        for (const QString& key : stored)
+            EXPECT_EQ(preferences.contains(key), c.kept.contains(key)) << key.toStdString();
+    }
 }

@@ -176,41 +176,6 @@ QString friendlyNoticeText(const QString& text)
     return lead.isEmpty() ? reason : lead + u' ' + reason;
 }
 
-QString messageFromError(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return messageFromRequestError(failure);
-    } catch (const ResponseTypeError& typeError) {
-        return friendlyNoticeText(typeError.message());
-    } catch (const PlainFailure& plain) {
-        return friendlyNoticeText(plain.message());
-    } catch (const std::exception& other) {
-        return friendlyNoticeText(QString::fromUtf8(other.what()));
-    } catch (...) {
-    }
-    return ErrorTexts::generic;
-}
-
-QString messageFromError(std::exception_ptr error, const QString& fallback)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return messageFromRequestError(failure, fallback);
-    } catch (...) {
-    }
-    return fallback;
-}
-
-QString errorNotice(const QString& context, std::exception_ptr error)
-{
-    return context + QStringLiteral(": ") + messageFromError(std::move(error));
-}
-
 QString friendlyPdfErrorMessage(const QString& text)
 {
     return mentionsMissingPdfPreview(text) ? ErrorTexts::pdfUnavailable : text;

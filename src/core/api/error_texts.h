@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/diagnostics/error_message.h"
+
 #include <QJsonValue>
 #include <QString>
 
-#include <exception>
 #include <optional>
 
 namespace oravela {
@@ -18,7 +19,6 @@ inline const QString invalidFields = QStringLiteral("Alguns campos são inválid
 inline const QString tooManyAttempts = QStringLiteral("Muitas tentativas. Aguarde um instante e tente novamente.");
 inline const QString serverError = QStringLiteral("Erro no servidor. Tente novamente em instantes.");
 inline const QString noConnection = QStringLiteral("Sem conexão com o servidor. Verifique sua internet.");
-inline const QString generic = QStringLiteral("Não foi possível concluir a operação. Tente novamente.");
 inline const QString apiSlow = QStringLiteral("A API demorou para responder. Tente novamente.");
 inline const QString connectionFailed
     = QStringLiteral("Sem conexão com o servidor. Confira a internet e tente de novo; se continuar, tente por outra "
@@ -49,14 +49,6 @@ void localizeServerErrorBody(RequestFailure& failure);
 
 // Replaces a raw request-failure dump inside a notice text by its user text; other texts are unchanged.
 QString friendlyNoticeText(const QString& text);
-
-// The reason of any failure caught by a screen: the one way to turn an error into text.
-QString messageFromError(std::exception_ptr error);
-// The same for a screen with a sentence of its own: a failed request reads as `messageFromRequestError`
-// with that fallback, anything else as the fallback.
-QString messageFromError(std::exception_ptr error, const QString& fallback);
-// Screen context + ": " + reason.
-QString errorNotice(const QString& context, std::exception_ptr error);
 
 // The text of a failed PDF request (bytes answers carry their JSON error as bytes).
 QString messageFromBytesResponse(const RequestFailure& failure);

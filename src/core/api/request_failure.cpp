@@ -86,16 +86,24 @@ const char* RequestFailure::what() const noexcept
     return m_what.c_str();
 }
 
+QString RequestFailure::userText() const { return messageFromRequestError(*this); }
+
+QString RequestFailure::userText(const QString& fallback) const { return messageFromRequestError(*this, fallback); }
+
 ResponseTypeError::ResponseTypeError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toStdString())
 {
 }
 
+QString ResponseTypeError::userText() const { return friendlyNoticeText(m_message); }
+
 PlainFailure::PlainFailure(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toStdString())
 {
 }
+
+QString PlainFailure::userText() const { return friendlyNoticeText(m_message); }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/diagnostics/user_facing_failure.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -12,7 +13,7 @@ namespace oravela {
 
 // Why a request did not give a usable answer. Thrown by the transport; the calling screen decides how to
 // show it. Any non-2xx status lands in BadResponse.
-class RequestFailure : public std::exception
+class RequestFailure : public UserFacingFailure
 {
 public:
     enum class Kind {
@@ -46,6 +47,9 @@ public:
     // The user-facing text of this failure.
     QString message() const;
     const char* what() const noexcept override;
+    // As a screen's notice reads it: the service's message, else a text by kind and status.
+    QString userText() const override;
+    QString userText(const QString& fallback) const override;
     // The transport's raw description: "RequestFailure [<kind words>]: <details>". Never shown as is:
     // friendlyNoticeText turns it into a user text.
     QString describe() const;
@@ -68,25 +72,28 @@ private:
 
 // A failure of a response of the wrong shape (a required list missing, an element that is not an object).
 // Not a request failure: its text reaches the user unchanged.
-class ResponseTypeError : public std::exception
+class ResponseTypeError : public UserFacingFailure
 {
 public:
     explicit ResponseTypeError(QString message);
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
+    QString userText() const override;
 
 private:
     QString m_message;
     std::string m_utf8;
 };
 
-// A plain failure with a user-facing message (for example the bytes requests' text).
-class PlainFailure : public std::exception
+// A plain failure with a user-facing message (for example the bytes requests' text). A raw transport
+// description inside it still reads as its user text.
+class PlainFailure : public UserFacingFailure
 {
 public:
     explicit PlainFailure(QString message);
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.c_str(); }
+    QString userText() const override;
 
 private:
     QString m_message;

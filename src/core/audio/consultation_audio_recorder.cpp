@@ -1,8 +1,8 @@
 #include "core/audio/consultation_audio_recorder.h"
 
 #include "core/api/request_failure.h"
+#include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/stored_file_uploader.h"
 #include "core/time/app_clock.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/transcription/transcription_api.h"
+#include "core/async/while_alive.h"
 #include "core/audio/consultation_audio_recorder.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/busy_spinner.h"

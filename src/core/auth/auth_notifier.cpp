@@ -3,15 +3,10 @@
 #include "core/api/auth/auth_api.h"
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
-#include "core/api/inbox/inbox_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
-#include "core/rich_text/rich_copy_store.h"
 #include "core/state/provider_scope.h"
-#include "core/state/recent_patients_notifier.h"
-#include "core/storage/editor_draft.h"
-#include "core/storage/preferences.h"
 #include "core/time/clinic_clock.h"
 
 #include <QTimer>
@@ -24,13 +19,7 @@ const Provider<AuthNotifier> authProvider { "authProvider",
     [](ProviderScope& scope) {
         AuthNotifier::Hooks hooks;
         hooks.clinicClock = &scope.read(clinicClockProvider);
-        // Read when first needed: most runs never log out.
-        hooks.clearRecentPatients = [&scope] { clearRecentPatientsStorage(scope.read(preferencesProvider)); };
-        hooks.clearSessionCaches = [&scope] {
-            scope.read(inboxApiProvider).clearCaches();
-            scope.read(richCopyStoreProvider).clear();
-        };
-        hooks.clearLocalDrafts = [&scope] { EditorDraft::clearAll(scope.read(preferencesProvider)); };
+        hooks.sessionEnd = &scope.read(sessionEndProvider);
         return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
             scope.read(secureStorageProvider), std::move(hooks));
     } };
@@ -310,9 +299,7 @@ QCoro::Task<void> AuthNotifier::logout()
         SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId };
     for (const QString& key : sessionKeys)
         co_await live(m_storage.remove(key));
-    forgetSessionData();
-    if (m_hooks.clearLocalDrafts)
-        m_hooks.clearLocalDrafts();
+    announceEnd(SessionEnd::signedOut);
     if (!previousToken) {
         setUser(std::nullopt);
         notify();
@@ -386,7 +373,7 @@ QCoro::Task<void> AuthNotifier::enterTenant(QString tenantId)
         co_await live(m_storage.remove(SecureKeys::unitId));
         const QJsonObject user = co_await fetchUser();
         co_await persistUnitScope(user);
-        forgetSessionData();
+        announceEnd(SessionEnd::clinicSwitched);
         setUser(user);
         co_return;
     } catch (const std::exception&) {
@@ -557,12 +544,10 @@ QCoro::Task<void> AuthNotifier::writeOrRemove(QString key, std::optional<QString
         co_await live(m_storage.remove(key));
 }
 
-void AuthNotifier::forgetSessionData()
+void AuthNotifier::announceEnd(SessionEnd end)
 {
-    if (m_hooks.clearRecentPatients)
-        m_hooks.clearRecentPatients();
-    if (m_hooks.clearSessionCaches)
-        m_hooks.clearSessionCaches();
+    if (m_hooks.sessionEnd)
+        m_hooks.sessionEnd->announce(end);
 }
 
 void AuthNotifier::setUser(std::optional<QJsonObject> user)

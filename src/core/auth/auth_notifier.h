@@ -3,13 +3,13 @@
 #include "core/json/json_read.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
+#include "core/state/session_end_notifier.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 namespace oravela {
@@ -26,12 +26,9 @@ struct AuthNotifierHooks
 {
     // Follows the clinic's time-zone offset of every user map the session stores.
     ClinicClock* clinicClock = nullptr;
-    // Removes every clinic's recent-patients list (logout and clinic switch).
-    std::function<void()> clearRecentPatients = {};
-    // Drops what the service areas keep of the session (logout and clinic switch).
-    std::function<void()> clearSessionCaches = {};
-    // Removes the editor drafts kept on this computer (logout only: the next person must not see them).
-    std::function<void()> clearLocalDrafts = {};
+    // Told at logout and at a clinic switch, before the user map changes; whatever keeps something of
+    // the session listens there.
+    SessionEndNotifier* sessionEnd = nullptr;
 };
 
 // Owns the session: who is signed in (kept as the service sent it), which clinics they reach, whether an
@@ -119,7 +116,7 @@ private:
     QCoro::Task<void> persistUnitScope(QJsonObject user);
     QCoro::Task<void> loadTenants(bool askOnLogin);
     QCoro::Task<void> writeOrRemove(QString key, std::optional<QString> value);
-    void forgetSessionData();
+    void announceEnd(SessionEnd end);
     QCoro::Task<bool> runSessionStart(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
     QCoro::Task<bool> runUserUpdate(QCoro::Task<QJsonObject> request, QString requestFallback, QString otherFailure);
 

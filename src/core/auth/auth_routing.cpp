@@ -1,7 +1,5 @@
 #include "core/auth/auth_routing.h"
 
-#include "core/navigation/nav_catalogue.h"
-
 namespace oravela {
 
 namespace {
@@ -12,15 +10,6 @@ bool moduleVisible(const QJsonObject& user, const QString& key)
 {
     const QJsonValue modules = user.value(u"modules");
     return !modules.isObject() || modules.toObject().value(key).toBool(false);
-}
-
-// The home falls back to the first module page of the main navigation the user may see.
-QList<AuthRouting::NavEntry> primaryNavEntries()
-{
-    QList<AuthRouting::NavEntry> entries;
-    for (const AppNavItem& item : buildPrimaryNav())
-        entries.append({ item.path, item.moduleKey });
-    return entries;
 }
 
 } // namespace
@@ -49,8 +38,6 @@ bool AuthRouting::needsOnboarding(const std::optional<QJsonObject>& user)
     return completedAt.isUndefined() || completedAt.isNull();
 }
 
-QString AuthRouting::homeFor(const std::optional<QJsonObject>& user) { return homeFor(user, primaryNavEntries()); }
-
 QString AuthRouting::homeFor(const std::optional<QJsonObject>& user, const QList<NavEntry>& primaryNav)
 {
     const QJsonObject map = user.value_or(QJsonObject());
@@ -66,19 +53,20 @@ QString AuthRouting::homeFor(const std::optional<QJsonObject>& user, const QList
     return dashboardRoute;
 }
 
-QString AuthRouting::postAuthLocation(const std::optional<QJsonObject>& user)
+QString AuthRouting::postAuthLocation(const std::optional<QJsonObject>& user, const QList<NavEntry>& primaryNav)
 {
     if (needsLegalAcceptance(user))
         return QStringLiteral("/aceitar-termos");
     if (needsOnboarding(user))
         return QStringLiteral("/onboarding");
-    return homeFor(user);
+    return homeFor(user, primaryNav);
 }
 
-QString AuthRouting::afterLogin(const std::optional<QJsonObject>& user, const std::optional<QString>& from)
+QString AuthRouting::afterLogin(
+    const std::optional<QJsonObject>& user, const std::optional<QString>& from, const QList<NavEntry>& primaryNav)
 {
-    const QString target = postAuthLocation(user);
-    if (target != homeFor(user) || !from)
+    const QString target = postAuthLocation(user, primaryNav);
+    if (target != homeFor(user, primaryNav) || !from)
         return target;
     if (from->startsWith(u'/') && !from->startsWith(u"//") && !from->startsWith(u"/login"))
         return *from;

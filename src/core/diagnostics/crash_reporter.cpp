@@ -1,7 +1,7 @@
 #include "core/diagnostics/crash_reporter.h"
 
-#include "core/api/error_texts.h"
 #include "core/config/build_config.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/diagnostics/unexpected_error.h"
 
-#include "core/api/error_texts.h"
 #include "core/diagnostics/crash_reporter.h"
+#include "core/diagnostics/error_message.h"
 #include "core/diagnostics/secret_redaction.h"
 #include "core/state/provider_scope.h"
 

@@ -1,9 +1,9 @@
 #include "core/navigation/quick_slots_notifier.h"
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 namespace oravela {
 

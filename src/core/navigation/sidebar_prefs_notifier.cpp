@@ -1,11 +1,11 @@
 #include "core/navigation/sidebar_prefs_notifier.h"
 
 #include "core/api/sidebar/sidebar_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/customizable_sidebar_keys.h"
 #include "core/navigation/session_identity.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #include "core/pdf/pdf_file_actions.h"
 
 #include "core/api/request_failure.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/downloads_folder.h"
 #include "core/storage/free_file_name.h"
 #include "core/storage/system_file_opener.h"
 

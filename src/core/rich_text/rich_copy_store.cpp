@@ -1,6 +1,13 @@
 #include "core/rich_text/rich_copy_store.h"
 
+#include "core/state/provider_scope.h"
+
 namespace oravela {
+
+RichCopyStore::RichCopyStore(SessionEndNotifier& sessionEnd)
+    : m_sessionEnd(sessionEnd.listen([this](SessionEnd) { clear(); }))
+{
+}
 
 std::optional<Delta> RichCopyStore::deltaFor(const QString& pastedText) const
 {
@@ -10,6 +17,6 @@ std::optional<Delta> RichCopyStore::deltaFor(const QString& pastedText) const
 }
 
 const Provider<RichCopyStore> richCopyStoreProvider { "richCopyStoreProvider",
-    [](ProviderScope&) { return std::make_unique<RichCopyStore>(); } };
+    [](ProviderScope& scope) { return std::make_unique<RichCopyStore>(scope.read(sessionEndProvider)); } };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/rich_text/delta.h"
 #include "core/state/provider.h"
+#include "core/state/session_end_notifier.h"
 
 #include <QString>
 
@@ -10,11 +11,16 @@
 namespace oravela {
 
 // The last copy made inside an editor, with its pictures and tables. Only its plain text reaches the
-// system clipboard; a later paste of that same text gets the full content back from here. Emptied at
-// logout, so one user's copy never pastes into the next user's session.
+// system clipboard; a later paste of that same text gets the full content back from here. Emptied when a
+// session ends, so one user's copy never pastes into the next user's session.
 class RichCopyStore
 {
 public:
+    RichCopyStore() = default;
+    // Empties itself at every end of a session.
+    explicit RichCopyStore(SessionEndNotifier& sessionEnd);
+    Q_DISABLE_COPY_MOVE(RichCopyStore)
+
     struct Copy
     {
         Delta delta;
@@ -30,6 +36,7 @@ public:
 
 private:
     std::optional<Copy> m_last;
+    ScopedConnection m_sessionEnd;
 };
 
 extern const Provider<RichCopyStore> richCopyStoreProvider;

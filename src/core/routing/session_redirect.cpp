@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_routing.h"
 #include "core/routing/public_routes.h"
+#include "core/routing/session_landing.h"
 
 namespace oravela {
 
@@ -33,18 +34,18 @@ std::optional<QString> signedInRedirect(const QJsonObject& user, const RouteLoca
     if (legalPending && path != legalPath)
         return legalPath;
     if (!legalPending && path == legalPath)
-        return AuthRouting::postAuthLocation(user);
+        return sessionLandingPath(user);
     if (loginOnlyPage) {
         if (path == loginPath)
-            return AuthRouting::afterLogin(user, location.queryValue(QStringLiteral("from")));
-        return AuthRouting::postAuthLocation(user);
+            return afterLoginPath(user, location.queryValue(QStringLiteral("from")));
+        return sessionLandingPath(user);
     }
     if (!legalPending && onboardingPending && path != onboardingPath)
         return onboardingPath;
     if (!onboardingPending && path == onboardingPath)
         return dashboardPath;
     if (path == u"/")
-        return AuthRouting::postAuthLocation(user);
+        return sessionLandingPath(user);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #include "core/update/update_controller.h"
 
+#include "core/async/while_alive.h"
 #include "core/state/recording_session_flag.h"
 #include "core/state/unsaved_work_registry.h"
-#include "core/state/while_alive.h"
 
 namespace oravela {
 

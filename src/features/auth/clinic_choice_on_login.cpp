@@ -1,8 +1,8 @@
 #include "features/auth/clinic_choice_on_login.h"
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/utils/after_next_frame.h"
 #include "features/auth/choose_clinic_dialog.h"
 

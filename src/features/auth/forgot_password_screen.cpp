@@ -1,8 +1,8 @@
 #include "features/auth/forgot_password_screen.h"
 
 #include "core/api/auth/auth_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"

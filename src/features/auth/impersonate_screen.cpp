@@ -1,10 +1,10 @@
 #include "features/auth/impersonate_screen.h"
 
 #include "core/api/auth/auth_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/auth/auth_routing.h"
+#include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "features/auth/auth_form_parts.h"
@@ -91,7 +91,7 @@ void ImpersonateScreen::redeem()
         this, redeemLink(&readProvider(authApiProvider), auth, m_token),
         [this, auth](bool started) {
             if (started) {
-                Q_EMIT navigationRequested(AuthRouting::postAuthLocation(auth->user()));
+                Q_EMIT navigationRequested(sessionLandingPath(auth->user()));
                 return;
             }
             m_loading = false;

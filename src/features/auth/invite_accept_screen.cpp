@@ -2,10 +2,10 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/auth/auth_routing.h"
+#include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_text_field.h"
@@ -113,7 +113,7 @@ void InviteAcceptScreen::submit()
             m_busy = false;
             render();
             if (signedIn) {
-                Q_EMIT navigationRequested(AuthRouting::postAuthLocation(auth->user()));
+                Q_EMIT navigationRequested(sessionLandingPath(auth->user()));
                 return;
             }
             // The invitation was accepted but the session could not start: the page stays for another try.

@@ -2,11 +2,11 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/auth/auth_routing.h"
 #include "core/geo/geolocation.h"
+#include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "features/auth/auth_form_parts.h"
@@ -415,7 +415,7 @@ void LegalAcceptanceScreen::leave()
         m_onResult(true);
         return;
     }
-    Q_EMIT navigationRequested(AuthRouting::postAuthLocation(m_auth.user()));
+    Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
 }
 
 void LegalAcceptanceScreen::logout()

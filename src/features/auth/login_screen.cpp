@@ -2,6 +2,7 @@
 
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/desktop_browser_login.h"
 #include "core/auth/google_auth_bridge.h"
@@ -9,7 +10,6 @@
 #include "core/auth/google_sign_in_service.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"

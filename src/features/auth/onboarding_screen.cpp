@@ -1,10 +1,10 @@
 #include "features/auth/onboarding_screen.h"
 
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/auth/auth_routing.h"
+#include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -99,7 +99,7 @@ void OnboardingScreen::submit()
                 m_error = m_auth.error();
             render();
             if (completed)
-                Q_EMIT navigationRequested(AuthRouting::postAuthLocation(m_auth.user()));
+                Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
         },
         [this](std::exception_ptr error) {
             m_busy = false;

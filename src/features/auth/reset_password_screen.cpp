@@ -1,8 +1,8 @@
 #include "features/auth/reset_password_screen.h"
 
 #include "core/api/auth/auth_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"

@@ -2,13 +2,13 @@
 
 #include "core/api/auth/auth_api.h"
 #include "core/api/public/public_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/auth/auth_routing.h"
 #include "core/auth/desktop_browser_login.h"
 #include "core/auth/google_auth_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/utils/after_next_frame.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/email_typo_hint.h"
@@ -362,7 +362,7 @@ void SignupScreen::submit()
     // A failure shows through the session's error in the banner; every field keeps what was typed.
     whileAlive(this, m_auth.registerAccount(std::move(fields)), [this](bool created) {
         if (created)
-            Q_EMIT navigationRequested(AuthRouting::postAuthLocation(m_auth.user()));
+            Q_EMIT navigationRequested(sessionLandingPath(m_auth.user()));
     });
 }
 

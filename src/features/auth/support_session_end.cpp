@@ -1,8 +1,8 @@
 #include "features/auth/support_session_end.h"
 
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QWidget>

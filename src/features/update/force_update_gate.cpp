@@ -1,7 +1,7 @@
 #include "features/update/force_update_gate.h"
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/update/min_version.h"
 #include "core/update/update_controller.h"

@@ -1,6 +1,6 @@
 #include "features/update/update_banner.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/update/update_controller.h"

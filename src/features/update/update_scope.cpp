@@ -1,8 +1,8 @@
 #include "features/update/update_scope.h"
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/state/recording_session_flag.h"
-#include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/update/update_controller.h"
 #include "core/utils/after_next_frame.h"

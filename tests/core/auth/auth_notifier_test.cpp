@@ -23,6 +23,18 @@ std::optional<QString> value(const QHash<QString, QString>& store, const QString
     return it == store.constEnd() ? std::nullopt : std::optional<QString>(it.value());
 }
 
+// An end of the session as a listener saw it: how, and the clinic of the user map at that moment.
+using SessionEndSeen = std::pair<SessionEnd, int>;
+
+std::shared_ptr<QList<SessionEndSeen>> endsSeen(SessionEndNotifier& sessionEnd, const AuthNotifier& auth)
+{
+    auto seen = std::make_shared<QList<SessionEndSeen>>();
+    QObject::connect(&sessionEnd, &SessionEndNotifier::ended, [seen, &auth](SessionEnd end) {
+        seen->append({ end, auth.user() ? auth.user()->value("current_tenant_id").toInt() : 0 });
+    });
+    return seen;
+}
+
 } // namespace
 
 TEST_F(AuthTest, RestoreWithoutTokenAsksNothingAndNotifiesOnce)
@@ -206,9 +218,10 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
         seedSession("T1", "1", QStringLiteral("10"));
         answerMe(sampleUser(1, 10));
         answerTenants(2);
-        int recentsCleared = 0;
-        auto auth = restoredNotifier({ .clearRecentPatients = [&recentsCleared] { ++recentsCleared; } });
+        SessionEndNotifier sessionEnd;
+        auto auth = restoredNotifier({ .sessionEnd = &sessionEnd });
         ASSERT_TRUE(auth->isAuthenticated());
+        const auto ends = endsSeen(sessionEnd, *auth);
         service().replace("POST", "/v1/auth/tenants/{id}/switch", c.switchAnswer);
         service().replace("GET", "/v1/auth/me", c.me);
         service().clearRequests();
@@ -223,7 +236,10 @@ TEST_F(AuthTest, ClinicSwitchNeverLeavesAMixedSession)
         EXPECT_EQ(value(stored(), SecureKeys::tenantId), c.switched ? "2" : "1");
         EXPECT_EQ(value(stored(), SecureKeys::unitId), c.switched ? "20" : "10");
         EXPECT_EQ(auth->user()->value("current_tenant_id").toInt(), c.switched ? 2 : 1);
-        EXPECT_EQ(recentsCleared, c.switched ? 1 : 0);
+        // Told while the user map is still the old clinic's, so nothing of it outlives the switch.
+        const QList<SessionEndSeen> expectedEnds
+            = c.switched ? QList<SessionEndSeen> { { SessionEnd::clinicSwitched, 1 } } : QList<SessionEndSeen> {};
+        EXPECT_EQ(*ends, expectedEnds);
         for (const auto& me : service().requestsTo("GET", "/v1/auth/me"))
             EXPECT_EQ(me.header("X-Tenant-ID"), "2"); // the user is fetched for the new clinic
     }
@@ -325,12 +341,13 @@ TEST_F(AuthTest, LogoutWithoutSupportSessionSignsOutEvenWhenTheServiceFails)
 {
     seedSession("T1", "1", QStringLiteral("10"));
     answerMe(sampleUser(1, 10));
-    int recentsCleared = 0;
-    auto auth = restoredNotifier({ .clearRecentPatients = [&recentsCleared] { ++recentsCleared; } });
+    SessionEndNotifier sessionEnd;
+    auto auth = restoredNotifier({ .sessionEnd = &sessionEnd });
+    const auto ends = endsSeen(sessionEnd, *auth);
     service().on("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject {}, 500));
     waitForTask(auth->logout());
     EXPECT_FALSE(auth->isAuthenticated());
-    EXPECT_EQ(recentsCleared, 1);
+    EXPECT_EQ(*ends, (QList<SessionEndSeen> { { SessionEnd::signedOut, 1 } }));
     for (const QString& key : { SecureKeys::authToken, SecureKeys::tenantId, SecureKeys::unitId })
         EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
 }

@@ -1,7 +1,7 @@
 #include "core/api/error_texts.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/pdf/pdf_file_name.h"
-#include "core/storage/downloads_folder.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 
 #include "../api/api_test_helpers.h"

@@ -1,10 +1,10 @@
 // The permission helpers, the navigation catalogue and the settings tabs, for the kinds of users a clinic has.
 
-#include "core/auth/auth_routing.h"
 #include "core/navigation/module_sub_nav_rules.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/permissions.h"
 #include "core/navigation/settings_tab_catalogue.h"
+#include "core/routing/session_landing.h"
 
 #include <QJsonArray>
 
@@ -226,7 +226,7 @@ TEST(SessionHome, FollowsTheModulesOfTheUser)
         QJsonObject map { { "id", 1 }, { "name", "Ana" } };
         if (!c.modules.isEmpty())
             map.insert("modules", c.modules);
-        EXPECT_EQ(AuthRouting::homeFor(map), c.home);
-        EXPECT_EQ(AuthRouting::postAuthLocation(map), c.home);
+        EXPECT_EQ(sessionHomePath(map), c.home);
+        EXPECT_EQ(sessionLandingPath(map), c.home);
     }
 }

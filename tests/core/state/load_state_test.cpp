@@ -2,8 +2,8 @@
 // shown, and the page shows a skeleton or an error only when it has nothing else to show.
 
 #include "core/api/request_failure.h"
+#include "core/async/load_into.h"
 #include "core/diagnostics/crash_reporter.h"
-#include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/page/page_status.h"
 

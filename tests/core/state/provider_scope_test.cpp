@@ -1,5 +1,5 @@
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 #include "wait_for.h"
 

@@ -1,10 +1,8 @@
-#include "core/api/request_failure.h"
 #include "core/utils/age_text.h"
 #include "core/utils/email_typo.h"
 #include "core/utils/phone_call_uri.h"
 #include "core/utils/secure_password.h"
 #include "core/utils/table_sort.h"
-#include "core/utils/whatsapp_fallback.h"
 
 #include <gtest/gtest.h>
 
@@ -71,45 +69,6 @@ TEST(PhoneCallUriTest, KeepsDigitsAndALeadingPlus)
     EXPECT_EQ(phoneCallUri(" 3210-4567 ")->toString(), "tel:32104567");
     EXPECT_EQ(phoneCallUri("321-4567"), std::nullopt);
     EXPECT_EQ(phoneCallUri(""), std::nullopt);
-}
-
-TEST(WhatsappFallbackTest, ReadsTheFallbackOfAFailedSend)
-{
-    const auto failure = [](QJsonValue body) {
-        return std::make_exception_ptr(RequestFailure(ApiRequest::post("/v1/whatsapp/send"), 422, body, {}));
-    };
-    struct Case
-    {
-        const char* name;
-        std::exception_ptr error;
-        std::optional<QString> number;
-        QString message;
-    };
-    const Case cases[] = {
-        { "outside the window",
-            failure(QJsonObject { { "code", "whatsapp_outside_window" }, { "message", "Fora da janela" },
-                { "fallback_number", "5511987654321" } }),
-            "5511987654321", "Fora da janela" },
-        { "not connected", failure(QJsonObject { { "code", "whatsapp_not_connected" }, { "fallback_number", "119" } }),
-            "119", "Sem WhatsApp conectado no sistema." },
-        { "outside the window without a message",
-            failure(
-                QJsonObject { { "code", "whatsapp_outside_window" }, { "message", "" }, { "fallback_number", "119" } }),
-            std::nullopt, {} },
-        { "no fallback number", failure(QJsonObject { { "code", "whatsapp_not_configured" } }), std::nullopt, {} },
-        { "other code", failure(QJsonObject { { "code", "other" }, { "fallback_number", "119" } }), std::nullopt, {} },
-        { "body not a map", failure(QJsonValue("texto")), std::nullopt, {} },
-        { "not a request failure", std::make_exception_ptr(std::runtime_error("x")), std::nullopt, {} },
-        { "no error", nullptr, std::nullopt, {} },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto fallback = whatsappFallback(c.error);
-        EXPECT_EQ(fallback ? std::optional(fallback->number) : std::nullopt, c.number);
-        if (fallback) {
-            EXPECT_EQ(fallback->message, c.message);
-        }
-    }
 }
 
 TEST(SecurePasswordTest, TwelveCharactersWithoutLookAlikes)

@@ -1,15 +1,19 @@
 // The patient avatar and link: the photo when it loads, the letter otherwise, no request anywhere but the
-// photo's own address, enlarging only on a real photo, and the record route of the link.
+// photo's own address, enlarging only on a real photo, and the link opening the record through the router.
 
+#include "core/routing/app_router.h"
+#include "core/routing/patient_paths.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/data/patient_link.h"
 #include "core/widgets/foundation/network_image_cache.h"
 
+#include "screen_fixture.h"
 #include "service_fixture.h"
 #include "wait_for.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -75,15 +79,46 @@ TEST_F(PatientAvatarTest, PhotoWhenItLoadsLetterWhenItFails)
         EXPECT_TRUE(request.path.startsWith(QStringLiteral("/photos/"))) << request.path.toStdString();
 }
 
-TEST(PatientLinkTest, RecordRouteEncodesTheId)
+TEST(PatientLinkTest, UnderlinedOnlyWithAColour)
 {
-    EXPECT_EQ(patientRecordRoute(QStringLiteral("42")), QStringLiteral("/pacientes/42/prontuario"));
-    EXPECT_EQ(patientRecordRoute(QStringLiteral("a/b")), QStringLiteral("/pacientes/a%2Fb/prontuario"));
     EXPECT_FALSE(openPatientRecordInNewTab(QStringLiteral("42")));
     PatientLink plain(QStringLiteral("Paciente"), std::nullopt, {});
     EXPECT_FALSE(plain.font().underline());
     PatientLink coloured(QStringLiteral("Ana"), QStringLiteral("42"), { QColor(Qt::blue) });
     EXPECT_TRUE(coloured.font().underline());
+}
+
+class PatientLinkClickTest : public ScreenTest
+{
+};
+
+TEST_F(PatientLinkClickTest, ClickOpensTheRecordThatRoutingNames)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> patientId;
+        bool push;
+        QString location;
+        qsizetype stackGrowth;
+    };
+    const QString start = QStringLiteral("/pacientes");
+    const Case cases[] = {
+        { "replaces the page", QStringLiteral("a/b"), false, patientRecordPath(QStringLiteral("a/b")), 0 },
+        { "over the page", QStringLiteral("42"), true, patientRecordPath(QStringLiteral("42")), 1 },
+        { "no id, no link", std::nullopt, false, start, 0 },
+    };
+    session();
+    AppRouter& router = readProvider(appRouterProvider);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        router.go(start);
+        const qsizetype before = router.stack().size();
+        auto* link = show(new PatientLink(QStringLiteral("Ana"), c.patientId, { .push = c.push }));
+        QTest::mouseClick(link, Qt::LeftButton);
+        EXPECT_EQ(router.current().location(), c.location);
+        EXPECT_EQ(router.stack().size() - before, c.stackGrowth);
+    }
 }
 
 } // namespace

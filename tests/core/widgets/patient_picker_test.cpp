@@ -3,9 +3,9 @@
 // search dialog, and a slow answer to an older text that must not replace what is shown.
 
 #include "core/api/api_call_log.h"
-#include "core/state/recent_patients_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "features/patients/recent_patients_notifier.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"

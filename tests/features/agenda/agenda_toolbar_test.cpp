@@ -3,8 +3,8 @@
 // packages preference.
 
 #include "core/auth/auth_notifier.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
-#include "core/storage/downloads_folder.h"
 #include "core/storage/preferences.h"
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"

@@ -3,8 +3,8 @@
 // appointment form (its save is a stand-in here: the series creation belongs to the agenda's creation flow).
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"

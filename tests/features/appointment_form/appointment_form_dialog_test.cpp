@@ -2,8 +2,8 @@
 // professional, the room, the activity and the time, watch the slot check, repeat the booking and send.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"

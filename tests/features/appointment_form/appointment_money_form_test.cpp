@@ -1,8 +1,8 @@
 // The appointment form's further activities, supplies and financial tab, driven as a user would against
 // the development service.
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/status_badge.h"

@@ -3,8 +3,8 @@
 // answer for the previous patient that must never be shown or linked.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"

@@ -1,8 +1,8 @@
 // Scheduling a whole plan against the development service: each week's slot is checked, a busy week and a
 // week whose check failed say so, and a week that failed to post is retried without posting twice.
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"

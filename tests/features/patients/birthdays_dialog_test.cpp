@@ -2,7 +2,7 @@
 // week), and its month and contact rules as tables.
 
 #include "core/routing/app_router.h"
-#include "core/storage/downloads_folder.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/navigation/app_tab_chip.h"

@@ -1,7 +1,7 @@
 // The patients page driven as a user would against the development service: the first page, paging,
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
-#include "core/storage/downloads_folder.h"
+#include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"

@@ -51,13 +51,15 @@ std::optional<QJsonObject> inboxConversationOf(const QJsonObject& body)
 
 const Provider<InboxApi> inboxApiProvider { "inboxApiProvider", [](ProviderScope& scope) {
                                                return std::make_unique<InboxApi>(scope.read(httpClientProvider),
-                                                   scope.read(secureStorageProvider), scope.read(appClockProvider));
+                                                   scope.read(secureStorageProvider), scope.read(appClockProvider),
+                                                   scope.read(sessionEndProvider));
                                            } };
 
-InboxApi::InboxApi(HttpClient& http, CachedSecureStorage& storage, AppClock& clock)
+InboxApi::InboxApi(HttpClient& http, CachedSecureStorage& storage, AppClock& clock, SessionEndNotifier& sessionEnd)
     : m_api(http)
     , m_storage(storage)
     , m_clock(clock)
+    , m_sessionEnd(sessionEnd.listen([this](SessionEnd) { clearCaches(); }))
 {
 }
 

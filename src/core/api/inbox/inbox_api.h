@@ -5,6 +5,7 @@
 #include "core/api/inbox/conversation_list_cache.h"
 #include "core/api/inbox/message_thread_cache.h"
 #include "core/state/provider.h"
+#include "core/state/session_end_notifier.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -43,13 +44,14 @@ struct InboxThreadPage
 //
 // The conversation list and the open threads are polled every few seconds, so the area keeps the last
 // answers with the service's stamp and sends it back: an "unchanged" answer then hands out the kept copy.
-// What is kept belongs to one session (token, clinic and unit): another session starts empty, and
-// clearCaches() (logout, clinic switch) drops it at once. Answers of a request started before a clear are
+// What is kept belongs to one session (token, clinic and unit): another session starts empty, and the end
+// of a session (logout, clinic switch) drops it at once. Answers of a request started before a clear are
 // never kept.
 class InboxApi final
 {
 public:
-    InboxApi(HttpClient& http, CachedSecureStorage& storage, AppClock& clock);
+    InboxApi(HttpClient& http, CachedSecureStorage& storage, AppClock& clock, SessionEndNotifier& sessionEnd);
+    Q_DISABLE_COPY_MOVE(InboxApi)
 
     QCoro::Task<JsonList> getAtendimentoConversations(std::optional<QString> channel, ConversationFilter filter = {});
     QCoro::Task<InboxThreadPage> getAtendimentoMessages(QString conversationId, qint64 limit, bool markRead = false);
@@ -111,6 +113,7 @@ private:
     MessageThreadCache m_threads;
     QByteArray m_session;
     quint64 m_generation = 0;
+    ScopedConnection m_sessionEnd;
 };
 
 extern const Provider<InboxApi> inboxApiProvider;

@@ -2,11 +2,11 @@
 
 #include "core/api/http_client.h"
 #include "core/api/result_readers.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/navigation/session_identity.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 namespace oravela {
 

@@ -1,6 +1,6 @@
 #include "core/widgets/color/app_color_picker_field.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/hex_color.h"
 #include "core/widgets/color/color_sample.h"

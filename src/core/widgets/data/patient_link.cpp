@@ -1,17 +1,12 @@
 #include "core/widgets/data/patient_link.h"
 
 #include "core/routing/app_router.h"
-#include "core/routing/route_location.h"
+#include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 
 #include <QMouseEvent>
 
 namespace oravela {
-
-QString patientRecordRoute(const QString& patientId)
-{
-    return QStringLiteral("/pacientes/") + encodePathSegment(patientId) + QStringLiteral("/prontuario");
-}
 
 bool openPatientRecordInNewTab(const QString&, const QString&) { return false; }
 
@@ -46,9 +41,9 @@ void PatientLink::mouseReleaseEvent(QMouseEvent* event)
         return;
     AppRouter& router = readProvider(appRouterProvider);
     if (m_options.push)
-        router.push(patientRecordRoute(*m_patientId));
+        router.push(patientRecordPath(*m_patientId));
     else
-        router.go(patientRecordRoute(*m_patientId));
+        router.go(patientRecordPath(*m_patientId));
 }
 
 } // namespace oravela

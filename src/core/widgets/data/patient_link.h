@@ -7,8 +7,6 @@
 
 namespace oravela {
 
-// The route of a patient's clinical record.
-QString patientRecordRoute(const QString& patientId);
 // The desktop program has no second window for a record: answers false and does nothing.
 bool openPatientRecordInNewTab(const QString& patientId, const QString& query = {});
 

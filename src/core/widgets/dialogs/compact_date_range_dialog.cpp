@@ -1,6 +1,6 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/date_slash_formatter.h"
 #include "core/widgets/buttons/app_buttons.h"

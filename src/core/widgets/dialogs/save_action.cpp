@@ -2,7 +2,7 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"

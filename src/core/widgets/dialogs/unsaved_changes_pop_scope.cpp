@@ -1,6 +1,6 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"

@@ -1,6 +1,6 @@
 #include "core/widgets/fields/app_date_field.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_date_picker.h"

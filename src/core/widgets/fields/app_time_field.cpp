@@ -1,6 +1,6 @@
 #include "core/widgets/fields/app_time_field.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/time/time_of_day.h"
 #include "core/utils/app_masks.h"

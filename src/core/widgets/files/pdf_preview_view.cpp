@@ -1,8 +1,8 @@
 #include "core/widgets/files/pdf_preview_view.h"
 
+#include "core/async/while_alive.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"

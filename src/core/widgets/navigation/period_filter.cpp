@@ -1,6 +1,6 @@
 #include "core/widgets/navigation/period_filter.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 
 namespace oravela {

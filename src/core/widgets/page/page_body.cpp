@@ -1,6 +1,6 @@
 #include "core/widgets/page/page_body.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"

@@ -1,12 +1,12 @@
 #include "core/widgets/rich_text/rich_text_editor.h"
 
+#include "core/async/while_alive.h"
 #include "core/rich_text/document_table_data.h"
 #include "core/rich_text/pasted_html.h"
 #include "core/rich_text/rich_copy_store.h"
 #include "core/rich_text/rich_text_format.h"
 #include "core/rich_text/rich_text_safety.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/hex_color.h"
 #include "core/utils/document_image.h"

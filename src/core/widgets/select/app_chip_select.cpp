@@ -1,6 +1,6 @@
 #include "core/widgets/select/app_chip_select.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/widgets/select/app_select_search_menu.h"
 
 namespace oravela {

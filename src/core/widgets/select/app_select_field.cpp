@@ -1,6 +1,6 @@
 #include "core/widgets/select/app_select_field.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_select_option_model.h"
 #include "core/widgets/fields/app_field_box.h"

@@ -1,8 +1,8 @@
 #include "features/agenda/call_panel/call_panel_screen.h"
 
 #include "core/api/agenda/agenda_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"

@@ -2,8 +2,8 @@
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"

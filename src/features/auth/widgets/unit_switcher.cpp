@@ -1,9 +1,9 @@
 #include "features/auth/widgets/unit_switcher.h"
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/busy_spinner.h"

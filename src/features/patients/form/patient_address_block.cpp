@@ -1,6 +1,6 @@
 #include "features/patients/form/patient_address_block.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/input_formatter_binding.h"

@@ -1,6 +1,6 @@
 #include "features/patients/form/patient_custom_fields_section.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"

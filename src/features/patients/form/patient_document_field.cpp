@@ -1,8 +1,8 @@
 #include "features/patients/form/patient_document_field.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"

@@ -1,6 +1,6 @@
 #include "features/patients/form/patient_file_field.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/form/patient_document_pick.h"

@@ -1,9 +1,9 @@
 #include "features/patients/form/patient_file_link.h"
 
 #include "core/api/file/file_api.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/form/patient_document_pick.h"

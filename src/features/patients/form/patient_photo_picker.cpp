@@ -1,8 +1,8 @@
 #include "features/patients/form/patient_photo_picker.h"
 
 #include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/network_image_cache.h"

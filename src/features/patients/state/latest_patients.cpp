@@ -1,8 +1,8 @@
 #include "features/patients/state/latest_patients.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 namespace oravela {
 

@@ -1,9 +1,9 @@
 #include "features/patients/state/patient_search.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/recent_patients_notifier.h"
-#include "core/state/while_alive.h"
+#include "features/patients/recent_patients_notifier.h"
 #include "features/patients/state/latest_patients.h"
 
 namespace oravela {

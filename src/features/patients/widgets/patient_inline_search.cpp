@@ -1,11 +1,11 @@
 #include "features/patients/widgets/patient_inline_search.h"
 
 #include "core/state/provider_scope.h"
-#include "core/state/recent_patients_notifier.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "features/patients/recent_patients_notifier.h"
 #include "features/patients/state/latest_patients.h"
 #include "features/patients/state/patient_search.h"
 #include "features/patients/utils/patient_options.h"

@@ -1,8 +1,7 @@
 #include "features/patients/widgets/patient_picker_field.h"
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/recent_patients_notifier.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -11,6 +10,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
 #include "core/widgets/select/app_select_option_row.h"
+#include "features/patients/recent_patients_notifier.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 

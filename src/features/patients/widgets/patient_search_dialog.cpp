@@ -1,7 +1,6 @@
 #include "features/patients/widgets/patient_search_dialog.h"
 
 #include "core/state/provider_scope.h"
-#include "core/state/recent_patients_notifier.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "features/patients/recent_patients_notifier.h"
 #include "features/patients/state/latest_patients.h"
 #include "features/patients/state/patient_search.h"
 #include "features/patients/utils/patient_options.h"

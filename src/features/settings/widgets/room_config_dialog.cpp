@@ -2,10 +2,10 @@
 
 #include "core/api/room/room_api.h"
 #include "core/api/unit/unit_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"

@@ -1,6 +1,6 @@
 #include "features/whatsapp/widgets/whatsapp_fallback_offer.h"
 
-#include "core/utils/whatsapp_fallback.h"
+#include "core/api/whatsapp/whatsapp_fallback.h"
 #include "core/widgets/notices/app_notice.h"
 
 namespace oravela {

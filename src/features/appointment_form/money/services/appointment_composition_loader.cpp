@@ -3,8 +3,8 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 
-#include "core/state/while_alive.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_dialog.h"

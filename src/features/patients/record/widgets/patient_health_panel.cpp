@@ -2,7 +2,7 @@
 
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/api/request_owner.h"
-#include "core/state/load_into.h"
+#include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_time.h"

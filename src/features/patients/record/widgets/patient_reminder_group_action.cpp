@@ -1,9 +1,9 @@
 #include "features/patients/record/widgets/patient_reminder_group_action.h"
 
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"

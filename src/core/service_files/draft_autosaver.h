@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/api_draft_remote.h"
+#include "core/service_files/api_draft_remote.h"
 #include "core/storage/editor_draft.h"
 
 #include <QJsonObject>

@@ -1,7 +1,8 @@
-#include "core/state/recent_patients_notifier.h"
+#include "features/patients/recent_patients_notifier.h"
 
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
 
 #include <QJsonArray>
@@ -11,7 +12,11 @@ namespace oravela {
 
 const Provider<RecentPatientsNotifier> recentPatientsProvider { "recentPatientsProvider",
     [](ProviderScope& scope) {
-        auto recent = std::make_unique<RecentPatientsNotifier>(scope.read(preferencesProvider));
+        Preferences& preferences = scope.read(preferencesProvider);
+        auto recent = std::make_unique<RecentPatientsNotifier>(preferences);
+        // Every clinic's list goes at the end of a session; the user map that follows reloads the list.
+        QObject::connect(&scope.read(sessionEndProvider), &SessionEndNotifier::ended, recent.get(),
+            [&preferences](SessionEnd) { clearRecentPatientsStorage(preferences); });
         AuthNotifier& auth = scope.read(authProvider);
         const auto follow = [recent = recent.get(), &auth] { recent->setUser(auth.user().value_or(QJsonObject())); };
         follow();

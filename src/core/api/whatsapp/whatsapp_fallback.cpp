@@ -1,4 +1,4 @@
-#include "core/utils/whatsapp_fallback.h"
+#include "core/api/whatsapp/whatsapp_fallback.h"
 
 #include "core/api/request_failure.h"
 #include "core/utils/mask_pattern.h"

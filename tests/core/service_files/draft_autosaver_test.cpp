@@ -1,7 +1,7 @@
 #include "core/api/file/file_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
-#include "core/storage/draft_autosaver.h"
+#include "core/service_files/draft_autosaver.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 

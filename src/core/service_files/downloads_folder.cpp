@@ -1,4 +1,4 @@
-#include "core/storage/downloads_folder.h"
+#include "core/service_files/downloads_folder.h"
 
 #include "core/api/request_failure.h"
 #include "core/storage/free_file_name.h"

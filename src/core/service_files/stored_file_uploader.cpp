@@ -1,4 +1,4 @@
-#include "core/storage/stored_file_uploader.h"
+#include "core/service_files/stored_file_uploader.h"
 
 #include "core/api/request_failure.h"
 

@@ -1,4 +1,4 @@
-#include "core/state/dock_offset_notifier.h"
+#include "core/widgets/floating_dock/dock_offset_notifier.h"
 
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api/error_texts.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/load_state.h"
-#include "core/state/while_alive.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 #include "core/api/error_texts.h"
-#include "core/storage/stored_file_uploader.h"
+#include "core/service_files/stored_file_uploader.h"
 
 #include "../api/api_test_helpers.h"
 #include "service_fixture.h"

@@ -1,7 +1,8 @@
-#include "core/storage/draft_autosaver.h"
+#include "core/service_files/draft_autosaver.h"
 
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
+#include "core/storage/editor_draft_sweeper.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 
@@ -19,6 +20,8 @@ DraftAutosaver::DraftAutosaver(QString storageKey, std::optional<ApiDraftRemote>
     , m_clock(readProvider(appClockProvider))
     , m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    // What is written here goes when the user signs out.
+    readProvider(editorDraftSweeperProvider);
 }
 
 DraftAutosaver::~DraftAutosaver() = default;

@@ -1,4 +1,4 @@
-#include "core/storage/api_draft_remote.h"
+#include "core/service_files/api_draft_remote.h"
 
 #include "core/api/file/file_api.h"
 

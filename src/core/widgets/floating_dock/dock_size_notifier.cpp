@@ -1,8 +1,8 @@
-#include "core/state/dock_size_notifier.h"
+#include "core/widgets/floating_dock/dock_size_notifier.h"
 
-#include "core/state/dock_offset_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
+#include "core/widgets/floating_dock/dock_offset_notifier.h"
 
 #include <QJsonArray>
 

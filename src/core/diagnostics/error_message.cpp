@@ -1,0 +1,38 @@
+#include "core/diagnostics/error_message.h"
+
+#include "core/diagnostics/user_facing_failure.h"
+
+namespace oravela {
+
+QString messageFromError(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const UserFacingFailure& failure) {
+        return failure.userText();
+    } catch (const std::exception& other) {
+        return QString::fromUtf8(other.what());
+    } catch (...) {
+    }
+    return ErrorTexts::generic;
+}
+
+QString messageFromError(std::exception_ptr error, const QString& fallback)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const UserFacingFailure& failure) {
+        return failure.userText(fallback);
+    } catch (...) {
+    }
+    return fallback;
+}
+
+QString errorNotice(const QString& context, std::exception_ptr error)
+{
+    return context + QStringLiteral(": ") + messageFromError(std::move(error));
+}
+
+} // namespace oravela

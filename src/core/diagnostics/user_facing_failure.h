@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace oravela {
+
+// A failure that words itself for the user. The layers that throw (the transport, a shape check) derive
+// their failures from it, so turning any failure into text needs no knowledge of who threw it.
+class UserFacingFailure : public std::exception
+{
+public:
+    // The text a user reads.
+    virtual QString userText() const = 0;
+    // The text where the screen has a sentence of its own: a failure with nothing more precise to say
+    // answers that sentence.
+    virtual QString userText(const QString& fallback) const { return fallback; }
+};
+
+} // namespace oravela

@@ -1,0 +1,151 @@
+// Recent patients per user and clinic, and every clinic's list forgotten when the session ends.
+
+#include "core/auth/auth_fixture.h"
+#include "core/storage/preferences.h"
+#include "features/patients/recent_patients_notifier.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject recentPatient(const QJsonValue& id, const QString& name = QStringLiteral("Paciente"))
+{
+    return { { QStringLiteral("id"), id }, { QStringLiteral("full_name"), name },
+        { QStringLiteral("photo_url"), QJsonValue::Null }, { QStringLiteral("cpf"), QStringLiteral("123.456.789-09") },
+        { QStringLiteral("email"), QStringLiteral("a@b.c") } };
+}
+
+QJsonObject recentUser(const QString& id, const QJsonValue& clinic)
+{
+    return { { QStringLiteral("id"), id }, { QStringLiteral("current_tenant_id"), clinic } };
+}
+
+QStringList recentIds(const JsonList& patients)
+{
+    QStringList all;
+    for (const QJsonObject& entry : patients)
+        all << entry.value(u"id").toVariant().toString();
+    return all;
+}
+
+class RecentPatientsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_folder;
+    Preferences m_preferences { preferencesFilePath(m_folder.path()) };
+};
+
+// The program's list, following the real session, with its preferences in a folder of the test's own.
+class RecentPatientsSessionTest : public AuthTest
+{
+protected:
+    void SetUp() override
+    {
+        AuthTest::SetUp();
+        const QString path = preferencesFilePath(m_folder.path());
+        scope().overrideWith(
+            preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
+    }
+
+    QStringList storedLists() { return scope().read(preferencesProvider).keys().filter(u"recent_patients_"); }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(RecentPatientsTest, NewestFirstWithoutDuplicatesAndAtMostEight)
+{
+    RecentPatientsNotifier recent(m_preferences);
+    recent.setUser(recentUser(QStringLiteral("7"), QStringLiteral("3")));
+    for (int i = 1; i <= 9; ++i)
+        recent.record(recentPatient(i));
+    EXPECT_EQ(recentIds(recent.patients()), QString("9 8 7 6 5 4 3 2").split(u' '));
+
+    recent.record(recentPatient(QStringLiteral("5"))); // the same id as text moves it to the front
+    EXPECT_EQ(recentIds(recent.patients()), QString("5 9 8 7 6 4 3 2").split(u' '));
+
+    recent.record(recentPatient(QJsonValue()));
+    recent.record(recentPatient(QStringLiteral("")));
+    EXPECT_EQ(recent.patients().size(), 8);
+
+    recent.remove(QStringLiteral("9"));
+    EXPECT_EQ(recentIds(recent.patients()), QString("5 8 7 6 4 3 2").split(u' '));
+
+    const QJsonObject kept = recent.patients().front();
+    EXPECT_FALSE(kept.contains(u"photo_url"));
+    EXPECT_FALSE(kept.contains(u"email"));
+    EXPECT_EQ(kept.value(u"cpf").toString(), u"123.456.789-09");
+}
+
+TEST_F(RecentPatientsTest, StoredPerUserAndClinicAndClearedOnLogout)
+{
+    RecentPatientsNotifier recent(m_preferences);
+    recent.setUser(recentUser(QStringLiteral("7"), 3));
+    recent.record(recentPatient(1));
+    recent.record(recentPatient(2));
+    EXPECT_TRUE(m_preferences.contains(QStringLiteral("recent_patients_v2:7:3")));
+
+    // Another clinic starts empty; coming back reads the stored list.
+    recent.setUser(recentUser(QStringLiteral("7"), 4));
+    EXPECT_TRUE(recent.patients().isEmpty());
+    recent.setUser(recentUser(QStringLiteral("7"), 3));
+    EXPECT_EQ(recentIds(recent.patients()), (QStringList { QStringLiteral("2"), QStringLiteral("1") }));
+
+    // Logout deletes every list; the same user in the same clinic then starts empty.
+    clearRecentPatientsStorage(m_preferences);
+    recent.setUser({});
+    EXPECT_TRUE(recent.patients().isEmpty());
+    recent.setUser(recentUser(QStringLiteral("7"), 3));
+    EXPECT_TRUE(recent.patients().isEmpty());
+}
+
+TEST_F(RecentPatientsTest, WithoutClinicIdOnlyInMemoryAndJunkLoadsEmpty)
+{
+    RecentPatientsNotifier recent(m_preferences);
+    recent.setUser(recentUser(QStringLiteral("7"), QJsonValue()));
+    recent.record(recentPatient(1));
+    EXPECT_EQ(recent.patients().size(), 1);
+    EXPECT_TRUE(m_preferences.keys().isEmpty());
+
+    for (const char* junk : { "not json", "{\"id\": 1}", "" }) {
+        SCOPED_TRACE(junk);
+        ASSERT_TRUE(m_preferences.setValue(QStringLiteral("recent_patients_v2:1:1"), QString::fromLatin1(junk)));
+        recent.setUser(recentUser(QStringLiteral("1"), QStringLiteral("1")));
+        EXPECT_TRUE(recent.patients().isEmpty());
+    }
+}
+
+TEST_F(RecentPatientsSessionTest, EveryEndOfTheSessionForgetsTheListsOfEveryClinic)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    answerTenants(2);
+    RecentPatientsNotifier& recent = scope().read(recentPatientsProvider);
+    AuthNotifier& auth = scope().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return !auth.isRestoring(); }));
+    // A list another clinic left on this computer in an earlier run.
+    ASSERT_TRUE(scope().read(preferencesProvider).setValue(QStringLiteral("recent_patients_v2:7:9"), "[]"));
+    recent.record(recentPatient(1));
+    ASSERT_EQ(storedLists().size(), 2);
+
+    service().replace("POST", "/v1/auth/tenants/{id}/switch", FakeAnswer::empty(204));
+    answerMe(sampleUser(2, 20));
+    ASSERT_TRUE(waitForTask(auth.switchTenant("2")));
+    EXPECT_TRUE(recent.patients().isEmpty());
+    EXPECT_TRUE(storedLists().isEmpty());
+
+    recent.record(recentPatient(2));
+    EXPECT_EQ(storedLists(), QStringList { QStringLiteral("recent_patients_v2:7:2") });
+    service().on("POST", "/v1/auth/logout", FakeAnswer::empty(204));
+    waitForTask(auth.logout());
+    EXPECT_TRUE(recent.patients().isEmpty());
+    EXPECT_TRUE(storedLists().isEmpty());
+}
