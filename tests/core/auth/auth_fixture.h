@@ -5,12 +5,14 @@
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
 
 #include "service_fixture.h"
 #include "wait_for.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +23,15 @@ namespace oravela::tests {
 class AuthTest : public ServiceTest
 {
 protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        // What listens to the session keeps things in the preferences: never in the user's own file.
+        const QString path = preferencesFilePath(m_preferencesFolder.path());
+        scope().overrideWith(
+            preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
+    }
+
     AuthApi& api() { return scope().read(authApiProvider); }
     UnitApi& units() { return scope().read(unitApiProvider); }
     // What the platform store holds (not the cache).
@@ -62,6 +73,9 @@ protected:
             tenants.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Clínica %1").arg(id) } });
         service().replace("GET", "/v1/auth/tenants", FakeAnswer::json(QJsonObject { { "tenants", tenants } }));
     }
+
+private:
+    QTemporaryDir m_preferencesFolder;
 };
 
 // A user map of the shapes the service sends.

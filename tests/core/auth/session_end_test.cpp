@@ -7,8 +7,6 @@
 #include "core/storage/editor_draft_sweeper.h"
 #include "core/storage/preferences.h"
 
-#include <QTemporaryDir>
-
 using namespace oravela;
 using namespace oravela::tests;
 
@@ -17,14 +15,6 @@ namespace {
 class SessionEndTest : public AuthTest
 {
 protected:
-    void SetUp() override
-    {
-        AuthTest::SetUp();
-        const QString path = preferencesFilePath(m_folder.path());
-        scope().overrideWith(
-            preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
-    }
-
     // Something of the session in each place that keeps it.
     void keepSomething()
     {
@@ -34,7 +24,6 @@ protected:
     bool copyKept() { return scope().read(richCopyStoreProvider).last().has_value(); }
     bool draftKept() { return EditorDraft::load(scope().read(preferencesProvider), draftKey).has_value(); }
 
-    QTemporaryDir m_folder;
     const QString draftKey = EditorDraft::storageKey("7:1", "note:1");
 };
 

@@ -42,21 +42,11 @@ protected:
     Preferences m_preferences { preferencesFilePath(m_folder.path()) };
 };
 
-// The program's list, following the real session, with its preferences in a folder of the test's own.
+// The program's list, following the real session.
 class RecentPatientsSessionTest : public AuthTest
 {
 protected:
-    void SetUp() override
-    {
-        AuthTest::SetUp();
-        const QString path = preferencesFilePath(m_folder.path());
-        scope().overrideWith(
-            preferencesProvider, [path](ProviderScope&) { return std::make_unique<Preferences>(path); });
-    }
-
     QStringList storedLists() { return scope().read(preferencesProvider).keys().filter(u"recent_patients_"); }
-
-    QTemporaryDir m_folder;
 };
 
 } // namespace
