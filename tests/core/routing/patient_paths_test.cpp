@@ -25,8 +25,9 @@ TEST(PatientPathsTest, RecordPathKeepsTheIdInOneSegmentOfTheRecordRoute)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
         const QString path = patientRecordPath(c.id);
-        if (!c.path.isEmpty())
+        if (!c.path.isEmpty()) {
             EXPECT_EQ(path, c.path);
+        }
         const std::optional<RouteMatch> match = matchRoute(appRouteTable(), path);
         ASSERT_TRUE(match.has_value());
         EXPECT_EQ(match->route->screen, u"MedicalRecordScreen");

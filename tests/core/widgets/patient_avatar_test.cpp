@@ -114,7 +114,9 @@ TEST_F(PatientLinkClickTest, ClickOpensTheRecordThatRoutingNames)
         SCOPED_TRACE(c.name);
         router.go(start);
         const qsizetype before = router.stack().size();
-        auto* link = show(new PatientLink(QStringLiteral("Ana"), c.patientId, { .push = c.push }));
+        PatientLink::Options options;
+        options.push = c.push;
+        auto* link = show(new PatientLink(QStringLiteral("Ana"), c.patientId, options));
         QTest::mouseClick(link, Qt::LeftButton);
         EXPECT_EQ(router.current().location(), c.location);
         EXPECT_EQ(router.stack().size() - before, c.stackGrowth);
