@@ -2,8 +2,8 @@
 // dates and the holiday table.
 
 #include "core/time/clinic_clock.h"
-#include "features/agenda/models/agenda_recurrence.h"
-#include "features/agenda/models/agenda_schedule.h"
+#include "domain/appointments/agenda_schedule.h"
+#include "domain/appointments/appointment_recurrence.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/br_holidays.h"
 

@@ -1,10 +1,10 @@
 // The agenda page's widget-free rules: the view switch with its month memory, calendar stepping, the
 // shown range, the opening hours as stored, the filter choices and the banner text.
 
+#include "domain/appointments/agenda_reference_data.h"
+#include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_filter_options.h"
-#include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_view.h"
-#include "features/agenda/services/agenda_reference_data.h"
 
 #include <QJsonDocument>
 

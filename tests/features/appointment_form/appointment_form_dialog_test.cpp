@@ -15,9 +15,11 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
@@ -120,7 +122,8 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        PatientInlineSearch* search
+            = dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), name);
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
@@ -130,10 +133,13 @@ protected:
     void fillBooking(AppointmentFormDialog* dialog)
     {
         pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
-        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
+            QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(
+            dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom")), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity")),
+            QStringLiteral("Restauração em resina")));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("15:30"));
         pause();
     }
 
@@ -151,17 +157,23 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("60"));
-    EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("40"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("60"));
+    EXPECT_EQ(
+        dialog->findChild<QLineEdit*>(QStringLiteral("appointmentProfessionalDuration"))->text(), QStringLiteral("40"));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
 
-    dialog->repeatBox()->click();
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("3"));
     pause();
-    EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
+    EXPECT_EQ(dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->heading(),
+        QStringLiteral("3 agendamentos serão criados"));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+            == QStringList(3, QStringLiteral("Livre"));
+    }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_general"));
 
@@ -196,8 +208,9 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(
-            QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
@@ -207,7 +220,7 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     QCoreApplication::processEvents();
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_TRUE(created().empty());
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("15:30"));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -223,14 +236,15 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
         FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 500));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
     pause();
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText()
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Não verificado"));
+        return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+            == QStringList(4, QStringLiteral("Não verificado"));
     }));
 
     // Booking it anyway takes a yes, and the booking carries no conflict override.
@@ -255,9 +269,9 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
     for (const QJsonObject& answer : answers) {
         service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(answer));
         time = time == u"15:00" ? QStringLiteral("16:00") : QStringLiteral("15:00");
-        retype(dialog->timeEdit(), time);
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), time);
         pause();
-        ASSERT_TRUE(waitUntil([&] { return dialog->availability().status == AvailabilityStatus::failed; }))
+        ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
     }
 }
@@ -271,12 +285,15 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    retype(dialog->timeEdit(), QStringLiteral("16:30"));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("16:30"));
     pause();
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     QTest::qWait(500);
-    EXPECT_EQ(dialog->availabilityBanner()->shownText(), QStringLiteral("Sala disponível neste horário."));
+    EXPECT_EQ(dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText(),
+        QStringLiteral("Sala disponível neste horário."));
 }
 
 TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
@@ -286,8 +303,10 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
         "POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     auto* save = dialog->findChild<SaveAction*>();
     ASSERT_NE(save, nullptr);
@@ -295,9 +314,12 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
     ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_FALSE(closedWith.has_value());
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dra. Ana Souza"));
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
-    EXPECT_EQ(dialog->patientField()->patient()->value("full_name"), "Maria Aparecida da Silva");
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional"))->value().toString(),
+        QStringLiteral("Dra. Ana Souza"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(
+        dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->patient()->value("full_name"),
+        "Maria Aparecida da Silva");
 }
 
 TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
@@ -314,7 +336,7 @@ TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
     EXPECT_FALSE(closedWith.has_value());
     // No professional or registered room: nothing to check, and nothing shown as free.
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/validate-availability").empty());
-    EXPECT_TRUE(dialog->availabilityBanner()->shownText().isEmpty());
+    EXPECT_TRUE(dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText().isEmpty());
 }
 
 TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
@@ -327,13 +349,14 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
         { "service", "consulta de avaliação" }, { "status", "confirmed" }, { "original_value_cents", 15000 },
         { "discount_cents", 5000 } };
     AppointmentFormDialog* dialog = open(inputs);
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("09:00"));
-    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("45"));
-    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("101"));
-    EXPECT_EQ(dialog->recurrencePreview(), nullptr);
-    dialog->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("09:00"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("45"));
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity"))->value().toString(),
+        QStringLiteral("101"));
+    EXPECT_EQ(dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview")), nullptr);
+    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
-    EXPECT_EQ(dialog->tabBar()->currentIndex(), 0);
+    EXPECT_EQ(dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->currentIndex(), 0);
     const QJsonObject payload = dialog->payload();
     EXPECT_EQ(payload.value("value_cents"), 10000);
     EXPECT_EQ(payload.value("status"), "confirmed");
@@ -345,7 +368,7 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_edit"));
-    dialog->tabBar()->setCurrentIndex(2);
+    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
 }
@@ -355,8 +378,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
-    RecurrencePreview* preview = dialog->recurrencePreview();
+    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+    RecurrencePreview* preview = dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"));
     EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
 
     // Deleting keeps the count: one more week at the end.
@@ -382,7 +405,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
     preview->statusButton(2)->click();
     ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional"))->value().toString(),
+        QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
         return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
             || noticesOn(*dialog).contains(
@@ -419,19 +443,24 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
 
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
-    EXPECT_EQ(dialog->roomSelect()->value().toString(), QStringLiteral("Consultório 2"));
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom"))->value().toString(),
+        QStringLiteral("Consultório 2"));
     pause();
     ASSERT_TRUE(waitUntil([&] {
         const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
         return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
@@ -466,8 +495,10 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
 
     picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->click();
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<OccurrenceSlotPickerDialog>() == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return dialog->timeEdit()->text() == QStringLiteral("16:30"); }));
-    EXPECT_EQ(dialog->dateEdit()->text(), QStringLiteral("04/03/2030"));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text() == QStringLiteral("16:30");
+    }));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDate"))->text(), QStringLiteral("04/03/2030"));
 }
 
 TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)
@@ -520,7 +551,8 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
     EXPECT_TRUE(inputs->rooms.contains(QStringLiteral("Consultório 1")));
     EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
     AppointmentFormDialog* dialog = open(*inputs);
-    EXPECT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+    EXPECT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
+        QStringLiteral("Dra. Ana Souza")));
 }
 
 TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
@@ -539,29 +571,36 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         AppointmentFormInputs inputs = appointmentFormTestInputs();
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
-        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
-        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
+            QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(
+            dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom")), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity")),
+            QStringLiteral("Restauração em resina")));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("15:30"));
         QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
         QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
         longer->click();
         shorter->click();
-        EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("65"));
-        EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("35"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("65"));
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentProfessionalDuration"))->text(),
+            QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
-        dialog->repeatBox()->click();
+        dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
         pause();
-        ASSERT_TRUE(waitUntil(
-            [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+                == QStringList(4, QStringLiteral("Livre"));
+        }));
         const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
-            dialog->tabBar()->setCurrentIndex(tab);
+            dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(tab);
             settleLayouts();
             if (tab == 0)
-                dialog->scrollArea()->ensureWidgetVisible(dialog->recurrencePreview());
+                dialog->scrollArea()->ensureWidgetVisible(
+                    dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview")));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
         dialog->reject();
@@ -575,12 +614,13 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
+    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
-    retype(dialog->customIntervalEdit(), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(dialog->customUnitSelect(), QStringLiteral("Semana(s)")));
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
-    RecurrencePreview* preview = dialog->recurrencePreview();
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentCustomInterval")), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("appointmentCustomUnit")), QStringLiteral("Semana(s)")));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("3"));
+    RecurrencePreview* preview = dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"));
     EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     // The first stays on its own day; the others move to the nearest Friday.
@@ -590,7 +630,7 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
     // More than the form offers is not taken.
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("30"));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("30"));
     EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
@@ -600,21 +640,33 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_FALSE(dialog->blockLine()->isVisibleTo(dialog));
-    AdditionalServicesSection* section = dialog->money()->section();
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->isVisibleTo(dialog));
+    AdditionalServicesSection* section
+        = dialog->findChild<AppointmentMoneyPanel*>(QStringLiteral("appointmentMoney"))->section();
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Consulta de avaliação")));
-    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
-    retype(dialog->timeEdit(), QStringLiteral("08:00"));
-    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->text(),
+        QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("08:00"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->text(),
+        QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
 
-    AppointmentChipRow* repeating = dialog->repeatingServices();
+    AppointmentChipRow* repeating
+        = dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRepeatingServices"));
     EXPECT_FALSE(repeating->isVisibleTo(dialog));
-    dialog->repeatBox()->click();
-    ASSERT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
-    dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->click();
-    EXPECT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->isChecked());
-    EXPECT_FALSE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
+    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+    ASSERT_TRUE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
+                    ->chip(QStringLiteral("Semanal"))
+                    ->isChecked());
+    dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
+        ->chip(QStringLiteral("Quinzenal"))
+        ->click();
+    EXPECT_TRUE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
+                    ->chip(QStringLiteral("Quinzenal"))
+                    ->isChecked());
+    EXPECT_FALSE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
+                     ->chip(QStringLiteral("Semanal"))
+                     ->isChecked());
     EXPECT_TRUE(repeating->isVisibleTo(dialog));
     EXPECT_EQ(repeating->labels(), (QStringList { "Restauração em resina", "Consulta de avaliação" }));
     repeating->chip(QStringLiteral("Consulta de avaliação"))->click();
@@ -628,8 +680,10 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     grabToPng(dialog, QStringLiteral("appointment_form_repeating_block"));
 
     ASSERT_TRUE(click(section, "Confirmar atividade"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     ASSERT_EQ(created().size(), 1u);
@@ -649,7 +703,8 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
         FakeAnswer::json(QJsonObject { { "appointments",
             QJsonArray { visit("completed", 0, "Limpeza"), visit("no_show", 10, ""), visit("no_show", 40, "") } } }));
     AppointmentFormDialog* dialog = open();
-    QLabel* history = dialog->patientSection()->historyLabel();
+    QLabel* history
+        = dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))->historyLabel();
     EXPECT_FALSE(history->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
@@ -670,21 +725,41 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     for (const Case& c : { Case { "2", QStringLiteral("José Carlos Pereira") }, Case { "99999", "Paciente" } }) {
         SCOPED_TRACE(c.id);
         answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString::fromLatin1(c.id)));
-        dialog->patientSection()->field()->addButton()->click();
+        dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))
+            ->field()
+            ->addButton()
+            ->click();
         ASSERT_TRUE(waitUntil([&] {
-            return dialog->patientField()->patient()
-                && dialog->patientField()->patient()->value("id").toVariant().toString() == c.id;
+            return dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->patient()
+                && dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
+                       ->patient()
+                       ->value("id")
+                       .toVariant()
+                       .toString()
+                == c.id;
         }));
-        EXPECT_EQ(dialog->patientField()->patient()->value("full_name").toString(), c.shownName);
+        EXPECT_EQ(dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
+                      ->patient()
+                      ->value("full_name")
+                      .toString(),
+            c.shownName);
         ASSERT_TRUE(waitUntil([&] {
             return !service().requestsTo("GET", QStringLiteral("/v1/patients/%1/appointments").arg(c.id)).empty();
         }));
     }
     // Dismissing the patient form changes nothing.
     answers().answerNext(PatientFormDialog::dialogKey, std::nullopt);
-    dialog->patientSection()->field()->addButton()->click();
+    dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))
+        ->field()
+        ->addButton()
+        ->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->patientField()->patient()->value("id").toVariant().toString(), "99999");
+    EXPECT_EQ(dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
+                  ->patient()
+                  ->value("id")
+                  .toVariant()
+                  .toString(),
+        "99999");
 }
 
 TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
@@ -731,7 +806,7 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
                     QJsonArray { QJsonObject { { "id", 41 }, { "label", "Limpeza" }, { "remaining", 2 } },
                         QJsonObject { { "id", 42 }, { "label", "Raio X" }, { "remaining", 0 } } } } } } } }));
     AppointmentFormDialog* dialog = open();
-    QWidget* hint = dialog->pendingPlanHint();
+    QWidget* hint = dialog->findChild<QWidget*>(QStringLiteral("pendingPlanHint"));
     EXPECT_FALSE(hint->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return hint->isVisibleTo(dialog); }));
@@ -740,9 +815,9 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_pending_plan_hint"));
     ASSERT_TRUE(click(hint, QStringLiteral("Abrir Plano")));
-    EXPECT_EQ(dialog->tabBar()->currentIndex(), 1);
+    EXPECT_EQ(dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->currentIndex(), 1);
     // Without a patient there are no sessions to point to.
-    dialog->tabBar()->setCurrentIndex(0);
-    dialog->patientField()->removeButton()->click();
+    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
+    dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->removeButton()->click();
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

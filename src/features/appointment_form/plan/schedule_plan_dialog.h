@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "domain/appointments/plan_week_series.h"
 #include "features/appointment_form/plan/schedule_plan_visit.h"
 
 #include <QList>
@@ -63,7 +64,7 @@ private:
     void checkAll();
     QCoro::Task<> pickDate(int index);
     QCoro::Task<> submit();
-    QCoro::Task<bool> postVisit(int index, const SchedulePlanBooking& booking);
+    QCoro::Task<bool> postVisit(int index, PlanWeekBooking booking);
     std::optional<qint64> professionalNumber() const;
     std::optional<QString> roomId() const;
 

@@ -30,16 +30,4 @@ QCoro::Task<AgendaReferenceData> loadAgendaReferenceData();
 AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedures, JsonList rooms,
     JsonList professionals, JsonList categories, const JsonList& inactiveRooms);
 
-// What the appointment forms receive: the catalogues and the room names to offer.
-struct AgendaFormResources
-{
-    JsonList members {};
-    JsonList procedures {};
-    JsonList procedureCategories {};
-    QStringList rooms {};
-};
-
-// `data` loaded again first when its members or procedures are missing.
-QCoro::Task<AgendaFormResources> agendaFormResources(AgendaReferenceData data, QStringList roomOptions);
-
 } // namespace oravela

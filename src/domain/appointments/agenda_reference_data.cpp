@@ -1,4 +1,4 @@
-#include "features/agenda/services/agenda_reference_data.h"
+#include "domain/appointments/agenda_reference_data.h"
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
@@ -83,16 +83,6 @@ QCoro::Task<AgendaReferenceData> loadAgendaReferenceData()
     const JsonList inactiveList = co_await std::move(inactiveRooms);
     co_return buildAgendaReferenceData(std::move(memberList), std::move(procedureList), std::move(roomList),
         std::move(professionalList), std::move(categoryList), inactiveList);
-}
-
-QCoro::Task<AgendaFormResources> agendaFormResources(AgendaReferenceData data, QStringList roomOptions)
-{
-    if (data.members.isEmpty() || data.procedures.isEmpty()) {
-        auto task = loadAgendaReferenceData();
-        AgendaReferenceData loaded = co_await std::move(task);
-        data = std::move(loaded);
-    }
-    co_return AgendaFormResources { data.members, data.procedures, data.procedureCategories, roomOptions };
 }
 
 } // namespace oravela
