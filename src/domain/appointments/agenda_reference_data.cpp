@@ -11,17 +11,6 @@ namespace oravela {
 
 namespace {
 
-// A catalogue that could not be read offers nothing rather than stopping the agenda.
-QCoro::Task<JsonList> agendaCatalogueOrEmpty(QCoro::Task<JsonList> task)
-{
-    try {
-        JsonList list = co_await std::move(task);
-        co_return list;
-    } catch (...) {
-        co_return JsonList {};
-    }
-}
-
 QStringList agendaReferenceNames(const JsonList& records, bool activeOnly)
 {
     QStringList names;
@@ -34,6 +23,16 @@ QStringList agendaReferenceNames(const JsonList& records, bool activeOnly)
 }
 
 } // namespace
+
+QCoro::Task<JsonList> catalogueOrEmpty(QCoro::Task<JsonList> task)
+{
+    try {
+        JsonList list = co_await std::move(task);
+        co_return list;
+    } catch (...) {
+        co_return JsonList {};
+    }
+}
 
 AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedures, JsonList rooms,
     JsonList professionals, JsonList categories, const JsonList& inactiveRooms)
@@ -68,13 +67,12 @@ AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedur
 QCoro::Task<AgendaReferenceData> loadAgendaReferenceData()
 {
     // Started together so the slowest catalogue sets the wait, not their sum.
-    auto members = agendaCatalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto procedures
-        = agendaCatalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true));
-    auto rooms = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
-    auto professionals = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals());
-    auto categories = agendaCatalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedureCategories());
-    auto inactiveRooms = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getRooms(false));
+    auto members = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto procedures = catalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true));
+    auto rooms = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto professionals = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals());
+    auto categories = catalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedureCategories());
+    auto inactiveRooms = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(false));
     JsonList memberList = co_await std::move(members);
     JsonList procedureList = co_await std::move(procedures);
     JsonList roomList = co_await std::move(rooms);

@@ -24,6 +24,8 @@ struct AgendaReferenceData
     JsonList unavailableProfessionals {};
 };
 
+// A catalogue that could not be read offers nothing rather than stopping the screen that lists it.
+QCoro::Task<JsonList> catalogueOrEmpty(QCoro::Task<JsonList> task);
 // The six catalogues at once; one that fails is an empty list, so this never fails.
 QCoro::Task<AgendaReferenceData> loadAgendaReferenceData();
 // Derives the professional and room fields from the raw lists.

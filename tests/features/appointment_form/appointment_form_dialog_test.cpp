@@ -89,6 +89,12 @@ QJsonObject busySlotAnswer()
 class AppointmentFormTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -122,24 +128,26 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search
-            = dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), name);
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
         ASSERT_TRUE(search->openList()->chooseHighlighted());
     }
 
+    // The professional, room, activity and time of the booking every test makes.
+    static void chooseBooking(AppointmentFormDialog* dialog)
+    {
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dra. Ana Souza"));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), "Consultório 1"));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), "Restauração em resina"));
+        retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("15:30"));
+    }
+
     void fillBooking(AppointmentFormDialog* dialog)
     {
         pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
-            QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(
-            dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom")), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity")),
-            QStringLiteral("Restauração em resina")));
-        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("15:30"));
+        chooseBooking(dialog);
         pause();
     }
 
@@ -157,21 +165,20 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("60"));
-    EXPECT_EQ(
-        dialog->findChild<QLineEdit*>(QStringLiteral("appointmentProfessionalDuration"))->text(), QStringLiteral("40"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("60"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("40"));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Sala disponível neste horário.");
     }));
 
-    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("3"));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
     pause();
-    EXPECT_EQ(dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->heading(),
+    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview")->heading(),
         QStringLiteral("3 agendamentos serão criados"));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(3, QStringLiteral("Livre"));
     }));
     settleLayouts();
@@ -208,7 +215,7 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
             ->shownText()
             .startsWith(QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
@@ -220,7 +227,7 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     QCoreApplication::processEvents();
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_TRUE(created().empty());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("15:30"));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -230,20 +237,48 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     EXPECT_EQ(sent.value("confirmed_warnings").toArray().size(), 1);
 }
 
+// A warning is an issue wherever the slot's verdict is shown: in the banner over the slot and on each
+// repetition; booking over it asks first and carries the warning that was seen.
+TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() },
+            { "warnings", QJsonArray { QJsonObject { { "message", "Fora do expediente" } } } } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QString::fromUtf8("Atenção neste horário · Fora do expediente");
+    }));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    pause();
+    ASSERT_TRUE(waitUntil([&] {
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
+            == QStringList(4, QString::fromUtf8("Atenção"));
+    }));
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { "Fora do expediente" });
+    EXPECT_EQ(sent.value("ignore_conflicts"), true);
+}
+
 TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
 {
     service().replace("POST", "/v1/appointments/validate-availability",
         FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 500));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
     pause();
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(4, QStringLiteral("Não verificado"));
     }));
 
@@ -269,7 +304,7 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
     for (const QJsonObject& answer : answers) {
         service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(answer));
         time = time == u"15:00" ? QStringLiteral("16:00") : QStringLiteral("15:00");
-        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), time);
+        retype(part<QLineEdit>(dialog, "appointmentTime"), time);
         pause();
         ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
@@ -285,14 +320,14 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("16:30"));
+    retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("16:30"));
     pause();
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Sala disponível neste horário.");
     }));
     QTest::qWait(500);
-    EXPECT_EQ(dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText(),
+    EXPECT_EQ(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText(),
         QStringLiteral("Sala disponível neste horário."));
 }
 
@@ -304,7 +339,7 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Sala disponível neste horário.");
     }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -314,11 +349,10 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
     ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_FALSE(closedWith.has_value());
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional"))->value().toString(),
-        QStringLiteral("Dra. Ana Souza"));
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("15:30"));
     EXPECT_EQ(
-        dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->patient()->value("full_name"),
+        part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dra. Ana Souza"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("full_name"),
         "Maria Aparecida da Silva");
 }
 
@@ -336,7 +370,7 @@ TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
     EXPECT_FALSE(closedWith.has_value());
     // No professional or registered room: nothing to check, and nothing shown as free.
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/validate-availability").empty());
-    EXPECT_TRUE(dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText().isEmpty());
+    EXPECT_TRUE(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText().isEmpty());
 }
 
 TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
@@ -349,14 +383,13 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
         { "service", "consulta de avaliação" }, { "status", "confirmed" }, { "original_value_cents", 15000 },
         { "discount_cents", 5000 } };
     AppointmentFormDialog* dialog = open(inputs);
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text(), QStringLiteral("09:00"));
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("45"));
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity"))->value().toString(),
-        QStringLiteral("101"));
-    EXPECT_EQ(dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview")), nullptr);
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("09:00"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("45"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("101"));
+    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview"), nullptr);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
-    EXPECT_EQ(dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->currentIndex(), 0);
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
     const QJsonObject payload = dialog->payload();
     EXPECT_EQ(payload.value("value_cents"), 10000);
     EXPECT_EQ(payload.value("status"), "confirmed");
@@ -368,7 +401,7 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_edit"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(2);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
 }
@@ -378,8 +411,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
-    RecurrencePreview* preview = dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
     EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
 
     // Deleting keeps the count: one more week at the end.
@@ -405,8 +438,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
     preview->statusButton(2)->click();
     ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional"))->value().toString(),
-        QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(
+        part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
         return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
             || noticesOn(*dialog).contains(
@@ -443,22 +476,21 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
             ->shownText()
             .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
 
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom"))->value().toString(),
-        QStringLiteral("Consultório 2"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentRoom")->value().toString(), QStringLiteral("Consultório 2"));
     pause();
     ASSERT_TRUE(waitUntil([&] {
         const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
         return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
             ->shownText()
             .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
@@ -495,10 +527,9 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
 
     picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->click();
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<OccurrenceSlotPickerDialog>() == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime"))->text() == QStringLiteral("16:30");
-    }));
-    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDate"))->text(), QStringLiteral("04/03/2030"));
+    ASSERT_TRUE(
+        waitUntil([&] { return part<QLineEdit>(dialog, "appointmentTime")->text() == QStringLiteral("16:30"); }));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDate")->text(), QStringLiteral("04/03/2030"));
 }
 
 TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)
@@ -551,8 +582,8 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
     EXPECT_TRUE(inputs->rooms.contains(QStringLiteral("Consultório 1")));
     EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
     AppointmentFormDialog* dialog = open(*inputs);
-    EXPECT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
-        QStringLiteral("Dra. Ana Souza")));
+    EXPECT_TRUE(
+        chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
 }
 
 TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
@@ -571,36 +602,28 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         AppointmentFormInputs inputs = appointmentFormTestInputs();
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
-        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
-            QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(
-            dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom")), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity")),
-            QStringLiteral("Restauração em resina")));
-        retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("15:30"));
+        chooseBooking(dialog);
         QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
         QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
         longer->click();
         shorter->click();
-        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentDuration"))->text(), QStringLiteral("65"));
-        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentProfessionalDuration"))->text(),
-            QStringLiteral("35"));
+        EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
+        EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
-        dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+        part<QCheckBox>(dialog, "appointmentRepeat")->click();
         pause();
         ASSERT_TRUE(waitUntil([&] {
-            return dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"))->statusTexts()
+            return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
                 == QStringList(4, QStringLiteral("Livre"));
         }));
         const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
-            dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(tab);
+            part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
             settleLayouts();
             if (tab == 0)
-                dialog->scrollArea()->ensureWidgetVisible(
-                    dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview")));
+                dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
         dialog->reject();
@@ -614,13 +637,12 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentCustomInterval")), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(
-        dialog->findChild<AppSelectField*>(QStringLiteral("appointmentCustomUnit")), QStringLiteral("Semana(s)")));
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("3"));
-    RecurrencePreview* preview = dialog->findChild<RecurrencePreview*>(QStringLiteral("recurrencePreview"));
+    retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semana(s)")));
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
+    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
     EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     // The first stays on its own day; the others move to the nearest Friday.
@@ -630,7 +652,7 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
     // More than the form offers is not taken.
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentRecurrenceCount")), QStringLiteral("30"));
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("30"));
     EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
@@ -640,33 +662,26 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->isVisibleTo(dialog));
-    AdditionalServicesSection* section
-        = dialog->findChild<AppointmentMoneyPanel*>(QStringLiteral("appointmentMoney"))->section();
+    EXPECT_FALSE(part<QLabel>(dialog, "appointmentBlockLine")->isVisibleTo(dialog));
+    AdditionalServicesSection* section = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section();
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Consulta de avaliação")));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->text(),
+    EXPECT_EQ(part<QLabel>(dialog, "appointmentBlockLine")->text(),
         QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
-    retype(dialog->findChild<QLineEdit*>(QStringLiteral("appointmentTime")), QStringLiteral("08:00"));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("appointmentBlockLine"))->text(),
+    retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("08:00"));
+    EXPECT_EQ(part<QLabel>(dialog, "appointmentBlockLine")->text(),
         QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
 
-    AppointmentChipRow* repeating
-        = dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRepeatingServices"));
+    AppointmentChipRow* repeating = part<AppointmentChipRow>(dialog, "appointmentRepeatingServices");
     EXPECT_FALSE(repeating->isVisibleTo(dialog));
-    dialog->findChild<QCheckBox*>(QStringLiteral("appointmentRepeat"))->click();
-    ASSERT_TRUE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
-                    ->chip(QStringLiteral("Semanal"))
-                    ->isChecked());
-    dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
-        ->chip(QStringLiteral("Quinzenal"))
-        ->click();
-    EXPECT_TRUE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
-                    ->chip(QStringLiteral("Quinzenal"))
-                    ->isChecked());
-    EXPECT_FALSE(dialog->findChild<AppointmentChipRow*>(QStringLiteral("appointmentRecurrenceKinds"))
-                     ->chip(QStringLiteral("Semanal"))
-                     ->isChecked());
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    ASSERT_TRUE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Semanal"))->isChecked());
+    part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Quinzenal"))->click();
+    EXPECT_TRUE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Quinzenal"))->isChecked());
+    EXPECT_FALSE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Semanal"))->isChecked());
     EXPECT_TRUE(repeating->isVisibleTo(dialog));
     EXPECT_EQ(repeating->labels(), (QStringList { "Restauração em resina", "Consulta de avaliação" }));
     repeating->chip(QStringLiteral("Consulta de avaliação"))->click();
@@ -681,7 +696,7 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
 
     ASSERT_TRUE(click(section, "Confirmar atividade"));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->findChild<AvailabilityBanner*>(QStringLiteral("availabilityBanner"))->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Sala disponível neste horário.");
     }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -703,8 +718,7 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
         FakeAnswer::json(QJsonObject { { "appointments",
             QJsonArray { visit("completed", 0, "Limpeza"), visit("no_show", 10, ""), visit("no_show", 40, "") } } }));
     AppointmentFormDialog* dialog = open();
-    QLabel* history
-        = dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))->historyLabel();
+    QLabel* history = part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->historyLabel();
     EXPECT_FALSE(history->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
@@ -725,23 +739,13 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     for (const Case& c : { Case { "2", QStringLiteral("José Carlos Pereira") }, Case { "99999", "Paciente" } }) {
         SCOPED_TRACE(c.id);
         answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString::fromLatin1(c.id)));
-        dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))
-            ->field()
-            ->addButton()
-            ->click();
+        part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
         ASSERT_TRUE(waitUntil([&] {
-            return dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->patient()
-                && dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
-                       ->patient()
-                       ->value("id")
-                       .toVariant()
-                       .toString()
+            return part<PatientPickerField>(dialog, "appointmentPatient")->patient()
+                && part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString()
                 == c.id;
         }));
-        EXPECT_EQ(dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
-                      ->patient()
-                      ->value("full_name")
-                      .toString(),
+        EXPECT_EQ(part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("full_name").toString(),
             c.shownName);
         ASSERT_TRUE(waitUntil([&] {
             return !service().requestsTo("GET", QStringLiteral("/v1/patients/%1/appointments").arg(c.id)).empty();
@@ -749,17 +753,10 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     }
     // Dismissing the patient form changes nothing.
     answers().answerNext(PatientFormDialog::dialogKey, std::nullopt);
-    dialog->findChild<AppointmentPatientSection*>(QStringLiteral("appointmentPatientSection"))
-        ->field()
-        ->addButton()
-        ->click();
+    part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))
-                  ->patient()
-                  ->value("id")
-                  .toVariant()
-                  .toString(),
-        "99999");
+    EXPECT_EQ(
+        part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString(), "99999");
 }
 
 TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
@@ -806,7 +803,7 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
                     QJsonArray { QJsonObject { { "id", 41 }, { "label", "Limpeza" }, { "remaining", 2 } },
                         QJsonObject { { "id", 42 }, { "label", "Raio X" }, { "remaining", 0 } } } } } } } }));
     AppointmentFormDialog* dialog = open();
-    QWidget* hint = dialog->findChild<QWidget*>(QStringLiteral("pendingPlanHint"));
+    QWidget* hint = part<QWidget>(dialog, "pendingPlanHint");
     EXPECT_FALSE(hint->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return hint->isVisibleTo(dialog); }));
@@ -815,9 +812,9 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_pending_plan_hint"));
     ASSERT_TRUE(click(hint, QStringLiteral("Abrir Plano")));
-    EXPECT_EQ(dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->currentIndex(), 1);
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 1);
     // Without a patient there are no sessions to point to.
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
-    dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->removeButton()->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

@@ -83,6 +83,12 @@ QStringList planTabBadges(QWidget* root)
 class PlanTabTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -115,8 +121,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search
-            = dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), name);
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
@@ -133,14 +138,13 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     ASSERT_FALSE(coverageAsked().empty());
     EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
     EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
-    EXPECT_EQ(
-        dialog->findChild<QPushButton*>(QStringLiteral("appointmentSubmit"))->text(), QStringLiteral("Concluído"));
+    EXPECT_EQ(part<QPushButton>(dialog, "appointmentSubmit")->text(), QStringLiteral("Concluído"));
     EXPECT_NE(button(tab, QStringLiteral("Agendar o plano todo")), nullptr);
     EXPECT_TRUE(planTabBadges(tab).contains(u"Última sessão"));
 
@@ -148,8 +152,7 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     QCheckBox* resin = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
     ASSERT_NE(resin, nullptr);
     resin->click();
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity"))->value().toString(),
-        QStringLiteral("103"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("103"));
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
     EXPECT_EQ(coverageAsked().back().queryValue("procedure_id"), QStringLiteral("103"));
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
@@ -170,14 +173,13 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     ASSERT_NE(resinAgain, nullptr);
     EXPECT_TRUE(resinAgain->isChecked());
 
-    dialog->findChild<QPushButton*>(QStringLiteral("appointmentSubmit"))->click();
-    ASSERT_EQ(dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->currentIndex(), 0);
-    ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentProfessional")),
-        QStringLiteral("Dra. Ana Souza")));
-    ASSERT_TRUE(chooseOption(
-        dialog->findChild<AppSelectField*>(QStringLiteral("appointmentRoom")), QStringLiteral("Consultório 1")));
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
+    ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
     ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() != AvailabilityStatus::checking; }));
-    dialog->findChild<QPushButton*>(QStringLiteral("appointmentSubmit"))->click();
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     const auto posted = service().requestsTo("POST", "/v1/appointments");
     ASSERT_EQ(posted.size(), 1u);
@@ -194,8 +196,8 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
@@ -204,20 +206,19 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     // A second service session follows the main one in the same visit; the main link stays.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && coverageAsked().size() > asked; }));
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity"))->value().toString(),
-        QStringLiteral("103"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("103"));
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
     EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->isChecked());
     EXPECT_EQ(dialog->findChild<PlanCoverageBanner*>()->title(),
         QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     EXPECT_TRUE(shows(section, QStringLiteral("Clareamento dental")));
     EXPECT_TRUE(shows(section, QStringLiteral("60 min em sala · sessão do plano")));
     settleLayouts();
     grabToPng(section, QStringLiteral("appointment_form_plan_further_session"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
 
     // A plan supply goes into the appointment's own supplies.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
@@ -235,7 +236,7 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     // Unticking takes the session and the supply back out.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     EXPECT_FALSE(shows(section, QStringLiteral("Clareamento dental")));
     payload = dialog->payload();
     EXPECT_EQ(payload["services"].toArray().size(), 1);
@@ -249,14 +250,14 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
 
     // Booked by hand on the general tab, outside the plan that sells it.
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
@@ -298,24 +299,20 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
 
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(0);
-    dialog->findChild<AppointmentMoneyPanel*>(QStringLiteral("appointmentMoney"))
-        ->section()
-        ->compositionTile()
-        ->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "Gel clareador"); }));
     EXPECT_TRUE(shows(composition, "Resina composta A2"));
     EXPECT_FALSE(shows(composition, "Luva nitrílica M"));
-    const SupplyComposition& main
-        = dialog->findChild<AppointmentMoneyPanel*>(QStringLiteral("appointmentMoney"))->state().main;
+    const SupplyComposition& main = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->state().main;
     ASSERT_EQ(main.current.size(), 2);
     EXPECT_EQ(main.current[0].quantity, 3.0);
     EXPECT_EQ(main.base.size(), 2);
@@ -335,8 +332,8 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
     const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures"); };
 
@@ -345,8 +342,7 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
     ASSERT_TRUE(waitUntil([&] { return tab->link().planItemId == u"41"; }));
     ASSERT_EQ(catalogueAsked().size(), 1u);
     EXPECT_EQ(catalogueAsked()[0].queryValue("active"), QStringLiteral("1"));
-    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("appointmentActivity"))->value().toString(),
-        QStringLiteral("109"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("109"));
     EXPECT_EQ(dialog->payload()["service"].toString(), QStringLiteral("Toxina botulínica (terço superior)"));
 
     // Nowhere in the catalogue, or the fetch failed: the notice, and nothing linked.
@@ -385,8 +381,8 @@ TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética")) != nullptr; }));
 
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética"))->click();
@@ -415,8 +411,8 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Plano Pele")) != nullptr; }));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();
     EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele · cobrando avulso"));
@@ -431,7 +427,7 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
     EXPECT_FALSE(tab->link().planId.has_value());
 
-    dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->removeButton()->click();
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     pickPatient(dialog, QStringLiteral("José Carlos"));
     ASSERT_TRUE(waitUntil([&] {
         return shows(tab,
@@ -445,15 +441,12 @@ TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
     ASSERT_TRUE(waitUntil([&] {
-        return button(dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab")),
-                   QStringLiteral("Agendar o plano todo"))
-            != nullptr;
+        return button(part<PlanTab>(dialog, "appointmentPlanTab"), QStringLiteral("Agendar o plano todo")) != nullptr;
     }));
     answers().answerNext(SchedulePlanDialog::dialogKey, QVariant(true));
-    ASSERT_TRUE(click(
-        dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab")), QStringLiteral("Agendar o plano todo")));
+    ASSERT_TRUE(click(part<PlanTab>(dialog, "appointmentPlanTab"), QStringLiteral("Agendar o plano todo")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_EQ(*closedWith, (QJsonObject { { "plan_scheduled", true } }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments").empty());
@@ -475,10 +468,10 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->findChild<AppTabBar*>(QStringLiteral("appointmentTabs"))->setCurrentIndex(1);
-    dialog->findChild<PatientPickerField*>(QStringLiteral("appointmentPatient"))->removeButton()->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     pickPatient(dialog, QStringLiteral("José Carlos"));
-    PlanTab* tab = dialog->findChild<PlanTab*>(QStringLiteral("appointmentPlanTab"));
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Plano do José")); }));
 
     // A refresh answered after Maria's late answer bounds the wait; Maria's plan must never appear.

@@ -16,6 +16,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "domain/appointments/agenda_reference_data.h"
 #include "domain/appointments/availability.h"
 #include "domain/appointments/series_sender.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
@@ -28,16 +29,6 @@
 namespace oravela {
 
 namespace {
-
-QCoro::Task<JsonList> schedulePlanListOrEmpty(QCoro::Task<JsonList> task)
-{
-    try {
-        JsonList list = co_await std::move(task);
-        co_return list;
-    } catch (...) {
-        co_return JsonList {};
-    }
-}
 
 QString schedulePlanTitle(const SchedulePlanRequest& request)
 {
@@ -99,9 +90,9 @@ QCoro::Task<> SchedulePlanDialog::load()
 {
     QPointer<SchedulePlanDialog> self(this);
     auto proposalTask = readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId);
-    auto membersTask = schedulePlanListOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto roomsTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getRooms(true));
-    auto agendaTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
+    auto membersTask = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto roomsTask = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto agendaTask = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
     QJsonObject proposal;
     std::exception_ptr failure;
     try {
