@@ -256,6 +256,9 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
         return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(4, QString::fromUtf8("Atenção"));
     }));
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
+    grabToPng(dialog, QStringLiteral("appointment_form_warned_repetitions"));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
