@@ -152,7 +152,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     waitlist->addToWaitlist(waitlistAppointment(4, QString::fromUtf8("João Vitor Oliveira"), 2, "scheduled"));
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
-    type(note->noteEdit(), QString::fromUtf8("  Só às terças  "));
+    type(note->findChild<QLineEdit*>(QStringLiteral("waitlistNote")), QString::fromUtf8("  Só às terças  "));
     settleLayouts();
     grabToPng(note, "agenda_waitlist_note");
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
@@ -166,7 +166,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     waitlist->addToWaitlist(waitlistAppointment(5, QString(), 2, "scheduled"));
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
-    type(note->noteEdit(), "   ");
+    type(note->findChild<QLineEdit*>(QStringLiteral("waitlistNote")), "   ");
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
     ASSERT_TRUE(waitUntil([&] { return waitlistPosts().size() == 2; }));
     EXPECT_EQ(waitlistPosts()[1].json().toObject(), QJsonObject({ { "patient_id", "5" } }));

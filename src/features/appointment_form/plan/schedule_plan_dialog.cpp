@@ -78,7 +78,9 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->addWidget(schedulePlanText(QStringLiteral("Carregando o cronograma..."), m_body));
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_cancel->setObjectName(QStringLiteral("schedulePlanCancel"));
     m_confirm = makeFilledButton(QStringLiteral("Agendar"));
+    m_confirm->setObjectName(QStringLiteral("schedulePlanConfirm"));
     m_confirm->setVisible(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
@@ -178,6 +180,7 @@ void SchedulePlanDialog::buildControls()
     auto* grid = new FormFieldGrid(m_body);
     m_bodyLayout->addWidget(grid);
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
+    m_professional->setObjectName(QStringLiteral("schedulePlanProfessional"));
     QList<AppSelectOption> professionals;
     for (const QJsonObject& professional : m_professionals)
         professionals.append(
@@ -185,12 +188,14 @@ void SchedulePlanDialog::buildControls()
     m_professional->setOptions(professionals);
     m_professional->setValue(m_professionalId.value_or(QString()));
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"));
+    m_room->setObjectName(QStringLiteral("schedulePlanRoom"));
     QList<AppSelectOption> rooms;
     for (const QJsonObject& room : m_rooms)
         rooms.append({ readText(room, u"name"), readText(room, u"name") });
     m_room->setOptions(rooms);
     m_room->setValue(m_roomName.value_or(QString()));
     m_weekday = new AppSelectField(QStringLiteral("Dia da semana de todas as semanas"));
+    m_weekday->setObjectName(QStringLiteral("schedulePlanWeekday"));
     const QStringList days { QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
         QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
         QStringLiteral("sábado"), QStringLiteral("domingo") };
@@ -201,6 +206,7 @@ void SchedulePlanDialog::buildControls()
     m_weekday->setHelperText(
         QStringLiteral("Leva as semanas que você não ajustou para esse dia, a partir da data proposta."));
     m_defaultTime = new AppTimeField(QStringLiteral("Horário de todas as semanas"));
+    m_defaultTime->setObjectName(QStringLiteral("schedulePlanTime"));
     m_defaultTime->setHint(QStringLiteral("08:00"));
     m_defaultTime->setRequired(false);
     m_defaultTime->setText(m_defaultTimeText);

@@ -32,6 +32,7 @@ struct SchedulePlanRequest
 };
 
 // Turns the rest of a plan's protocol into appointments, one week at a time, with each week's slot checked.
+// Its parts carry object names ("schedulePlanProfessional", "schedulePlanRoom", "schedulePlanConfirm", ...).
 class SchedulePlanDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -43,15 +44,6 @@ public:
 
     // True once every ticked week was created (or "Fechar" after some were).
     static QCoro::Task<bool> show(QWidget* context, SchedulePlanRequest request);
-
-    const QList<SchedulePlanVisit>& visits() const { return m_visits; }
-    QList<SchedulePlanWeekRow*> weekRows() const { return m_rows; }
-    AppSelectField* professionalSelect() const { return m_professional; }
-    AppSelectField* roomSelect() const { return m_room; }
-    AppSelectField* weekdaySelect() const { return m_weekday; }
-    AppTimeField* defaultTimeField() const { return m_defaultTime; }
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
 
 private:
     QCoro::Task<> load();
