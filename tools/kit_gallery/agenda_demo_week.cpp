@@ -1,6 +1,6 @@
 #include "agenda_demo_week.h"
 
-#include "features/agenda/models/agenda_recurrence.h"
+#include "domain/appointments/appointment_recurrence.h"
 #include "features/agenda/models/week_layout.h"
 
 #include <QJsonArray>

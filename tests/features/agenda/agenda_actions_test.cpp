@@ -340,14 +340,15 @@ TEST_F(AgendaActionsTest, EditRefusedByTheServiceKeepsTheFormAndItsFields)
     ASSERT_TRUE(choose(appointment, "Editar"));
     AppointmentFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
-    form->notesEdit()->setPlainText(QStringLiteral("Trazer exames"));
+    form->findChild<QPlainTextEdit*>(QStringLiteral("appointmentNotes"))->setPlainText(QStringLiteral("Trazer exames"));
     clock.advance(std::chrono::seconds(1));
     answers().answerNext(confirmDialogKey, QVariant(true));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return !puts(appointment).empty(); }));
     QCoreApplication::processEvents();
     ASSERT_EQ(visibleDialog<AppointmentFormDialog>(), form);
-    EXPECT_EQ(form->notesEdit()->toPlainText(), QStringLiteral("Trazer exames"));
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>(QStringLiteral("appointmentNotes"))->toPlainText(),
+        QStringLiteral("Trazer exames"));
     form->reject();
 }
 

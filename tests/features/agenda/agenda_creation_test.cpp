@@ -15,6 +15,7 @@
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/widgets/patient_inline_search.h"
 #include "features/patients/widgets/patient_picker_field.h"
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <chrono>
@@ -46,6 +48,12 @@ const QDate agendaCreationDay(2030, 3, 11);
 class AgendaCreationTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -101,17 +109,19 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        PatientInlineSearch* search = form->patientField()->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(form, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), QStringLiteral("Maria"));
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
         ASSERT_TRUE(search->openList()->chooseHighlighted());
-        ASSERT_TRUE(chooseOption(form->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(form->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(form->activitySelect(), QStringLiteral("Consulta de avaliação")));
+        ASSERT_TRUE(
+            chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentRoom"), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(
+            chooseOption(part<AppSelectField>(form, "appointmentActivity"), QStringLiteral("Consulta de avaliação")));
         // The form checks the slot once the typing pauses.
         clock.advance(std::chrono::seconds(1));
-        ASSERT_TRUE(waitUntil([&] { return form->availability().status == AvailabilityStatus::free; }));
+        ASSERT_TRUE(waitUntil([&] { return form->model().availability().status() == AvailabilityStatus::free; }));
     }
 
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
@@ -135,8 +145,8 @@ TEST_F(AgendaCreationTest, AFreeSlotBecomesAnAppointmentOnTheReloadedAgenda)
     AgendaScreen* screen = open();
     AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("10:00"));
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->timeEdit()->text(), QStringLiteral("10:00"));
-    EXPECT_EQ(form->dateEdit()->text(), QStringLiteral("11/03/2030"));
+    EXPECT_EQ(part<QLineEdit>(form, "appointmentTime")->text(), QStringLiteral("10:00"));
+    EXPECT_EQ(part<QLineEdit>(form, "appointmentDate")->text(), QStringLiteral("11/03/2030"));
     fillBooking(form);
     const size_t loadsBefore = agendaLoads();
 
@@ -186,13 +196,15 @@ TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnl
     AppointmentFormDialog* form = formFromSlot(screen, QStringLiteral("11:00"));
     ASSERT_NE(form, nullptr);
     fillBooking(form);
-    form->repeatBox()->click();
-    retype(form->recurrenceCountEdit(), QStringLiteral("3"));
-    ASSERT_EQ(form->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
+    part<QCheckBox>(form, "appointmentRepeat")->click();
+    retype(part<QLineEdit>(form, "appointmentRecurrenceCount"), QStringLiteral("3"));
+    ASSERT_EQ(
+        part<RecurrencePreview>(form, "recurrencePreview")->heading(), QStringLiteral("3 agendamentos serão criados"));
     const size_t loadsBefore = agendaLoads();
 
     ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
-    ASSERT_TRUE(waitUntil([&] { return posts == 2 && !form->submitButton()->text().isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return posts == 2 && !part<QPushButton>(form, "appointmentSubmit")->text().isEmpty(); }));
     EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form) << "the form stays open with what was typed";
     EXPECT_TRUE(waitUntil([&] {
         return notices().join('|').contains(QString::fromUtf8("1 de 3 agendamentos foram criados"));
@@ -231,10 +243,10 @@ TEST_F(AgendaCreationTest, TheAgendaOpenedForAPatientOpensTheFormForThem)
     AppointmentFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
     settleLayouts();
-    ASSERT_TRUE(form->patientField()->patient().has_value());
-    EXPECT_EQ(form->patientField()->patient()->value("full_name"), name);
+    ASSERT_TRUE(part<PatientPickerField>(form, "appointmentPatient")->patient().has_value());
+    EXPECT_EQ(part<PatientPickerField>(form, "appointmentPatient")->patient()->value("full_name"), name);
     grabToPng(form, QStringLiteral("agenda_form_for_patient"));
-    EXPECT_EQ(form->dateEdit()->text(), QStringLiteral("11/03/2030"));
+    EXPECT_EQ(part<QLineEdit>(form, "appointmentDate")->text(), QStringLiteral("11/03/2030"));
 }
 
 TEST_F(AgendaCreationTest, ASlotTakenMeanwhileIsAskedAboutAndGoingBackKeepsTheForm)
@@ -251,8 +263,10 @@ TEST_F(AgendaCreationTest, ASlotTakenMeanwhileIsAskedAboutAndGoingBackKeepsTheFo
 
     answers().answerNext(confirmDialogKey, QVariant(false));
     ASSERT_TRUE(click(form, QStringLiteral("Agendar")));
-    ASSERT_TRUE(
-        waitUntil([&] { return !answers().hasPending(confirmDialogKey) && !form->submitButton()->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !answers().hasPending(confirmDialogKey)
+            && !part<QPushButton>(form, "appointmentSubmit")->text().isEmpty();
+    }));
     EXPECT_EQ(visibleDialog<AppointmentFormDialog>(), form);
     EXPECT_TRUE(created().empty());
     EXPECT_TRUE(notices().isEmpty()) << "going back is no failure: " << notices().join('|').toStdString();

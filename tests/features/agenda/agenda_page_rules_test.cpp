@@ -1,30 +1,12 @@
 // The agenda page's widget-free rules: the view switch with its month memory, calendar stepping, the
-// shown range, the opening hours as stored, the filter choices and the banner text.
+// shown range and the banner text.
 
 #include "features/agenda/models/agenda_filter_options.h"
-#include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_view.h"
-#include "features/agenda/services/agenda_reference_data.h"
-
-#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
-
-namespace {
-
-QJsonObject pageRulesJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
-
-JsonList pageRulesList(const char* text)
-{
-    JsonList list;
-    for (const QJsonValue& value : QJsonDocument::fromJson(QByteArray(text)).array())
-        list.append(value.toObject());
-    return list;
-}
-
-} // namespace
 
 TEST(AgendaPageRules, MonthViewRemembersTheDayItWasEnteredFrom)
 {
@@ -79,47 +61,6 @@ TEST(AgendaPageRules, ShownRangeAndTodayFollowTheSundayWeek)
     EXPECT_FALSE(agendaViewIncludes(wednesday, AgendaView::day, QDate(2026, 3, 19)));
     EXPECT_EQ(agendaDateTitle(wednesday, AgendaView::week), QString::fromUtf8("15 mar. – 21 mar. 2026"));
     EXPECT_TRUE(agendaDateTitle(QDate(2026, 4, 21), AgendaView::day).endsWith(QStringLiteral(" • Tiradentes")));
-}
-
-TEST(AgendaPageRules, OpeningHoursReadMinutesOrHoursAndWriteBoth)
-{
-    EXPECT_EQ(agendaScheduleFromJson(pageRulesJson(R"({"start_hour": 8, "end_hour": 18})")),
-        (AgendaScheduleSettings { 480, 1080, 30 }));
-    EXPECT_EQ(
-        agendaScheduleFromJson(pageRulesJson(R"({"start_minute": 450.7, "end_hour": 19, "interval_minutes": 15})")),
-        (AgendaScheduleSettings { 450, 1140, 15 }));
-    EXPECT_EQ(agendaScheduleFromJson({}), AgendaScheduleSettings {});
-    const QJsonObject written = agendaScheduleToJson({ 480, 1095, 15 });
-    EXPECT_EQ(written.value("end_hour").toInt(), 19);
-    EXPECT_EQ(written.value("start_hour").toInt(), 8);
-    EXPECT_EQ(agendaScheduleEntry(pageRulesJson(R"({"organization": {"settings": {"agenda": {"start_hour": 9}}}})")),
-        pageRulesJson(R"({"start_hour": 9})"));
-    EXPECT_FALSE(agendaScheduleEntry(pageRulesJson(R"({"settings": {}})")));
-}
-
-TEST(AgendaPageRules, ProfessionalChoicesHideMembersWithoutAgendaAndSortByCodePoint)
-{
-    const JsonList members = pageRulesList(R"([
-        {"id": 1, "name": " Dra. Ana "}, {"id": 2, "name": "Recepção", "has_agenda": false}])");
-    const JsonList appointments = pageRulesList(R"([
-        {"professional_user_id": 1, "professional_name": "Outro nome"},
-        {"professional_name": "Recepção"}, {"professional_name": "Inativa"}, {"professional_name": "dr. externo"}])");
-    EXPECT_EQ(agendaProfessionalChoices(members, { "Bruno", " " }, appointments, { "Inativa" }),
-        (QStringList { "Bruno", "Dra. Ana", "dr. externo" }));
-}
-
-TEST(AgendaPageRules, ReferenceDataDerivesDefaultRoomsAndInactiveProfessionals)
-{
-    const AgendaReferenceData data
-        = buildAgendaReferenceData({}, {}, pageRulesList(R"([{"id": 5, "name": "Sala A"}, {"name": "Sem id"}])"),
-            pageRulesList(R"([{"id": 1, "name": "Ana ", "active": true, "default_room_id": "5"},
-                           {"id": 2, "name": "Bia", "active": false}, {"id": 3, "name": "", "active": false}])"),
-            {}, pageRulesList(R"([{"name": "Velha"}, {"name": ""}])"));
-    EXPECT_EQ(data.agendaProfessionalNames, QStringList { "Ana " });
-    EXPECT_EQ(data.defaultRoomByProfessional.value("Ana"), "Sala A");
-    ASSERT_EQ(data.unavailableProfessionals.size(), 1);
-    EXPECT_EQ(data.unavailableProfessionals.first().value("reason").toString(), "Inativo");
-    EXPECT_EQ(data.inactiveRoomNames, QStringList { "Velha" });
 }
 
 TEST(AgendaPageRules, BannerNamesTheProfessionalOnlyWhenNothingElseFilters)

@@ -8,12 +8,14 @@
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/waiting_list/freed_slot_dialog.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/waiting_list/waitlist_note_dialog.h"
 #include "features/agenda/waiting_list/waitlist_rules.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/patients/widgets/patient_picker_field.h"
 
 #include "manual_clock.h"
@@ -150,7 +152,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     waitlist->addToWaitlist(waitlistAppointment(4, QString::fromUtf8("João Vitor Oliveira"), 2, "scheduled"));
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
-    type(note->noteEdit(), QString::fromUtf8("  Só às terças  "));
+    type(note->findChild<QLineEdit*>(QStringLiteral("waitlistNote")), QString::fromUtf8("  Só às terças  "));
     settleLayouts();
     grabToPng(note, "agenda_waitlist_note");
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
@@ -164,7 +166,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
     waitlist->addToWaitlist(waitlistAppointment(5, QString(), 2, "scheduled"));
     note = dialogShown<WaitlistNoteDialog>();
     ASSERT_NE(note, nullptr);
-    type(note->noteEdit(), "   ");
+    type(note->findChild<QLineEdit*>(QStringLiteral("waitlistNote")), "   ");
     ASSERT_TRUE(click(note, QString::fromUtf8("Pôr na lista")));
     ASSERT_TRUE(waitUntil([&] { return waitlistPosts().size() == 2; }));
     EXPECT_EQ(waitlistPosts()[1].json().toObject(), QJsonObject({ { "patient_id", "5" } }));
@@ -217,20 +219,21 @@ TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheA
     ASSERT_TRUE(click(joaoRow, "Marcar aqui"));
     auto* form = dialogShown<AppointmentFormDialog>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->values().date, slot.date());
-    EXPECT_EQ(form->values().time, slot.time());
-    EXPECT_EQ(form->values().professionalName, "Dr. Bruno Lima");
-    EXPECT_EQ(form->values().room, QString::fromUtf8("Consultório 2"));
-    ASSERT_TRUE(form->values().patient.has_value());
-    EXPECT_EQ(form->values().patient->value("full_name").toString(), QString::fromUtf8("João Vitor Oliveira"));
+    EXPECT_EQ(form->model().values().date, slot.date());
+    EXPECT_EQ(form->model().values().time, slot.time());
+    EXPECT_EQ(form->model().values().professionalName, "Dr. Bruno Lima");
+    EXPECT_EQ(form->model().values().room, QString::fromUtf8("Consultório 2"));
+    ASSERT_TRUE(form->model().values().patient.has_value());
+    EXPECT_EQ(form->model().values().patient->value("full_name").toString(), QString::fromUtf8("João Vitor Oliveira"));
     EXPECT_FALSE(offered.has_value()) << "the offer ends once the booking does";
 
     service().replace("POST", "/v1/appointments/validate-availability",
         FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
-    ASSERT_TRUE(chooseOption(form->activitySelect(), QString::fromUtf8("Consulta de avaliação")));
+    ASSERT_TRUE(chooseOption(form->findChild<AppSelectField*>(QStringLiteral("appointmentActivity")),
+        QString::fromUtf8("Consulta de avaliação")));
     // The form checks the slot after a pause in the typing.
     clock.advance(std::chrono::seconds(2));
-    ASSERT_TRUE(waitUntil([&] { return form->availability().status == AvailabilityStatus::free; }));
+    ASSERT_TRUE(waitUntil([&] { return form->model().availability().status() == AvailabilityStatus::free; }));
     ASSERT_TRUE(click(form, "Agendar"));
     ASSERT_TRUE(waitUntil([&] { return offered.has_value(); })) << shownTexts(form).join(" / ").toStdString();
     EXPECT_TRUE(*offered);

@@ -15,9 +15,11 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/catalog_permission_hints.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
+#include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
@@ -87,6 +89,12 @@ QJsonObject busySlotAnswer()
 class AppointmentFormTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -120,20 +128,26 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), name);
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
         ASSERT_TRUE(search->openList()->chooseHighlighted());
     }
 
+    // The professional, room, activity and time of the booking every test makes.
+    static void chooseBooking(AppointmentFormDialog* dialog)
+    {
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), "Dra. Ana Souza"));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), "Consultório 1"));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), "Restauração em resina"));
+        retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("15:30"));
+    }
+
     void fillBooking(AppointmentFormDialog* dialog)
     {
         pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
-        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        chooseBooking(dialog);
         pause();
     }
 
@@ -151,17 +165,22 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("60"));
-    EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("40"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("60"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("40"));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
 
-    dialog->repeatBox()->click();
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
     pause();
-    EXPECT_EQ(dialog->recurrencePreview()->heading(), QStringLiteral("3 agendamentos serão criados"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(3, QStringLiteral("Livre")); }));
+    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview")->heading(),
+        QStringLiteral("3 agendamentos serão criados"));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
+            == QStringList(3, QStringLiteral("Livre"));
+    }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_general"));
 
@@ -196,8 +215,9 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(
-            QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
@@ -207,7 +227,7 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     QCoreApplication::processEvents();
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_TRUE(created().empty());
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("15:30"));
 
     answers().answerNext(confirmDialogKey, true);
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
@@ -217,20 +237,52 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     EXPECT_EQ(sent.value("confirmed_warnings").toArray().size(), 1);
 }
 
+// A warning is an issue wherever the slot's verdict is shown: in the banner over the slot and on each
+// repetition; booking over it asks first and carries the warning that was seen.
+TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
+{
+    service().replace("POST", "/v1/appointments/validate-availability",
+        FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() },
+            { "warnings", QJsonArray { QJsonObject { { "message", "Fora do expediente" } } } } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog);
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QString::fromUtf8("Atenção neste horário · Fora do expediente");
+    }));
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    pause();
+    ASSERT_TRUE(waitUntil([&] {
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
+            == QStringList(4, QString::fromUtf8("Atenção"));
+    }));
+    settleLayouts();
+    dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
+    grabToPng(dialog, QStringLiteral("appointment_form_warned_repetitions"));
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    const QJsonObject sent = created().front().json().toObject();
+    EXPECT_EQ(sent.value("confirmed_warnings"), QJsonArray { "Fora do expediente" });
+    EXPECT_EQ(sent.value("ignore_conflicts"), true);
+}
+
 TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
 {
     service().replace("POST", "/v1/appointments/validate-availability",
         FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 500));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
     pause();
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText()
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Não verificado"));
+        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
+            == QStringList(4, QStringLiteral("Não verificado"));
     }));
 
     // Booking it anyway takes a yes, and the booking carries no conflict override.
@@ -255,9 +307,9 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
     for (const QJsonObject& answer : answers) {
         service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(answer));
         time = time == u"15:00" ? QStringLiteral("16:00") : QStringLiteral("15:00");
-        retype(dialog->timeEdit(), time);
+        retype(part<QLineEdit>(dialog, "appointmentTime"), time);
         pause();
-        ASSERT_TRUE(waitUntil([&] { return dialog->availability().status == AvailabilityStatus::failed; }))
+        ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
     }
 }
@@ -271,12 +323,15 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    retype(dialog->timeEdit(), QStringLiteral("16:30"));
+    retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("16:30"));
     pause();
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     QTest::qWait(500);
-    EXPECT_EQ(dialog->availabilityBanner()->shownText(), QStringLiteral("Sala disponível neste horário."));
+    EXPECT_EQ(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText(),
+        QStringLiteral("Sala disponível neste horário."));
 }
 
 TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
@@ -286,8 +341,10 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
         "POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     auto* save = dialog->findChild<SaveAction*>();
     ASSERT_NE(save, nullptr);
@@ -295,9 +352,11 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
     ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
     EXPECT_TRUE(visibleDialog<AppointmentFormDialog>());
     EXPECT_FALSE(closedWith.has_value());
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dra. Ana Souza"));
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("15:30"));
-    EXPECT_EQ(dialog->patientField()->patient()->value("full_name"), "Maria Aparecida da Silva");
+    EXPECT_EQ(
+        part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dra. Ana Souza"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("15:30"));
+    EXPECT_EQ(part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("full_name"),
+        "Maria Aparecida da Silva");
 }
 
 TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
@@ -314,7 +373,7 @@ TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
     EXPECT_FALSE(closedWith.has_value());
     // No professional or registered room: nothing to check, and nothing shown as free.
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/validate-availability").empty());
-    EXPECT_TRUE(dialog->availabilityBanner()->shownText().isEmpty());
+    EXPECT_TRUE(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText().isEmpty());
 }
 
 TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
@@ -327,13 +386,13 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
         { "service", "consulta de avaliação" }, { "status", "confirmed" }, { "original_value_cents", 15000 },
         { "discount_cents", 5000 } };
     AppointmentFormDialog* dialog = open(inputs);
-    EXPECT_EQ(dialog->timeEdit()->text(), QStringLiteral("09:00"));
-    EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("45"));
-    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("101"));
-    EXPECT_EQ(dialog->recurrencePreview(), nullptr);
-    dialog->tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("09:00"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("45"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("101"));
+    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview"), nullptr);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
-    EXPECT_EQ(dialog->tabBar()->currentIndex(), 0);
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
     const QJsonObject payload = dialog->payload();
     EXPECT_EQ(payload.value("value_cents"), 10000);
     EXPECT_EQ(payload.value("status"), "confirmed");
@@ -345,7 +404,7 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     EXPECT_EQ(checks.back().json().toObject().value("ignore_appointment_id"), "77");
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_edit"));
-    dialog->tabBar()->setCurrentIndex(2);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
 }
@@ -355,8 +414,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
-    RecurrencePreview* preview = dialog->recurrencePreview();
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
     EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
 
     // Deleting keeps the count: one more week at the end.
@@ -382,7 +441,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
     preview->statusButton(2)->click();
     ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(
+        part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
         return notices().contains(QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."))
             || noticesOn(*dialog).contains(
@@ -419,19 +479,23 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
 
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
-    EXPECT_EQ(dialog->roomSelect()->value().toString(), QStringLiteral("Consultório 2"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentRoom")->value().toString(), QStringLiteral("Consultório 2"));
     pause();
     ASSERT_TRUE(waitUntil([&] {
         const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
         return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
     }));
     ASSERT_TRUE(waitUntil([&] {
-        return dialog->availabilityBanner()->shownText().startsWith(QStringLiteral("Este horário já está ocupado"));
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")
+            ->shownText()
+            .startsWith(QStringLiteral("Este horário já está ocupado"));
     }));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
@@ -466,8 +530,9 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
 
     picker->slotButton(QDateTime(QDate(2030, 3, 4), QTime(16, 30)))->click();
     ASSERT_TRUE(waitUntil([&] { return visibleDialog<OccurrenceSlotPickerDialog>() == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return dialog->timeEdit()->text() == QStringLiteral("16:30"); }));
-    EXPECT_EQ(dialog->dateEdit()->text(), QStringLiteral("04/03/2030"));
+    ASSERT_TRUE(
+        waitUntil([&] { return part<QLineEdit>(dialog, "appointmentTime")->text() == QStringLiteral("16:30"); }));
+    EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDate")->text(), QStringLiteral("04/03/2030"));
 }
 
 TEST_F(AppointmentFormTest, AFullDaySuggestsOtherRoomsPeopleAndTheNextDayWithRoom)
@@ -520,7 +585,8 @@ TEST_F(AppointmentFormTest, AFormOpenedAwayFromTheAgendaOffersItsCataloguesWitho
     EXPECT_TRUE(inputs->rooms.contains(QStringLiteral("Consultório 1")));
     EXPECT_FALSE(inputs->rooms.contains(QStringLiteral("Teleconsulta")));
     AppointmentFormDialog* dialog = open(*inputs);
-    EXPECT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
+    EXPECT_TRUE(
+        chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
 }
 
 TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
@@ -539,29 +605,28 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         AppointmentFormInputs inputs = appointmentFormTestInputs();
         inputs.initialPatient = QJsonObject { { "id", 1 }, { "full_name", "Maria Aparecida da Silva" } };
         AppointmentFormDialog* dialog = open(inputs);
-        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->activitySelect(), QStringLiteral("Restauração em resina")));
-        retype(dialog->timeEdit(), QStringLiteral("15:30"));
+        chooseBooking(dialog);
         QPushButton* longer = stepButton(dialog, QStringLiteral("Mais 5 min de duração em sala"));
         QPushButton* shorter = stepButton(dialog, QStringLiteral("Menos 5 min de duração c/ profissional"));
         ASSERT_NE(longer, nullptr);
         ASSERT_NE(shorter, nullptr);
         longer->click();
         shorter->click();
-        EXPECT_EQ(dialog->durationEdit()->text(), QStringLiteral("65"));
-        EXPECT_EQ(dialog->professionalDurationEdit()->text(), QStringLiteral("35"));
+        EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("65"));
+        EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
-        dialog->repeatBox()->click();
+        part<QCheckBox>(dialog, "appointmentRepeat")->click();
         pause();
-        ASSERT_TRUE(waitUntil(
-            [&] { return dialog->recurrencePreview()->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
+                == QStringList(4, QStringLiteral("Livre"));
+        }));
         const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
-            dialog->tabBar()->setCurrentIndex(tab);
+            part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
             settleLayouts();
             if (tab == 0)
-                dialog->scrollArea()->ensureWidgetVisible(dialog->recurrencePreview());
+                dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
         dialog->reject();
@@ -575,12 +640,12 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    dialog->repeatBox()->click();
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(click(dialog, QStringLiteral("Personalizado")));
-    retype(dialog->customIntervalEdit(), QStringLiteral("2"));
-    ASSERT_TRUE(chooseOption(dialog->customUnitSelect(), QStringLiteral("Semana(s)")));
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("3"));
-    RecurrencePreview* preview = dialog->recurrencePreview();
+    retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semana(s)")));
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
+    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
     EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     // The first stays on its own day; the others move to the nearest Friday.
@@ -590,7 +655,7 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
     // More than the form offers is not taken.
-    retype(dialog->recurrenceCountEdit(), QStringLiteral("30"));
+    retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("30"));
     EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
@@ -600,21 +665,26 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(freeSlotAnswer()));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    EXPECT_FALSE(dialog->blockLine()->isVisibleTo(dialog));
-    AdditionalServicesSection* section = dialog->money()->section();
+    EXPECT_FALSE(part<QLabel>(dialog, "appointmentBlockLine")->isVisibleTo(dialog));
+    AdditionalServicesSection* section = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section();
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Consulta de avaliação")));
-    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
-    retype(dialog->timeEdit(), QStringLiteral("08:00"));
-    EXPECT_EQ(dialog->blockLine()->text(), QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
+    EXPECT_EQ(part<QLabel>(dialog, "appointmentBlockLine")->text(),
+        QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
+    retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("08:00"));
+    EXPECT_EQ(part<QLabel>(dialog, "appointmentBlockLine")->text(),
+        QStringLiteral("Bloco de 2 serviços · 08:00–09:30 (90 min)"));
 
-    AppointmentChipRow* repeating = dialog->repeatingServices();
+    AppointmentChipRow* repeating = part<AppointmentChipRow>(dialog, "appointmentRepeatingServices");
     EXPECT_FALSE(repeating->isVisibleTo(dialog));
-    dialog->repeatBox()->click();
-    ASSERT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
-    dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->click();
-    EXPECT_TRUE(dialog->recurrenceKinds()->chip(QStringLiteral("Quinzenal"))->isChecked());
-    EXPECT_FALSE(dialog->recurrenceKinds()->chip(QStringLiteral("Semanal"))->isChecked());
+    part<QCheckBox>(dialog, "appointmentRepeat")->click();
+    ASSERT_TRUE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Semanal"))->isChecked());
+    part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Quinzenal"))->click();
+    EXPECT_TRUE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Quinzenal"))->isChecked());
+    EXPECT_FALSE(
+        part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Semanal"))->isChecked());
     EXPECT_TRUE(repeating->isVisibleTo(dialog));
     EXPECT_EQ(repeating->labels(), (QStringList { "Restauração em resina", "Consulta de avaliação" }));
     repeating->chip(QStringLiteral("Consulta de avaliação"))->click();
@@ -628,8 +698,10 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     grabToPng(dialog, QStringLiteral("appointment_form_repeating_block"));
 
     ASSERT_TRUE(click(section, "Confirmar atividade"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     ASSERT_EQ(created().size(), 1u);
@@ -649,7 +721,7 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
         FakeAnswer::json(QJsonObject { { "appointments",
             QJsonArray { visit("completed", 0, "Limpeza"), visit("no_show", 10, ""), visit("no_show", 40, "") } } }));
     AppointmentFormDialog* dialog = open();
-    QLabel* history = dialog->patientSection()->historyLabel();
+    QLabel* history = part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->historyLabel();
     EXPECT_FALSE(history->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
@@ -670,21 +742,24 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     for (const Case& c : { Case { "2", QStringLiteral("José Carlos Pereira") }, Case { "99999", "Paciente" } }) {
         SCOPED_TRACE(c.id);
         answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString::fromLatin1(c.id)));
-        dialog->patientSection()->field()->addButton()->click();
+        part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
         ASSERT_TRUE(waitUntil([&] {
-            return dialog->patientField()->patient()
-                && dialog->patientField()->patient()->value("id").toVariant().toString() == c.id;
+            return part<PatientPickerField>(dialog, "appointmentPatient")->patient()
+                && part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString()
+                == c.id;
         }));
-        EXPECT_EQ(dialog->patientField()->patient()->value("full_name").toString(), c.shownName);
+        EXPECT_EQ(part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("full_name").toString(),
+            c.shownName);
         ASSERT_TRUE(waitUntil([&] {
             return !service().requestsTo("GET", QStringLiteral("/v1/patients/%1/appointments").arg(c.id)).empty();
         }));
     }
     // Dismissing the patient form changes nothing.
     answers().answerNext(PatientFormDialog::dialogKey, std::nullopt);
-    dialog->patientSection()->field()->addButton()->click();
+    part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->patientField()->patient()->value("id").toVariant().toString(), "99999");
+    EXPECT_EQ(
+        part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString(), "99999");
 }
 
 TEST_F(AppointmentFormTest, EmptyCataloguesTellWhyByPermission)
@@ -731,7 +806,7 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
                     QJsonArray { QJsonObject { { "id", 41 }, { "label", "Limpeza" }, { "remaining", 2 } },
                         QJsonObject { { "id", 42 }, { "label", "Raio X" }, { "remaining", 0 } } } } } } } }));
     AppointmentFormDialog* dialog = open();
-    QWidget* hint = dialog->pendingPlanHint();
+    QWidget* hint = part<QWidget>(dialog, "pendingPlanHint");
     EXPECT_FALSE(hint->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return hint->isVisibleTo(dialog); }));
@@ -740,9 +815,9 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_pending_plan_hint"));
     ASSERT_TRUE(click(hint, QStringLiteral("Abrir Plano")));
-    EXPECT_EQ(dialog->tabBar()->currentIndex(), 1);
+    EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 1);
     // Without a patient there are no sessions to point to.
-    dialog->tabBar()->setCurrentIndex(0);
-    dialog->patientField()->removeButton()->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

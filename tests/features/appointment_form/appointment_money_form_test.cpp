@@ -25,6 +25,7 @@
 #include "widget_driver.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -65,6 +66,12 @@ QAbstractButton* moneyIconButton(QWidget* root, const QString& tooltip, int nth 
 class AppointmentMoneyFormTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -96,7 +103,7 @@ protected:
 
     void pickMaria(AppointmentFormDialog* dialog)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), QStringLiteral("Maria Aparecida"));
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
@@ -106,15 +113,17 @@ protected:
     void fillBooking(AppointmentFormDialog* dialog, const QString& activity)
     {
         pickMaria(dialog);
-        ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-        ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(dialog->activitySelect(), activity));
+        ASSERT_TRUE(
+            chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentActivity"), activity));
     }
 
     QJsonObject submitted(AppointmentFormDialog* dialog)
     {
         EXPECT_TRUE(waitUntil([&] {
-            return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário.");
+            return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+                == QStringLiteral("Sala disponível neste horário.");
         }));
         EXPECT_TRUE(click(dialog, QStringLiteral("Agendar")));
         EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
@@ -141,19 +150,20 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     };
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     AppointmentFormDialog* dialog = open();
-    dialog->tabBar()->setCurrentIndex(2);
-    EXPECT_TRUE(shows(dialog->money()->financialTab(), "Selecione o paciente para ver o cronograma de pagamentos."));
-    dialog->tabBar()->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    EXPECT_TRUE(shows(part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab(),
+        "Selecione o paciente para ver o cronograma de pagamentos."));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     pickMaria(dialog);
 
     // The demo patient owes an overdue charge: the title's badge and the tab's dot say so.
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<StatusBadge*>("financialMiniSummary") != nullptr; }));
     EXPECT_TRUE(dialog->findChild<StatusBadge*>("financialMiniSummary")->label().startsWith("Parcelas vencidas: R$"));
-    EXPECT_FALSE(dialog->tabBar()->tabBar()->tabIcon(2).isNull());
+    EXPECT_FALSE(part<AppTabBar>(dialog, "appointmentTabs")->tabBar()->tabIcon(2).isNull());
     EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries").empty());
 
-    dialog->tabBar()->setCurrentIndex(2);
-    FinancialTab* tab = dialog->money()->financialTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab();
     ASSERT_TRUE(waitUntil([&] { return shows(tab, "Parcela 1/3"); }));
     const auto asked = service().requestsTo("GET", "/v1/financial/entries");
     ASSERT_EQ(asked.size(), 1u);
@@ -174,8 +184,8 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     grabToPng(dialog, QStringLiteral("appointment_form_financial"));
 
     // Coming back to the tab asks nothing again; the refresh button does.
-    dialog->tabBar()->setCurrentIndex(0);
-    dialog->tabBar()->setCurrentIndex(2);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u);
     tab->refreshButton()->click();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
@@ -210,8 +220,8 @@ TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySched
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "detail", "falhou" } }, 500));
     AppointmentFormDialog* dialog = open();
     pickMaria(dialog);
-    dialog->tabBar()->setCurrentIndex(2);
-    FinancialTab* tab = dialog->money()->financialTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab();
     ASSERT_TRUE(waitUntil([&] { return button(tab, "Tentar novamente") != nullptr; }));
     EXPECT_FALSE(shows(tab, "Nenhum pagamento agendado para este paciente."));
     settleLayouts();
@@ -228,7 +238,7 @@ TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInT
         FakeAnswer::json(QJsonObject { { "detail", "indisponível" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    dialog->money()->section()->compositionTile()->click();
+    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Tentar novamente") != nullptr; }));
@@ -270,7 +280,7 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
 {
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
-    AdditionalServicesSection* section = dialog->money()->section();
+    AdditionalServicesSection* section = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section();
     for (int added = 0; added < 3; ++added)
         ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     EXPECT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 3"); }));
@@ -310,8 +320,10 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     QLineEdit* extra = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (extra = section->findChild<QLineEdit*>("addsvc_minutes_3")) != nullptr; }));
     retype(extra, QStringLiteral("-5"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return dialog->availabilityBanner()->shownText() == QStringLiteral("Sala disponível neste horário."); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+            == QStringLiteral("Sala disponível neste horário.");
+    }));
     ASSERT_TRUE(click(dialog, "Agendar"));
     EXPECT_EQ(fieldFrameOf(extra)->errorText(), "Informe a duração em minutos.");
     EXPECT_FALSE(closedWith.has_value());

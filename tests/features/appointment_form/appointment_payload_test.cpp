@@ -2,10 +2,11 @@
 // availability messages.
 
 #include "core/time/clinic_clock.h"
+#include "domain/appointments/availability/availability_answers.h"
 #include "features/appointment_form/models/activity_cascade.h"
 #include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_payload.h"
-#include "features/appointment_form/models/availability_check.h"
+#include "features/appointment_form/models/availability_state.h"
 #include "features/appointment_form/models/patient_history_line.h"
 
 #include <QJsonArray>
@@ -347,14 +348,18 @@ TEST(ActivityCascadeRules, PicksFiltersAndCategoryBookings)
 
 TEST(AvailabilityMessages, ConflictsFirstThenWarnings)
 {
-    AvailabilityState state;
-    state.conflicts = { QJsonObject { { "patient_name", "João" }, { "professional_name", "Dra. Ana" },
-        { "starts_at", "2026-01-31T12:30:00Z" }, { "ends_at", "2026-01-31T13:00:00Z" } } };
-    state.warnings = { QJsonObject { { "message", "Fora do expediente" } }, QJsonObject { { "message", " " } } };
-    const QStringList messages = availabilityMessages(state, PayloadTestClock().clock);
+    const QJsonObject answer {
+        { "conflicts",
+            QJsonArray { QJsonObject { { "patient_name", "João" }, { "professional_name", "Dra. Ana" },
+                { "starts_at", "2026-01-31T12:30:00Z" }, { "ends_at", "2026-01-31T13:00:00Z" } } } },
+        { "warnings",
+            QJsonArray { QJsonObject { { "message", "Fora do expediente" } }, QJsonObject { { "message", " " } } } }
+    };
+    const AvailabilityVerdict verdict = readBookingValidationAnswer(answer, PayloadTestClock().clock);
+    const QStringList messages = verdict.messages();
     EXPECT_EQ(messages,
-        (QStringList { QStringLiteral("Conflito: João (09:30\u201310:00) \u2014 Dra. Ana \u00b7 sem sala"),
+        (QStringList { QStringLiteral("Conflito: João (09:30–10:00) — Dra. Ana · sem sala"),
             QStringLiteral("Fora do expediente") }));
-    EXPECT_EQ(availabilityBannerTitle(state, messages),
-        QStringLiteral("Este horário já está ocupado \u00b7 ") + messages.first() + QStringLiteral(" (+1)"));
+    EXPECT_EQ(availabilityBannerTitle(verdict),
+        QStringLiteral("Este horário já está ocupado · ") + messages.first() + QStringLiteral(" (+1)"));
 }

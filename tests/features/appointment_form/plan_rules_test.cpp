@@ -2,7 +2,6 @@
 // status of a plan session, the sessions left, the link moves, and the bodies of a scheduled week.
 
 #include "core/time/clinic_clock.h"
-#include "features/agenda/services/appointment_series.h"
 #include "features/appointment_form/plan/plan_coverage.h"
 #include "features/appointment_form/plan/plan_link.h"
 #include "features/appointment_form/plan/plan_match_banner_model.h"
@@ -11,7 +10,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -209,31 +207,8 @@ TEST(PlanRules, LinkMovesBetweenStockAndServiceItems)
     EXPECT_EQ(payload["financial_status"].toString(), QStringLiteral("incluso_plano"));
 }
 
-TEST(PlanRules, WeekBodiesTimesAndWeekdays)
+TEST(PlanRules, WeekTimesAndWeekdays)
 {
-    PlanRulesClock clock;
-    const QJsonObject visit = planRulesJson(R"({"blocks": [
-        {"minutes": 30, "payload": {"service": "A", "is_plan_session": true}},
-        {"minutes": 45, "payload": {"service": "B"}}, {"minutes": 30, "payload": {"service": "C"}}]})");
-    const SchedulePlanBooking booking { .patientId = "1", .professionalName = "Ana", .room = "" };
-    const JsonList bodies
-        = planVisitPayloads(visit, "g-1", booking, QDateTime(QDate(2030, 3, 4), QTime(14, 0)), clock.clock);
-    ASSERT_EQ(bodies.size(), 3);
-    const QStringList starts { "2030-03-04T17:00:00Z", "2030-03-04T17:30:00Z", "2030-03-04T18:15:00Z" };
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(bodies[i]["starts_at"].toString(), starts[i]);
-        EXPECT_EQ(bodies[i]["service_group_id"].toString(), QStringLiteral("g-1"));
-        EXPECT_FALSE(bodies[i].contains("room"));
-        EXPECT_FALSE(bodies[i].contains("professional_user_id"));
-    }
-    EXPECT_EQ(bodies[2]["ends_at"].toString(), QStringLiteral("2030-03-04T18:45:00Z"));
-    EXPECT_TRUE(bodies[0]["is_plan_session"].toBool());
-    const JsonList single = planVisitPayloads(
-        planRulesJson(R"({"blocks": [{}]})"), "g", booking, QDateTime(QDate(2030, 3, 4), QTime(14, 0)), clock.clock);
-    EXPECT_FALSE(single[0].contains("service_group_id"));
-    EXPECT_NE(generateUuidV4(), generateUuidV4());
-    EXPECT_EQ(QUuid::fromString(generateUuidV4()).version(), QUuid::Random);
-
     for (const auto& [text, valid] : std::vector<std::pair<QString, bool>> { { "07:5", true }, { "23:59", true },
              { "24:00", false }, { "12:60", false }, { "12", false }, { "07:", false } })
         EXPECT_EQ(schedulePlanTime(text).has_value(), valid) << text.toStdString();

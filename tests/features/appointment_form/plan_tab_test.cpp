@@ -12,6 +12,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/money/widgets/additional_services_section.h"
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/money/widgets/composition_dialog.h"
@@ -82,6 +83,12 @@ QStringList planTabBadges(QWidget* root)
 class PlanTabTest : public ScreenTest
 {
 protected:
+    // A part of the appointment form, by its object name.
+    template <class T> static T* part(QWidget* form, const char* name)
+    {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -114,7 +121,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
+        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
         ASSERT_NE(search, nullptr);
         type(search->edit(), name);
         ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
@@ -131,13 +138,13 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     ASSERT_FALSE(coverageAsked().empty());
     EXPECT_EQ(coverageAsked().back().queryValue("patient_id"), QStringLiteral("1"));
     EXPECT_TRUE(coverageAsked().back().queryValue("procedure_id").isEmpty());
-    EXPECT_EQ(dialog->submitButton()->text(), QStringLiteral("Concluído"));
+    EXPECT_EQ(part<QPushButton>(dialog, "appointmentSubmit")->text(), QStringLiteral("Concluído"));
     EXPECT_NE(button(tab, QStringLiteral("Agendar o plano todo")), nullptr);
     EXPECT_TRUE(planTabBadges(tab).contains(u"Última sessão"));
 
@@ -145,7 +152,7 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     QCheckBox* resin = planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"));
     ASSERT_NE(resin, nullptr);
     resin->click();
-    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("103"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("103"));
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
     EXPECT_EQ(coverageAsked().back().queryValue("procedure_id"), QStringLiteral("103"));
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
@@ -166,12 +173,13 @@ TEST_F(PlanTabTest, TickingPlanSessionsSetsTheActivityTheBannerAndThePayload)
     ASSERT_NE(resinAgain, nullptr);
     EXPECT_TRUE(resinAgain->isChecked());
 
-    dialog->submitButton()->click();
-    ASSERT_EQ(dialog->tabBar()->currentIndex(), 0);
-    ASSERT_TRUE(chooseOption(dialog->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
-    ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
-    ASSERT_TRUE(waitUntil([&] { return dialog->availability().status != AvailabilityStatus::checking; }));
-    dialog->submitButton()->click();
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
+    ASSERT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(dialog, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentRoom"), QStringLiteral("Consultório 1")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() != AvailabilityStatus::checking; }));
+    part<QPushButton>(dialog, "appointmentSubmit")->click();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     const auto posted = service().requestsTo("POST", "/v1/appointments");
     ASSERT_EQ(posted.size(), 1u);
@@ -188,8 +196,8 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
@@ -198,19 +206,19 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     // A second service session follows the main one in the same visit; the main link stays.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && coverageAsked().size() > asked; }));
-    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("103"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("103"));
     EXPECT_EQ(tab->link().planItemId, QStringLiteral("1"));
     EXPECT_TRUE(planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->isChecked());
     EXPECT_EQ(dialog->findChild<PlanCoverageBanner*>()->title(),
         QStringLiteral("Restauração em resina 2/2 · Clareamento dental 1/2"));
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
-    dialog->tabBar()->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     EXPECT_TRUE(shows(section, QStringLiteral("Clareamento dental")));
     EXPECT_TRUE(shows(section, QStringLiteral("60 min em sala · sessão do plano")));
     settleLayouts();
     grabToPng(section, QStringLiteral("appointment_form_plan_further_session"));
-    dialog->tabBar()->setCurrentIndex(1);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
 
     // A plan supply goes into the appointment's own supplies.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
@@ -228,7 +236,7 @@ TEST_F(PlanTabTest, FurtherPlanSessionsJoinTheVisitAndPlanSuppliesItsComposition
     // Unticking takes the session and the supply back out.
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Clareamento dental"))->click();
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Gel clareador"))->click();
-    dialog->tabBar()->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     EXPECT_FALSE(shows(section, QStringLiteral("Clareamento dental")));
     payload = dialog->payload();
     EXPECT_EQ(payload["services"].toArray().size(), 1);
@@ -242,14 +250,14 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Reabilitação e clareamento")); }));
     planTabSessionBox(tab, QStringLiteral("Sessão 2 · Restauração em resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && !tab->coverage().key.isEmpty(); }));
 
     // Booked by hand on the general tab, outside the plan that sells it.
-    dialog->tabBar()->setCurrentIndex(0);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
@@ -291,20 +299,20 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina")) != nullptr; }));
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Resina"))->click();
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
 
-    dialog->tabBar()->setCurrentIndex(0);
-    dialog->money()->section()->compositionTile()->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
+    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "Gel clareador"); }));
     EXPECT_TRUE(shows(composition, "Resina composta A2"));
     EXPECT_FALSE(shows(composition, "Luva nitrílica M"));
-    const SupplyComposition& main = dialog->money()->state().main;
+    const SupplyComposition& main = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->state().main;
     ASSERT_EQ(main.current.size(), 2);
     EXPECT_EQ(main.current[0].quantity, 3.0);
     EXPECT_EQ(main.base.size(), 2);
@@ -324,8 +332,8 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Toxina")) != nullptr; }));
     const auto catalogueAsked = [&] { return service().requestsTo("GET", "/v1/settings/procedures"); };
 
@@ -334,7 +342,7 @@ TEST_F(PlanTabTest, AnActivityMissingFromTheFormIsLookedUpInTheActiveCatalogueBe
     ASSERT_TRUE(waitUntil([&] { return tab->link().planItemId == u"41"; }));
     ASSERT_EQ(catalogueAsked().size(), 1u);
     EXPECT_EQ(catalogueAsked()[0].queryValue("active"), QStringLiteral("1"));
-    EXPECT_EQ(dialog->activitySelect()->value().toString(), QStringLiteral("109"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("109"));
     EXPECT_EQ(dialog->payload()["service"].toString(), QStringLiteral("Toxina botulínica (terço superior)"));
 
     // Nowhere in the catalogue, or the fetch failed: the notice, and nothing linked.
@@ -373,8 +381,8 @@ TEST_F(PlanTabTest, ACategorySessionIsBookedByItsCategoryOrRefusedWhenUnknown)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética")) != nullptr; }));
 
     planTabSessionBox(tab, QStringLiteral("Sessão 1 · Estética"))->click();
@@ -403,8 +411,8 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    PlanTab* tab = dialog->planTab();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return planTabSessionBox(tab, QStringLiteral("Plano Pele")) != nullptr; }));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();
     EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele · cobrando avulso"));
@@ -419,7 +427,7 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
     EXPECT_FALSE(tab->link().planId.has_value());
 
-    dialog->patientField()->removeButton()->click();
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     pickPatient(dialog, QStringLiteral("José Carlos"));
     ASSERT_TRUE(waitUntil([&] {
         return shows(tab,
@@ -433,11 +441,12 @@ TEST_F(PlanTabTest, SchedulingTheWholePlanClosesTheFormWithoutABooking)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    ASSERT_TRUE(
-        waitUntil([&] { return button(dialog->planTab(), QStringLiteral("Agendar o plano todo")) != nullptr; }));
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] {
+        return button(part<PlanTab>(dialog, "appointmentPlanTab"), QStringLiteral("Agendar o plano todo")) != nullptr;
+    }));
     answers().answerNext(SchedulePlanDialog::dialogKey, QVariant(true));
-    ASSERT_TRUE(click(dialog->planTab(), QStringLiteral("Agendar o plano todo")));
+    ASSERT_TRUE(click(part<PlanTab>(dialog, "appointmentPlanTab"), QStringLiteral("Agendar o plano todo")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_EQ(*closedWith, (QJsonObject { { "plan_scheduled", true } }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments").empty());
@@ -459,10 +468,10 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     AppointmentFormDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
-    dialog->tabBar()->setCurrentIndex(1);
-    dialog->patientField()->removeButton()->click();
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
+    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
     pickPatient(dialog, QStringLiteral("José Carlos"));
-    PlanTab* tab = dialog->planTab();
+    PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Plano do José")); }));
 
     // A refresh answered after Maria's late answer bounds the wait; Maria's plan must never appear.

@@ -61,15 +61,20 @@ protected:
         SchedulePlanDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             dialog = visibleDialog<SchedulePlanDialog>();
-            return dialog && dialog->weekRows().size() == 3;
+            return dialog && weekRows(dialog).size() == 3;
         }));
         return dialog;
+    }
+
+    static QList<SchedulePlanWeekRow*> weekRows(SchedulePlanDialog* dialog)
+    {
+        return dialog->findChildren<SchedulePlanWeekRow*>();
     }
 
     static QStringList statuses(SchedulePlanDialog* dialog)
     {
         QStringList shown;
-        for (SchedulePlanWeekRow* row : dialog->weekRows())
+        for (SchedulePlanWeekRow* row : weekRows(dialog))
             shown.append(row->statusText());
         return shown;
     }
@@ -109,8 +114,8 @@ TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetr
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !statuses(dialog).contains(QStringLiteral("Conferindo...")); }));
     EXPECT_EQ(statuses(dialog), (QStringList { "Ocupado", "Não conferido", "Livre" }));
-    EXPECT_EQ(dialog->weekRows()[0]->detailText(), QStringLiteral("Ocupado: João Pedro"));
-    EXPECT_TRUE(dialog->weekRows()[1]->detailText().startsWith(u"Não foi possível conferir este horário"));
+    EXPECT_EQ(weekRows(dialog)[0]->detailText(), QStringLiteral("Ocupado: João Pedro"));
+    EXPECT_TRUE(weekRows(dialog)[1]->detailText().startsWith(u"Não foi possível conferir este horário"));
     ASSERT_EQ(checks().size(), 3u);
     for (const RecordedRequest& check : checks()) {
         EXPECT_EQ(check.json()["professional_user_id"].toInt(), 1);
@@ -120,9 +125,11 @@ TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetr
     }
     grabToPng(dialog, QStringLiteral("schedule_plan_dialog_checked"));
 
-    ASSERT_EQ(dialog->confirmButton()->text(), QStringLiteral("Agendar 3 semanas"));
-    dialog->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog->confirmButton()->isEnabled(); }));
+    ASSERT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->text(),
+        QStringLiteral("Agendar 3 semanas"));
+    dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->isEnabled(); }));
     ASSERT_EQ(posts().size(), 4u);
     EXPECT_FALSE(posts()[0].json().toObject().contains("service_group_id"));
     const QString groupId = posts()[1].json()["service_group_id"].toString();
@@ -131,15 +138,16 @@ TEST_F(SchedulePlanDialogTest, BusyAndUncheckedWeeksAreShownAndAFailedWeekIsRetr
     EXPECT_EQ(posts()[1].json()["ends_at"], posts()[2].json()["starts_at"]);
     EXPECT_EQ(posts()[1].json()["patient_id"].toString(), QStringLiteral("1"));
     EXPECT_EQ(statuses(dialog), (QStringList { "Agendado", "Não conferido", "Agendado" }));
-    EXPECT_TRUE(dialog->weekRows()[1]->detailText().contains(u"Não agendou: Sala indisponível"));
+    EXPECT_TRUE(weekRows(dialog)[1]->detailText().contains(u"Não agendou: Sala indisponível"));
     EXPECT_TRUE(notices().contains(u"2 agendadas e 1 com problema: veja o motivo em cada semana."));
-    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanCancel"))->text(), QStringLiteral("Fechar"));
     grabToPng(dialog, QStringLiteral("schedule_plan_dialog_partial"));
 
     // The retry posts only the session that failed, still tied to its week.
     refuseEvaluation = false;
-    ASSERT_EQ(dialog->confirmButton()->text(), QStringLiteral("Agendar 1 semana"));
-    dialog->confirmButton()->click();
+    ASSERT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->text(),
+        QStringLiteral("Agendar 1 semana"));
+    dialog->findChild<QPushButton*>(QStringLiteral("schedulePlanConfirm"))->click();
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     EXPECT_TRUE(*closedWith);
     ASSERT_EQ(posts().size(), 5u);
@@ -151,11 +159,13 @@ TEST_F(SchedulePlanDialogTest, AnAgendaOnlyProfessionalWithoutRoomLeavesWeeksUnc
 {
     SchedulePlanDialog* dialog = open(QStringLiteral("Dra. Helena Prado"));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->professionalSelect()->value().toString(), QStringLiteral("ap:305"));
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanProfessional"))->value().toString(),
+        QStringLiteral("ap:305"));
     EXPECT_EQ(statuses(dialog), (QStringList { "Não conferido", "Não conferido", "Não conferido" }));
     EXPECT_TRUE(checks().empty());
 
-    ASSERT_TRUE(chooseOption(dialog->roomSelect(), QStringLiteral("Consultório 1")));
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanRoom")), QStringLiteral("Consultório 1")));
     ASSERT_TRUE(waitUntil([&] { return checks().size() == 3u; }));
     for (const RecordedRequest& check : checks()) {
         EXPECT_EQ(check.json()["room_id"].toVariant().toString(), QStringLiteral("201"));
@@ -182,7 +192,8 @@ TEST_F(SchedulePlanDialogTest, WithoutAPreferredProfessionalTheSignedInUserIsCho
         const auto checksBefore = checks().size();
         SchedulePlanDialog* dialog = open(std::nullopt);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->professionalSelect()->value().toString(), c.chosen);
+        EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("schedulePlanProfessional"))->value().toString(),
+            c.chosen);
         if (c.chosen.isEmpty()) {
             EXPECT_EQ(statuses(dialog), (QStringList { "Não conferido", "Não conferido", "Não conferido" }));
             EXPECT_EQ(checks().size(), checksBefore);

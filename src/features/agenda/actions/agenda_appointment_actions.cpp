@@ -17,8 +17,8 @@
 #include "features/agenda/actions/appointment_cancel_dialog.h"
 #include "features/agenda/actions/define_activity_dialog.h"
 #include "features/agenda/screens/agenda_screen.h"
-#include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/slot_confirmation.h"
 #include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
 
 #include <QCursor>
@@ -47,17 +47,6 @@ QCoro::Task<> agendaActionsSaveEdit(
     }
     auto update = agendaActionsApi().updateAppointment(id, payload);
     co_await std::move(update);
-}
-
-QStringList agendaActionsRoomNames(const JsonList& rooms)
-{
-    QStringList names;
-    for (const QJsonObject& room : rooms) {
-        const QString name = readText(room, u"name");
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
 }
 
 const QString agendaSignInPerson = QStringLiteral("in_person");
@@ -265,14 +254,10 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        const AgendaReferenceData reference = m_screen->reference();
-        auto resourcesTask = agendaFormResources(reference, agendaActionsRoomNames(reference.rooms));
-        const AgendaFormResources resources = co_await std::move(resourcesTask);
+        auto inputsTask = appointmentFormInputsFor(m_screen->reference(), {});
+        AppointmentFormInputs inputs = co_await std::move(inputsTask);
         if (!self || !m_screen)
             co_return;
-        AppointmentFormInputs inputs { resources.members, resources.procedures, reference.rooms, resources.rooms,
-            resources.procedureCategories, reference.agendaProfessionalNames, reference.defaultRoomByProfessional,
-            reference.unavailableProfessionals };
         inputs.appointment = appointment;
         inputs.defaultDurationMinutes = m_screen->schedule().intervalMinutes;
         // The form closes only once the change is stored, so a refused save keeps what was typed.

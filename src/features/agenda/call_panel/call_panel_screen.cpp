@@ -7,8 +7,8 @@
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/call_panel/call_chime.h"
-#include "features/agenda/utils/agenda_time.h"
 
 #include <QBoxLayout>
 #include <QEvent>

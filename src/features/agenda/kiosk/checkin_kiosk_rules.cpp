@@ -2,7 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/utils/mask_pattern.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/time/clinic_clock.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QSet>
 

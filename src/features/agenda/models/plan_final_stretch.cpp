@@ -1,7 +1,7 @@
 #include "features/agenda/models/plan_final_stretch.h"
 
 #include "core/time/clinic_clock.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QLocale>
 #include <QSet>

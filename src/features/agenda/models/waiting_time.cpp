@@ -1,6 +1,6 @@
 #include "features/agenda/models/waiting_time.h"
 
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <cmath>
 

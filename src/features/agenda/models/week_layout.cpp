@@ -1,8 +1,8 @@
 #include "features/agenda/models/week_layout.h"
 
 #include "core/time/clinic_clock.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
-#include "features/agenda/utils/agenda_time.h"
 
 #include <algorithm>
 #include <cmath>

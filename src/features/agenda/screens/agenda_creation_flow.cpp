@@ -2,153 +2,52 @@
 
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/request_failure.h"
-#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
+#include "domain/appointments/appointment_form_inputs.h"
+#include "domain/appointments/series_sender.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
-#include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_screen.h"
-#include "features/agenda/services/agenda_reference_data.h"
-#include "features/agenda/services/appointment_series.h"
-#include "features/agenda/widgets/agenda_slot_confirmation.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/appointment_form/slot_confirmation.h"
 
 #include <QScopeGuard>
 #include <QVariant>
 
 #include <chrono>
-#include <exception>
-#include <memory>
 #include <utility>
 
 namespace oravela {
 
-// Lives as long as the open form: a retry after a failure finds the series where it stopped.
-struct AgendaCreationState
+// One booking of the flow, kept as long as its form is open: a retry after a failure finds its series where
+// it stopped.
+struct AgendaCreationBooking
 {
-    std::shared_ptr<AppointmentSeries> series {};
-    std::optional<QString> requestId {};
-    AppointmentSeriesCatalog catalog {};
+    std::shared_ptr<BookingSave> save = std::make_shared<BookingSave>();
     bool planScheduled = false;
-    std::optional<QString> createdId {};
 };
 
 namespace {
 
-// The form asks again about a slot the first attempt already filled, so the override marks may differ
-// between two sends of one booking.
-bool agendaSameBooking(QJsonObject sent, QJsonObject again)
-{
-    for (const char* key : { "confirmed_warnings", "ignore_conflicts" }) {
-        sent.remove(QLatin1String(key));
-        again.remove(QLatin1String(key));
-    }
-    return sent == again;
-}
-
-QString agendaPartialSeriesMessage(const AppointmentSeries& series, std::exception_ptr error)
-{
-    const QString reason = messageFromError(error);
-    if (series.sentCount() == 0)
-        return reason;
-    return QString::fromUtf8("%1 de %2 agendamentos foram criados e já aparecem na agenda; os demais não (%3). "
-                             "Clique em Agendar de novo para criar só os que faltam.")
-        .arg(series.sentCount())
-        .arg(series.steps().size())
-        .arg(reason);
-}
-
 QCoro::Task<> agendaCreationSave(
-    std::shared_ptr<AgendaCreationState> state, QPointer<AgendaScreen> screen, QJsonObject payload)
+    std::shared_ptr<AgendaCreationBooking> booking, BookingSaveHooks hooks, QJsonObject payload)
 {
+    // The Plano tab created its appointments itself.
     if (payload.value(u"plan_scheduled").toBool()) {
-        state->planScheduled = true;
+        booking->planScheduled = true;
         co_return;
     }
-    if (state->requestId)
-        payload.insert("appointment_request_id", *state->requestId);
-    const std::shared_ptr<AppointmentSeries> earlier = state->series;
-    const bool resume
-        = earlier && earlier->sentCount() > 0 && !earlier->finished() && agendaSameBooking(earlier->payload(), payload);
-    if (!resume) {
-        // With the page gone there is nobody to ask; the booking still goes out.
-        if (screen) {
-            auto check = confirmAgendaSlot(screen, payload);
-            std::optional<QJsonObject> checked = co_await std::move(check);
-            if (!checked)
-                throw SaveCancelled();
-            payload = std::move(*checked);
-        }
-        state->series = std::make_shared<AppointmentSeries>(payload, state->catalog);
-    }
-    const std::shared_ptr<AppointmentSeries> series = state->series;
-    std::exception_ptr failure;
-    try {
-        auto send = sendAppointmentSeries(series);
-        state->createdId = co_await std::move(send);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    // What was created before the failure stays on the service: show it rather than hide it.
-    if (series->sentCount() > 0 && screen)
-        screen->loadAppointments();
-    throw PlainFailure(agendaPartialSeriesMessage(*series, failure));
+    auto save = saveBooking(booking->save, std::move(payload), std::move(hooks));
+    const BookingOutcome outcome = co_await std::move(save);
+    if (outcome == BookingOutcome::declined)
+        throw SaveCancelled();
 }
 
-AppointmentFormInputs agendaCreationInputs(
-    const AgendaScreen& screen, const AgendaFormResources& resources, const AgendaCreationRequest& request)
-{
-    const AgendaReferenceData& reference = screen.reference();
-    AppointmentFormInputs inputs;
-    inputs.members = resources.members;
-    inputs.procedures = resources.procedures;
-    inputs.roomObjects = reference.rooms;
-    inputs.rooms = resources.rooms;
-    inputs.procedureCategories = resources.procedureCategories;
-    inputs.extraProfessionalNames = reference.agendaProfessionalNames;
-    inputs.defaultRoomByProfessional = reference.defaultRoomByProfessional;
-    inputs.unavailableProfessionals = reference.unavailableProfessionals;
-    inputs.initialDate = request.date.value_or(screen.position().date);
-    inputs.initialTime = request.time;
-    inputs.initialProfessionalName = request.professionalName;
-    inputs.initialRoom = request.room;
-    inputs.initialPatient = request.patient;
-    inputs.initialPlanId = request.planId;
-    inputs.initialPlanItemId = request.planItemId;
-    inputs.defaultDurationMinutes = screen.schedule().intervalMinutes;
-    return inputs;
-}
-
-void showAgendaCreatedNotice(
-    QPointer<AgendaScreen> screen, const AgendaCreationState& state, const QJsonObject& formPayload)
-{
-    const QJsonObject sent = state.series ? state.series->payload() : formPayload;
-    if (state.requestId) {
-        AppNotice::show(screen, QString::fromUtf8("Horário proposto ao paciente pelo app."), AppNoticeType::info);
-        return;
-    }
-    const QString text = appointmentSavedNotice(sent, true);
-    if (!offerConfirmationAfterCreate(sent, state.createdId)) {
-        AppNotice::show(screen, text, AppNoticeType::info);
-        return;
-    }
-    AppNotice::show(screen, text, AppNoticeType::info,
-        { .actionLabel = QString::fromUtf8("Enviar confirmação"),
-            .onAction =
-                [screen, id = *state.createdId] {
-                    // The same sending as the appointment menu, so a refusal reads the same in both places.
-                    if (screen)
-                        screen->actions()->sendConfirmationMessage(QJsonObject { { "id", id } });
-                },
-            .duration = std::chrono::seconds(10) });
-}
+QCoro::Task<> agendaCreationNothing() { co_return; }
 
 std::optional<QString> agendaRouteText(const std::optional<QString>& value)
 {
@@ -156,6 +55,35 @@ std::optional<QString> agendaRouteText(const std::optional<QString>& value)
 }
 
 } // namespace
+
+AgendaCreationContext agendaCreationContextOf(AgendaScreen* screen)
+{
+    const QPointer<AgendaScreen> page(screen);
+    return {
+        .reference = [page] { return page ? page->reference() : AgendaReferenceData(); },
+        .appointments = [page] { return page ? page->unfilteredAppointments() : JsonList(); },
+        .slotMinutes = [page] { return page ? page->schedule().intervalMinutes : 30; },
+        .shownDate = [page] { return page ? page->position().date : QDate(); },
+        .professionalFilter = [page] { return page ? page->filters().professional : std::nullopt; },
+        .roomFilter = [page] { return page ? page->filters().room : std::nullopt; },
+        .reload =
+            [page] {
+                if (page)
+                    page->loadAppointments();
+            },
+        .openBlock =
+            [page](std::optional<QString> professional, std::optional<QString> room, QString time, QDate day) {
+                return page ? page->blockActions()->openBlockDialog(std::move(professional), std::move(room), time, day)
+                            : agendaCreationNothing();
+            },
+        .sendConfirmation =
+            [page](QString appointmentId) {
+                // The same sending as the appointment menu, so a refusal reads the same in both places.
+                if (page)
+                    page->actions()->sendConfirmationMessage(QJsonObject { { "id", appointmentId } });
+            },
+    };
+}
 
 QString appointmentSavedNotice(const QJsonObject& payload, bool created)
 {
@@ -171,21 +99,29 @@ bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optiona
         && !payload.contains(u"appointment_request_id");
 }
 
-AgendaCreationFlow::AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues route)
-    : QObject(screen)
-    , m_screen(screen)
+AgendaCreationFlow::AgendaCreationFlow(QWidget* page, AgendaCreationContext context, AgendaRouteValues route)
+    : QObject(page)
+    , m_page(page)
+    , m_context(std::move(context))
     , m_route(std::move(route))
 {
 }
 
+std::shared_ptr<AgendaCreationBooking> AgendaCreationFlow::newBooking(std::optional<QString> requestId) const
+{
+    auto booking = std::make_shared<AgendaCreationBooking>();
+    booking->save->requestId = std::move(requestId);
+    booking->save->catalog = AppointmentSeriesCatalog { m_context.reference().procedures, m_context.slotMinutes() };
+    return booking;
+}
+
 QCoro::Task<> AgendaCreationFlow::sendBooking(QJsonObject payload)
 {
-    if (!m_bookingState)
-        m_bookingState = std::make_shared<AgendaCreationState>();
-    if (m_screen)
-        m_bookingState->catalog
-            = AppointmentSeriesCatalog { m_screen->reference().procedures, m_screen->schedule().intervalMinutes };
-    return agendaCreationSave(m_bookingState, m_screen, std::move(payload));
+    if (!m_booking)
+        m_booking = newBooking(std::nullopt);
+    m_booking->save->catalog = AppointmentSeriesCatalog { m_context.reference().procedures, m_context.slotMinutes() };
+    m_booking->save->requestId = jsonIdAsString(payload.take(QStringLiteral("appointment_request_id")));
+    return agendaCreationSave(m_booking, { slotAskerOver(m_page), m_context.reload }, std::move(payload));
 }
 
 auto AgendaCreationFlow::runningGuard()
@@ -197,40 +133,65 @@ auto AgendaCreationFlow::runningGuard()
     });
 }
 
+void AgendaCreationFlow::showCreatedNotice(const AgendaCreationBooking& booking, const QJsonObject& formPayload)
+{
+    const QJsonObject sent = booking.save->series ? booking.save->series->source() : formPayload;
+    if (booking.save->requestId) {
+        AppNotice::show(m_page, QString::fromUtf8("Horário proposto ao paciente pelo app."), AppNoticeType::info);
+        return;
+    }
+    const QString text = appointmentSavedNotice(sent, true);
+    const std::optional<QString> createdId = booking.save->createdId;
+    if (!offerConfirmationAfterCreate(sent, createdId)) {
+        AppNotice::show(m_page, text, AppNoticeType::info);
+        return;
+    }
+    AppNotice::show(m_page, text, AppNoticeType::info,
+        { .actionLabel = QString::fromUtf8("Enviar confirmação"),
+            .onAction = [send = m_context.sendConfirmation, id = *createdId] { send(id); },
+            .duration = std::chrono::seconds(10) });
+}
+
 QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 {
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
-    QPointer<AgendaScreen> screen = m_screen;
-    if (!screen)
+    QPointer<QWidget> page = m_page;
+    if (!page)
         co_return;
-    auto prompt = promptUnitSelectionForWrite(screen, QStringLiteral("criar um agendamento"));
+    auto prompt = promptUnitSelectionForWrite(page, QStringLiteral("criar um agendamento"));
     const bool allowed = co_await std::move(prompt);
-    if (!allowed || !self || !screen)
+    if (!allowed || !self || !page)
         co_return;
     try {
-        const AgendaReferenceData& reference = screen->reference();
-        auto load = agendaFormResources(reference,
-            agendaRoomChoices(reference.rooms, screen->unfilteredAppointments(), reference.inactiveRoomNames));
-        const AgendaFormResources resources = co_await std::move(load);
-        if (!self || !screen)
+        auto load = appointmentFormInputsFor(m_context.reference(), m_context.appointments());
+        AppointmentFormInputs inputs = co_await std::move(load);
+        if (!self || !page)
             co_return;
-        auto state = std::make_shared<AgendaCreationState>();
-        state->requestId = request.appointmentRequestId;
-        state->catalog = AppointmentSeriesCatalog { resources.procedures, screen->schedule().intervalMinutes };
+        inputs.initialDate = request.date.value_or(m_context.shownDate());
+        inputs.initialTime = request.time;
+        inputs.initialProfessionalName = request.professionalName;
+        inputs.initialRoom = request.room;
+        inputs.initialPatient = request.patient;
+        inputs.initialPlanId = request.planId;
+        inputs.initialPlanItemId = request.planItemId;
+        inputs.defaultDurationMinutes = m_context.slotMinutes();
+        const std::shared_ptr<AgendaCreationBooking> booking = newBooking(request.appointmentRequestId);
+        booking->save->catalog.procedures = inputs.procedures;
+        const BookingSaveHooks hooks { slotAskerOver(page), m_context.reload };
         AppointmentSave save
-            = [state, screen](QJsonObject payload) { return agendaCreationSave(state, screen, std::move(payload)); };
-        auto form = AppointmentFormDialog::show(screen, agendaCreationInputs(*screen, resources, request), save);
+            = [booking, hooks](QJsonObject payload) { return agendaCreationSave(booking, hooks, std::move(payload)); };
+        auto form = AppointmentFormDialog::show(page, std::move(inputs), save);
         const std::optional<QJsonObject> payload = co_await std::move(form);
-        if (!payload || !self || !screen)
+        if (!payload || !self || !page)
             co_return;
-        screen->loadAppointments();
-        if (!state->planScheduled)
-            showAgendaCreatedNotice(screen, *state, *payload);
+        m_context.reload();
+        if (!booking->planScheduled)
+            showCreatedNotice(*booking, *payload);
     } catch (...) {
-        if (screen)
+        if (page)
             AppNotice::show(
-                screen, errorNotice(QStringLiteral("Erro ao agendar"), std::current_exception()), AppNoticeType::info);
+                page, errorNotice(QStringLiteral("Erro ao agendar"), std::current_exception()), AppNoticeType::info);
     }
 }
 
@@ -238,26 +199,26 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
 {
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
-    QPointer<AgendaScreen> screen = m_screen;
-    if (!screen)
+    QPointer<QWidget> page = m_page;
+    if (!page)
         co_return;
     const auto givenOr = [](const QString& given, const std::optional<QString>& filter) {
         return given.isEmpty() ? filter : std::optional(given);
     };
-    const std::optional<QString> chosenProfessional = givenOr(professional, screen->filters().professional);
-    const std::optional<QString> chosenRoom = givenOr(room, screen->filters().room);
+    const std::optional<QString> chosenProfessional = givenOr(professional, m_context.professionalFilter());
+    const std::optional<QString> chosenRoom = givenOr(room, m_context.roomFilter());
     const QList<AppChoiceOption> options {
         { QStringLiteral("appointment"), AppIconKind::add, QStringLiteral("Novo agendamento"), QString() },
         { QStringLiteral("block"), AppIconKind::block, QString::fromUtf8("Bloquear horário"), QString() },
     };
-    auto ask = showAppChoiceDialog(screen, options,
+    auto ask = showAppChoiceDialog(page, options,
         day.toString(QStringLiteral("dd/MM/yyyy")) + QString::fromUtf8(" às ") + time,
         QString::fromUtf8("Horário livre"));
     const std::optional<QVariant> choice = co_await std::move(ask);
-    if (!choice || !self || !screen)
+    if (!choice || !self || !page)
         co_return;
     if (choice->toString() == u"block") {
-        auto blocking = screen->blockActions()->openBlockDialog(chosenProfessional, chosenRoom, time, day);
+        auto blocking = m_context.openBlock(chosenProfessional, chosenRoom, time, day);
         co_await std::move(blocking);
         co_return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json/json_read.h"
+#include "domain/appointments/agenda_reference_data.h"
 #include "features/agenda/screens/agenda_route_values.h"
 
 #include <QDate>
@@ -7,15 +9,17 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace oravela {
 
 class AgendaScreen;
-struct AgendaCreationState;
+struct AgendaCreationBooking;
 
 // What the caller already knows about the appointment to create; the form asks for the rest.
 struct AgendaCreationRequest
@@ -30,6 +34,26 @@ struct AgendaCreationRequest
     std::optional<QString> appointmentRequestId {};
 };
 
+// What the creation flow reads from its page and asks of it.
+struct AgendaCreationContext
+{
+    std::function<AgendaReferenceData()> reference {};
+    // Every appointment of the period, filters aside: the rooms they name are offered too.
+    std::function<JsonList()> appointments {};
+    std::function<int()> slotMinutes {};
+    std::function<QDate()> shownDate {};
+    std::function<std::optional<QString>()> professionalFilter {};
+    std::function<std::optional<QString>()> roomFilter {};
+    std::function<void()> reload {};
+    std::function<QCoro::Task<>(
+        std::optional<QString> professional, std::optional<QString> room, QString time, QDate day)>
+        openBlock {};
+    std::function<void(QString appointmentId)> sendConfirmation {};
+};
+
+// The context of the agenda page `screen`.
+AgendaCreationContext agendaCreationContextOf(AgendaScreen* screen);
+
 // "Criado" / "atualizado", and whether the booking went into a treatment plan.
 QString appointmentSavedNotice(const QJsonObject& payload, bool created);
 // Only a plain scheduled booking, not one proposed to the patient, gets the confirmation offer.
@@ -42,7 +66,7 @@ class AgendaCreationFlow final : public QObject
     Q_OBJECT
 
 public:
-    AgendaCreationFlow(AgendaScreen* screen, AgendaRouteValues route);
+    AgendaCreationFlow(QWidget* page, AgendaCreationContext context, AgendaRouteValues route);
 
     QCoro::Task<> open(AgendaCreationRequest request);
     // A free slot offers a new appointment or a block there; an empty name stands for the page's filter.
@@ -58,11 +82,14 @@ public:
 private:
     // Counts the creation running for as long as its frame lives.
     auto runningGuard();
+    std::shared_ptr<AgendaCreationBooking> newBooking(std::optional<QString> requestId) const;
+    void showCreatedNotice(const AgendaCreationBooking& booking, const QJsonObject& formPayload);
 
-    QPointer<AgendaScreen> m_screen;
+    QPointer<QWidget> m_page;
+    AgendaCreationContext m_context;
     AgendaRouteValues m_route;
     int m_running = 0;
-    std::shared_ptr<AgendaCreationState> m_bookingState;
+    std::shared_ptr<AgendaCreationBooking> m_booking;
 };
 
 } // namespace oravela

@@ -27,11 +27,11 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/page/page_status.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "domain/appointments/agenda_schedule_json.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
-#include "features/agenda/models/agenda_schedule_json.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_block_actions.h"
@@ -158,7 +158,7 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
         autoRefreshTick();
     });
-    m_creation = new AgendaCreationFlow(this, route);
+    m_creation = new AgendaCreationFlow(this, agendaCreationContextOf(this), route);
     connect(this, &AgendaScreen::createRequested, m_creation,
         [this](const QDate& day, const QString& time, const QString& professional, const QString& room) {
             const auto given = [](const QString& text) { return agendaNonEmpty(std::optional(text)); };

@@ -2,12 +2,12 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "domain/appointments/agenda_reference_data.h"
+#include "domain/appointments/agenda_schedule.h"
 #include "features/agenda/models/agenda_coverage.h"
-#include "features/agenda/models/agenda_schedule.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_route_values.h"
 #include "features/agenda/services/agenda_range_loader.h"
-#include "features/agenda/services/agenda_reference_data.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 
 #include <QWidget>

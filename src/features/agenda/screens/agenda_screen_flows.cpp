@@ -1,3 +1,4 @@
+#include "domain/appointments/series_sender.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/actions/define_activity_rules.h"
 #include "features/agenda/batch/batch_progress_bar.h"
@@ -5,7 +6,6 @@
 #include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_screen.h"
-#include "features/agenda/services/appointment_series.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
@@ -16,10 +16,10 @@ namespace oravela {
 
 namespace {
 
-// A booking from the waiting list goes out like any other: one request per service and date.
+// The activities added to a visit while it was edited go out like any booking: one request per service.
 QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObject payload)
 {
-    auto send = createAppointmentsFromPayload(std::move(payload), std::move(catalog));
+    auto send = createAdditionalServices(std::move(payload), std::move(catalog));
     co_await std::move(send);
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/json/json_read.h"
 #include "core/state/provider.h"
-#include "features/agenda/models/agenda_schedule.h"
-#include "features/agenda/services/agenda_reference_data.h"
+#include "domain/appointments/agenda_reference_data.h"
+#include "domain/appointments/agenda_schedule.h"
 
 #include <QHash>
 #include <QString>

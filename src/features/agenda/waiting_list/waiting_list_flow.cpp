@@ -4,25 +4,33 @@
 #include "core/api/error_texts.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
-#include "features/agenda/models/agenda_filter_options.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/appointment_form_inputs.h"
+#include "domain/appointments/series_sender.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/waiting_list/freed_slot_dialog.h"
 #include "features/agenda/waiting_list/waitlist_note_dialog.h"
 #include "features/agenda/waiting_list/waitlist_rules.h"
+#include "features/appointment_form/slot_confirmation.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace oravela {
 
 namespace {
 
-QCoro::Task<> waitlistCreateAppointment(QJsonObject payload)
+// Away from the agenda's creation flow the booking is still cut into its appointments, and a retry after a
+// failure goes on where it stopped.
+QCoro::Task<> waitlistSendBooking(std::shared_ptr<BookingSave> state, BookingSaveHooks hooks, QJsonObject payload)
 {
-    auto task = readProvider(appointmentApiProvider).createAppointment(payload);
-    co_await std::move(task);
+    auto task = saveBooking(std::move(state), std::move(payload), std::move(hooks));
+    const BookingOutcome outcome = co_await std::move(task);
+    if (outcome == BookingOutcome::declined)
+        throw SaveCancelled();
 }
 
 QCoro::Task<> waitlistSaveWithRequest(AppointmentSave save, QString requestId, QJsonObject payload)
@@ -147,15 +155,8 @@ QCoro::Task<> WaitingListFlow::book(QJsonObject cancelled, QDateTime slot, QJson
 AppointmentFormInputs WaitingListFlow::formInputs(
     const QJsonObject& cancelled, const QDateTime& slot, const QJsonObject& request) const
 {
-    const AgendaReferenceData reference = m_hooks.reference ? m_hooks.reference() : AgendaReferenceData();
-    AppointmentFormInputs inputs;
-    inputs.members = reference.members;
-    inputs.procedures = reference.procedures;
-    inputs.roomObjects = reference.rooms;
-    inputs.rooms = agendaRoomChoices(reference.rooms, {}, reference.inactiveRoomNames);
-    inputs.procedureCategories = reference.procedureCategories;
-    inputs.defaultRoomByProfessional = reference.defaultRoomByProfessional;
-    inputs.unavailableProfessionals = reference.unavailableProfessionals;
+    AppointmentFormInputs inputs
+        = appointmentFormInputsFrom(m_hooks.reference ? m_hooks.reference() : AgendaReferenceData());
     inputs.initialDate = slot.date();
     inputs.initialTime = slot.toString(QStringLiteral("HH:mm"));
     const QString professional = readText(cancelled, u"professional_name");
@@ -173,9 +174,14 @@ AppointmentFormInputs WaitingListFlow::formInputs(
 
 AppointmentSave WaitingListFlow::linkedSave(const QString& requestId) const
 {
-    AppointmentSave save = m_save ? m_save : AppointmentSave(waitlistCreateAppointment);
-    return
-        [save, requestId](QJsonObject payload) { return waitlistSaveWithRequest(save, requestId, std::move(payload)); };
+    if (m_save)
+        return [save = m_save, requestId](
+                   QJsonObject payload) { return waitlistSaveWithRequest(save, requestId, std::move(payload)); };
+    auto state = std::make_shared<BookingSave>();
+    state->catalog.procedures = m_hooks.reference ? m_hooks.reference().procedures : JsonList();
+    state->requestId = requestId;
+    const BookingSaveHooks hooks { slotAskerOver(m_page), {} };
+    return [state, hooks](QJsonObject payload) { return waitlistSendBooking(state, hooks, std::move(payload)); };
 }
 
 } // namespace oravela

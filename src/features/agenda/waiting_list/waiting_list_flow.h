@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "features/agenda/services/agenda_reference_data.h"
+#include "domain/appointments/agenda_reference_data.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 
 #include <QObject>

@@ -22,6 +22,7 @@ WaitlistNoteDialog::WaitlistNoteDialog(QWidget* context, const QString& patientN
     text->setWordWrap(true);
     fields()->addFullWidthField(text);
     m_note = new QLineEdit;
+    m_note->setObjectName(QStringLiteral("waitlistNote"));
     m_note->setMaxLength(500);
     m_note->setPlaceholderText(QString::fromUtf8("Ex.: prefere de manhã, com a Dra. Carla"));
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observação (opcional)"), m_note));

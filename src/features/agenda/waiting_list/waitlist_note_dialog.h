@@ -22,8 +22,6 @@ public:
 
     WaitlistNoteDialog(QWidget* context, const QString& patientName);
 
-    QLineEdit* noteEdit() const { return m_note; }
-
 private:
     QLineEdit* m_note = nullptr;
 };

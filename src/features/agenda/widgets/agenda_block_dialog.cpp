@@ -10,7 +10,7 @@
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

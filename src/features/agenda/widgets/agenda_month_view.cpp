@@ -4,10 +4,10 @@
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/br_holidays.h"
-#include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
 #include <QMouseEvent>

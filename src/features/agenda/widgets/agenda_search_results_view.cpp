@@ -4,8 +4,8 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/member_options.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
-#include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/models/br_holidays.h"
-#include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_paint.h"
 
 #include <QHelpEvent>

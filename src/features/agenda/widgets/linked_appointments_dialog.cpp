@@ -6,9 +6,9 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
-#include "features/agenda/utils/agenda_time.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 
 #include <QCheckBox>

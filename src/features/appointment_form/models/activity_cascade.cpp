@@ -207,4 +207,39 @@ ActivityChoice ActivityCascade::resolveService(const QString& service, const std
     return choice;
 }
 
+CascadePick procedurePick(const QJsonObject& procedure, const ActivityChoice& choice)
+{
+    return { .typeId = cascadeId(procedure.value("category_id")),
+        .viaId = viaIdForProcedure(procedure, choice.viaId),
+        .procedureId = cascadeId(procedure.value("id")),
+        .label = procedureLabel(procedure) };
+}
+
+CascadePick pendingCategoryPick(const ActivityCascade& cascade, const QString& categoryId)
+{
+    const std::optional<QJsonObject> category = cascade.categoryById(categoryId);
+    const std::optional<QString> parent = category ? cascadeId(category->value("parent_id")) : std::nullopt;
+    const std::optional<QString> typeId = parent ? parent : std::optional(categoryId);
+    const std::optional<QString> viaId = parent ? std::optional(categoryId) : std::nullopt;
+    return { .typeId = typeId, .viaId = viaId, .label = cascade.categoryPath(typeId, viaId), .pendingCategory = true };
+}
+
+CascadePick activityValuePick(const ActivityCascade& cascade, const ActivityChoice& choice, const QString& value)
+{
+    if (value == pendingCategoryValue)
+        return { .typeId = choice.typeId,
+            .viaId = choice.viaId,
+            .label = cascade.categoryPath(choice.typeId, choice.viaId),
+            .pendingCategory = true };
+    const std::optional<QJsonObject> procedure = cascade.procedureById(value);
+    if (!procedure || procedureLabel(*procedure).isEmpty())
+        return { .typeId = choice.typeId, .viaId = choice.viaId };
+    CascadePick pick = procedurePick(*procedure, choice);
+    // An activity outside every category stays under the category chosen.
+    if (!pick.typeId)
+        pick.typeId = choice.typeId.value_or(QString());
+    pick.procedureId = value;
+    return pick;
+}
+
 } // namespace oravela

@@ -68,4 +68,11 @@ private:
 QString procedureLabel(const QJsonObject& procedure);
 std::optional<QString> viaIdForProcedure(const QJsonObject& procedure, const std::optional<QString>& current);
 
+// The pick of a catalogue activity (the plan tab's), with its category and subcategory.
+CascadePick procedurePick(const QJsonObject& procedure, const ActivityChoice& choice);
+// The pick of a booking by category (a subcategory carries its parent as the category).
+CascadePick pendingCategoryPick(const ActivityCascade& cascade, const QString& categoryId);
+// The pick of a value of the "Atividade" select: an activity, or the category still open.
+CascadePick activityValuePick(const ActivityCascade& cascade, const ActivityChoice& choice, const QString& value);
+
 } // namespace oravela

@@ -1,6 +1,6 @@
 #include "features/appointment_form/models/appointment_occurrences.h"
 
-#include "features/agenda/models/agenda_recurrence.h"
+#include "domain/appointments/appointment_recurrence.h"
 
 #include <QString>
 

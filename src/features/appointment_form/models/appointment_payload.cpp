@@ -2,7 +2,7 @@
 
 #include "core/time/clinic_clock.h"
 #include "core/utils/app_masks.h"
-#include "features/agenda/services/agenda_slot_check.h"
+#include "domain/appointments/slot_question.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 #include "features/appointment_form/models/occurrence_slots.h"
 
 #include "core/time/clinic_clock.h"
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "features/agenda/models/agenda_schedule.h"
+#include "domain/appointments/agenda_schedule.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,7 @@
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 
 #include "core/api/access_member/access_member_api.h"
-#include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
-#include "core/api/request_failure.h"
 #include "core/api/room/room_api.h"
 #include "core/api/treatment_plan/treatment_plan_api.h"
 #include "core/async/while_alive.h"
@@ -18,8 +16,9 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/agenda/services/appointment_series.h"
-#include "features/appointment_form/models/availability_check.h"
+#include "domain/appointments/agenda_reference_data.h"
+#include "domain/appointments/availability.h"
+#include "domain/appointments/series_sender.h"
 #include "features/appointment_form/plan/schedule_plan_week_row.h"
 
 #include <QLabel>
@@ -30,16 +29,6 @@
 namespace oravela {
 
 namespace {
-
-QCoro::Task<JsonList> schedulePlanListOrEmpty(QCoro::Task<JsonList> task)
-{
-    try {
-        JsonList list = co_await std::move(task);
-        co_return list;
-    } catch (...) {
-        co_return JsonList {};
-    }
-}
 
 QString schedulePlanTitle(const SchedulePlanRequest& request)
 {
@@ -89,7 +78,9 @@ SchedulePlanDialog::SchedulePlanDialog(QWidget* context, SchedulePlanRequest req
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->addWidget(schedulePlanText(QStringLiteral("Carregando o cronograma..."), m_body));
     m_cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_cancel->setObjectName(QStringLiteral("schedulePlanCancel"));
     m_confirm = makeFilledButton(QStringLiteral("Agendar"));
+    m_confirm->setObjectName(QStringLiteral("schedulePlanConfirm"));
     m_confirm->setVisible(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_anyCreated); });
     connect(m_confirm, &QPushButton::clicked, this, [this] { submit(); });
@@ -101,9 +92,9 @@ QCoro::Task<> SchedulePlanDialog::load()
 {
     QPointer<SchedulePlanDialog> self(this);
     auto proposalTask = readProvider(treatmentPlanApiProvider).getTreatmentPlanScheduleProposal(m_request.planId);
-    auto membersTask = schedulePlanListOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto roomsTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getRooms(true));
-    auto agendaTask = schedulePlanListOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
+    auto membersTask = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto roomsTask = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto agendaTask = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals(true));
     QJsonObject proposal;
     std::exception_ptr failure;
     try {
@@ -189,6 +180,7 @@ void SchedulePlanDialog::buildControls()
     auto* grid = new FormFieldGrid(m_body);
     m_bodyLayout->addWidget(grid);
     m_professional = new AppSelectField(QStringLiteral("Profissional"));
+    m_professional->setObjectName(QStringLiteral("schedulePlanProfessional"));
     QList<AppSelectOption> professionals;
     for (const QJsonObject& professional : m_professionals)
         professionals.append(
@@ -196,12 +188,14 @@ void SchedulePlanDialog::buildControls()
     m_professional->setOptions(professionals);
     m_professional->setValue(m_professionalId.value_or(QString()));
     m_room = new AppSelectField(QStringLiteral("Sala (opcional)"));
+    m_room->setObjectName(QStringLiteral("schedulePlanRoom"));
     QList<AppSelectOption> rooms;
     for (const QJsonObject& room : m_rooms)
         rooms.append({ readText(room, u"name"), readText(room, u"name") });
     m_room->setOptions(rooms);
     m_room->setValue(m_roomName.value_or(QString()));
     m_weekday = new AppSelectField(QStringLiteral("Dia da semana de todas as semanas"));
+    m_weekday->setObjectName(QStringLiteral("schedulePlanWeekday"));
     const QStringList days { QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
         QStringLiteral("quarta-feira"), QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
         QStringLiteral("sábado"), QStringLiteral("domingo") };
@@ -212,6 +206,7 @@ void SchedulePlanDialog::buildControls()
     m_weekday->setHelperText(
         QStringLiteral("Leva as semanas que você não ajustou para esse dia, a partir da data proposta."));
     m_defaultTime = new AppTimeField(QStringLiteral("Horário de todas as semanas"));
+    m_defaultTime->setObjectName(QStringLiteral("schedulePlanTime"));
     m_defaultTime->setHint(QStringLiteral("08:00"));
     m_defaultTime->setRequired(false);
     m_defaultTime->setText(m_defaultTimeText);
@@ -314,31 +309,23 @@ void SchedulePlanDialog::check(int index)
         return;
     }
     visit.check = SchedulePlanCheck::checking;
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    const QDateTime startsAt = clock.toUtc(*start);
-    const QDateTime endsAt = startsAt.addSecs(qint64(schedulePlanVisitMinutes(visit.visit)) * 60);
-    const auto answered = [this, index, ticket](SchedulePlanCheck check, QStringList issues) {
-        SchedulePlanVisit& current = m_visits[index];
-        if (current.checkTicket != ticket)
-            return;
-        current.check = check;
-        current.issues = std::move(issues);
-        refreshRows();
-    };
-    whileAlive(
-        this, readProvider(appointmentApiProvider).validateAvailability(startsAt, endsAt, professional, room),
-        [answered](const QJsonObject& answer) {
-            if (!isReadableAvailabilityAnswer(answer)) {
-                answered(SchedulePlanCheck::failed,
-                    { QStringLiteral("Não foi possível conferir este horário: resposta inesperada do servidor.") });
+    const QDateTime startsAt = readProvider(clinicClockProvider).toUtc(*start);
+    const AvailabilityQuery query { .start = startsAt,
+        .end = startsAt.addSecs(qint64(schedulePlanVisitMinutes(visit.visit)) * 60),
+        .professionalUserId = professional,
+        .roomId = room };
+    whileAlive(this, checkAvailability(query, AvailabilityTransport::bookingValidation),
+        [this, index, ticket](const AvailabilityVerdict& verdict) {
+            SchedulePlanVisit& current = m_visits[index];
+            if (current.checkTicket != ticket)
                 return;
-            }
-            const QStringList issues = schedulePlanIssues(answer);
-            answered(issues.isEmpty() ? SchedulePlanCheck::free : SchedulePlanCheck::issues, issues);
-        },
-        [answered](const std::exception_ptr& error) {
-            answered(SchedulePlanCheck::failed,
-                { QStringLiteral("Não foi possível conferir este horário: ") + messageFromError(error) });
+            current.check = verdict.isFree() ? SchedulePlanCheck::free
+                : verdict.isUnchecked()      ? SchedulePlanCheck::failed
+                                             : SchedulePlanCheck::issues;
+            current.issues = verdict.isUnchecked()
+                ? QStringList { QStringLiteral("Não foi possível conferir este horário: ") + verdict.reasonText }
+                : schedulePlanIssues(verdict);
+            refreshRows();
         });
 }
 
@@ -363,33 +350,27 @@ QCoro::Task<> SchedulePlanDialog::pickDate(int index)
     refreshRows();
 }
 
-QCoro::Task<bool> SchedulePlanDialog::postVisit(int index, const SchedulePlanBooking& booking)
+QCoro::Task<bool> SchedulePlanDialog::postVisit(int index, PlanWeekBooking booking)
 {
     QPointer<SchedulePlanDialog> self(this);
-    // Copies: the dialog may go away while the week is posted.
-    SchedulePlanVisit visit = m_visits[index];
-    if (visit.groupId.isEmpty())
-        visit.groupId = generateUuidV4();
-    const JsonList bodies
-        = planVisitPayloads(visit.visit, visit.groupId, booking, *visit.start(), readProvider(clinicClockProvider));
-    const AppointmentApi& api = readProvider(appointmentApiProvider);
+    SchedulePlanVisit& visit = m_visits[index];
+    // A week nothing was sent of follows its row as it stands now; one stopped half-way goes on as it began.
+    if (!visit.series || visit.series->sentCount() == 0)
+        visit.series = std::make_shared<AppointmentSeries>(
+            planWeekSeries(visit.visit, booking, *visit.start(), readProvider(clinicClockProvider)));
+    // Held here: the dialog may go away while the week is posted.
+    const std::shared_ptr<AppointmentSeries> series = visit.series;
     std::optional<QString> failure;
-    int posted = visit.postedSessions;
-    for (; posted < bodies.size(); ++posted) {
-        try {
-            const QJsonObject body = bodies[posted];
-            co_await api.createAppointment(body);
-        } catch (...) {
-            const QString text = messageFromError(std::current_exception());
-            failure = text.isEmpty() ? QStringLiteral("Não foi possível agendar esta semana.") : text;
-            break;
-        }
+    try {
+        auto send = sendAppointmentSeries(series);
+        co_await std::move(send);
+    } catch (...) {
+        const QString text = messageFromError(std::current_exception());
+        failure = text.isEmpty() ? QStringLiteral("Não foi possível agendar esta semana.") : text;
     }
     if (!self)
         co_return !failure;
     SchedulePlanVisit& current = m_visits[index];
-    current.groupId = visit.groupId;
-    current.postedSessions = posted;
     current.failure = failure;
     current.created = !failure;
     co_return !failure;
@@ -419,7 +400,7 @@ QCoro::Task<> SchedulePlanDialog::submit()
         co_return;
     }
     // One booking for the whole run, so every week names the same professional and room.
-    const SchedulePlanBooking booking { .patientId = m_request.patientId,
+    const PlanWeekBooking booking { .patientId = m_request.patientId,
         .professionalName = readText(*professional, u"name"),
         .professionalUserId = professionalNumber(),
         .room = m_roomName };

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "domain/appointments/plan_week_series.h"
 #include "features/appointment_form/plan/schedule_plan_visit.h"
 
 #include <QList>
@@ -31,6 +32,7 @@ struct SchedulePlanRequest
 };
 
 // Turns the rest of a plan's protocol into appointments, one week at a time, with each week's slot checked.
+// Its parts carry object names ("schedulePlanProfessional", "schedulePlanRoom", "schedulePlanConfirm", ...).
 class SchedulePlanDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -43,15 +45,6 @@ public:
     // True once every ticked week was created (or "Fechar" after some were).
     static QCoro::Task<bool> show(QWidget* context, SchedulePlanRequest request);
 
-    const QList<SchedulePlanVisit>& visits() const { return m_visits; }
-    QList<SchedulePlanWeekRow*> weekRows() const { return m_rows; }
-    AppSelectField* professionalSelect() const { return m_professional; }
-    AppSelectField* roomSelect() const { return m_room; }
-    AppSelectField* weekdaySelect() const { return m_weekday; }
-    AppTimeField* defaultTimeField() const { return m_defaultTime; }
-    QPushButton* confirmButton() const { return m_confirm; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
 private:
     QCoro::Task<> load();
     void showLoaded();
@@ -63,7 +56,7 @@ private:
     void checkAll();
     QCoro::Task<> pickDate(int index);
     QCoro::Task<> submit();
-    QCoro::Task<bool> postVisit(int index, const SchedulePlanBooking& booking);
+    QCoro::Task<bool> postVisit(int index, PlanWeekBooking booking);
     std::optional<qint64> professionalNumber() const;
     std::optional<QString> roomId() const;
 

@@ -1,7 +1,5 @@
 #include "features/appointment_form/plan/schedule_plan_rules.h"
 
-#include "core/time/clinic_clock.h"
-
 #include <QJsonArray>
 
 #include <algorithm>
@@ -49,32 +47,6 @@ QString schedulePlanVisitSessions(const QJsonObject& visit)
     return sessions.join(QStringLiteral(" + "));
 }
 
-JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, const SchedulePlanBooking& booking,
-    const QDateTime& start, const ClinicClock& clock)
-{
-    const JsonList blocks = readList(visit, u"blocks");
-    JsonList bodies;
-    QDateTime cursor = start;
-    for (const QJsonObject& block : blocks) {
-        const int minutes = static_cast<int>(readInt(block, u"minutes", 30));
-        QJsonObject body = readMap(block, u"payload");
-        body.insert("patient_id", booking.patientId);
-        body.insert("professional_name", booking.professionalName);
-        if (booking.professionalUserId)
-            body.insert("professional_user_id", *booking.professionalUserId);
-        if (booking.room && !booking.room->isEmpty())
-            body.insert("room", *booking.room);
-        if (blocks.size() > 1)
-            body.insert("service_group_id", groupId);
-        const QDateTime end = cursor.addSecs(qint64(minutes) * 60);
-        body.insert("starts_at", clock.toUtc(cursor).toString(Qt::ISODate));
-        body.insert("ends_at", clock.toUtc(end).toString(Qt::ISODate));
-        cursor = end;
-        bodies.append(body);
-    }
-    return bodies;
-}
-
 SchedulePlanWeekBadge schedulePlanWeekBadge(bool created, SchedulePlanCheck check, const QStringList& issues)
 {
     if (created)
@@ -95,18 +67,16 @@ SchedulePlanWeekBadge schedulePlanWeekBadge(bool created, SchedulePlanCheck chec
     return { busy ? QStringLiteral("Ocupado") : QStringLiteral("Atenção"), BadgeTone::danger };
 }
 
-QStringList schedulePlanIssues(const QJsonObject& answer)
+QStringList schedulePlanIssues(const AvailabilityVerdict& verdict)
 {
     QStringList issues;
-    for (const QJsonObject& conflict : readList(answer, u"conflicts")) {
+    for (const QJsonObject& conflict : verdict.conflicts) {
         QString who = readText(readMap(conflict, u"patient"), u"full_name");
         if (who.isEmpty())
             who = readText(conflict, u"service", QStringLiteral("outro agendamento"));
         issues.append(QStringLiteral("Ocupado: ") + who);
     }
-    for (const QJsonObject& warning : readList(answer, u"warnings"))
-        issues.append(readText(warning, u"message"));
-    return issues;
+    return issues + verdict.warnings;
 }
 
 std::optional<QJsonObject> schedulePlanMemberForUser(

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/badge_tone.h"
+#include "domain/appointments/availability.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,8 +15,6 @@
 
 namespace oravela {
 
-class ClinicClock;
-
 // "HH:MM" as typed; a part-typed minute ("07:5") counts, anything else out of range does not.
 std::optional<QTime> schedulePlanTime(const QString& text);
 // The first `weekday` (1 = Monday) on or after the proposed day; the proposed day without a weekday.
@@ -24,19 +23,6 @@ QString schedulePlanDateText(const QDate& day);
 
 int schedulePlanVisitMinutes(const QJsonObject& visit);
 QString schedulePlanVisitSessions(const QJsonObject& visit);
-
-// Who and where every session of a week is booked for.
-struct SchedulePlanBooking
-{
-    QString patientId {};
-    QString professionalName {};
-    std::optional<qint64> professionalUserId {};
-    std::optional<QString> room {};
-};
-
-// One appointment body per session of the week, back to back from `start` (clinic wall-clock).
-JsonList planVisitPayloads(const QJsonObject& visit, const QString& groupId, const SchedulePlanBooking& booking,
-    const QDateTime& start, const ClinicClock& clock);
 
 // The signed-in user's own entry among the professionals, when it is on the agenda with a work schedule.
 std::optional<QJsonObject> schedulePlanMemberForUser(
@@ -52,7 +38,7 @@ struct SchedulePlanWeekBadge
 };
 SchedulePlanWeekBadge schedulePlanWeekBadge(bool created, SchedulePlanCheck check, const QStringList& issues);
 
-// The issue lines of a validate-availability answer.
-QStringList schedulePlanIssues(const QJsonObject& answer);
+// The issue lines of a week's verdict: who takes the slot, then the warnings.
+QStringList schedulePlanIssues(const AvailabilityVerdict& verdict);
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/appointments/appointment_series.h"
 #include "features/appointment_form/plan/schedule_plan_rules.h"
 
 #include <QDate>
@@ -7,6 +8,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace oravela {
@@ -27,9 +29,9 @@ struct SchedulePlanVisit
     int checkTicket = 0;
     bool created = false;
     std::optional<QString> failure {};
-    // Kept across a retry so the sessions of one week stay tied and none is created twice.
-    QString groupId {};
-    int postedSessions = 0;
+    // The week's sessions with what was sent of them: a retry goes on with the session that failed, still
+    // tied to the week, and creates none twice.
+    std::shared_ptr<AppointmentSeries> series {};
 
     std::optional<QDateTime> start() const;
 };

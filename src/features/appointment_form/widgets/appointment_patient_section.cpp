@@ -25,6 +25,7 @@ AppointmentPatientSection::AppointmentPatientSection(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_picker = new PatientPickerField(QStringLiteral("Paciente"), autofocus);
+    m_picker->setObjectName(QStringLiteral("appointmentPatient"));
     m_field = new AppFieldWithAddButton(m_picker, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, this);
     layout->addWidget(m_field);
     m_history = new QLabel(this);

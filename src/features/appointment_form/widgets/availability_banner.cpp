@@ -98,10 +98,9 @@ QWidget* AvailabilityBanner::issueActions(const QStringList& swapRooms)
     return actions;
 }
 
-void AvailabilityBanner::addIssues(
-    const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms)
+void AvailabilityBanner::addIssues(const AvailabilityVerdict& verdict, const QStringList& swapRooms)
 {
-    const bool conflict = !state.conflicts.isEmpty();
+    const bool conflict = !verdict.conflicts.isEmpty();
     const QColor accent = conflict ? appColors().danger : appColors().gold600;
     CollapsibleBannerLook look;
     look.icon = conflict ? AppIconKind::calendar : AppIconKind::errorOutline;
@@ -113,7 +112,7 @@ void AvailabilityBanner::addIssues(
     m_details = new QWidget;
     auto* column = new QVBoxLayout(m_details);
     column->setContentsMargins(0, 0, 0, 0);
-    for (const QString& message : messages) {
+    for (const QString& message : verdict.messages()) {
         auto* line = new QLabel(QStringLiteral("\u2022 ") + message, m_details);
         line->setWordWrap(true);
         column->addWidget(line);
@@ -124,7 +123,7 @@ void AvailabilityBanner::addIssues(
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
     column->addWidget(hint);
-    const QString title = availabilityBannerTitle(state, messages);
+    const QString title = availabilityBannerTitle(verdict);
     auto* banner = new CollapsibleBanner(title, look, {}, { m_details }, this);
     banner->setExpanded(m_expandedSet ? m_expanded : conflict);
     connect(banner, &CollapsibleBanner::toggleRequested, this, [this, banner] {
@@ -136,11 +135,11 @@ void AvailabilityBanner::addIssues(
     m_text = title;
 }
 
-void AvailabilityBanner::showState(const AvailabilityState& state, const QStringList& messages,
-    const std::optional<QString>& room, const QStringList& swapRooms)
+void AvailabilityBanner::showState(
+    const AvailabilityState& state, const std::optional<QString>& room, const QStringList& swapRooms)
 {
     clear();
-    switch (state.status) {
+    switch (state.status()) {
     case AvailabilityStatus::checking:
         addProgress();
         break;
@@ -149,7 +148,7 @@ void AvailabilityBanner::showState(const AvailabilityState& state, const QString
         addLine(QStringLiteral("Não foi possível verificar a disponibilidade deste horário."), appColors().inkMuted);
         break;
     case AvailabilityStatus::issues:
-        addIssues(state, messages, swapRooms);
+        addIssues(*state.verdict, swapRooms);
         break;
     case AvailabilityStatus::free:
         if (room && !room->isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/appointment_form/models/availability_check.h"
+#include "features/appointment_form/models/availability_state.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,8 +20,8 @@ public:
     explicit AvailabilityBanner(QWidget* parent = nullptr);
 
     // `swapRooms`: the other rooms offered when the chosen room is taken.
-    void showState(const AvailabilityState& state, const QStringList& messages, const std::optional<QString>& room,
-        const QStringList& swapRooms = {});
+    void showState(
+        const AvailabilityState& state, const std::optional<QString>& room, const QStringList& swapRooms = {});
     // The text shown, for tests and accessibility.
     QString shownText() const { return m_text; }
 
@@ -37,7 +37,7 @@ private:
     void clear();
     void addProgress();
     void addLine(const QString& text, const QColor& color);
-    void addIssues(const AvailabilityState& state, const QStringList& messages, const QStringList& swapRooms);
+    void addIssues(const AvailabilityVerdict& verdict, const QStringList& swapRooms);
     QWidget* issueActions(const QStringList& swapRooms);
 
     QVBoxLayout* m_layout;
@@ -45,8 +45,6 @@ private:
     QString m_text;
     bool m_expanded = false;
     bool m_expandedSet = false;
-    AvailabilityState m_state;
-    QStringList m_messages;
 };
 
 } // namespace oravela

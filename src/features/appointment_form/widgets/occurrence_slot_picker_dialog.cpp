@@ -13,7 +13,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
-#include "features/agenda/models/agenda_schedule_json.h"
+#include "domain/appointments/agenda_schedule_json.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

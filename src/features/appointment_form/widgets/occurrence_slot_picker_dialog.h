@@ -2,7 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
-#include "features/agenda/models/agenda_schedule.h"
+#include "domain/appointments/agenda_schedule.h"
 #include "features/appointment_form/models/occurrence_slots.h"
 
 #include <QDate>

@@ -26,6 +26,7 @@ QColor recurrenceCheckColor(OccurrenceCheck check)
     case OccurrenceCheck::free:
         return appColors().success;
     case OccurrenceCheck::busy:
+    case OccurrenceCheck::attention:
         return appColors().gold500;
     case OccurrenceCheck::checking:
     case OccurrenceCheck::failed:
@@ -40,6 +41,7 @@ AppIconKind recurrenceCheckIcon(OccurrenceCheck check)
     case OccurrenceCheck::free:
         return AppIconKind::check;
     case OccurrenceCheck::busy:
+    case OccurrenceCheck::attention:
     case OccurrenceCheck::failed:
         return AppIconKind::errorOutline;
     case OccurrenceCheck::checking:
@@ -55,6 +57,8 @@ QString recurrenceCheckTip(OccurrenceCheck check)
         return QStringLiteral("Horário livre \u2014 clique para ver a agenda do dia");
     case OccurrenceCheck::busy:
         return QStringLiteral("Horário ocupado \u2014 clique para ver a agenda do dia e ajustar");
+    case OccurrenceCheck::attention:
+        return QStringLiteral("Horário com avisos \u2014 clique para ver a agenda do dia e ajustar");
     case OccurrenceCheck::failed:
         return QStringLiteral("Não foi possível verificar \u2014 clique para ver a agenda do dia");
     case OccurrenceCheck::checking:
@@ -85,6 +89,21 @@ QString recurrenceDateText(const QDateTime& start)
 
 } // namespace
 
+OccurrenceCheck occurrenceCheckOf(const std::optional<AvailabilityVerdict>& verdict)
+{
+    if (!verdict)
+        return OccurrenceCheck::checking;
+    switch (verdict->kind) {
+    case AvailabilityKind::free:
+        return OccurrenceCheck::free;
+    case AvailabilityKind::issues:
+        return verdict->conflicts.isEmpty() ? OccurrenceCheck::attention : OccurrenceCheck::busy;
+    case AvailabilityKind::unchecked:
+        break;
+    }
+    return OccurrenceCheck::failed;
+}
+
 QString occurrenceCheckText(OccurrenceCheck check)
 {
     switch (check) {
@@ -92,6 +111,8 @@ QString occurrenceCheckText(OccurrenceCheck check)
         return QStringLiteral("Livre");
     case OccurrenceCheck::busy:
         return QStringLiteral("Ocupado");
+    case OccurrenceCheck::attention:
+        return QStringLiteral("Atenção");
     case OccurrenceCheck::failed:
         return QStringLiteral("Não verificado");
     case OccurrenceCheck::checking:
@@ -131,7 +152,7 @@ void RecurrencePreview::clearRows()
 }
 
 void RecurrencePreview::showOccurrences(
-    const QList<QDateTime>& starts, int durationMinutes, const QMap<int, OccurrenceCheck>& checks)
+    const QList<QDateTime>& starts, int durationMinutes, const QMap<int, AvailabilityVerdict>& verdicts)
 {
     clearRows();
     const qsizetype count = starts.size();
@@ -142,7 +163,8 @@ void RecurrencePreview::showOccurrences(
     for (int column = 0; column < headers.size(); ++column)
         m_grid->addWidget(recurrenceCell(headers.at(column), this), 0, column);
     for (int i = 0; i < count; ++i)
-        addRow(i, starts.at(i), durationMinutes, checks.value(i, OccurrenceCheck::checking), count > 1);
+        addRow(i, starts.at(i), durationMinutes,
+            occurrenceCheckOf(verdicts.contains(i) ? std::optional(verdicts.value(i)) : std::nullopt), count > 1);
     // Cells added to a shown table would wait for the next pass to appear; its height is needed now.
     for (int i = 0; i < m_grid->count(); ++i)
         if (QWidget* cell = m_grid->itemAt(i)->widget())

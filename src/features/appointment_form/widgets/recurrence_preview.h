@@ -1,9 +1,13 @@
 #pragma once
 
+#include "domain/appointments/availability.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QWidget>
+
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -11,8 +15,12 @@ class QPushButton;
 
 namespace oravela {
 
-// How one occurrence's slot was found: no answer yet, free, taken, or the check failed.
-enum class OccurrenceCheck { checking, free, busy, failed };
+// How one occurrence's slot was found: no answer yet, free, taken, warned about, or the check failed.
+enum class OccurrenceCheck { checking, free, busy, attention, failed };
+
+// The row's reading of the occurrence's verdict (none yet: still checking); the same verdict the
+// banner shows for the first slot.
+OccurrenceCheck occurrenceCheckOf(const std::optional<AvailabilityVerdict>& verdict);
 
 // The table of the appointments a repetition will create, with the check of each one and its own
 // actions: open the day's agenda, move it, delete it (the count stays).
@@ -23,7 +31,9 @@ class RecurrencePreview : public QWidget
 public:
     explicit RecurrencePreview(QWidget* parent = nullptr);
 
-    void showOccurrences(const QList<QDateTime>& starts, int durationMinutes, const QMap<int, OccurrenceCheck>& checks);
+    // Occurrences without a verdict are still being checked.
+    void showOccurrences(
+        const QList<QDateTime>& starts, int durationMinutes, const QMap<int, AvailabilityVerdict>& verdicts);
     QString heading() const;
     // The status text of each row, in order.
     QStringList statusTexts() const;

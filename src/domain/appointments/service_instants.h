@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QString>
 
 #include <optional>
 
@@ -18,5 +19,7 @@ std::optional<QDateTime> clinicTimeOf(const ClinicClock& clock, const QJsonObjec
 int minuteOfDay(const QDateTime& clinicTime);
 // Whole minutes from `from` to `to`, truncated towards zero.
 qint64 wholeMinutesBetween(const QDateTime& from, const QDateTime& to);
+// An instant as the service is sent it: UTC, with milliseconds ("2030-03-04T17:00:00.000Z").
+QString serviceInstantText(const QDateTime& instant);
 
 } // namespace oravela

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/agenda/models/agenda_schedule.h"
+#include "domain/appointments/agenda_schedule.h"
 
 #include <QJsonObject>
 

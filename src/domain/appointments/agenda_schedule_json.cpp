@@ -1,4 +1,4 @@
-#include "features/agenda/models/agenda_schedule_json.h"
+#include "domain/appointments/agenda_schedule_json.h"
 
 #include <QJsonValue>
 

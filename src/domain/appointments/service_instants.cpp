@@ -1,4 +1,4 @@
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include "core/time/clinic_clock.h"
 
@@ -32,5 +32,7 @@ int minuteOfDay(const QDateTime& clinicTime)
 }
 
 qint64 wholeMinutesBetween(const QDateTime& from, const QDateTime& to) { return from.secsTo(to) / 60; }
+
+QString serviceInstantText(const QDateTime& instant) { return instant.toUTC().toString(Qt::ISODateWithMs); }
 
 } // namespace oravela

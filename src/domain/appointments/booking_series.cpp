@@ -1,15 +1,13 @@
-#include "features/agenda/services/appointment_series.h"
+#include "domain/appointments/booking_series.h"
 
-#include "core/api/appointment/appointment_api.h"
 #include "core/api/request_failure.h"
-#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "features/agenda/models/agenda_recurrence.h"
+#include "domain/appointments/appointment_recurrence.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QDateTime>
-#include <QSet>
-#include <QUuid>
+#include <QJsonArray>
 
 #include <utility>
 
@@ -79,13 +77,7 @@ std::optional<QString> seriesTextOrNone(const QJsonValue& value)
     return value.isString() ? std::optional(value.toString()) : jsonIdAsString(value);
 }
 
-QDateTime seriesInstant(const QString& text)
-{
-    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return at.isValid() ? at : QDateTime::fromString(text, Qt::ISODate);
-}
-
-QString seriesUtcText(const QDateTime& at) { return at.toUTC().toString(Qt::ISODateWithMs); }
+QDateTime seriesInstant(const QString& text) { return parseAgendaInstant(QJsonValue(text)).value_or(QDateTime()); }
 
 QList<QDateTime> seriesDates(const QJsonObject& payload, const QDateTime& start)
 {
@@ -147,92 +139,6 @@ void seriesKeepOnlyOnFirst(QJsonObject& request, bool firstOfSeries, bool compan
     }
 }
 
-QList<AppointmentSeriesStep> seriesOccurrenceSteps(
-    const SeriesOccurrenceInput& input, int occurrence, const AppointmentSeriesCatalog& catalog)
-{
-    QList<AppointmentSeriesStep> steps;
-    const QList<SeriesServiceRow>& rows = input.rows;
-    QJsonArray assignments;
-    for (const SeriesServiceRow& row : rows)
-        assignments.append(row.assignment);
-    const bool basePrimary = seriesTextOrNone(input.base.value(u"primary_appointment_id")).has_value();
-    if (rows.size() < 2) {
-        const int minutes = seriesMinutesAt(input.base, rows, 0, catalog);
-        QJsonObject request = input.base;
-        request.insert("starts_at", seriesUtcText(input.start));
-        request.insert("ends_at", seriesUtcText(input.start.addSecs(qint64(minutes) * 60)));
-        if (!rows.isEmpty())
-            request.insert("service", rows.first().label);
-        if (input.seriesId)
-            request.insert("recurrence_group_id", *input.seriesId);
-        const QJsonValue rowSupplies = rows.isEmpty() ? QJsonValue() : rows.first().supplies;
-        if (input.withSupplies && !rowSupplies.isNull() && !rowSupplies.isUndefined())
-            request.insert("supplies", rowSupplies);
-        else if (!input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
-            request.insert("supplies", input.visitSupplies);
-        if (input.withPlanLinks)
-            applyBlockPlanLink(request, rows.isEmpty() ? std::nullopt : seriesLink(rows.first().planItem), true);
-        applyBlockAssignment(request, assignments, 0);
-        if (input.withPendingCategories)
-            request.insert("pending_category_id", rows.isEmpty() ? QJsonValue() : rows.first().pendingCategory);
-        steps.append({ withAppointmentRequestLink(request, input.requestId, 0), occurrence, false });
-        return steps;
-    }
-    const QString visitId = generateUuidV4();
-    QDateTime cursor = input.start;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const SeriesServiceRow& row = rows.at(i);
-        const int minutes = seriesMinutesAt(input.base, rows, i, catalog);
-        QJsonObject request = input.base;
-        request.insert("service", row.label);
-        request.insert("service_group_id", visitId);
-        if (!basePrimary)
-            request.insert("primary_appointment_id", QJsonValue::Null);
-        request.insert("starts_at", seriesUtcText(cursor));
-        cursor = cursor.addSecs(qint64(minutes) * 60);
-        request.insert("ends_at", seriesUtcText(cursor));
-        request.insert("professional_duration_minutes",
-            row.professionalMinutes.isUndefined() ? QJsonValue(QJsonValue::Null) : row.professionalMinutes);
-        if (input.seriesId)
-            request.insert("recurrence_group_id", *input.seriesId);
-        if (input.withSupplies && !row.supplies.isNull() && !row.supplies.isUndefined())
-            request.insert("supplies", row.supplies);
-        else if (i == 0 && !input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
-            request.insert("supplies", input.visitSupplies);
-        if (input.withPlanLinks)
-            applyBlockPlanLink(request, seriesLink(row.planItem), i == 0);
-        else if (i > 0)
-            request.remove(QStringLiteral("additional_plan_item_ids"));
-        applyBlockAssignment(request, assignments, int(i));
-        if (input.withPendingCategories)
-            request.insert("pending_category_id", row.pendingCategory);
-        if (i == 0 && input.requestId)
-            request.insert("appointment_request_id", *input.requestId);
-        steps.append({ request, occurrence, i > 0 && !basePrimary });
-    }
-    return steps;
-}
-
-} // namespace
-
-QString generateUuidV4() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); }
-
-int durationForServiceLabel(const QString& label, const AppointmentSeriesCatalog& catalog)
-{
-    const QString wanted = label.trimmed().toLower();
-    if (wanted.isEmpty())
-        return catalog.intervalMinutes;
-    for (const QJsonObject& procedure : catalog.procedures) {
-        const QString name
-            = procedure.contains(u"label") ? readText(procedure, u"label") : readText(procedure, u"name");
-        if (name.trimmed().toLower() != wanted)
-            continue;
-        const QJsonValue minutes = procedure.value(u"duration_minutes");
-        return minutes.isDouble() ? minutes.toInt() : catalog.intervalMinutes;
-    }
-    return catalog.intervalMinutes;
-}
-
 void applyBlockPlanLink(QJsonObject& request, const std::optional<QJsonObject>& link, bool keepAdditional)
 {
     if (!keepAdditional)
@@ -275,23 +181,109 @@ QJsonObject withAppointmentRequestLink(
     return request;
 }
 
-AppointmentSeries::AppointmentSeries(QJsonObject payload, const AppointmentSeriesCatalog& catalog)
-    : m_payload(std::move(payload))
+AppointmentVisit seriesVisit(const SeriesOccurrenceInput& input, const AppointmentSeriesCatalog& catalog)
 {
-    const QDateTime start = seriesInstant(m_payload.value(u"starts_at").toString());
+    AppointmentVisit visit;
+    const QList<SeriesServiceRow>& rows = input.rows;
+    QJsonArray assignments;
+    for (const SeriesServiceRow& row : rows)
+        assignments.append(row.assignment);
+    const bool basePrimary = seriesTextOrNone(input.base.value(u"primary_appointment_id")).has_value();
+    if (rows.size() < 2) {
+        const int minutes = seriesMinutesAt(input.base, rows, 0, catalog);
+        QJsonObject request = input.base;
+        request.insert("starts_at", serviceInstantText(input.start));
+        request.insert("ends_at", serviceInstantText(input.start.addSecs(qint64(minutes) * 60)));
+        if (!rows.isEmpty())
+            request.insert("service", rows.first().label);
+        if (input.seriesId)
+            request.insert("recurrence_group_id", *input.seriesId);
+        const QJsonValue rowSupplies = rows.isEmpty() ? QJsonValue() : rows.first().supplies;
+        if (input.withSupplies && !rowSupplies.isNull() && !rowSupplies.isUndefined())
+            request.insert("supplies", rowSupplies);
+        else if (!input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
+            request.insert("supplies", input.visitSupplies);
+        if (input.withPlanLinks)
+            applyBlockPlanLink(request, rows.isEmpty() ? std::nullopt : seriesLink(rows.first().planItem), true);
+        applyBlockAssignment(request, assignments, 0);
+        if (input.withPendingCategories)
+            request.insert("pending_category_id", rows.isEmpty() ? QJsonValue() : rows.first().pendingCategory);
+        visit.requests.append(withAppointmentRequestLink(request, input.requestId, 0));
+        return visit;
+    }
+    const QString visitId = generateUuidV4();
+    QDateTime cursor = input.start;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SeriesServiceRow& row = rows.at(i);
+        const int minutes = seriesMinutesAt(input.base, rows, i, catalog);
+        QJsonObject request = input.base;
+        request.insert("service", row.label);
+        request.insert("service_group_id", visitId);
+        if (!basePrimary)
+            request.insert("primary_appointment_id", QJsonValue::Null);
+        request.insert("starts_at", serviceInstantText(cursor));
+        cursor = cursor.addSecs(qint64(minutes) * 60);
+        request.insert("ends_at", serviceInstantText(cursor));
+        request.insert("professional_duration_minutes",
+            row.professionalMinutes.isUndefined() ? QJsonValue(QJsonValue::Null) : row.professionalMinutes);
+        if (input.seriesId)
+            request.insert("recurrence_group_id", *input.seriesId);
+        if (input.withSupplies && !row.supplies.isNull() && !row.supplies.isUndefined())
+            request.insert("supplies", row.supplies);
+        else if (i == 0 && !input.visitSupplies.isNull() && !input.visitSupplies.isUndefined())
+            request.insert("supplies", input.visitSupplies);
+        if (input.withPlanLinks)
+            applyBlockPlanLink(request, seriesLink(row.planItem), i == 0);
+        else if (i > 0)
+            request.remove(QStringLiteral("additional_plan_item_ids"));
+        applyBlockAssignment(request, assignments, int(i));
+        if (input.withPendingCategories)
+            request.insert("pending_category_id", row.pendingCategory);
+        if (i == 0 && input.requestId)
+            request.insert("appointment_request_id", *input.requestId);
+        visit.requests.append(request);
+    }
+    // A visit of several services points at its first appointment, or at the stored visit it adds to.
+    visit.laterPointAtFirst = !basePrimary;
+    if (basePrimary)
+        visit.id = input.base.value(u"primary_appointment_id");
+    return visit;
+}
+
+} // namespace
+
+int durationForServiceLabel(const QString& label, const AppointmentSeriesCatalog& catalog)
+{
+    const QString wanted = label.trimmed().toLower();
+    if (wanted.isEmpty())
+        return catalog.intervalMinutes;
+    for (const QJsonObject& procedure : catalog.procedures) {
+        const QString name
+            = procedure.contains(u"label") ? readText(procedure, u"label") : readText(procedure, u"name");
+        if (name.trimmed().toLower() != wanted)
+            continue;
+        const QJsonValue minutes = procedure.value(u"duration_minutes");
+        return minutes.isDouble() ? minutes.toInt() : catalog.intervalMinutes;
+    }
+    return catalog.intervalMinutes;
+}
+
+AppointmentSeries bookingSeries(QJsonObject payload, const AppointmentSeriesCatalog& catalog)
+{
+    const QDateTime start = seriesInstant(payload.value(u"starts_at").toString());
     if (!start.isValid())
         throw PlainFailure(QStringLiteral("Informe o início do agendamento."));
-    QJsonObject base = m_payload;
+    QJsonObject base = payload;
     for (const QString& key : seriesConsumedKeys())
         base.remove(key);
-    const QList<SeriesServiceRow> rows = seriesRows(m_payload);
-    const QList<QDateTime> dates = seriesDates(m_payload, start);
+    const QList<SeriesServiceRow> rows = seriesRows(payload);
+    const QList<QDateTime> dates = seriesDates(payload, start);
     const std::optional<QString> seriesId = dates.size() >= 2 ? std::optional(generateUuidV4()) : std::nullopt;
 
     QJsonObject laterBase = base;
     laterBase.remove(QStringLiteral("treatment_plan_item_id"));
     QList<SeriesServiceRow> repeating;
-    const QStringList repeatingLabels = readTexts(m_payload, u"recurrence_services");
+    const QStringList repeatingLabels = readTexts(payload, u"recurrence_services");
     for (const SeriesServiceRow& row : rows) {
         if (repeatingLabels.contains(row.label))
             repeating.append(row);
@@ -304,72 +296,40 @@ AppointmentSeries::AppointmentSeries(QJsonObject payload, const AppointmentSerie
         if (row.planItem.isObject())
             row.planItem = QJsonObject { { "plan_id", row.planItem.toObject().value(u"plan_id") } };
     }
-    const bool composition = m_payload.value(u"apply_composition_to_recurrence").toBool();
-    const QJsonValue visitSupplies = m_payload.value(u"supplies");
+    const bool composition = payload.value(u"apply_composition_to_recurrence").toBool();
+    const QJsonValue visitSupplies = payload.value(u"supplies");
     const bool basePrimary = seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
 
+    QList<AppointmentVisit> visits;
     for (qsizetype i = 0; i < dates.size(); ++i) {
         const bool first = i == 0;
-        SeriesOccurrenceInput input { first ? base : laterBase, first ? rows : repeating, dates.at(i),
-            first ? seriesTextOrNone(m_payload.value(u"appointment_request_id")) : std::nullopt, seriesId,
-            m_payload.contains(u"service_plan_items"), first || composition,
+        const SeriesOccurrenceInput input { first ? base : laterBase, first ? rows : repeating, dates.at(i),
+            first ? seriesTextOrNone(payload.value(u"appointment_request_id")) : std::nullopt, seriesId,
+            payload.contains(u"service_plan_items"), first || composition,
             first || (composition && !filtered) ? visitSupplies : QJsonValue(),
-            m_payload.contains(u"service_pending_categories") };
-        for (AppointmentSeriesStep& step : seriesOccurrenceSteps(input, int(i), catalog)) {
-            const bool companion = step.takesVisitPrimary || basePrimary;
-            seriesKeepOnlyOnFirst(step.body, m_steps.isEmpty(), companion);
-            m_steps.append(std::move(step));
+            payload.contains(u"service_pending_categories") };
+        AppointmentVisit visit = seriesVisit(input, catalog);
+        for (qsizetype r = 0; r < visit.requests.size(); ++r) {
+            const bool companion = r > 0 || basePrimary;
+            seriesKeepOnlyOnFirst(visit.requests[r], visits.isEmpty() && r == 0, companion);
         }
-        // A visit of several services answers its primary id; a single service answers its own id.
-        m_occurrenceIds.append(input.rows.size() >= 2 && basePrimary ? base.value(u"primary_appointment_id")
-                                                                     : QJsonValue(QJsonValue::Null));
+        visits.append(std::move(visit));
     }
+    return AppointmentSeries(std::move(visits), std::move(payload));
 }
 
-std::optional<QString> AppointmentSeries::firstCreatedId() const
+AppointmentSeries waitingListSeries(
+    QJsonObject payload, const QString& requestId, const AppointmentSeriesCatalog& catalog)
 {
-    for (const QJsonValue& id : m_occurrenceIds) {
-        if (const std::optional<QString> text = seriesTextOrNone(id))
-            return text;
-    }
-    return std::nullopt;
+    payload.insert(QStringLiteral("appointment_request_id"), requestId);
+    return bookingSeries(std::move(payload), catalog);
 }
 
-QJsonObject AppointmentSeries::nextRequest() const
+AppointmentSeries additionalServicesSeries(QJsonObject payload, const AppointmentSeriesCatalog& catalog)
 {
-    const AppointmentSeriesStep& step = m_steps.at(m_sent);
-    QJsonObject body = step.body;
-    if (step.takesVisitPrimary)
-        body.insert("primary_appointment_id", m_occurrenceIds.at(step.occurrence));
-    return body;
-}
-
-void AppointmentSeries::recordCreated(const QJsonObject& reply)
-{
-    const AppointmentSeriesStep& step = m_steps.at(m_sent);
-    QJsonValue& id = m_occurrenceIds[step.occurrence];
-    const QJsonValue created = readMap(reply, u"appointment").value(u"id");
-    if (!seriesTextOrNone(id) && seriesTextOrNone(created))
-        id = created;
-    ++m_sent;
-}
-
-QCoro::Task<std::optional<QString>> sendAppointmentSeries(std::shared_ptr<AppointmentSeries> series)
-{
-    while (!series->finished()) {
-        const QJsonObject request = series->nextRequest();
-        auto task = readProvider(appointmentApiProvider).createAppointment(request);
-        const QJsonObject reply = co_await std::move(task);
-        series->recordCreated(reply);
-    }
-    co_return series->firstCreatedId();
-}
-
-QCoro::Task<std::optional<QString>> createAppointmentsFromPayload(QJsonObject payload, AppointmentSeriesCatalog catalog)
-{
-    auto series = std::make_shared<AppointmentSeries>(std::move(payload), catalog);
-    auto task = sendAppointmentSeries(series);
-    co_return co_await std::move(task);
+    if (!seriesTextOrNone(payload.value(u"primary_appointment_id")))
+        throw PlainFailure(QString::fromUtf8("Os serviços somados não dizem a qual agendamento pertencem."));
+    return bookingSeries(std::move(payload), catalog);
 }
 
 } // namespace oravela

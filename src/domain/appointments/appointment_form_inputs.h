@@ -37,9 +37,13 @@ struct AppointmentFormInputs
     int defaultDurationMinutes = 30;
 };
 
-// The catalogues of the agenda's reference data, as a new booking's form receives them.
-AppointmentFormInputs appointmentFormInputsFrom(const AgendaReferenceData& data);
-// Loads the agenda's reference data for a form opened away from the agenda; never fails.
+// The catalogues of the reference data as every form receives them; the rooms offered are the active ones
+// and those named by `appointments`, inactive rooms left out.
+AppointmentFormInputs appointmentFormInputsFrom(const AgendaReferenceData& data, const JsonList& appointments = {});
+// The same, with the reference data loaded again first when its members or procedures are missing (the
+// agenda may not hold them yet); never fails.
+QCoro::Task<AppointmentFormInputs> appointmentFormInputsFor(AgendaReferenceData data, JsonList appointments);
+// For a form opened away from the agenda; never fails.
 QCoro::Task<AppointmentFormInputs> loadAppointmentFormInputs();
 
 } // namespace oravela

@@ -1,13 +1,12 @@
-// The availability check before a save, against the development service: a free slot, a busy one, and
-// checks that fail or come back without an answer, which are never taken as free.
+// The slot asked about before a save, against the development service: a free slot passes unasked, a busy
+// one is put to the user, and a check that failed is asked about too but marks nothing.
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
-#include "features/agenda/services/agenda_slot_check.h"
-#include "features/agenda/widgets/agenda_slot_confirmation.h"
+#include "features/appointment_form/slot_confirmation.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -21,7 +20,7 @@ using namespace oravela::tests;
 
 namespace {
 
-class AgendaSlotCheckTest : public ScreenTest
+class SlotConfirmationTest : public ScreenTest
 {
 protected:
     // A live demo appointment of the week, as the payload of a booking over it.
@@ -53,31 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(AgendaSlotCheckTest, FreeBusyAndFailedChecks)
-{
-    session();
-    EXPECT_EQ(waitForTask(checkAgendaSlot(freePayload(), std::nullopt)).state, AgendaSlotState::free);
-    const AgendaSlotCheck busy = waitForTask(checkAgendaSlot(busyPayload(), std::nullopt));
-    EXPECT_EQ(busy.state, AgendaSlotState::busy);
-    ASSERT_FALSE(busy.conflictLines.isEmpty());
-    EXPECT_TRUE(busy.conflictLines.first().contains(" (")) << busy.conflictLines.first().toStdString();
-    const auto sent = service().requestsTo("GET", "/v1/agenda/availability");
-    EXPECT_EQ(sent.back().queryValue("professional_name"), busyPayload().value("professional_name").toString());
-
-    service().replace(
-        "GET", "/v1/agenda/availability", FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } }));
-    EXPECT_EQ(waitForTask(checkAgendaSlot(freePayload(), std::nullopt)).state, AgendaSlotState::unchecked)
-        << "an answer without \"available\" is not a free slot";
-    service().replace("GET", "/v1/agenda/availability", FakeAnswer::json(QJsonObject {}, 503));
-    const AgendaSlotCheck failed = waitForTask(checkAgendaSlot(freePayload(), std::nullopt));
-    EXPECT_EQ(failed.state, AgendaSlotState::unchecked);
-    EXPECT_FALSE(failed.failure.isEmpty());
-    EXPECT_EQ(
-        waitForTask(checkAgendaSlot(QJsonObject { { "starts_at", "2020-01-01T03:00:00-03:00" } }, std::nullopt)).state,
-        AgendaSlotState::unchecked);
-}
-
-TEST_F(AgendaSlotCheckTest, BookingOverConflictsMarksOnlyTheConfirmedBooking)
+TEST_F(SlotConfirmationTest, BookingOverConflictsMarksOnlyTheConfirmedBooking)
 {
     session();
     EXPECT_EQ(confirm(freePayload()), freePayload()) << "a free slot passes unchanged, without a question";

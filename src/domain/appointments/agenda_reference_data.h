@@ -24,22 +24,12 @@ struct AgendaReferenceData
     JsonList unavailableProfessionals {};
 };
 
+// A catalogue that could not be read offers nothing rather than stopping the screen that lists it.
+QCoro::Task<JsonList> catalogueOrEmpty(QCoro::Task<JsonList> task);
 // The six catalogues at once; one that fails is an empty list, so this never fails.
 QCoro::Task<AgendaReferenceData> loadAgendaReferenceData();
 // Derives the professional and room fields from the raw lists.
 AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedures, JsonList rooms,
     JsonList professionals, JsonList categories, const JsonList& inactiveRooms);
-
-// What the appointment forms receive: the catalogues and the room names to offer.
-struct AgendaFormResources
-{
-    JsonList members {};
-    JsonList procedures {};
-    JsonList procedureCategories {};
-    QStringList rooms {};
-};
-
-// `data` loaded again first when its members or procedures are missing.
-QCoro::Task<AgendaFormResources> agendaFormResources(AgendaReferenceData data, QStringList roomOptions);
 
 } // namespace oravela

@@ -1,6 +1,6 @@
-#include "features/agenda/models/agenda_schedule.h"
+#include "domain/appointments/agenda_schedule.h"
 
-#include "features/agenda/utils/agenda_time.h"
+#include "domain/appointments/service_instants.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/appointments/slot_question.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -10,10 +12,10 @@ class QWidget;
 
 namespace oravela {
 
-struct ConfirmOptions;
-
-// The question asked when a slot's availability could not be checked (`reason` says why).
-ConfirmOptions agendaUncheckedQuestion(const QString& reason);
+// Puts the slot question to the user over `context`; false when it is declined or the context is gone.
+QCoro::Task<bool> askSlotQuestion(QWidget* context, SlotQuestion question);
+// The asker the domain's booking steps call, showing its questions over `context`.
+SlotAsker slotAskerOver(QWidget* context);
 
 // Checks the slot before a save. Answers the payload to send (marked when the user books over the
 // conflicts shown), or nothing when the user goes back. A check that could not be made is said so and

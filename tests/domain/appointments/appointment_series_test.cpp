@@ -1,16 +1,22 @@
-// A booking's payload turned into single appointments: what each request carries for one service, a visit
-// of several services, a repeated visit and its links, and a series that fails half-way and is sent again.
+// Bookings turned into single appointments: what each request carries for one service, a visit of several
+// services, a repeated visit and its links, a plan week; and the one sender going on after a failure
+// half-way for every kind of booking.
 
 #include "core/api/request_failure.h"
-#include "features/agenda/services/appointment_series.h"
+#include "core/time/clinic_clock.h"
+#include "domain/appointments/booking_series.h"
+#include "domain/appointments/plan_week_series.h"
+#include "domain/appointments/series_sender.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -300,7 +306,8 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
         SCOPED_TRACE(row.name);
         service().clearRequests();
         created = 0;
-        const std::optional<QString> first = waitForTask(createAppointmentsFromPayload(row.payload, catalog()));
+        const std::optional<QString> first = waitForTask(
+            sendAppointmentSeries(std::make_shared<AppointmentSeries>(bookingSeries(row.payload, catalog()))));
         EXPECT_TRUE(first.has_value());
         row.check(sentBodies());
     }
@@ -309,8 +316,8 @@ TEST_F(AppointmentSeriesTest, PayloadsBecomeTheseRequests)
 TEST_F(AppointmentSeriesTest, SendingAgainAfterAFailureCreatesOnlyWhatIsMissing)
 {
     const auto series = std::make_shared<AppointmentSeries>(
-        seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) } }), catalog());
-    ASSERT_EQ(series->steps().size(), 6);
+        bookingSeries(seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) } }), catalog()));
+    ASSERT_EQ(series->requestCount(), 6);
     failAt = 5;
     EXPECT_THROW(waitForTask(sendAppointmentSeries(series)), RequestFailure);
     EXPECT_EQ(series->sentCount(), 4);
@@ -331,8 +338,130 @@ TEST_F(AppointmentSeriesTest, SendingAgainAfterAFailureCreatesOnlyWhatIsMissing)
 
 TEST_F(AppointmentSeriesTest, UnreadableDatesStopBeforeAnythingIsSent)
 {
-    EXPECT_THROW(AppointmentSeries(seriesPayload({ { "starts_at", "amanhã" } }), catalog()), PlainFailure);
-    EXPECT_THROW(AppointmentSeries(seriesPayload({ { "occurrences", QJsonArray { seriesStart, "x" } } }), catalog()),
-        PlainFailure);
+    EXPECT_THROW(bookingSeries(seriesPayload({ { "starts_at", "amanhã" } }), catalog()), PlainFailure);
+    EXPECT_THROW(
+        bookingSeries(seriesPayload({ { "occurrences", QJsonArray { seriesStart, "x" } } }), catalog()), PlainFailure);
     EXPECT_TRUE(sentBodies().isEmpty());
+}
+
+TEST(PlanWeekSeries, SessionsBackToBackInTheWeeksGroupWithoutSeriesKeys)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const QJsonObject week = QJsonDocument::fromJson(R"({"blocks": [
+        {"minutes": 30, "payload": {"service": "A", "is_plan_session": true}},
+        {"minutes": 45, "payload": {"service": "B"}}, {"minutes": 30, "payload": {"service": "C"}}]})")
+                                 .object();
+    const PlanWeekBooking booking { .patientId = "1", .professionalName = "Ana", .room = "" };
+    const QDateTime start(QDate(2030, 3, 4), QTime(14, 0));
+    const JsonList bodies = planWeekBodies(week, "g-1", booking, start, clock);
+    ASSERT_EQ(bodies.size(), 3);
+    const QStringList starts { "2030-03-04T17:00:00.000Z", "2030-03-04T17:30:00.000Z", "2030-03-04T18:15:00.000Z" };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(bodies[i]["starts_at"].toString(), starts[i]);
+        EXPECT_EQ(bodies[i]["service_group_id"].toString(), QStringLiteral("g-1"));
+        EXPECT_FALSE(bodies[i].contains("room"));
+        EXPECT_FALSE(bodies[i].contains("professional_user_id"));
+    }
+    EXPECT_EQ(bodies[2]["ends_at"].toString(), QStringLiteral("2030-03-04T18:45:00.000Z"));
+    EXPECT_TRUE(bodies[0]["is_plan_session"].toBool());
+    const JsonList single
+        = planWeekBodies(QJsonDocument::fromJson(R"({"blocks": [{}]})").object(), "g", booking, start, clock);
+    EXPECT_FALSE(single[0].contains("service_group_id"));
+    EXPECT_NE(generateUuidV4(), generateUuidV4());
+    EXPECT_EQ(QUuid::fromString(generateUuidV4()).version(), QUuid::Random);
+
+    const AppointmentSeries series = planWeekSeries(week, booking, start, clock);
+    ASSERT_EQ(series.visits().size(), 1);
+    EXPECT_EQ(series.requestCount(), 3);
+    EXPECT_FALSE(series.visits()[0].laterPointAtFirst) << "plan sessions are tied by their group only";
+    const QString group = series.visits()[0].requests[0].value("service_group_id").toString();
+    EXPECT_EQ(QUuid::fromString(group).version(), QUuid::Random);
+    for (const QJsonObject& body : series.visits()[0].requests) {
+        EXPECT_EQ(body.value("service_group_id").toString(), group);
+        for (const char* key : { "recurrence", "recurrence_group_id", "occurrences", "primary_appointment_id" })
+            EXPECT_FALSE(body.contains(QLatin1String(key))) << key;
+    }
+}
+
+// The one sender, whatever made the series: the request that failed goes again unchanged, what was
+// created is not created again, and every id drawn for the series stays.
+TEST_F(AppointmentSeriesTest, EveryKindOfBookingResumesAfterAFailureWithoutDuplicates)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const QJsonObject week = QJsonDocument::fromJson(R"({"blocks": [
+        {"minutes": 30, "payload": {"service": "A"}}, {"minutes": 45, "payload": {"service": "B"}},
+        {"minutes": 30, "payload": {"service": "C"}}]})")
+                                 .object();
+    struct Row
+    {
+        const char* name;
+        std::function<AppointmentSeries()> make;
+        int failAt;
+        std::function<void(const SeriesBodies&)> check;
+    };
+    const std::vector<Row> rows {
+        { "the form's repeated visit",
+            [] {
+                return bookingSeries(seriesThreeServices({ { "occurrences", seriesWeeklyDates(2) } }), catalog());
+            },
+            5,
+            [](const SeriesBodies& sent) {
+                EXPECT_EQ(sent.back().value("recurrence_group_id"), sent[0].value("recurrence_group_id"));
+                EXPECT_EQ(sent.back().value("primary_appointment_id"), 104);
+            } },
+        { "a freed slot booked from the waiting list",
+            [] { return waitingListSeries(seriesThreeServices(), QStringLiteral("req-3"), catalog()); }, 2,
+            [](const SeriesBodies& sent) {
+                EXPECT_EQ(sent[0].value("appointment_request_id"), "req-3");
+                for (qsizetype i = 1; i < sent.size(); ++i)
+                    EXPECT_FALSE(sent[i].contains("appointment_request_id")) << i;
+                EXPECT_EQ(sent[2].value("primary_appointment_id"), 101);
+                EXPECT_EQ(sent[3].value("service_group_id"), sent[0].value("service_group_id"));
+            } },
+        { "a week of a plan",
+            [&] {
+                return planWeekSeries(week, { .patientId = "1", .professionalName = "Ana" },
+                    QDateTime(QDate(2030, 3, 4), QTime(14, 0)), clock);
+            },
+            2,
+            [](const SeriesBodies& sent) {
+                EXPECT_EQ(sent[3].value("service_group_id"), sent[0].value("service_group_id"));
+                EXPECT_EQ(sent[3].value("service"), "C");
+                EXPECT_FALSE(sent[2].contains("primary_appointment_id"));
+            } },
+        { "activities added to a stored visit",
+            [] {
+                return additionalServicesSeries(seriesPayload({ { "primary_appointment_id", 55 },
+                                                    { "services", QJsonArray { "Raio X", "Limpeza" } },
+                                                    { "service_durations", QJsonArray { 0, 20 } } }),
+                    catalog());
+            },
+            2,
+            [](const SeriesBodies& sent) {
+                for (const QJsonObject& body : sent)
+                    EXPECT_EQ(body.value("primary_appointment_id"), 55);
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        service().clearRequests();
+        posts = 0;
+        created = 0;
+        const auto series = std::make_shared<AppointmentSeries>(row.make());
+        const int total = series->requestCount();
+        failAt = row.failAt;
+        EXPECT_THROW(waitForTask(sendAppointmentSeries(series)), RequestFailure);
+        EXPECT_EQ(series->sentCount(), row.failAt - 1);
+        waitForTask(sendAppointmentSeries(series));
+        EXPECT_TRUE(series->finished());
+        const SeriesBodies sent = sentBodies();
+        ASSERT_EQ(sent.size(), total + 1) << "each request once, and the failed one again";
+        EXPECT_EQ(sent[row.failAt], sent[row.failAt - 1]) << "the failed request goes again unchanged";
+        EXPECT_EQ(created, total);
+        row.check(sent);
+    }
+    EXPECT_THROW(additionalServicesSeries(seriesPayload(), catalog()), PlainFailure)
+        << "added activities must name their visit";
 }

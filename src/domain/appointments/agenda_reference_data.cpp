@@ -1,4 +1,4 @@
-#include "features/agenda/services/agenda_reference_data.h"
+#include "domain/appointments/agenda_reference_data.h"
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
@@ -10,17 +10,6 @@
 namespace oravela {
 
 namespace {
-
-// A catalogue that could not be read offers nothing rather than stopping the agenda.
-QCoro::Task<JsonList> agendaCatalogueOrEmpty(QCoro::Task<JsonList> task)
-{
-    try {
-        JsonList list = co_await std::move(task);
-        co_return list;
-    } catch (...) {
-        co_return JsonList {};
-    }
-}
 
 QStringList agendaReferenceNames(const JsonList& records, bool activeOnly)
 {
@@ -34,6 +23,16 @@ QStringList agendaReferenceNames(const JsonList& records, bool activeOnly)
 }
 
 } // namespace
+
+QCoro::Task<JsonList> catalogueOrEmpty(QCoro::Task<JsonList> task)
+{
+    try {
+        JsonList list = co_await std::move(task);
+        co_return list;
+    } catch (...) {
+        co_return JsonList {};
+    }
+}
 
 AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedures, JsonList rooms,
     JsonList professionals, JsonList categories, const JsonList& inactiveRooms)
@@ -68,13 +67,12 @@ AgendaReferenceData buildAgendaReferenceData(JsonList members, JsonList procedur
 QCoro::Task<AgendaReferenceData> loadAgendaReferenceData()
 {
     // Started together so the slowest catalogue sets the wait, not their sum.
-    auto members = agendaCatalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
-    auto procedures
-        = agendaCatalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true));
-    auto rooms = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
-    auto professionals = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals());
-    auto categories = agendaCatalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedureCategories());
-    auto inactiveRooms = agendaCatalogueOrEmpty(readProvider(roomApiProvider).getRooms(false));
+    auto members = catalogueOrEmpty(readProvider(accessMemberApiProvider).getMembers());
+    auto procedures = catalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedures(std::nullopt, true));
+    auto rooms = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(true));
+    auto professionals = catalogueOrEmpty(readProvider(roomApiProvider).getAgendaProfessionals());
+    auto categories = catalogueOrEmpty(readProvider(procedureCatalogApiProvider).getProcedureCategories());
+    auto inactiveRooms = catalogueOrEmpty(readProvider(roomApiProvider).getRooms(false));
     JsonList memberList = co_await std::move(members);
     JsonList procedureList = co_await std::move(procedures);
     JsonList roomList = co_await std::move(rooms);
@@ -83,16 +81,6 @@ QCoro::Task<AgendaReferenceData> loadAgendaReferenceData()
     const JsonList inactiveList = co_await std::move(inactiveRooms);
     co_return buildAgendaReferenceData(std::move(memberList), std::move(procedureList), std::move(roomList),
         std::move(professionalList), std::move(categoryList), inactiveList);
-}
-
-QCoro::Task<AgendaFormResources> agendaFormResources(AgendaReferenceData data, QStringList roomOptions)
-{
-    if (data.members.isEmpty() || data.procedures.isEmpty()) {
-        auto task = loadAgendaReferenceData();
-        AgendaReferenceData loaded = co_await std::move(task);
-        data = std::move(loaded);
-    }
-    co_return AgendaFormResources { data.members, data.procedures, data.procedureCategories, roomOptions };
 }
 
 } // namespace oravela

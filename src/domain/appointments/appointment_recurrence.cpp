@@ -1,4 +1,4 @@
-#include "features/agenda/models/agenda_recurrence.h"
+#include "domain/appointments/appointment_recurrence.h"
 
 #include <algorithm>
 

@@ -1,0 +1,404 @@
+#include "features/appointment_form/models/appointment_form_model.h"
+
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/time_of_day.h"
+#include "core/utils/app_masks.h"
+#include "domain/appointments/appointment_choices.h"
+#include "domain/appointments/service_instants.h"
+#include "features/appointment_form/models/appointment_occurrences.h"
+#include "features/appointment_form/models/appointment_payload.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> formModelText(const QJsonObject& record, const char* key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isString() ? std::optional<QString>(value.toString()) : jsonIdAsString(value);
+}
+
+QString formModelMoney(const QJsonValue& cents)
+{
+    const std::optional<qint64> amount = jsonIdAsInt(cents);
+    return amount && *amount > 0 ? AppMasks::formatCurrency(double(*amount) / 100.0) : QString();
+}
+
+std::optional<QDate> formModelDate(const QJsonObject& record, const char* key)
+{
+    const QString text = readText(record, QString::fromLatin1(key));
+    if (text.isEmpty())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QString formModelMinutes(const QJsonObject& record, const char* key)
+{
+    const QJsonValue value = record.value(QLatin1String(key));
+    return value.isDouble() ? QString::number(value.toInt()) : QString();
+}
+
+bool formModelEditing(const AppointmentFormInputs& inputs)
+{
+    return inputs.appointment && inputs.appointment->contains("id") && !inputs.appointment->value("id").isNull();
+}
+
+} // namespace
+
+AppointmentFormModel::AppointmentFormModel(AppointmentFormInputs inputs, QObject* parent)
+    : QObject(parent)
+    , m_inputs(std::move(inputs))
+    , m_cascade(m_inputs.procedureCategories, m_inputs.procedures)
+{
+    for (const QJsonObject& unavailable : m_inputs.unavailableProfessionals)
+        m_unavailableNames.append(readText(unavailable, u"name").trimmed());
+    m_values.activityDurationMinutes = m_inputs.defaultDurationMinutes;
+    m_values.patient = m_inputs.initialPatient;
+    m_values.date = m_inputs.initialDate.value_or(readProvider(clinicClockProvider).today());
+    m_values.time = parseTimeOfDay(m_inputs.initialTime.value_or(QString())).value_or(QTime(9, 0));
+    m_values.planId = m_inputs.initialPlanId;
+    m_values.planItemId = m_inputs.initialPlanItemId;
+    if (formModelEditing(m_inputs)) {
+        readAppointment(*m_inputs.appointment);
+    } else {
+        assignProfessional(m_inputs.initialProfessionalName.value_or(QString()));
+        if (m_inputs.initialRoom) {
+            m_values.room = m_inputs.initialRoom;
+            m_roomPinned = true;
+        }
+    }
+    m_checks = new AppointmentSlotChecks(
+        AppointmentSlotSources {
+            .query = [this] { return currentQuery(); },
+            .occurrences = [this] { return m_values.recurrence == u"none" ? QList<QDateTime>() : occurrences(); },
+            .durationMinutes = [this] { return effectiveDuration(); },
+        },
+        this);
+    m_checks->checkNow();
+}
+
+void AppointmentFormModel::readAppointment(const QJsonObject& record)
+{
+    m_values.editing = record;
+    if (formModelText(record, "patient_id"))
+        m_values.patient = QJsonObject { { "id", record.value("patient_id") },
+            { "full_name", readText(record, u"patient_name", QStringLiteral("Paciente")) } };
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const std::optional<QDateTime> start = clinicTimeOf(clock, record, u"starts_at");
+    const std::optional<QDateTime> end = clinicTimeOf(clock, record, u"ends_at");
+    if (start) {
+        m_values.date = start->date();
+        m_values.time = QTime(start->time().hour(), start->time().minute());
+    }
+    if (start && end && *end >= *start) {
+        m_values.durationText = QString::number(wholeMinutesBetween(*start, *end));
+        m_durationEdited = true;
+    }
+    if (const std::optional<qint64> minutes = jsonIdAsInt(record.value("professional_duration_minutes"));
+        minutes && *minutes > 0)
+        m_values.professionalDurationText = QString::number(*minutes);
+    m_professionalDurationEdited = true;
+    m_values.status = readText(record, u"status", QStringLiteral("scheduled"));
+    m_values.professionalName = readText(record, u"professional_name");
+    m_values.professionalUserId = formModelText(record, "professional_user_id");
+    m_values.room = formModelText(record, "room");
+    m_values.color = formModelText(record, "color");
+    m_values.paymentMethod = formModelText(record, "payment_method");
+    m_values.advancePaymentMethod = formModelText(record, "advance_payment_method");
+    m_values.balanceDueDate = formModelDate(record, "balance_due_date");
+    m_values.promisedPaymentDate = formModelDate(record, "promised_payment_date");
+    m_values.notes = readText(record, u"notes");
+    m_values.telemedicine = record.contains("telemedicine");
+    m_values.healthInsurerId = formModelText(record, "health_insurer_id");
+    m_values.patientInsuranceCardId = formModelText(record, "patient_insurance_card_id");
+    m_values.planId = formModelText(record, "treatment_plan_id");
+    m_values.planItemId = formModelText(record, "treatment_plan_item_id");
+    m_values.pricesHidden = record.value("prices_hidden").toBool();
+    const QJsonValue value
+        = record.contains("original_value_cents") ? record.value("original_value_cents") : record.value("value_cents");
+    const QString hidden = QStringLiteral("****");
+    m_values.valueText = m_values.pricesHidden ? hidden : formModelMoney(value);
+    m_values.discountText = m_values.pricesHidden ? hidden : formModelMoney(record.value("discount_cents"));
+    m_values.advanceText = m_values.pricesHidden ? hidden : formModelMoney(record.value("advance_payment_cents"));
+    const qint64 valueCents = jsonIdAsInt(value).value_or(0);
+    m_values.fullDiscount = valueCents >= 1 && jsonIdAsInt(record.value("discount_cents")).value_or(0) >= valueCents;
+    m_values.allowsZeroDuration = record.value("is_additional").toBool() || record.contains("primary_appointment_id")
+        || (!record.contains("is_additional") && readText(record, u"starts_at") == readText(record, u"ends_at"));
+    m_choice = m_cascade.resolveService(readText(record, u"service"), formModelText(record, "procedure_category_id"));
+    if (const std::optional<QString> pending = formModelText(record, "pending_category_id")) {
+        m_choice.pendingCategoryId = pending;
+        const std::optional<QJsonObject> category = m_cascade.categoryById(pending);
+        const std::optional<QString> parent = category ? jsonIdAsString(category->value("parent_id")) : std::nullopt;
+        m_choice.typeId = parent ? parent : pending;
+        m_choice.viaId = parent ? pending : std::nullopt;
+    }
+    applyProcedureDefaults();
+}
+
+std::optional<QString> AppointmentFormModel::editedId() const
+{
+    return m_values.editing ? jsonIdAsString(m_values.editing->value("id")) : std::nullopt;
+}
+
+QStringList AppointmentFormModel::professionalChoices() const
+{
+    QStringList names
+        = agendaProfessionalChoices(m_inputs.members, m_inputs.extraProfessionalNames, {}, m_unavailableNames);
+    if (!m_values.professionalName.isEmpty() && !names.contains(m_values.professionalName))
+        names.prepend(m_values.professionalName);
+    return names;
+}
+
+QList<QDateTime> AppointmentFormModel::occurrences() const { return appointmentOccurrences(m_values); }
+
+int AppointmentFormModel::effectiveDuration() const { return appointmentEffectiveDuration(m_values); }
+
+std::optional<QString> AppointmentFormModel::roomIdByName(const std::optional<QString>& room) const
+{
+    for (const QJsonObject& record : m_inputs.roomObjects)
+        if (room && readText(record, u"name") == *room)
+            return jsonIdAsString(record.value("id"));
+    return std::nullopt;
+}
+
+AvailabilityQuery AppointmentFormModel::currentQuery() const
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QDateTime start = appointmentStart(m_values);
+    bool numeric = false;
+    const qint64 professionalId = m_values.professionalUserId.value_or(QString()).toLongLong(&numeric);
+    return AvailabilityQuery { .start = clock.toUtc(start),
+        .end = clock.toUtc(start.addSecs(qint64(effectiveDuration()) * 60)),
+        .professionalUserId = numeric ? std::optional<qint64>(professionalId) : std::nullopt,
+        .roomId = roomIdByName(m_values.room),
+        .ignoreAppointmentId = editedId(),
+        .patientId = m_values.patient ? jsonIdAsString(m_values.patient->value("id")).value_or(QString()) : QString() };
+}
+
+QStringList AppointmentFormModel::swapRooms() const
+{
+    const std::optional<AvailabilityVerdict>& verdict = availability().verdict;
+    if (!verdict || !m_values.room || m_values.room->isEmpty())
+        return {};
+    const bool roomTaken = std::any_of(verdict->conflicts.cbegin(), verdict->conflicts.cend(),
+        [this](const QJsonObject& conflict) { return readText(conflict, u"room") == *m_values.room; });
+    if (!roomTaken)
+        return {};
+    QStringList rooms = m_inputs.rooms;
+    rooms.removeAll(*m_values.room);
+    rooms.removeAll(QString());
+    return rooms;
+}
+
+std::optional<AvailabilityVerdict> AppointmentFormModel::verdictToConfirm() const
+{
+    const AvailabilityState& state = availability();
+    if (state.query != currentQuery() || state.checking)
+        return uncheckedVerdict(AvailabilityTransport::bookingValidation, UncheckedReason::incompleteSlot,
+            QStringLiteral("a verificação ainda não terminou"));
+    return state.verdict;
+}
+
+QJsonObject AppointmentFormModel::basePayload() const
+{
+    return buildAppointmentPayload(m_values, readProvider(clinicClockProvider));
+}
+
+void AppointmentFormModel::notifySlot()
+{
+    emit slotChanged();
+    m_checks->slotChanged();
+}
+
+void AppointmentFormModel::changeValues(const std::function<void(AppointmentFormValues&)>& change) { change(m_values); }
+
+void AppointmentFormModel::changeRecurrence(const std::function<void(AppointmentFormValues&)>& change)
+{
+    change(m_values);
+    m_values.customOccurrences.reset();
+    emit recurrenceChanged();
+    m_checks->occurrencesChanged();
+}
+
+void AppointmentFormModel::setPatient(const std::optional<QJsonObject>& patient)
+{
+    m_values.patient = patient;
+    notifySlot();
+}
+
+void AppointmentFormModel::assignProfessional(const QString& name)
+{
+    m_values.professionalName = name.trimmed();
+    m_values.professionalUserId = std::nullopt;
+    for (const QJsonObject& member : m_inputs.members) {
+        if (!m_values.professionalName.isEmpty() && readText(member, u"name").trimmed() == m_values.professionalName) {
+            m_values.professionalUserId = jsonIdAsString(member.value("id"));
+            break;
+        }
+    }
+    if (m_roomPinned)
+        return;
+    const QString suggested = m_inputs.defaultRoomByProfessional.value(m_values.professionalName);
+    if (!suggested.isEmpty())
+        m_values.room = suggested;
+}
+
+void AppointmentFormModel::setProfessional(const QString& name)
+{
+    assignProfessional(name);
+    emit valuesChanged();
+    emit cascadeChanged();
+    notifySlot();
+}
+
+void AppointmentFormModel::setRoom(const std::optional<QString>& room)
+{
+    m_values.room = room;
+    m_roomPinned = true;
+    notifySlot();
+}
+
+bool AppointmentFormModel::setWhen(const QDate& date, const QTime& time)
+{
+    if (date == m_values.date && time == m_values.time)
+        return false;
+    m_values.date = date;
+    m_values.time = time;
+    // A new first date or time recomputes every occurrence.
+    m_values.customOccurrences.reset();
+    notifySlot();
+    return true;
+}
+
+void AppointmentFormModel::setDurationText(const QString& text)
+{
+    m_values.durationText = text;
+    m_durationEdited = true;
+    notifySlot();
+}
+
+void AppointmentFormModel::setProfessionalDurationText(const QString& text)
+{
+    m_values.professionalDurationText = text;
+    m_professionalDurationEdited = true;
+}
+
+QString AppointmentFormModel::bumpDuration(bool room, int step)
+{
+    bool ok = false;
+    const QString current = room ? m_values.durationText : m_values.professionalDurationText;
+    const int typed = current.trimmed().toInt(&ok);
+    const int base = ok ? typed : room ? m_values.activityDurationMinutes : effectiveDuration();
+    const int lowest = room && m_values.allowsZeroDuration ? 0 : 1;
+    const QString text = QString::number(std::clamp(base + step, lowest, 1440));
+    if (room)
+        setDurationText(text);
+    else
+        setProfessionalDurationText(text);
+    return text;
+}
+
+void AppointmentFormModel::pickActivity(const CascadePick& pick)
+{
+    m_choice = m_cascade.apply(m_choice, pick);
+    if (pick.pendingCategory || pick.procedureId || m_choice.pendingCategoryId)
+        applyProcedureDefaults();
+    emit valuesChanged();
+    emit cascadeChanged();
+    notifySlot();
+}
+
+void AppointmentFormModel::replaceProcedures(const JsonList& procedures)
+{
+    m_cascade = ActivityCascade(m_cascade.categories(), procedures);
+    emit cascadeChanged();
+}
+
+void AppointmentFormModel::applyProcedureDefaults()
+{
+    m_values.service = m_choice.service;
+    m_values.viaId = m_choice.viaId;
+    m_values.pendingCategoryId = m_choice.pendingCategoryId;
+    const std::optional<QJsonObject> procedure = m_cascade.procedureById(m_choice.procedureId);
+    std::optional<int> declared;
+    if (m_choice.pendingCategoryId) {
+        declared = m_cascade.categoryDurationFor(m_choice.pendingCategoryId);
+        if (!m_professionalDurationEdited)
+            m_values.professionalDurationText.clear();
+        const std::optional<qint64> price = m_cascade.categoryPriceFor(m_choice.pendingCategoryId);
+        if (price && m_values.valueText.trimmed().isEmpty())
+            m_values.valueText = AppMasks::formatCurrency(double(*price) / 100.0);
+    } else if (procedure) {
+        if (procedure->value("duration_minutes").isDouble())
+            declared = procedure->value("duration_minutes").toInt();
+        if (!m_durationEdited)
+            m_values.durationText = formModelMinutes(*procedure, "duration_minutes");
+        if (!m_professionalDurationEdited)
+            m_values.professionalDurationText = formModelMinutes(*procedure, "companion_duration_minutes");
+        if (procedure->value("is_online").toBool())
+            m_values.telemedicine = true;
+    }
+    if (declared && m_choice.pendingCategoryId && !m_durationEdited)
+        m_values.durationText = QString::number(*declared);
+    m_values.activityDurationMinutes = declared && *declared >= 1 ? *declared : m_inputs.defaultDurationMinutes;
+}
+
+void AppointmentFormModel::setPlanLink(const std::optional<QString>& planId, const std::optional<QString>& planItemId)
+{
+    m_values.planId = planId;
+    m_values.planItemId = planItemId;
+}
+
+bool AppointmentFormModel::removeOccurrence(int index)
+{
+    const std::optional<QList<QDateTime>> remaining = appointmentOccurrencesWithout(m_values, index);
+    if (!remaining)
+        return false;
+    m_values.customOccurrences = remaining;
+    emit recurrenceChanged();
+    m_checks->occurrencesChanged();
+    return true;
+}
+
+void AppointmentFormModel::moveOccurrence(int index, const QDateTime& start)
+{
+    QList<QDateTime> starts = occurrences();
+    if (index >= starts.size())
+        return;
+    starts[index] = start;
+    m_values.customOccurrences = starts;
+    emit recurrenceChanged();
+    m_checks->checkOccurrence(index, start);
+}
+
+bool AppointmentFormModel::takeSlotActor(const std::optional<QString>& professional, const std::optional<QString>& room)
+{
+    const QString name = professional.value_or(QString()).trimmed();
+    const bool professionalChanged = !name.isEmpty() && name != m_values.professionalName;
+    const bool roomChanged = room != m_values.room;
+    if (professionalChanged)
+        assignProfessional(name);
+    if (roomChanged) {
+        m_values.room = room;
+        m_roomPinned = room.has_value();
+    }
+    if (!professionalChanged && !roomChanged)
+        return false;
+    emit valuesChanged();
+    emit cascadeChanged();
+    emit slotChanged();
+    // Another professional or room: the slot and every occurrence are asked about again.
+    m_checks->checkNow();
+    m_checks->occurrencesChanged();
+    return true;
+}
+
+} // namespace oravela
+
+#include "moc_appointment_form_model.cpp"

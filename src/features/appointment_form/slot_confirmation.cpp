@@ -1,0 +1,37 @@
+#include "features/appointment_form/slot_confirmation.h"
+
+#include "core/widgets/dialogs/confirm_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace oravela {
+
+QCoro::Task<bool> askSlotQuestion(QWidget* context, SlotQuestion question)
+{
+    QPointer<QWidget> owner(context);
+    if (!owner)
+        co_return false;
+    auto asked = confirmAction(owner,
+        { std::move(question.title), std::move(question.message), std::move(question.confirmLabel),
+            std::move(question.cancelLabel) });
+    const bool accepted = co_await std::move(asked);
+    co_return accepted&& owner;
+}
+
+SlotAsker slotAskerOver(QWidget* context)
+{
+    return [owner = QPointer<QWidget>(context)](
+               SlotQuestion question) { return askSlotQuestion(owner, std::move(question)); };
+}
+
+QCoro::Task<std::optional<QJsonObject>> confirmAgendaSlot(
+    QWidget* context, QJsonObject payload, std::optional<QString> ignoreAppointmentId)
+{
+    auto confirm = confirmSlotBeforeSave(std::move(payload), std::move(ignoreAppointmentId), slotAskerOver(context));
+    co_return co_await std::move(confirm);
+}
+
+} // namespace oravela

@@ -1,0 +1,103 @@
+// The appointment form's model without its dialog: what a submit must ask about the slot while a check is
+// pending, after it answered and when there is nothing to check; and a slot taken from the day agenda
+// moving the booking to its professional and room.
+
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "features/appointment_form/models/appointment_form_model.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "wait_for.h"
+
+#include <QJsonArray>
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+AppointmentFormInputs formModelTestInputs()
+{
+    AppointmentFormInputs inputs;
+    inputs.members = { QJsonObject { { "id", 1 }, { "name", "Dra. Ana Souza" } },
+        QJsonObject { { "id", 2 }, { "name", "Dr. Bruno Lima" } } };
+    inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } },
+        QJsonObject { { "id", 2 }, { "name", "Consultório 2" } } };
+    inputs.rooms = { QStringLiteral("Consultório 1"), QStringLiteral("Consultório 2") };
+    inputs.defaultRoomByProfessional = { { QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 2") } };
+    inputs.initialDate = QDate(2030, 3, 4);
+    inputs.initialTime = QStringLiteral("14:00");
+    return inputs;
+}
+
+class AppointmentFormModelTest : public DemoClinicTest
+{
+protected:
+    void SetUp() override
+    {
+        DemoClinicTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        session();
+        readProvider(clinicClockProvider).setOffsetMinutes(-180);
+        service().replace("POST", "/v1/appointments/validate-availability",
+            FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray() }, { "warnings", QJsonArray() } }));
+    }
+
+    std::vector<RecordedRequest> checks()
+    {
+        return service().requestsTo("POST", "/v1/appointments/validate-availability");
+    }
+
+    ManualClock clock;
+    QObject owner;
+};
+
+} // namespace
+
+TEST_F(AppointmentFormModelTest, ASubmitAsksAboutASlotUntilItsOwnCheckAnswersFree)
+{
+    AppointmentFormModel model(formModelTestInputs(), &owner);
+    EXPECT_FALSE(model.verdictToConfirm().has_value()) << "no professional nor room: nothing to check or ask";
+    EXPECT_TRUE(checks().empty());
+
+    model.setProfessional(QStringLiteral("Dra. Ana Souza"));
+    const std::optional<AvailabilityVerdict> pending = model.verdictToConfirm();
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_TRUE(pending->isUnchecked()) << "a check still waiting is never free";
+    EXPECT_EQ(model.availability().status(), AvailabilityStatus::checking);
+
+    clock.advance(700ms);
+    ASSERT_TRUE(waitUntil([&] { return model.availability().status() == AvailabilityStatus::free; }));
+    ASSERT_TRUE(model.verdictToConfirm().has_value());
+    EXPECT_TRUE(model.verdictToConfirm()->isFree());
+    EXPECT_EQ(checks().back().json().toObject().value("professional_user_id"), 1);
+
+    // The answer was for 14:00; at 15:00 it says nothing until the new check answers.
+    EXPECT_TRUE(model.setWhen(QDate(2030, 3, 4), QTime(15, 0)));
+    EXPECT_TRUE(model.verdictToConfirm()->isUnchecked());
+    EXPECT_FALSE(model.setWhen(QDate(2030, 3, 4), QTime(15, 0))) << "the same day and time change nothing";
+}
+
+TEST_F(AppointmentFormModelTest, ASlotTakenFromTheDayAgendaBringsItsProfessionalAndRoom)
+{
+    AppointmentFormModel model(formModelTestInputs(), &owner);
+    model.setProfessional(QStringLiteral("Dra. Ana Souza"));
+    EXPECT_FALSE(model.values().room.has_value()) << "she has no room of her own";
+    EXPECT_FALSE(model.takeSlotActor(QStringLiteral("Dra. Ana Souza"), std::nullopt)) << "nothing to change";
+
+    const size_t before = checks().size();
+    EXPECT_TRUE(model.takeSlotActor(QStringLiteral("Dr. Bruno Lima"), QStringLiteral("Consultório 1")));
+    EXPECT_EQ(model.values().professionalName, QStringLiteral("Dr. Bruno Lima"));
+    EXPECT_EQ(model.values().professionalUserId, QStringLiteral("2"));
+    EXPECT_EQ(model.values().room, QStringLiteral("Consultório 1")) << "the slot's room, not his default one";
+    ASSERT_TRUE(waitUntil([&] { return checks().size() > before; })) << "the new slot is asked about at once";
+    const QJsonObject body = checks().back().json().toObject();
+    EXPECT_EQ(body.value("professional_user_id"), 2);
+    EXPECT_EQ(body.value("room_id"), "1");
+}
