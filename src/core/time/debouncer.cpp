@@ -8,12 +8,13 @@
 namespace oravela {
 
 Debouncer::Debouncer(std::chrono::milliseconds pause)
-    : Debouncer(readProvider(appClockProvider), pause)
+    : m_clock(nullptr)
+    , m_pause(pause)
 {
 }
 
 Debouncer::Debouncer(AppClock& clock, std::chrono::milliseconds pause)
-    : m_clock(clock)
+    : m_clock(&clock)
     , m_pause(pause)
 {
 }
@@ -22,8 +23,10 @@ Debouncer::~Debouncer() = default;
 
 void Debouncer::call(std::function<void()> action)
 {
+    if (!m_clock)
+        m_clock = &readProvider(appClockProvider);
     m_action = std::move(action);
-    m_timer = m_clock.start(m_pause, TimerRepeat::once, [this] { flush(); });
+    m_timer = m_clock->start(m_pause, TimerRepeat::once, [this] { flush(); });
 }
 
 void Debouncer::flush()

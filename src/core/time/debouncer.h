@@ -15,7 +15,7 @@ class ClockTimer;
 class Debouncer
 {
 public:
-    // Waits on the scope's application clock.
+    // Waits on the application clock of the scope current at the first call.
     explicit Debouncer(std::chrono::milliseconds pause);
     Debouncer(AppClock& clock, std::chrono::milliseconds pause);
     ~Debouncer();
@@ -31,7 +31,7 @@ public:
     bool isPending() const { return m_timer != nullptr; }
 
 private:
-    AppClock& m_clock;
+    AppClock* m_clock;
     std::chrono::milliseconds m_pause;
     std::function<void()> m_action;
     std::unique_ptr<ClockTimer> m_timer;

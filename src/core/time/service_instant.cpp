@@ -76,7 +76,9 @@ std::optional<QDateTime> serviceClinicTime(const QJsonValue& value)
 std::optional<QDate> parseServiceDate(const QJsonValue& value)
 {
     const std::optional<QString> text = serviceTimeText(value);
-    return text ? leadingServiceDate(*text) : std::nullopt;
+    if (!text || (!isDateAlone(*text) && !parseServiceInstant(value)))
+        return std::nullopt;
+    return leadingServiceDate(*text);
 }
 
 std::optional<QDate> serviceClinicDay(const QJsonValue& value, const ClinicClock& clock)

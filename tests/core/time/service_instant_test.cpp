@@ -109,6 +109,7 @@ TEST(ServiceInstant, ClinicTimesAndDaysNeverMoveADateAlone)
         { "2026-12-18T00:00:00.000Z", &brasilia, "2026-12-17 21:00", QDate(2026, 12, 17), QDate(2026, 12, 18) },
         { "2026-13-18", &brasilia, std::nullopt, std::nullopt, std::nullopt },
         { "2026-12-18junk", &brasilia, std::nullopt, std::nullopt, std::nullopt },
+        { "2026-12-18T25:00:00Z", &brasilia, std::nullopt, std::nullopt, std::nullopt },
         { "", &brasilia, std::nullopt, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {

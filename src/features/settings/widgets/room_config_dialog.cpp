@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/accent_palette.h"
+#include "core/utils/color_text.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -136,7 +137,7 @@ void RoomConfigDialog::readRoom()
 {
     const QJsonObject room = m_existing.value_or(QJsonObject());
     m_icon = normalizeRoomIconKey(readText(room, u"icon"));
-    m_color = parseRoomColor(readText(room, u"color")).value_or(roomPalette().first());
+    m_color = tryParseHexColor(readText(room, u"color")).value_or(roomPalette().first());
     m_schedule = std::make_unique<RoomWeeklySchedule>(RoomWeeklySchedule::fromRoom(room, !isEditing()));
     m_capacityValue = int(jsonIdAsInt(room.value(u"capacity")).value_or(1));
     // What the room has stays as it is, even when the lists do not know it: a unit or a member the lists
@@ -191,7 +192,7 @@ void RoomConfigDialog::addColorRow()
     layout->setSpacing(8);
     for (const QColor& color : roomPalette()) {
         auto* swatch = new ColorSwatchButton(color, ColorSwatchButton::Shape::circle, 32, holder);
-        swatch->setToolTip(roomColorToHex(color));
+        swatch->setToolTip(colorToHex(color));
         connect(swatch, &QAbstractButton::clicked, this, [this, color] { setColor(color); });
         layout->addWidget(swatch);
         m_swatches.append(swatch);
@@ -339,7 +340,7 @@ QJsonObject RoomConfigDialog::payload() const
     const QString message = m_message->toPlainText().trimmed();
     return QJsonObject {
         { "name", m_name->text().trimmed() },
-        { "color", roomColorToHex(m_color) },
+        { "color", colorToHex(m_color) },
         { "icon", m_icon },
         { "active", m_active->isChecked() },
         { "unit_id", m_unitId ? QJsonValue(*m_unitId) : QJsonValue(QJsonValue::Null) },
