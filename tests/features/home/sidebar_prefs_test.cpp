@@ -197,3 +197,24 @@ TEST_F(SidebarPrefsTest, QuickSlotsArePinnedOpenedAndRemovedFromTheTopBar)
     SidebarApi& api = scope().read(sidebarApiProvider);
     EXPECT_EQ(QuickSlotsNotifier::normalize(waitForTask(api.getQuickSlots())), quick.current());
 }
+
+TEST_F(SidebarPrefsTest, AnOlderSlotChangeAnsweringLastNeverReplacesTheNewerOne)
+{
+    session();
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
+    int changes = 0;
+    service().replace("PUT", "/v1/quick-slots", [&changes](const RecordedRequest& request) {
+        // The service takes both; the first answer comes back after the second.
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "slots", request.json().toObject().value("slots") } });
+        return ++changes == 1 ? answer.after(std::chrono::milliseconds(300)) : answer;
+    });
+    quick.setSlot(2, QStringLiteral("/financeiro"));
+    quick.setSlot(2, QStringLiteral("/estoque"));
+    const QuickSlotList newest { QStringLiteral("/agenda"), QStringLiteral("/pacientes"), QStringLiteral("/estoque") };
+    EXPECT_EQ(quick.current(), newest);
+    ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
+    // Long enough for the late answer of the first change to have come in.
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_EQ(quick.current(), newest);
+}
