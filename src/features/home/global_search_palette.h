@@ -36,8 +36,6 @@ public:
     static GlobalSearchPalette* open(QWidget* context);
     ~GlobalSearchPalette() override;
 
-    QLineEdit* field() const { return m_field; }
-    QList<PaletteRowButton*> rowButtons() const { return m_rowButtons; }
     int highlight() const { return m_highlight; }
     bool isLoading() const { return m_loading; }
     QString bodyMessage() const;

@@ -92,10 +92,6 @@ UnitTeamTab::UnitTeamTab(const UnitSetupSettings& settings, const QString& sourc
     loadTeam();
 }
 
-AppSwitch* UnitTeamTab::accessSwitchOf(qint64 memberId) const { return m_controls.value(memberId).access; }
-
-AppSelectField* UnitTeamTab::profileFieldOf(qint64 memberId) const { return m_controls.value(memberId).profile; }
-
 // An answer of an older load is dropped.
 void UnitTeamTab::loadTeam()
 {
@@ -116,6 +112,9 @@ const JsonList& UnitTeamTab::members() const
 void UnitTeamTab::render()
 {
     if (m_content) {
+        // The old controls go once control returns; their names go now, so a look-up finds only the new ones.
+        for (QObject* child : m_content->findChildren<QObject*>())
+            child->setObjectName(QString());
         m_content->hide();
         m_content->deleteLater();
     }
@@ -162,6 +161,7 @@ void UnitTeamTab::addMemberCard(const QJsonObject& member, QWidget* list)
     column->addWidget(row);
     MemberControls& controls = m_controls[id];
     controls.access = row->addSwitch(sees);
+    controls.access->setObjectName(QStringLiteral("unitMemberAccess-%1").arg(id));
     connect(controls.access, &QAbstractButton::clicked, this, [this, member](bool on) { setMemberAccess(member, on); });
     card->setContent(body);
     list->layout()->addWidget(card);
@@ -176,7 +176,7 @@ void UnitTeamTab::addProfileField(const QJsonObject& member, QWidget* card)
 {
     const QString key = memberUnitAccessKey(member, m_settings.unitId(), m_settings.perUnitProfile());
     auto* field = new AppSelectField(QStringLiteral("Perfil de permissão"), card);
-    field->setObjectName(QStringLiteral("unit-member-access-%1-%2").arg(QString::number(teamTabMemberId(member)), key));
+    field->setObjectName(QStringLiteral("unitMemberProfile-%1").arg(teamTabMemberId(member)));
     field->setOptions(teamTabProfileOptions(member, key, m_team.value()->profiles));
     field->setValue(key);
     field->setHelperText(m_settings.perUnitProfile()
@@ -239,6 +239,7 @@ void UnitTeamTab::addProfessionalsCard(QWidget* list)
     const QString label = others.size() == 1 ? QStringLiteral("Copiar horários de ") + unitSetupNameOf(others.first())
                                              : QStringLiteral("Copiar horários");
     m_copyButton = new BusyPushButton(label, themedIcon(QStringLiteral("schedule"), appColors().ink), 16, body);
+    m_copyButton->setObjectName(QStringLiteral("unitCopyHoursButton"));
     m_copyButton->setAutoDefault(false);
     connect(m_copyButton, &QPushButton::clicked, this, &UnitTeamTab::copyProfessionalsSchedule);
     column->addWidget(m_copyButton, 0, Qt::AlignRight);

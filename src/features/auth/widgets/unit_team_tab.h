@@ -37,9 +37,6 @@ public:
     bool isSaving() const { return !m_busyMembers.isEmpty() || m_copying; }
     bool isLoading() const { return m_team.isLoading(); }
     bool isMemberBusy(qint64 memberId) const { return m_busyMembers.contains(memberId); }
-    AppSwitch* accessSwitchOf(qint64 memberId) const;
-    AppSelectField* profileFieldOf(qint64 memberId) const;
-    BusyPushButton* copyHoursButton() const { return m_copyButton; }
 
 Q_SIGNALS:
     void sourceUnitChanged(const QString& unitId);
