@@ -7,8 +7,8 @@
 
 namespace oravela {
 
-// The payment methods money records carry, by their service keys ("pix", "credit_card", …). Each screen
-// offers its own subset in its own order; the keys and the labels are kept here once.
+// The payment methods money records carry, by their service keys ("pix", "credit_card", …). Screens pick a
+// set below, which fixes which methods they list and in what order; keys and labels live only here.
 struct PaymentMethod
 {
     QString key;
