@@ -83,8 +83,7 @@ QCoro::Task<void> ApiCaller::fetchNothing(ApiRequest request) const { co_await s
 QCoro::Task<std::optional<QString>> ApiCaller::fetchText(ApiRequest request, QString key) const
 {
     const ApiResponse response = co_await send(std::move(request));
-    const QJsonValue value = underKey(response.json, key);
-    co_return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    co_return optionalText(underKey(response.json, key));
 }
 
 QCoro::Task<qint64> ApiCaller::fetchCount(ApiRequest request, QString key) const

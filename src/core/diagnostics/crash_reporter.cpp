@@ -3,6 +3,7 @@
 #include "core/config/build_config.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,7 @@ QJsonObject eventBody(const CrashEvent& event, const CrashReportOptions& options
 
 CrashEvent eventFromBody(const QJsonObject& body)
 {
-    return CrashEvent { QDateTime::fromString(body.value(u"timestamp").toString(), Qt::ISODate),
+    return CrashEvent { parseServiceInstant(body.value(u"timestamp")).value_or(QDateTime()),
         body.value(u"level").toString(), body.value(u"message").toString(),
         body.value(u"fingerprint").toVariant().toStringList() };
 }

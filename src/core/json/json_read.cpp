@@ -138,6 +138,16 @@ QStringList readTexts(const QJsonObject& record, QStringView key)
     return texts;
 }
 
+std::optional<QString> optionalText(const QJsonValue& value)
+{
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<QString> readOptionalText(const QJsonObject& record, QStringView key)
+{
+    return optionalText(record.value(key));
+}
+
 JsonList toJsonList(const QJsonArray& array)
 {
     JsonList list;

@@ -37,6 +37,11 @@ QJsonArray readArray(const QJsonObject& record, QStringView key);
 JsonList readList(const QJsonObject& record, QStringView key);
 QStringList readTexts(const QJsonObject& record, QStringView key);
 
+// A text that may be missing: a text value gives itself (an empty one too); absent, null or a value of any
+// other type gives none. Ids that may come as numbers are read with jsonIdAsString instead.
+std::optional<QString> optionalText(const QJsonValue& value);
+std::optional<QString> readOptionalText(const QJsonObject& record, QStringView key);
+
 JsonList toJsonList(const QJsonArray& array);
 QJsonArray toJsonArray(const JsonList& list);
 

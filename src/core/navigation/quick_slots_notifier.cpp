@@ -3,6 +3,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/session_identity.h"
+#include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 
 namespace oravela {
@@ -40,6 +41,8 @@ void QuickSlotsNotifier::setUser(std::optional<QJsonObject> user)
     if (same && m_session > 0)
         return;
     ++m_session;
+    m_loaded.reset();
+    m_saved.reset();
     m_canSave = false;
     m_confirmed = normalize({});
     setSlots(m_confirmed);
@@ -50,16 +53,14 @@ void QuickSlotsNotifier::load()
 {
     if (!m_user)
         return;
-    whileAlive(
-        this, m_api.getQuickSlots(),
-        [this, session = m_session](const QuickSlotList& answer) {
-            if (session != m_session)
-                return;
-            m_canSave = true;
-            m_confirmed = normalize(answer);
-            setSlots(m_confirmed);
-        },
-        [](std::exception_ptr) { /* the slots stay empty and locked; nothing to tell the user */ });
+    loadInto(this, m_loaded, m_api.getQuickSlots(), [this](std::exception_ptr error) {
+        // A failed load leaves the slots empty and locked; nothing to tell the user.
+        if (error)
+            return;
+        m_canSave = true;
+        m_confirmed = normalize(*m_loaded.value());
+        setSlots(m_confirmed);
+    });
 }
 
 void QuickSlotsNotifier::setSlot(int index, std::optional<QString> location)
@@ -73,19 +74,20 @@ void QuickSlotsNotifier::setSlot(int index, std::optional<QString> location)
     QuickSlotList next = m_slots;
     next[index] = std::move(location);
     setSlots(next);
-    const quint64 ticket = ++m_saveTicket;
+    const auto ticket = m_saved.begin();
     whileAlive(
         this, m_api.updateQuickSlots(next),
         [this, ticket, session = m_session](const QuickSlotList& answer) {
             if (session != m_session)
                 return;
+            // An older save's answer is still what the service holds, for a newer save that fails.
             m_confirmed = normalize(answer);
-            if (ticket == m_saveTicket)
+            if (m_saved.succeed(ticket, m_confirmed))
                 setSlots(m_confirmed);
         },
-        [this, ticket, session = m_session](std::exception_ptr) {
+        [this, ticket](std::exception_ptr error) {
             // Undone silently; a newer change still in flight decides what shows.
-            if (session == m_session && ticket == m_saveTicket)
+            if (m_saved.fail(ticket, messageFromError(error)))
                 setSlots(m_confirmed);
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/sidebar/sidebar_api.h"
+#include "core/state/load_state.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 
@@ -42,8 +43,11 @@ private:
     QuickSlotList m_slots;
     QuickSlotList m_confirmed;
     bool m_canSave = false;
+    // Which session the answers below belong to; a save answered after a switch is not the new user's.
     quint64 m_session = 0;
-    quint64 m_saveTicket = 0;
+    LoadState<QuickSlotList> m_loaded;
+    // Only the newest save decides what shows.
+    LoadState<QuickSlotList> m_saved;
 };
 
 extern const Provider<QuickSlotsNotifier> quickSlotsProvider;

@@ -5,6 +5,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/customizable_sidebar_keys.h"
 #include "core/navigation/session_identity.h"
+#include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 
 #include <QJsonArray>
@@ -45,6 +46,8 @@ void SidebarPrefsNotifier::setUser(std::optional<QJsonObject> user)
     if (same && m_session > 0)
         return;
     ++m_session;
+    m_loaded.reset();
+    m_saved.reset();
     m_canSave = false;
     m_confirmed = {};
     setState({});
@@ -57,19 +60,15 @@ void SidebarPrefsNotifier::load()
         setState({ .items = {}, .hidden = {}, .loaded = true });
         return;
     }
-    whileAlive(
-        this, m_api.getSidebarPreferences(),
-        [this, session = m_session](const QJsonObject& answer) {
-            if (session != m_session)
-                return;
-            m_canSave = true;
-            applyAnswer(answer);
-        },
-        [this, session = m_session](std::exception_ptr) {
-            // The default menu stands; nothing to tell the user, but saving stays locked.
-            if (session == m_session)
-                setState({ .items = {}, .hidden = {}, .loaded = true });
-        });
+    loadInto(this, m_loaded, m_api.getSidebarPreferences(), [this](std::exception_ptr error) {
+        // After a failure the default menu stands; nothing to tell the user, but saving stays locked.
+        if (error) {
+            setState({ .items = {}, .hidden = {}, .loaded = true });
+            return;
+        }
+        m_canSave = true;
+        applyAnswer(*m_loaded.value());
+    });
 }
 
 void SidebarPrefsNotifier::applyAnswer(const QJsonObject& answer)
@@ -90,19 +89,18 @@ void SidebarPrefsNotifier::save(const QStringList& items, const QStringList& hid
     const QStringList sentItems = sanitize(QJsonArray::fromStringList(items));
     const QStringList sentHidden = sanitize(QJsonArray::fromStringList(hidden));
     setState({ .items = sentItems, .hidden = sentHidden, .loaded = m_state.loaded });
-    const quint64 ticket = ++m_saveTicket;
-    const quint64 session = m_session;
+    const auto ticket = m_saved.begin();
     whileAlive(
         this, m_api.updateSidebarPreferences(sentItems, sentHidden),
-        [this, ticket, session, done](const QJsonObject& answer) {
+        [this, ticket, session = m_session, done](const QJsonObject& answer) {
             if (session != m_session)
                 return done(false);
-            if (ticket == m_saveTicket)
+            if (m_saved.succeed(ticket, answer))
                 applyAnswer(answer);
             done(true);
         },
-        [this, ticket, session, done](std::exception_ptr) {
-            if (session == m_session && ticket == m_saveTicket)
+        [this, ticket, done](std::exception_ptr error) {
+            if (m_saved.fail(ticket, messageFromError(error)))
                 setState(m_confirmed);
             done(false);
         });

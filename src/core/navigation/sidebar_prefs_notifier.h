@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/load_state.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 
@@ -56,8 +57,11 @@ private:
     // What the service last confirmed; a failed save goes back to it.
     SidebarPrefsState m_confirmed;
     bool m_canSave = false;
+    // Which session the answers below belong to; a save answered after a switch is not the new user's.
     quint64 m_session = 0;
-    quint64 m_saveTicket = 0;
+    LoadState<QJsonObject> m_loaded;
+    // Only the newest save's answer reaches the menu.
+    LoadState<QJsonObject> m_saved;
 };
 
 extern const Provider<SidebarPrefsNotifier> sidebarPrefsProvider;

@@ -19,6 +19,7 @@ DraftAutosaver::DraftAutosaver(QString storageKey, std::optional<ApiDraftRemote>
     , m_preferences(readProvider(preferencesProvider))
     , m_clock(readProvider(appClockProvider))
     , m_wallClock([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_pending(m_clock, debounce)
 {
     // What is written here goes when the user signs out.
     readProvider(editorDraftSweeperProvider);
@@ -28,10 +29,7 @@ DraftAutosaver::~DraftAutosaver() = default;
 
 void DraftAutosaver::schedule(std::function<QJsonObject()> build)
 {
-    m_pending = m_clock.start(debounce, TimerRepeat::once, [this, build = std::move(build)] {
-        m_pending.reset();
-        write(build());
-    });
+    m_pending.call([this, build = std::move(build)] { write(build()); });
 }
 
 void DraftAutosaver::write(const QJsonObject& payload, bool force)
@@ -138,7 +136,7 @@ void DraftAutosaver::discard()
 
 void DraftAutosaver::dispose()
 {
-    m_pending.reset();
+    m_pending.cancel();
     m_trailing.reset();
     m_throttled.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "core/service_files/api_draft_remote.h"
 #include "core/storage/editor_draft.h"
+#include "core/time/debouncer.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -59,7 +60,7 @@ private:
     Preferences& m_preferences;
     AppClock& m_clock;
     std::function<qint64()> m_wallClock;
-    std::unique_ptr<ClockTimer> m_pending;
+    Debouncer m_pending;
     std::unique_ptr<ClockTimer> m_trailing;
     std::optional<QString> m_lastWritten;
     std::optional<std::chrono::milliseconds> m_lastRemoteStart;

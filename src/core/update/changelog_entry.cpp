@@ -1,5 +1,7 @@
 #include "core/update/changelog_entry.h"
 
+#include "core/time/service_instant.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -22,14 +24,6 @@ ChangelogEntry ChangelogEntry::fromJson(const QJsonObject& json)
 
 QDate ChangelogEntry::dateTime() const { return parseChangelogDate(date); }
 
-QDate parseChangelogDate(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const QDate day = QDate::fromString(trimmed, Qt::ISODate);
-    if (day.isValid())
-        return day;
-    const QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    return instant.isValid() ? instant.toLocalTime().date() : QDate();
-}
+QDate parseChangelogDate(const QString& text) { return serviceClinicDay(text).value_or(QDate()); }
 
 } // namespace oravela

@@ -1,23 +1,12 @@
 #include "core/utils/age_text.h"
 
+#include "core/time/service_instant.h"
+
 #include <QDateTime>
 
 namespace oravela {
 
 namespace {
-
-std::optional<QDate> parseBirthDate(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        return date;
-    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (dateTime.isValid())
-        return dateTime.date();
-    return std::nullopt;
-}
 
 QString plural(int count, const QString& singular, const QString& pluralWord)
 {
@@ -32,7 +21,8 @@ QString daysText(int days) { return plural(days, QStringLiteral("dia"), QStringL
 
 std::optional<AgeParts> ageParts(const QString& birthDate, QDate today)
 {
-    const auto birth = parseBirthDate(birthDate);
+    // A birth date is a day: a time stored after it never moves it.
+    const auto birth = parseServiceDate(birthDate);
     if (!birth)
         return std::nullopt;
     int days = today.day() - birth->day();

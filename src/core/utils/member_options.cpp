@@ -137,8 +137,7 @@ std::optional<QString> avatarUrlForMemberName(const JsonList& members, const QSt
 {
     for (const QJsonObject& member : members) {
         if (nameOf(member) == name)
-            return member.value(u"avatar_url").isString() ? std::optional(member.value(u"avatar_url").toString())
-                                                          : std::nullopt;
+            return readOptionalText(member, u"avatar_url");
     }
     return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #include "core/utils/table_sort.h"
 
+#include "core/time/service_instant.h"
+
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 namespace oravela {
 
@@ -36,19 +39,29 @@ std::optional<QDateTime> asDate(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
+    // Days start at midnight UTC, like instants written without a zone: no order depends on the computer.
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    const QString text = value.toString();
-    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (dateTime.isValid())
-        return dateTime;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        return date.startOfDay();
-    return std::nullopt;
+        return value.toDate().startOfDay(Qt::UTC);
+    const QString text = value.toString().trimmed();
+    if (const std::optional<QDateTime> instant = parseServiceInstant(text))
+        return instant;
+    const std::optional<QDate> day = text.size() == 10 ? parseServiceDate(text) : std::nullopt;
+    return day ? std::optional(day->startOfDay(Qt::UTC)) : std::nullopt;
 }
 
 template <typename T> int threeWay(const T& a, const T& b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+// A present cell as its kind reads it; the order of the kinds is the order of the alternatives.
+using TableCell = std::variant<double, QDateTime, QString>;
+
+TableCell tableCellOf(const QVariant& value)
+{
+    if (const auto number = asNumber(value))
+        return *number;
+    if (const auto date = asDate(value))
+        return *date;
+    return value.toString().toLower();
+}
 
 } // namespace
 
@@ -56,15 +69,12 @@ int compareTableCells(const QVariant& a, const QVariant& b)
 {
     if (isAbsent(a) || isAbsent(b))
         return isAbsent(a) == isAbsent(b) ? 0 : (isAbsent(a) ? 1 : -1);
-    const auto numberA = asNumber(a);
-    const auto numberB = asNumber(b);
-    if (numberA && numberB)
-        return threeWay(*numberA, *numberB);
-    const auto dateA = asDate(a);
-    const auto dateB = asDate(b);
-    if (dateA && dateB)
-        return threeWay(*dateA, *dateB);
-    return threeWay(a.toString().toLower(), b.toString().toLower());
+    const TableCell cellA = tableCellOf(a);
+    const TableCell cellB = tableCellOf(b);
+    if (cellA.index() != cellB.index())
+        return threeWay(cellA.index(), cellB.index());
+    return std::visit(
+        [&cellB](const auto& value) { return threeWay(value, std::get<std::decay_t<decltype(value)>>(cellB)); }, cellA);
 }
 
 JsonList sortedMaps(const JsonList& rows, const std::function<QVariant(const QJsonObject&)>& key, bool ascending)

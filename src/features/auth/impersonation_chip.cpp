@@ -33,6 +33,8 @@ ImpersonationChip::ImpersonationChip(QWidget* parent)
     row->setSpacing(6);
     row->addWidget(icon);
     row->addWidget(label);
+    m_ticket->setObjectName(QStringLiteral("impersonationTicket"));
+    m_end->setObjectName(QStringLiteral("impersonationEnd"));
     row->addWidget(m_ticket);
     row->addWidget(m_end);
 

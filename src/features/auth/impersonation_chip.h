@@ -19,9 +19,6 @@ public:
     explicit ImpersonationChip(QWidget* parent = nullptr);
     ~ImpersonationChip() override;
 
-    QPushButton* ticketButton() const { return m_ticket; }
-    QPushButton* endButton() const { return m_end; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

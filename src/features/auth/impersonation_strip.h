@@ -20,7 +20,6 @@ public:
     explicit ImpersonationStrip(QWidget* parent = nullptr);
     ~ImpersonationStrip() override;
 
-    QPushButton* endButton() const { return m_end; }
     QSize sizeHint() const override;
 
 protected:

@@ -35,6 +35,8 @@ Q_SIGNALS:
     void navigationRequested(const QString& location);
 
 private:
+    // The CPF or CNPJ field, by the holder type.
+    AuthTextField* documentField() const;
     QWidget* buildForm();
     void addIdentityFields(QVBoxLayout* column);
     void addDocumentFields(QVBoxLayout* column);
@@ -49,7 +51,6 @@ private:
     void fillFromCep();
     void submit();
     void signUpWithGoogle();
-    AuthTextField* documentField() const;
 
     AuthNotifier& m_auth;
     std::optional<QString> m_ref;

@@ -46,6 +46,7 @@ UnitSetupDialog::UnitSetupDialog(QWidget* context, const UnitSetupSettings& sett
         { { unitSetupCompact(context) ? QStringLiteral("Duplicar") : QStringLiteral("Duplicar de outra clínica"),
               AppIconKind::copy },
             { QStringLiteral("Equipe"), std::nullopt, nullptr } });
+    m_tabs->setObjectName(QStringLiteral("unitSetupTabs"));
     m_tabs->tabBar()->setTabIcon(1, themedIcon(QStringLiteral("people"), appColors().inkSoft));
     fields()->addFullWidthField(m_tabs);
     m_pages = new QStackedWidget;
@@ -64,6 +65,7 @@ UnitSetupDialog::UnitSetupDialog(QWidget* context, const UnitSetupSettings& sett
     connect(m_duplicateTab, &UnitDuplicateTab::duplicated, this, [this] { closeWith(true); });
 
     m_closeButton = makeTextButton(QStringLiteral("Fechar"));
+    m_closeButton->setObjectName(QStringLiteral("unitSetupClose"));
     connect(m_closeButton, &QPushButton::clicked, this, [this] { closeWith(m_changed); });
     setActions({ m_closeButton });
     // Leaving mid-save would answer before the service did: the caller could miss a change.

@@ -31,10 +31,6 @@ public:
 
     bool changed() const { return m_changed; }
     bool isSaving() const;
-    AppTabBar* tabs() const { return m_tabs; }
-    UnitDuplicateTab* duplicateTab() const { return m_duplicateTab; }
-    UnitTeamTab* teamTab() const { return m_teamTab; }
-    QPushButton* closeButton() const { return m_closeButton; }
 
     void reject() override;
 

@@ -1,6 +1,5 @@
 #include "features/home/call_attention_dialog.h"
 
-#include "core/api/error_texts.h"
 #include "core/api/notification/notification_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -9,6 +8,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -49,7 +49,7 @@ QPlainTextEdit* addCallAttentionMessage(AppDialog* dialog, QVBoxLayout* column)
     return message;
 }
 
-AppDialog* buildCallAttentionDialog(QWidget* context, const QString& memberName, QPlainTextEdit*& message)
+AppDialog* buildCallAttentionDialog(QWidget* context, const QString& memberName, qint64 userId)
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("callAttentionDialog"));
@@ -63,13 +63,21 @@ AppDialog* buildCallAttentionDialog(QWidget* context, const QString& memberName,
     auto* hint = new QLabel(QStringLiteral("O membro receberá um aviso destacado no sistema."), dialog);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    message = addCallAttentionMessage(dialog, column);
+    QPlainTextEdit* message = addCallAttentionMessage(dialog, column);
 
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), dialog);
     QPushButton* send = makeFilledButton(QStringLiteral("Chamar atenção"), dialog);
     send->setIcon(themedIcon(QStringLiteral("campaign"), currentAccent().onPrimary));
+    // The call is sent before the dialog closes: a failure keeps the message to try again.
+    auto* sending = new SaveAction(dialog, send, QStringLiteral("Erro ao chamar atenção"));
+    sending->setFailureNoticeType(AppNoticeType::info);
+    sending->lockWhileSaving({ cancel, message });
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
-    QObject::connect(send, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
+    QObject::connect(send, &QPushButton::clicked, dialog, [sending, message, userId] {
+        sending->run([userId, text = message->toPlainText()] {
+            return readProvider(notificationApiProvider).callAttention(userId, text);
+        });
+    });
     column->addWidget(new DialogActions({ cancel, send }, dialog));
     // Focused once shown, so the user can type straight away.
     QTimer::singleShot(0, message, [message] { message->setFocus(Qt::OtherFocusReason); });
@@ -81,23 +89,10 @@ AppDialog* buildCallAttentionDialog(QWidget* context, const QString& memberName,
 QCoro::Task<bool> showCallAttentionDialog(QWidget* context, QString memberName, qint64 userId)
 {
     QPointer<QWidget> caller(context);
-    QPlainTextEdit* edit = nullptr;
-    AppDialog* dialog = buildCallAttentionDialog(context, memberName, edit);
-    // Read on every change: the dialog and its field are gone once it has closed.
-    auto typed = std::make_shared<QString>();
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, typed] { *typed = edit->toPlainText(); });
+    AppDialog* dialog = buildCallAttentionDialog(context, memberName, userId);
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, callAttentionDialogKey);
-    if (!caller || !answer || !answer->toBool())
+    if (!answer || !answer->toBool())
         co_return false;
-    const QString message = *typed;
-    try {
-        co_await readProvider(notificationApiProvider).callAttention(userId, message);
-    } catch (...) {
-        if (caller)
-            AppNotice::info(
-                caller, QStringLiteral("Erro ao chamar atenção: ") + messageFromError(std::current_exception()));
-        co_return false;
-    }
     if (caller)
         AppNotice::info(caller, QStringLiteral("Atenção enviada a ") + memberName + u'.');
     co_return true;

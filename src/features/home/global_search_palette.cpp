@@ -9,7 +9,6 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/time/app_clock.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
@@ -29,8 +28,6 @@
 namespace oravela {
 
 namespace {
-
-constexpr std::chrono::milliseconds paletteDebounce { 300 };
 
 QFrame* paletteDivider(QWidget* parent)
 {
@@ -157,7 +154,7 @@ QString GlobalSearchPalette::trimmedQuery() const { return m_field->text().trimm
 
 void GlobalSearchPalette::onChanged()
 {
-    m_debounce.reset();
+    m_debounce.cancel();
     const QString text = trimmedQuery();
     m_error.clear();
     m_highlight = 0;
@@ -166,10 +163,7 @@ void GlobalSearchPalette::onChanged()
         m_loading = false;
     } else {
         m_loading = true;
-        m_debounce = readProvider(appClockProvider).start(paletteDebounce, TimerRepeat::once, [this, text] {
-            m_debounce.reset();
-            run(text);
-        });
+        m_debounce.call([this, text] { run(text); });
     }
     render();
 }
@@ -306,7 +300,7 @@ void GlobalSearchPalette::dismiss()
 {
     if (!isVisible())
         return;
-    m_debounce.reset();
+    m_debounce.cancel();
     hide();
     Q_EMIT closed();
     deleteLater();

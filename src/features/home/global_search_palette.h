@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/time/debouncer.h"
 #include "features/home/models/palette_sections.h"
 
 #include <QPointer>
@@ -19,7 +20,6 @@ namespace oravela {
 
 class AuthNotifier;
 class BusySpinner;
-class ClockTimer;
 class PaletteRowButton;
 
 // The search palette over the whole window: task shortcuts, "Ir para" and the service's results for
@@ -36,8 +36,6 @@ public:
     static GlobalSearchPalette* open(QWidget* context);
     ~GlobalSearchPalette() override;
 
-    QLineEdit* field() const { return m_field; }
-    QList<PaletteRowButton*> rowButtons() const { return m_rowButtons; }
     int highlight() const { return m_highlight; }
     bool isLoading() const { return m_loading; }
     QString bodyMessage() const;
@@ -80,7 +78,7 @@ private:
     QWidget* m_list = nullptr;
     QWidget* m_footer = nullptr;
     QList<PaletteRowButton*> m_rowButtons;
-    std::unique_ptr<ClockTimer> m_debounce;
+    Debouncer m_debounce { std::chrono::milliseconds(300) };
     JsonList m_groups;
     bool m_loading = false;
     QString m_error;

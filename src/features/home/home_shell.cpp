@@ -77,6 +77,7 @@ HomeShell::HomeShell(QWidget* parent)
                                       .customize = [this] { m_duties->openMenuCustomizer(); },
                                       .toggle = reduceAction([this] { m_collapsed.setCollapsed(true); }) },
         m_body);
+    m_panel->setObjectName(QStringLiteral("shellNavigationPanel"));
     m_rail = new NavigationRail(goTo, unpin, m_body);
     connect(m_rail, &NavigationRail::hovered, this, [this] { setHoverExpanded(true); });
     m_floating = new NavigationPanel({ .go = goTo,
@@ -145,6 +146,7 @@ HomeShell::HomeShell(QWidget* parent)
 void HomeShell::hostFloatingEditors()
 {
     m_dock = new FloatingEditorDock(m_body);
+    m_dock->setObjectName(QStringLiteral("shellFloatingDock"));
     m_pageColumn->installEventFilter(this);
     m_editorsClinic = shellClinicId(m_auth);
     FloatingEditorDockController& editors = readProvider(floatingEditorDockProvider);

@@ -41,15 +41,7 @@ public:
     QList<AppNavItem> visibleItems() const;
     QList<AppNavItem> sidebarItems() const;
 
-    ShellTopBar* topBar() const { return m_topBar; }
-    NavigationPanel* panel() const { return m_panel; }
-    NavigationRail* rail() const { return m_rail; }
-    MobileBottomNav* bottomNav() const { return m_bottomNav; }
-    ShellDrawer* drawer() const { return m_drawer; }
-    NavigationPanel* floatingPanel() const { return m_floating; }
-    NotificationsPanel* notificationsPanel() const { return m_notifications; }
     ShellDuties* duties() const { return m_duties; }
-    FloatingEditorDock* floatingDock() const { return m_dock; }
     bool isHoverExpanded() const { return m_hoverExpanded; }
     void setHoverExpanded(bool expanded);
 

@@ -38,6 +38,7 @@ MenuCustomizerDialog::MenuCustomizerDialog(
     , m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("menuCustomizer"));
+    m_list->setObjectName(QStringLiteral("menuCustomizerList"));
     setWindowTitle(QStringLiteral("Personalizar menu"));
     for (const AppNavItem& item : m_ordered) {
         if (!hidden.contains(sidebarKeyOf(item)))

@@ -31,7 +31,6 @@ public:
     MenuCustomizerDialog(
         const QList<AppNavItem>& offered, const QStringList& order, const QSet<QString>& hidden, QWidget* parent);
 
-    QListWidget* list() const { return m_list; }
     // Moves entry `from` to `to` (entry positions, headers not counted), as a drag does.
     void moveEntry(int from, int to);
 

@@ -96,11 +96,13 @@ void MobileBottomNav::setItems(const QList<AppNavItem>& items, const QString& cu
     row->setSpacing(0);
     for (int i = 0; i < chosen.size(); ++i) {
         auto* destination = new Destination(chosen[i].icon, chosen[i].label, m_selected == i, this);
+        destination->setObjectName(QStringLiteral("bottomNavDestination"));
         connect(destination, &QAbstractButton::clicked, this, [this, path = chosen[i].path] { m_go(path); });
         row->addWidget(destination);
         m_destinations.append(destination);
     }
     auto* menu = new Destination(NavIcon::menu, QStringLiteral("Menu"), m_selected == chosen.size(), this);
+    menu->setObjectName(QStringLiteral("bottomNavDestination"));
     connect(menu, &QAbstractButton::clicked, this, [this] { m_openMenu(); });
     row->addWidget(menu);
     m_destinations.append(menu);

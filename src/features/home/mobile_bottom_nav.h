@@ -24,7 +24,6 @@ public:
     QStringList labels() const;
     // The position of the chosen destination ("Menu" is the last).
     int selectedIndex() const { return m_selected; }
-    const QList<QAbstractButton*>& destinations() const { return m_destinations; }
     QSize sizeHint() const override;
 
 protected:

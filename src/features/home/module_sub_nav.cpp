@@ -35,6 +35,7 @@ ModuleSubNav::ModuleSubNav(const QString& title, const QString& location, const 
             .icon = std::nullopt });
     }
     m_bar = new AppTabChipBar(chips, this);
+    m_bar->setObjectName(QStringLiteral("moduleSubNavChips"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 16, 24, 12);

@@ -22,8 +22,6 @@ public:
     ModuleSubNav(const QString& title, const QString& location, const QList<AppNavItem>& items,
         bool hideTitleWhenCompact, std::function<void(const QString&)> go, QWidget* parent = nullptr);
 
-    AppTabChipBar* chipBar() const { return m_bar; }
-    QLabel* titleLabel() const { return m_title; }
     // The labels of the selected chips.
     QStringList selectedLabels() const;
 

@@ -61,6 +61,7 @@ NavigationPanel::NavigationPanel(NavigationPanelActions actions, QWidget* parent
 
     m_hint = new ScrollMoreHint(
         navScrollArea(m_list), QStringLiteral("Mais itens"), ShellPalette::current().panel, Qt::white, this);
+    m_hint->setObjectName(QStringLiteral("navMoreHint"));
 
     QList<SidebarFooterAction> footer {
         { NavIcon::logout, QStringLiteral("Sair"), QStringLiteral("Sair"), m_actions.logout },
@@ -109,6 +110,7 @@ void NavigationPanel::setItems(const QList<AppNavItem>& items, const QString& cu
                 first = false;
             }
             auto* tile = new NavTile(items[i], selected == i, m_list);
+            tile->setObjectName(QStringLiteral("navTile"));
             connect(tile, &QAbstractButton::clicked, this, [this, path = items[i].path] { go(path); });
             layout->addWidget(tile);
             m_tiles.append(tile);

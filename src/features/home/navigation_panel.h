@@ -40,9 +40,7 @@ public:
     NavigationPanel(NavigationPanelActions actions, QWidget* parent = nullptr);
 
     void setItems(const QList<AppNavItem>& items, const QString& currentPath);
-    const QList<NavTile*>& tiles() const { return m_tiles; }
     QStringList sectionHeaders() const;
-    ScrollMoreHint* moreHint() const { return m_hint; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -79,6 +79,7 @@ NavigationRail::NavigationRail(std::function<void(const QString&)> go, std::func
         navScrollArea(m_list), QStringLiteral("Mais"), ShellPalette::current().panel, Qt::white, this);
 
     m_pin = new RailButton(NavIcon::pin, false, 0.7, this);
+    m_pin->setObjectName(QStringLiteral("navRailPin"));
     m_pin->setToolTip(QStringLiteral("Fixar menu expandido"));
     m_pin->setAccessibleName(QStringLiteral("Fixar menu expandido"));
     connect(m_pin, &QAbstractButton::clicked, this, std::move(pin));
@@ -103,6 +104,7 @@ void NavigationRail::setItems(const QList<AppNavItem>& items, const QString& cur
     const std::optional<int> selected = selectedNavIndex(currentPath, items);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new RailButton(items[i].icon, selected == i, 0.85, m_list);
+        button->setObjectName(QStringLiteral("navRailButton"));
         button->setToolTip(items[i].label);
         button->setAccessibleName(items[i].label);
         connect(button, &QAbstractButton::clicked, this, [this, path = items[i].path] { m_go(path); });

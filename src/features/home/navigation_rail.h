@@ -24,8 +24,6 @@ public:
     NavigationRail(std::function<void(const QString&)> go, std::function<void()> pin, QWidget* parent = nullptr);
 
     void setItems(const QList<AppNavItem>& items, const QString& currentPath);
-    const QList<QAbstractButton*>& buttons() const { return m_buttons; }
-    QAbstractButton* pinButton() const { return m_pin; }
 
 Q_SIGNALS:
     // The pointer came onto the rail (the shell then floats the full panel over the page).

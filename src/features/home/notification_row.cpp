@@ -2,7 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QDateTime>
@@ -61,8 +61,8 @@ bool NotificationRow::isUnread() const { return m_record.value(u"read_at").isNul
 
 QString NotificationRow::formatWhen(const QString& createdAt)
 {
-    const QDateTime when = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-    return when.isValid() ? clinicTimeOfInstant(when).toString(QStringLiteral("dd/MM HH:mm")) : QString();
+    const std::optional<QDateTime> when = serviceClinicTime(createdAt);
+    return when ? when->toString(QStringLiteral("dd/MM HH:mm")) : QString();
 }
 
 QSize NotificationRow::sizeHint() const { return layout()->sizeHint(); }

@@ -94,8 +94,6 @@ NotificationsPanel::NotificationsPanel(QWidget* parent)
     render();
 }
 
-QList<NotificationRow*> NotificationsPanel::rows() const { return m_list->findChildren<NotificationRow*>(); }
-
 void NotificationsPanel::render()
 {
     setVisible(m_controller.isOpen());

@@ -26,8 +26,6 @@ public:
 
     explicit NotificationsPanel(QWidget* parent = nullptr);
 
-    QList<NotificationRow*> rows() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -67,6 +67,7 @@ void QuickSlotButton::openMenu()
         return;
     m_hoverTimer.reset();
     m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("quickSlotMenu"));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     m_menu->addAction(QStringLiteral("Fixar esta tela aqui"), this, [this] { Q_EMIT pinRequested(m_index); });
     m_menu->addAction(QStringLiteral("Remover atalho"), this, [this] { Q_EMIT clearRequested(m_index); });

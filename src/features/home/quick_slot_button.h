@@ -26,8 +26,6 @@ public:
 
     void setSlot(const std::optional<QString>& location, const QList<AppNavItem>& items);
     const std::optional<QString>& location() const { return m_location; }
-    // The slot menu, while open.
-    QMenu* menu() const { return m_menu; }
     void openMenu();
 
 Q_SIGNALS:

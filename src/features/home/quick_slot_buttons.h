@@ -22,7 +22,6 @@ public:
     QuickSlotButtons(std::function<QString()> currentLocation, std::function<QList<AppNavItem>()> items,
         std::function<void(const QString&)> go, QWidget* parent);
 
-    QuickSlotButton* button(int index) const { return m_buttons.at(index); }
     void render();
 
 private:

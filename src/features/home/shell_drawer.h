@@ -21,7 +21,6 @@ public:
     ShellDrawer(NavigationPanelActions actions, QWidget* parent);
 
     NavigationPanel* panel() const { return m_panel; }
-    UnitSwitcher* unitSwitcher() const { return m_units; }
     void open();
     void close();
 

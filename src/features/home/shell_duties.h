@@ -39,7 +39,6 @@ public:
     Q_DISABLE_COPY_MOVE(ShellDuties)
 
     void openGlobalSearch();
-    GlobalSearchPalette* palette() const { return m_palette; }
     QCoro::Task<void> logout();
     void openMenuCustomizer();
     // Sends one heartbeat now (also run by the timer, on a change of page and when the window is back).

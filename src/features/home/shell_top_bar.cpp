@@ -46,6 +46,8 @@ ShellTopBar::ShellTopBar(std::function<void(const QString&)> go, QWidget* parent
           [this] { return visibleNavItems(m_auth.user(), buildPrimaryNav()); }, go, this))
 {
     setObjectName(QStringLiteral("shellTopBar"));
+    m_logo->setObjectName(QStringLiteral("topBarLeadingLogo"));
+    m_units->setObjectName(QStringLiteral("topBarUnitSwitcher"));
     // The brand's fit decides what the narrow bar shows; the bar's actions never widen the window.
     setMinimumWidth(1);
     m_leading->setFixedWidth(leadingWidth);

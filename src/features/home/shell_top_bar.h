@@ -30,13 +30,7 @@ public:
 
     // Lays the bar out for a window width.
     void setWindowWidth(int width);
-    TopBarBrand* leadingLogo() const { return m_logo; }
-    TopBarBrand* brand() const { return m_brand; }
-    UnitSwitcher* unitSwitcher() const { return m_units; }
-    ProfilePill* profile() const { return m_profile; }
     GlobalSearchBarButton* searchButton() const { return m_search; }
-    NotificationsBell* bell() const { return m_bell; }
-    QuickSlotButtons* quickSlots() const { return m_quickSlots; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

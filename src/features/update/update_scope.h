@@ -28,8 +28,6 @@ public:
     explicit UpdateScope(QWidget* host);
     ~UpdateScope() override;
 
-    UpdateBanner* banner() const { return m_banner; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -51,6 +51,32 @@ TEST(JsonIds, AsStringAndAsInt)
     }
 }
 
+TEST(JsonRead, OptionalTextIsATextOrNothing)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue value;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        { "text", QJsonValue(QStringLiteral("Ana")), QStringLiteral("Ana") },
+        { "empty text is a text", QJsonValue(QStringLiteral("")), QStringLiteral("") },
+        { "absent", QJsonValue(QJsonValue::Undefined), std::nullopt },
+        { "null", QJsonValue(QJsonValue::Null), std::nullopt },
+        { "number", QJsonValue(42), std::nullopt },
+        { "boolean", QJsonValue(true), std::nullopt },
+        { "object", QJsonValue(QJsonObject { { QStringLiteral("a"), 1 } }), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(optionalText(c.value), c.text);
+        const QJsonObject record
+            = c.value.isUndefined() ? QJsonObject() : QJsonObject { { QStringLiteral("k"), c.value } };
+        EXPECT_EQ(readOptionalText(record, u"k"), c.text);
+    }
+}
+
 TEST(JsonRead, DefaultsForMissingAndWrongTypes)
 {
     const QJsonObject record { { QStringLiteral("name"), QStringLiteral("Ana") },

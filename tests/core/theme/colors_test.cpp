@@ -1,4 +1,4 @@
-// Colour parsing and printing, brand foregrounds, badge tones and breakpoints.
+// Brand colours and their foregrounds, badge tones and breakpoints.
 
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
@@ -11,42 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace oravela;
-
-TEST(HexColor, ParsesSixDigitsOrFallsBack)
-{
-    struct Case
-    {
-        std::optional<QString> text;
-        std::optional<QRgb> parsed; // nothing: invalid
-    };
-    const Case cases[] = {
-        { QStringLiteral("7e9a8a"), 0xFF7E9A8A },
-        { QStringLiteral("#7E9A8A"), 0xFF7E9A8A },
-        { QStringLiteral("  #7e9a8a  "), 0xFF7E9A8A },
-        { QStringLiteral("# 7e9a8a"), 0xFF7E9A8A },
-        { QStringLiteral("7e9a8"), std::nullopt },
-        { QStringLiteral("zz9a8a"), std::nullopt },
-        { QStringLiteral("#7e9a8a00"), std::nullopt },
-        { QString(), std::nullopt },
-        { std::nullopt, std::nullopt },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.value_or(QStringLiteral("<absent>")).toStdString());
-        const auto tried = tryParseHexColor(c.text);
-        EXPECT_EQ(tried.has_value(), c.parsed.has_value());
-        if (tried && c.parsed) {
-            EXPECT_EQ(tried->rgba(), *c.parsed);
-        }
-        EXPECT_EQ(parseHexColor(c.text).rgba(), c.parsed.value_or(defaultHexColor));
-    }
-}
-
-TEST(HexColor, PrintsUpperCaseWithoutAlpha)
-{
-    EXPECT_EQ(colorToHex(QColor::fromRgba(0xFF7E9A8A)), u"#7E9A8A");
-    EXPECT_EQ(colorToHex(QColor::fromRgba(0x807E9A8A)), u"#7E9A8A");
-    EXPECT_EQ(colorToHex(QColor::fromRgba(0xFF00000A)), u"#00000A");
-}
 
 TEST(BrandColor, NeedsTheHashAndPicksAReadableForeground)
 {
@@ -66,6 +30,8 @@ TEST(BrandColor, NeedsTheHashAndPicksAReadableForeground)
         { QStringLiteral("7e9a8a"), std::nullopt, 0 },
         { QStringLiteral("#7e9a8"), std::nullopt, 0 },
         { QStringLiteral("#7e9a8g"), std::nullopt, 0 },
+        { QStringLiteral("# 7e9a8a"), std::nullopt, 0 },
+        { QStringLiteral("#7e9a8a#"), std::nullopt, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

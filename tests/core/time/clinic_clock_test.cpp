@@ -162,3 +162,36 @@ TEST(TimeOfDayTest, ParsesAndFormatsTwentyFourHourTimes)
     }
     EXPECT_EQ(formatTimeOfDay(QTime(7, 5)), QStringLiteral("07:05"));
 }
+
+TEST(TimeOfDayTest, ScheduleTimesMayCarrySecondsAndCloseAtMidnight)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<int> minutes;
+        std::optional<QTime> formTime; // the same text typed in a form
+    };
+    const Case cases[] = {
+        { "08:00", 480, QTime(8, 0) },
+        { "8:30", 510, QTime(8, 30) },
+        { "08:00:00", 480, std::nullopt },
+        { " 17:45:59 ", 1065, std::nullopt },
+        { "00:00", 0, QTime(0, 0) },
+        { "23:59", 1439, QTime(23, 59) },
+        { "24:00", 1440, std::nullopt },
+        { "24:00:00", 1440, std::nullopt },
+        { "24:01", std::nullopt, std::nullopt },
+        { "25:00", std::nullopt, std::nullopt },
+        { "12:60", std::nullopt, std::nullopt },
+        { "12:30:60", std::nullopt, std::nullopt },
+        { "12:5", std::nullopt, std::nullopt },
+        { "+8:00", std::nullopt, std::nullopt },
+        { "08h00", std::nullopt, std::nullopt },
+        { "", std::nullopt, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseMinuteOfDay(QString::fromLatin1(c.text)), c.minutes);
+        EXPECT_EQ(parseTimeOfDay(QString::fromLatin1(c.text)), c.formTime);
+    }
+}

@@ -98,7 +98,11 @@ TEST(TableSortTest, ComparesNumbersDatesAndTexts)
         { "case ignored", QStringLiteral("abc"), QStringLiteral("ABD"), -1 },
         { "absent after present", QVariant(), 0, 1 },
         { "both absent", QVariant(), QVariant(), 0 },
-        { "number and plain text compare as texts", 10, QStringLiteral("abc"), -1 },
+        { "number before plain text", 10, QStringLiteral("abc"), -1 },
+        { "number before a text that sorts first as text", 10, QStringLiteral("!x"), -1 },
+        { "number before a date", 20240105, QStringLiteral("2024-01-05"), -1 },
+        { "date before plain text", QStringLiteral("2024-01-05"), QStringLiteral("0abc"), -1 },
+        { "a typed date and an ISO text", QDate(2024, 1, 5), QStringLiteral("2024-01-04T23:00:00-03:00"), -1 },
         { "comma decimals are texts", QStringLiteral("9,5"), QStringLiteral("10,1"), 1 },
         { "NaN text is no number", QStringLiteral("nan"), 5, 1 },
     };
@@ -107,6 +111,35 @@ TEST(TableSortTest, ComparesNumbersDatesAndTexts)
         const int order = compareTableCells(c.a, c.b);
         EXPECT_EQ((order > 0) - (order < 0), c.sign);
     }
+}
+
+TEST(TableSortTest, AColumnMixingKindsIsAStrictWeakOrder)
+{
+    // Compared by text forms, 9 < 10 < "1a" < 9 went round in a circle and the sort's result was undefined.
+    const QList<QVariant> cells { 9, 10, QStringLiteral("1a"), QStringLiteral("9,5"), QStringLiteral("abc"),
+        QStringLiteral("2024-01-05"), QStringLiteral("2023-12-31T23:00:00Z"), QDate(2024, 1, 1), QVariant(),
+        QStringLiteral("-3"), QStringLiteral("!"), 2.5 };
+    const auto less = [](const QVariant& a, const QVariant& b) { return compareTableCells(a, b) < 0; };
+    for (const QVariant& a : cells) {
+        EXPECT_FALSE(less(a, a));
+        for (const QVariant& b : cells) {
+            EXPECT_EQ(compareTableCells(a, b) < 0, compareTableCells(b, a) > 0)
+                << a.toString().toStdString() << " / " << b.toString().toStdString();
+            for (const QVariant& c : cells) {
+                if (less(a, b) && less(b, c)) {
+                    EXPECT_TRUE(less(a, c)) << a.toString().toStdString() << " < " << b.toString().toStdString()
+                                            << " < " << c.toString().toStdString();
+                }
+            }
+        }
+    }
+    const JsonList rows { QJsonObject { { "v", "b" } }, QJsonObject { { "v", 10 } }, QJsonObject { { "v", "1a" } },
+        QJsonObject { { "v", 9 } }, QJsonObject { { "v", "2024-01-05" } } };
+    QStringList order;
+    for (const QJsonObject& row : sortedMaps(
+             rows, [](const QJsonObject& row) { return row.value(u"v").toVariant(); }, true))
+        order.append(row.value(u"v").toVariant().toString());
+    EXPECT_EQ(order, (QStringList { "9", "10", "2024-01-05", "1a", "b" }));
 }
 
 TEST(TableSortTest, DescendingPutsAbsentCellsFirstAndLeavesTheInputAlone)

@@ -250,10 +250,10 @@ TEST(AgendaActionRules, ReceivableIsTheAppointmentsEntryWithSomethingStillOpen)
     const JsonList entries {
         QJsonObject { { "id", "e1" }, { "appointment_id", 5 }, { "status", "paid" }, { "amount_cents", 100 } },
         QJsonObject { { "id", "e2" }, { "appointment_id", "5" }, { "status", "pending" }, { "amount_cents", 100 },
-            { "paid_cents", 100 } },
+            { "paid_amount_cents", 100 } },
         QJsonObject { { "id", "e3" }, { "appointment_id", "6" }, { "status", "pending" }, { "amount_cents", 100 } },
         QJsonObject { { "id", "e4" }, { "appointment_id", 5 }, { "status", "partial" }, { "amount_cents", 15000 },
-            { "paid_cents", 5000 } },
+            { "paid_amount_cents", 5000 } },
     };
     const std::optional<QJsonObject> found = receivableForAppointment(entries, "5");
     ASSERT_TRUE(found);

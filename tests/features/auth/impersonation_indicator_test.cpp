@@ -66,11 +66,12 @@ TEST_F(AuthScreenTest, EndingASupportSessionReturnsToTheStaffSession)
         session.completeSessionFromAuthResponse(QJsonObject { { "token", "SUP" }, { "user", supported } })));
     EXPECT_TRUE(chip->isVisible());
     EXPECT_TRUE(strip->isVisible());
-    EXPECT_FALSE(chip->ticketButton()->isVisible()); // 960-1279: tight
+    EXPECT_FALSE(chip->findChild<QPushButton*>(QStringLiteral("impersonationTicket"))->isVisible()); // 960-1279: tight
     window.resize(1300, 200);
-    EXPECT_TRUE(waitUntil([&] { return chip->ticketButton()->isVisible(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return chip->findChild<QPushButton*>(QStringLiteral("impersonationTicket"))->isVisible(); }));
 
-    QTest::mouseClick(chip->endButton(), Qt::LeftButton);
+    QTest::mouseClick(chip->findChild<QPushButton*>(QStringLiteral("impersonationEnd")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !session.isImpersonated() && session.isAuthenticated(); }));
     EXPECT_EQ(session.user()->value("name").toString(), "Suporte");
     EXPECT_EQ(stored().value(SecureKeys::authToken), "STAFF");
@@ -92,9 +93,9 @@ TEST_F(SupportChipTest, TicketButtonOpensTheComposerAsStaff)
 {
     changeUser(QJsonObject { { "impersonation", QJsonObject { { "active", true } } } });
     auto* chip = show(new ImpersonationChip);
-    ASSERT_TRUE(chip->ticketButton()->isVisible());
+    ASSERT_TRUE(chip->findChild<QPushButton*>(QStringLiteral("impersonationTicket"))->isVisible());
 
-    QTest::mouseClick(chip->ticketButton(), Qt::LeftButton);
+    QTest::mouseClick(chip->findChild<QPushButton*>(QStringLiteral("impersonationTicket")), Qt::LeftButton);
     EXPECT_EQ(notices(), QStringList { "A abertura de chamados ainda não está disponível nesta versão." });
 
     QList<SupportTicketStart> opened;
@@ -103,7 +104,7 @@ TEST_F(SupportChipTest, TicketButtonOpensTheComposerAsStaff)
         context = from;
         opened.append(start);
     });
-    QTest::mouseClick(chip->ticketButton(), Qt::LeftButton);
+    QTest::mouseClick(chip->findChild<QPushButton*>(QStringLiteral("impersonationTicket")), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().openAsStaff);
     EXPECT_EQ(context, chip);

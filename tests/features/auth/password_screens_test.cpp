@@ -98,7 +98,7 @@ TEST_F(AuthScreenTest, ResetSendsTheLinkValuesAndShowsTheDoneView)
     // The two eye buttons show their own field only.
     AuthTextField* password = field(&screen, "Nova senha");
     AuthTextField* confirmation = field(&screen, "Confirmar senha");
-    password->visibilityToggle()->trigger();
+    password->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
     EXPECT_FALSE(password->isObscured());
     EXPECT_TRUE(confirmation->isObscured());
 

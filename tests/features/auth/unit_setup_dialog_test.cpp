@@ -63,9 +63,10 @@ protected:
     // Waits for the team of the demo clinic.
     UnitTeamTab* openTeam(UnitSetupDialog* dialog)
     {
-        dialog->tabs()->setCurrentIndex(1);
-        EXPECT_TRUE(waitUntil([&] { return !dialog->teamTab()->isLoading(); }));
-        return dialog->teamTab();
+        dialog->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->setCurrentIndex(1);
+        EXPECT_TRUE(
+            waitUntil([&] { return !dialog->findChild<UnitTeamTab*>(QStringLiteral("unitTeamTab"))->isLoading(); }));
+        return dialog->findChild<UnitTeamTab*>(QStringLiteral("unitTeamTab"));
     }
 
     std::optional<bool> answer()
@@ -98,11 +99,13 @@ TEST_F(UnitSetupDialogTest, DuplicationSendsTheChosenTopicsInTheOrderChosenAndCl
 {
     UnitSetupDialog* dialog = open(demoSettings());
     EXPECT_EQ(dialog->dialogTitle()->text(), u"Configurações de Unidade Centro");
-    UnitDuplicateTab* tab = dialog->duplicateTab();
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
     // One other unit: it is the source from the start.
-    EXPECT_EQ(tab->sourceField()->value().toString(), u"11");
-    EXPECT_FALSE(tab->duplicateButton()->isEnabled()) << "no topic chosen yet";
-    EXPECT_EQ(tab->switchOf("professionals"), nullptr) << "working hours are copied from the team tab";
+    EXPECT_EQ(tab->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource"))->value().toString(), u"11");
+    EXPECT_FALSE(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"))->isEnabled())
+        << "no topic chosen yet";
+    EXPECT_EQ(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-professionals")), nullptr)
+        << "working hours are copied from the team tab";
     QStringList badges;
     for (const AppBadge* badge : tab->findChildren<AppBadge*>())
         badges.append(badge->label());
@@ -112,12 +115,12 @@ TEST_F(UnitSetupDialogTest, DuplicationSendsTheChosenTopicsInTheOrderChosenAndCl
     settleLayouts();
     grabToPng(dialog, "unit_setup_duplicate");
 
-    tab->switchOf("stock")->click();
-    tab->switchOf("rooms")->click();
-    tab->switchOf("procedures")->click();
-    tab->switchOf("procedures")->click();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock"))->click();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->click();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-procedures"))->click();
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-procedures"))->click();
     EXPECT_EQ(tab->selectedTopics(), (QStringList { "stock", "rooms" }));
-    QTest::mouseClick(tab->duplicateButton(), Qt::LeftButton);
+    QTest::mouseClick(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton")), Qt::LeftButton);
 
     EXPECT_EQ(answer(), true);
     const auto requests = sent("POST", "/v1/units/10/duplicate");
@@ -134,22 +137,24 @@ TEST_F(UnitSetupDialogTest, DuplicateNeedsASourceAndATopicAndAFailureKeepsTheCho
     service().replace("POST", "/v1/units/10/duplicate",
         FakeAnswer::json(QJsonObject { { "message", "A outra clínica está sem salas." } }, 422));
     UnitSetupDialog* dialog = open(settings);
-    UnitDuplicateTab* tab = dialog->duplicateTab();
-    EXPECT_TRUE(tab->sourceField()->value().isNull()) << "two other units: nothing chosen";
-    tab->switchOf("rooms")->click();
-    EXPECT_FALSE(tab->duplicateButton()->isEnabled());
-    ASSERT_TRUE(chooseOption(tab->sourceField(), "Unidade Moema")) << "inactive units are offered as sources";
-    EXPECT_TRUE(tab->duplicateButton()->isEnabled());
-    QTest::mouseClick(tab->duplicateButton(), Qt::LeftButton);
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    EXPECT_TRUE(tab->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource"))->value().isNull())
+        << "two other units: nothing chosen";
+    tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->click();
+    EXPECT_FALSE(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"))->isEnabled());
+    ASSERT_TRUE(chooseOption(tab->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource")), "Unidade Moema"))
+        << "inactive units are offered as sources";
+    EXPECT_TRUE(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"))->isEnabled());
+    QTest::mouseClick(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
 
     EXPECT_EQ(notices().last(), u"A outra clínica está sem salas.");
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(sent("POST", "/v1/units/10/duplicate").front().json().toObject(),
         unitSetupJson(R"({"source_unit_id":"12","topics":["rooms"]})"));
-    EXPECT_EQ(tab->sourceField()->value().toString(), u"12");
-    EXPECT_TRUE(tab->switchOf("rooms")->isChecked());
-    EXPECT_TRUE(tab->duplicateButton()->isEnabled());
+    EXPECT_EQ(tab->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource"))->value().toString(), u"12");
+    EXPECT_TRUE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-rooms"))->isChecked());
+    EXPECT_TRUE(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"))->isEnabled());
     click(dialog, "Fechar");
     EXPECT_EQ(answer(), false) << "nothing was saved";
 }
@@ -157,9 +162,9 @@ TEST_F(UnitSetupDialogTest, DuplicateNeedsASourceAndATopicAndAFailureKeepsTheCho
 TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
 {
     UnitSetupDialog* dialog = open(demoSettings());
-    UnitDuplicateTab* tab = dialog->duplicateTab();
-    AppSwitch* patients = tab->switchOf("patients");
-    AppSwitch* stock = tab->switchOf("stock_link");
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
+    AppSwitch* patients = tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-patients"));
+    AppSwitch* stock = tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-stock_link"));
     EXPECT_TRUE(patients->isChecked());
     EXPECT_TRUE(shows(tab, "Ligado: vê os mesmos pacientes e prontuários de Unidade Jardins."));
     EXPECT_FALSE(stock->isChecked());
@@ -189,28 +194,32 @@ TEST_F(UnitSetupDialogTest, MemberSavesRunSideBySideAndFecharWaitsForAllOfThem)
 {
     UnitSetupDialog* dialog = open(demoSettings());
     UnitTeamTab* team = openTeam(dialog);
-    EXPECT_FALSE(team->accessSwitchOf(1)->isEnabled()) << "the owner always sees every unit";
-    EXPECT_EQ(team->profileFieldOf(1), nullptr);
+    EXPECT_FALSE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-1"))->isEnabled())
+        << "the owner always sees every unit";
+    EXPECT_EQ(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-1")), nullptr);
     settleLayouts();
     grabToPng(dialog, "unit_setup_team");
 
     service().replace("PUT", "/v1/access/members/3", FakeAnswer::hanging());
-    team->accessSwitchOf(3)->click();
+    team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-3"))->click();
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/3").empty(); }));
-    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled());
-    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled()) << "only the member being saved is inert";
-    EXPECT_FALSE(dialog->closeButton()->isEnabled());
+    EXPECT_FALSE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-3"))->isEnabled());
+    EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-4"))->isEnabled())
+        << "only the member being saved is inert";
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled());
     dialog->reject();
     EXPECT_TRUE(dialog->isVisible()) << "no leaving while a save runs";
 
-    ASSERT_TRUE(chooseOption(team->profileFieldOf(4), "Gestão"));
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-4")), "Gestão"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Perfil de permissão atualizado."); }));
     ASSERT_TRUE(waitUntil([&] { return !team->isLoading(); }));
     EXPECT_TRUE(team->isMemberBusy(3));
-    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled()) << "still inert after the list was reloaded";
-    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled());
-    EXPECT_EQ(team->profileFieldOf(4)->value().toString(), u"profile:1");
-    EXPECT_FALSE(dialog->closeButton()->isEnabled());
+    EXPECT_FALSE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-3"))->isEnabled())
+        << "still inert after the list was reloaded";
+    EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-4"))->isEnabled());
+    EXPECT_EQ(
+        team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-4"))->value().toString(), u"profile:1");
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled());
 
     EXPECT_EQ(sent("PUT", "/v1/access/members/3").front().json().toObject(),
         unitSetupJson(R"({"role":"staff","all_units":false,"unit_ids":["11"]})"));
@@ -226,17 +235,18 @@ TEST_F(UnitSetupDialogTest, AFailedMemberSaveSaysWhyAndShowsTheStoredValuesAgain
     UnitTeamTab* team = openTeam(dialog);
     service().replace("PUT", "/v1/access/members/4",
         FakeAnswer::json(QJsonObject { { "message", "Este perfil não vale nesta clínica." } }, 422));
-    ASSERT_TRUE(chooseOption(team->profileFieldOf(4), "Administrador"));
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-4")), "Administrador"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Este perfil não vale nesta clínica.");
-    EXPECT_EQ(team->profileFieldOf(4)->value().toString(), u"profile:2");
-    EXPECT_TRUE(team->accessSwitchOf(4)->isEnabled());
-    EXPECT_TRUE(dialog->closeButton()->isEnabled());
+    EXPECT_EQ(
+        team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-4"))->value().toString(), u"profile:2");
+    EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-4"))->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled());
 
     // Elisa works only here: unlinking her sends nothing.
-    team->accessSwitchOf(5)->click();
+    team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-5"))->click();
     EXPECT_EQ(notices().last(), u"A pessoa precisa de pelo menos uma clínica. Vincule outra antes de tirar esta.");
-    EXPECT_TRUE(team->accessSwitchOf(5)->isChecked());
+    EXPECT_TRUE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-5"))->isChecked());
     EXPECT_TRUE(sent("PUT", "/v1/access/members/5").empty());
     click(dialog, "Fechar");
     EXPECT_EQ(answer(), false);
@@ -246,16 +256,17 @@ TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen
 {
     UnitSetupDialog* dialog = open(demoSettings());
     UnitTeamTab* team = openTeam(dialog);
-    ASSERT_NE(team->copyHoursButton(), nullptr);
-    EXPECT_EQ(team->copyHoursButton()->text(), u"Copiar horários de Unidade Jardins");
-    QTest::mouseClick(team->copyHoursButton(), Qt::LeftButton);
+    ASSERT_NE(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), nullptr);
+    EXPECT_EQ(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"))->text(),
+        u"Copiar horários de Unidade Jardins");
+    QTest::mouseClick(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(sent("POST", "/v1/units/10/duplicate").front().json().toObject(),
         unitSetupJson(R"({"source_unit_id":"11","topics":["professionals"]})"));
     const QString done
         = "Horários já copiados de Unidade Jardins em " + QDate::currentDate().toString("dd/MM/yyyy") + ".";
     EXPECT_TRUE(waitUntil([&] { return shows(team, done); }));
-    EXPECT_EQ(team->copyHoursButton(), nullptr);
+    EXPECT_EQ(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), nullptr);
     EXPECT_TRUE(dialog->isVisible());
     dialog->reject();
     EXPECT_EQ(answer(), true) << "dismissing after a save still tells the caller";
@@ -266,31 +277,36 @@ TEST_F(UnitSetupDialogTest, ASingleUnitClinicShowsTheHintAndSendsTheMembersOwnPr
     UnitSetupSettings settings = demoSettings();
     settings.units = { settings.unit };
     UnitSetupDialog* dialog = open(settings);
-    EXPECT_TRUE(shows(dialog->duplicateTab(), "Esta é a única clínica da conta."));
-    EXPECT_EQ(dialog->duplicateTab()->sourceField(), nullptr);
+    EXPECT_TRUE(shows(
+        dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab")), "Esta é a única clínica da conta."));
+    EXPECT_EQ(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"))
+                  ->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource")),
+        nullptr);
     UnitTeamTab* team = openTeam(dialog);
-    EXPECT_EQ(team->copyHoursButton(), nullptr);
-    EXPECT_EQ(team->profileFieldOf(3)->frame()->helperText(), u"Vale para todas as clínicas que a pessoa acessa.");
-    ASSERT_TRUE(chooseOption(team->profileFieldOf(3), "Recepção"));
+    EXPECT_EQ(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), nullptr);
+    EXPECT_EQ(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-3"))->frame()->helperText(),
+        u"Vale para todas as clínicas que a pessoa acessa.");
+    ASSERT_TRUE(chooseOption(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-3")), "Recepção"));
     ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/v1/access/members/3").empty(); }));
     EXPECT_EQ(sent("PUT", "/v1/access/members/3").front().json().toObject(),
         unitSetupJson(R"({"role":"staff","access_profile_id":"3"})"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->closeButton()->isEnabled(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("unitSetupClose"))->isEnabled(); }));
     dismiss(dialog);
 }
 
 TEST_F(UnitSetupDialogTest, WithoutTheWritePermissionEverythingIsReadOnly)
 {
     UnitSetupDialog* dialog = open(demoSettings(false));
-    UnitDuplicateTab* tab = dialog->duplicateTab();
+    UnitDuplicateTab* tab = dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"));
     for (const char* key : { "rooms", "stock", "patients", "stock_link" })
-        EXPECT_FALSE(tab->switchOf(key)->isEnabled()) << key;
-    EXPECT_FALSE(tab->duplicateButton()->isEnabled());
+        EXPECT_FALSE(tab->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-") + key)->isEnabled()) << key;
+    EXPECT_FALSE(tab->findChild<BusyPushButton*>(QStringLiteral("unitDuplicateButton"))->isEnabled());
     UnitTeamTab* team = openTeam(dialog);
-    EXPECT_FALSE(team->accessSwitchOf(3)->isEnabled());
-    ASSERT_NE(team->copyHoursButton(), nullptr);
-    EXPECT_FALSE(team->copyHoursButton()->isEnabled());
-    EXPECT_FALSE(team->profileFieldOf(3)->dropDown()->isEnabled());
+    EXPECT_FALSE(team->findChild<AppSwitch*>(QStringLiteral("unitMemberAccess-3"))->isEnabled());
+    ASSERT_NE(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), nullptr);
+    EXPECT_FALSE(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton"))->isEnabled());
+    EXPECT_FALSE(team->findChild<AppSelectField*>(QStringLiteral("unitMemberProfile-3"))->dropDown()->isEnabled());
     dismiss(dialog);
 }
 
@@ -301,8 +317,8 @@ TEST_F(UnitSetupDialogTest, TheUnitSwitcherMenuOpensTheCurrentUnitsSetup)
     auto* switcher = new UnitSwitcher(UnitSwitcher::Variant::topBar, holder);
     switcher->show();
     switcher->click();
-    ASSERT_NE(switcher->menu(), nullptr);
-    click(switcher->menu(), "Configurar esta clínica");
+    ASSERT_NE(visibleDialog<UnitSwitcherMenu>(), nullptr);
+    click(visibleDialog<UnitSwitcherMenu>(), "Configurar esta clínica");
     UnitSetupDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<UnitSetupDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->dialogTitle()->text(), u"Configurações de Unidade Centro");
@@ -316,19 +332,27 @@ TEST_F(UnitSetupDialogTest, ATopicAlreadyCopiedSaysFromWhereAndOffersNoSwitch)
     settings.unit = settings.units.at(1);
     UnitSetupDialog* dialog = open(settings);
     const QString day = QDateTime::currentDateTimeUtc().addDays(-30).toLocalTime().toString("dd/MM/yyyy");
-    EXPECT_TRUE(shows(dialog->duplicateTab(), "Já copiado de Unidade Centro em " + day + "."));
-    EXPECT_EQ(dialog->duplicateTab()->switchOf("procedures"), nullptr);
-    EXPECT_EQ(dialog->duplicateTab()->sourceField()->value().toString(), u"10");
+    EXPECT_TRUE(shows(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab")),
+        "Já copiado de Unidade Centro em " + day + "."));
+    EXPECT_EQ(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"))
+                  ->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-procedures")),
+        nullptr);
+    EXPECT_EQ(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"))
+                  ->findChild<AppSelectField*>(QStringLiteral("unitDuplicateSource"))
+                  ->value()
+                  .toString(),
+        u"10");
     dismiss(dialog);
 }
 
 TEST_F(UnitSetupDialogTest, ACompactWindowGetsTheShortTabName)
 {
     UnitSetupDialog* wide = open(demoSettings());
-    EXPECT_EQ(wide->tabs()->tabBar()->tabText(0), u"Duplicar de outra clínica");
+    EXPECT_EQ(wide->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->tabText(0),
+        u"Duplicar de outra clínica");
     dismiss(wide);
     UnitSetupDialog* compact = open(demoSettings(), { 480, 800 });
-    EXPECT_EQ(compact->tabs()->tabBar()->tabText(0), u"Duplicar");
-    EXPECT_EQ(compact->tabs()->tabBar()->tabText(1), u"Equipe");
+    EXPECT_EQ(compact->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->tabText(0), u"Duplicar");
+    EXPECT_EQ(compact->findChild<AppTabBar*>(QStringLiteral("unitSetupTabs"))->tabBar()->tabText(1), u"Equipe");
     dismiss(compact);
 }

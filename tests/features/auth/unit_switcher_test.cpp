@@ -34,10 +34,10 @@ protected:
 
     UnitSwitcherMenu* openMenu(UnitSwitcher* switcher)
     {
-        if (!switcher->menu())
+        if (!visibleDialog<UnitSwitcherMenu>())
             switcher->click();
-        EXPECT_NE(switcher->menu(), nullptr);
-        return switcher->menu();
+        EXPECT_NE(visibleDialog<UnitSwitcherMenu>(), nullptr);
+        return visibleDialog<UnitSwitcherMenu>();
     }
 
     std::optional<QString> storedUnit()
@@ -57,12 +57,12 @@ TEST_F(UnitSwitcherTest, SingleUnitScopeSwitchesToAnotherUnitAndIgnoresTheCurren
     EXPECT_NE(button(menu, "Trocar de clínica"), nullptr);
 
     click(menu, "Unidade Centro");
-    EXPECT_EQ(switcher->menu(), menu);
+    EXPECT_EQ(visibleDialog<UnitSwitcherMenu>(), menu);
     EXPECT_TRUE(service().requestsTo("POST", "/v1/units/switch").empty());
 
     click(menu, "Unidade Jardins");
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Unidade alterada para Unidade Jardins"); }));
-    EXPECT_EQ(switcher->menu(), nullptr);
+    EXPECT_EQ(visibleDialog<UnitSwitcherMenu>(), nullptr);
     EXPECT_EQ(session().currentUnit()->value("name").toString(), "Unidade Jardins");
     EXPECT_EQ(storedUnit(), "11");
     EXPECT_EQ(

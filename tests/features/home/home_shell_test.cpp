@@ -37,14 +37,14 @@ namespace {
 QStringList tileLabels(NavigationPanel* panel)
 {
     QStringList labels;
-    for (NavTile* tile : panel->tiles())
+    for (NavTile* tile : panel->findChildren<NavTile*>(QStringLiteral("navTile")))
         labels.append(tile->item().label);
     return labels;
 }
 
 QString selectedTile(NavigationPanel* panel)
 {
-    for (NavTile* tile : panel->tiles()) {
+    for (NavTile* tile : panel->findChildren<NavTile*>(QStringLiteral("navTile"))) {
         if (tile->isSelected())
             return tile->item().label;
     }
@@ -114,54 +114,62 @@ TEST_F(HomeShellTest, SidebarRailAndBottomBarFollowTheWindowWidth)
     view.show();
     HomeShell* shell = view.shell();
     ASSERT_TRUE(shell);
+    auto* navPanel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+    auto* navRail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
+    auto* bottomNav = shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"));
+    auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
+    auto* floatingPanel = shell->findChild<NavigationPanel*>(QStringLiteral("floatingNavigationPanel"));
+    auto* drawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
 
-    EXPECT_TRUE(shell->panel()->isVisible());
-    EXPECT_FALSE(shell->rail()->isVisible());
-    EXPECT_FALSE(shell->bottomNav()->isVisible());
-    EXPECT_TRUE(shell->topBar()->leadingLogo()->isVisibleTo(shell));
-    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
-    EXPECT_EQ(shell->panel()->sectionHeaders(),
+    EXPECT_TRUE(navPanel->isVisible());
+    EXPECT_FALSE(navRail->isVisible());
+    EXPECT_FALSE(bottomNav->isVisible());
+    EXPECT_TRUE(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarLeadingLogo"))->isVisibleTo(shell));
+    EXPECT_EQ(selectedTile(navPanel), u"Agenda");
+    EXPECT_EQ(navPanel->sectionHeaders(),
         QStringList({ "PRINCIPAL", "OPERACIONAL", "COMUNICAÇÃO", "FINANCEIRO", "GESTÃO", "SISTEMA" }));
     EXPECT_EQ(view.window()->windowTitle(), u"Agenda · Oravela");
     // Only actions that do something: the menu has no customiser yet.
-    EXPECT_EQ(footerLabels(shell->panel()), QStringList({ "Sair", "Ajustar", "Reduzir" }));
-    EXPECT_EQ(footerLabels(shell->floatingPanel()), QStringList({ "Sair", "Ajustar", "Fixar" }));
-    EXPECT_EQ(footerLabels(shell->drawer()->panel()), QStringList({ "Sair", "Ajustar" }));
+    EXPECT_EQ(footerLabels(navPanel), QStringList({ "Sair", "Ajustar", "Reduzir" }));
+    EXPECT_EQ(footerLabels(floatingPanel), QStringList({ "Sair", "Ajustar", "Fixar" }));
+    EXPECT_EQ(footerLabels(drawer->panel()), QStringList({ "Sair", "Ajustar" }));
     save(&view, "shell_wide_panel");
 
     scope().read(sidebarCollapsedProvider).setCollapsed(true);
-    EXPECT_FALSE(shell->panel()->isVisible());
-    EXPECT_TRUE(shell->rail()->isVisible());
+    EXPECT_FALSE(navPanel->isVisible());
+    EXPECT_TRUE(navRail->isVisible());
     save(&view, "shell_wide_rail");
     shell->setHoverExpanded(true);
-    EXPECT_TRUE(shell->floatingPanel()->isVisible());
+    EXPECT_TRUE(floatingPanel->isVisible());
     save(&view, "shell_rail_hover");
     shell->setHoverExpanded(false);
 
     view.resize(959, 800);
-    EXPECT_FALSE(shell->panel()->isVisible());
-    EXPECT_FALSE(shell->rail()->isVisible());
-    EXPECT_TRUE(shell->bottomNav()->isVisible());
-    EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
-    EXPECT_EQ(shell->bottomNav()->selectedIndex(), 2);
+    EXPECT_FALSE(navPanel->isVisible());
+    EXPECT_FALSE(navRail->isVisible());
+    EXPECT_TRUE(bottomNav->isVisible());
+    EXPECT_EQ(bottomNav->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+    EXPECT_EQ(bottomNav->selectedIndex(), 2);
     save(&view, "shell_narrow");
 
     view.resize(400, 760);
-    EXPECT_EQ(shell->topBar()->brand()->mark(), TopBarBrandMark::seal);
+    EXPECT_EQ(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarBrand"))->mark(), TopBarBrandMark::seal);
     view.resize(403, 760);
-    EXPECT_EQ(shell->topBar()->brand()->mark(), TopBarBrandMark::wordmark);
-    QTest::mouseClick(shell->bottomNav()->destinations().last(), Qt::LeftButton);
-    EXPECT_TRUE(shell->drawer()->isVisible());
+    EXPECT_EQ(topBar->findChild<TopBarBrand*>(QStringLiteral("topBarBrand"))->mark(), TopBarBrandMark::wordmark);
+    QTest::mouseClick(
+        bottomNav->findChildren<QAbstractButton*>(QStringLiteral("bottomNavDestination")).last(), Qt::LeftButton);
+    EXPECT_TRUE(drawer->isVisible());
     save(&view, "shell_drawer");
-    QTest::mouseClick(shell->drawer()->panel()->tiles().at(3), Qt::LeftButton); // Pacientes
-    EXPECT_FALSE(shell->drawer()->isVisible());
+    QTest::mouseClick(drawer->panel()->findChildren<NavTile*>(QStringLiteral("navTile")).at(3),
+        Qt::LeftButton); // Pacientes
+    EXPECT_FALSE(drawer->isVisible());
     EXPECT_EQ(router().current().location(), u"/pacientes");
 
     // The collapsed state lasts the whole run: back on a wide window the rail returns.
     view.resize(960, 800);
-    EXPECT_TRUE(shell->rail()->isVisible());
-    QTest::mouseClick(shell->rail()->pinButton(), Qt::LeftButton);
-    EXPECT_TRUE(shell->panel()->isVisible());
+    EXPECT_TRUE(navRail->isVisible());
+    QTest::mouseClick(navRail->findChild<QAbstractButton*>(QStringLiteral("navRailPin")), Qt::LeftButton);
+    EXPECT_TRUE(navPanel->isVisible());
 }
 
 TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
@@ -176,10 +184,11 @@ TEST_F(HomeShellTest, SidebarShowsOnlyWhatTheUserMaySeeAndTheGateRefusesTheRest)
     view.show();
     HomeShell* shell = view.shell();
     ASSERT_TRUE(shell);
-    EXPECT_EQ(tileLabels(shell->panel()),
+    EXPECT_EQ(tileLabels(shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))),
         QStringList({ "Dashboard", "Copiloto", "Pacientes", "Agenda", "Tarefas", "CRM", "WhatsApp", "Financeiro",
             "Recebimentos", "Contestações", "Fiscal", "Estoque", "Ponto", "Meu Perfil", "Configurações" }));
-    EXPECT_EQ(shell->bottomNav()->labels(), QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
+    EXPECT_EQ(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))->labels(),
+        QStringList({ "Dashboard", "Pacientes", "Agenda", "Estoque", "Menu" }));
 
     auto* gate = shell->findChild<ModuleAccessGate*>();
     ASSERT_TRUE(gate);
@@ -239,23 +248,25 @@ TEST_F(HomeShellTest, LoginLandsInTheShellAndTheSidebarChangesThePage)
     ASSERT_TRUE(waitUntil([&] { return view->shell() != nullptr && view->shell()->isVisible(); }));
     EXPECT_EQ(router().current().location(), u"/dashboard");
     HomeShell* shell = view->shell();
+    auto* navPanel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Dashboard"; }));
 
     NavTile* agenda = nullptr;
-    for (NavTile* tile : shell->panel()->tiles())
+    for (NavTile* tile : navPanel->findChildren<NavTile*>(QStringLiteral("navTile")))
         agenda = tile->item().label == u"Agenda" ? tile : agenda;
     ASSERT_TRUE(agenda);
     QTest::mouseClick(agenda, Qt::LeftButton);
     EXPECT_EQ(router().current().location(), u"/agenda");
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Agenda"; }));
-    EXPECT_EQ(selectedTile(shell->panel()), u"Agenda");
+    EXPECT_EQ(selectedTile(navPanel), u"Agenda");
     settleLayouts();
-    EXPECT_TRUE(shell->panel()->tiles().first()->isVisible());
-    EXPECT_GT(shell->panel()->tiles().first()->height(), 30);
+    EXPECT_TRUE(navPanel->findChildren<NavTile*>(QStringLiteral("navTile")).first()->isVisible());
+    EXPECT_GT(navPanel->findChildren<NavTile*>(QStringLiteral("navTile")).first()->height(), 30);
     EXPECT_EQ(app.window()->windowTitle(), u"Agenda · Oravela");
     save(&app, "shell_e2e_agenda");
 
     // A deferred page opens the same way.
-    QTest::mouseClick(shell->panel()->tiles().at(14), Qt::LeftButton); // Estoque
+    QTest::mouseClick(navPanel->findChildren<NavTile*>(QStringLiteral("navTile")).at(14),
+        Qt::LeftButton); // Estoque
     ASSERT_TRUE(waitUntil([&] { return shownTitle(shell) == u"Estoque"; }));
 }

@@ -115,7 +115,7 @@ TEST_F(ModulePagesTest, ModuleChipsLookTheSameInEveryFrame)
         }));
         settleLayouts();
         int selected = 0;
-        for (AppTabChip* chip : nav->chipBar()->chips()) {
+        for (AppTabChip* chip : nav->findChild<AppTabChipBar*>(QStringLiteral("moduleSubNavChips"))->chips()) {
             SCOPED_TRACE(chip->text().toStdString());
             EXPECT_EQ(chip->size(), chip->sizeHint());
             AppTabChip twin(chip->text(), !chip->isSelected(), std::nullopt);

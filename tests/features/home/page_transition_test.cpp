@@ -110,7 +110,9 @@ TEST_F(PageTransitionTest, InsideTheShellOnlyThePageAreaFades)
     QWidget* page = view.shell()->page();
     EXPECT_EQ(overlay->parentWidget(), page->parentWidget());
     EXPECT_EQ(overlay->geometry(), page->geometry());
-    const QRect panel(view.shell()->panel()->mapTo(&view, QPoint(0, 0)), view.shell()->panel()->size());
+    const QRect panel(
+        view.shell()->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))->mapTo(&view, QPoint(0, 0)),
+        view.shell()->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))->size());
     EXPECT_FALSE(QRect(overlay->mapTo(&view, QPoint(0, 0)), overlay->size()).intersects(panel));
     expectFadeThrough(followFade(overlay, &view, QStringLiteral("page_fade_through_shell")));
     EXPECT_EQ(view.findChild<FadeThroughOverlay*>(), nullptr);

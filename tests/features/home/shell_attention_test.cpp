@@ -194,6 +194,13 @@ TEST_F(ShellAttentionTest, CallingAttentionSendsTheTrimmedMessageAndTellsTheOutc
         if (c.button == std::string("Chamar atenção"))
             grabToPng(dialog, "call_attention_dialog");
         ASSERT_TRUE(click(dialog, c.button));
+        if (c.failing) {
+            // The dialog stays with the message typed; leaving it then sends nothing more.
+            EXPECT_TRUE(waitUntil([&] { return notices().contains(c.notice); })) << notices().join(" / ").toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(message->toPlainText(), c.typed);
+            ASSERT_TRUE(click(dialog, "Cancelar"));
+        }
         const bool sent = waitForTask(std::move(call));
         const auto requests = service().requestsTo("POST", "/v1/notifications/attention");
         EXPECT_EQ(sent, c.button == std::string("Chamar atenção") && !c.failing) << c.typed;

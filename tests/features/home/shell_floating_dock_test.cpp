@@ -71,17 +71,21 @@ protected:
         return id;
     }
 
-    QRect windowRect(HomeShell* shell, const QString& id) { return shell->floatingDock()->windowOf(id)->geometry(); }
+    QRect windowRect(HomeShell* shell, const QString& id)
+    {
+        return shell->findChild<FloatingEditorDock*>(QStringLiteral("shellFloatingDock"))->windowOf(id)->geometry();
+    }
 
     void chooseOtherClinic(HomeShell* shell)
     {
         const int current = session().user()->value(u"current_tenant_id").toInt();
         answers().answerNext(ChooseClinicDialog::dialogKey, QVariant(QString::number(current == 1 ? 2 : 1)));
-        UnitSwitcher* switcher = shell->topBar()->unitSwitcher();
-        if (!switcher->menu())
+        UnitSwitcher* switcher = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                     ->findChild<UnitSwitcher*>(QStringLiteral("topBarUnitSwitcher"));
+        if (!visibleDialog<UnitSwitcherMenu>())
             switcher->click();
-        ASSERT_NE(switcher->menu(), nullptr);
-        ASSERT_TRUE(click(switcher->menu(), QStringLiteral("Trocar de clínica")));
+        ASSERT_NE(visibleDialog<UnitSwitcherMenu>(), nullptr);
+        ASSERT_TRUE(click(visibleDialog<UnitSwitcherMenu>(), QStringLiteral("Trocar de clínica")));
         ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(ChooseClinicDialog::dialogKey); }));
     }
 };
@@ -92,7 +96,7 @@ TEST_F(ShellFloatingDockTest, TitleBarAndGripsMoveAndResizeWithinThePageAndAreSt
 {
     HomeShell* shell = showShell();
     const QString id = openNote(shell, false);
-    FloatingEditorDock* dock = shell->floatingDock();
+    FloatingEditorDock* dock = shell->findChild<FloatingEditorDock*>(QStringLiteral("shellFloatingDock"));
     ASSERT_TRUE(dock->isVisible());
     ASSERT_TRUE(dock->topGripOf(id)->isVisible());
     grabToPng(&window(), QStringLiteral("shell_floating_editor"));

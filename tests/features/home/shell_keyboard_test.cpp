@@ -88,8 +88,10 @@ TEST_F(ShellKeyboardTest, EveryStopOfTheShellShowsTheFocus)
         const QList<QWidget*> stops = tabStops(view.get());
         int navigation = 0;
         for (QWidget* stop : stops) {
-            const bool inShell = shell->topBar()->isAncestorOf(stop) || shell->panel()->isAncestorOf(stop)
-                || shell->rail()->isAncestorOf(stop) || shell->bottomNav()->isAncestorOf(stop);
+            const bool inShell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))->isAncestorOf(stop)
+                || shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))->isAncestorOf(stop)
+                || shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"))->isAncestorOf(stop)
+                || shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))->isAncestorOf(stop);
             if (!inShell)
                 continue;
             ++navigation;
@@ -113,23 +115,28 @@ TEST_F(ShellKeyboardTest, TabReadsTheSidebarTopToBottom)
         scope().read(sidebarCollapsedProvider).setCollapsed(collapsed);
         auto view = shellView(1280, 800);
         HomeShell* shell = view->shell();
-        QWidget* sidebar = collapsed ? static_cast<QWidget*>(shell->rail()) : shell->panel();
+        auto* rail = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
+        auto* panel = shell->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
+        QWidget* sidebar = collapsed ? static_cast<QWidget*>(rail) : panel;
         QList<QWidget*> inSidebar;
         for (QWidget* stop : tabStops(view.get())) {
             if (sidebar->isAncestorOf(stop))
                 inSidebar.append(stop);
         }
         QList<QWidget*> expected;
-        if (collapsed)
-            expected.append(QList<QWidget*>(shell->rail()->buttons().begin(), shell->rail()->buttons().end()));
-        else
-            expected.append(QList<QWidget*>(shell->panel()->tiles().begin(), shell->panel()->tiles().end()));
+        if (collapsed) {
+            for (QAbstractButton* entry : rail->findChildren<QAbstractButton*>(QStringLiteral("navRailButton")))
+                expected.append(entry);
+        } else {
+            for (NavTile* tile : panel->findChildren<NavTile*>(QStringLiteral("navTile")))
+                expected.append(tile);
+        }
         // The hint goes once the last entry is scrolled into view, so Tab may not find it there.
         QWidget* hint = sidebar->findChild<ScrollMoreHint*>()->hintButton();
         if (inSidebar.contains(hint))
             expected.append(hint);
         if (collapsed)
-            expected.append(shell->rail()->pinButton());
+            expected.append(rail->findChild<QAbstractButton*>(QStringLiteral("navRailPin")));
         else
             for (SidebarFooterCell* cell : sidebar->findChildren<SidebarFooterCell*>())
                 expected.append(cell);
@@ -169,28 +176,32 @@ TEST_F(ShellKeyboardTest, TheDrawerTakesTheKeyboardAndEscClosesIt)
     router().go("/agenda");
     auto view = shellView(420, 760);
     HomeShell* shell = view->shell();
+    auto* shellDrawer = shell->findChild<ShellDrawer*>(QStringLiteral("shellDrawer"));
     ASSERT_TRUE(tabTo(view.get(), "Menu"));
     QWidget* menu = QApplication::focusWidget();
     QTest::keyClick(menu, Qt::Key_Enter);
-    ASSERT_TRUE(shell->drawer()->isVisible());
+    ASSERT_TRUE(shellDrawer->isVisible());
 
     // Tab runs through the drawer's controls, each showing the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(shell->drawer()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(shellDrawer->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* entry = QApplication::focusWidget();
-    ASSERT_TRUE(shell->drawer()->isAncestorOf(entry));
+    ASSERT_TRUE(shellDrawer->isAncestorOf(entry));
     EXPECT_TRUE(showsFocus(entry)) << describe(entry).toStdString();
     grabToPng(view.get(), "shell_drawer_keyboard");
 
     QTest::keyClick(entry, Qt::Key_Escape);
-    EXPECT_FALSE(shell->drawer()->isVisible());
+    EXPECT_FALSE(shellDrawer->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), menu);
     EXPECT_EQ(router().current().location(), u"/agenda");
 
     // Opened with the mouse, Esc closes it all the same.
-    QTest::mouseClick(shell->bottomNav()->destinations().last(), Qt::LeftButton);
-    ASSERT_TRUE(shell->drawer()->isVisible());
+    QTest::mouseClick(shell->findChild<MobileBottomNav*>(QStringLiteral("mobileBottomNav"))
+                          ->findChildren<QAbstractButton*>(QStringLiteral("bottomNavDestination"))
+                          .last(),
+        Qt::LeftButton);
+    ASSERT_TRUE(shellDrawer->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(shell->drawer()->isVisible());
+    EXPECT_FALSE(shellDrawer->isVisible());
 }

@@ -117,7 +117,8 @@ TEST(NotificationsBellBadge, CountsUpToNinetyNine)
 TEST_F(ShellLiveTest, TheBellCountFollowsANotificationTheServiceCreates)
 {
     HomeShell* shell = showShell();
-    NotificationsBell* bell = shell->topBar()->bell();
+    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
     ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
     ASSERT_TRUE(waitUntil([&] { return service().webSocketCount() == 1; }));
 
@@ -130,18 +131,19 @@ TEST_F(ShellLiveTest, TheBellCountFollowsANotificationTheServiceCreates)
 TEST_F(ShellLiveTest, ARowOfThePanelMarksItReadAndOpensItsPageThroughTheRouter)
 {
     HomeShell* shell = showShell();
-    NotificationsBell* bell = shell->topBar()->bell();
+    NotificationsBell* bell = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"))
+                                  ->findChild<NotificationsBell*>(QStringLiteral("notificationsBell"));
     ASSERT_TRUE(waitUntil([&] { return bell->shownBadge() == "2"; }));
     QTest::mouseClick(bell, Qt::LeftButton);
-    NotificationsPanel* panel = shell->notificationsPanel();
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->rows().size() == 5; }));
+    NotificationsPanel* panel = shell->findChild<NotificationsPanel*>(QStringLiteral("notificationsPanel"));
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->findChildren<NotificationRow*>().size() == 5; }));
     EXPECT_EQ(bell->toolTip(), "Fechar notificações");
     EXPECT_TRUE(button(panel, "Marcar todas como lidas")->isVisible());
     settleLayouts();
     grabToPng(&window(), "shell_notifications_panel");
 
     NotificationRow* confirmed = nullptr;
-    for (NotificationRow* row : panel->rows()) {
+    for (NotificationRow* row : panel->findChildren<NotificationRow*>()) {
         if (row->record().value("title").toString() == "Consulta confirmada")
             confirmed = row;
     }
@@ -192,10 +194,10 @@ TEST_F(ShellLiveTest, ThePaletteFindsAnAccentedPatientTypedWithoutTheAccent)
     showShell();
     GlobalSearchPalette* palette = openPalette();
     ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->field(), QApplication::focusWidget());
-    EXPECT_EQ(palette->rowButtons().front()->row().title, "Dar baixa em pagamento");
+    EXPECT_EQ(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), QApplication::focusWidget());
+    EXPECT_EQ(palette->findChildren<PaletteRowButton*>().front()->row().title, "Dar baixa em pagamento");
 
-    QTest::keyClicks(palette->field(), "jose");
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jose");
     clock.advance(299ms);
     EXPECT_EQ(searches(), 0);
     EXPECT_TRUE(palette->isLoading());
@@ -204,7 +206,7 @@ TEST_F(ShellLiveTest, ThePaletteFindsAnAccentedPatientTypedWithoutTheAccent)
     ASSERT_EQ(searches(), 1);
     EXPECT_EQ(service().requestsTo("GET", "/v1/search").front().queryValue("q"), "jose");
 
-    const QList<PaletteRowButton*> rows = palette->rowButtons();
+    const QList<PaletteRowButton*> rows = palette->findChildren<PaletteRowButton*>();
     const auto patient = std::find_if(
         rows.begin(), rows.end(), [](PaletteRowButton* row) { return row->row().title == "José Carlos Pereira"; });
     ASSERT_NE(patient, rows.end());
@@ -212,12 +214,12 @@ TEST_F(ShellLiveTest, ThePaletteFindsAnAccentedPatientTypedWithoutTheAccent)
     settleLayouts();
     grabToPng(&window(), "shell_search_palette");
     for (int step = 0; step < target + 3; ++step)
-        QTest::keyClick(palette->field(), Qt::Key_Down);
+        QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Down);
     EXPECT_EQ(palette->highlight(), int(rows.size()) - 1);
     for (int step = palette->highlight(); step > target; --step)
-        QTest::keyClick(palette->field(), Qt::Key_Up);
+        QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Up);
     EXPECT_EQ(palette->highlight(), target);
-    QTest::keyClick(palette->field(), Qt::Key_Return);
+    QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Return);
     EXPECT_EQ(router().current().location(), "/pacientes/2");
     EXPECT_FALSE(palette->isVisible());
 }
@@ -226,7 +228,7 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
 {
     showShell();
     GlobalSearchPalette* palette = openPalette();
-    QTest::keyClicks(palette->field(), "q");
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "q");
     clock.advance(1s);
     EXPECT_EQ(searches(), 0);
 
@@ -239,17 +241,17 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
                 { "type", "patient" }, { "label", "Pacientes" }, { "items", QJsonArray { item } } } } } });
         return query == "jo" ? answer.after(150ms) : answer;
     });
-    palette->field()->clear();
-    QTest::keyClicks(palette->field(), "jo");
+    palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField"))->clear();
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "jo");
     clock.advance(300ms);
-    QTest::keyClicks(palette->field(), "s");
+    QTest::keyClicks(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), "s");
     clock.advance(300ms);
     ASSERT_TRUE(waitUntil([&] { return searches() == 2 && !palette->isLoading(); }));
     ASSERT_TRUE(
         waitUntil([&] { return scope().read(apiCallLogProvider).entries().filter("GET /v1/search").size() == 2; }));
     QCoreApplication::processEvents();
     QStringList titles;
-    for (PaletteRowButton* row : palette->rowButtons())
+    for (PaletteRowButton* row : palette->findChildren<PaletteRowButton*>())
         titles.append(row->row().title);
     EXPECT_TRUE(titles.contains("Resultado jos"));
     EXPECT_FALSE(titles.contains("Resultado jo"));
@@ -257,7 +259,7 @@ TEST_F(ShellLiveTest, ThePaletteWaitsForTwoCharactersKeepsTheNewestAnswerAndClos
     // One palette at a time; Escape closes it.
     QTest::keyClick(&window(), Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(window().findChildren<GlobalSearchPalette*>().size(), 1);
-    QTest::keyClick(palette->field(), Qt::Key_Escape);
+    QTest::keyClick(palette->findChild<QLineEdit*>(QStringLiteral("globalSearchField")), Qt::Key_Escape);
     EXPECT_FALSE(palette->isVisible());
 }
 

@@ -59,13 +59,15 @@ protected:
 TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
 {
     const auto view = shellOnAgenda(false, 520);
-    ScrollMoreHint* hint = view->shell()->panel()->moreHint();
+    ScrollMoreHint* hint = view->shell()
+                               ->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"))
+                               ->findChild<ScrollMoreHint*>(QStringLiteral("navMoreHint"));
     ASSERT_TRUE(hint->isHintShown());
     grabToPng(view.get(), "sidebar_more_hint");
 
     auto* list = hint->findChild<QAbstractScrollArea*>();
     ASSERT_TRUE(list);
-    QWidget* panel = view->shell()->panel();
+    QWidget* panel = view->shell()->findChild<NavigationPanel*>(QStringLiteral("shellNavigationPanel"));
     const QRect button(hint->hintButton()->mapTo(panel, QPoint()), hint->hintButton()->size());
     const QImage before = panel->grab(button).toImage();
     for (const int step : { 9, 17, 26 }) {
@@ -79,7 +81,7 @@ TEST_F(SidebarHintsTest, TheMoreHintHidesTheEntryUnderIt)
 TEST_F(SidebarHintsTest, TheRailHintFitsTheRail)
 {
     const auto view = shellOnAgenda(true, 520);
-    NavigationRail* rail = view->shell()->rail();
+    NavigationRail* rail = view->shell()->findChild<NavigationRail*>(QStringLiteral("navigationRail"));
     auto* hint = rail->findChild<ScrollMoreHint*>();
     ASSERT_TRUE(hint && hint->isHintShown());
     const QAbstractButton* button = hint->hintButton();
@@ -99,7 +101,7 @@ TEST_F(SidebarHintsTest, RailTooltipAfterItsOwnDelay)
     showScreen(window);
     window.resize(NavigationRail::railWidth, 700);
     settleLayouts();
-    QAbstractButton* entry = rail->buttons().at(3);
+    QAbstractButton* entry = rail->findChildren<QAbstractButton*>(QStringLiteral("navRailButton")).at(3);
     ASSERT_FALSE(entry->toolTip().isEmpty());
 
     // The platform's own tooltip request does not show it.
@@ -119,7 +121,9 @@ TEST_F(SidebarHintsTest, NoRailTooltipOverTheFloatingPanel)
 {
     const auto view = shellOnAgenda(true, 800);
     HomeShell* shell = view->shell();
-    QAbstractButton* entry = shell->rail()->buttons().at(2);
+    QAbstractButton* entry = shell->findChild<NavigationRail*>(QStringLiteral("navigationRail"))
+                                 ->findChildren<QAbstractButton*>(QStringLiteral("navRailButton"))
+                                 .at(2);
     QTest::mouseMove(entry, QPoint(20, 20));
     ASSERT_TRUE(shell->isHoverExpanded());
     // What the platform sends the entry that had the pointer once its own delay has passed.

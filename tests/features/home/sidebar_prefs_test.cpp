@@ -102,7 +102,7 @@ TEST_F(SidebarPrefsTest, CustomizerOrderAndHiddenEntriesRoundTripThroughTheServi
     ASSERT_TRUE(click(shell, "Ajustar"));
     MenuCustomizerDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<MenuCustomizerDialog>()) != nullptr; }));
-    sidebarPrefsTick(dialog->list(), "Agenda", Qt::Unchecked);
+    sidebarPrefsTick(dialog->findChild<QListWidget*>(QStringLiteral("menuCustomizerList")), "Agenda", Qt::Unchecked);
     dialog->moveEntry(1, 0); // the second entry of the first section to the top
     grabToPng(dialog, "menu_customizer");
     ASSERT_TRUE(click(dialog, "Salvar"));
@@ -155,45 +155,71 @@ TEST_F(SidebarPrefsTest, NothingIsSavedOverPreferencesThatCouldNotBeRead)
 TEST_F(SidebarPrefsTest, QuickSlotsArePinnedOpenedAndRemovedFromTheTopBar)
 {
     HomeShell* shell = showShell("/pacientes?tab=aniversariantes");
+    auto* topBar = shell->findChild<ShellTopBar*>(QStringLiteral("shellTopBar"));
     QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
     ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
-    QuickSlotButtons* buttons = shell->topBar()->quickSlots();
+    QuickSlotButtons* buttons = topBar->findChild<QuickSlotButtons*>(QStringLiteral("quickSlotButtons"));
     ASSERT_TRUE(buttons->isVisible());
     // The demo user keeps the agenda and the patients in the first two slots.
-    EXPECT_EQ(buttons->button(2)->toolTip(), "Atalho 3 — clique para fixar esta tela");
+    EXPECT_EQ(buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot3"))->toolTip(),
+        "Atalho 3 — clique para fixar esta tela");
 
-    buttons->button(2)->click();
+    buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot3"))->click();
     ASSERT_TRUE(waitUntil([&] { return !requestsTo("PUT", "/v1/quick-slots").isEmpty(); }));
     const QString pinned = "/pacientes?tab=aniversariantes";
     EXPECT_EQ(requestsTo("PUT", "/v1/quick-slots").constLast().json().toObject().value("slots").toArray(),
         QJsonArray({ "/agenda", "/pacientes", pinned }));
-    ASSERT_TRUE(waitUntil([&] { return buttons->button(2)->location().has_value(); }));
-    EXPECT_TRUE(buttons->button(2)->toolTip().startsWith("Pacientes — "));
+    ASSERT_TRUE(waitUntil(
+        [&] { return buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot3"))->location().has_value(); }));
+    EXPECT_TRUE(
+        buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot3"))->toolTip().startsWith("Pacientes — "));
 
     AppRouter& router = scope().read(appRouterProvider);
     router.go("/agenda");
-    buttons->button(2)->click(); // a filled slot opens its page, query included
+    buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot3"))
+        ->click(); // a filled slot opens its page, query included
     EXPECT_EQ(router.current().state.uri(), pinned);
 
     const auto chooseFromMenu = [](QuickSlotButton* button, const QString& choice) {
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
         QCoreApplication::sendEvent(button, &rightClick);
-        ASSERT_TRUE(button->menu());
-        for (QAction* action : button->menu()->actions()) {
+        ASSERT_TRUE(button->findChild<QMenu*>(QStringLiteral("quickSlotMenu")));
+        for (QAction* action : button->findChild<QMenu*>(QStringLiteral("quickSlotMenu"))->actions()) {
             if (action->text() == choice)
                 action->trigger();
         }
-        button->menu()->close();
+        button->findChild<QMenu*>(QStringLiteral("quickSlotMenu"))->close();
     };
-    chooseFromMenu(buttons->button(0), "Fixar esta tela aqui");
+    chooseFromMenu(buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot1")), "Fixar esta tela aqui");
     ASSERT_TRUE(waitUntil([&] { return quick.current().at(0) == pinned; }));
-    chooseFromMenu(buttons->button(1), "Remover atalho");
+    chooseFromMenu(buttons->findChild<QuickSlotButton*>(QStringLiteral("quickSlot2")), "Remover atalho");
     ASSERT_TRUE(waitUntil([&] { return !quick.current().at(1).has_value(); }));
     EXPECT_EQ(quick.current(), QuickSlotList({ pinned, std::nullopt, pinned }));
-    grabToPng(shell->topBar(), "quick_slots");
+    grabToPng(topBar, "quick_slots");
 
     // The service holds it for this user once the three changes were answered.
     ASSERT_TRUE(waitUntil([&] { return requestsTo("PUT", "/v1/quick-slots").size() == 3; }));
     SidebarApi& api = scope().read(sidebarApiProvider);
     EXPECT_EQ(QuickSlotsNotifier::normalize(waitForTask(api.getQuickSlots())), quick.current());
+}
+
+TEST_F(SidebarPrefsTest, AnOlderSlotChangeAnsweringLastNeverReplacesTheNewerOne)
+{
+    session();
+    QuickSlotsNotifier& quick = scope().read(quickSlotsProvider);
+    ASSERT_TRUE(waitUntil([&] { return quick.canSave(); }));
+    int changes = 0;
+    service().replace("PUT", "/v1/quick-slots", [&changes](const RecordedRequest& request) {
+        // The service takes both; the first answer comes back after the second.
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "slots", request.json().toObject().value("slots") } });
+        return ++changes == 1 ? answer.after(std::chrono::milliseconds(300)) : answer;
+    });
+    quick.setSlot(2, QStringLiteral("/financeiro"));
+    quick.setSlot(2, QStringLiteral("/estoque"));
+    const QuickSlotList newest { QStringLiteral("/agenda"), QStringLiteral("/pacientes"), QStringLiteral("/estoque") };
+    EXPECT_EQ(quick.current(), newest);
+    ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
+    // Long enough for the late answer of the first change to have come in.
+    waitUntil([] { return false; }, std::chrono::milliseconds(600));
+    EXPECT_EQ(quick.current(), newest);
 }

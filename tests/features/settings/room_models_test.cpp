@@ -1,6 +1,7 @@
 // The room models: stored colours and icon keys read strictly, and the weekly hours read from every
 // stored shape and sent back.
 
+#include "core/utils/color_text.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/settings/models/room_colors.h"
 #include "features/settings/models/room_icons.h"
@@ -37,7 +38,7 @@ TEST(RoomColors, StoredTextIsSixHexDigitsWithAnOptionalHash)
         { " 22C55", std::nullopt },
     };
     for (const auto& c : cases) {
-        const std::optional<QColor> parsed = parseRoomColor(QString::fromLatin1(c.text));
+        const std::optional<QColor> parsed = tryParseHexColor(QString::fromLatin1(c.text));
         EXPECT_EQ(parsed.has_value(), c.color.has_value()) << c.text;
         if (parsed && c.color) {
             EXPECT_EQ(parsed->rgba(), *c.color) << c.text;
@@ -51,8 +52,8 @@ TEST(RoomColors, FallbackFollowsThePositionInTheShownList)
     EXPECT_EQ(roomColorAt(QStringLiteral("x"), 1).rgba(), 0xFF22C55E);
     EXPECT_EQ(roomColorAt(QStringLiteral("#GGGGGG"), 5).rgba(), 0xFF6366F1);
     EXPECT_EQ(roomColorAt(QStringLiteral("#EC4899"), 1).rgba(), 0xFFEC4899);
-    EXPECT_EQ(roomColorToHex(QColor::fromRgba(0xFF14B8A6)), u"#14B8A6");
-    EXPECT_EQ(roomColorToHex(QColor::fromRgba(0xFF000001)), u"#000001");
+    EXPECT_EQ(colorToHex(QColor::fromRgba(0xFF14B8A6)), u"#14B8A6");
+    EXPECT_EQ(colorToHex(QColor::fromRgba(0xFF000001)), u"#000001");
 }
 
 TEST(RoomIcons, OnlyExactCatalogueKeysCount)

@@ -55,7 +55,7 @@ protected:
     static QStringList shownNames(RoomsSettingsTab* tab)
     {
         QStringList names;
-        const JsonRecordModel* model = tab->cards()->model();
+        const JsonRecordModel* model = tab->findChild<DataCardList*>(QStringLiteral("roomsCards"))->model();
         for (int row = 0; row < model->rowCount(); ++row)
             names.append(model->record(row).value(u"name").toString());
         return names;
@@ -90,7 +90,7 @@ protected:
 TEST_F(RoomsTest, ListsEveryRoomAndSearchesNamesAndUnits)
 {
     RoomsSettingsTab* tab = openTab();
-    EXPECT_EQ(tab->scaffold()->status(), PageStatus::data);
+    EXPECT_EQ(tab->findChild<PageScaffold*>(QStringLiteral("roomsScaffold"))->status(), PageStatus::data);
     EXPECT_EQ(shownNames(tab),
         (QStringList { "Consultório 1", "Consultório 2", "Sala de estética", "Sala de medicação", "Teleconsulta" }));
     const std::optional<RecordedRequest> rooms = sent("GET", "/v1/settings/rooms");
@@ -109,12 +109,13 @@ TEST_F(RoomsTest, ListsEveryRoomAndSearchesNamesAndUnits)
         { "", { "Consultório 1", "Consultório 2", "Sala de estética", "Sala de medicação", "Teleconsulta" } },
     };
     for (const auto& search : searches) {
-        retype(tab->searchField(), QString::fromLatin1(search.query));
+        retype(tab->findChild<QLineEdit*>(QStringLiteral("roomsSearch")), QString::fromLatin1(search.query));
         EXPECT_EQ(shownNames(tab), search.names) << search.query;
-        EXPECT_EQ(tab->noMatchLabel()->isVisible(), search.names.isEmpty()) << search.query;
+        EXPECT_EQ(tab->findChild<QLabel*>(QStringLiteral("roomsNoMatch"))->isVisible(), search.names.isEmpty())
+            << search.query;
     }
     // The badge counts every room, whatever the search shows.
-    retype(tab->searchField(), QStringLiteral("consultorio"));
+    retype(tab->findChild<QLineEdit*>(QStringLiteral("roomsSearch")), QStringLiteral("consultorio"));
     const auto* badge = tab->findChild<CountBadge*>();
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->label(), u"5 salas");
@@ -134,13 +135,13 @@ TEST_F(RoomsTest, FallbackColourFollowsThePositionInTheShownList)
 TEST_F(RoomsTest, TheStatusPillSwitchesAtOnceAndComesBackWhenTheServiceRefuses)
 {
     RoomsSettingsTab* tab = openTab();
-    ASSERT_TRUE(clickCardPart(*tab->cards(), 0, Part::pill));
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::pill));
     EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool()) << "changed before the answer";
     ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/201").has_value(); }));
     EXPECT_EQ(sent("PUT", "/v1/settings/rooms/201")->json().toObject(), (QJsonObject { { "active", false } }));
 
     service().replace("PUT", "/v1/settings/rooms/202", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
-    ASSERT_TRUE(clickCardPart(*tab->cards(), 1, Part::pill));
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 1, Part::pill));
     EXPECT_FALSE(room(tab, QStringLiteral("Consultório 2")).value(u"active").toBool());
     ASSERT_TRUE(waitUntil([&] { return room(tab, QStringLiteral("Consultório 2")).value(u"active").toBool(); }));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
@@ -151,11 +152,12 @@ TEST_F(RoomsTest, DeletingAsksFirstThenReloadsAndSaysSo)
 {
     RoomsSettingsTab* tab = openTab();
     answers().answerNext(confirmDialogKey, false);
-    ASSERT_TRUE(clickCardPart(*tab->cards(), 4, Part::button, 0)); // from the right: delete
+    ASSERT_TRUE(clickCardPart(
+        *tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 4, Part::button, 0)); // from the right: delete
     waitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_FALSE(sent("DELETE", "/v1/settings/rooms/205"));
 
-    ASSERT_TRUE(clickCardPart(*tab->cards(), 4, Part::button, 0));
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 4, Part::button, 0));
     auto* question = visibleDialog<AppDialog>();
     ASSERT_TRUE(question);
     const auto* message = question->findChild<QLabel*>(QStringLiteral("confirmMessage"));
@@ -172,10 +174,11 @@ TEST_F(RoomsTest, WithoutTheWritePermissionNothingCanBeChanged)
 {
     RoomsSettingsTab* tab = openTab();
     becomeReadOnly();
-    EXPECT_FALSE(tab->createButton());
-    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::pill)) << "the pill is only a label";
-    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::button));
-    EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, Part::card));
+    EXPECT_FALSE(tab->findChild<AppCreateButton*>(QStringLiteral("roomsCreateButton")));
+    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::pill))
+        << "the pill is only a label";
+    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::button));
+    EXPECT_FALSE(cardPartPoint(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::card));
     tab->openConfig(std::nullopt);
     EXPECT_FALSE(visibleDialog<RoomConfigDialog>());
     grabToPng(&window(), "rooms_tab_read_only");
@@ -192,13 +195,17 @@ TEST_F(RoomsTest, AFirstLoadThatFailsShowsTheErrorAndRetries)
             QJsonObject { { "rooms", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Sala A" } } } } });
     });
     auto* tab = show(new RoomsSettingsTab(false));
-    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::error; }));
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->findChild<PageScaffold*>(QStringLiteral("roomsScaffold"))->status() == PageStatus::error;
+    }));
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar salas: "));
     grabToPng(&window(), "rooms_tab_error");
 
     failing = false;
-    Q_EMIT tab->scaffold()->retryRequested();
-    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::data; }));
+    Q_EMIT tab->findChild<PageScaffold*>(QStringLiteral("roomsScaffold"))->retryRequested();
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->findChild<PageScaffold*>(QStringLiteral("roomsScaffold"))->status() == PageStatus::data;
+    }));
     EXPECT_EQ(shownNames(tab), QStringList { "Sala A" });
 }
 
@@ -207,8 +214,10 @@ TEST_F(RoomsTest, EditingWaitsForTheMembersWhenTheyFailedToLoad)
     session();
     service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject {}, 500));
     auto* tab = show(new RoomsSettingsTab(false));
-    ASSERT_TRUE(waitUntil([tab] { return tab->scaffold()->status() == PageStatus::data; }));
-    ASSERT_TRUE(clickCardPart(*tab->cards(), 0, Part::card));
+    ASSERT_TRUE(waitUntil([tab] {
+        return tab->findChild<PageScaffold*>(QStringLiteral("roomsScaffold"))->status() == PageStatus::data;
+    }));
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::card));
     EXPECT_FALSE(visibleDialog<RoomConfigDialog>());
     ASSERT_FALSE(notices().isEmpty());
     EXPECT_TRUE(notices().last().startsWith(u"Não foi possível carregar os profissionais: "));
@@ -217,19 +226,22 @@ TEST_F(RoomsTest, EditingWaitsForTheMembersWhenTheyFailedToLoad)
 TEST_F(RoomsTest, SavingANewRoomSendsEveryKeyAndReloads)
 {
     RoomsSettingsTab* tab = openTab();
-    QTest::mouseClick(static_cast<QAbstractButton*>(tab->createButton()), Qt::LeftButton);
+    QTest::mouseClick(
+        static_cast<QAbstractButton*>(tab->findChild<AppCreateButton*>(QStringLiteral("roomsCreateButton"))),
+        Qt::LeftButton);
     RoomConfigDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
-    EXPECT_FALSE(dialog->unitSelect()) << "outside the all-units scope";
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    AppFieldFrame* nameFrame = fieldFrameOf(dialog->nameEdit());
+    EXPECT_FALSE(dialog->findChild<AppSelectField*>(QStringLiteral("roomUnit"))) << "outside the all-units scope";
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+    AppFieldFrame* nameFrame = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")));
     ASSERT_TRUE(nameFrame);
     EXPECT_EQ(nameFrame->errorText(), u"Informe o nome da sala.");
     EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
 
-    retype(dialog->nameEdit(), QStringLiteral("Sala 9"));
-    QTest::mouseClick(dialog->swatches().at(2), Qt::LeftButton);
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), QStringLiteral("Sala 9"));
+    QTest::mouseClick(
+        dialog->findChildren<ColorSwatchButton*>(QStringLiteral("roomColorSwatch")).at(2), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !visibleDialog<RoomConfigDialog>(); }));
     const std::optional<RecordedRequest> created = sent("POST", "/v1/settings/rooms");
     ASSERT_TRUE(created);
@@ -264,9 +276,9 @@ TEST_F(RoomsTest, EditingKeepsWhatTheListsDoNotKnowAndNormalisesTheRest)
     grabToPng(dialog, "room_dialog_edit");
 
     EXPECT_EQ(dialog->iconKey(), u"meeting_room");
-    EXPECT_TRUE(dialog->swatches().last()->isChosen());
-    EXPECT_FALSE(dialog->activeSwitch()->isChecked());
-    dialog->messageEdit()->clear();
+    EXPECT_TRUE(dialog->findChildren<ColorSwatchButton*>(QStringLiteral("roomColorSwatch")).last()->isChosen());
+    EXPECT_FALSE(dialog->findChild<AppSwitch*>(QStringLiteral("roomActive"))->isChecked());
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("roomMessage"))->clear();
     const QJsonObject payload = dialog->payload();
     EXPECT_EQ(payload.value("color"), "#14B8A6");
     EXPECT_EQ(payload.value("icon"), "meeting_room");
@@ -283,7 +295,7 @@ TEST_F(RoomsTest, CapacityTakesOneToFiftyAndTwoDigitsAtMost)
     session();
     auto* dialog = new RoomConfigDialog(&window(), RoomConfigInputs {});
     dialog->show();
-    AppFieldFrame* frame = fieldFrameOf(dialog->capacityEdit());
+    AppFieldFrame* frame = fieldFrameOf(dialog->findChild<QLineEdit*>(QStringLiteral("roomCapacity")));
     ASSERT_TRUE(frame);
     const struct
     {
@@ -291,14 +303,14 @@ TEST_F(RoomsTest, CapacityTakesOneToFiftyAndTwoDigitsAtMost)
         bool valid;
     } cases[] = { { "", false }, { "0", false }, { "51", false }, { "1", true }, { "50", true } };
     for (const auto& c : cases) {
-        retype(dialog->capacityEdit(), QString::fromLatin1(c.typed));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomCapacity")), QString::fromLatin1(c.typed));
         EXPECT_EQ(frame->validate(), c.valid) << c.typed;
         if (!c.valid) {
             EXPECT_EQ(frame->errorText(), u"Informe um número entre 1 e 50.") << c.typed;
         }
     }
-    retype(dialog->capacityEdit(), QStringLiteral("123"));
-    EXPECT_EQ(dialog->capacityEdit()->text(), u"12");
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomCapacity")), QStringLiteral("123"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("roomCapacity"))->text(), u"12");
     delete dialog;
 }
 
@@ -311,15 +323,15 @@ TEST_F(RoomsTest, AFailedSaveKeepsTheDialogOpenWithEverythingTyped)
         FakeAnswer::json(QJsonObject { { "message", "Nome já usado." } }, 422).after(std::chrono::milliseconds(150)));
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
-    retype(dialog->nameEdit(), QStringLiteral("Sala nova"));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    EXPECT_FALSE(dialog->saveButton()->isEnabled());
-    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), QStringLiteral("Sala nova"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("roomSave"))->isEnabled());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("roomCancel"))->isEnabled());
     dialog->reject();
     EXPECT_TRUE(dialog->isVisible()) << "no leaving while saving";
-    ASSERT_TRUE(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QPushButton*>(QStringLiteral("roomSave"))->isEnabled(); }));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->nameEdit()->text(), u"Sala nova");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("roomName"))->text(), u"Sala nova");
     EXPECT_TRUE(notices().last().startsWith(u"Erro ao salvar sala: ")) << notices().last().toStdString();
     delete dialog;
 }
@@ -333,7 +345,7 @@ TEST_F(RoomsTest, ClosingTheDialogMidSaveShowsNothingLater)
         FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500).after(std::chrono::milliseconds(100)));
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("PUT", "/v1/settings/rooms/202").has_value(); }));
     delete dialog;
     waitUntil([] { return false; }, std::chrono::milliseconds(250));
@@ -345,16 +357,18 @@ TEST_F(RoomsTest, TheIconPickerMarksTheCurrentIconAndAnswersTheTileClicked)
     session();
     auto* dialog = new RoomConfigDialog(&window(), RoomConfigInputs {});
     dialog->show();
-    QTest::mouseClick(dialog->iconChip(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("roomIconChip")), Qt::LeftButton);
     RoomIconPickerDialog* picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<RoomIconPickerDialog>()) != nullptr; }));
-    ASSERT_EQ(picker->tiles().size(), 20);
+    ASSERT_EQ(roomIconOptions().size(), 20);
+    for (const RoomIconOption& option : roomIconOptions())
+        EXPECT_TRUE(picker->findChild<QAbstractButton*>(option.key)) << option.key.toStdString();
     grabToPng(picker, "room_icon_picker");
-    QTest::mouseClick(picker->tiles().at(5), Qt::LeftButton); // biotech
+    QTest::mouseClick(picker->findChild<QAbstractButton*>(QStringLiteral("biotech")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog->iconKey() == u"biotech"; }));
 
     answers().answerNext(RoomIconPickerDialog::dialogKey, std::nullopt);
-    QTest::mouseClick(dialog->iconChip(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("roomIconChip")), Qt::LeftButton);
     waitUntil([] { return false; }, std::chrono::milliseconds(30));
     EXPECT_EQ(dialog->iconKey(), u"biotech") << "closing the picker changes nothing";
     delete dialog;
@@ -368,15 +382,18 @@ TEST_F(RoomsTest, TheAllUnitsScopeAsksForTheUnit)
     inputs.units = { QJsonObject { { "id", 10 }, { "name", "Unidade Centro" } } };
     auto* dialog = new RoomConfigDialog(&window(), inputs);
     dialog->show();
-    ASSERT_TRUE(dialog->unitSelect());
-    EXPECT_EQ(dialog->unitSelect()->value().toString(), u"") << "no current unit: none chosen";
-    retype(dialog->nameEdit(), QStringLiteral("Sala X"));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog->unitSelect()->frame()->errorText(), u"Selecione a clínica da sala.");
+    ASSERT_TRUE(dialog->findChild<AppSelectField*>(QStringLiteral("roomUnit")));
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("roomUnit"))->value().toString(), u"")
+        << "no current unit: none chosen";
+    retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), QStringLiteral("Sala X"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+    EXPECT_EQ(dialog->findChild<AppSelectField*>(QStringLiteral("roomUnit"))->frame()->errorText(),
+        u"Selecione a clínica da sala.");
     EXPECT_FALSE(sent("POST", "/v1/settings/rooms"));
 
-    ASSERT_TRUE(chooseOption(dialog->unitSelect(), QStringLiteral("Unidade Centro")));
-    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("roomUnit")), QStringLiteral("Unidade Centro")));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("POST", "/v1/settings/rooms").has_value(); }));
     EXPECT_EQ(sent("POST", "/v1/settings/rooms")->json().toObject().value("unit_id"), "10");
     delete dialog;
@@ -386,7 +403,7 @@ TEST_F(RoomsTest, TheSettingsPageShowsTheRoomsTab)
 {
     session();
     auto* screen = show(new SettingsScreen(QStringLiteral("salas")));
-    EXPECT_TRUE(qobject_cast<RoomsSettingsTab*>(screen->tabPage()));
+    EXPECT_TRUE(screen->findChild<RoomsSettingsTab*>(QStringLiteral("roomsSettingsTab")));
 }
 
 TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)

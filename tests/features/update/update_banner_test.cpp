@@ -91,11 +91,13 @@ protected:
     {
         QWidget* host = show(new QWidget());
         resizeWindow(1100, 700);
-        auto* layer = new UpdateScope(host);
+        new UpdateScope(host);
         EXPECT_TRUE(waitUntil([this] { return clock.pendingTimers() == 2; })); // after the first frame
         clock.advance(5s);
-        EXPECT_TRUE(waitUntil([layer] { return layer->banner()->isVisible(); }));
-        return layer->banner();
+        // The banner lies over the host, its parent.
+        auto* banner = host->findChild<UpdateBanner*>(QStringLiteral("updateBanner"));
+        EXPECT_TRUE(waitUntil([banner] { return banner->isVisible(); }));
+        return banner;
     }
     static QAbstractButton* dismissButton(QWidget* banner)
     {

@@ -11,12 +11,11 @@ namespace {
 
 QString conciergeOptionalText(const QJsonObject& reply, const QString& key)
 {
-    const QJsonValue value = reply.value(key);
-    if (value.isUndefined())
-        return {};
-    if (!value.isString())
+    const std::optional<QString> text = readOptionalText(reply, key);
+    // Absent reads as empty; anything present must be a text (null included).
+    if (!text && reply.contains(key))
         throw ResponseTypeError(key);
-    return value.toString();
+    return text.value_or(QString());
 }
 
 ConciergeSuggestion conciergeSuggestionFrom(const QJsonValue& body)

@@ -1,5 +1,6 @@
 #include "core/theme/state/clinic_branding_notifier.h"
 
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 
 namespace oravela {
@@ -13,18 +14,12 @@ const Provider<ClinicBrandingNotifier> clinicBrandingProvider { "clinicBrandingP
 
 namespace {
 
-// A text, or none for null/absent; a value of another type makes the whole answer unusable.
-bool readOptionalText(const QJsonObject& organization, QStringView key, std::optional<QString>& out)
+// A branding field holds a text or nothing (null or absent); a value of another type makes the whole
+// answer unusable.
+bool brandingFieldReadable(const QJsonObject& organization, QStringView key)
 {
     const QJsonValue value = organization.value(key);
-    if (value.isNull() || value.isUndefined()) {
-        out.reset();
-        return true;
-    }
-    if (!value.isString())
-        return false;
-    out = value.toString();
-    return true;
+    return value.isString() || value.isNull() || value.isUndefined();
 }
 
 } // namespace
@@ -38,12 +33,13 @@ void ClinicBrandingNotifier::reset() { setBranding({}); }
 
 void ClinicBrandingNotifier::apply(const QJsonObject& organization)
 {
-    ClinicBranding next;
-    if (readOptionalText(organization, u"logo_url", next.logoUrl)
-        && readOptionalText(organization, u"icon_url", next.iconUrl)
-        && readOptionalText(organization, u"wordmark_url", next.wordmarkUrl)
-        && readOptionalText(organization, u"name", next.name))
-        setBranding(std::move(next));
+    const QStringView keys[] = { u"logo_url", u"icon_url", u"wordmark_url", u"name" };
+    for (const QStringView key : keys) {
+        if (!brandingFieldReadable(organization, key))
+            return;
+    }
+    setBranding({ readOptionalText(organization, u"logo_url"), readOptionalText(organization, u"icon_url"),
+        readOptionalText(organization, u"wordmark_url"), readOptionalText(organization, u"name") });
 }
 
 void ClinicBrandingNotifier::setBranding(ClinicBranding branding)

@@ -1,5 +1,6 @@
 #include "core/widgets/data/data_column.h"
 
+#include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 #include "core/utils/search_fold.h"
 
@@ -30,13 +31,11 @@ std::optional<QDateTime> dateTimeOf(const QVariant& value)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
-    const QString text = value.toString();
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (date.isValid())
-        return date.startOfDay();
-    // An instant with an offset is shown on the clinic's own calendar day.
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return moment.isValid() ? std::optional(moment.toLocalTime()) : std::nullopt;
+    const QString text = value.toString().trimmed();
+    // A day alone stays that day; an instant is shown on the clinic's own calendar day.
+    if (const std::optional<QDate> day = text.size() == 10 ? parseServiceDate(text) : std::nullopt)
+        return day->startOfDay();
+    return serviceClinicTime(text);
 }
 
 QString moneyText(const QVariant& value)

@@ -1,9 +1,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 
-#include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
-#include "core/time/app_clock.h"
 #include "core/widgets/buttons/app_action_chip.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/divider_line.h"
@@ -57,18 +55,14 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
 
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         Q_EMIT searchTextChanged(text);
-        m_pendingText = text;
-        m_debounce
-            = readProvider(appClockProvider).start(std::chrono::milliseconds(searchDelayMs), TimerRepeat::once, [this] {
-                  Q_EMIT searchRequested(m_pendingText);
-              });
+        m_debounce.call([this, text] { Q_EMIT searchRequested(text); });
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        m_debounce.reset();
+        m_debounce.cancel();
         Q_EMIT submitted(m_search->text());
     });
     connect(m_search, &FilterBarSearchField::clearRequested, this, [this] {
-        m_debounce.reset();
+        m_debounce.cancel();
         Q_EMIT clearRequested();
     });
     connect(m_search, &FilterBarSearchField::pressed, this, [this] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/time/debouncer.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +13,6 @@ class QLabel;
 namespace oravela {
 
 class AppIconButton;
-class ClockTimer;
 class FilterBarSearchField;
 
 // The search box of list pages, which opens into a card with the page's filter controls. It holds no
@@ -65,8 +66,7 @@ private:
     FilterBarSearchField* m_search;
     AppIconButton* m_toggle;
     QWidget* m_panel;
-    std::unique_ptr<ClockTimer> m_debounce;
-    QString m_pendingText;
+    Debouncer m_debounce { std::chrono::milliseconds(searchDelayMs) };
     QList<QWidget*> m_filters;
     QPointer<QWidget> m_trailing;
     bool m_clearFiltersEnabled = false;

@@ -216,7 +216,8 @@ qint64 remainingCentsOf(const QJsonObject& entry)
 {
     if (const std::optional<qint64> remaining = jsonIdAsInt(entry.value(u"remaining_amount_cents")))
         return *remaining;
-    return jsonIdAsInt(entry.value(u"amount_cents")).value_or(0) - jsonIdAsInt(entry.value(u"paid_cents")).value_or(0);
+    return jsonIdAsInt(entry.value(u"amount_cents")).value_or(0)
+        - jsonIdAsInt(entry.value(u"paid_amount_cents")).value_or(0);
 }
 
 std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId)

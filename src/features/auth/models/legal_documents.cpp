@@ -1,6 +1,6 @@
 #include "features/auth/models/legal_documents.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -98,11 +98,10 @@ QString LegalDocuments::postponeLabel(const QJsonObject& grace)
 
 QString LegalDocuments::deadlineLine(const QJsonObject& grace)
 {
-    const QDateTime deadline = QDateTime::fromString(readText(grace, u"deadline_at"), Qt::ISODateWithMs);
-    if (!deadline.isValid())
+    const std::optional<QDateTime> deadline = serviceClinicTime(grace.value(u"deadline_at"));
+    if (!deadline)
         return {};
-    return QStringLiteral("Prazo para assinar: ") + clinicTimeOfInstant(deadline).toString(QStringLiteral("dd/MM/yyyy"))
-        + u'.';
+    return QStringLiteral("Prazo para assinar: ") + deadline->toString(QStringLiteral("dd/MM/yyyy")) + u'.';
 }
 
 QString LegalDocuments::graceMessage(const QJsonObject& grace)

@@ -1,6 +1,6 @@
 #include "features/auth/models/unit_member_access.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -120,9 +120,8 @@ QStringList linkedUnitNames(const JsonList& units, const QString& unitId, bool s
 QString copyRecordLine(const QString& prefix, const QJsonObject& record)
 {
     QString line = prefix + readText(record, u"from_unit_name", QStringLiteral("outra clínica"));
-    const QDateTime at = QDateTime::fromString(readText(record, u"at"), Qt::ISODateWithMs);
-    if (at.isValid())
-        line += QStringLiteral(" em ") + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy"));
+    if (const std::optional<QDateTime> at = serviceClinicTime(record.value(u"at")))
+        line += QStringLiteral(" em ") + at->toString(QStringLiteral("dd/MM/yyyy"));
     return line + u'.';
 }
 

@@ -17,8 +17,6 @@ class AuthPageLayout : public AuthPageBackground
 public:
     AuthPageLayout(QWidget* content, int logoSize = 208, int maxWidth = 420, QWidget* parent = nullptr);
 
-    QScrollArea* scrollArea() const { return m_scroll; }
-
 private:
     QScrollArea* m_scroll;
 };

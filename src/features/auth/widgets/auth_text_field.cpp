@@ -66,6 +66,7 @@ void AuthTextField::makePasswordField(bool withToggle)
     if (!withToggle || m_toggle)
         return;
     m_toggle = m_edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     m_toggle->setToolTip(QStringLiteral("Mostrar ou ocultar senha"));
     connect(m_toggle, &QAction::triggered, this, [this] {
         m_edit->setEchoMode(isObscured() ? QLineEdit::Normal : QLineEdit::Password);

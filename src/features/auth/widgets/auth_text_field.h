@@ -36,7 +36,6 @@ public:
     // Hides the text behind dots with a button (tooltip "Mostrar ou ocultar senha") that shows it again.
     void makePasswordField(bool withToggle = true);
     bool isObscured() const;
-    QAction* visibilityToggle() const { return m_toggle; }
 
 Q_SIGNALS:
     void textEdited(const QString& text);

@@ -28,6 +28,9 @@ namespace {
 const QString duplicateTabPatientsKey = QStringLiteral("patients");
 const QString duplicateTabStockLinkKey = QStringLiteral("stock_link");
 
+// The switch of a topic, of the patients link ("patients") or of the stock link ("stock_link").
+QString duplicateTabSwitchName(const QString& key) { return QStringLiteral("unitDuplicateSwitch-") + key; }
+
 QLabel* duplicateTabMutedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -82,6 +85,7 @@ void UnitDuplicateTab::build()
         return;
     }
     m_source = new AppSelectField(QStringLiteral("Copiar de"), this);
+    m_source->setObjectName(QStringLiteral("unitDuplicateSource"));
     m_source->setOptions(duplicateTabSourceOptions(m_settings.otherUnits()));
     m_source->setHelperText(QStringLiteral("A clínica que já está montada do jeito que você quer."));
     m_source->setValue(m_sourceUnitId.isEmpty() ? QVariant() : QVariant(m_sourceUnitId));
@@ -131,6 +135,7 @@ void UnitDuplicateTab::addTopicRow(const QJsonObject& topic)
         return;
     }
     AppSwitch* toggle = row->addSwitch(false);
+    toggle->setObjectName(duplicateTabSwitchName(key));
     m_switches.insert(key, toggle);
     m_duplicable.append(key);
     connect(toggle, &QAbstractButton::clicked, this, [this, key](bool on) { toggleTopic(key, on); });
@@ -151,6 +156,7 @@ void UnitDuplicateTab::addPatientsLinkRow(const QString& label)
     m_patientsRow->setLeadingIcon(QStringLiteral("link"), appColors().inkSoft);
     m_patientsRow->addBadge(QStringLiteral("Vínculo"));
     AppSwitch* toggle = m_patientsRow->addSwitch(m_sharesPatients);
+    toggle->setObjectName(duplicateTabSwitchName(duplicateTabPatientsKey));
     m_switches.insert(duplicateTabPatientsKey, toggle);
     connect(toggle, &QAbstractButton::clicked, this, [this](bool on) { setLink(false, on); });
     layout()->addWidget(m_patientsRow);
@@ -162,6 +168,7 @@ void UnitDuplicateTab::addStockLinkRow()
     m_stockRow->setLeadingIcon(QStringLiteral("swap_horiz"), appColors().inkSoft);
     m_stockRow->addBadge(QStringLiteral("Vínculo"));
     AppSwitch* toggle = m_stockRow->addSwitch(m_sharesStock);
+    toggle->setObjectName(duplicateTabSwitchName(duplicateTabStockLinkKey));
     m_switches.insert(duplicateTabStockLinkKey, toggle);
     connect(toggle, &QAbstractButton::clicked, this, [this](bool on) { setLink(true, on); });
     layout()->addWidget(m_stockRow);
@@ -173,6 +180,7 @@ void UnitDuplicateTab::addDuplicateButton()
     row->addStretch();
     m_duplicateButton = new BusyPushButton(
         QStringLiteral("Duplicar agora"), themedIcon(QStringLiteral("content_copy"), QColor(Qt::white)), 16, this);
+    m_duplicateButton->setObjectName(QStringLiteral("unitDuplicateButton"));
     m_duplicateButton->setProperty("variant", QStringLiteral("filled"));
     m_duplicateButton->setAutoDefault(false);
     connect(m_duplicateButton, &QPushButton::clicked, this, &UnitDuplicateTab::duplicate);

@@ -26,10 +26,6 @@ public:
     void setSourceUnit(const QString& unitId);
     bool isSaving() const;
     const QStringList& selectedTopics() const { return m_selected; }
-    AppSelectField* sourceField() const { return m_source; }
-    BusyPushButton* duplicateButton() const { return m_duplicateButton; }
-    // The switch of a topic, of the patients link ("patients") or of the stock link ("stock_link").
-    AppSwitch* switchOf(const QString& key) const { return m_switches.value(key); }
 
 Q_SIGNALS:
     void sourceUnitChanged(const QString& unitId);

@@ -22,7 +22,6 @@ public:
     void addBadge(const QString& label);
     void setSubtitle(const QString& text);
     AppSwitch* addSwitch(bool on);
-    QLabel* subtitleLabel() const { return m_subtitle; }
     AppSwitch* switchButton() const { return m_switch; }
 
 private:

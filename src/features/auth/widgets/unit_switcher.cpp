@@ -70,8 +70,6 @@ UnitSwitcher::~UnitSwitcher()
         m_menu->deleteLater();
 }
 
-UnitSwitcherMenu* UnitSwitcher::menu() const { return m_menuOpen ? m_menu.data() : nullptr; }
-
 QSize UnitSwitcher::sizeHint() const { return layout()->sizeHint().expandedTo(QSize(0, 40)); }
 
 void UnitSwitcher::render()

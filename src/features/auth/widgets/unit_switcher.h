@@ -30,8 +30,6 @@ public:
 
     // Runs just before the switcher takes the user to the units settings (the drawer closes itself).
     void setOnNavigate(std::function<void()> onNavigate) { m_onNavigate = std::move(onNavigate); }
-    // The open menu, or null.
-    UnitSwitcherMenu* menu() const;
     bool isSwitching() const { return m_switching; }
     void setMenuOpen(bool open);
 

@@ -5,6 +5,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
+#include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -58,6 +59,26 @@ QList<AppSelectOption> teamTabProfileOptions(const QJsonObject& member, const QS
     return options;
 }
 
+// A request sent while the guard lives belongs to the tab: closing the dialog stops it.
+template <typename Call> auto teamTabOwnedRequest(QObject* owner, Call call)
+{
+    const RequestOwnerGuard guard(owner);
+    return call();
+}
+
+// Members first, then the profiles.
+QCoro::Task<UnitTeam> loadUnitTeam(QPointer<QObject> owner)
+{
+    auto members = teamTabOwnedRequest(owner, [] { return readProvider(accessMemberApiProvider).getMembers(); });
+    // Awaited into a variable of its own: GCC 12 destroys the temporaries of a braced list around a wait twice.
+    UnitTeam team;
+    team.members = co_await std::move(members);
+    auto profiles
+        = teamTabOwnedRequest(owner, [] { return readProvider(accessProfileApiProvider).getAccessProfiles(); });
+    team.profiles = co_await std::move(profiles);
+    co_return team;
+}
+
 } // namespace
 
 UnitTeamTab::UnitTeamTab(const UnitSetupSettings& settings, const QString& sourceUnitId, QWidget* parent)
@@ -71,48 +92,29 @@ UnitTeamTab::UnitTeamTab(const UnitSetupSettings& settings, const QString& sourc
     loadTeam();
 }
 
-AppSwitch* UnitTeamTab::accessSwitchOf(qint64 memberId) const { return m_controls.value(memberId).access; }
-
-AppSelectField* UnitTeamTab::profileFieldOf(qint64 memberId) const { return m_controls.value(memberId).profile; }
-
-// Members first, then the profiles; an answer of an older load is dropped.
+// An answer of an older load is dropped.
 void UnitTeamTab::loadTeam()
 {
-    m_loading = true;
-    const int generation = ++m_loadGeneration;
-    render();
-    const auto failed = [this, generation](std::exception_ptr error) {
-        if (generation != m_loadGeneration)
-            return;
-        m_loading = false;
+    loadInto(this, m_team, loadUnitTeam(this), [this](std::exception_ptr error) {
         render();
-        AppNotice::info(this, QStringLiteral("Erro ao carregar a equipe: ") + messageFromError(error));
-    };
-    RequestOwnerGuard owner(this);
-    whileAlive(
-        this, readProvider(accessMemberApiProvider).getMembers(),
-        [this, generation, failed](JsonList members) {
-            if (generation != m_loadGeneration)
-                return;
-            RequestOwnerGuard profilesOwner(this);
-            whileAlive(
-                this, readProvider(accessProfileApiProvider).getAccessProfiles(),
-                [this, generation, members](JsonList profiles) {
-                    if (generation != m_loadGeneration)
-                        return;
-                    m_members = members;
-                    m_profiles = std::move(profiles);
-                    m_loading = false;
-                    render();
-                },
-                failed);
-        },
-        failed);
+        if (error)
+            AppNotice::info(this, QStringLiteral("Erro ao carregar a equipe: ") + messageFromError(error));
+    });
+    render();
+}
+
+const JsonList& UnitTeamTab::members() const
+{
+    static const JsonList none;
+    return m_team.hasValue() ? m_team.value()->members : none;
 }
 
 void UnitTeamTab::render()
 {
     if (m_content) {
+        // The old controls go once control returns; their names go now, so a look-up finds only the new ones.
+        for (QObject* child : m_content->findChildren<QObject*>())
+            child->setObjectName(QString());
         m_content->hide();
         m_content->deleteLater();
     }
@@ -124,9 +126,9 @@ void UnitTeamTab::render()
     auto* list = new QVBoxLayout(m_content);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(10);
-    if (m_loading && m_members.isEmpty()) {
+    if (m_team.isLoading() && members().isEmpty()) {
         list->addWidget(new BusySpinner(28, currentAccent().primary, m_content), 0, Qt::AlignHCenter);
-    } else if (m_members.isEmpty()) {
+    } else if (members().isEmpty()) {
         auto* hint = teamTabMutedLabel(QStringLiteral("Ninguém cadastrado na equipe ainda."), m_content);
         hint->setAlignment(Qt::AlignCenter);
         list->addWidget(hint);
@@ -134,7 +136,7 @@ void UnitTeamTab::render()
         list->addWidget(teamTabMutedLabel(QStringLiteral("Quem não estiver ligado aqui não enxerga esta clínica. Dá "
                                                          "para mudar a qualquer momento, dos dois lados."),
             m_content));
-        for (const QJsonObject& member : std::as_const(m_members))
+        for (const QJsonObject& member : members())
             addMemberCard(member, m_content);
         if (showsProfessionalsCard())
             addProfessionalsCard(m_content);
@@ -159,6 +161,7 @@ void UnitTeamTab::addMemberCard(const QJsonObject& member, QWidget* list)
     column->addWidget(row);
     MemberControls& controls = m_controls[id];
     controls.access = row->addSwitch(sees);
+    controls.access->setObjectName(QStringLiteral("unitMemberAccess-%1").arg(id));
     connect(controls.access, &QAbstractButton::clicked, this, [this, member](bool on) { setMemberAccess(member, on); });
     card->setContent(body);
     list->layout()->addWidget(card);
@@ -173,8 +176,8 @@ void UnitTeamTab::addProfileField(const QJsonObject& member, QWidget* card)
 {
     const QString key = memberUnitAccessKey(member, m_settings.unitId(), m_settings.perUnitProfile());
     auto* field = new AppSelectField(QStringLiteral("Perfil de permissão"), card);
-    field->setObjectName(QStringLiteral("unit-member-access-%1-%2").arg(QString::number(teamTabMemberId(member)), key));
-    field->setOptions(teamTabProfileOptions(member, key, m_profiles));
+    field->setObjectName(QStringLiteral("unitMemberProfile-%1").arg(teamTabMemberId(member)));
+    field->setOptions(teamTabProfileOptions(member, key, m_team.value()->profiles));
     field->setValue(key);
     field->setHelperText(m_settings.perUnitProfile()
             ? QStringLiteral("Vale só nesta clínica. Nas outras segue o perfil da ficha da pessoa.")
@@ -236,6 +239,7 @@ void UnitTeamTab::addProfessionalsCard(QWidget* list)
     const QString label = others.size() == 1 ? QStringLiteral("Copiar horários de ") + unitSetupNameOf(others.first())
                                              : QStringLiteral("Copiar horários");
     m_copyButton = new BusyPushButton(label, themedIcon(QStringLiteral("schedule"), appColors().ink), 16, body);
+    m_copyButton->setObjectName(QStringLiteral("unitCopyHoursButton"));
     m_copyButton->setAutoDefault(false);
     connect(m_copyButton, &QPushButton::clicked, this, &UnitTeamTab::copyProfessionalsSchedule);
     column->addWidget(m_copyButton, 0, Qt::AlignRight);
@@ -321,9 +325,9 @@ void UnitTeamTab::lockMember(qint64 memberId)
 {
     const bool usable = m_settings.canEdit && !m_busyMembers.contains(memberId);
     const MemberControls controls = m_controls.value(memberId);
-    const auto member = std::find_if(m_members.cbegin(), m_members.cend(),
+    const auto member = std::find_if(members().cbegin(), members().cend(),
         [memberId](const QJsonObject& each) { return teamTabMemberId(each) == memberId; });
-    const bool owner = member != m_members.cend() && isOwnerMember(*member);
+    const bool owner = member != members().cend() && isOwnerMember(*member);
     if (controls.access)
         controls.access->setEnabled(usable && !owner);
     if (controls.profile)
@@ -333,7 +337,7 @@ void UnitTeamTab::lockMember(qint64 memberId)
 // A refused or unsent change puts every control back on what the service holds.
 void UnitTeamTab::showStoredValues()
 {
-    for (const QJsonObject& member : std::as_const(m_members)) {
+    for (const QJsonObject& member : members()) {
         const MemberControls controls = m_controls.value(teamTabMemberId(member));
         if (controls.access) {
             const QSignalBlocker quiet(controls.access);
@@ -366,7 +370,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
-                { QStringLiteral("at"), QDateTime::currentDateTime().toString(Qt::ISODate) } };
+                { QStringLiteral("at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
             finish();
             Q_EMIT saved();
             render();

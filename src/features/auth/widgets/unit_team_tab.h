@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/load_state.h"
 #include "features/auth/models/unit_member_access.h"
 #include "features/auth/unit_setup_settings.h"
 
@@ -16,6 +17,13 @@ class AppSelectField;
 class AppSwitch;
 class BusyPushButton;
 
+// What the team tab shows: the team, and the access profiles its fields offer.
+struct UnitTeam
+{
+    JsonList members;
+    JsonList profiles;
+};
+
 // The unit setup dialog's "Equipe" tab: who sees the unit and with which access profile, each change saved
 // at once; then the copy of the professionals' working hours from another unit.
 class UnitTeamTab : public QWidget
@@ -27,11 +35,8 @@ public:
 
     void setSourceUnit(const QString& unitId);
     bool isSaving() const { return !m_busyMembers.isEmpty() || m_copying; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_team.isLoading(); }
     bool isMemberBusy(qint64 memberId) const { return m_busyMembers.contains(memberId); }
-    AppSwitch* accessSwitchOf(qint64 memberId) const;
-    AppSelectField* profileFieldOf(qint64 memberId) const;
-    BusyPushButton* copyHoursButton() const { return m_copyButton; }
 
 Q_SIGNALS:
     void sourceUnitChanged(const QString& unitId);
@@ -46,6 +51,7 @@ private:
     };
 
     void loadTeam();
+    const JsonList& members() const;
     void render();
     void addMemberCard(const QJsonObject& member, QWidget* list);
     void addProfileField(const QJsonObject& member, QWidget* card);
@@ -62,10 +68,7 @@ private:
 
     UnitSetupSettings m_settings;
     QString m_sourceUnitId;
-    bool m_loading = true;
-    int m_loadGeneration = 0;
-    JsonList m_members;
-    JsonList m_profiles;
+    LoadState<UnitTeam> m_team;
     QSet<qint64> m_busyMembers;
     bool m_copying = false;
     std::optional<QJsonObject> m_hoursCopy;

@@ -1,14 +1,8 @@
 #include "features/settings/models/room_colors.h"
 
-#include <algorithm>
+#include "core/utils/color_text.h"
 
 namespace oravela {
-
-namespace {
-
-bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-
-} // namespace
 
 const QList<QColor>& roomPalette()
 {
@@ -17,30 +11,11 @@ const QList<QColor>& roomPalette()
     return palette;
 }
 
-std::optional<QColor> parseRoomColor(const QString& text)
-{
-    QString digits = text;
-    const qsizetype hash = digits.indexOf(u'#');
-    if (hash >= 0)
-        digits.remove(hash, 1);
-    if (digits.size() != 6)
-        return std::nullopt;
-    // toUInt would also take a sign or blanks: a colour is six hexadecimal digits and nothing else.
-    if (!std::all_of(digits.cbegin(), digits.cend(), isHexDigit))
-        return std::nullopt;
-    return QColor::fromRgba(0xFF000000u | digits.toUInt(nullptr, 16));
-}
-
 QColor roomColorAt(const QString& text, int position)
 {
-    if (const std::optional<QColor> own = parseRoomColor(text))
+    if (const std::optional<QColor> own = tryParseHexColor(text))
         return *own;
     return roomPalette().at(position % roomPalette().size());
-}
-
-QString roomColorToHex(const QColor& color)
-{
-    return u'#' + QStringLiteral("%1").arg(color.rgb() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace oravela

@@ -14,8 +14,6 @@ public:
     explicit SettingsScreen(const QString& tab, QWidget* parent = nullptr);
 
     QString tab() const { return m_tab; }
-    // What the tab shows.
-    QWidget* tabPage() const { return m_page; }
 
 private:
     QString m_tab;

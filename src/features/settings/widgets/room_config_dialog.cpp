@@ -7,6 +7,7 @@
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
+#include "core/utils/color_text.h"
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -119,7 +120,9 @@ RoomConfigDialog::RoomConfigDialog(QWidget* context, RoomConfigInputs inputs)
     addActiveRow();
 
     m_cancelButton = makeTextButton(QStringLiteral("Cancelar"));
+    m_cancelButton->setObjectName(QStringLiteral("roomCancel"));
     m_saveButton = makeFilledButton(QStringLiteral("Salvar"));
+    m_saveButton->setObjectName(QStringLiteral("roomSave"));
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_saveButton, &QPushButton::clicked, this, &RoomConfigDialog::save);
     setActions({ m_cancelButton, m_saveButton });
@@ -136,7 +139,7 @@ void RoomConfigDialog::readRoom()
 {
     const QJsonObject room = m_existing.value_or(QJsonObject());
     m_icon = normalizeRoomIconKey(readText(room, u"icon"));
-    m_color = parseRoomColor(readText(room, u"color")).value_or(roomPalette().first());
+    m_color = tryParseHexColor(readText(room, u"color")).value_or(roomPalette().first());
     m_schedule = std::make_unique<RoomWeeklySchedule>(RoomWeeklySchedule::fromRoom(room, !isEditing()));
     m_capacityValue = int(jsonIdAsInt(room.value(u"capacity")).value_or(1));
     // What the room has stays as it is, even when the lists do not know it: a unit or a member the lists
@@ -153,6 +156,7 @@ void RoomConfigDialog::readRoom()
 void RoomConfigDialog::addNameField()
 {
     m_name = new QLineEdit(readText(m_existing.value_or(QJsonObject()), u"name"));
+    m_name->setObjectName(QStringLiteral("roomName"));
     m_name->setPlaceholderText(QStringLiteral("Ex.: Consultório 1"));
     auto* frame = new AppFieldFrame(QStringLiteral("Nome da sala"), m_name);
     frame->setValidator([name = m_name]() -> std::optional<QString> {
@@ -191,7 +195,8 @@ void RoomConfigDialog::addColorRow()
     layout->setSpacing(8);
     for (const QColor& color : roomPalette()) {
         auto* swatch = new ColorSwatchButton(color, ColorSwatchButton::Shape::circle, 32, holder);
-        swatch->setToolTip(roomColorToHex(color));
+        swatch->setObjectName(QStringLiteral("roomColorSwatch"));
+        swatch->setToolTip(colorToHex(color));
         connect(swatch, &QAbstractButton::clicked, this, [this, color] { setColor(color); });
         layout->addWidget(swatch);
         m_swatches.append(swatch);
@@ -204,6 +209,7 @@ void RoomConfigDialog::addColorRow()
 void RoomConfigDialog::addUnitField()
 {
     m_unit = new AppSelectField(QStringLiteral("Clínica"));
+    m_unit->setObjectName(QStringLiteral("roomUnit"));
     m_unit->setPlaceholder(m_unitId && !hasUnit(m_units, *m_unitId)
             ? QStringLiteral("Unidade %1 (fora da lista)").arg(*m_unitId)
             : QStringLiteral("Selecione a clínica"));
@@ -225,6 +231,7 @@ void RoomConfigDialog::addUnitField()
 void RoomConfigDialog::addResponsibleField()
 {
     m_responsible = new AppSelectField(QStringLiteral("Profissional responsável"));
+    m_responsible->setObjectName(QStringLiteral("roomResponsible"));
     m_responsible->setOptions(memberSelectOptionsInt(m_members));
     m_responsible->setValue(m_responsibleId ? QVariant(*m_responsibleId) : QVariant());
     // A member who left the list stays the room's responsible until someone else is chosen.
@@ -239,6 +246,7 @@ void RoomConfigDialog::addResponsibleField()
 void RoomConfigDialog::addCapacityField()
 {
     m_capacity = new QLineEdit(QString::number(m_capacityValue));
+    m_capacity->setObjectName(QStringLiteral("roomCapacity"));
     m_capacity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}")), m_capacity));
     m_capacity->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -260,6 +268,7 @@ void RoomConfigDialog::addCapacityField()
 void RoomConfigDialog::addMessageField()
 {
     m_message = new QPlainTextEdit(readText(m_existing.value_or(QJsonObject()), u"reminder_message"));
+    m_message->setObjectName(QStringLiteral("roomMessage"));
     m_message->setPlaceholderText(messageHint);
     const int line = m_message->fontMetrics().lineSpacing();
     m_message->setMinimumHeight(3 * line + 16);
@@ -283,6 +292,7 @@ void RoomConfigDialog::addActiveRow()
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
     m_active = new AppSwitch(row);
+    m_active->setObjectName(QStringLiteral("roomActive"));
     m_active->setChecked(readBool(m_existing.value_or(QJsonObject()), u"active", true));
     layout->addWidget(m_active, 0, Qt::AlignVCenter);
     fields()->addFullWidthField(row);
@@ -339,7 +349,7 @@ QJsonObject RoomConfigDialog::payload() const
     const QString message = m_message->toPlainText().trimmed();
     return QJsonObject {
         { "name", m_name->text().trimmed() },
-        { "color", roomColorToHex(m_color) },
+        { "color", colorToHex(m_color) },
         { "icon", m_icon },
         { "active", m_active->isChecked() },
         { "unit_id", m_unitId ? QJsonValue(*m_unitId) : QJsonValue(QJsonValue::Null) },

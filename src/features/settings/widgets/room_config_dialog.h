@@ -50,18 +50,6 @@ public:
     // The room as it would be sent now.
     QJsonObject payload() const;
 
-    QLineEdit* nameEdit() const { return m_name; }
-    QLineEdit* capacityEdit() const { return m_capacity; }
-    QPlainTextEdit* messageEdit() const { return m_message; }
-    AppSwitch* activeSwitch() const { return m_active; }
-    // Only in the all-units scope.
-    AppSelectField* unitSelect() const { return m_unit; }
-    // Only when there are members.
-    AppSelectField* responsibleSelect() const { return m_responsible; }
-    QAbstractButton* iconChip() const { return m_iconChip; }
-    const QList<ColorSwatchButton*>& swatches() const { return m_swatches; }
-    QPushButton* saveButton() const { return m_saveButton; }
-    QPushButton* cancelButton() const { return m_cancelButton; }
     QString iconKey() const { return m_icon; }
     QColor color() const { return m_color; }
 

@@ -62,7 +62,6 @@ RoomIconPickerDialog::RoomIconPickerDialog(QWidget* context, const QString& curr
         QToolButton* tile = iconTile(option, option.key == currentKey, roomColor, grid);
         connect(tile, &QToolButton::clicked, this, [this, key = option.key] { closeWith(key); });
         flow->addWidget(tile);
-        m_tiles.append(tile);
     }
     scroll->setWidget(grid);
     // Every tile in view when the window allows: the wrap's height at the dialog's inner width.
@@ -76,6 +75,7 @@ RoomIconPickerDialog::RoomIconPickerDialog(QWidget* context, const QString& curr
     layout->addWidget(scroll, 1);
 
     m_close = makeTextButton(QStringLiteral("Fechar"), this);
+    m_close->setObjectName(QStringLiteral("roomIconPickerClose"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(m_close, 0, Qt::AlignRight);
 }

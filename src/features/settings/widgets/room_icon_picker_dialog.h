@@ -24,12 +24,7 @@ public:
 
     RoomIconPickerDialog(QWidget* context, const QString& currentKey, const QColor& roomColor);
 
-    // In catalogue order; each tile's objectName is its key.
-    const QList<QAbstractButton*>& tiles() const { return m_tiles; }
-    QPushButton* closeButton() const { return m_close; }
-
 private:
-    QList<QAbstractButton*> m_tiles;
     QPushButton* m_close = nullptr;
 };
 

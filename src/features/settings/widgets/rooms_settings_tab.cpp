@@ -98,6 +98,7 @@ void RoomsSettingsTab::build()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("roomsScaffold"));
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
     m_scaffold->setContent(buildBody());
@@ -140,6 +141,7 @@ QWidget* RoomsSettingsTab::buildBody()
     column->addWidget(m_search);
 
     m_cards = new DataCardList(cardContent(), body);
+    m_cards->setObjectName(QStringLiteral("roomsCards"));
     m_cards->setFitsContent(!m_embedded);
     connect(m_cards, &DataCardList::cardActivated, this, [this](const QJsonObject& room) {
         if (canWrite())
@@ -158,6 +160,7 @@ QWidget* RoomsSettingsTab::buildBody()
     column->addWidget(m_cards);
 
     m_noMatch = new QLabel(QStringLiteral("Nenhuma sala encontrada."), body);
+    m_noMatch->setObjectName(QStringLiteral("roomsNoMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_noMatch);
@@ -219,11 +222,11 @@ void RoomsSettingsTab::rebuildActions(bool write, int total)
     QList<QWidget*> actions;
     m_count = new CountBadge(total, QStringLiteral("sala"), QStringLiteral("salas"), BadgeTone::sage);
     actions.append(m_count);
-    m_create = nullptr;
     if (write) {
-        m_create = new AppCreateButton(QStringLiteral("Nova sala"), AppIconKind::add);
-        connect(m_create, &AppCreateButton::clicked, this, [this] { openConfig(std::nullopt); });
-        actions.append(m_create);
+        auto* create = new AppCreateButton(QStringLiteral("Nova sala"), AppIconKind::add);
+        create->setObjectName(QStringLiteral("roomsCreateButton"));
+        connect(create, &AppCreateButton::clicked, this, [this] { openConfig(std::nullopt); });
+        actions.append(create);
     }
     static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
 

@@ -47,12 +47,6 @@ public:
     // How a room's card is drawn.
     RecordCardContent cardContent();
 
-    PageScaffold* scaffold() const { return m_scaffold; }
-    QLineEdit* searchField() const { return m_search; }
-    DataCardList* cards() const { return m_cards; }
-    QLabel* noMatchLabel() const { return m_noMatch; }
-    AppCreateButton* createButton() const { return m_create; }
-
     void openConfig(const std::optional<QJsonObject>& existing);
     void toggleActive(const QJsonObject& room);
     void deleteRoom(const QJsonObject& room);
@@ -79,7 +73,6 @@ private:
     DataCardList* m_cards = nullptr;
     QLabel* m_noMatch = nullptr;
     CountBadge* m_count = nullptr;
-    AppCreateButton* m_create = nullptr;
     std::optional<bool> m_shownWrite;
     int m_shownTotal = -1;
 };

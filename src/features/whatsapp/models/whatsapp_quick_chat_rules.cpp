@@ -1,7 +1,7 @@
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
 
 #include "core/routing/route_location.h"
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -12,10 +12,7 @@ namespace oravela {
 
 namespace {
 
-QDateTime quickChatInstant(const QJsonValue& value)
-{
-    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-}
+QDateTime quickChatInstant(const QJsonValue& value) { return parseServiceInstant(value).value_or(QDateTime()); }
 
 // Later first; an unknown time goes after every known one.
 bool quickChatUpdatedLater(const QDateTime& left, const QDateTime& right)
@@ -72,8 +69,8 @@ QString quickChatMessageText(const QJsonObject& message)
 
 QString quickChatMessageTime(const QJsonObject& message)
 {
-    const QDateTime at = quickChatInstant(message.value(u"created_at"));
-    return at.isValid() ? clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM HH:mm")) : QString();
+    const std::optional<QDateTime> at = serviceClinicTime(message.value(u"created_at"));
+    return at ? at->toString(QStringLiteral("dd/MM HH:mm")) : QString();
 }
 
 JsonList quickChatShownMessages(const JsonList& messages)

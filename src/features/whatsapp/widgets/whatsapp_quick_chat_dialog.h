@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/api/inbox/inbox_api.h"
 #include "core/json/json_read.h"
+#include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
@@ -27,6 +29,13 @@ struct WhatsAppQuickChatTarget
     QString initialMessage = {};
 };
 
+// What the quick chat shows: its conversation (none while the patient has none) and the latest messages.
+struct WhatsAppQuickChatThread
+{
+    std::optional<QString> conversationId = std::nullopt;
+    InboxThreadPage page = {};
+};
+
 // A small WhatsApp chat over the current page: the latest messages, the numbers that send and receive,
 // and a composer that sends one text at a time. It never polls.
 class WhatsAppQuickChatDialog : public AppDialog
@@ -43,8 +52,8 @@ public:
 
     QPlainTextEdit* composer() const { return m_composer; }
     AppIconButton* sendButton() const { return m_send; }
-    const std::optional<QString>& conversationId() const { return m_conversationId; }
-    bool loading() const { return m_loading; }
+    std::optional<QString> conversationId() const;
+    bool loading() const;
     bool sending() const { return m_sending; }
 
     void load();
@@ -65,13 +74,8 @@ private:
     void sendFailed(std::exception_ptr error);
 
     WhatsAppQuickChatTarget m_target;
-    std::optional<QString> m_conversationId;
-    std::optional<QJsonObject> m_conversation;
-    JsonList m_messages;
-    bool m_loading = true;
+    LoadState<WhatsAppQuickChatThread> m_thread;
     bool m_sending = false;
-    std::optional<QString> m_error;
-    quint64 m_loadTicket = 0;
     QWidget* m_numbers = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPlainTextEdit* m_composer = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonValue>
+
+#include <optional>
+
+namespace oravela {
+
+class ClinicClock;
+
+// Instants from the service are ISO-8601 texts: "2026-12-18T13:00:00Z", with or without a fraction of a
+// second, with "Z", an offset ("-03:00", "-0300") or none. A text without a zone is read as UTC, never in
+// the computer's zone. A date alone ("2026-12-18") names a day, not an instant, and no zone ever moves it.
+
+// The instant (in UTC); none for anything else, a date alone included.
+std::optional<QDateTime> parseServiceInstant(const QJsonValue& value);
+// The instant as the clinic's clock reads it (a clinic wall-clock value). Without a clock, the signed-in
+// clinic's one (the computer's zone where no provider scope runs).
+std::optional<QDateTime> serviceClinicTime(const QJsonValue& value, const ClinicClock& clock);
+std::optional<QDateTime> serviceClinicTime(const QJsonValue& value);
+// The calendar day written at the start of a day field ("2026-12-18", or "2026-12-18T00:00:00Z" from
+// services that store days as midnights): what follows the date never moves it.
+std::optional<QDate> parseServiceDate(const QJsonValue& value);
+// The day of a value that is either a date alone (that very day) or an instant (its day on the clinic's
+// clock).
+std::optional<QDate> serviceClinicDay(const QJsonValue& value, const ClinicClock& clock);
+std::optional<QDate> serviceClinicDay(const QJsonValue& value);
+
+} // namespace oravela
