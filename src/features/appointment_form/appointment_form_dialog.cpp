@@ -38,7 +38,7 @@
 #include "features/appointment_form/plan/plan_visit_hooks.h"
 #include "features/appointment_form/widgets/appointment_patient_section.h"
 #include "features/appointment_form/widgets/availability_banner.h"
-#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/patient_picker_field.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

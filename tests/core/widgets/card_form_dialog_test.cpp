@@ -6,7 +6,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "kit_test.h"
 #include "wait_for.h"

@@ -16,7 +16,7 @@
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "kit_test.h"
 #include "screenshot.h"

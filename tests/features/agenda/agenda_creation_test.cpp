@@ -16,8 +16,8 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
 
 #include "manual_clock.h"

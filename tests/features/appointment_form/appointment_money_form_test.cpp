@@ -15,8 +15,8 @@
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/money/widgets/financial_tab.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
 
 #include "screen_fixture.h"

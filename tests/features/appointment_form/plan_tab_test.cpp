@@ -19,8 +19,8 @@
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
 
 #include "screen_fixture.h"

@@ -6,7 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"

@@ -2,9 +2,9 @@
 
 #include "core/api/api_request.h"
 #include "core/json/json_read.h"
-#include "features/patients/form/patient_form_inputs.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_values.h"
+#include "features/patients/patient_form_inputs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -32,9 +32,9 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/constants/patient_form_options.h"
-#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/models/patient_import.h"
 #include "features/patients/models/patient_tags.h"
+#include "features/patients/patient_form_dialog.h"
 #include "features/patients/utils/registration_links.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
@@ -43,7 +43,7 @@
 #include "features/patients/widgets/patient_import_result_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "features/whatsapp/widgets/whatsapp_fallback_offer.h"
+#include "features/whatsapp/whatsapp_fallback_offer.h"
 
 #include "core/utils/whatsapp_fallback.h"
 #include "core/widgets/notices/app_notice.h"

@@ -1,4 +1,4 @@
-#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/unit_switcher.h"
 
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"

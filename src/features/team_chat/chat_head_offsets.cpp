@@ -1,4 +1,4 @@
-#include "features/team_chat/state/chat_head_offsets.h"
+#include "features/team_chat/chat_head_offsets.h"
 
 #include "core/state/provider_scope.h"
 

@@ -1,4 +1,4 @@
-#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/patient_picker_field.h"
 
 #include "core/state/provider_scope.h"
 #include "core/state/recent_patients_notifier.h"

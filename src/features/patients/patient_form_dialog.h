@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/dialogs/app_dialog.h"
-#include "features/patients/form/patient_form_inputs.h"
+#include "features/patients/patient_form_inputs.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>

@@ -1,4 +1,4 @@
-#include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
+#include "features/whatsapp/whatsapp_delivery_icon.h"
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/app_icons.h"

@@ -1,4 +1,4 @@
-#include "features/patients/form/patient_form_dialog.h"
+#include "features/patients/patient_form_dialog.h"
 
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"

@@ -1,4 +1,4 @@
-#include "features/payments/widgets/asaas_seal.h"
+#include "features/payments/asaas_seal.h"
 
 namespace oravela {
 

@@ -1,4 +1,4 @@
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"

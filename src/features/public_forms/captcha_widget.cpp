@@ -1,4 +1,4 @@
-#include "features/public_forms/widgets/captcha_widget.h"
+#include "features/public_forms/captcha_widget.h"
 
 namespace oravela {
 

@@ -1,4 +1,4 @@
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "core/api/error_texts.h"
 #include "core/api/inbox/inbox_api.h"
