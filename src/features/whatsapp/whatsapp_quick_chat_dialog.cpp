@@ -5,6 +5,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/routing/app_router.h"
+#include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -41,22 +42,17 @@ const QString quickChatLoadFailed = QStringLiteral("Não foi possível carregar 
 const QString quickChatSendFailed = QStringLiteral("Não foi possível enviar a mensagem.");
 const QColor quickChatBrandGreen(0x25, 0xD3, 0x66);
 
-struct QuickChatLoaded
-{
-    std::optional<QString> conversationId = std::nullopt;
-    InboxThreadPage page = {};
-};
-
 struct QuickChatSent
 {
     QString conversationId = {};
     QJsonObject message = {};
 };
 
-QCoro::Task<QuickChatLoaded> loadQuickChat(std::optional<QString> patientId, std::optional<QString> conversationId)
+QCoro::Task<WhatsAppQuickChatThread> loadQuickChat(
+    std::optional<QString> patientId, std::optional<QString> conversationId)
 {
     InboxApi& inbox = readProvider(inboxApiProvider);
-    QuickChatLoaded loaded;
+    WhatsAppQuickChatThread loaded;
     loaded.conversationId = conversationId;
     if (!loaded.conversationId) {
         ConversationFilter filter;
@@ -68,7 +64,9 @@ QCoro::Task<QuickChatLoaded> loadQuickChat(std::optional<QString> patientId, std
             co_return loaded;
     }
     auto pageTask = inbox.getAtendimentoMessages(*loaded.conversationId, quickChatMessageLimit, true);
-    loaded.page = co_await std::move(pageTask);
+    InboxThreadPage page = co_await std::move(pageTask);
+    loaded.conversation = std::move(page.conversation);
+    loaded.messages = std::move(page.messages);
     co_return loaded;
 }
 
@@ -230,45 +228,31 @@ bool WhatsAppQuickChatDialog::eventFilter(QObject* watched, QEvent* event)
 
 void WhatsAppQuickChatDialog::load()
 {
-    const quint64 ticket = ++m_loadTicket;
-    m_loading = true;
-    m_error.reset();
-    redrawBody();
-    redrawComposer();
-    std::optional<QCoro::Task<QuickChatLoaded>> task;
+    std::optional<QCoro::Task<WhatsAppQuickChatThread>> task;
     {
         const RequestOwnerGuard owner(this);
         task.emplace(loadQuickChat(m_target.patientId, m_target.conversationId));
     }
-    whileAlive(
-        this, std::move(*task),
-        [this, ticket](QuickChatLoaded loaded) {
-            if (ticket != m_loadTicket)
-                return;
-            m_conversationId = loaded.conversationId;
-            m_conversation = loaded.page.conversation;
-            m_messages = std::move(loaded.page.messages);
-            m_loading = false;
-            redrawNumbers();
-            redrawBody();
-            redrawComposer();
+    loadInto(this, m_thread, std::move(*task), [this](std::exception_ptr error) {
+        if (!error)
+            m_conversationId = m_thread.value()->conversationId;
+        redrawNumbers();
+        redrawBody();
+        redrawComposer();
+        if (!error)
             scrollToBottom();
-        },
-        [this, ticket](std::exception_ptr) {
-            if (ticket != m_loadTicket)
-                return;
-            m_loading = false;
-            m_error = quickChatLoadFailed;
-            redrawBody();
-            redrawComposer();
-        });
+    });
+    redrawBody();
+    redrawComposer();
 }
+
+bool WhatsAppQuickChatDialog::isReady() const { return m_thread.status() == LoadStatus::ready; }
 
 void WhatsAppQuickChatDialog::send()
 {
     const QString text = m_composer->toPlainText().trimmed();
     // Before the conversation is known, a send could open a second conversation for the same patient.
-    if (text.isEmpty() || m_sending || m_loading || m_error)
+    if (text.isEmpty() || m_sending || !isReady())
         return;
     m_sending = true;
     redrawComposer();
@@ -282,9 +266,8 @@ void WhatsAppQuickChatDialog::send()
         this, std::move(*task),
         [this](QuickChatSent sent) {
             m_conversationId = sent.conversationId;
-            JsonList messages = m_messages;
-            messages.append(sent.message);
-            m_messages = std::move(messages);
+            if (WhatsAppQuickChatThread* thread = m_thread.edit())
+                thread->messages.append(sent.message);
             m_composer->clear();
             m_sending = false;
             redrawBody();
@@ -305,14 +288,15 @@ void WhatsAppQuickChatDialog::redrawComposer()
 {
     m_send->setVisible(!m_sending);
     m_spinner->setVisible(m_sending);
-    m_send->setEnabled(!m_sending && !m_loading && !m_error);
+    m_send->setEnabled(!m_sending && isReady());
 }
 
 void WhatsAppQuickChatDialog::redrawNumbers()
 {
     qDeleteAll(m_numbers->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     auto* column = static_cast<QVBoxLayout*>(m_numbers->layout());
-    const QuickChatNumbers numbers = quickChatNumbers(m_conversation.value_or(QJsonObject {}));
+    const QuickChatNumbers numbers = quickChatNumbers(
+        m_thread.hasValue() ? m_thread.value()->conversation.value_or(QJsonObject {}) : QJsonObject {});
     QStringList lines;
     if (numbers.sender.isEmpty() && numbers.recipient.isEmpty()) {
         lines.append(QStringLiteral("WhatsApp"));
@@ -336,11 +320,12 @@ void WhatsAppQuickChatDialog::redrawBody()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
-    if (m_loading) {
+    const JsonList messages = m_thread.hasValue() ? m_thread.value()->messages : JsonList {};
+    if (m_thread.isLoading()) {
         column->addWidget(new BusySpinner(28, appColors().sage600, content), 0, Qt::AlignCenter);
-    } else if (m_error) {
+    } else if (m_thread.status() == LoadStatus::failed) {
         column->addStretch();
-        auto* error = new QLabel(*m_error, content);
+        auto* error = new QLabel(quickChatLoadFailed, content);
         error->setAlignment(Qt::AlignCenter);
         error->setWordWrap(true);
         column->addWidget(error);
@@ -348,14 +333,14 @@ void WhatsAppQuickChatDialog::redrawBody()
         connect(retry, &QPushButton::clicked, this, &WhatsAppQuickChatDialog::load);
         column->addWidget(retry, 0, Qt::AlignCenter);
         column->addStretch();
-    } else if (m_messages.isEmpty()) {
+    } else if (messages.isEmpty()) {
         auto* empty = new QLabel(QStringLiteral("Nenhuma mensagem ainda.\nEnvie a primeira abaixo."), content);
         empty->setProperty("textRole", QStringLiteral("muted"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty, 1, Qt::AlignCenter);
     } else {
         column->addStretch();
-        for (const QJsonObject& message : quickChatShownMessages(m_messages)) {
+        for (const QJsonObject& message : quickChatShownMessages(messages)) {
             auto* bubble = new WhatsAppQuickChatBubble(message, content);
             column->addWidget(bubble, 0, bubble->outgoing() ? Qt::AlignRight : Qt::AlignLeft);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
@@ -27,6 +28,15 @@ struct WhatsAppQuickChatTarget
     QString initialMessage = {};
 };
 
+// What the quick chat shows: the conversation found (none yet for a patient who never wrote) and its
+// latest messages.
+struct WhatsAppQuickChatThread
+{
+    std::optional<QString> conversationId = std::nullopt;
+    std::optional<QJsonObject> conversation = std::nullopt;
+    JsonList messages = {};
+};
+
 // A small WhatsApp chat over the current page: the latest messages, the numbers that send and receive,
 // and a composer that sends one text at a time. It never polls.
 class WhatsAppQuickChatDialog : public AppDialog
@@ -44,7 +54,7 @@ public:
     QPlainTextEdit* composer() const { return m_composer; }
     AppIconButton* sendButton() const { return m_send; }
     const std::optional<QString>& conversationId() const { return m_conversationId; }
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_thread.isLoading(); }
     bool sending() const { return m_sending; }
 
     void load();
@@ -63,15 +73,13 @@ private:
     void scrollToBottom();
     void openFullModule();
     void sendFailed(std::exception_ptr error);
+    // Loaded and not failed since: a send may go out.
+    bool isReady() const;
 
     WhatsAppQuickChatTarget m_target;
     std::optional<QString> m_conversationId;
-    std::optional<QJsonObject> m_conversation;
-    JsonList m_messages;
-    bool m_loading = true;
+    LoadState<WhatsAppQuickChatThread> m_thread;
     bool m_sending = false;
-    std::optional<QString> m_error;
-    quint64 m_loadTicket = 0;
     QWidget* m_numbers = nullptr;
     QScrollArea* m_scroll = nullptr;
     QPlainTextEdit* m_composer = nullptr;

@@ -23,6 +23,7 @@
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
+#include "features/whatsapp/whatsapp_deep_link.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
@@ -857,7 +858,7 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
     EXPECT_FALSE(dialog->qrLabel()->pixmap().isNull());
     EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
-    EXPECT_EQ(RegistrationLinkDialog::whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
+    EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
         QString("/whatsapp?patient=" + id + "&draft=Ol%C3%A1+%26+at%C3%A9").toStdString());
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));

@@ -254,33 +254,27 @@ void PatientDetailScreen::load()
 
 void PatientDetailScreen::loadCounts()
 {
-    const quint64 ticket = ++m_countsTicket;
     std::optional<QCoro::Task<PatientRecordCounts>> task;
     {
         const RequestOwnerGuard owner(this);
         task.emplace(loadPatientRecordCounts(m_id));
     }
-    whileAlive(
-        this, std::move(*task),
-        [this, ticket](PatientRecordCounts counts) {
-            if (ticket != m_countsTicket)
-                return;
-            m_counts = std::move(counts);
+    // Counts are a hint on the tabs: a failed list leaves them as they were.
+    loadInto(this, m_counts, std::move(*task), [this](std::exception_ptr error) {
+        if (!error)
             redrawTabLabels();
-        },
-        [](std::exception_ptr) {
-            // Counts are a hint on the tabs: a failed list leaves them as they were.
-        });
+    });
 }
 
 void PatientDetailScreen::redrawTabLabels()
 {
     const QList<PatientRecordTab>& tabs = patientRecordTabs();
+    const PatientRecordCounts counts = this->counts();
     for (int index = 0; index < tabs.size(); ++index) {
         const PatientRecordTab& tab = tabs.at(index);
         std::optional<qsizetype> count;
-        if (tab.countKey && m_counts.contains(*tab.countKey))
-            count = m_counts.value(*tab.countKey);
+        if (tab.countKey && counts.contains(*tab.countKey))
+            count = counts.value(*tab.countKey);
         m_tabs->tabBar()->setTabText(index, patientRecordTabLabel(tab, count));
     }
 }

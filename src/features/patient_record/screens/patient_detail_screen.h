@@ -35,7 +35,8 @@ public:
 
     const QString& patientId() const { return m_id; }
     const LoadState<PatientRecordData>& state() const { return m_state; }
-    const PatientRecordCounts& counts() const { return m_counts; }
+    // The counts of the tabs; empty until one load of them succeeded.
+    PatientRecordCounts counts() const { return m_counts.value().value_or(PatientRecordCounts {}); }
     PageScaffold* scaffold() const { return m_scaffold; }
     PageHeader* header() const { return m_header; }
     AppTabBar* tabBar() const { return m_tabs; }
@@ -66,8 +67,7 @@ private:
     QString m_id;
     std::optional<QString> m_contract;
     LoadState<PatientRecordData> m_state;
-    PatientRecordCounts m_counts;
-    quint64 m_countsTicket = 0;
+    LoadState<PatientRecordCounts> m_counts;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;
     AppIconButton* m_refresh = nullptr;

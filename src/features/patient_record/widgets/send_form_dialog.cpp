@@ -9,6 +9,7 @@
 #include "core/desktop/service_link.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
+#include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/theme/app_colors.h"
@@ -23,7 +24,7 @@
 #include "features/patient_record/models/send_form_rules.h"
 #include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
 #include "features/patient_record/widgets/form_preview_card.h"
-#include "features/patients/widgets/registration_link_dialog.h"
+#include "features/whatsapp/whatsapp_deep_link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,30 @@ QWidget* sendFormCentred(QWidget* child, QWidget* parent)
     child->setParent(box);
     layout->addWidget(child, 0, Qt::AlignCenter);
     return box;
+}
+
+// Both requests leave at once; a failed full form only leaves the preview shorter.
+QCoro::Task<SendFormLink> loadSendFormLink(QString patientId, QString formId)
+{
+    QCoro::Task<QJsonObject> linkTask = readProvider(patientRecordApiProvider).createPatientFormLink(patientId, formId);
+    QCoro::Task<QJsonObject> formTask = readProvider(marketingApiProvider).getMarketingForm(formId);
+    SendFormLink answer;
+    std::exception_ptr linkFailure;
+    try {
+        answer.link = co_await std::move(linkTask);
+    } catch (...) {
+        linkFailure = std::current_exception();
+    }
+    try {
+        const QJsonObject reply = co_await std::move(formTask);
+        if (reply.value(u"form").isObject())
+            answer.form = reply.value(u"form").toObject();
+    } catch (...) {
+        // Without the full form the preview says so; the link is still usable.
+    }
+    if (linkFailure)
+        std::rethrow_exception(linkFailure);
+    co_return answer;
 }
 
 } // namespace
@@ -133,18 +158,7 @@ void SendFormDialog::loadForms()
         const RequestOwnerGuard owner(this);
         task.emplace(readProvider(marketingApiProvider).getMarketingForms());
     }
-    whileAlive(
-        this, std::move(*task),
-        [this](const JsonList& forms) {
-            m_forms = sendFormPublished(forms);
-            m_loading = false;
-            redraw();
-        },
-        [this](std::exception_ptr) {
-            m_loadError = QStringLiteral("Não foi possível carregar os formulários.");
-            m_loading = false;
-            redraw();
-        });
+    loadInto(this, m_forms, std::move(*task), [this](std::exception_ptr) { redraw(); });
 }
 
 // Forms are built on the settings page; once the user comes back from it the list may have changed.
@@ -163,85 +177,61 @@ void SendFormDialog::manageForms()
 
 void SendFormDialog::generateLink(const QString& formId)
 {
-    const quint64 ticket = ++m_linkTicket;
     m_selectedId = formId;
-    m_generating = true;
-    m_pendingReplies = 2;
+    // The link of an earlier choice leaves with it: the buttons wait for the new one.
     m_link.reset();
-    m_formDetail.reset();
-    redraw();
-    std::optional<QCoro::Task<QJsonObject>> linkTask;
-    std::optional<QCoro::Task<QJsonObject>> formTask;
+    std::optional<QCoro::Task<SendFormLink>> task;
     {
         const RequestOwnerGuard owner(this);
-        linkTask.emplace(readProvider(patientRecordApiProvider).createPatientFormLink(m_patientId, formId));
-        formTask.emplace(readProvider(marketingApiProvider).getMarketingForm(formId));
+        task.emplace(loadSendFormLink(m_patientId, formId));
     }
     // Answers for a form the user has since replaced are dropped: only the last choice fills the dialog.
-    const auto current = [this, ticket] { return ticket == m_linkTicket; };
-    whileAlive(
-        this, std::move(*linkTask),
-        [this, current](const QJsonObject& link) {
-            if (!current())
-                return;
-            m_link = link;
-            replyArrived();
-        },
-        [this, current](std::exception_ptr) {
-            if (!current())
-                return;
+    loadInto(this, m_link, std::move(*task), [this](std::exception_ptr error) {
+        if (error)
             AppNotice::error(this, QStringLiteral("Erro ao gerar o link do formulário."));
-            replyArrived();
-        });
-    whileAlive(
-        this, std::move(*formTask),
-        [this, current](const QJsonObject& reply) {
-            if (!current())
-                return;
-            if (reply.value(u"form").isObject())
-                m_formDetail = reply.value(u"form").toObject();
-            replyArrived();
-        },
-        [this, current](std::exception_ptr) {
-            // Without the full form the preview says so; the link is still usable.
-            if (current())
-                replyArrived();
-        });
-}
-
-// A choice stays "generating" until both its link and its full form have answered.
-void SendFormDialog::replyArrived()
-{
-    m_pendingReplies = std::max(0, m_pendingReplies - 1);
-    m_generating = m_pendingReplies > 0;
+        redraw();
+    });
     redraw();
 }
+
+std::optional<QJsonObject> SendFormDialog::link() const
+{
+    return m_link.hasValue() ? m_link.value()->link : std::nullopt;
+}
+
+JsonList SendFormDialog::publishedForms() const { return sendFormPublished(m_forms.value().value_or(JsonList {})); }
 
 std::optional<QJsonObject> SendFormDialog::selectedForm() const
 {
-    for (const QJsonObject& form : m_forms) {
+    for (const QJsonObject& form : publishedForms()) {
         if (m_selectedId && jsonIdAsString(form.value(u"id")) == m_selectedId)
             return form;
     }
     return std::nullopt;
 }
 
-QString SendFormDialog::url() const { return m_link ? m_link->value(u"url").toString() : QString(); }
+QString SendFormDialog::url() const
+{
+    const std::optional<QJsonObject> shown = link();
+    return shown ? shown->value(u"url").toString() : QString();
+}
 
 void SendFormDialog::redraw()
 {
-    m_pages->setCurrentIndex(m_loading ? 0 : m_loadError ? 1 : 2);
-    m_loadErrorLabel->setText(m_loadError.value_or(QString()));
+    const bool failed = !m_forms.hasValue() && m_forms.status() == LoadStatus::failed;
+    m_pages->setCurrentIndex(loading() ? 0 : failed ? 1 : 2);
+    m_loadErrorLabel->setText(failed ? QStringLiteral("Não foi possível carregar os formulários.") : QString());
+    const JsonList forms = publishedForms();
     QList<AppSelectOption> options;
-    for (const QJsonObject& form : m_forms)
+    for (const QJsonObject& form : forms)
         options.append({ jsonIdAsString(form.value(u"id")).value_or(QString()), form.value(u"name").toString() });
     const QSignalBlocker quiet(m_selector);
     m_selector->setOptions(options);
     m_selector->setValue(selectedForm() ? QVariant(*m_selectedId) : QVariant());
-    m_noForms->setVisible(m_forms.isEmpty());
+    m_noForms->setVisible(forms.isEmpty());
     m_print->setEnabled(selectedForm().has_value());
     for (QPushButton* button : { m_open, m_copy, m_whatsapp })
-        button->setEnabled(m_link.has_value());
+        button->setEnabled(link().has_value());
     redrawPreview();
 }
 
@@ -249,17 +239,17 @@ void SendFormDialog::redrawPreview()
 {
     qDeleteAll(m_preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     QWidget* shown = nullptr;
-    if (m_generating) {
+    const std::optional<QJsonObject> detail = m_link.hasValue() ? m_link.value()->form : std::nullopt;
+    if (generating()) {
         shown = sendFormCentred(new BusySpinner(28, appColors().sage600), m_preview);
-    } else if (!m_link) {
+    } else if (!link()) {
         auto* empty = new QLabel(QStringLiteral("Escolha um formulário para ver a prévia."), m_preview);
         empty->setObjectName(QStringLiteral("sendFormPreviewEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setProperty("textRole", QStringLiteral("muted"));
         shown = empty;
     } else {
-        const std::optional<QJsonObject> form = m_formDetail ? m_formDetail : selectedForm();
-        shown = new FormPreviewCard(form, !m_formDetail, true, m_preview);
+        shown = new FormPreviewCard(detail ? detail : selectedForm(), !detail, true, m_preview);
     }
     m_preview->layout()->addWidget(shown);
     // A layout only shows a new child after the event loop comes round; the preview shows at once.
@@ -308,9 +298,10 @@ void SendFormDialog::copyLink()
 
 void SendFormDialog::openWhatsapp()
 {
-    if (!m_link)
+    const std::optional<QJsonObject> shown = link();
+    if (!shown)
         return;
-    if (!sendFormHasPatientPhone(*m_link)) {
+    if (!sendFormHasPatientPhone(*shown)) {
         askNumberThenWhatsapp();
         return;
     }
@@ -336,8 +327,8 @@ void SendFormDialog::askNumberThenWhatsapp()
 
 void SendFormDialog::goToWhatsapp(const QString& patientId, const QString& phone)
 {
-    const QString location = RegistrationLinkDialog::whatsappDeepLink(
-        sendFormWhatsappMessage(m_link.value_or(QJsonObject {})), patientId, phone);
+    const QString location
+        = whatsappDeepLink(sendFormWhatsappMessage(link().value_or(QJsonObject {})), patientId, phone);
     AppRouter& router = readProvider(appRouterProvider);
     reject();
     router.go(location);

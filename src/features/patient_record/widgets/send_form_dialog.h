@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"
 
 #include <QJsonObject>
@@ -14,6 +15,13 @@ class QStackedWidget;
 namespace oravela {
 
 class AppSelectField;
+
+// A chosen form's personal link and, when it came, the full form for the preview.
+struct SendFormLink
+{
+    std::optional<QJsonObject> link;
+    std::optional<QJsonObject> form;
+};
 
 // Sends one published form to one patient by hand: a personal link with a preview of the questions, then
 // print, open, copy or hand over to the WhatsApp page. Closes with true after a copied link, false on
@@ -29,20 +37,20 @@ public:
 
     static QCoro::Task<std::optional<bool>> show(QWidget* context, QString patientId, QString formId);
 
-    bool loading() const { return m_loading; }
-    bool generating() const { return m_generating; }
-    const std::optional<QJsonObject>& link() const { return m_link; }
-    AppSelectField* selector() const { return m_selector; }
+    bool loading() const { return !m_forms.hasValue() && m_forms.status() != LoadStatus::failed; }
+    bool generating() const { return m_link.isLoading(); }
+    // The link of the form chosen last, once it came.
+    std::optional<QJsonObject> link() const;
 
     void generateLink(const QString& formId);
 
 private:
-    void replyArrived();
     QWidget* buildContent();
     void loadForms();
     void manageForms();
     void redraw();
     void redrawPreview();
+    JsonList publishedForms() const;
     std::optional<QJsonObject> selectedForm() const;
     QString url() const;
     void printForm();
@@ -54,15 +62,9 @@ private:
     void goToWhatsapp(const QString& patientId, const QString& phone);
 
     QString m_patientId;
-    JsonList m_forms;
+    LoadState<JsonList> m_forms;
     std::optional<QString> m_selectedId;
-    std::optional<QJsonObject> m_link;
-    std::optional<QJsonObject> m_formDetail;
-    bool m_loading = true;
-    bool m_generating = false;
-    std::optional<QString> m_loadError;
-    quint64 m_linkTicket = 0;
-    int m_pendingReplies = 0;
+    LoadState<SendFormLink> m_link;
     QStackedWidget* m_pages = nullptr;
     QLabel* m_loadErrorLabel = nullptr;
     AppSelectField* m_selector = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/api/request_failure.h"
 #include "core/routing/app_router.h"
-#include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/downloads_folder.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/utils/qr_code_image.h"
+#include "features/whatsapp/whatsapp_deep_link.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -115,17 +115,6 @@ QString RegistrationLinkDialog::message() const
     if (text.contains(QStringLiteral("{link}")))
         return text.replace(QStringLiteral("{link}"), m_url);
     return text + u' ' + m_url;
-}
-
-QString RegistrationLinkDialog::whatsappDeepLink(const QString& message, const QString& patientId, const QString& phone)
-{
-    QStringList parts;
-    if (!patientId.isEmpty())
-        parts.append(QStringLiteral("patient=") + encodeQueryComponent(patientId));
-    if (!phone.isEmpty())
-        parts.append(QStringLiteral("phone=") + encodeQueryComponent(phone));
-    parts.append(QStringLiteral("draft=") + encodeQueryComponent(message));
-    return QStringLiteral("/whatsapp?") + parts.join(u'&');
 }
 
 void RegistrationLinkDialog::copyLink()
