@@ -384,8 +384,8 @@ TEST_F(PatientDetailScreenTest, TheReminderGroupIsChosenFromTheHeader)
     })) << "the chosen group is marked among the linked conversations";
     EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled()) << "nothing changed yet";
     grabToPng(dialog, "patient_reminder_group_light");
-    ASSERT_TRUE(chooseOption(
-        dialog->select(), QStringLiteral("(desconectado) Grupo da clínica antiga · Celular do consultório")));
+    ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group")),
+        QStringLiteral("(desconectado) Grupo da clínica antiga · Celular do consultório")));
     EXPECT_TRUE(shows(dialog,
         QStringLiteral("O WhatsApp deste grupo está desconectado. O grupo pode ser salvo, mas só "
                        "receberá lembretes depois da reconexão.")));
@@ -402,9 +402,13 @@ TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
     PatientDetailScreen* screen = open(QStringLiteral("1"));
     PatientReminderGroupDialog* dialog = openReminderGroup(screen);
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(chooseOption(dialog->select(), QStringLiteral("Sem grupo")));
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group")), QStringLiteral("Sem grupo")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Esse grupo não está disponível.")); }));
+    ASSERT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains(u"Não foi possível salvar o grupo: Esse grupo não está disponível.");
+    }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
     EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
         (QJsonObject { { "conversation_id", QJsonValue::Null } }));
 

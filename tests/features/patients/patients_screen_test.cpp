@@ -80,6 +80,16 @@ PageScaffold* scaffoldOf(PatientsScreen* screen)
 
 QLabel* pageLabelOf(PatientsScreen* screen) { return screen->findChild<QLabel*>(QStringLiteral("patientsPageLabel")); }
 
+QPlainTextEdit* reasonOf(PatientDeletionDialog* dialog)
+{
+    return dialog->findChild<QPlainTextEdit*>(QStringLiteral("patientDeletionReason"));
+}
+
+QPushButton* confirmOf(PatientDeletionDialog* dialog)
+{
+    return dialog->findChild<QPushButton*>(QStringLiteral("patientDeletionConfirm"));
+}
+
 QWidget* selectionBarOf(PatientsScreen* screen)
 {
     return screen->findChild<QWidget*>(QStringLiteral("patientsSelectionBar"));
@@ -693,11 +703,11 @@ TEST_F(PatientDeletionTest, ConfirmingSendsTheTrimmedReasonAndTheRowLeaves)
         QStringLiteral("\"") + nameOf(screen, id)
             + QStringLiteral("\" sai da lista e fica 60 dias em Excluídos, onde dá para restaurar. Diga o motivo para "
                              "ficar registrado.")));
-    type(dialog->reasonEdit(), QStringLiteral("   "));
-    EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "spaces are no reason";
-    type(dialog->reasonEdit(), QStringLiteral("Cadastro duplicado  "));
-    ASSERT_TRUE(dialog->confirmButton()->isEnabled());
-    dialog->confirmButton()->click();
+    type(reasonOf(dialog), QStringLiteral("   "));
+    EXPECT_FALSE(confirmOf(dialog)->isEnabled()) << "spaces are no reason";
+    type(reasonOf(dialog), QStringLiteral("Cadastro duplicado  "));
+    ASSERT_TRUE(confirmOf(dialog)->isEnabled());
+    confirmOf(dialog)->click();
 
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     ASSERT_EQ(deletions(id).size(), 1u);
@@ -728,7 +738,7 @@ TEST_F(PatientDeletionTest, CancellingSendsNothing)
     const QString id = idOfRow(screen, 0);
     PatientDeletionDialog* dialog = openDeletion(screen, id);
     ASSERT_TRUE(dialog);
-    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
+    type(reasonOf(dialog), QStringLiteral("Pedido do paciente"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
     QCoreApplication::processEvents();
@@ -744,12 +754,18 @@ TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
     pick(screen, ids);
     service().replace("POST", "/v1/patients/{id}/deletion-requests",
         FakeAnswer::json(QJsonObject { { "message", "Paciente com faturas em aberto." } }, 422));
-    answers().answerNext(PatientDeletionDialog::dialogKey, QStringLiteral("Duplicado"));
-    ASSERT_TRUE(chooseInRowMenu(screen, ids[0], QStringLiteral("Excluir")));
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(),
+    PatientDeletionDialog* dialog = openDeletion(screen, ids[0]);
+    ASSERT_TRUE(dialog);
+    type(reasonOf(dialog), QStringLiteral("Duplicado"));
+    confirmOf(dialog)->click();
+    ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty(); }));
+    EXPECT_EQ(noticesOn(*dialog),
         QStringList { QStringLiteral("Não foi possível excluir o paciente: Paciente com faturas em aberto.") });
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with the reason typed";
+    EXPECT_EQ(dialog->reason(), u"Duplicado");
     EXPECT_EQ(deletions(ids[0]).size(), 1u);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
     EXPECT_TRUE(shownTable(screen)->model()->rowOfId(ids[0]));
     EXPECT_EQ(shownTable(screen)->selectedIds(), ids);
 }
@@ -780,13 +796,13 @@ TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
         "POST", "/v1/patients/{id}/deletion-requests", FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
     PatientDeletionDialog* dialog = openDeletion(screen, id);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->confirmButton()->text(), u"Solicitar exclusão");
+    EXPECT_EQ(confirmOf(dialog)->text(), u"Solicitar exclusão");
     EXPECT_TRUE(shows(dialog,
         QStringLiteral("A exclusão de \"") + nameOf(screen, id)
             + QStringLiteral("\" precisa do aval do proprietário ou do gestor. Diga o motivo: eles recebem o pedido "
                              "no sininho.")));
-    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
-    dialog->confirmButton()->click();
+    type(reasonOf(dialog), QStringLiteral("Pedido do paciente"));
+    confirmOf(dialog)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(),
         QStringList { QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho.") });

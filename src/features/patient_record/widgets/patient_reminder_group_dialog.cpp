@@ -15,6 +15,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/page/empty_state.h"
@@ -86,10 +87,13 @@ PatientReminderGroupDialog::PatientReminderGroupDialog(QWidget* context, QString
     column->addWidget(m_scroll, 1);
     m_cancel = makeTextButton(QStringLiteral("Cancelar"), this);
     m_save = makeFilledButton(QStringLiteral("Salvar"), this);
+    m_saveAction = new SaveAction(this, m_save, QStringLiteral("Não foi possível salvar o grupo"));
+    m_saveAction->lockWhileSaving({ m_cancel });
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(m_changed); });
     connect(m_save, &QPushButton::clicked, this, &PatientReminderGroupDialog::save);
+    // The rows' buttons and the choice wait while the save runs.
+    connect(m_saveAction, &SaveAction::savingChanged, this, &PatientReminderGroupDialog::redraw);
     column->addWidget(new DialogActions({ m_cancel, m_save }, this));
-    setLeaveGuard([this] { return !m_saving; }, [] {});
     load();
 }
 
@@ -126,18 +130,18 @@ void PatientReminderGroupDialog::load()
 
 bool PatientReminderGroupDialog::canSave() const
 {
-    return !m_loading && !m_loadError && m_state.canUpdate && !m_saving
+    return !m_loading && !m_loadError && m_state.canUpdate && !saving()
         && reminderGroupHasChanges(m_state, m_selectedId);
 }
 
 void PatientReminderGroupDialog::redrawActions()
 {
-    m_cancel->setEnabled(!m_saving);
-    m_save->setEnabled(canSave());
-    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
-    m_title->setShowCloseButton(!m_saving);
+    m_cancel->setEnabled(!saving());
+    if (!saving())
+        m_save->setEnabled(canSave());
+    m_title->setShowCloseButton(!saving());
     if (m_select)
-        m_select->setEnabled(m_state.canUpdate && !m_saving);
+        m_select->setEnabled(m_state.canUpdate && !saving());
 }
 
 void PatientReminderGroupDialog::redraw()
@@ -204,7 +208,7 @@ void PatientReminderGroupDialog::addLinkedSection(QWidget* content)
             const bool busy = m_unlinkingId && *m_unlinkingId == id;
             QPushButton* unlinkButton
                 = makeTextButton(busy ? QStringLiteral("Desvinculando…") : QStringLiteral("Desvincular"), row);
-            unlinkButton->setEnabled(!m_unlinkingId && !m_saving);
+            unlinkButton->setEnabled(!m_unlinkingId && !saving());
             connect(unlinkButton, &QPushButton::clicked, this, [this, id] { unlink(id); });
             line->addWidget(unlinkButton);
         }
@@ -278,30 +282,16 @@ void PatientReminderGroupDialog::addGroupSection(QWidget* content)
     }
 }
 
+bool PatientReminderGroupDialog::saving() const { return m_saveAction->isSaving(); }
+
 void PatientReminderGroupDialog::save()
 {
     if (!canSave())
         return;
-    m_saving = true;
     m_actionError.reset();
-    redraw();
-    std::optional<QCoro::Task<QJsonObject>> task;
-    {
-        const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(patientRecordApiProvider).updatePatientReminderGroup(m_patientId, m_selectedId));
-    }
-    whileAlive(
-        this, std::move(*task),
-        [this](const QJsonObject&) {
-            m_saving = false;
-            closeWith(true);
-        },
-        [this](std::exception_ptr error) {
-            m_saving = false;
-            m_actionError
-                = messageFromError(error, QStringLiteral("Não foi possível salvar o grupo. Tente novamente."));
-            redraw();
-        });
+    m_saveAction->run([patientId = m_patientId, selected = m_selectedId] {
+        return discardValue(readProvider(patientRecordApiProvider).updatePatientReminderGroup(patientId, selected));
+    });
 }
 
 void PatientReminderGroupDialog::unlink(const QString& conversationId)

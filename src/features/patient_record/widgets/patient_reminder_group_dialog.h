@@ -12,6 +12,7 @@ namespace oravela {
 
 class AppDialogTitle;
 class AppSelectField;
+class SaveAction;
 
 // The patient's linked WhatsApp conversations and the one group that gets the patient's automatic
 // reminders. Answers true when it wrote anything (a save, or an unlink before leaving).
@@ -27,8 +28,7 @@ public:
     static QCoro::Task<bool> show(QWidget* context, QString patientId, QString patientName);
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
-    AppSelectField* select() const { return m_select; }
+    bool saving() const;
 
     void load();
 
@@ -48,7 +48,6 @@ private:
     ReminderGroupState m_state;
     std::optional<QString> m_selectedId;
     bool m_loading = true;
-    bool m_saving = false;
     bool m_changed = false;
     std::optional<QString> m_unlinkingId;
     std::optional<QString> m_loadError;
@@ -58,6 +57,7 @@ private:
     AppSelectField* m_select = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
+    SaveAction* m_saveAction = nullptr;
 };
 
 } // namespace oravela

@@ -10,6 +10,7 @@
 #include "core/storage/downloads_folder.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
@@ -58,6 +59,18 @@ QCoro::Task<PatientBulkOutcome> sendPatientStatuses(QPointer<QObject> owner, QLi
         }
     }
     co_return outcome;
+}
+
+// The deletion's send: in the all-units scope the user first picks where it is written.
+QCoro::Task<QJsonObject> requestPatientDeletionFor(QPointer<QWidget> page, QString id, QString reason)
+{
+    if (!page)
+        throw SaveCancelled();
+    const bool allowed = co_await promptUnitSelectionForWrite(page, QStringLiteral("excluir um paciente"));
+    if (!allowed)
+        throw SaveCancelled();
+    auto task = readProvider(patientApiProvider).requestPatientDeletion(id, reason);
+    co_return co_await std::move(task);
 }
 
 QString patientsActionId(const QJsonObject& patient)
@@ -137,39 +150,26 @@ void PatientsPageActions::confirmDeletePatient(const QJsonObject& patient)
         return;
     const QString fullName = patient.value(u"full_name").toString().trimmed();
     const QString name = fullName.isEmpty() ? QStringLiteral("este paciente") : fullName;
-    whileAlive(this, askPatientDeletionReason(m_page, name, patientsUserIsAdministrator()),
-        [this, id](std::optional<QString> reason) {
-            if (!reason)
-                return;
-            whileAlive(this, promptUnitSelectionForWrite(m_page, QStringLiteral("excluir um paciente")),
-                [this, id, reason](bool allowed) {
-                    if (allowed)
-                        sendDeletion(id, *reason);
-                });
+    PatientDeletionSend send = [page = QPointer<QWidget>(m_page), id](
+                                   QString reason) { return requestPatientDeletionFor(page, id, std::move(reason)); };
+    whileAlive(this, deletePatientWithReason(m_page, name, patientsUserIsAdministrator(), std::move(send)),
+        [this](const std::optional<QJsonObject>& answer) {
+            if (answer)
+                deletionSent(*answer);
         });
 }
 
-void PatientsPageActions::sendDeletion(const QString& id, const QString& reason)
+void PatientsPageActions::deletionSent(const QJsonObject& answer)
 {
-    const RequestOwnerGuard owner(this);
-    QCoro::Task<QJsonObject> task = readProvider(patientApiProvider).requestPatientDeletion(id, reason);
-    whileAlive(
-        this, std::move(task),
-        [this](const QJsonObject& answer) {
-            // Without `executed` the request waits for the owner or the manager: the row stays listed.
-            if (!answer.value(u"executed").toBool()) {
-                AppNotice::show(m_page,
-                    QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho."),
-                    AppNoticeType::success);
-                return;
-            }
-            m_state.load();
-            AppNotice::show(m_page, QStringLiteral("Paciente excluído."), AppNoticeType::success);
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::show(m_page, errorNotice(QStringLiteral("Não foi possível excluir o paciente"), error),
-                AppNoticeType::error);
-        });
+    // Without `executed` the request waits for the owner or the manager: the row stays listed.
+    if (!answer.value(u"executed").toBool()) {
+        AppNotice::show(m_page,
+            QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho."),
+            AppNoticeType::success);
+        return;
+    }
+    m_state.load();
+    AppNotice::show(m_page, QStringLiteral("Paciente excluído."), AppNoticeType::success);
 }
 
 void PatientsPageActions::changeSelectedStatus()

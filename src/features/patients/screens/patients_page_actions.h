@@ -41,7 +41,8 @@ public:
     void patchPatient(const QJsonObject& patient, const QString& field, const QJsonValue& value);
     // Offers the tags to choose from and saves the chosen ones.
     void editTags(const QJsonObject& patient);
-    // Asks for the reason and sends the deletion (or the deletion request, for non-administrators).
+    // Asks for the reason and sends the deletion (or the deletion request, for non-administrators); the
+    // dialog stays open until the service took it.
     void confirmDeletePatient(const QJsonObject& patient);
     // Asks which status the picked rows take and sends it row by row; rows the service refused stay
     // picked and are named in the notice.
@@ -68,7 +69,7 @@ private:
     void sendBulkStatus(const QList<QJsonObject>& rows, const QString& status);
     void finishBulkStatus(const QString& status, const PatientBulkOutcome& outcome);
     void sendFilteredStatus(const QString& status);
-    void sendDeletion(const QString& id, const QString& reason);
+    void deletionSent(const QJsonObject& answer);
     void exportFailed();
     QCoro::Task<> runImport();
 
