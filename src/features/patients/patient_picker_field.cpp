@@ -94,10 +94,12 @@ QWidget* PatientPickerField::buildReadOnly()
     m_inline = nullptr;
     m_remove = nullptr;
     m_box = new AppFieldBox;
+    m_box->setObjectName(QStringLiteral("patientPickerBox"));
     m_box->setPlaceholder(QStringLiteral("Selecionar paciente"));
     if (m_patient) {
         m_box->setContentWidget(new AppSelectOptionRow(pickedPatientOption(*m_patient), { .dense = true }));
         m_remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), nullptr, 18, 32);
+        m_remove->setObjectName(QStringLiteral("patientPickerRemove"));
         connect(m_remove, &AppIconButton::clicked, this, [this] {
             if (!isEnabled())
                 return;

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "core/widgets/buttons/app_icon_button.h"
-#include "core/widgets/fields/app_field_box.h"
-#include "features/patients/widgets/patient_inline_search.h"
-
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +8,10 @@
 #include <optional>
 
 namespace oravela {
+
+class AppFieldBox;
+class AppIconButton;
+class PatientInlineSearch;
 
 // The form field for a patient. Empty, enabled and on a window that is not compact, it is a search box
 // with the matches under it; otherwise it shows the chosen patient (or "Selecionar paciente") and opens
@@ -26,12 +26,6 @@ public:
 
     void setPatient(const std::optional<QJsonObject>& patient);
     const std::optional<QJsonObject>& patient() const { return m_patient; }
-
-    // The inline search box while it is shown, else null.
-    PatientInlineSearch* inlineSearch() const { return m_inline; }
-    // The read-only field while it is shown, else null.
-    AppFieldBox* box() const { return m_box; }
-    AppIconButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     // The user chose a patient, or removed the choice (nullopt).

@@ -17,10 +17,9 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_picker_field.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_result_list.h"
 
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -101,11 +100,7 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        PatientInlineSearch* search = form->patientField()->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), QStringLiteral("Maria"));
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(form->patientField(), QStringLiteral("Maria")));
         ASSERT_TRUE(chooseOption(form->professionalSelect(), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(form->roomSelect(), QStringLiteral("Consultório 1")));
         ASSERT_TRUE(chooseOption(form->activitySelect(), QStringLiteral("Consulta de avaliação")));

@@ -25,10 +25,9 @@
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_result_list.h"
 
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -120,11 +119,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), name);
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), name));
     }
 
     void fillBooking(AppointmentFormDialog* dialog)
@@ -743,6 +738,6 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     EXPECT_EQ(dialog->tabBar()->currentIndex(), 1);
     // Without a patient there are no sessions to point to.
     dialog->tabBar()->setCurrentIndex(0);
-    dialog->patientField()->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

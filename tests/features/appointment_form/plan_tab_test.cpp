@@ -20,9 +20,8 @@
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/patient_picker_field.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_result_list.h"
 
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -114,11 +113,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = dialog->patientField()->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), name);
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(dialog->patientField(), name));
     }
 
     std::vector<RecordedRequest> coverageAsked() { return service().requestsTo("GET", "/v1/treatment-plans/coverage"); }
@@ -419,7 +414,7 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
     EXPECT_FALSE(tab->link().planId.has_value());
 
-    dialog->patientField()->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     pickPatient(dialog, QStringLiteral("José Carlos"));
     ASSERT_TRUE(waitUntil([&] {
         return shows(tab,
@@ -460,7 +455,7 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     dialog->tabBar()->setCurrentIndex(1);
-    dialog->patientField()->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(dialog->patientField()));
     pickPatient(dialog, QStringLiteral("José Carlos"));
     PlanTab* tab = dialog->planTab();
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Plano do José")); }));
