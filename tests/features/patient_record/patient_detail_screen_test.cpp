@@ -5,6 +5,8 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -12,6 +14,7 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 #include "features/patient_record/widgets/patient_app_invite_dialog.h"
@@ -21,6 +24,7 @@
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
 
+#include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -91,6 +95,18 @@ protected:
     }
 
     // The "shown of loaded" badge of the appointments tab.
+    // The services of the appointment cards shown, in order.
+    static QStringList shownServices(QWidget* panel)
+    {
+        QStringList services;
+        const auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+        if (!list || !list->isVisible())
+            return services;
+        for (const QJsonObject& appointment : list->model()->records())
+            services.append(appointment.value(u"service").toString());
+        return services;
+    }
+
     static QString shownOfLoaded(QWidget* panel)
     {
         for (const auto* badge : panel->findChildren<AppBadge*>()) {
@@ -295,24 +311,29 @@ TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
     auto* panel = qobject_cast<PatientAppointmentsPanel*>(screen->tabPanel(2));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panel->state().hasValue(); }));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Retorno")));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Sala: Sala 2")));
+    EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));
     EXPECT_EQ(shownOfLoaded(panel), u"4 de 4");
     grabToPng(&window(), "patient_record_appointments_light");
 
-    panel->filterBar()->setExpanded(true);
-    type(panel->filterBar()->searchField(), QStringLiteral("fisio"));
+    auto* bar = panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"));
+    auto* status = panel->findChild<AppChipSelect*>(QStringLiteral("patientAppointmentsStatusChip"));
+    bar->setExpanded(true);
+    type(bar->searchField(), QStringLiteral("fisio"));
     EXPECT_EQ(shownOfLoaded(panel), u"2 de 4");
-    EXPECT_FALSE(shows(panel, QStringLiteral("Retorno")));
-    ASSERT_TRUE(chooseOption(panel->statusChip(), QStringLiteral("Cancelado")));
+    EXPECT_FALSE(shownServices(panel).contains(u"Retorno"));
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Cancelado")));
     EXPECT_EQ(shownOfLoaded(panel), u"1 de 4");
-    ASSERT_TRUE(chooseOption(panel->statusChip(), QStringLiteral("Agendado")));
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Agendado")));
     EXPECT_TRUE(shows(panel, QStringLiteral("Nenhum atendimento encontrado")));
 
-    retype(panel->filterBar()->searchField(), QString());
-    ASSERT_TRUE(chooseOption(panel->statusChip(), QStringLiteral("Todos status")));
+    retype(bar->searchField(), QString());
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Todos status")));
     ASSERT_TRUE(click(panel, QStringLiteral("Agendar")));
     EXPECT_EQ(lastNavigation(), u"/agenda?patient=1");
+    auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+    const QString first = jsonIdAsString(list->model()->record(0).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::card));
+    EXPECT_EQ(lastNavigation(), QStringLiteral("/agenda?appointment=") + first) << "a card opens its appointment";
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "patient_record_appointments_dark");
 }

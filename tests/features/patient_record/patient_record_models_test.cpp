@@ -161,3 +161,25 @@ TEST(PatientRecordDates, InstantsReadOnTheClinicClock)
         R"({"title":"Consulta","occurred_at":"2026-03-01T02:30:00Z","created_at":"2026-03-01T02:30:00Z"})"));
     EXPECT_TRUE(line.contains(QStringLiteral("28/02/2026 23:30"))) << line.toStdString();
 }
+
+TEST(PatientAppointmentDetails, WhenWithWhomAndWhereAsTheAppointmentHasThem)
+{
+    ProviderScope scope;
+    ProviderScope::Installed installed { scope };
+    readProvider(clinicClockProvider).setOffsetMinutes(-180);
+    const struct
+    {
+        const char* appointment;
+        const char* details;
+    } cases[] = {
+        { R"({"starts_at": "2026-03-01T02:30:00Z", "professional_name": "Dra. Ana", "room": "Sala 2"})",
+            "28/02/2026 23:30 · Dra. Ana · Sala: Sala 2" },
+        { R"({"starts_at": "2026-03-01T13:00:00.000Z", "room": "Sala 2"})", "01/03/2026 10:00 · Sala: Sala 2" },
+        { R"({"professional_name": "Dra. Ana", "starts_at": "amanhã"})", "Dra. Ana" },
+        { R"({"room": null})", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appointment);
+        EXPECT_EQ(patientAppointmentDetails(recordModelsJson(c.appointment)), QString::fromUtf8(c.details));
+    }
+}

@@ -1,5 +1,6 @@
 #include "features/patient_record/models/patient_appointment_filter.h"
 
+#include "core/time/clinic_time.h"
 #include "core/utils/search_fold.h"
 #include "features/patient_record/models/patient_timeline_filter.h"
 
@@ -72,6 +73,19 @@ QString patientAppointmentStatusLabel(const QString& status)
             return label;
     }
     return status;
+}
+
+QString patientAppointmentDetails(const QJsonObject& appointment)
+{
+    QStringList parts;
+    const QDateTime starts = QDateTime::fromString(appointment.value(u"starts_at").toString(), Qt::ISODateWithMs);
+    if (starts.isValid())
+        parts.append(clinicTimeOfInstant(starts).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (appointment.value(u"professional_name").isString())
+        parts.append(appointment.value(u"professional_name").toString());
+    if (appointment.value(u"room").isString())
+        parts.append(QStringLiteral("Sala: ") + appointment.value(u"room").toString());
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace oravela

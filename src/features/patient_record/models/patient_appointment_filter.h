@@ -24,5 +24,8 @@ JsonList filterPatientAppointments(const JsonList& appointments, const PatientAp
 QList<AppSelectOption> patientAppointmentStatusOptions();
 // The long label of an appointment status; the raw text for an unknown one.
 QString patientAppointmentStatusLabel(const QString& status);
+// The line under an appointment's service: its start on the clinic clock, the professional and the room,
+// those it has.
+QString patientAppointmentDetails(const QJsonObject& appointment);
 
 } // namespace oravela

@@ -9,11 +9,10 @@
 #include "core/state/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
-#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
@@ -23,20 +22,11 @@
 #include "core/widgets/select/app_chip_select.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
-
-QLabel* appointmentsPanelLine(const QString& text, QWidget* parent, const char* role = "muted")
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("textRole", QLatin1String(role));
-    return label;
-}
 
 BadgeTone appointmentsPanelTone(const QString& status)
 {
@@ -47,6 +37,26 @@ BadgeTone appointmentsPanelTone(const QString& status)
     if (status == u"waiting" || status == u"in_progress")
         return BadgeTone::gold;
     return BadgeTone::info;
+}
+
+// One card per appointment: the service, when, with whom and where, and the status.
+RecordCardContent appointmentsPanelCard()
+{
+    RecordCardContent content;
+    content.circleColor = [](const QJsonObject& appointment, int) {
+        return badgeColors(appointmentsPanelTone(appointment.value(u"status").toString())).text;
+    };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("calendar_month"); };
+    content.title = [](const QJsonObject& appointment) {
+        return appointment.value(u"service").toString(QStringLiteral("Atendimento"));
+    };
+    content.subtitle = [](const QJsonObject& appointment) { return patientAppointmentDetails(appointment); };
+    content.pill = [](const QJsonObject& appointment) {
+        const QString status = appointment.value(u"status").toString();
+        return RecordCardPill { patientAppointmentStatusLabel(status),
+            badgeColors(appointmentsPanelTone(status)).text };
+    };
+    return content;
 }
 
 } // namespace
@@ -63,7 +73,9 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
     m_header = new PageHeader(QStringLiteral("Atendimentos"), this);
     column->addWidget(m_header);
     m_bar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar procedimento ou profissional"), this);
+    m_bar->setObjectName(QStringLiteral("patientAppointmentsFilterBar"));
     m_status = new AppChipSelect(QStringLiteral("Todos os status"));
+    m_status->setObjectName(QStringLiteral("patientAppointmentsStatusChip"));
     m_status->setOptions(patientAppointmentStatusOptions());
     m_bar->setFilters({ m_status });
     m_bar->setClearFiltersEnabled(true);
@@ -91,6 +103,14 @@ PatientAppointmentsPanel::PatientAppointmentsPanel(QString patientId, NavigateTo
         co_return;
     });
     column->addWidget(m_body, 1);
+    m_list = new DataCardList(appointmentsPanelCard());
+    m_list->setObjectName(QStringLiteral("patientAppointmentsList"));
+    m_list->setFitsContent(true);
+    connect(m_list, &DataCardList::cardActivated, this, [this](const QJsonObject& appointment) {
+        const QString id = jsonIdAsString(appointment.value(u"id")).value_or(QString());
+        m_go(QStringLiteral("/agenda?appointment=") + encodeQueryComponent(id));
+    });
+    m_body->setContent(m_list);
     m_badgeBox = new QWidget;
     new QHBoxLayout(m_badgeBox);
     m_badgeBox->layout()->setContentsMargins(0, 0, 0, 0);
@@ -149,70 +169,30 @@ void PatientAppointmentsPanel::redraw()
         m_body->setStatus(PageStatus::loading);
         return;
     }
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("patientAppointmentsList"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
-    if (shown.isEmpty())
-        rows->addWidget(buildEmpty(list));
-    for (const QJsonObject& appointment : shown)
-        rows->addWidget(buildRow(appointment, list));
-    rows->addStretch(1);
-    m_body->setContent(list);
+    m_list->setRecords(shown);
+    if (shown.isEmpty()) {
+        m_body->setEmptyState(buildEmpty());
+        m_body->setStatus(PageStatus::empty);
+        return;
+    }
     m_body->setStatus(PageStatus::data);
 }
 
-QWidget* PatientAppointmentsPanel::buildEmpty(QWidget* parent)
+EmptyState* PatientAppointmentsPanel::buildEmpty()
 {
     if (!m_state.value().value_or(JsonList {}).isEmpty())
         return new EmptyState(QStringLiteral("Nenhum atendimento encontrado"),
-            QStringLiteral("Nenhum atendimento corresponde aos filtros."), PageStateIconKind::search, parent);
+            QStringLiteral("Nenhum atendimento corresponde aos filtros."), PageStateIconKind::search);
     if (!canSchedule())
         return new EmptyState(QStringLiteral("Nenhum atendimento registrado"),
-            QStringLiteral("Este paciente ainda não tem consulta na agenda."), PageStateIconKind::inbox, parent);
+            QStringLiteral("Este paciente ainda não tem consulta na agenda."), PageStateIconKind::inbox);
     auto* empty = new EmptyState(QStringLiteral("Nenhum atendimento registrado"),
-        QStringLiteral("Marque a primeira consulta deste paciente."), PageStateIconKind::inbox, parent);
+        QStringLiteral("Marque a primeira consulta deste paciente."), PageStateIconKind::inbox);
     empty->setIcon(AppIconKind::calendar);
     auto* button = new AppCreateButton(QStringLiteral("Agendar consulta"), AppIconKind::add);
     connect(button, &AppCreateButton::clicked, this, &PatientAppointmentsPanel::schedule);
     empty->setAction(button);
     return empty;
-}
-
-QWidget* PatientAppointmentsPanel::buildRow(const QJsonObject& appointment, QWidget* parent)
-{
-    auto* card = new AppSurfaceCard(parent);
-    card->setObjectName(QStringLiteral("patientAppointmentRow"));
-    card->setTappable(true);
-    auto* content = new QWidget;
-    auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
-    const QString status = appointment.value(u"status").toString();
-    auto* icon = new QLabel(content);
-    icon->setPixmap(appIconPixmap(AppIconKind::calendar, badgeColors(appointmentsPanelTone(status)).text, 20));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    text->addWidget(new QLabel(appointment.value(u"service").toString(QStringLiteral("Atendimento")), content));
-    const QDateTime starts = QDateTime::fromString(appointment.value(u"starts_at").toString(), Qt::ISODateWithMs);
-    if (starts.isValid())
-        text->addWidget(appointmentsPanelLine(
-            readProvider(clinicClockProvider).at(starts).toString(QStringLiteral("dd/MM/yyyy HH:mm")), content));
-    if (appointment.value(u"professional_name").isString())
-        text->addWidget(appointmentsPanelLine(appointment.value(u"professional_name").toString(), content, "caption"));
-    if (appointment.value(u"room").isString())
-        text->addWidget(appointmentsPanelLine(
-            QStringLiteral("Sala: ") + appointment.value(u"room").toString(), content, "caption"));
-    line->addLayout(text, 1);
-    line->addWidget(new AppBadge(patientAppointmentStatusLabel(status), appointmentsPanelTone(status), {}, content), 0,
-        Qt::AlignTop);
-    card->setContent(content);
-    const QString id = jsonIdAsString(appointment.value(u"id")).value_or(QString());
-    connect(card, &AppSurfaceCard::clicked, this,
-        [this, id] { m_go(QStringLiteral("/agenda?appointment=") + encodeQueryComponent(id)); });
-    return card;
 }
 
 } // namespace oravela

@@ -11,6 +11,8 @@ namespace oravela {
 
 class AppChipSelect;
 class CountBadge;
+class DataCardList;
+class EmptyState;
 class FilterBar;
 class PageBody;
 class PageHeader;
@@ -26,15 +28,12 @@ public:
 
     void load();
     const LoadState<JsonList>& state() const { return m_state; }
-    FilterBar* filterBar() const { return m_bar; }
-    AppChipSelect* statusChip() const { return m_status; }
 
 private:
     void redraw();
     void schedule();
     bool canSchedule() const;
-    QWidget* buildRow(const QJsonObject& appointment, QWidget* parent);
-    QWidget* buildEmpty(QWidget* parent);
+    EmptyState* buildEmpty();
 
     QString m_patientId;
     NavigateTo m_go;
@@ -45,6 +44,7 @@ private:
     FilterBar* m_bar;
     AppChipSelect* m_status;
     PageBody* m_body;
+    DataCardList* m_list;
 };
 
 } // namespace oravela
