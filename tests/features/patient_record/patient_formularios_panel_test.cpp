@@ -1,11 +1,14 @@
 // The record's forms tab against the development service: the sends with their status and answers, a
 // form sent as a copied personal link, a concierge send, and the status rules.
 
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/patient_record/models/patient_form_sends.h"
 #include "features/patient_record/widgets/patient_formularios_panel.h"
 #include "features/patient_record/widgets/send_form_dialog.h"
 
+#include "card_list_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -54,16 +57,26 @@ TEST(PatientFormSends, StatusDatesAndAnswers)
 TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
 {
     PatientFormulariosPanel* panel = open();
-    EXPECT_TRUE(shows(panel, QStringLiteral("Anamnese inicial")));
-    EXPECT_TRUE(shows(panel, QStringLiteral("Pesquisa de satisfação")));
-    grabToPng(&window(), "patient_record_forms_light");
-    QAbstractButton* view = nullptr;
-    for (auto* candidate : panel->findChildren<QAbstractButton*>()) {
-        if (candidate->toolTip() == u"Ver respostas" && candidate->isVisible())
-            view = candidate;
+    auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientFormSendsList"));
+    ASSERT_TRUE(list);
+    QStringList names;
+    std::optional<int> answered;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QJsonObject send = list->model()->record(row);
+        names.append(send.value(u"form_name").toString());
+        if (!send.value(u"answers").toArray().isEmpty())
+            answered = row;
     }
-    ASSERT_TRUE(view) << "only the filled send has answers";
-    view->click();
+    EXPECT_TRUE(names.contains(u"Anamnese inicial"));
+    EXPECT_TRUE(names.contains(u"Pesquisa de satisfação"));
+    grabToPng(&window(), "patient_record_forms_light");
+    ASSERT_TRUE(answered) << "the filled send has answers";
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (row != *answered)
+            EXPECT_FALSE(cardPartPoint(*list, row, RecordCardDelegate::Part::button))
+                << "only the filled send has answers";
+    }
+    ASSERT_TRUE(clickCardPart(*list, *answered, RecordCardDelegate::Part::button));
     QWidget* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (dialog = visibleDialog<QDialog>()) != nullptr && dialog->objectName() == u"patientFormAnswersDialog";

@@ -10,6 +10,7 @@
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
@@ -142,6 +143,28 @@ public:
     }
 };
 
+// One card per send: the form, its dates and its status, and the answers' button when it has answers.
+RecordCardContent patientFormSendCard(bool showAnswers)
+{
+    RecordCardContent content;
+    content.circleColor
+        = [](const QJsonObject& send, int) { return badgeColors(patientFormSendStatus(send).tone).text; };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("description"); };
+    content.title = [](const QJsonObject& send) {
+        return send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta"));
+    };
+    content.subtitle = [](const QJsonObject& send) { return patientFormSendDates(send); };
+    content.pill = [](const QJsonObject& send) {
+        const PatientFormSendStatus status = patientFormSendStatus(send);
+        return RecordCardPill { status.label, badgeColors(status.tone).text };
+    };
+    if (showAnswers)
+        content.actions
+            = { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } };
+    return content;
+}
+
 } // namespace
 
 PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAnswers, QWidget* parent)
@@ -163,6 +186,25 @@ PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAns
     });
     connect(m_body, &PageBody::retryRequested, this, &PatientFormulariosPanel::load);
     column->addWidget(m_body, 1);
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    m_nothingSent = patientFormsMuted(QStringLiteral("Nada enviado ainda. Assim que um formulário sair, o envio, a "
+                                                     "cobrança e a resposta aparecem aqui."),
+        content);
+    rows->addWidget(m_nothingSent);
+    m_list = new DataCardList(patientFormSendCard(m_showAnswers), content);
+    m_list->setObjectName(QStringLiteral("patientFormSendsList"));
+    m_list->setFitsContent(true);
+    m_list->setActivatable(false);
+    m_list->setShowActions(m_showAnswers);
+    connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& send, const QString& key) {
+        if (key == u"answers")
+            openAnswers(send);
+    });
+    rows->addWidget(m_list);
+    rows->addStretch(1);
+    m_body->setContent(content);
     load();
 }
 
@@ -184,10 +226,6 @@ void PatientFormulariosPanel::redraw()
         return;
     }
     const JsonList& sends = m_state.value()->sends;
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     QList<QWidget*> actions;
     if (!sends.isEmpty())
         actions.append(new AppBadge(QString::number(sends.size()), BadgeTone::neutral));
@@ -196,49 +234,17 @@ void PatientFormulariosPanel::redraw()
     connect(send, &AppCreateButton::clicked, this, &PatientFormulariosPanel::openSendPicker);
     actions.append(send);
     m_header->setActions(actions);
-    if (sends.isEmpty())
-        column->addWidget(
-            patientFormsMuted(QStringLiteral("Nada enviado ainda. Assim que um formulário sair, o envio, a "
-                                             "cobrança e a resposta aparecem aqui."),
-                content));
-    for (const QJsonObject& one : sends)
-        column->addWidget(buildRow(one, content));
-    column->addStretch(1);
-    m_body->setContent(content);
+    m_nothingSent->setVisible(sends.isEmpty());
+    m_list->setVisible(!sends.isEmpty());
+    m_list->setRecords(sends);
     m_body->setStatus(PageStatus::data);
 }
 
-QWidget* PatientFormulariosPanel::buildRow(const QJsonObject& send, QWidget* parent)
+void PatientFormulariosPanel::openAnswers(const QJsonObject& send)
 {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("patientFormSendRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 8, 4, 8);
-    auto* text = new QVBoxLayout;
-    auto* titleLine = new QHBoxLayout;
     const QString name = send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta"));
-    titleLine->addWidget(new QLabel(name, row));
-    const PatientFormSendStatus status = patientFormSendStatus(send);
-    titleLine->addWidget(new AppBadge(status.label, status.tone, {}, row));
-    titleLine->addStretch(1);
-    text->addLayout(titleLine);
-    const QString dates = patientFormSendDates(send);
-    if (!dates.isEmpty()) {
-        auto* when = new QLabel(dates, row);
-        when->setProperty("textRole", QStringLiteral("caption"));
-        text->addWidget(when);
-    }
-    line->addLayout(text, 1);
-    const JsonList answers = readList(send, u"answers");
-    if (m_showAnswers && !answers.isEmpty()) {
-        auto* view = new AppIconButton(AppIconKind::search, QStringLiteral("Ver respostas"), row);
-        connect(view, &AppIconButton::clicked, this, [this, name, answers] {
-            whileAlive(this, runAppDialog(new PatientFormAnswersDialog(this, name, answers), QString()),
-                [](const std::optional<QVariant>&) {});
-        });
-        line->addWidget(view);
-    }
-    return row;
+    whileAlive(this, runAppDialog(new PatientFormAnswersDialog(this, name, readList(send, u"answers")), QString()),
+        [](const std::optional<QVariant>&) {});
 }
 
 void PatientFormulariosPanel::openSendPicker()

@@ -9,6 +9,7 @@
 
 namespace oravela {
 
+class DataCardList;
 class PageBody;
 class PageHeader;
 
@@ -38,7 +39,7 @@ private:
     void openSendPicker();
     void conciergeSend(const QJsonObject& form);
     void sendSpecificForm(const QJsonObject& form);
-    QWidget* buildRow(const QJsonObject& send, QWidget* parent);
+    void openAnswers(const QJsonObject& send);
 
     QString m_patientId;
     bool m_showAnswers;
@@ -46,6 +47,8 @@ private:
     std::optional<QString> m_sendingFormId;
     PageHeader* m_header;
     PageBody* m_body;
+    QWidget* m_nothingSent;
+    DataCardList* m_list;
 };
 
 } // namespace oravela
