@@ -16,11 +16,13 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patient_record/models/patient_timeline_model.h"
 #include "features/patient_record/screens/patient_detail_screen.h"
 #include "features/patient_record/widgets/patient_app_invite_dialog.h"
 #include "features/patient_record/widgets/patient_appointments_panel.h"
 #include "features/patient_record/widgets/patient_details_tab.h"
 #include "features/patient_record/widgets/patient_reminder_group_dialog.h"
+#include "features/patient_record/widgets/patient_timeline_delegate.h"
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 #include "features/patient_record/widgets/whatsapp_refused_notice.h"
 
@@ -33,9 +35,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -271,33 +275,42 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
     auto* tab = qobject_cast<PatientTimelineTab*>(screen->tabPanel(1));
     ASSERT_TRUE(tab);
-    EXPECT_TRUE(shows(tab, QStringLiteral("Cadastro atualizado")));
-    EXPECT_TRUE(shows(tab, QStringLiteral("Por Carla Recepção")));
+    auto* list = tab->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    // The titles shown, and the captions under them.
+    const auto shownEvents = [list](int role = Qt::DisplayRole) {
+        QStringList texts;
+        if (!list->isVisible())
+            return texts;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            texts.append(list->model()->index(row, 0).data(role).toStringList().join(u'\n'));
+        return texts;
+    };
+    EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
+    EXPECT_TRUE(shownEvents(PatientTimelineModel::CaptionsRole).join(u'\n').contains(u"Por Carla Recepção"));
     const auto* badge = tab->findChild<AppBadge*>();
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->label(), u"4 eventos");
     grabToPng(&window(), "patient_record_timeline_light");
 
-    tab->filterBar()->setExpanded(true);
-    type(tab->filterBar()->searchField(), QStringLiteral("CARLA"));
-    EXPECT_TRUE(shows(tab, QStringLiteral("Cadastro atualizado")));
-    EXPECT_FALSE(shows(tab, QStringLiteral("Contrato assinado")));
+    auto* bar = tab->findChild<FilterBar*>(QStringLiteral("patientTimelineFilterBar"));
+    bar->setExpanded(true);
+    type(bar->searchField(), QStringLiteral("CARLA"));
+    EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
+    EXPECT_FALSE(shownEvents().contains(u"Contrato assinado"));
     EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"1 evento");
 
-    retype(tab->filterBar()->searchField(), QStringLiteral("nada disso"));
+    retype(bar->searchField(), QStringLiteral("nada disso"));
     EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum evento encontrado")));
     EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"0 eventos");
 
-    retype(tab->filterBar()->searchField(), QString());
-    ASSERT_TRUE(chooseOption(tab->typeChip(), QStringLiteral("Nota")));
-    EXPECT_TRUE(shows(tab, QStringLiteral("Nota adicionada")));
-    EXPECT_FALSE(shows(tab, QStringLiteral("Cadastro criado")));
-    for (auto* button : tab->findChildren<AppIconButton*>()) {
-        if (button->toolTip() == u"Copiar texto" && button->isVisible()) {
-            button->click();
-            break;
-        }
-    }
+    retype(bar->searchField(), QString());
+    ASSERT_TRUE(chooseOption(
+        tab->findChild<AppChipSelect*>(QStringLiteral("patientTimelineTypeChip")), QStringLiteral("Nota")));
+    EXPECT_EQ(shownEvents(), QStringList { QStringLiteral("Nota adicionada") });
+    settleLayouts();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::copyButtonRect(first).center());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Nota adicionada\nPediu lembrete"));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Dra. Helena Prado"));
     EXPECT_TRUE(notices().contains(u"Evento copiado"));

@@ -1,20 +1,18 @@
 #include "features/patient_record/widgets/patient_timeline_tab.h"
 
-#include "core/theme/app_colors.h"
-#include "core/time/clinic_time.h"
-#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
 #include "core/widgets/foundation/clipboard.h"
-#include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_body.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/patient_record/models/patient_timeline_model.h"
+#include "features/patient_record/widgets/patient_timeline_delegate.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -29,38 +27,21 @@ QList<AppSelectOption> timelineTypeOptions()
         { QStringLiteral("contract_signed"), QStringLiteral("Contrato assinado") } };
 }
 
-AppIconKind timelineEventIcon(const QString& type)
-{
-    if (type == u"created")
-        return AppIconKind::personAdd;
-    if (type == u"updated")
-        return AppIconKind::tune;
-    if (type == u"note")
-        return AppIconKind::copy;
-    if (type == u"contract_signed")
-        return AppIconKind::doneAll;
-    return AppIconKind::calendar;
-}
-
-QLabel* timelineCaption(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    return label;
-}
-
 } // namespace
 
 PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget* parent)
     : QWidget(parent)
     , m_onRefresh(std::move(onRefresh))
+    , m_model(new PatientTimelineModel(this))
 {
     setObjectName(QStringLiteral("patientTimelineTab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     m_bar = new FilterBar(QStringLiteral("Buscar na timeline"), QStringLiteral("Título, descrição ou autor"), this);
+    m_bar->setObjectName(QStringLiteral("patientTimelineFilterBar"));
     m_type = new AppChipSelect(QStringLiteral("Tipo"));
+    m_type->setObjectName(QStringLiteral("patientTimelineTypeChip"));
     m_type->setOptions(timelineTypeOptions());
     m_badgeBox = new QWidget;
     new QHBoxLayout(m_badgeBox);
@@ -79,11 +60,13 @@ PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget*
     });
     column->addWidget(m_bar);
     m_body = new PageBody(this);
-    m_body->setScrollable(true);
+    // The list scrolls by itself.
+    m_body->setScrollable(false);
     m_body->setOnRefresh([this]() -> QCoro::Task<> {
         m_onRefresh();
         co_return;
     });
+    m_body->setContent(buildList());
     column->addWidget(m_body, 1);
     redraw();
 }
@@ -114,6 +97,7 @@ void PatientTimelineTab::redraw()
         badge->show();
     }
     if (shown.isEmpty()) {
+        m_model->setEvents({});
         auto* empty = m_events.isEmpty()
             ? new EmptyState(QStringLiteral("Nenhum evento registrado"),
                 QStringLiteral("A timeline do paciente aparecerá aqui."), PageStateIconKind::inbox)
@@ -123,52 +107,27 @@ void PatientTimelineTab::redraw()
         m_body->setStatus(PageStatus::empty);
         return;
     }
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("patientTimelineList"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const QJsonObject& event : shown) {
-        if (rows->count() > 0)
-            rows->addWidget(new DividerLine(list));
-        rows->addWidget(buildRow(event, list));
-    }
-    rows->addStretch(1);
-    m_body->setContent(list);
+    m_model->setEvents(shown);
     m_body->setStatus(PageStatus::data);
 }
 
-QWidget* PatientTimelineTab::buildRow(const QJsonObject& event, QWidget* parent)
+QListView* PatientTimelineTab::buildList()
 {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("patientTimelineRow"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(8, 10, 8, 10);
-    line->setSpacing(12);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(appIconPixmap(timelineEventIcon(event.value(u"event_type").toString()), appColors().sage600, 20));
-    line->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    auto* title = new QLabel(event.value(u"title").toString(), row);
-    title->setObjectName(QStringLiteral("patientTimelineTitle"));
-    text->addWidget(title);
-    if (event.value(u"description").isString()) {
-        auto* description = new QLabel(event.value(u"description").toString(), row);
-        description->setWordWrap(true);
-        text->addWidget(description);
-    }
-    const QDateTime at = patientRecordInstant(event, QStringLiteral("created_at"));
-    if (at.isValid())
-        text->addWidget(timelineCaption(clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")), row));
-    if (event.value(u"user").isObject())
-        text->addWidget(
-            timelineCaption(QStringLiteral("Por ") + event.value(u"user").toObject().value(u"name").toString(), row));
-    line->addLayout(text, 1);
-    auto* copy = new AppIconButton(AppIconKind::copy, QStringLiteral("Copiar texto"), row);
-    connect(copy, &AppIconButton::clicked, this, [this, event] { copyEvent(event); });
-    line->addWidget(copy, 0, Qt::AlignTop);
-    return row;
+    auto* list = new QListView;
+    list->setObjectName(QStringLiteral("patientTimelineList"));
+    list->setModel(m_model);
+    auto* delegate = new PatientTimelineDelegate(list);
+    list->setItemDelegate(delegate);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Descriptions wrap at the list's width: rows are measured again when it changes.
+    list->setResizeMode(QListView::Adjust);
+    list->setMouseTracking(true);
+    connect(delegate, &PatientTimelineDelegate::copyRequested, this, &PatientTimelineTab::copyEvent);
+    return list;
 }
 
 void PatientTimelineTab::copyEvent(const QJsonObject& event)

@@ -7,14 +7,14 @@
 
 #include <functional>
 
-class QHBoxLayout;
-class QVBoxLayout;
+class QListView;
 
 namespace oravela {
 
 class AppChipSelect;
 class FilterBar;
 class PageBody;
+class PatientTimelineModel;
 
 // The record's history tab: the events the page loaded, searchable, filtered by type, newest first, each
 // copyable as text. Pulling the list down asks the page to load again.
@@ -27,14 +27,12 @@ public:
 
     void setEvents(const JsonList& events);
     const PatientTimelineFilter& filter() const { return m_filter; }
-    FilterBar* filterBar() const { return m_bar; }
-    AppChipSelect* typeChip() const { return m_type; }
 
 private:
     void redraw();
     void clearFilters();
     void copyEvent(const QJsonObject& event);
-    QWidget* buildRow(const QJsonObject& event, QWidget* parent);
+    QListView* buildList();
 
     std::function<void()> m_onRefresh;
     JsonList m_events;
@@ -43,6 +41,7 @@ private:
     AppChipSelect* m_type;
     QWidget* m_badgeBox;
     PageBody* m_body;
+    PatientTimelineModel* m_model;
 };
 
 } // namespace oravela
