@@ -25,8 +25,6 @@ public:
 
     PatientFormDialog(QWidget* context, PatientFormInputs inputs);
 
-    PatientFormScreen* form() const { return m_form; }
-
     // Refused while the save runs.
     void reject() override;
 

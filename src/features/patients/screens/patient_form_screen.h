@@ -47,17 +47,6 @@ public:
     // The text inputs the unsaved-changes guard watches, in form order.
     QList<QObject*> textFields() const;
 
-    PatientPersonalSection* personal() const { return m_personal; }
-    PatientAddressSection* address() const { return m_address; }
-    PatientResponsibleSection* responsible() const { return m_responsible; }
-    PatientInsuranceSection* insurance() const { return m_insurance; }
-    PatientOriginSection* origin() const { return m_origin; }
-    PatientCustomFieldsSection* customFields() const { return m_custom; }
-    PatientFormActions* actions() const { return m_actions; }
-    QPushButton* submitButton() const { return m_submit; }
-    QPushButton* readDocumentButton() const { return m_readDocument; }
-    PatientIdentityDocumentBlock* identityBlock() const { return m_identityBlock; }
-
 Q_SIGNALS:
     void navigationRequested(const QString& path);
     // Dialog mode: the saved patient's id, or none when the form was left without saving.
