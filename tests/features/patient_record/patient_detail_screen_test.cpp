@@ -38,6 +38,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -75,9 +76,23 @@ protected:
     QStringList tabTexts(PatientDetailScreen* screen) const
     {
         QStringList texts;
-        for (int i = 0; i < screen->tabBar()->tabBar()->count(); ++i)
-            texts.append(screen->tabBar()->tabBar()->tabText(i));
+        const QTabBar* bar = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"))->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            texts.append(bar->tabText(i));
         return texts;
+    }
+
+    // The panel of a tab, built when the tab was first shown; null before.
+    static QWidget* tabPanel(PatientDetailScreen* screen, int index)
+    {
+        QWidget* slot = screen->findChild<QStackedWidget*>(QStringLiteral("patientRecordPanels"))->widget(index);
+        const auto panels = slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return panels.isEmpty() ? nullptr : panels.first();
+    }
+
+    static PageHeader* headerOf(PatientDetailScreen* screen)
+    {
+        return screen->findChild<PageHeader*>(QStringLiteral("patientRecordHeader"));
     }
 
     QString lastNavigation() const { return spy && !spy->isEmpty() ? spy->last().first().toString() : QString(); }
@@ -131,9 +146,9 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1").size(), 1u);
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/timeline").size(), 1u);
     EXPECT_EQ(service().requestsTo("GET", "/v1/patient-field-settings").size(), 1u);
-    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
-    EXPECT_EQ(screen->header()->title(), u"Maria Aparecida da Silva");
-    EXPECT_EQ(screen->header()->subtitle(), u"Prontuário nº 1024");
+    EXPECT_EQ(screen->findChild<PageScaffold*>(QStringLiteral("patientRecordScaffold"))->status(), PageStatus::data);
+    EXPECT_EQ(headerOf(screen)->title(), u"Maria Aparecida da Silva");
+    EXPECT_EQ(headerOf(screen)->subtitle(), u"Prontuário nº 1024");
     EXPECT_EQ(screen->currentTab(), 0);
     EXPECT_TRUE(shows(screen, QStringLiteral("Dados pessoais")));
     EXPECT_TRUE(shows(screen, QStringLiteral("Benedita da Silva")));
@@ -141,7 +156,7 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     EXPECT_TRUE(shows(screen, QStringLiteral("Sim")));
     EXPECT_TRUE(shows(screen, QStringLiteral("30/06/2026")));
     EXPECT_FALSE(shows(screen, QStringLiteral("O número deste paciente não tem WhatsApp")));
-    EXPECT_EQ(qobject_cast<PatientDetailsTab*>(screen->tabPanel(0))->columns(), 3);
+    EXPECT_EQ(qobject_cast<PatientDetailsTab*>(tabPanel(screen, 0))->columns(), 3);
 
     ASSERT_TRUE(countsLoaded(screen));
     const QStringList tabs = tabTexts(screen);
@@ -162,8 +177,8 @@ TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFai
     service().replace("GET", "/v1/fiscal/invoices", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("FOTOS"));
     EXPECT_EQ(screen->currentTab(), 6);
-    EXPECT_TRUE(screen->tabPanel(6)->isVisible());
-    EXPECT_EQ(screen->tabPanel(0), nullptr) << "a tab's panel is built when the tab is first shown";
+    EXPECT_TRUE(tabPanel(screen, 6)->isVisible());
+    EXPECT_EQ(tabPanel(screen, 0), nullptr) << "a tab's panel is built when the tab is first shown";
     ASSERT_TRUE(countsLoaded(screen));
     EXPECT_EQ(tabTexts(screen).at(9), u"Notas  0");
     EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  4");
@@ -212,8 +227,8 @@ TEST_F(PatientDetailScreenTest, OnlyTheNewestLoadIsShown)
     auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), {}, {}));
     ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
     screen->load();
-    ASSERT_TRUE(waitUntil([&] { return screen->header()->title() == u"Versão nova"; }));
-    EXPECT_FALSE(waitUntil([&] { return screen->header()->title() != u"Versão nova"; }, 800ms));
+    ASSERT_TRUE(waitUntil([&] { return headerOf(screen)->title() == u"Versão nova"; }));
+    EXPECT_FALSE(waitUntil([&] { return headerOf(screen)->title() != u"Versão nova"; }, 800ms));
 }
 
 TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndReloads)
@@ -273,7 +288,7 @@ TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
 TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
-    auto* tab = qobject_cast<PatientTimelineTab*>(screen->tabPanel(1));
+    auto* tab = qobject_cast<PatientTimelineTab*>(tabPanel(screen, 1));
     ASSERT_TRUE(tab);
     auto* list = tab->findChild<QListView*>(QStringLiteral("patientTimelineList"));
     ASSERT_TRUE(list);
@@ -321,7 +336,7 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
 TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
 {
     PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("atendimentos"));
-    auto* panel = qobject_cast<PatientAppointmentsPanel*>(screen->tabPanel(2));
+    auto* panel = qobject_cast<PatientAppointmentsPanel*>(tabPanel(screen, 2));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panel->state().hasValue(); }));
     EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));

@@ -39,7 +39,11 @@ protected:
         session();
         auto* panel = show(new PatientHealthPanel(id));
         EXPECT_TRUE(waitUntil([panel] {
-            return panel->state().hasValue() && panel->vitalsCard()->state().hasValue() && !panel->state().isLoading();
+            return panel->state().hasValue()
+                && panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"))
+                       ->state()
+                       .hasValue()
+                && !panel->state().isLoading();
         }));
         return panel;
     }
@@ -56,15 +60,17 @@ protected:
 TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndicator)
 {
     PatientHealthPanel* panel = open(QStringLiteral("34"));
-    PatientRecordVitalsCard* vitals = panel->vitalsCard();
+    PatientRecordVitalsCard* vitals
+        = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
     EXPECT_EQ(vitals->choice(), u"growth");
     EXPECT_TRUE(shows(vitals, QStringLiteral("Crescimento")));
-    PatientGrowthChart* chart = vitals->growthChart();
+    PatientGrowthChart* chart = vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"));
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->indicator(), u"weight");
     EXPECT_EQ(
         labelText(chart, "growthSummary"), u"Último: 24,8 kg aos 7 anos e 6 meses · percentil 64, adequado (OMS)");
-    const QList<QAbstractSeries*> series = chart->chartView()->chart()->series();
+    const QList<QAbstractSeries*> series
+        = chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->series();
     EXPECT_EQ(series.size(), 6) << "five reference curves and the child's line";
     EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
     grabToPng(&window(), "patient_record_growth_light");
@@ -74,9 +80,12 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
     EXPECT_TRUE(labelText(chart, "growthSummary").startsWith(u"Último: 125,6 cm"));
     vitals->load();
     ASSERT_TRUE(waitUntil([&] { return !vitals->state().isLoading(); }));
-    EXPECT_EQ(vitals->growthChart()->indicator(), u"length") << "a reload keeps the user's indicator";
+    EXPECT_EQ(vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"))->indicator(), u"length")
+        << "a reload keeps the user's indicator";
     readProvider(themeModeProvider).set(ThemeMode::dark);
-    const QChart* dark = vitals->growthChart()->chartView()->chart();
+    const QChart* dark = vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"))
+                             ->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))
+                             ->chart();
     EXPECT_EQ(dark->axes().first()->labelsColor(), AppColorsExt::dark().inkMuted) << "the chart follows the theme";
     EXPECT_EQ(static_cast<QLineSeries*>(dark->series().last())->pen().color(), AppColorsExt::dark().sage600);
     grabToPng(&window(), "patient_record_growth_dark");
@@ -85,7 +94,8 @@ TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndic
 TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
 {
     PatientHealthPanel* panel = open(QStringLiteral("1"));
-    PatientRecordVitalsCard* vitals = panel->vitalsCard();
+    PatientRecordVitalsCard* vitals
+        = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
     EXPECT_TRUE(labelText(vitals, "vitalsSummary").startsWith(u"Último: 72,5 kg em "));
     EXPECT_TRUE(labelText(vitals, "vitalsSummary").contains(u"1,6 kg a menos que em "));
     EXPECT_TRUE(shows(vitals, QStringLiteral("IMC 27,6 (sobrepeso) com altura 1,62 m")));

@@ -154,8 +154,10 @@ void PatientDetailScreen::build()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("patientRecordScaffold"));
     layout->addWidget(m_scaffold);
     m_header = new PageHeader(QStringLiteral("Paciente"));
+    m_header->setObjectName(QStringLiteral("patientRecordHeader"));
     m_scaffold->setHeader(m_header);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
@@ -175,6 +177,7 @@ void PatientDetailScreen::build()
     column->addWidget(m_tabs);
     column->addSpacing(16);
     m_stack = new QStackedWidget(body);
+    m_stack->setObjectName(QStringLiteral("patientRecordPanels"));
     column->addWidget(m_stack, 1);
     for (int index = 0; index < detailTabCount; ++index) {
         m_stack->addWidget(new QWidget(m_stack));
@@ -186,8 +189,6 @@ void PatientDetailScreen::build()
 }
 
 int PatientDetailScreen::currentTab() const { return m_tabs->currentIndex(); }
-
-QWidget* PatientDetailScreen::tabPanel(int index) const { return m_panels.value(index); }
 
 void PatientDetailScreen::showTab(int index)
 {

@@ -37,13 +37,7 @@ public:
     const LoadState<PatientRecordData>& state() const { return m_state; }
     // The counts of the tabs; empty until one load of them succeeded.
     PatientRecordCounts counts() const { return m_counts.value().value_or(PatientRecordCounts {}); }
-    PageScaffold* scaffold() const { return m_scaffold; }
-    PageHeader* header() const { return m_header; }
-    AppTabBar* tabBar() const { return m_tabs; }
-    AppIconButton* refreshButton() const { return m_refresh; }
     int currentTab() const;
-    // The panel of a tab, built when the tab was first shown.
-    QWidget* tabPanel(int index) const;
 
 Q_SIGNALS:
     void navigationRequested(const QString& location);

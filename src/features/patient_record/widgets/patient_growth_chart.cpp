@@ -51,6 +51,7 @@ PatientGrowthChart::PatientGrowthChart(QWidget* parent)
     m_top = new QWidget(this);
     m_column->addWidget(m_top);
     m_view = new QChartView(this);
+    m_view->setObjectName(QStringLiteral("patientGrowthChartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFixedHeight(240);
     m_view->setFrameShape(QFrame::NoFrame);

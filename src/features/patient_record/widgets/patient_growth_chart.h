@@ -21,7 +21,6 @@ public:
     void setGrowth(const QJsonObject& growth);
     void setIndicator(const QString& indicator);
     const QString& indicator() const { return m_indicator; }
-    QChartView* chartView() const { return m_view; }
 
 private:
     void redraw();

@@ -26,7 +26,6 @@ public:
     const LoadState<QJsonObject>& state() const { return m_state; }
     const QString& metric() const { return m_type; }
     int days() const { return m_days; }
-    PatientRecordVitalsCard* vitalsCard() const { return m_vitals; }
 
 private:
     void redraw();

@@ -25,7 +25,6 @@ public:
     void choose(const QString& choice);
     const QString& choice() const { return m_choice; }
     const LoadState<QJsonObject>& state() const { return m_state; }
-    PatientGrowthChart* growthChart() const { return m_growth; }
 
 private:
     void redraw();
