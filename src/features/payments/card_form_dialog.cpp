@@ -122,30 +122,30 @@ CardFormDialog::CardFormDialog(QWidget* context, SaveCard save, const QString& n
     noteLabel->setFont(small);
     fields()->addFullWidthField(noteLabel);
 
-    m_number = addInput(QStringLiteral("Número do cartão"), true);
+    m_number = addInput(QStringLiteral("Número do cartão"), "cardNumber", true);
     installInputFormatter(m_number, digitsUpTo(19));
-    m_printedName = addInput(QStringLiteral("Nome impresso no cartão"));
+    m_printedName = addInput(QStringLiteral("Nome impresso no cartão"), "cardPrintedName");
     installInputFormatter(m_printedName,
         std::make_unique<CharacterFilter>(CharacterFilter::Options { [](QChar) { return true; }, -1, true }));
-    m_expiry = addInput(QStringLiteral("Validade"));
+    m_expiry = addInput(QStringLiteral("Validade"), "cardExpiry");
     m_expiry->setPlaceholderText(QStringLiteral("MM/AAAA"));
     installInputFormatter(m_expiry, std::make_unique<PatternMask>(QStringLiteral("00/0000")));
-    m_cvv = addInput(QStringLiteral("Código de segurança (CVV)"));
+    m_cvv = addInput(QStringLiteral("Código de segurança (CVV)"), "cardCvv");
     installInputFormatter(m_cvv, digitsUpTo(4));
 
     auto* section = new QLabel(QStringLiteral("Dados do titular do cartão"));
     section->setProperty("textRole", QStringLiteral("subtitle"));
     fields()->addFullWidthField(section);
 
-    m_fullName = addInput(QStringLiteral("Nome completo"));
-    m_document = addInput(QStringLiteral("CPF ou CNPJ"));
+    m_fullName = addInput(QStringLiteral("Nome completo"), "cardFullName");
+    m_document = addInput(QStringLiteral("CPF ou CNPJ"), "cardDocument");
     installInputFormatter(m_document, AppMasks::cpfCnpj());
-    m_email = addInput(QStringLiteral("E-mail"));
-    m_phone = addInput(QStringLiteral("Telefone"));
+    m_email = addInput(QStringLiteral("E-mail"), "cardEmail");
+    m_phone = addInput(QStringLiteral("Telefone"), "cardPhone");
     installInputFormatter(m_phone, std::make_unique<PatternMask>(AppMasks::mobilePattern));
-    m_postcode = addInput(QStringLiteral("CEP"));
+    m_postcode = addInput(QStringLiteral("CEP"), "cardPostcode");
     installInputFormatter(m_postcode, AppMasks::newCep());
-    m_addressNumber = addInput(QStringLiteral("Número do endereço"));
+    m_addressNumber = addInput(QStringLiteral("Número do endereço"), "cardAddressNumber");
     m_addressNumber->setMaxLength(10);
     frameOf(m_addressNumber)->setHelperText(QStringLiteral("Só o número, sem complemento"));
 
@@ -196,9 +196,10 @@ CardFormDialog::~CardFormDialog() { wipeCardInputs(); }
 
 bool CardFormDialog::isSaving() const { return m_saveAction->isSaving(); }
 
-QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
+QLineEdit* CardFormDialog::addInput(const QString& label, const char* name, bool fullRow)
 {
     auto* edit = new QLineEdit;
+    edit->setObjectName(QLatin1String(name));
     auto* frame = new AppFieldFrame(label, edit);
     m_frames.insert(edit, frame);
     if (fullRow)
@@ -206,12 +207,6 @@ QLineEdit* CardFormDialog::addInput(const QString& label, bool fullRow)
     else
         fields()->addField(frame);
     return edit;
-}
-
-QList<QLineEdit*> CardFormDialog::inputs() const
-{
-    return { m_number, m_printedName, m_expiry, m_cvv, m_fullName, m_document, m_email, m_phone, m_postcode,
-        m_addressNumber };
 }
 
 QString CardFormDialog::failureText() const { return m_failureBox->isHidden() ? QString() : m_failure->text(); }

@@ -33,11 +33,6 @@ public:
     CardFormDialog(QWidget* context, SaveCard save, const QString& note);
     ~CardFormDialog() override;
 
-    // The field inputs in form order, for tests: number, printed name, expiry, cvv, full name, document,
-    // e-mail, phone, postcode, address number.
-    QList<QLineEdit*> inputs() const;
-    QPushButton* saveButton() const { return m_saveButton; }
-    QPushButton* cancelButton() const { return m_cancelButton; }
     QString failureText() const;
     bool isSaving() const;
     void save();
@@ -48,7 +43,8 @@ public:
     static std::optional<QString> numberError(const QString& text);
 
 private:
-    QLineEdit* addInput(const QString& label, bool fullRow = false);
+    // `name` is the input's object name ("cardNumber").
+    QLineEdit* addInput(const QString& label, const char* name, bool fullRow = false);
     AppFieldFrame* frameOf(const QLineEdit* input) const { return m_frames.value(input); }
     QJsonObject cardMap() const;
     void showFailure(const QString& notice);

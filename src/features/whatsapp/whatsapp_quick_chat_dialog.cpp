@@ -194,6 +194,7 @@ QWidget* WhatsAppQuickChatDialog::buildComposer()
     connect(m_composer, &QPlainTextEdit::textChanged, this, &WhatsAppQuickChatDialog::fitComposer);
     row->addWidget(m_composer, 1);
     m_send = new AppIconButton(AppIconKind::arrowForward, QStringLiteral("Enviar"), composer);
+    m_send->setObjectName(QStringLiteral("whatsAppQuickChatSend"));
     m_send->setIconColor(appColors().sage600);
     connect(m_send, &AppIconButton::clicked, this, &WhatsAppQuickChatDialog::send);
     row->addWidget(m_send, 0, Qt::AlignBottom);

@@ -51,8 +51,6 @@ public:
     static QCoro::Task<> show(QWidget* context, QString patientId, QString title, QString initialMessage = {});
     static QCoro::Task<> showForConversation(QWidget* context, QString title, QString conversationId);
 
-    QPlainTextEdit* composer() const { return m_composer; }
-    AppIconButton* sendButton() const { return m_send; }
     const std::optional<QString>& conversationId() const { return m_conversationId; }
     bool loading() const { return m_thread.isLoading(); }
     bool sending() const { return m_sending; }

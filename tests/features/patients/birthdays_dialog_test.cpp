@@ -119,7 +119,8 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
     const int month = QDate::currentDate().month();
     ASSERT_EQ(listRequests().size(), 1u);
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), QString::number(month));
-    EXPECT_EQ(dialog->titleLabel()->text(), "Aniversariantes de " + BirthdayMonths::name(month));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysTitle"))->text(),
+        "Aniversariantes de " + BirthdayMonths::name(month));
 
     const QList<BirthdayTile*> shown = tiles(dialog);
     ASSERT_GE(shown.size(), 2);
@@ -128,9 +129,10 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
     EXPECT_EQ(shown.front()->findChild<AppBadge*>()->label(), QStringLiteral("Hoje! 🎉"));
     EXPECT_FALSE(shown.back()->findChild<AppBadge*>());
     EXPECT_FALSE(shown.back()->patient().value(u"is_today").toBool());
-    EXPECT_EQ(dialog->subtitleLabel()->text(),
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text(),
         QStringLiteral("%1 paciente(s) fazem aniversário neste mês").arg(dialog->state().value()->size()));
-    EXPECT_TRUE(dialog->exportButton()->isVisible()) << "the demo owner may export";
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible())
+        << "the demo owner may export";
     grabToPng(dialog, "birthdays_dialog_light");
 
     const QString id = QString::number(shown.front()->patient().value(u"id").toInteger());
@@ -142,28 +144,28 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
 TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamedAfterTheMonth)
 {
     BirthdaysDialog* dialog = open(QDate(2026, 12, 17));
-    ASSERT_EQ(dialog->tabs().size(), 4);
-    EXPECT_EQ(dialog->tabs().at(1)->text(), u"Janeiro");
-    EXPECT_EQ(dialog->tabs().at(2)->text(), u"Fevereiro");
-    EXPECT_FALSE(dialog->monthList()->isVisible());
+    ASSERT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).size(), 4);
+    EXPECT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(1)->text(), u"Janeiro");
+    EXPECT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(2)->text(), u"Fevereiro");
+    EXPECT_FALSE(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->isVisible());
 
-    dialog->tabs().at(1)->click();
+    dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(1)->click();
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), "1");
-    EXPECT_TRUE(dialog->subtitleLabel()->text().endsWith(u"em janeiro"));
-    ASSERT_TRUE(dialog->exportButton()->isVisible());
-    dialog->exportButton()->click();
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text().endsWith(u"em janeiro"));
+    ASSERT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
+    dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->click();
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     const auto exports = service().requestsTo("GET", "/v1/patients/birthdays/export");
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_EQ(exports.back().query.queryItemValue("month"), "1");
     EXPECT_TRUE(QFile::exists(QDir(downloads.path()).filePath("aniversariantes_01.csv")));
 
-    dialog->tabs().at(3)->click();
+    dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), "12") << "the chosen month starts at this one";
-    EXPECT_TRUE(dialog->monthList()->isVisible());
-    EXPECT_EQ(dialog->monthList()->value().toInt(), 12);
+    EXPECT_TRUE(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->isVisible());
+    EXPECT_EQ(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->value().toInt(), 12);
 }
 
 TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
@@ -174,13 +176,14 @@ TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
     dialog->show();
     ASSERT_TRUE(settled(dialog));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Erro ao carregar aniversariantes")));
-    EXPECT_FALSE(dialog->exportButton()->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
 
     service().replace("GET", "/v1/patients/birthdays", FakeAnswer::json(QJsonObject { { "patients", QJsonArray() } }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(settled(dialog));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum aniversariante neste mês.")));
-    EXPECT_FALSE(dialog->exportButton()->isVisible()) << "nothing to export";
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible())
+        << "nothing to export";
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(dialog, "birthdays_dialog_empty_dark");
 }
@@ -191,5 +194,5 @@ TEST_F(BirthdaysDialogTest, NoExportWithoutTheExportRight)
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
     BirthdaysDialog* dialog = open();
     EXPECT_FALSE(dialog->state().value()->isEmpty());
-    EXPECT_FALSE(dialog->exportButton()->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
 }

@@ -872,7 +872,7 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     EXPECT_FALSE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
     EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
-    EXPECT_FALSE(dialog->qrLabel()->pixmap().isNull());
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("registrationQr"))->pixmap().isNull());
     EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
     EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
         QString("/whatsapp?patient=" + id + "&draft=Ol%C3%A1+%26+at%C3%A9").toStdString());
@@ -928,11 +928,11 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientTagsDialog>()) != nullptr; }));
     grabToPng(dialog, "patient_tags_dialog");
     QStringList offered;
-    for (const AppTabChip* chip : dialog->chips())
+    for (const AppTabChip* chip : dialog->findChildren<AppTabChip*>(QStringLiteral("patientTagChip")))
         offered.append(chip->text());
     EXPECT_EQ(
         offered.mid(0, 4), (QStringList { "VIP", "Retorno Agendado", "Tratamento em Andamento", "Inadimplente" }));
-    for (AppTabChip* chip : dialog->chips()) {
+    for (AppTabChip* chip : dialog->findChildren<AppTabChip*>(QStringLiteral("patientTagChip"))) {
         if (chip->text() == u"Inadimplente")
             chip->click();
     }

@@ -21,8 +21,6 @@ public:
 
     static QCoro::Task<std::optional<QString>> show(QWidget* context);
 
-    QLineEdit* phoneEdit() const { return m_phone; }
-
 private:
     bool canSubmit() const;
 

@@ -61,6 +61,7 @@ BirthdaysDialog::BirthdaysDialog(QWidget* context, std::optional<QDate> today)
     column->setSpacing(12);
     column->addWidget(buildHeader());
     m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("birthdaysSubtitle"));
     m_subtitle->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_subtitle);
     column->addWidget(buildTabs());
@@ -77,12 +78,14 @@ QWidget* BirthdaysDialog::buildHeader()
     row->setSpacing(10);
     row->addWidget(birthdaysIconLabel(QStringLiteral("redeem"), appColors().gold600, 24, header));
     m_title = new QLabel(header);
+    m_title->setObjectName(QStringLiteral("birthdaysTitle"));
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(m_title, 1);
     m_exportSpinner = new BusySpinner(18, appColors().sage600, header);
     m_exportSpinner->hide();
     row->addWidget(m_exportSpinner);
     m_export = makeTextButton(QStringLiteral("Exportar"), header);
+    m_export->setObjectName(QStringLiteral("birthdaysExport"));
     m_export->setIcon(themedIcon(QStringLiteral("download"), appColors().sage600));
     connect(m_export, &QPushButton::clicked, this, &BirthdaysDialog::exportList);
     row->addWidget(m_export);
@@ -105,6 +108,7 @@ QWidget* BirthdaysDialog::buildTabs()
     labels.append(QStringLiteral("Escolher mês"));
     for (int tab = 0; tab < labels.size(); ++tab) {
         auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, strip);
+        chip->setObjectName(QStringLiteral("birthdaysTab"));
         connect(chip, &AppTabChip::clicked, this, [this, tab] { select(tab); });
         m_tabs.append(chip);
         row->addWidget(chip);

@@ -38,11 +38,6 @@ public:
     int month() const;
     int selectedTab() const { return m_tab; }
     const LoadState<JsonList>& state() const { return m_state; }
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* subtitleLabel() const { return m_subtitle; }
-    QPushButton* exportButton() const { return m_export; }
-    AppChipSelect* monthList() const { return m_monthList; }
-    QList<AppTabChip*> tabs() const { return m_tabs; }
 
 private:
     QWidget* buildHeader();

@@ -25,7 +25,6 @@ public:
 
     QString url() const { return m_url; }
     bool isGeneral() const { return m_general; }
-    QLabel* qrLabel() const { return m_qr; }
     // The message the WhatsApp button starts with: the template with the address, or a plain invitation.
     QString message() const;
 
