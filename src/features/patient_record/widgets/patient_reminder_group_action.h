@@ -15,7 +15,6 @@ class PatientReminderGroupAction : public QWidget
 public:
     PatientReminderGroupAction(QString patientId, QString patientName, QWidget* parent = nullptr);
 
-
 private:
     void redraw();
     void open();

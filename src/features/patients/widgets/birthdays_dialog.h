@@ -14,6 +14,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BirthdayTileDelegate;
+class JsonRecordModel;
+
 class AppChipSelect;
 class AppTabChip;
 class BusySpinner;
@@ -62,8 +65,8 @@ private:
     AppChipSelect* m_monthList = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_empty = nullptr;
-    QWidget* m_tileBox = nullptr;
-    QVBoxLayout* m_tileColumn = nullptr;
+    JsonRecordModel* m_tiles = nullptr;
+    BirthdayTileDelegate* m_tileDelegate = nullptr;
 };
 
 // Opens the dialog over `context` and waits until it closes.

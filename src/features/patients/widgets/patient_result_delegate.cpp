@@ -2,11 +2,10 @@
 
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/network_image_cache.h"
 #include "features/patients/models/patient_result_model.h"
+#include "features/patients/widgets/patient_avatar_painter.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace oravela {
 
@@ -45,7 +44,7 @@ void PatientResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int body = rect.height() - 1;
     const QRectF circle(
         rect.left() + patientResultPaddingX, rect.top() + (body - avatarSize) / 2.0, avatarSize, avatarSize);
-    paintAvatar(*painter, circle, index.data().toString(), index.data(PatientResultModel::PhotoRole).toString());
+    paintPatientAvatar(*painter, circle, index.data().toString(), index.data(PatientResultModel::PhotoRole).toString());
 
     const int textLeft = int(circle.right()) + patientResultPaddingX;
     const int textWidth = rect.right() - patientResultPaddingX - textLeft;
@@ -69,39 +68,6 @@ void PatientResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.borderSoft);
     painter->restore();
-}
-
-void PatientResultDelegate::paintAvatar(
-    QPainter& painter, const QRectF& circle, const QString& name, const QString& photo)
-{
-    const AppColorsExt& colors = appColors();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QUrl url = photo.trimmed().isEmpty() ? QUrl() : QUrl(photo.trimmed());
-    NetworkImageCache* cache = url.isEmpty() ? nullptr : currentImageCache();
-    const std::optional<QImage> image = cache ? cache->imageFor(url) : std::nullopt;
-    if (image && !image->isNull()) {
-        QPainterPath clip;
-        clip.addEllipse(circle);
-        painter.save();
-        painter.setClipPath(clip);
-        const QImage scaled = image->scaled((circle.size() * painter.device()->devicePixelRatioF()).toSize(),
-            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter.drawImage(circle, scaled, QRectF(QPointF(0, 0), scaled.size()));
-        painter.restore();
-        return;
-    }
-    if (cache && !image)
-        cache->request(url);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.sage100);
-    painter.drawEllipse(circle);
-    QFont font = painter.font();
-    font.setPixelSize(std::max(8, int(circle.height() / 2 * 0.9)));
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(colors.sage800);
-    const QString trimmed = name.trimmed();
-    painter.drawText(circle, Qt::AlignCenter, trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper());
 }
 
 } // namespace oravela

@@ -21,7 +21,6 @@ public:
 
 private:
     static QFont subtitleFont(const QFont& base);
-    static void paintAvatar(QPainter& painter, const QRectF& circle, const QString& name, const QString& photo);
 };
 
 } // namespace oravela
