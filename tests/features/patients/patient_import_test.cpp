@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -145,8 +146,11 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
     for (const ImportStatChip* chip : result->findChildren<ImportStatChip*>())
         figures.append(chip->label() + u'=' + QString::number(chip->count()));
     EXPECT_EQ(figures, (QStringList { "Importados=6", "Ignorados (CPF duplicado)=1", "Linhas para conferir=2" }));
-    EXPECT_TRUE(shows(result, QStringLiteral("Linha 9: Nome em branco.")));
-    EXPECT_TRUE(shows(result, QStringLiteral("Linha 10: CPF inválido.")));
+    const QAbstractItemModel* lines = result->findChild<QListView*>(QStringLiteral("importErrorLines"))->model();
+    QStringList shownLines;
+    for (int row = 0; row < lines->rowCount(); ++row)
+        shownLines.append(lines->index(row, 0).data().toString());
+    EXPECT_EQ(shownLines, (QStringList { "Linha 9: Nome em branco.", "Linha 10: CPF inválido." }));
     grabToPng(result, "patient_import_result");
     ASSERT_TRUE(waitUntil([&] { return pages().size() > loads; })) << "patients came in: the list reloads";
     EXPECT_TRUE(waitUntil([screen] { return screen->pageState().total() == 326; }));
