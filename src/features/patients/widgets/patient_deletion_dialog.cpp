@@ -94,9 +94,12 @@ QCoro::Task<std::optional<QJsonObject>> deletePatientWithReason(
     const std::optional<QVariant> closed = co_await runAppDialog(dialog, PatientDeletionDialog::dialogKey);
     if (!closed)
         co_return std::nullopt;
-    if (closed->canConvert<QJsonObject>() && !closed->toJsonObject().isEmpty())
+    // A queued answer stands for the service's; the dialog's own save closes it with true.
+    if (closed->typeId() == QMetaType::QJsonObject)
         co_return closed->toJsonObject();
-    co_return *answer;
+    if (closed->typeId() == QMetaType::Bool && closed->toBool())
+        co_return *answer;
+    co_return std::nullopt;
 }
 
 } // namespace oravela
