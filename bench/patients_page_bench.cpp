@@ -90,8 +90,8 @@ public:
     static bool settle(PatientsScreen* screen)
     {
         const bool done = tests::waitUntil(
-            [screen] { return screen->state().status() == LoadStatus::ready; }, std::chrono::seconds(10));
-        screen->table()->view()->doItemsLayout();
+            [screen] { return screen->pageState().page().status() == LoadStatus::ready; }, std::chrono::seconds(10));
+        screen->findChild<DataTable*>(QStringLiteral("patientsTable"))->view()->doItemsLayout();
         return done;
     }
 
@@ -151,7 +151,7 @@ void BM_PatientsAnswerToRowsVersusParse(benchmark::State& state)
     for (auto _ : state) {
         callNs += patientsBenchElapsedNs([&] { tests::waitForTask(patients.getPatientsPage(1, patientsPerPage)); });
         pageNs += patientsBenchElapsedNs([&] {
-            screen->load();
+            screen->pageState().load();
             PatientsPageBenchSetup::settle(screen);
         });
         parseNs += patientsBenchElapsedNs([&] {
@@ -180,7 +180,7 @@ void BM_PatientsFiftyPagesMemory(benchmark::State& state)
     for (auto _ : state) {
         qint64 afterTen = 0;
         for (int page = 1; page <= 50; ++page) {
-            screen->goToPage(page);
+            screen->pageState().goToPage(page);
             if (!PatientsPageBenchSetup::settle(screen)) {
                 state.SkipWithError("a page did not load");
                 return;
@@ -194,7 +194,8 @@ void BM_PatientsFiftyPagesMemory(benchmark::State& state)
         state.counters["rss_after_50_kib"] = double(resident);
         state.counters["growth_10_to_50_kib"] = double(resident - afterTen);
         state.counters["peak_kib"] = double(peak);
-        state.counters["rows_shown"] = screen->table()->model()->rowCount();
+        state.counters["rows_shown"]
+            = screen->findChild<DataTable*>(QStringLiteral("patientsTable"))->model()->rowCount();
     }
 }
 

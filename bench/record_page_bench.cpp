@@ -3,7 +3,7 @@
 // figure is the cost of building and laying out each page.
 
 #include "core/state/provider_scope.h"
-#include "features/patients/record/screens/patient_detail_screen.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
 #include "features/patients/screens/patients_screen.h"
 
 #include "bench_session_scope.h"

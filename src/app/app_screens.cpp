@@ -4,6 +4,7 @@
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/settings/settings_screens.h"
 
@@ -22,6 +23,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     registerSettingsScreens(registry);
     registerPatientsScreens(registry);
+    registerPatientRecordScreens(registry);
     registerAgendaScreens(registry);
     registerModulePlaceholders(registry);
 

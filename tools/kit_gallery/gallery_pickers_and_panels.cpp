@@ -7,7 +7,7 @@
 #include "core/widgets/notices/storage_upload_banner.h"
 #include "core/widgets/page/embedded_settings_section.h"
 #include "core/widgets/page/resizable_split_row.h"
-#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/patient_picker_field.h"
 
 #include "gallery_section.h"
 

@@ -31,8 +31,8 @@
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_option_row.h"
-#include "features/payments/widgets/asaas_seal.h"
-#include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
+#include "features/payments/asaas_seal.h"
+#include "features/whatsapp/whatsapp_delivery_icon.h"
 
 #include "gallery_data.h"
 #include "gallery_patients_and_hours.h"

@@ -11,7 +11,7 @@
 #include "core/widgets/select/app_select_search_menu.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/patients/widgets/patient_search_dialog.h"
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "gallery_window.h"
 

@@ -36,6 +36,7 @@
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
+#include "features/patients/patient_picker_field.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

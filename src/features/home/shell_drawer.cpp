@@ -1,6 +1,6 @@
 #include "features/home/shell_drawer.h"
 
-#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/unit_switcher.h"
 #include "features/home/shell_palette.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "core/theme/app_colors.h"
 #include "features/auth/impersonation_chip.h"
 #include "features/auth/impersonation_top_bar.h"
-#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/unit_switcher.h"
 #include "features/home/global_search_bar_button.h"
 #include "features/home/mobile_top_bar_fit.h"
 #include "features/home/notifications_bell.h"

@@ -1,7 +1,6 @@
 #include "features/patients/patients_screens.h"
 
 #include "core/screens/screen_registry.h"
-#include "features/patients/record/screens/patient_detail_screen.h"
 #include "features/patients/screens/patient_form_screen.h"
 #include "features/patients/screens/patients_screen.h"
 
@@ -23,11 +22,6 @@ void registerPatientsScreens(ScreenRegistry& registry)
         if (const QString id = r.state.param(QStringLiteral("id")); !id.isEmpty())
             inputs.patientId = id;
         return navigating(new PatientFormScreen(std::move(inputs), parent), r.go);
-    });
-    registry.add(QStringLiteral("PatientDetailScreen"), [](const ScreenRequest& r, QWidget* parent) {
-        return navigating(new PatientDetailScreen(r.state.param(QStringLiteral("id")),
-                              r.state.query(QStringLiteral("tab")), r.state.query(QStringLiteral("contrato")), parent),
-            r.go);
     });
 }
 

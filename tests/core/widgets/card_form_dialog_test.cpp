@@ -6,7 +6,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_validation.h"
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "kit_test.h"
 #include "wait_for.h"
@@ -24,6 +24,16 @@ using oravela::tests::waitUntil;
 
 namespace {
 
+// The card form's inputs in form order, found by their names.
+QList<QLineEdit*> cardFormInputs(const QWidget& dialog)
+{
+    QList<QLineEdit*> inputs;
+    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName", "cardDocument",
+             "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
+        inputs.append(dialog.findChild<QLineEdit*>(QLatin1String(name)));
+    return inputs;
+}
+
 const QStringList validCard { "4111 1111 1111 1111", "ANA SOUZA", "12/2099", "123", "Ana Souza", "12345678901",
     "ana@x.com", "11987654321", "01234567", "120" };
 
@@ -40,7 +50,7 @@ protected:
 
     static void fill(CardFormDialog& dialog, const QStringList& values)
     {
-        const QList<QLineEdit*> inputs = dialog.inputs();
+        const QList<QLineEdit*> inputs = cardFormInputs(dialog);
         for (int i = 0; i < inputs.size(); ++i) {
             inputs.at(i)->clear();
             QTest::keyClicks(inputs.at(i), values.at(i));
@@ -112,7 +122,7 @@ TEST_F(CardDialogTest, EachFieldRefusesWhatItMustAndNothingIsSentUntilAllPass)
             dialog->save();
         else
             EXPECT_TRUE(validateAndScrollToFirstError(dialog->scrollArea()->widget()));
-        EXPECT_EQ(frameOf(*dialog, dialog->inputs().at(c.field))->errorText(), QString::fromUtf8(c.error));
+        EXPECT_EQ(frameOf(*dialog, cardFormInputs(*dialog).at(c.field))->errorText(), QString::fromUtf8(c.error));
     }
     EXPECT_EQ(calls, 0);
     fill(*dialog, validCard);
@@ -136,7 +146,7 @@ TEST_F(CardDialogTest, NoWayOutWhileSavingAndTheCallerHearsSaved)
     dialog->dialogTitle()->closeButton()->click();
     dialog->reject();
     dialog->close();
-    dialog->cancelButton()->click();
+    ASSERT_TRUE(tests::click(dialog, QStringLiteral("Cancelar")));
     QCoreApplication::processEvents();
     EXPECT_TRUE(guard && guard->isVisible());
     EXPECT_FALSE(result.has_value());
@@ -164,10 +174,10 @@ TEST_F(CardDialogTest, FailureTextNeverCarriesTheCardAndClosingWipesIt)
     for (QLabel* label : m_overlay->findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains(QStringLiteral("4111111111111111")));
     }
-    EXPECT_EQ(dialog->inputs().first()->text(), QStringLiteral("4111111111111111"));
+    EXPECT_EQ(cardFormInputs(*dialog).first()->text(), QStringLiteral("4111111111111111"));
 
-    QLineEdit* number = dialog->inputs().at(0);
-    QLineEdit* cvv = dialog->inputs().at(3);
+    QLineEdit* number = cardFormInputs(*dialog).at(0);
+    QLineEdit* cvv = cardFormInputs(*dialog).at(3);
     dialog->hide();
     Q_EMIT dialog->finished(QDialog::Rejected);
     EXPECT_TRUE(number->text().isEmpty());

@@ -16,7 +16,7 @@
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
-#include "features/payments/widgets/card_form_dialog.h"
+#include "features/payments/card_form_dialog.h"
 
 #include "kit_test.h"
 #include "screenshot.h"
@@ -354,12 +354,26 @@ TEST(CardFormDialogRulesTest, ExpiryIsMonthAndFourDigitYearNotInThePast)
     }
 }
 
+namespace {
+
+// The card form's inputs in form order, found by their names.
+QList<QLineEdit*> cardDialogInputs(const QWidget& dialog)
+{
+    QList<QLineEdit*> inputs;
+    for (const char* name : { "cardNumber", "cardPrintedName", "cardExpiry", "cardCvv", "cardFullName", "cardDocument",
+             "cardEmail", "cardPhone", "cardPostcode", "cardAddressNumber" })
+        inputs.append(dialog.findChild<QLineEdit*>(QLatin1String(name)));
+    return inputs;
+}
+
+} // namespace
+
 class CardFormTest : public KitTest
 {
 protected:
     void fill(CardFormDialog& dialog, const QStringList& values)
     {
-        const QList<QLineEdit*> inputs = dialog.inputs();
+        const QList<QLineEdit*> inputs = cardDialogInputs(dialog);
         for (int i = 0; i < inputs.size(); ++i)
             retype(inputs.at(i), values.at(i));
     }
@@ -387,19 +401,20 @@ TEST_F(CardFormTest, RefusesInvalidFieldsAndKeepsTheFormWhenTheSaveFails)
     dialog->save();
     EXPECT_EQ(calls, 0);
     QStringList errors;
-    for (QLineEdit* input : dialog->inputs())
+    for (QLineEdit* input : cardDialogInputs(*dialog))
         errors.append(fieldFrameOf(input)->errorText());
     EXPECT_EQ(errors,
         (QStringList { "Número do cartão inválido", "", "Use MM/AAAA", "CVV inválido", "Obrigatório",
             "CPF ou CNPJ inválido", "E-mail inválido", "Telefone inválido", "CEP inválido", "Obrigatório" }));
-    EXPECT_EQ(fieldFrameOf(dialog->inputs().last())->helperText(), QStringLiteral("Só o número, sem complemento"));
-    EXPECT_EQ(dialog->inputs().at(1)->text(), QStringLiteral("ANA SOUZA"));
-    EXPECT_TRUE(dialog->inputs().first()->hasFocus());
+    EXPECT_EQ(
+        fieldFrameOf(cardDialogInputs(*dialog).last())->helperText(), QStringLiteral("Só o número, sem complemento"));
+    EXPECT_EQ(cardDialogInputs(*dialog).at(1)->text(), QStringLiteral("ANA SOUZA"));
+    EXPECT_TRUE(cardDialogInputs(*dialog).first()->hasFocus());
 
     fill(*dialog,
         { "4917610000000000003", "ANA SOUZA", "12" + m_nextYear, "1234", "Ana Souza", "12345678901", "ana@x.com",
             "1132104567", "01234567", "120" });
-    EXPECT_EQ(dialog->inputs().at(2)->text(), "12/" + m_nextYear);
+    EXPECT_EQ(cardDialogInputs(*dialog).at(2)->text(), "12/" + m_nextYear);
     dialog->save();
     ASSERT_TRUE(waitUntil([&] { return !dialog->failureText().isEmpty(); }));
     EXPECT_EQ(dialog->failureText(), QStringLiteral("Cartão não cadastrado: Erro ao salvar o cartão: recusado"));

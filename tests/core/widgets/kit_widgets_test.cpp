@@ -33,7 +33,7 @@
 #include "core/widgets/navigation/scroll_more_hint.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
-#include "features/whatsapp/widgets/whatsapp_delivery_icon.h"
+#include "features/whatsapp/whatsapp_delivery_icon.h"
 
 #include "kit_test.h"
 #include "wait_for.h"

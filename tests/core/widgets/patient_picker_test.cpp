@@ -5,17 +5,20 @@
 #include "core/api/api_call_log.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_box.h"
+#include "features/patients/models/patient_result_model.h"
+#include "features/patients/patient_picker_field.h"
 #include "features/patients/recent_patients_notifier.h"
 #include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
 #include "features/patients/widgets/patient_result_list.h"
-#include "features/patients/widgets/patient_result_row.h"
 #include "features/patients/widgets/patient_search_dialog.h"
 
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTest>
@@ -38,12 +41,13 @@ QJsonObject pickerPatientsReply(const JsonList& patients)
     return { { "patients", list } };
 }
 
-QStringList rowNames(const PatientResultList* list)
+QStringList rowNames(PatientResultList* list) { return shownPatientNames(list); }
+
+// The patient map of row `row` as the list holds it.
+QJsonObject rowPatient(PatientResultList* list, int row)
 {
-    QStringList names;
-    for (const PatientResultRow* row : list->rows())
-        names.append(PatientResultRow::patientName(row->patient()));
-    return names;
+    const QAbstractItemView* view = shownPatientResults(list);
+    return view ? view->model()->index(row, 0).data(PatientResultModel::RecordRole).toJsonObject() : QJsonObject {};
 }
 
 class PatientPickerTest : public ScreenTest
@@ -60,8 +64,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QLineEdit* box() const { return field->inlineSearch()->edit(); }
-    PatientResultList* list() const { return field->inlineSearch()->openList(); }
+    QLineEdit* box() const { return pickerPart<QLineEdit>(field, "patientInlineSearchBox"); }
+    // The open panel's list; null while the panel is closed.
+    PatientResultList* list() const
+    {
+        for (auto* list : field->window()->findChildren<PatientResultList*>(QStringLiteral("patientResultList"))) {
+            if (list->isVisible())
+                return list;
+        }
+        return nullptr;
+    }
+    AppFieldBox* readOnlyBox() const { return pickerPart<AppFieldBox>(field, "patientPickerBox"); }
+    PatientInlineSearch* inlineSearch() const { return pickerPart<PatientInlineSearch>(field, "patientInlineSearch"); }
+    AppIconButton* removeButton() const { return pickerPart<AppIconButton>(field, "patientPickerRemove"); }
     std::vector<RecordedRequest> searches()
     {
         std::vector<RecordedRequest> found;
@@ -124,8 +139,10 @@ TEST_F(PatientPickerTest, ListsAtMostOneHundredAndSaysWhenThereAreMore)
             patients.append(pickerPatient(i, QStringLiteral("Paciente %1").arg(i)));
         service().replace("GET", "/v1/patients", FakeAnswer::json(pickerPatientsReply(patients)));
         retype(box(), QStringLiteral("paciente %1").arg(c.answered));
-        ASSERT_TRUE(
-            waitUntil([&] { return list() && list()->rowCount() == c.listed && list()->rows().last()->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return list() && list()->rowCount() == c.listed
+                && shows(list(), QStringLiteral("Mostrando")) == (c.hint != nullptr);
+        }));
         EXPECT_EQ(shows(list(), QStringLiteral("Mostrando")), c.hint != nullptr);
         if (c.hint) {
             EXPECT_TRUE(shows(list(), QString::fromUtf8(c.hint)));
@@ -137,7 +154,8 @@ TEST_F(PatientPickerTest, ArrowsAndEnterChooseEscapeCloses)
 {
     type(box(), QStringLiteral("ma"));
     ASSERT_TRUE(waitUntil([this] { return !searches().empty() && list() && list()->rowCount() > 2; }));
-    const QJsonObject second = list()->rows().at(1)->patient();
+    grabToPng(&window(), "patient_picker_matches");
+    const QJsonObject second = rowPatient(list(), 1);
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_EQ(list(), nullptr);
     QTest::keyClick(box(), Qt::Key_Down); // opens the panel again
@@ -151,15 +169,15 @@ TEST_F(PatientPickerTest, ArrowsAndEnterChooseEscapeCloses)
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes.front(), second);
     EXPECT_EQ(field->patient(), second);
-    ASSERT_TRUE(waitUntil([this] { return field->box() != nullptr; }));
-    EXPECT_EQ(field->inlineSearch(), nullptr);
-    ASSERT_NE(field->removeButton(), nullptr);
-    EXPECT_EQ(field->removeButton()->toolTip(), QStringLiteral("Remover"));
+    ASSERT_TRUE(waitUntil([this] { return readOnlyBox() != nullptr; }));
+    EXPECT_EQ(inlineSearch(), nullptr);
+    ASSERT_NE(removeButton(), nullptr);
+    EXPECT_EQ(removeButton()->toolTip(), QStringLiteral("Remover"));
     EXPECT_EQ(readProvider(recentPatientsProvider).patients().value(0).value(u"id"), second.value(u"id"));
 
-    field->removeButton()->click();
+    removeButton()->click();
     EXPECT_EQ(changes.back(), std::nullopt);
-    EXPECT_NE(field->inlineSearch(), nullptr);
+    EXPECT_NE(inlineSearch(), nullptr);
 }
 
 TEST_F(PatientPickerTest, ALateAnswerToAnOlderTextIsIgnored)
@@ -193,17 +211,20 @@ TEST_F(PatientPickerTest, DialogOnCompactWindowsMasksTheCpfWithoutPermission)
 {
     changeUser({ { "permissions", QJsonArray { "patients.view" } } });
     resizeWindow(480, 800);
-    ASSERT_TRUE(waitUntil([this] { return field->box() != nullptr; }));
-    EXPECT_EQ(field->box()->shownText(), QStringLiteral("Selecionar paciente"));
-    field->box()->click();
+    ASSERT_TRUE(waitUntil([this] { return readOnlyBox() != nullptr; }));
+    EXPECT_EQ(readOnlyBox()->shownText(), QStringLiteral("Selecionar paciente"));
+    readOnlyBox()->click();
     PatientSearchDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientSearchDialog>({ &window() })) != nullptr; }));
-    type(dialog->searchBox(), QStringLiteral("maria"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->list()->rowCount() == 1; }));
-    // The row is laid out and shown on a later pass of the event loop.
-    EXPECT_TRUE(waitUntil([&] { return shows(dialog->list(), QStringLiteral("•••.•••.•••-••")); }));
-    EXPECT_FALSE(shows(dialog->list(), QStringLiteral("803.692.581-85")));
-    QTest::keyClick(dialog->searchBox(), Qt::Key_Return);
+    auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("patientSearchBox"));
+    ASSERT_TRUE(search);
+    type(search, QStringLiteral("maria"));
+    ASSERT_TRUE(waitUntil([&] { return shownPatientNames(dialog).size() == 1; }));
+    const QAbstractItemView* results = shownPatientResults(dialog);
+    EXPECT_EQ(results->model()->index(0, 0).data(PatientResultModel::SubtitleRole).toString(),
+        QStringLiteral("•••.•••.•••-••"));
+    grabToPng(dialog, "patient_picker_dialog_masked");
+    QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return !changes.empty(); }));
     EXPECT_EQ(changes.front()->value(u"full_name").toString(), QStringLiteral("Maria Aparecida da Silva"));
 }
@@ -212,15 +233,15 @@ TEST_F(PatientPickerTest, DisabledFieldShowsItsPatientButNeitherSearchesNorClear
 {
     field->setPatient(pickerPatient(3, QStringLiteral("Ana Beatriz Souza")));
     field->setEnabled(false);
-    ASSERT_NE(field->removeButton(), nullptr);
-    field->removeButton()->click();
-    field->box()->click();
+    ASSERT_NE(removeButton(), nullptr);
+    removeButton()->click();
+    readOnlyBox()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(visibleDialog<PatientSearchDialog>({ &window() }), nullptr);
     field->setPatient(std::nullopt);
-    EXPECT_EQ(field->inlineSearch(), nullptr);
-    EXPECT_NE(field->box(), nullptr);
+    EXPECT_EQ(inlineSearch(), nullptr);
+    EXPECT_NE(readOnlyBox(), nullptr);
 }
 
 } // namespace

@@ -17,11 +17,10 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
-#include "features/patients/widgets/patient_result_list.h"
+#include "features/patients/patient_picker_field.h"
 
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -109,16 +108,10 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        PatientInlineSearch* search = part<PatientPickerField>(form, "appointmentPatient")->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), QStringLiteral("Maria"));
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
-        ASSERT_TRUE(
-            chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria")));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentRoom"), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(
-            chooseOption(part<AppSelectField>(form, "appointmentActivity"), QStringLiteral("Consulta de avaliação")));
+        ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentActivity"), QStringLiteral("Consulta de avaliação")));
         // The form checks the slot once the typing pauses.
         clock.advance(std::chrono::seconds(1));
         ASSERT_TRUE(waitUntil([&] { return form->model().availability().status() == AvailabilityStatus::free; }));

@@ -25,12 +25,11 @@
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
-#include "features/patients/form/patient_form_dialog.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
-#include "features/patients/widgets/patient_result_list.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/patient_picker_field.h"
 
 #include "manual_clock.h"
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -128,11 +127,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), name);
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
     }
 
     // The professional, room, activity and time of the booking every test makes.
@@ -818,6 +813,6 @@ TEST_F(AppointmentFormTest, UnscheduledPlanSessionsPointToThePlanTab)
     EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 1);
     // Without a patient there are no sessions to point to.
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
-    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     EXPECT_TRUE(waitUntil([&] { return !hint->isVisibleTo(dialog); }));
 }

@@ -15,10 +15,9 @@
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/money/widgets/financial_tab.h"
 #include "features/appointment_form/widgets/availability_banner.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
-#include "features/patients/widgets/patient_result_list.h"
+#include "features/patients/patient_picker_field.h"
 
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -103,11 +102,7 @@ protected:
 
     void pickMaria(AppointmentFormDialog* dialog)
     {
-        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), QStringLiteral("Maria Aparecida"));
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), QStringLiteral("Maria Aparecida")));
     }
 
     void fillBooking(AppointmentFormDialog* dialog, const QString& activity)

@@ -20,10 +20,9 @@
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
 #include "features/appointment_form/widgets/availability_banner.h"
-#include "features/patients/widgets/patient_inline_search.h"
-#include "features/patients/widgets/patient_picker_field.h"
-#include "features/patients/widgets/patient_result_list.h"
+#include "features/patients/patient_picker_field.h"
 
+#include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -121,11 +120,7 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        PatientInlineSearch* search = part<PatientPickerField>(dialog, "appointmentPatient")->inlineSearch();
-        ASSERT_NE(search, nullptr);
-        type(search->edit(), name);
-        ASSERT_TRUE(waitUntil([&] { return search->openList() && search->openList()->rowCount() >= 1; }));
-        ASSERT_TRUE(search->openList()->chooseHighlighted());
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
     }
 
     std::vector<RecordedRequest> coverageAsked() { return service().requestsTo("GET", "/v1/treatment-plans/coverage"); }
@@ -427,7 +422,7 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
     EXPECT_FALSE(tab->link().planId.has_value());
 
-    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     pickPatient(dialog, QStringLiteral("José Carlos"));
     ASSERT_TRUE(waitUntil([&] {
         return shows(tab,
@@ -469,7 +464,7 @@ TEST_F(PlanTabTest, ALateAnswerForThePreviousPatientIsNeverShownNorLinked)
     ASSERT_NE(dialog, nullptr);
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
-    part<PatientPickerField>(dialog, "appointmentPatient")->removeButton()->click();
+    ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     pickPatient(dialog, QStringLiteral("José Carlos"));
     PlanTab* tab = part<PlanTab>(dialog, "appointmentPlanTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, QStringLiteral("Plano do José")); }));

@@ -9,9 +9,9 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/auth/unit_setup_dialog.h"
+#include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/busy_push_button.h"
 #include "features/auth/widgets/unit_duplicate_tab.h"
-#include "features/auth/widgets/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/auth/widgets/unit_team_tab.h"
 

@@ -5,7 +5,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "features/auth/choose_clinic_dialog.h"
-#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 
 #include "screen_fixture.h"

@@ -16,7 +16,7 @@
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "features/auth/choose_clinic_dialog.h"
-#include "features/auth/widgets/unit_switcher.h"
+#include "features/auth/unit_switcher.h"
 #include "features/auth/widgets/unit_switcher_menu.h"
 #include "features/home/home_shell.h"
 #include "features/home/shell_top_bar.h"

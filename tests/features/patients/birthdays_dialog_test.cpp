@@ -5,10 +5,10 @@
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
-#include "features/patients/widgets/birthday_tile.h"
 #include "features/patients/widgets/birthdays_dialog.h"
 
 #include "screen_fixture.h"
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,14 +57,20 @@ TEST(BirthdayMonths, TodayComesFirstAndContactsReadWithDefaults)
         QJsonObject patient;
         const char* day;
         const char* phone;
+        QStringList lines;
+        const char* today;
     } cases[] = {
-        { QJsonObject { { "day", 7 }, { "phone", "(11) 90000-0000" } }, "07", "+55 (11) 90000-0000" },
-        { QJsonObject { { "day", 21 }, { "phone", "555-0100" }, { "phone_country_code", "+1" } }, "21", "+1 555-0100" },
-        { QJsonObject { { "email", "a@b.c" } }, "--", "" },
+        { QJsonObject { { "day", 7 }, { "phone", "(11) 90000-0000" }, { "is_today", true } }, "07",
+            "+55 (11) 90000-0000", { "☎ +55 (11) 90000-0000" }, "Hoje! 🎉" },
+        { QJsonObject { { "day", 21 }, { "phone", "555-0100" }, { "phone_country_code", "+1" }, { "email", "a@b.c" } },
+            "21", "+1 555-0100", { "☎ +1 555-0100", "✉ a@b.c" }, "" },
+        { QJsonObject { { "email", "a@b.c" }, { "is_today", false } }, "--", "", { "✉ a@b.c" }, "" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BirthdayMonths::dayText(c.patient), QString::fromUtf8(c.day));
         EXPECT_EQ(BirthdayMonths::phoneText(c.patient), QString::fromUtf8(c.phone));
+        EXPECT_EQ(BirthdayMonths::contactLines(c.patient), c.lines);
+        EXPECT_EQ(BirthdayMonths::todayMark(c.patient), QString::fromUtf8(c.today));
     }
 }
 
@@ -97,14 +104,20 @@ protected:
 
     std::vector<RecordedRequest> listRequests() { return service().requestsTo("GET", "/v1/patients/birthdays"); }
 
-    static QList<BirthdayTile*> tiles(BirthdaysDialog* dialog)
+    static QListView* tileList(BirthdaysDialog* dialog)
     {
-        QList<BirthdayTile*> shown;
-        for (BirthdayTile* tile : dialog->findChildren<BirthdayTile*>()) {
-            if (tile->isVisibleTo(dialog))
-                shown.append(tile);
-        }
-        std::sort(shown.begin(), shown.end(), [](BirthdayTile* a, BirthdayTile* b) { return a->y() < b->y(); });
+        return dialog->findChild<QListView*>(QStringLiteral("birthdaysList"));
+    }
+
+    // The patients the list shows, top to bottom.
+    static JsonList tiles(BirthdaysDialog* dialog)
+    {
+        JsonList shown;
+        const QListView* list = tileList(dialog);
+        if (!list || !list->isVisible())
+            return shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown.append(list->model()->index(row, 0).data(JsonRecordModel::RecordRole).toJsonObject());
         return shown;
     }
 
@@ -119,22 +132,24 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
     const int month = QDate::currentDate().month();
     ASSERT_EQ(listRequests().size(), 1u);
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), QString::number(month));
-    EXPECT_EQ(dialog->titleLabel()->text(), "Aniversariantes de " + BirthdayMonths::name(month));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysTitle"))->text(),
+        "Aniversariantes de " + BirthdayMonths::name(month));
 
-    const QList<BirthdayTile*> shown = tiles(dialog);
+    const JsonList shown = tiles(dialog);
     ASSERT_GE(shown.size(), 2);
-    EXPECT_TRUE(shown.front()->patient().value(u"is_today").toBool()) << "the demo has birthdays today";
-    ASSERT_TRUE(shown.front()->findChild<AppBadge*>());
-    EXPECT_EQ(shown.front()->findChild<AppBadge*>()->label(), QStringLiteral("Hoje! 🎉"));
-    EXPECT_FALSE(shown.back()->findChild<AppBadge*>());
-    EXPECT_FALSE(shown.back()->patient().value(u"is_today").toBool());
-    EXPECT_EQ(dialog->subtitleLabel()->text(),
+    EXPECT_TRUE(shown.front().value(u"is_today").toBool()) << "the demo has birthdays today";
+    EXPECT_EQ(BirthdayMonths::todayMark(shown.front()), QStringLiteral("Hoje! 🎉"));
+    EXPECT_TRUE(BirthdayMonths::todayMark(shown.back()).isEmpty());
+    EXPECT_FALSE(shown.back().value(u"is_today").toBool());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text(),
         QStringLiteral("%1 paciente(s) fazem aniversário neste mês").arg(dialog->state().value()->size()));
-    EXPECT_TRUE(dialog->exportButton()->isVisible()) << "the demo owner may export";
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible())
+        << "the demo owner may export";
     grabToPng(dialog, "birthdays_dialog_light");
 
-    const QString id = QString::number(shown.front()->patient().value(u"id").toInteger());
-    QTest::mouseClick(shown.front(), Qt::LeftButton, {}, QPoint(20, 20));
+    const QString id = QString::number(shown.front().value(u"id").toInteger());
+    QListView* list = tileList(dialog);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->isVisible(); }));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(), "/pacientes/" + id + "/prontuario");
 }
@@ -142,28 +157,28 @@ TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRec
 TEST_F(BirthdaysDialogTest, DecemberTabsAreJanuaryAndFebruaryAndTheExportIsNamedAfterTheMonth)
 {
     BirthdaysDialog* dialog = open(QDate(2026, 12, 17));
-    ASSERT_EQ(dialog->tabs().size(), 4);
-    EXPECT_EQ(dialog->tabs().at(1)->text(), u"Janeiro");
-    EXPECT_EQ(dialog->tabs().at(2)->text(), u"Fevereiro");
-    EXPECT_FALSE(dialog->monthList()->isVisible());
+    ASSERT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).size(), 4);
+    EXPECT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(1)->text(), u"Janeiro");
+    EXPECT_EQ(dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(2)->text(), u"Fevereiro");
+    EXPECT_FALSE(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->isVisible());
 
-    dialog->tabs().at(1)->click();
+    dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(1)->click();
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), "1");
-    EXPECT_TRUE(dialog->subtitleLabel()->text().endsWith(u"em janeiro"));
-    ASSERT_TRUE(dialog->exportButton()->isVisible());
-    dialog->exportButton()->click();
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("birthdaysSubtitle"))->text().endsWith(u"em janeiro"));
+    ASSERT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
+    dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->click();
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     const auto exports = service().requestsTo("GET", "/v1/patients/birthdays/export");
     ASSERT_EQ(exports.size(), 1u);
     EXPECT_EQ(exports.back().query.queryItemValue("month"), "1");
     EXPECT_TRUE(QFile::exists(QDir(downloads.path()).filePath("aniversariantes_01.csv")));
 
-    dialog->tabs().at(3)->click();
+    dialog->findChildren<AppTabChip*>(QStringLiteral("birthdaysTab")).at(3)->click();
     ASSERT_TRUE(settled(dialog));
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), "12") << "the chosen month starts at this one";
-    EXPECT_TRUE(dialog->monthList()->isVisible());
-    EXPECT_EQ(dialog->monthList()->value().toInt(), 12);
+    EXPECT_TRUE(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->isVisible());
+    EXPECT_EQ(dialog->findChild<AppChipSelect*>(QStringLiteral("birthdaysMonthList"))->value().toInt(), 12);
 }
 
 TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
@@ -174,13 +189,14 @@ TEST_F(BirthdaysDialogTest, AFailedLoadOffersARetryAndAnEmptyMonthSaysSo)
     dialog->show();
     ASSERT_TRUE(settled(dialog));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Erro ao carregar aniversariantes")));
-    EXPECT_FALSE(dialog->exportButton()->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
 
     service().replace("GET", "/v1/patients/birthdays", FakeAnswer::json(QJsonObject { { "patients", QJsonArray() } }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(settled(dialog));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhum aniversariante neste mês.")));
-    EXPECT_FALSE(dialog->exportButton()->isVisible()) << "nothing to export";
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible())
+        << "nothing to export";
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(dialog, "birthdays_dialog_empty_dark");
 }
@@ -191,5 +207,5 @@ TEST_F(BirthdaysDialogTest, NoExportWithoutTheExportRight)
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
     BirthdaysDialog* dialog = open();
     EXPECT_FALSE(dialog->state().value()->isEmpty());
-    EXPECT_FALSE(dialog->exportButton()->isVisible());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("birthdaysExport"))->isVisible());
 }

@@ -17,13 +17,13 @@
 #include "features/patients/form/patient_custom_fields_section.h"
 #include "features/patients/form/patient_document_field.h"
 #include "features/patients/form/patient_file_field.h"
-#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/form/patient_insurance_section.h"
 #include "features/patients/form/patient_origin_section.h"
 #include "features/patients/form/patient_personal_section.h"
 #include "features/patients/form/patient_photo_picker.h"
 #include "features/patients/form/patient_responsible_section.h"
 #include "features/patients/form/patient_yes_no_question.h"
+#include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patient_form_screen.h"
 #include "features/patients/services/cep_lookup_service.h"
 
@@ -94,6 +94,29 @@ AppFieldFrame* patientFrameOf(const QWidget* input)
     return nullptr;
 }
 
+// The form's parts, found by their names.
+template <typename T> T* formPart(QWidget* root, const char* name) { return root->findChild<T*>(QLatin1String(name)); }
+
+PatientFormScreen* formOf(QWidget* dialog) { return formPart<PatientFormScreen>(dialog, "patientFormScreen"); }
+PatientPersonalSection* personalOf(QWidget* form)
+{
+    return formPart<PatientPersonalSection>(form, "patientPersonalSection");
+}
+PatientAddressSection* addressOf(QWidget* form)
+{
+    return formPart<PatientAddressSection>(form, "patientAddressSection");
+}
+PatientCustomFieldsSection* customFieldsOf(QWidget* form)
+{
+    return formPart<PatientCustomFieldsSection>(form, "patientCustomFieldsSection");
+}
+PatientOriginSection* originOf(QWidget* form) { return formPart<PatientOriginSection>(form, "patientOriginSection"); }
+// The line of text of a field key ("email", "mother_name").
+QLineEdit* patientFieldOf(QWidget* form, const char* key)
+{
+    return form->findChild<QLineEdit*>(QStringLiteral("patient-field-") + QLatin1String(key));
+}
+
 class PatientFormScreenTest : public ScreenTest
 {
 protected:
@@ -151,17 +174,17 @@ protected:
         PatientFormDialog* dialog = nullptr;
         EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<PatientFormDialog>()) != nullptr; }));
         EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/patient-field-settings").empty(); }));
-        EXPECT_TRUE(waitUntil([dialog] { return dialog && !dialog->form()->isLoading(); }));
+        EXPECT_TRUE(waitUntil([dialog] { return dialog && !formOf(dialog)->isLoading(); }));
         // The demo clinic defines custom fields: their arrival tells that the field settings were applied.
-        EXPECT_TRUE(waitUntil([dialog] { return !dialog->form()->customFields()->definitions().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([dialog] { return !customFieldsOf(formOf(dialog))->definitions().isEmpty(); }));
         settleLayouts();
         return dialog;
     }
 
     static void typeNames(PatientFormScreen* form, const QString& first, const QString& last)
     {
-        type(form->personal()->firstName(), first);
-        type(form->personal()->lastName(), last);
+        type(personalOf(form)->firstName(), first);
+        type(personalOf(form)->lastName(), last);
     }
 
     std::vector<RecordedRequest> saves(const QByteArray& method, const QString& path) const
@@ -180,25 +203,25 @@ protected:
 TEST_F(PatientFormScreenTest, NewPatientWithPhotoAddressAndCustomFieldIsCreatedAndListed)
 {
     PatientFormDialog* dialog = openDialog();
-    PatientFormScreen* form = dialog->form();
+    PatientFormScreen* form = formOf(dialog);
     // The header's actions stay packed together rather than spread over the dialog's width.
     const QAbstractButton* readDocument = button(form, QStringLiteral("Ler CNH ou RG"));
     ASSERT_NE(readDocument, nullptr);
     EXPECT_LT(readDocument->mapTo(form, QPoint()).x(), 120);
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Prado Lima"));
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    form->personal()->photoPicker()->changeButton()->click();
-    ASSERT_TRUE(waitUntil([form] { return form->personal()->photoPicker()->hasPhoto(); }));
+    formPart<QPushButton>(form, "patientPhotoChange")->click();
+    ASSERT_TRUE(waitUntil([form] { return personalOf(form)->photoPicker()->hasPhoto(); }));
 
-    PatientAddressBlock* address = form->address()->block();
+    PatientAddressBlock* address = addressOf(form)->block();
     type(address->cep(), QStringLiteral("01310100"));
     type(address->number(), QStringLiteral("1000"));
     ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Avenida Paulista"; }));
     EXPECT_EQ(address->city()->text(), QStringLiteral("São Paulo"));
     EXPECT_EQ(address->state()->text(), QStringLiteral("SP"));
     EXPECT_EQ(address->number()->text(), QStringLiteral("1000"));
-    type(form->customFields()->textInput(QStringLiteral("profissao")), QStringLiteral("Arquiteta"));
-    RichTextEditor* notes = form->origin()->notesEditor();
+    type(customFieldsOf(form)->textInput(QStringLiteral("profissao")), QStringLiteral("Arquiteta"));
+    RichTextEditor* notes = formPart<RichTextEditor>(form, "patient-notes");
     type(notes->textEdit(), QStringLiteral("Prefere manhã"));
     QTest::keyClick(notes->textEdit(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
     notes->toolbar()->button(QStringLiteral("Negrito"))->click();
@@ -236,10 +259,11 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
                                                QJsonObject { { "key", "mother_name" }, { "visible", false } } } },
             { "custom_fields",
                 QJsonArray { QJsonObject { { "key", "k" }, { "label", "Cor" }, { "required", true } } } } }));
-    PatientFormScreen* form = openDialog()->form();
-    PatientPersonalSection* personal = form->personal();
+    PatientFormScreen* form = formOf(openDialog());
+    PatientPersonalSection* personal = personalOf(form);
     EXPECT_EQ(patientFrameOf(personal->rg())->label(), QStringLiteral("RG *"));
-    EXPECT_TRUE(personal->motherName()->isHidden() || !personal->motherName()->isVisibleTo(form));
+    EXPECT_TRUE(
+        patientFieldOf(form, "mother_name")->isHidden() || !patientFieldOf(form, "mother_name")->isVisibleTo(form));
 
     const struct
     {
@@ -250,10 +274,10 @@ TEST_F(PatientFormScreenTest, ValidationFollowsFieldSettingsAndBlocksTheSave)
         { personal->firstName(), "A", "Informe o primeiro nome" },
         { personal->birthDate(), "31022000", "Data inválida" },
         { personal->birthDate(), "2105", "Informe a data completa (dd/mm/aaaa)" },
-        { personal->phone(), "119876543", "Informe um telefone válido" },
-        { personal->email(), "ana.exemplo.com", "E-mail inválido" },
+        { patientFieldOf(form, "phone"), "119876543", "Informe um telefone válido" },
+        { patientFieldOf(form, "email"), "ana.exemplo.com", "E-mail inválido" },
         { personal->rg(), "", "Informe o RG" },
-        { form->customFields()->textInput(QStringLiteral("k")), " ", "Campo obrigatório" },
+        { customFieldsOf(form)->textInput(QStringLiteral("k")), " ", "Campo obrigatório" },
     };
     for (const auto& c : cases) {
         retype(c.input, QString::fromUtf8(c.text));
@@ -269,21 +293,21 @@ TEST_F(PatientFormScreenTest, EditingWithAFileSendsOneMultipartPut)
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
     PatientFormDialog* dialog = openDialog(inputs);
-    PatientFormScreen* form = dialog->form();
-    EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Maria"));
-    EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("803.692.581-85"));
+    PatientFormScreen* form = formOf(dialog);
+    EXPECT_EQ(personalOf(form)->firstName()->text(), QStringLiteral("Maria"));
+    EXPECT_EQ(personalOf(form)->document()->edit()->text(), QStringLiteral("803.692.581-85"));
     EXPECT_EQ(
-        form->origin()->notes()->toPlainText(), QStringLiteral("Hipertensa controlada. Prefere consultas pela manhã."));
+        originOf(form)->notes()->toPlainText(), QStringLiteral("Hipertensa controlada. Prefere consultas pela manhã."));
     resizeWindow(560, 860);
     settleLayouts();
     grabToPng(dialog, QStringLiteral("patient_form_edit_compact"));
 
     nextFile(QStringLiteral("carta.pdf"), QByteArray("%PDF-1.4 demo"));
-    auto* file = qobject_cast<PatientFileField*>(form->customFields()->inputOf(QStringLiteral("encaminhamento")));
+    auto* file = qobject_cast<PatientFileField*>(customFieldsOf(form)->inputOf(QStringLiteral("encaminhamento")));
     ASSERT_NE(file, nullptr);
-    file->pickButton()->click();
+    formPart<QPushButton>(file, "patientFilePick")->click();
     ASSERT_TRUE(waitUntil([file] { return file->shownName() == u"carta.pdf"; }));
-    retype(form->personal()->lastName(), QStringLiteral("Aparecida Souza"));
+    retype(personalOf(form)->lastName(), QStringLiteral("Aparecida Souza"));
     ASSERT_TRUE(click(form, QStringLiteral("Salvar alterações")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_EQ(m_result->value(), QStringLiteral("1"));
@@ -310,16 +334,16 @@ TEST_F(PatientFormScreenTest, FailedSaveKeepsTheDialogOpenWithEverythingTyped)
 {
     service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "CPF inválido." } }, 422));
     PatientFormDialog* dialog = openDialog();
-    typeNames(dialog->form(), QStringLiteral("Joana"), QStringLiteral("Lima"));
-    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cadastrar paciente")));
+    typeNames(formOf(dialog), QStringLiteral("Joana"), QStringLiteral("Lima"));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("CPF inválido.")); }));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->form()->personal()->firstName()->text(), QStringLiteral("Joana"));
-    EXPECT_TRUE(dialog->form()->submitButton()->isEnabled());
+    EXPECT_EQ(personalOf(formOf(dialog))->firstName()->text(), QStringLiteral("Joana"));
+    EXPECT_TRUE(formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->isEnabled());
 
     // An answer without the new patient's id is no proof of a save.
     service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "ok" } }, 201));
-    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(
         waitUntil([this] { return saves("POST", "/v1/patients").size() == 2 && noticesOn(window()).size() >= 2; }));
     EXPECT_TRUE(dialog->isVisible());
@@ -332,8 +356,8 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
         FakeAnswer::json(
             QJsonObject { { "logradouro", "Avenida Paulista" }, { "localidade", "São Paulo" }, { "uf", "SP" } })
             .after(400ms));
-    PatientFormScreen* form = openDialog()->form();
-    PatientAddressBlock* address = form->address()->block();
+    PatientFormScreen* form = formOf(openDialog());
+    PatientAddressBlock* address = addressOf(form)->block();
     type(address->cep(), QStringLiteral("01310100"));
     retype(address->cep(), QStringLiteral("20040002"));
     ASSERT_TRUE(waitUntil([address] { return address->street()->text() == u"Rua da Assembleia"; }));
@@ -344,8 +368,8 @@ TEST_F(PatientFormScreenTest, LatePostcodeAnswerNeverOverwritesANewerOne)
 
 TEST_F(PatientFormScreenTest, UnknownPostcodeShowsItsReasonAndKeepsTheFields)
 {
-    PatientFormScreen* form = openDialog()->form();
-    PatientAddressBlock* address = form->address()->block();
+    PatientFormScreen* form = formOf(openDialog());
+    PatientAddressBlock* address = addressOf(form)->block();
     type(address->street(), QStringLiteral("Rua Digitada"));
     type(address->cep(), QStringLiteral("99999999"));
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("CEP não encontrado.")); }));
@@ -354,8 +378,8 @@ TEST_F(PatientFormScreenTest, UnknownPostcodeShowsItsReasonAndKeepsTheFields)
 
 TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
 {
-    PatientFormScreen* form = openDialog()->form();
-    PatientDocumentField* document = form->personal()->document();
+    PatientFormScreen* form = formOf(openDialog());
+    PatientDocumentField* document = personalOf(form)->document();
     type(document->edit(), QStringLiteral("80369258185"));
     EXPECT_EQ(document->edit()->text(), QStringLiteral("803.692.581-85"));
     const auto searches = [this] {
@@ -378,15 +402,15 @@ TEST_F(PatientFormScreenTest, ACompleteCpfOfAStoredPatientIsNamedAfterAPause)
 
 TEST_F(PatientFormScreenTest, ReadIdentityDocumentFillsOnlyEmptyFieldsAndTravelsWithTheSave)
 {
-    PatientFormScreen* form = openDialog()->form();
-    ASSERT_NE(form->readDocumentButton(), nullptr);
-    type(form->personal()->firstName(), QStringLiteral("Ana"));
+    PatientFormScreen* form = formOf(openDialog());
+    ASSERT_NE(formPart<QPushButton>(form, "patientReadDocument"), nullptr);
+    type(personalOf(form)->firstName(), QStringLiteral("Ana"));
     nextFile(QStringLiteral("cnh.png"), pngBytes());
-    form->readDocumentButton()->click();
-    ASSERT_TRUE(waitUntil([form] { return form->personal()->lastName()->text() == u"Prado Lima"; }));
-    EXPECT_EQ(form->personal()->firstName()->text(), QStringLiteral("Ana"));
-    EXPECT_EQ(form->personal()->document()->edit()->text(), QStringLiteral("529.982.247-25"));
-    EXPECT_EQ(form->personal()->birthDate()->text(), QStringLiteral("21/05/1990"));
+    formPart<QPushButton>(form, "patientReadDocument")->click();
+    ASSERT_TRUE(waitUntil([form] { return personalOf(form)->lastName()->text() == u"Prado Lima"; }));
+    EXPECT_EQ(personalOf(form)->firstName()->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(personalOf(form)->document()->edit()->text(), QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(personalOf(form)->birthDate()->text(), QStringLiteral("21/05/1990"));
     EXPECT_TRUE(shows(form,
         QStringLiteral("Dados lidos com IA. Confira os campos antes de salvar. Campos já preenchidos "
                        "foram mantidos.")));
@@ -406,24 +430,24 @@ TEST_F(PatientFormScreenTest, AnExistingPatientsPhotoIsStoredAtOnce)
 {
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
-    PatientFormScreen* form = openDialog(inputs)->form();
-    PatientPhotoPicker* photo = form->personal()->photoPicker();
+    PatientFormScreen* form = formOf(openDialog(inputs));
+    PatientPhotoPicker* photo = personalOf(form)->photoPicker();
     nextFile(QStringLiteral("rosto.png"), pngBytes());
-    photo->changeButton()->click();
+    formPart<QPushButton>(photo, "patientPhotoChange")->click();
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto salva.")); }));
     ASSERT_EQ(saves("POST", "/v1/patients/1/photo").size(), 1u);
-    EXPECT_TRUE(form->submitButton()->isEnabled());
-    photo->removeButton()->click();
+    EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
+    formPart<QPushButton>(photo, "patientPhotoRemove")->click();
     ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains(QStringLiteral("Foto removida.")); }));
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
     // No photo is stored any more, so removing again sends nothing.
-    photo->removeButton()->click();
+    formPart<QPushButton>(photo, "patientPhotoRemove")->click();
     EXPECT_EQ(saves("DELETE", "/v1/patients/1/photo").size(), 1u);
 }
 
 TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatient)
 {
-    PatientFormScreen* form = openDialog()->form();
+    PatientFormScreen* form = formOf(openDialog());
     typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
     ASSERT_TRUE(click(form, QStringLiteral("Gerar link p/ o paciente concluir")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
@@ -439,12 +463,12 @@ TEST_F(PatientFormScreenTest, RegistrationLinkSendsTheTypedDataAndCreatesNoPatie
 TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
 {
     PatientFormDialog* dialog = openDialog();
-    type(dialog->form()->personal()->firstName(), QStringLiteral("Jo"));
+    type(personalOf(formOf(dialog))->firstName(), QStringLiteral("Jo"));
     answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
-    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     EXPECT_TRUE(dialog->isVisible());
     answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
-    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_FALSE(m_result->value().has_value());
 }
@@ -452,9 +476,9 @@ TEST_F(PatientFormScreenTest, LeavingWithTypedChangesAsksFirst)
 TEST_F(PatientFormScreenTest, NotesTypedInTheEditorCountAsUnsaved)
 {
     PatientFormDialog* dialog = openDialog();
-    type(dialog->form()->origin()->notes(), QStringLiteral("Retorno"));
+    type(originOf(formOf(dialog))->notes(), QStringLiteral("Retorno"));
     answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
-    ASSERT_TRUE(click(dialog->form(), QStringLiteral("Cancelar")));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cancelar")));
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -462,14 +486,14 @@ TEST_F(PatientFormScreenTest, FormPictures)
 {
     resizeWindow(560, 860);
     auto* page = show(new PatientFormScreen(PatientFormInputs {}));
-    ASSERT_TRUE(waitUntil([page] { return !page->customFields()->definitions().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([page] { return !customFieldsOf(page)->definitions().isEmpty(); }));
     settleLayouts();
     grabToPng(&window(), QStringLiteral("patient_form_new_compact"));
-    page->insurance()->question()->yesButton()->click();
-    page->responsible()->question()->yesButton()->click();
+    ASSERT_TRUE(click(formPart<QWidget>(page, "patientInsuranceQuestion"), QStringLiteral("Sim")));
+    ASSERT_TRUE(click(formPart<QWidget>(page, "patientResponsibleQuestion"), QStringLiteral("Sim")));
     settleLayouts();
-    grabToPng(page->personal()->parentWidget(), QStringLiteral("patient_form_new_compact_whole"));
-    grabToPng(page->origin(), QStringLiteral("patient_form_origin_with_notes"));
+    grabToPng(personalOf(page)->parentWidget(), QStringLiteral("patient_form_new_compact_whole"));
+    grabToPng(originOf(page), QStringLiteral("patient_form_origin_with_notes"));
     resizeWindow(1280, 860);
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");

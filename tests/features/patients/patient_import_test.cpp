@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QTemporaryDir>
 
 using namespace oravela;
@@ -99,7 +100,7 @@ protected:
         session();
         auto* screen = show(new PatientsScreen({}));
         EXPECT_TRUE(waitUntil([this] { return !pages().empty(); }));
-        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        EXPECT_TRUE(waitUntil([screen] { return screen->pageState().page().status() == LoadStatus::ready; }));
         return screen;
     }
 
@@ -132,7 +133,8 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
     nextFile(QStringLiteral("pacientes_exemplo.csv"), sample.readAll());
     const size_t loads = pages().size();
 
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+        QStringLiteral("Importar planilha")));
     PatientImportResultDialog* result = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (result = visibleDialog<PatientImportResultDialog>()) != nullptr; }));
     EXPECT_EQ(ImportTestFilePicker::offered, patientImportExtensions());
@@ -144,11 +146,14 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
     for (const ImportStatChip* chip : result->findChildren<ImportStatChip*>())
         figures.append(chip->label() + u'=' + QString::number(chip->count()));
     EXPECT_EQ(figures, (QStringList { "Importados=6", "Ignorados (CPF duplicado)=1", "Linhas para conferir=2" }));
-    EXPECT_TRUE(shows(result, QStringLiteral("Linha 9: Nome em branco.")));
-    EXPECT_TRUE(shows(result, QStringLiteral("Linha 10: CPF inválido.")));
+    const QAbstractItemModel* lines = result->findChild<QListView*>(QStringLiteral("importErrorLines"))->model();
+    QStringList shownLines;
+    for (int row = 0; row < lines->rowCount(); ++row)
+        shownLines.append(lines->index(row, 0).data().toString());
+    EXPECT_EQ(shownLines, (QStringList { "Linha 9: Nome em branco.", "Linha 10: CPF inválido." }));
     grabToPng(result, "patient_import_result");
     ASSERT_TRUE(waitUntil([&] { return pages().size() > loads; })) << "patients came in: the list reloads";
-    EXPECT_TRUE(waitUntil([screen] { return screen->total() == 326; }));
+    EXPECT_TRUE(waitUntil([screen] { return screen->pageState().total() == 326; }));
     ASSERT_TRUE(click(result, QStringLiteral("Fechar")));
 }
 
@@ -156,12 +161,14 @@ TEST_F(PatientImportTest, AnUnreadableFormatOrAnEmptyFileIsNotSent)
 {
     PatientsScreen* screen = openPage();
     nextFile(QStringLiteral("pacientes.ods"), "bytes");
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+        QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { *spreadsheetFormatHint(QStringLiteral("pacientes.ods")) });
 
     nextFile(QStringLiteral("vazia.csv"), {});
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+        QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QStringLiteral("Não foi possível ler o arquivo. Tente exportar a planilha de novo."));
     }));
@@ -174,7 +181,8 @@ TEST_F(PatientImportTest, ARefusalShowsTheServicesReasonAndNoResult)
     service().replace(
         "POST", "/v1/patients/import", FakeAnswer::json(QJsonObject { { "message", "Planilha grande demais." } }, 422));
     nextFile(QStringLiteral("pacientes.xlsx"), "PK");
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Importar planilha")));
+    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+        QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Planilha grande demais." });
     EXPECT_FALSE(visibleDialog<PatientImportResultDialog>());

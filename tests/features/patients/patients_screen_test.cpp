@@ -16,14 +16,15 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
-#include "features/patients/form/patient_form_dialog.h"
 #include "features/patients/models/patient_tags.h"
+#include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_deep_link.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -53,6 +54,47 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The page's parts, found by their names as a user finds them by sight.
+DataTable* shownTable(PatientsScreen* screen) { return screen->findChild<DataTable*>(QStringLiteral("patientsTable")); }
+
+AppChipSelect* chipOf(PatientsScreen* screen, const QString& name)
+{
+    return screen->findChild<AppChipSelect*>(
+        name == u"sort" ? QStringLiteral("patientsSortChip") : QStringLiteral("patientsChip_") + name);
+}
+
+AppIconButton* settingsButtonOf(PatientsScreen* screen)
+{
+    return screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton"));
+}
+
+FilterBar* filterBarOf(PatientsScreen* screen)
+{
+    return screen->findChild<FilterBar*>(QStringLiteral("patientsFilterBar"));
+}
+
+PageScaffold* scaffoldOf(PatientsScreen* screen)
+{
+    return screen->findChild<PageScaffold*>(QStringLiteral("patientsScaffold"));
+}
+
+QLabel* pageLabelOf(PatientsScreen* screen) { return screen->findChild<QLabel*>(QStringLiteral("patientsPageLabel")); }
+
+QPlainTextEdit* reasonOf(PatientDeletionDialog* dialog)
+{
+    return dialog->findChild<QPlainTextEdit*>(QStringLiteral("patientDeletionReason"));
+}
+
+QPushButton* confirmOf(PatientDeletionDialog* dialog)
+{
+    return dialog->findChild<QPushButton*>(QStringLiteral("patientDeletionConfirm"));
+}
+
+QWidget* selectionBarOf(PatientsScreen* screen)
+{
+    return screen->findChild<QWidget*>(QStringLiteral("patientsSelectionBar"));
+}
+
 class PatientsScreenTest : public ScreenTest
 {
 protected:
@@ -75,7 +117,7 @@ protected:
     bool settled(PatientsScreen* screen, size_t count)
     {
         return waitUntil([this, screen, count] {
-            return pageRequests().size() >= count && screen->state().status() != LoadStatus::loading;
+            return pageRequests().size() >= count && screen->pageState().page().status() != LoadStatus::loading;
         });
     }
 
@@ -88,7 +130,7 @@ protected:
     static QStringList shownNames(PatientsScreen* screen)
     {
         QStringList names;
-        const JsonRecordModel* model = screen->table()->model();
+        const JsonRecordModel* model = shownTable(screen)->model();
         for (int row = 0; row < model->rowCount(); ++row)
             names.append(model->record(row).value(u"full_name").toString());
         return names;
@@ -96,7 +138,7 @@ protected:
 
     static void clickHeader(PatientsScreen* screen, const QString& title)
     {
-        QHeaderView* header = screen->table()->view()->horizontalHeader();
+        QHeaderView* header = shownTable(screen)->view()->horizontalHeader();
         for (int column = 0; column < header->count(); ++column) {
             if (header->model()->headerData(column, Qt::Horizontal).toString() == title) {
                 const QPoint at(
@@ -124,22 +166,22 @@ TEST_F(PatientsScreenTest, ShowsTheFirstPageOfTwentyAndPagesThroughTheRegister)
     EXPECT_EQ(first.queryItemValue("order"), "asc");
     EXPECT_FALSE(first.hasQueryItem("q"));
 
-    EXPECT_EQ(screen->scaffold()->status(), PageStatus::data);
+    EXPECT_EQ(scaffoldOf(screen)->status(), PageStatus::data);
     const auto* badge = screen->findChild<CountBadge*>();
     ASSERT_TRUE(badge);
     EXPECT_EQ(badge->label(), u"320 pacientes") << "the badge counts what the service reports, inactive included";
-    EXPECT_EQ(screen->pageLabel()->text(), u"Página 1 de 16");
+    EXPECT_EQ(pageLabelOf(screen)->text(), u"Página 1 de 16");
     const QStringList names = shownNames(screen);
     EXPECT_FALSE(names.isEmpty());
     EXPECT_LE(names.size(), 20);
-    for (int row = 0; row < screen->table()->model()->rowCount(); ++row)
-        EXPECT_FALSE(isInactivePatient(screen->table()->model()->record(row))) << "no search, no status filter";
+    for (int row = 0; row < shownTable(screen)->model()->rowCount(); ++row)
+        EXPECT_FALSE(isInactivePatient(shownTable(screen)->model()->record(row))) << "no search, no status filter";
     grabToPng(&window(), "patients_wide_light");
 
     ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_EQ(lastPageQuery().queryItemValue("page"), "2");
-    EXPECT_EQ(screen->pageLabel()->text(), u"Página 2 de 16");
+    EXPECT_EQ(pageLabelOf(screen)->text(), u"Página 2 de 16");
     EXPECT_NE(shownNames(screen), names);
     ASSERT_TRUE(click(&window(), QStringLiteral("Anterior")));
     ASSERT_TRUE(settled(screen, 3));
@@ -148,14 +190,15 @@ TEST_F(PatientsScreenTest, ShowsTheFirstPageOfTwentyAndPagesThroughTheRegister)
 
     readProvider(themeModeProvider).set(ThemeMode::dark);
     resizeWindow(720, 800);
-    EXPECT_EQ(screen->table()->model()->columnCount(), 3) << "a narrow window keeps the name, the status and the menu";
+    EXPECT_EQ(shownTable(screen)->model()->columnCount(), 3)
+        << "a narrow window keeps the name, the status and the menu";
     grabToPng(&window(), "patients_compact_dark");
 }
 
 TEST_F(PatientsScreenTest, SearchWaitsForAPauseThenSendsOneRequest)
 {
     PatientsScreen* screen = open();
-    type(screen->filterBar()->searchField(), QStringLiteral("silva "));
+    type(filterBarOf(screen)->searchField(), QStringLiteral("silva "));
     clock.advance(399ms);
     QCoreApplication::processEvents();
     EXPECT_EQ(pageRequests().size(), 1u) << "nothing is sent while typing";
@@ -163,14 +206,14 @@ TEST_F(PatientsScreenTest, SearchWaitsForAPauseThenSendsOneRequest)
     ASSERT_TRUE(settled(screen, 2));
     EXPECT_EQ(pageRequests().size(), 2u);
     EXPECT_EQ(lastPageQuery().queryItemValue("q"), "silva") << "the text is trimmed";
-    EXPECT_LT(screen->total(), 320);
+    EXPECT_LT(screen->pageState().total(), 320);
     for (const QString& name : shownNames(screen))
         EXPECT_TRUE(name.contains(u"Silva")) << name.toStdString();
 
-    screen->filterBar()->searchField()->clearAction()->trigger();
+    filterBarOf(screen)->searchField()->clearAction()->trigger();
     ASSERT_TRUE(settled(screen, 3));
     EXPECT_FALSE(lastPageQuery().hasQueryItem("q"));
-    EXPECT_EQ(screen->total(), 320);
+    EXPECT_EQ(screen->pageState().total(), 320);
 }
 
 TEST_F(PatientsScreenTest, FilterChipsSendTheirValuesAndTheServiceHonoursThem)
@@ -190,18 +233,18 @@ TEST_F(PatientsScreenTest, FilterChipsSendTheirValuesAndTheServiceHonoursThem)
         { "status", "Inativo", "status", "Inativo" },
     };
     size_t sent = 1;
-    qint64 previousTotal = screen->total();
+    qint64 previousTotal = screen->pageState().total();
     for (const auto& c : cases) {
-        ASSERT_TRUE(chooseOption(screen->chip(QLatin1String(c.chip)), QString::fromUtf8(c.option))) << c.chip;
+        ASSERT_TRUE(chooseOption(chipOf(screen, QLatin1String(c.chip)), QString::fromUtf8(c.option))) << c.chip;
         ASSERT_TRUE(settled(screen, ++sent)) << c.chip;
         EXPECT_EQ(pageRequests().back().queryValue(QLatin1String(c.key)), QString::fromUtf8(c.sent)) << c.chip;
-        EXPECT_LE(screen->total(), previousTotal) << c.chip;
-        previousTotal = screen->total();
+        EXPECT_LE(screen->pageState().total(), previousTotal) << c.chip;
+        previousTotal = screen->pageState().total();
     }
     EXPECT_FALSE(lastPageQuery().hasQueryItem("age_max"));
-    EXPECT_EQ(screen->chip("status")->text(), u"Inativo");
-    for (int row = 0; row < screen->table()->model()->rowCount(); ++row) {
-        const QJsonObject patient = screen->table()->model()->record(row);
+    EXPECT_EQ(chipOf(screen, "status")->text(), u"Inativo");
+    for (int row = 0; row < shownTable(screen)->model()->rowCount(); ++row) {
+        const QJsonObject patient = shownTable(screen)->model()->record(row);
         EXPECT_TRUE(isInactivePatient(patient));
         EXPECT_EQ(patient.value(u"gender").toString(), u"female");
     }
@@ -218,17 +261,17 @@ TEST_F(PatientsScreenTest, HeaderSortStartsFromPageOneAndFlipsOnASecondClick)
     EXPECT_EQ(lastPageQuery().queryItemValue("sort"), "status");
     EXPECT_EQ(lastPageQuery().queryItemValue("order"), "asc");
     EXPECT_EQ(lastPageQuery().queryItemValue("page"), "1");
-    EXPECT_EQ(screen->chip("sort")->text(), QString()) << "the chip offers no status order";
+    EXPECT_EQ(chipOf(screen, "sort")->text(), QString()) << "the chip offers no status order";
 
     clickHeader(screen, QStringLiteral("Status"));
     ASSERT_TRUE(settled(screen, 4));
     EXPECT_EQ(lastPageQuery().queryItemValue("order"), "desc");
 
-    ASSERT_TRUE(chooseOption(screen->chip("sort"), QStringLiteral("Mais recentes")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "sort"), QStringLiteral("Mais recentes")));
     ASSERT_TRUE(settled(screen, 5));
     EXPECT_EQ(lastPageQuery().queryItemValue("sort"), "created_at");
     EXPECT_EQ(lastPageQuery().queryItemValue("order"), "desc");
-    EXPECT_FALSE(screen->table()->sortMarkColumn()) << "a chip order clears the header mark";
+    EXPECT_FALSE(shownTable(screen)->sortMarkColumn()) << "a chip order clears the header mark";
 }
 
 TEST_F(PatientsScreenTest, RouteValuesSetTheFirstRequest)
@@ -247,21 +290,21 @@ TEST_F(PatientsScreenTest, RouteValuesSetTheFirstRequest)
     for (const auto& c : cases) {
         service().clearRequests();
         PatientsScreen* screen = open(c.route);
-        EXPECT_EQ(screen->chip("sort")->text(), QString::fromUtf8(c.sortChip)) << c.name;
+        EXPECT_EQ(chipOf(screen, "sort")->text(), QString::fromUtf8(c.sortChip)) << c.name;
         EXPECT_EQ(lastPageQuery().queryItemValue("order"), QLatin1String(c.order)) << c.name;
     }
 
     service().clearRequests();
     PatientsScreen* screen = open({ QStringLiteral("2031-01-01"), QStringLiteral("2031-01-31"), {}, {}, false });
     EXPECT_EQ(lastPageQuery().queryItemValue("created_from"), "2031-01-01");
-    EXPECT_EQ(screen->scaffold()->status(), PageStatus::empty);
+    EXPECT_EQ(scaffoldOf(screen)->status(), PageStatus::empty);
     EXPECT_TRUE(shows(screen, QStringLiteral("Nenhum paciente encontrado"))) << "a registration range is a filter";
 }
 
 TEST_F(PatientsScreenTest, AFilterThatLeavesFewerPagesBringsThePageBackWithinRange)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseOption(screen->chip("gender"), QStringLiteral("Feminino")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "gender"), QStringLiteral("Feminino")));
     ASSERT_TRUE(settled(screen, 2));
     ASSERT_TRUE(click(&window(), QStringLiteral("Próxima")));
     ASSERT_TRUE(settled(screen, 3));
@@ -269,13 +312,13 @@ TEST_F(PatientsScreenTest, AFilterThatLeavesFewerPagesBringsThePageBackWithinRan
     ASSERT_TRUE(settled(screen, 4));
     service().clearRequests();
 
-    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));
     ASSERT_TRUE(settled(screen, 2));
     const auto requests = pageRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].query.queryItemValue("page"), "3");
     EXPECT_EQ(requests[1].query.queryItemValue("page"), "1");
-    EXPECT_EQ(screen->total(), 13);
+    EXPECT_EQ(screen->pageState().total(), 13);
     EXPECT_EQ(shownNames(screen).size(), 13);
     EXPECT_FALSE(screen->findChild<QWidget*>("patientsPageFooter")->isVisible()) << "one page has no footer";
 }
@@ -299,23 +342,23 @@ TEST_F(PatientsScreenTest, AnOutdatedAnswerIsDroppedBeforeItCanMoveThePage)
             QJsonObject { { "patients", rowsNamed(status.isEmpty() ? "Todos" : "Novo", 20) }, { "total", 100 } });
     });
     PatientsScreen* screen = open();
-    screen->goToPage(3);
+    screen->pageState().goToPage(3);
     ASSERT_TRUE(settled(screen, 2));
 
-    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Ativo")));
-    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Ativo")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));
     ASSERT_TRUE(waitUntil([&] { return !shownNames(screen).isEmpty() && shownNames(screen).first() == u"Novo"; }));
     EXPECT_FALSE(waitUntil([&] { return pageRequests().size() > 4 || shownNames(screen).first() != u"Novo"; }, 800ms));
     EXPECT_EQ(pageRequests().size(), 4u);
-    EXPECT_EQ(screen->query().page, 3);
-    EXPECT_EQ(screen->total(), 100);
+    EXPECT_EQ(screen->pageState().query().page, 3);
+    EXPECT_EQ(screen->pageState().total(), 100);
 }
 
 TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
 {
     service().replace("GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientsScreen* screen = open();
-    EXPECT_EQ(screen->scaffold()->status(), PageStatus::error);
+    EXPECT_EQ(scaffoldOf(screen)->status(), PageStatus::error);
     EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os pacientes.")));
     ASSERT_TRUE(click(screen, QStringLiteral("Tentar novamente")));
     EXPECT_TRUE(settled(screen, 2));
@@ -326,15 +369,15 @@ namespace {
 class PatientInlineEditTest : public PatientsScreenTest
 {
 protected:
-    QJsonObject firstRow(PatientsScreen* screen) const { return screen->table()->model()->record(0); }
+    QJsonObject firstRow(PatientsScreen* screen) const { return shownTable(screen)->model()->record(0); }
 
     // Clicks the cell, then the menu entry with this text.
     static bool chooseInCell(
         PatientsScreen* screen, const QJsonObject& patient, const QString& field, const QString& entry)
     {
         const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
-        const QRect cell = screen->table()->cellRect(id, field);
-        QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = shownTable(screen)->cellRect(id, field);
+        QTest::mouseClick(shownTable(screen)->view()->viewport(), Qt::LeftButton, {}, cell.center());
         QMenu* menu = nullptr;
         if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
             return false;
@@ -355,8 +398,8 @@ protected:
 
     QString shownValue(PatientsScreen* screen, const QString& id, const char* field) const
     {
-        const std::optional<int> row = screen->table()->model()->rowOfId(id);
-        return row ? screen->table()->model()->record(*row).value(QLatin1String(field)).toString() : QString();
+        const std::optional<int> row = shownTable(screen)->model()->rowOfId(id);
+        return row ? shownTable(screen)->model()->record(*row).value(QLatin1String(field)).toString() : QString();
     }
 };
 
@@ -442,8 +485,8 @@ protected:
 TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
-    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     const QString name = patientExportFileName(QDate::currentDate());
     EXPECT_EQ(savedFiles(), QStringList { name });
     const auto sent = service().requestsTo("GET", "/v1/patients/export");
@@ -456,11 +499,11 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     EXPECT_EQ(lines.first(), "nome,cpf,email,telefone,convenio,status");
     EXPECT_EQ(lines.size() - 1, 290) << "every active patient of the demo";
 
-    type(screen->filterBar()->searchField(), QStringLiteral("silva"));
-    QTest::keyClick(screen->filterBar()->searchField(), Qt::Key_Return);
+    type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
+    QTest::keyClick(filterBarOf(screen)->searchField(), Qt::Key_Return);
     ASSERT_TRUE(settled(screen, 2));
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
-    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->isExporting(); }));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->pageState().isExporting(); }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
         << "a search lists inactive matches too";
     EXPECT_TRUE(savedFiles().contains(name.chopped(4) + QStringLiteral(" (2).csv")));
@@ -470,10 +513,10 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
 {
     service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
-    EXPECT_FALSE(screen->isExporting());
+    EXPECT_FALSE(screen->pageState().isExporting());
     EXPECT_TRUE(savedFiles().isEmpty());
 }
 
@@ -489,20 +532,24 @@ class PatientBulkActionsTest : public PatientsScreenTest
 protected:
     static QString idOfRow(PatientsScreen* screen, int row)
     {
-        return jsonIdAsString(screen->table()->model()->record(row).value(u"id")).value_or(QString());
+        return jsonIdAsString(shownTable(screen)->model()->record(row).value(u"id")).value_or(QString());
     }
 
     static QString nameOf(PatientsScreen* screen, const QString& id)
     {
-        return screen->table()->model()->record(*screen->table()->model()->rowOfId(id)).value(u"full_name").toString();
+        return shownTable(screen)
+            ->model()
+            ->record(*shownTable(screen)->model()->rowOfId(id))
+            .value(u"full_name")
+            .toString();
     }
 
     // Ctrl+click on each row, as a user picks several rows.
     static void pick(PatientsScreen* screen, const QStringList& ids)
     {
         for (const QString& id : ids)
-            QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                screen->table()->cellRect(id, QStringLiteral("full_name")).center());
+            QTest::mouseClick(shownTable(screen)->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                shownTable(screen)->cellRect(id, QStringLiteral("full_name")).center());
     }
 
     std::vector<RecordedRequest> statusWrites()
@@ -522,13 +569,13 @@ TEST_F(PatientBulkActionsTest, PickedRowsChangeStatusTogether)
 {
     PatientsScreen* screen = open();
     const QStringList ids { idOfRow(screen, 0), idOfRow(screen, 1), idOfRow(screen, 2) };
-    EXPECT_FALSE(screen->selectionBar()->isVisibleTo(screen));
+    EXPECT_FALSE(selectionBarOf(screen)->isVisibleTo(screen));
     pick(screen, ids);
-    EXPECT_EQ(screen->table()->selectedIds().size(), 3);
-    ASSERT_TRUE(screen->selectionBar()->isVisibleTo(screen));
+    EXPECT_EQ(shownTable(screen)->selectedIds().size(), 3);
+    ASSERT_TRUE(selectionBarOf(screen)->isVisibleTo(screen));
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
     ASSERT_TRUE(click(screen, QStringLiteral("Alterar status")));
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !screen->isChangingStatus(); }));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && !screen->pageState().isChangingStatus(); }));
 
     const std::vector<RecordedRequest> writes = statusWrites();
     ASSERT_EQ(writes.size(), 3u);
@@ -539,7 +586,7 @@ TEST_F(PatientBulkActionsTest, PickedRowsChangeStatusTogether)
     }
     EXPECT_EQ(notices(), QStringList { QStringLiteral("3 pacientes marcados como inativo.") });
     ASSERT_TRUE(settled(screen, 2)) << "the list reloads";
-    EXPECT_TRUE(screen->table()->selectedIds().isEmpty());
+    EXPECT_TRUE(shownTable(screen)->selectedIds().isEmpty());
 }
 
 TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersChange)
@@ -559,7 +606,7 @@ TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersCha
     pick(screen, ids);
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Inativo"));
     ASSERT_TRUE(click(screen, QStringLiteral("Alterar status")));
-    ASSERT_TRUE(waitUntil([&] { return notices().size() == 2 && !screen->isChangingStatus(); }));
+    ASSERT_TRUE(waitUntil([&] { return notices().size() == 2 && !screen->pageState().isChangingStatus(); }));
 
     EXPECT_EQ(statusWrites().size(), 3u);
     EXPECT_EQ(notices().at(0), u"2 pacientes marcados como inativo.");
@@ -570,7 +617,7 @@ TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersCha
     EXPECT_EQ(devService().store().find("patients", ids[0])->value(u"status").toString(), u"Inativo");
     EXPECT_EQ(devService().store().find("patients", ids[2])->value(u"status").toString(), u"Inativo");
     ASSERT_TRUE(settled(screen, 2));
-    EXPECT_TRUE(screen->table()->selectedIds().contains(refused));
+    EXPECT_TRUE(shownTable(screen)->selectedIds().contains(refused));
 }
 
 namespace {
@@ -581,8 +628,8 @@ protected:
     // Clicks the icon button `key` ("menu", "print_wristband") in the row's actions cell.
     static bool clickRowAction(PatientsScreen* screen, const QString& id, const QString& key)
     {
-        QTableView* view = screen->table()->view();
-        const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
+        QTableView* view = shownTable(screen)->view();
+        const QRect cell = shownTable(screen)->cellRect(id, QStringLiteral("actions"));
         auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
         if (!actions)
             return false;
@@ -656,18 +703,18 @@ TEST_F(PatientDeletionTest, ConfirmingSendsTheTrimmedReasonAndTheRowLeaves)
         QStringLiteral("\"") + nameOf(screen, id)
             + QStringLiteral("\" sai da lista e fica 60 dias em Excluídos, onde dá para restaurar. Diga o motivo para "
                              "ficar registrado.")));
-    type(dialog->reasonEdit(), QStringLiteral("   "));
-    EXPECT_FALSE(dialog->confirmButton()->isEnabled()) << "spaces are no reason";
-    type(dialog->reasonEdit(), QStringLiteral("Cadastro duplicado  "));
-    ASSERT_TRUE(dialog->confirmButton()->isEnabled());
-    dialog->confirmButton()->click();
+    type(reasonOf(dialog), QStringLiteral("   "));
+    EXPECT_FALSE(confirmOf(dialog)->isEnabled()) << "spaces are no reason";
+    type(reasonOf(dialog), QStringLiteral("Cadastro duplicado  "));
+    ASSERT_TRUE(confirmOf(dialog)->isEnabled());
+    confirmOf(dialog)->click();
 
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     ASSERT_EQ(deletions(id).size(), 1u);
     EXPECT_EQ(deletions(id).front().json().toObject(), (QJsonObject { { "reason", "Cadastro duplicado" } }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("Paciente excluído.") });
     ASSERT_TRUE(settled(screen, 2));
-    EXPECT_FALSE(screen->table()->model()->rowOfId(id));
+    EXPECT_FALSE(shownTable(screen)->model()->rowOfId(id));
 }
 
 TEST_F(PatientDeletionTest, TheRowsWhatsAppButtonOpensTheQuickChatOfThatPatient)
@@ -691,13 +738,13 @@ TEST_F(PatientDeletionTest, CancellingSendsNothing)
     const QString id = idOfRow(screen, 0);
     PatientDeletionDialog* dialog = openDeletion(screen, id);
     ASSERT_TRUE(dialog);
-    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
+    type(reasonOf(dialog), QStringLiteral("Pedido do paciente"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(deletions(id).empty());
     EXPECT_TRUE(notices().isEmpty());
-    EXPECT_TRUE(screen->table()->model()->rowOfId(id));
+    EXPECT_TRUE(shownTable(screen)->model()->rowOfId(id));
 }
 
 TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
@@ -707,14 +754,20 @@ TEST_F(PatientDeletionTest, ARefusedDeletionSaysWhyAndKeepsRowAndSelection)
     pick(screen, ids);
     service().replace("POST", "/v1/patients/{id}/deletion-requests",
         FakeAnswer::json(QJsonObject { { "message", "Paciente com faturas em aberto." } }, 422));
-    answers().answerNext(PatientDeletionDialog::dialogKey, QStringLiteral("Duplicado"));
-    ASSERT_TRUE(chooseInRowMenu(screen, ids[0], QStringLiteral("Excluir")));
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(),
+    PatientDeletionDialog* dialog = openDeletion(screen, ids[0]);
+    ASSERT_TRUE(dialog);
+    type(reasonOf(dialog), QStringLiteral("Duplicado"));
+    confirmOf(dialog)->click();
+    ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty(); }));
+    EXPECT_EQ(noticesOn(*dialog),
         QStringList { QStringLiteral("Não foi possível excluir o paciente: Paciente com faturas em aberto.") });
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with the reason typed";
+    EXPECT_EQ(dialog->reason(), u"Duplicado");
     EXPECT_EQ(deletions(ids[0]).size(), 1u);
-    EXPECT_TRUE(screen->table()->model()->rowOfId(ids[0]));
-    EXPECT_EQ(screen->table()->selectedIds(), ids);
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientDeletionDialog>() == nullptr; }));
+    EXPECT_TRUE(shownTable(screen)->model()->rowOfId(ids[0]));
+    EXPECT_EQ(shownTable(screen)->selectedIds(), ids);
 }
 
 TEST_F(PatientDeletionTest, TheRowMenuEditsOrSwitchesTheStatus)
@@ -743,20 +796,20 @@ TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
         "POST", "/v1/patients/{id}/deletion-requests", FakeAnswer::json(QJsonObject { { "executed", false } }, 201));
     PatientDeletionDialog* dialog = openDeletion(screen, id);
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->confirmButton()->text(), u"Solicitar exclusão");
+    EXPECT_EQ(confirmOf(dialog)->text(), u"Solicitar exclusão");
     EXPECT_TRUE(shows(dialog,
         QStringLiteral("A exclusão de \"") + nameOf(screen, id)
             + QStringLiteral("\" precisa do aval do proprietário ou do gestor. Diga o motivo: eles recebem o pedido "
                              "no sininho.")));
-    type(dialog->reasonEdit(), QStringLiteral("Pedido do paciente"));
-    dialog->confirmButton()->click();
+    type(reasonOf(dialog), QStringLiteral("Pedido do paciente"));
+    confirmOf(dialog)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(),
         QStringList { QStringLiteral("Pedido enviado ao proprietário e ao gestor. Eles decidem pelo sininho.") });
     ASSERT_EQ(deletions(id).size(), 1u);
     QCoreApplication::processEvents();
     EXPECT_EQ(pageRequests().size(), 1u) << "a request changes nothing in the list";
-    EXPECT_TRUE(screen->table()->model()->rowOfId(id));
+    EXPECT_TRUE(shownTable(screen)->model()->rowOfId(id));
 }
 
 namespace {
@@ -782,13 +835,13 @@ TEST_F(PatientRowActionsTest, EachLayoutOffersItsOwnMenuByTheUsersRights)
 {
     PatientsScreen* screen = open();
     const QString id = idOfRow(screen, 0);
-    const bool tagged = !screen->table()->model()->record(0).value(u"tags").toArray().isEmpty();
+    const bool tagged = !shownTable(screen)->model()->record(0).value(u"tags").toArray().isEmpty();
     EXPECT_EQ(rowMenuShown(screen, id),
         (QStringList { "Editar", "Excluir", "Enviar link de cadastro", "Copiar link de cadastro", "Inativar paciente",
             "Juntar com outro cadastro" }));
 
     resizeWindow(720, 800);
-    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->columnCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->columnCount() == 3; }));
     QStringList compact { "Editar", "Imprimir pulseira", "Inativar paciente", "Juntar com outro cadastro", "Excluir" };
     if (!tagged)
         compact.insert(1, "Adicionar tag");
@@ -797,7 +850,7 @@ TEST_F(PatientRowActionsTest, EachLayoutOffersItsOwnMenuByTheUsersRights)
     changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
     EXPECT_TRUE(rowMenuShown(screen, id).isEmpty()) << "no right to change or delete: no menu on a narrow window";
     resizeWindow(1280, 800);
-    ASSERT_TRUE(waitUntil([&] { return screen->table()->model()->columnCount() > 3; }));
+    ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->columnCount() > 3; }));
     EXPECT_EQ(rowMenuShown(screen, id), (QStringList { "Enviar link de cadastro", "Copiar link de cadastro" }));
 }
 
@@ -819,9 +872,9 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     EXPECT_FALSE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
     EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
-    EXPECT_FALSE(dialog->qrLabel()->pixmap().isNull());
+    EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("registrationQr"))->pixmap().isNull());
     EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
-    EXPECT_EQ(RegistrationLinkDialog::whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
+    EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
         QString("/whatsapp?patient=" + id + "&draft=Ol%C3%A1+%26+at%C3%A9").toStdString());
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
@@ -868,18 +921,18 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
 {
     PatientsScreen* screen = open();
     const QString id = idOfRow(screen, 0);
-    const QStringList own = PatientTags::of(screen->table()->model()->record(0));
-    const QRect cell = screen->table()->cellRect(id, QStringLiteral("tags"));
-    QTest::mouseClick(screen->table()->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    const QStringList own = PatientTags::of(shownTable(screen)->model()->record(0));
+    const QRect cell = shownTable(screen)->cellRect(id, QStringLiteral("tags"));
+    QTest::mouseClick(shownTable(screen)->view()->viewport(), Qt::LeftButton, {}, cell.center());
     PatientTagsDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientTagsDialog>()) != nullptr; }));
     grabToPng(dialog, "patient_tags_dialog");
     QStringList offered;
-    for (const AppTabChip* chip : dialog->chips())
+    for (const AppTabChip* chip : dialog->findChildren<AppTabChip*>(QStringLiteral("patientTagChip")))
         offered.append(chip->text());
     EXPECT_EQ(
         offered.mid(0, 4), (QStringList { "VIP", "Retorno Agendado", "Tratamento em Andamento", "Inadimplente" }));
-    for (AppTabChip* chip : dialog->chips()) {
+    for (AppTabChip* chip : dialog->findChildren<AppTabChip*>(QStringLiteral("patientTagChip"))) {
         if (chip->text() == u"Inadimplente")
             chip->click();
     }
@@ -889,7 +942,7 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
     const QJsonValue sent = service().requestsTo("PUT", "/v1/patients/" + id).back().json().toObject().value("tags");
     EXPECT_EQ(
         expected.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray::fromStringList(expected)), sent);
-    EXPECT_EQ(PatientTags::of(screen->table()->model()->record(*screen->table()->model()->rowOfId(id))), expected)
+    EXPECT_EQ(PatientTags::of(shownTable(screen)->model()->record(*shownTable(screen)->model()->rowOfId(id))), expected)
         << "shown at once";
 }
 
@@ -906,7 +959,7 @@ TEST_F(PatientRowActionsTest, MergingOpensThePatientsPage)
 TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     QDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         question = visibleDialog<QDialog>();
@@ -917,17 +970,17 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/bulk-status").empty());
 
-    ASSERT_TRUE(chooseOption(screen->chip("status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));
     ASSERT_TRUE(settled(screen, 2));
-    const qint64 inactive = screen->total();
+    const qint64 inactive = screen->pageState().total();
     ASSERT_GT(inactive, 1);
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Ativo"));
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
     const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
     ASSERT_TRUE(settled(screen, 3));
-    EXPECT_EQ(screen->total(), 0) << "the list reloads after the change";
+    EXPECT_EQ(screen->pageState().total(), 0) << "the list reloads after the change";
 }

@@ -6,7 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "features/whatsapp/models/whatsapp_quick_chat_rules.h"
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -45,9 +45,9 @@ protected:
 
     void sendText(WhatsAppQuickChatDialog* dialog, const QString& text)
     {
-        dialog->composer()->clear();
-        type(dialog->composer(), text);
-        QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->clear();
+        type(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), text);
+        QTest::mouseClick(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([dialog] { return !dialog->sending(); }));
     }
 
@@ -117,7 +117,8 @@ TEST_F(WhatsAppQuickChatTest, ShowsThePatientsConversationAndSendsIntoIt)
     EXPECT_EQ(posts.front().json().toObject(), (QJsonObject { { "direction", "out" }, { "body", "Até quinta!" } }));
     EXPECT_EQ(conversationsCreated(), 0U);
     EXPECT_TRUE(shows(dialog, QStringLiteral("Até quinta!")));
-    EXPECT_TRUE(dialog->composer()->toPlainText().isEmpty());
+    EXPECT_TRUE(
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText().isEmpty());
     grabToPng(dialog, "whatsapp_quick_chat_light");
 }
 
@@ -126,11 +127,12 @@ TEST_F(WhatsAppQuickChatTest, TheFirstMessageOpensOneConversationForThePatient)
     WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("2"), QStringLiteral("Olá, José!"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Nenhuma mensagem ainda.\nEnvie a primeira abaixo.")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("WhatsApp")));
-    EXPECT_EQ(dialog->composer()->toPlainText(), u"Olá, José!");
+    EXPECT_EQ(
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText(), u"Olá, José!");
     EXPECT_EQ(conversationsCreated(), 0U) << "the initial message waits for the user";
     grabToPng(dialog, "whatsapp_quick_chat_empty");
 
-    QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->sending() && dialog->conversationId(); }));
     const auto created = service().requestsTo("POST", "/v1/atendimento/conversations");
     ASSERT_EQ(created.size(), 1U);
@@ -153,8 +155,8 @@ TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
     });
     WhatsAppQuickChatDialog* dialog = openForPatient(QStringLiteral("1"), QStringLiteral("Oi"));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Não foi possível carregar a conversa.")));
-    EXPECT_FALSE(dialog->sendButton()->isEnabled());
-    QTest::keyClick(dialog->composer(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
+    QTest::keyClick(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), Qt::Key_Return);
     dialog->send();
     EXPECT_EQ(conversationsCreated(), 0U) << "a failed load must not lead to a second conversation";
     EXPECT_TRUE(service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages").empty());
@@ -162,7 +164,7 @@ TEST_F(WhatsAppQuickChatTest, AfterAFailedLoadNothingIsSentUntilTheRetryLoads)
     ASSERT_TRUE(click(dialog, QStringLiteral("Tentar novamente")));
     ASSERT_TRUE(waitUntil([dialog] { return !dialog->loading(); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Bom dia! Tenho consulta na quinta às 10h.")));
-    QTest::keyClick(dialog->composer(), Qt::Key_Return);
+    QTest::keyClick(dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer")), Qt::Key_Return);
     ASSERT_TRUE(waitUntil(
         [this] { return !service().requestsTo("POST", "/v1/atendimento/conversations/c1/messages").empty(); }));
     EXPECT_EQ(conversationsCreated(), 0U);
@@ -181,8 +183,9 @@ TEST_F(WhatsAppQuickChatTest, ARefusedSendKeepsTheTextAndOnlyReportsTheReason)
     EXPECT_TRUE(waitUntil([dialog] {
         return noticesOn(*dialog).contains(QStringLiteral("O WhatsApp da clínica está desconectado."));
     })) << noticesOn(*dialog).join(u'|').toStdString();
-    EXPECT_EQ(dialog->composer()->toPlainText(), u"Confirmado?");
-    EXPECT_TRUE(dialog->sendButton()->isEnabled());
+    EXPECT_EQ(
+        dialog->findChild<QPlainTextEdit*>(QStringLiteral("whatsAppQuickChatComposer"))->toPlainText(), u"Confirmado?");
+    EXPECT_TRUE(dialog->findChild<AppIconButton*>(QStringLiteral("whatsAppQuickChatSend"))->isEnabled());
     EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("whatsAppQuickChatBubble")).size(), bubbles);
 }
 

@@ -19,7 +19,7 @@
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
-#include "features/whatsapp/widgets/whatsapp_quick_chat_dialog.h"
+#include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QCursor>
 #include <QMenu>

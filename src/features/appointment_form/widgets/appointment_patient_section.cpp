@@ -7,8 +7,8 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/fields/app_field_with_add_button.h"
 #include "features/appointment_form/models/patient_history_line.h"
-#include "features/patients/form/patient_form_dialog.h"
-#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/patient_form_dialog.h"
+#include "features/patients/patient_picker_field.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -13,6 +13,7 @@ PatientAddressSection::PatientAddressSection(const PatientFieldSettings* setting
     : PatientFormSection(QStringLiteral("Endereço"), parent)
     , m_block(new PatientAddressBlock(true, settings, this))
 {
+    setObjectName(QStringLiteral("patientAddressSection"));
     addRow(m_block);
     connect(this, &PatientFormSection::wideChanged, m_block, &PatientAddressBlock::setWide);
     connect(m_block, &PatientAddressBlock::lookupFailed, this,

@@ -31,6 +31,7 @@ PatientCustomFieldsSection::PatientCustomFieldsSection(bool canAttach, QWidget* 
     : PatientFormSection(QStringLiteral("Outros"), parent)
     , m_canAttach(canAttach)
 {
+    setObjectName(QStringLiteral("patientCustomFieldsSection"));
     setHidden(true);
 }
 

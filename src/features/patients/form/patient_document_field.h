@@ -28,7 +28,6 @@ public:
     PatientTextField* field() const { return m_field; }
     QLineEdit* edit() const;
     QString duplicateName() const { return m_duplicateName; }
-    QPushButton* openDuplicateButton() const { return m_open; }
 
 Q_SIGNALS:
     void openPatientRequested(const QString& patientId);

@@ -22,6 +22,8 @@ PatientFileField::PatientFileField(const QString& label, bool required, bool can
     row->setContentsMargins(0, 0, 0, 0);
     m_name->setWordWrap(true);
     row->addWidget(m_name, 1);
+    m_pick->setObjectName(QStringLiteral("patientFilePick"));
+    m_remove->setObjectName(QStringLiteral("patientFileRemove"));
     row->addWidget(m_pick);
     row->addWidget(m_remove);
     setHelperText(canAttach ? QStringLiteral("PDF, JPG, PNG, WebP ou GIF · Até 10 MB")

@@ -25,8 +25,6 @@ public:
     void setStoredFile(const std::optional<QJsonObject>& stored);
     void setEnabledForSaving(bool enabled);
     QString shownName() const;
-    QPushButton* pickButton() const { return m_pick; }
-    QPushButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void fileChanged(const std::optional<PickedFile>& file);

@@ -16,7 +16,6 @@ class PatientFileLink : public QWidget
 public:
     PatientFileLink(const QJsonObject& storedFile, QWidget* parent);
 
-    QPushButton* button() const { return m_button; }
     // Only an https address, or one of the service's own origin, is handed to the browser: an address
 
 private:

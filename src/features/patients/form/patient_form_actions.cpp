@@ -16,6 +16,7 @@ PatientFormActions::PatientFormActions(QPushButton* submitButton, bool showGener
     , m_submit(submitButton)
     , m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
 {
+    setObjectName(QStringLiteral("patientFormActions"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_submit->setParent(this);
     if (showGenerateLink) {

@@ -18,7 +18,6 @@ public:
 
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* linkButton() const { return m_link; }
-    QPushButton* submitButton() const { return m_submit; }
     bool isSingleLine() const { return m_singleLine; }
 
 Q_SIGNALS:

@@ -17,6 +17,7 @@ PatientIdentityDocumentBlock::PatientIdentityDocumentBlock(QWidget* parent)
     , m_again(makeTextButton(QStringLiteral("Ler novamente"), this))
     , m_remove(makeTextButton(QStringLiteral("Remover arquivo"), this))
 {
+    setObjectName(QStringLiteral("patientIdentityDocumentBlock"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

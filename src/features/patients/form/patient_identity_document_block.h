@@ -19,8 +19,6 @@ public:
 
     void present(const QString& fileName, const QString& message, bool reading, bool canRead, bool canRemove);
     QString messageText() const;
-    QPushButton* readAgainButton() const { return m_again; }
-    QPushButton* removeButton() const { return m_remove; }
 
 Q_SIGNALS:
     void readAgainRequested();

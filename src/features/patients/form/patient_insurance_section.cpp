@@ -22,6 +22,8 @@ PatientInsuranceSection::PatientInsuranceSection(const PatientFieldSettings* set
     , m_card(
           new PatientTextField(QStringLiteral("Número da carteirinha"), QStringLiteral("insurance_card_number"), this))
 {
+    setObjectName(QStringLiteral("patientInsuranceSection"));
+    m_question->setObjectName(QStringLiteral("patientInsuranceQuestion"));
     addRow(m_question);
     auto* block = new QVBoxLayout(m_insurerBlock);
     block->setContentsMargins(0, 0, 0, 0);

@@ -32,8 +32,6 @@ public:
     void write(const PatientFormValues& values);
     void read(PatientFormValues& values) const;
 
-    PatientYesNoQuestion* question() const { return m_question; }
-    AppSelectField* insurerSelect() const { return m_insurer; }
     QLineEdit* otherName() const;
     QLineEdit* cardNumber() const;
 

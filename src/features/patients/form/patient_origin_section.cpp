@@ -48,6 +48,7 @@ PatientOriginSection::PatientOriginSection(QWidget* parent)
     , m_status(new AppSelectField(QStringLiteral("Status"), this))
     , m_referral(new PatientReferralBlock(this))
 {
+    setObjectName(QStringLiteral("patientOriginSection"));
     m_status->setOptions({ patientChoice(QStringLiteral("Ativo"), QStringLiteral("Ativo")),
         patientChoice(QStringLiteral("Inativo"), QStringLiteral("Inativo")) });
     m_status->setValue(m_statusValue);
@@ -150,8 +151,6 @@ std::optional<QString> PatientOriginSection::notesHtml() const
     return RichTextContent::htmlOrNullFromController(*m_notesController);
 }
 
-QLineEdit* PatientOriginSection::allergies() const { return m_allergies->edit(); }
-
 void PatientOriginSection::updateReferralShown() { m_referral->setVisible(isReferralAnswer(m_howFoundValue)); }
 
 void PatientOriginSection::applySettings(const PatientFieldSettings& settings)
@@ -188,7 +187,7 @@ void PatientOriginSection::write(const PatientFormValues& v)
     m_status->setValue(v.status);
     m_bloodTypeValue = v.bloodType;
     m_bloodType->setValue(originValue(v.bloodType));
-    allergies()->setText(v.allergies);
+    m_allergies->edit()->setText(v.allergies);
     m_medications->edit()->setText(v.medicationsInUse);
     m_importantNotes->edit()->setText(v.importantNotes);
     m_ai->setChecked(v.aiAllowed);
@@ -202,7 +201,7 @@ void PatientOriginSection::read(PatientFormValues& v) const
     v.howFound = m_howFoundValue;
     v.status = m_statusValue;
     v.bloodType = m_bloodTypeValue;
-    v.allergies = allergies()->text();
+    v.allergies = m_allergies->edit()->text();
     v.medicationsInUse = m_medications->edit()->text();
     v.importantNotes = m_importantNotes->edit()->text();
     v.aiAllowed = m_ai->isChecked();
@@ -212,7 +211,7 @@ void PatientOriginSection::read(PatientFormValues& v) const
 
 QList<QObject*> PatientOriginSection::textFields() const
 {
-    return { allergies(), m_medications->edit(), m_importantNotes->edit(), m_referral->note() };
+    return { m_allergies->edit(), m_medications->edit(), m_importantNotes->edit(), m_referral->note() };
 }
 
 } // namespace oravela

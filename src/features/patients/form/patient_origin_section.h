@@ -42,19 +42,13 @@ public:
     void read(PatientFormValues& values) const;
     QList<QObject*> textFields() const;
 
-    AppSelectField* howFoundSelect() const { return m_howFound; }
-    AppSelectField* statusSelect() const { return m_status; }
-    AppSelectField* bloodTypeSelect() const { return m_bloodType; }
     AppSwitch* aiSwitch() const { return m_ai; }
-    PatientTagChips* tags() const { return m_tags; }
-    RichTextEditor* notesEditor() const { return m_notes; }
     // The editor's text surface, watched for unsaved changes like the other text fields.
     QTextEdit* notes() const;
     // Loads the stored notes (HTML or plain text) into the editor's document.
     void setNotes(const QString& stored);
     // The notes as HTML, none when the document holds no text.
     std::optional<QString> notesHtml() const;
-    QLineEdit* allergies() const;
 
 Q_SIGNALS:
     void aiAllowedChanged(bool allowed);

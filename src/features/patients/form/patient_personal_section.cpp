@@ -33,6 +33,7 @@ PatientPersonalSection::PatientPersonalSection(bool newPatient, const PatientFie
     : PatientFormSection(QStringLiteral("Dados pessoais"), parent)
     , m_settings(settings)
 {
+    setObjectName(QStringLiteral("patientPersonalSection"));
     buildNames();
     m_document = new PatientDocumentField(newPatient, settings, this);
     m_rg = new PatientTextField(QStringLiteral("RG"), QStringLiteral("rg"), this);
@@ -103,7 +104,7 @@ void PatientPersonalSection::buildContact()
     m_phone->setValidator([this]() -> std::optional<QString> {
         if (m_settings->isMasked(QStringLiteral("phone")))
             return std::nullopt;
-        const QString digits = AppMasks::strip(phone()->text());
+        const QString digits = AppMasks::strip(m_phone->edit()->text());
         if (digits.isEmpty())
             return m_settings->isRequired(QStringLiteral("phone"))
                 ? std::optional(QStringLiteral("Informe um telefone"))
@@ -126,7 +127,7 @@ void PatientPersonalSection::buildContact()
     connect(m_sameWhatsapp, &QCheckBox::toggled, this, &PatientPersonalSection::setSameWhatsapp);
     connect(m_phone->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_sameWhatsapp->isChecked())
-            whatsapp()->setText(text);
+            m_whatsapp->edit()->setText(text);
     });
     connect(m_phoneCode, &QComboBox::currentTextChanged, this, [this](const QString& code) {
         if (m_sameWhatsapp->isChecked())
@@ -139,7 +140,7 @@ void PatientPersonalSection::buildContact()
     m_email->setValidator([this]() -> std::optional<QString> {
         if (m_settings->isMasked(QStringLiteral("email")))
             return std::nullopt;
-        const QString text = email()->text().trimmed();
+        const QString text = m_email->edit()->text().trimmed();
         if (text.isEmpty())
             return m_settings->isRequired(QStringLiteral("email")) ? std::optional(QStringLiteral("Informe o e-mail"))
                                                                    : std::nullopt;
@@ -156,13 +157,13 @@ void PatientPersonalSection::setSameWhatsapp(bool on)
 {
     if (on) {
         m_storedWhatsappCode = m_whatsappCode->code();
-        whatsapp()->setText(phone()->text());
+        m_whatsapp->edit()->setText(m_phone->edit()->text());
         m_whatsappCode->setCode(m_phoneCode->code());
     } else {
         m_whatsappCode->setCode(m_storedWhatsappCode);
     }
-    whatsapp()->setReadOnly(on || m_settings->isMasked(QStringLiteral("whatsapp")));
-    whatsapp()->setEnabled(!on);
+    m_whatsapp->edit()->setReadOnly(on || m_settings->isMasked(QStringLiteral("whatsapp")));
+    m_whatsapp->edit()->setEnabled(!on);
     m_whatsappCode->setEnabled(!on);
 }
 
@@ -198,17 +199,17 @@ void PatientPersonalSection::write(const PatientFormValues& v)
 {
     firstName()->setText(v.firstName);
     lastName()->setText(v.lastName);
-    email()->setText(v.email);
+    m_email->edit()->setText(v.email);
     m_phoneCode->setCode(v.phoneCountryCode);
     m_whatsappCode->setCode(v.whatsappCountryCode);
     m_storedWhatsappCode = v.whatsappCountryCode;
-    setMaskedText(phone(), v.phone);
-    setMaskedText(whatsapp(), v.whatsapp);
+    setMaskedText(m_phone->edit(), v.phone);
+    setMaskedText(m_whatsapp->edit(), v.whatsapp);
     m_sameWhatsapp->setChecked(v.sameWhatsapp);
     setMaskedText(m_document->edit(), v.document);
     rg()->setText(v.rg);
     setMaskedText(birthDate(), v.birthDate);
-    motherName()->setText(v.motherName);
+    m_motherName->edit()->setText(v.motherName);
     m_genderCode = v.gender;
     m_gender->setValue(v.gender ? QVariant(*v.gender) : QVariant());
     m_responsible->setValue(v.responsibleUserId ? QVariant(*v.responsibleUserId) : QVariant());
@@ -219,16 +220,16 @@ void PatientPersonalSection::read(PatientFormValues& v) const
 {
     v.firstName = firstName()->text();
     v.lastName = lastName()->text();
-    v.email = email()->text();
-    v.phone = phone()->text();
-    v.whatsapp = whatsapp()->text();
+    v.email = m_email->edit()->text();
+    v.phone = m_phone->edit()->text();
+    v.whatsapp = m_whatsapp->edit()->text();
     v.phoneCountryCode = m_phoneCode->code();
     v.whatsappCountryCode = m_sameWhatsapp->isChecked() ? m_storedWhatsappCode : m_whatsappCode->code();
     v.sameWhatsapp = m_sameWhatsapp->isChecked();
     v.document = m_document->edit()->text();
     v.rg = rg()->text();
     v.birthDate = birthDate()->text();
-    v.motherName = motherName()->text();
+    v.motherName = m_motherName->edit()->text();
     v.gender = m_genderCode;
     const QVariant doctor = m_responsible->value();
     v.responsibleUserId = doctor.isNull() ? std::nullopt : std::optional<qint64>(doctor.toLongLong());
@@ -236,18 +237,14 @@ void PatientPersonalSection::read(PatientFormValues& v) const
 
 QList<QObject*> PatientPersonalSection::nameAndContactFields() const
 {
-    return { firstName(), lastName(), email(), phone(), whatsapp(), m_document->edit(), rg(), birthDate(),
-        motherName() };
+    return { firstName(), lastName(), m_email->edit(), m_phone->edit(), m_whatsapp->edit(), m_document->edit(), rg(),
+        birthDate(), m_motherName->edit() };
 }
 
 QLineEdit* PatientPersonalSection::firstName() const { return m_firstName->edit(); }
 QLineEdit* PatientPersonalSection::lastName() const { return m_lastName->edit(); }
-QLineEdit* PatientPersonalSection::email() const { return m_email->edit(); }
-QLineEdit* PatientPersonalSection::phone() const { return m_phone->edit(); }
-QLineEdit* PatientPersonalSection::whatsapp() const { return m_whatsapp->edit(); }
 QLineEdit* PatientPersonalSection::rg() const { return m_rg->edit(); }
 QLineEdit* PatientPersonalSection::birthDate() const { return m_birthDate->edit(); }
-QLineEdit* PatientPersonalSection::motherName() const { return m_motherName->edit(); }
 
 } // namespace oravela
 

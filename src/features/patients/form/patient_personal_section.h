@@ -33,17 +33,10 @@ public:
 
     QLineEdit* firstName() const;
     QLineEdit* lastName() const;
-    QLineEdit* email() const;
-    QLineEdit* phone() const;
-    QLineEdit* whatsapp() const;
     QLineEdit* rg() const;
     QLineEdit* birthDate() const;
-    QLineEdit* motherName() const;
     PatientDocumentField* document() const { return m_document; }
     PatientPhotoPicker* photoPicker() const { return m_photo; }
-    QCheckBox* sameWhatsappBox() const { return m_sameWhatsapp; }
-    AppSelectField* genderSelect() const { return m_gender; }
-    AppSelectField* responsibleSelect() const { return m_responsible; }
 
 private:
     void buildNames();

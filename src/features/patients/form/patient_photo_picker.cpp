@@ -62,6 +62,8 @@ PatientPhotoPicker::PatientPhotoPicker(int size, const QString& accessibleLabel,
     m_circle->setFixedSize(size, size);
     m_circle->setAccessibleName(accessibleLabel);
     layout->addWidget(m_circle, 0, Qt::AlignHCenter);
+    m_change->setObjectName(QStringLiteral("patientPhotoChange"));
+    m_remove->setObjectName(QStringLiteral("patientPhotoRemove"));
     layout->addWidget(m_change, 0, Qt::AlignHCenter);
     layout->addWidget(m_remove, 0, Qt::AlignHCenter);
     connect(m_change, &QPushButton::clicked, this, &PatientPhotoPicker::pick);

@@ -23,8 +23,6 @@ public:
 
     void setPhotoUrl(const QString& url);
     bool hasPhoto() const { return m_picked.has_value() || !m_photoUrl.isEmpty(); }
-    QPushButton* changeButton() const { return m_change; }
-    QPushButton* removeButton() const { return m_remove; }
     // Scales a chosen picture down to at most 1200 × 1200 and stores it as JPEG (quality 85).
     static std::optional<PickedFile> preparedPhoto(const QByteArray& bytes, const QString& fileName);
 

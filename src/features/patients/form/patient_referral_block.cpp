@@ -4,7 +4,7 @@
 #include "features/patients/form/patient_select_choices.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_form_values.h"
-#include "features/patients/widgets/patient_picker_field.h"
+#include "features/patients/patient_picker_field.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -32,8 +32,6 @@ public:
     void read(PatientFormValues& values) const;
 
     QPushButton* segment(const QString& type) const;
-    PatientPickerField* patientPicker() const { return m_patient; }
-    AppSelectField* partnershipSelect() const { return m_partnership; }
     QLineEdit* note() const;
 
 private:

@@ -26,6 +26,8 @@ PatientResponsibleSection::PatientResponsibleSection(QWidget* parent)
     , m_sameAddress(new QCheckBox(QStringLiteral("Usar o mesmo endereço do paciente"), m_details))
     , m_address(new PatientAddressBlock(false, nullptr, m_details))
 {
+    setObjectName(QStringLiteral("patientResponsibleSection"));
+    m_question->setObjectName(QStringLiteral("patientResponsibleQuestion"));
     addRow(m_question);
     auto* layout = new QVBoxLayout(m_details);
     layout->setContentsMargins(0, 0, 0, 0);

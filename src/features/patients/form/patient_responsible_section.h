@@ -25,9 +25,6 @@ public:
     void read(PatientFormValues& values) const;
     QList<QObject*> textFields() const;
 
-    PatientYesNoQuestion* question() const { return m_question; }
-    QCheckBox* sameAddressBox() const { return m_sameAddress; }
-    PatientAddressBlock* address() const { return m_address; }
     QLineEdit* name() const;
 
 private:

@@ -21,6 +21,8 @@ PatientTextField::PatientTextField(const QString& baseLabel, const QString& key,
     m_row->setSpacing(4);
     m_row->addWidget(m_edit, 1);
     m_edit->setAccessibleName(baseLabel);
+    if (!key.isEmpty())
+        m_edit->setObjectName(QStringLiteral("patient-field-") + key);
 }
 
 void PatientTextField::addLeading(QWidget* widget)

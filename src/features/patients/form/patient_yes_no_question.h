@@ -16,8 +16,6 @@ public:
 
     bool value() const;
     void setValue(bool value);
-    QPushButton* noButton() const { return m_no; }
-    QPushButton* yesButton() const { return m_yes; }
 
 Q_SIGNALS:
     void answered(bool value);

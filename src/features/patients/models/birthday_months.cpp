@@ -58,4 +58,19 @@ QString phoneText(const QJsonObject& patient)
     return (code.isEmpty() ? QStringLiteral("+55") : code) + u' ' + phone;
 }
 
+QStringList contactLines(const QJsonObject& patient)
+{
+    QStringList lines;
+    if (const QString phone = phoneText(patient); !phone.isEmpty())
+        lines.append(QStringLiteral("☎ ") + phone);
+    if (const QString email = patient.value(u"email").toString(); !email.isEmpty())
+        lines.append(QStringLiteral("✉ ") + email);
+    return lines;
+}
+
+QString todayMark(const QJsonObject& patient)
+{
+    return patient.value(u"is_today").toBool() ? QStringLiteral("Hoje! 🎉") : QString();
+}
+
 } // namespace oravela::BirthdayMonths

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace oravela {
 
@@ -29,6 +30,10 @@ JsonList todayFirst(const JsonList& patients);
 QString dayText(const QJsonObject& patient);
 // "+55 (11) 9…" with the country code defaulting to Brazil's; empty without a phone.
 QString phoneText(const QJsonObject& patient);
+// The lines under the name: "☎ <phone>" and "✉ <e-mail>", those the patient has.
+QStringList contactLines(const QJsonObject& patient);
+// "Hoje! 🎉" beside the name of a patient whose birthday is today; empty otherwise.
+QString todayMark(const QJsonObject& patient);
 
 } // namespace BirthdayMonths
 

@@ -91,6 +91,7 @@ void PatientFormScreen::buildHeader()
     QList<QWidget*> actions { back };
     if (!isEditing() && canAttachDocuments()) {
         m_readDocument = makeOutlinedButton(QStringLiteral("Ler CNH ou RG"));
+        m_readDocument->setObjectName(QStringLiteral("patientReadDocument"));
         m_readDocument->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_readDocument, &QPushButton::clicked, this, &PatientFormScreen::chooseIdentityDocument);
         actions.append(m_readDocument);
@@ -115,6 +116,7 @@ void PatientFormScreen::buildForm()
     m_custom = new PatientCustomFieldsSection(canAttachDocuments(), form);
     m_submit
         = makeFilledButton(isEditing() ? QStringLiteral("Salvar alterações") : QStringLiteral("Cadastrar paciente"));
+    m_submit->setObjectName(QStringLiteral("patientFormSubmit"));
     m_actions = new PatientFormActions(m_submit, !isEditing(), form);
     for (QWidget* part : std::initializer_list<QWidget*> {
              m_identityBlock, m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom, m_actions })

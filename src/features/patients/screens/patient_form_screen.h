@@ -2,9 +2,9 @@
 
 #include "core/api/api_request.h"
 #include "core/json/json_read.h"
-#include "features/patients/form/patient_form_inputs.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_values.h"
+#include "features/patients/patient_form_inputs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,17 +46,6 @@ public:
     const PatientFieldSettings& fieldSettings() const { return m_settings; }
     // The text inputs the unsaved-changes guard watches, in form order.
     QList<QObject*> textFields() const;
-
-    PatientPersonalSection* personal() const { return m_personal; }
-    PatientAddressSection* address() const { return m_address; }
-    PatientResponsibleSection* responsible() const { return m_responsible; }
-    PatientInsuranceSection* insurance() const { return m_insurance; }
-    PatientOriginSection* origin() const { return m_origin; }
-    PatientCustomFieldsSection* customFields() const { return m_custom; }
-    PatientFormActions* actions() const { return m_actions; }
-    QPushButton* submitButton() const { return m_submit; }
-    QPushButton* readDocumentButton() const { return m_readDocument; }
-    PatientIdentityDocumentBlock* identityBlock() const { return m_identityBlock; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);

@@ -1,6 +1,7 @@
 #include "features/patients/state/latest_patients.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 
@@ -21,26 +22,18 @@ LatestPatients::LatestPatients(Loader loader, QObject* parent)
 
 void LatestPatients::invalidate()
 {
-    m_loading = true;
-    // Only the newest load may set the list.
-    const int generation = ++m_generation;
-    whileAlive(
-        this, m_loader(),
-        [this, generation](JsonList patients) {
-            if (generation == m_generation)
-                finish(std::move(patients));
-        },
-        [this, generation](std::exception_ptr) {
-            if (generation == m_generation)
-                finish({});
-        });
+    // Only the newest load may set the list; a failure empties it without a word.
+    loadInto(this, m_latest, m_loader(), [this](std::exception_ptr error) {
+        if (error)
+            m_latest.reset();
+        notifyChanged();
+    });
 }
 
-void LatestPatients::finish(JsonList patients)
+const JsonList& LatestPatients::patients() const
 {
-    m_loading = false;
-    m_patients = std::move(patients);
-    notifyChanged();
+    static const JsonList none;
+    return m_latest.hasValue() ? *m_latest.value() : none;
 }
 
 } // namespace oravela

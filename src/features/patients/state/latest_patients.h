@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/state/load_state.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 
@@ -21,18 +22,14 @@ public:
 
     explicit LatestPatients(Loader loader, QObject* parent = nullptr);
 
-    const JsonList& patients() const { return m_patients; }
-    bool isLoading() const { return m_loading; }
+    const JsonList& patients() const;
+    bool isLoading() const { return m_latest.isLoading(); }
     // Loads again (after a patient merge, for example).
     void invalidate();
 
 private:
-    void finish(JsonList patients);
-
     Loader m_loader;
-    JsonList m_patients;
-    bool m_loading = false;
-    int m_generation = 0;
+    LoadState<JsonList> m_latest;
 };
 
 extern const Provider<LatestPatients> latestPatientsProvider;

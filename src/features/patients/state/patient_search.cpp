@@ -1,12 +1,31 @@
 #include "features/patients/state/patient_search.h"
 
 #include "core/api/patient/patient_api.h"
+#include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "features/patients/recent_patients_notifier.h"
 #include "features/patients/state/latest_patients.h"
 
 namespace oravela {
+
+namespace {
+
+QCoro::Task<PatientMatches> searchActivePatients(QString query)
+{
+    PatientListOptions options;
+    options.isActive = true;
+    auto task = readProvider(patientApiProvider).getPatients(query, options);
+    JsonList patients = co_await std::move(task);
+    PatientMatches matches;
+    matches.total = patients.size();
+    if (patients.size() > PatientSearch::resultCap)
+        patients.resize(PatientSearch::resultCap);
+    matches.patients = std::move(patients);
+    co_return matches;
+}
+
+} // namespace
 
 PatientSearch::PatientSearch(QObject* parent)
     : QObject(parent)
@@ -22,55 +41,29 @@ void PatientSearch::setText(const QString& text)
     if (query == m_query)
         return;
     m_query = query;
-    m_error = false;
     if (isSearching()) {
-        m_loading = true;
+        // An answer still on its way is for an older text: it is dropped, the matches shown stay meanwhile.
+        m_matches.begin();
         m_pause.start();
     } else {
         m_pause.stop();
-        m_loading = false;
-        m_results.clear();
-        m_total = 0;
+        m_matches.reset();
     }
     Q_EMIT changed();
 }
 
 void PatientSearch::run()
 {
-    const int sequence = ++m_sent;
-    const QString query = m_query;
-    PatientListOptions options;
-    options.isActive = true;
-    whileAlive(
-        this, readProvider(patientApiProvider).getPatients(query, options),
-        [this, sequence, query](JsonList patients) { take(sequence, query, std::move(patients)); },
-        [this, sequence, query](std::exception_ptr) { fail(sequence, query); });
+    loadInto(this, m_matches, searchActivePatients(m_query), [this](std::exception_ptr) { Q_EMIT changed(); });
 }
 
-void PatientSearch::take(int sequence, const QString& query, JsonList patients)
+const JsonList& PatientSearch::results() const
 {
-    if (query != m_query || sequence < m_taken)
-        return;
-    m_taken = sequence;
-    m_loading = false;
-    m_total = patients.size();
-    if (patients.size() > resultCap)
-        patients.resize(resultCap);
-    m_results = std::move(patients);
-    Q_EMIT changed();
+    static const JsonList none;
+    return m_matches.hasValue() && !hasError() ? m_matches.value()->patients : none;
 }
 
-void PatientSearch::fail(int sequence, const QString& query)
-{
-    if (query != m_query || sequence < m_taken)
-        return;
-    m_taken = sequence;
-    m_loading = false;
-    m_error = true;
-    m_results.clear();
-    m_total = 0;
-    Q_EMIT changed();
-}
+qint64 PatientSearch::total() const { return m_matches.hasValue() && !hasError() ? m_matches.value()->total : 0; }
 
 JsonList PatientSearch::suggestions()
 {

@@ -14,6 +14,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/json_record_model.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -21,12 +22,12 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "features/patients/models/birthday_months.h"
-#include "features/patients/widgets/birthday_tile.h"
+#include "features/patients/widgets/birthday_tile_delegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,7 @@ BirthdaysDialog::BirthdaysDialog(QWidget* context, std::optional<QDate> today)
     column->setSpacing(12);
     column->addWidget(buildHeader());
     m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("birthdaysSubtitle"));
     m_subtitle->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_subtitle);
     column->addWidget(buildTabs());
@@ -77,12 +79,14 @@ QWidget* BirthdaysDialog::buildHeader()
     row->setSpacing(10);
     row->addWidget(birthdaysIconLabel(QStringLiteral("redeem"), appColors().gold600, 24, header));
     m_title = new QLabel(header);
+    m_title->setObjectName(QStringLiteral("birthdaysTitle"));
     m_title->setProperty("textRole", QStringLiteral("subtitle"));
     row->addWidget(m_title, 1);
     m_exportSpinner = new BusySpinner(18, appColors().sage600, header);
     m_exportSpinner->hide();
     row->addWidget(m_exportSpinner);
     m_export = makeTextButton(QStringLiteral("Exportar"), header);
+    m_export->setObjectName(QStringLiteral("birthdaysExport"));
     m_export->setIcon(themedIcon(QStringLiteral("download"), appColors().sage600));
     connect(m_export, &QPushButton::clicked, this, &BirthdaysDialog::exportList);
     row->addWidget(m_export);
@@ -105,6 +109,7 @@ QWidget* BirthdaysDialog::buildTabs()
     labels.append(QStringLiteral("Escolher mês"));
     for (int tab = 0; tab < labels.size(); ++tab) {
         auto* chip = new AppTabChip(labels.at(tab), tab == 0, std::nullopt, strip);
+        chip->setObjectName(QStringLiteral("birthdaysTab"));
         connect(chip, &AppTabChip::clicked, this, [this, tab] { select(tab); });
         m_tabs.append(chip);
         row->addWidget(chip);
@@ -151,15 +156,22 @@ QWidget* BirthdaysDialog::buildBody()
     emptyColumn->addStretch(1);
     m_body->addWidget(empty);
 
-    auto* scroll = new QScrollArea(m_body);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_tileBox = new QWidget(scroll);
-    m_tileColumn = new QVBoxLayout(m_tileBox);
-    m_tileColumn->setContentsMargins(0, 0, 0, 0);
-    m_tileColumn->setSpacing(8);
-    scroll->setWidget(m_tileBox);
-    m_body->addWidget(scroll);
+    auto* list = new QListView(m_body);
+    list->setObjectName(QStringLiteral("birthdaysList"));
+    m_tiles = new JsonRecordModel(list);
+    m_tiles->setColumns({ DataColumn::text(QStringLiteral("full_name"), QStringLiteral("Paciente")) });
+    list->setModel(m_tiles);
+    m_tileDelegate = new BirthdayTileDelegate(list);
+    list->setItemDelegate(m_tileDelegate);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setCursor(Qt::PointingHandCursor);
+    connect(list, &QListView::clicked, this,
+        [this](const QModelIndex& index) { choose(index.data(JsonRecordModel::RecordRole).toJsonObject()); });
+    m_body->addWidget(list);
     return m_body;
 }
 
@@ -237,16 +249,8 @@ void BirthdaysDialog::redraw()
 
 void BirthdaysDialog::showTiles(const JsonList& patients)
 {
-    while (QLayoutItem* item = m_tileColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const QJsonObject& patient : patients) {
-        auto* tile = new BirthdayTile(patient, month(), m_tileBox);
-        connect(tile, &BirthdayTile::chosen, this, [this, patient] { choose(patient); });
-        m_tileColumn->addWidget(tile);
-    }
-    m_tileColumn->addStretch(1);
+    m_tileDelegate->setMonth(month());
+    m_tiles->setRecords(patients);
 }
 
 void BirthdaysDialog::choose(const QJsonObject& patient)

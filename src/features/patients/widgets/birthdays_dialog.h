@@ -14,6 +14,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class BirthdayTileDelegate;
+class JsonRecordModel;
+
 class AppChipSelect;
 class AppTabChip;
 class BusySpinner;
@@ -38,11 +41,6 @@ public:
     int month() const;
     int selectedTab() const { return m_tab; }
     const LoadState<JsonList>& state() const { return m_state; }
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* subtitleLabel() const { return m_subtitle; }
-    QPushButton* exportButton() const { return m_export; }
-    AppChipSelect* monthList() const { return m_monthList; }
-    QList<AppTabChip*> tabs() const { return m_tabs; }
 
 private:
     QWidget* buildHeader();
@@ -67,8 +65,8 @@ private:
     AppChipSelect* m_monthList = nullptr;
     QStackedWidget* m_body = nullptr;
     QLabel* m_empty = nullptr;
-    QWidget* m_tileBox = nullptr;
-    QVBoxLayout* m_tileColumn = nullptr;
+    JsonRecordModel* m_tiles = nullptr;
+    BirthdayTileDelegate* m_tileDelegate = nullptr;
 };
 
 // Opens the dialog over `context` and waits until it closes.

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 
 #include <QLabel>
@@ -28,12 +29,22 @@ QString patientDeletionText(const QString& name, bool administrator)
                          "sininho.");
 }
 
+// Keeps the answer where the dialog's caller reads it once the dialog closed.
+QCoro::Task<> sendPatientDeletion(PatientDeletionSend send, QString reason, std::shared_ptr<QJsonObject> answer)
+{
+    *answer = co_await send(std::move(reason));
+}
+
 } // namespace
 
-PatientDeletionDialog::PatientDeletionDialog(QWidget* context, const QString& name, bool administrator)
+PatientDeletionDialog::PatientDeletionDialog(
+    QWidget* context, const QString& name, bool administrator, PatientDeletionSend send)
     : AppDialog(dialogParentFor(context))
     , m_reason(new QPlainTextEdit)
     , m_confirm(makeFilledButton(administrator ? QStringLiteral("Excluir") : QStringLiteral("Solicitar exclusão")))
+    , m_save(new SaveAction(this, m_confirm, QStringLiteral("Não foi possível excluir o paciente")))
+    , m_send(std::move(send))
+    , m_answer(std::make_shared<QJsonObject>())
 {
     const QString title = QStringLiteral("Excluir paciente");
     setObjectName(QStringLiteral("patientDeletionDialog"));
@@ -46,33 +57,49 @@ PatientDeletionDialog::PatientDeletionDialog(QWidget* context, const QString& na
     auto* text = new QLabel(patientDeletionText(name, administrator));
     text->setWordWrap(true);
     column->addWidget(text);
+    m_reason->setObjectName(QStringLiteral("patientDeletionReason"));
     m_reason->setPlaceholderText(QStringLiteral("Ex.: cadastro duplicado, pedido do paciente"));
     m_reason->setTabChangesFocus(true);
     // Room for two lines of text.
     m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 24);
     column->addWidget(new AppFieldFrame(QStringLiteral("Motivo da exclusão *"), m_reason));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    m_confirm->setObjectName(QStringLiteral("patientDeletionConfirm"));
     m_confirm->setProperty("variant", QStringLiteral("danger"));
     m_confirm->setEnabled(false);
+    m_save->lockWhileSaving({ cancel, m_reason });
     connect(cancel, &QPushButton::clicked, this, &PatientDeletionDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (!reason().isEmpty())
-            closeWith(reason());
-    });
-    connect(m_reason, &QPlainTextEdit::textChanged, this, [this] { m_confirm->setEnabled(!reason().isEmpty()); });
+    connect(m_confirm, &QPushButton::clicked, this, &PatientDeletionDialog::confirm);
+    connect(m_reason, &QPlainTextEdit::textChanged, this,
+        [this] { m_confirm->setEnabled(!reason().isEmpty() && !m_save->isSaving()); });
     column->addWidget(new DialogActions({ cancel, m_confirm }));
     QTimer::singleShot(0, m_reason, qOverload<>(&QWidget::setFocus));
 }
 
 QString PatientDeletionDialog::reason() const { return m_reason->toPlainText().trimmed(); }
 
-QCoro::Task<std::optional<QString>> askPatientDeletionReason(QWidget* context, QString name, bool administrator)
+void PatientDeletionDialog::confirm()
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new PatientDeletionDialog(context, name, administrator), PatientDeletionDialog::dialogKey);
-    if (!answer || answer->toString().trimmed().isEmpty())
+    if (reason().isEmpty())
+        return;
+    m_save->run(
+        [send = m_send, reason = reason(), answer = m_answer] { return sendPatientDeletion(send, reason, answer); });
+}
+
+QCoro::Task<std::optional<QJsonObject>> deletePatientWithReason(
+    QWidget* context, QString name, bool administrator, PatientDeletionSend send)
+{
+    auto* dialog = new PatientDeletionDialog(context, name, administrator, std::move(send));
+    const std::shared_ptr<const QJsonObject> answer = dialog->answer();
+    const std::optional<QVariant> closed = co_await runAppDialog(dialog, PatientDeletionDialog::dialogKey);
+    if (!closed)
         co_return std::nullopt;
-    co_return answer->toString().trimmed();
+    // A queued answer stands for the service's; the dialog's own save closes it with true.
+    if (closed->typeId() == QMetaType::QJsonObject)
+        co_return closed->toJsonObject();
+    if (closed->typeId() == QMetaType::Bool && closed->toBool())
+        co_return *answer;
+    co_return std::nullopt;
 }
 
 } // namespace oravela

@@ -2,9 +2,12 @@
 
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QPlainTextEdit;
@@ -12,27 +15,40 @@ class QPushButton;
 
 namespace oravela {
 
-// Asks why a patient is deleted; an administrator deletes at once, anyone else sends a request.
+class SaveAction;
+
+// Sends the deletion with the reason given and answers what the service said.
+using PatientDeletionSend = std::function<QCoro::Task<QJsonObject>(QString reason)>;
+
+// Asks why a patient is deleted and sends it: an administrator deletes at once, anyone else sends a
+// request. The dialog stays open with the reason typed until the service took it.
 class PatientDeletionDialog : public AppDialog
 {
     Q_OBJECT
 
 public:
-    // ModalAnswers key; the answer is the reason.
+    // ModalAnswers key; the answer stands for the service's answer (a QJsonObject).
     static inline const QString dialogKey = QStringLiteral("patientDeletion");
 
-    PatientDeletionDialog(QWidget* context, const QString& name, bool administrator);
+    PatientDeletionDialog(QWidget* context, const QString& name, bool administrator, PatientDeletionSend send);
 
-    QPlainTextEdit* reasonEdit() const { return m_reason; }
-    QPushButton* confirmButton() const { return m_confirm; }
     QString reason() const;
+    // Where the service's answer to the send that closed the dialog is kept; it outlives the dialog.
+    std::shared_ptr<const QJsonObject> answer() const { return m_answer; }
 
 private:
+    void confirm();
+
     QPlainTextEdit* m_reason;
     QPushButton* m_confirm;
+    SaveAction* m_save;
+    PatientDeletionSend m_send;
+    std::shared_ptr<QJsonObject> m_answer;
 };
 
-// The trimmed reason given, or nothing when the user gave up.
-QCoro::Task<std::optional<QString>> askPatientDeletionReason(QWidget* context, QString name, bool administrator);
+// Asks the reason and sends the deletion through `send`; answers the service's answer, or nothing when
+// the user gave up.
+QCoro::Task<std::optional<QJsonObject>> deletePatientWithReason(
+    QWidget* context, QString name, bool administrator, PatientDeletionSend send);
 
 } // namespace oravela

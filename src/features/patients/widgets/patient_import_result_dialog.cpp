@@ -8,8 +8,9 @@
 #include "features/patients/widgets/import_stat_chip.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -62,23 +63,26 @@ QWidget* PatientImportResultDialog::buildErrors(const PatientImportResult& resul
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new QLabel(QStringLiteral("O que a planilha trouxe de diferente:"), box));
-    auto* scroll = new QScrollArea(box);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* lines = new QWidget(scroll);
-    auto* lineColumn = new QVBoxLayout(lines);
-    lineColumn->setContentsMargins(0, 0, 0, 0);
-    lineColumn->setSpacing(4);
-    for (const QJsonObject& error : result.errors) {
-        auto* line = new QLabel(PatientImportResult::errorLine(error), lines);
-        line->setObjectName(QStringLiteral("importErrorLine"));
-        line->setWordWrap(true);
-        line->setProperty("textRole", QStringLiteral("danger"));
-        lineColumn->addWidget(line);
-    }
-    lineColumn->addStretch(1);
-    scroll->setWidget(lines);
-    column->addWidget(scroll, 1);
+    QStringList texts;
+    for (const QJsonObject& error : result.errors)
+        texts.append(PatientImportResult::errorLine(error));
+    // A sheet may bring thousands of lines to check: one view over the texts, not a label each.
+    auto* lines = new QListView(box);
+    lines->setObjectName(QStringLiteral("importErrorLines"));
+    lines->setModel(new QStringListModel(texts, lines));
+    lines->setWordWrap(true);
+    lines->setUniformItemSizes(false);
+    lines->setResizeMode(QListView::Adjust);
+    lines->setSpacing(2);
+    lines->setSelectionMode(QAbstractItemView::NoSelection);
+    lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lines->setFocusPolicy(Qt::NoFocus);
+    lines->setFrameShape(QFrame::NoFrame);
+    lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lines->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; color: %1; }")
+                             .arg(appColors().danger.name()));
+    column->addWidget(lines, 1);
     return box;
 }
 

@@ -26,10 +26,6 @@ public:
     PatientInlineSearch(const QString& label, bool autofocus, QWidget* parent = nullptr);
     ~PatientInlineSearch() override;
 
-    QLineEdit* edit() const { return m_edit; }
-    // The open panel's list; null while the panel is closed.
-    PatientResultList* openList() const;
-
 Q_SIGNALS:
     void chosen(const QJsonObject& patient);
 
@@ -38,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The open panel's list; null while the panel is closed.
+    PatientResultList* openList() const;
     bool handleKey(int key);
     void openPanel();
     void closePanel();

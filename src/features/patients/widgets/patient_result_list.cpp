@@ -3,12 +3,12 @@
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/foundation/divider_line.h"
-#include "features/patients/widgets/patient_result_row.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "features/patients/models/patient_result_model.h"
+#include "features/patients/widgets/patient_result_delegate.h"
 
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -24,111 +24,121 @@ bool patientListMasksCpf()
 
 PatientResultList::PatientResultList(QWidget* parent)
     : QWidget(parent)
-    , m_scroll(new QScrollArea(this))
-    , m_content(new QWidget)
-    , m_column(new QVBoxLayout(m_content))
+    , m_view(new QListView(this))
+    , m_model(new PatientResultModel(this))
 {
     setObjectName(QStringLiteral("patientResultList"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(m_content);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
+    layout->setSpacing(0);
+    m_caption = addText(12);
+    m_view->setObjectName(QStringLiteral("patientResultView"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new PatientResultDelegate(m_view));
+    m_view->setFrameShape(QFrame::NoFrame);
+    // The rows sit on the panel or the dialog as they are, without the framed surface of the kit's lists.
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setUniformItemSizes(false);
+    // The search box keeps the focus: a press on a row chooses it before the box could lose it.
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->setAttribute(Qt::WA_Hover);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(m_view, 1);
+    m_hint = addText(12);
+    m_message = addText(16);
+    m_message->setAlignment(Qt::AlignCenter);
+    connect(m_view, &QListView::pressed, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            choose(index.row());
+    });
+    if (NetworkImageCache* cache = currentImageCache())
+        connect(cache, &NetworkImageCache::imageReady, m_view->viewport(), qOverload<>(&QWidget::update));
 }
 
-void PatientResultList::clear()
+QLabel* PatientResultList::addText(int padding)
 {
-    m_rows.clear();
-    m_highlighted = -1;
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        // Later: the press that chose a row may still be on its way to it.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-QLabel* PatientResultList::addText(const QString& text, int padding)
-{
-    auto* label = new QLabel(text, m_content);
+    auto* label = new QLabel(this);
     label->setProperty("textRole", QStringLiteral("caption"));
     label->setWordWrap(true);
     label->setContentsMargins(padding, padding, padding, padding);
-    m_column->addWidget(label);
+    label->hide();
+    layout()->addWidget(label);
     return label;
 }
 
 void PatientResultList::setContent(const Content& content)
 {
-    clear();
-    m_message = nullptr;
-    if (content.patients.isEmpty()) {
-        m_message = addText(content.message, 16);
-        m_message->setAlignment(Qt::AlignCenter);
-        m_message->setVisible(!content.message.isEmpty());
-    } else {
-        if (!content.caption.isEmpty())
-            addText(content.caption, 12);
-        const bool masked = patientListMasksCpf();
-        for (const QJsonObject& patient : content.patients) {
-            if (!m_rows.isEmpty())
-                m_column->addWidget(new DividerLine(m_content));
-            auto* row = new PatientResultRow(patient, masked, m_content);
-            connect(row, &PatientResultRow::chosen, this, [this, patient] { Q_EMIT chosen(patient); });
-            m_column->addWidget(row);
-            m_rows.append(row);
-        }
-        if (content.hint) {
-            m_column->addWidget(new DividerLine(m_content));
-            addText(*content.hint, 12);
-        }
-        setHighlighted(0);
-    }
-    m_column->addStretch(1);
-    m_scroll->verticalScrollBar()->setValue(0);
+    const bool rows = !content.patients.isEmpty();
+    m_model->setPatients(content.patients, patientListMasksCpf());
+    m_caption->setText(content.caption);
+    m_caption->setVisible(rows && !content.caption.isEmpty());
+    m_hint->setText(content.hint.value_or(QString()));
+    m_hint->setVisible(rows && content.hint.has_value());
+    m_message->setText(content.message);
+    m_message->setVisible(!rows && !content.message.isEmpty());
+    m_view->setVisible(rows);
+    setHighlighted(rows ? 0 : -1);
+    m_view->scrollToTop();
     updateGeometry();
 }
 
-QString PatientResultList::message() const { return m_message ? m_message->text() : QString(); }
+int PatientResultList::rowCount() const { return m_model->rowCount(); }
 
-void PatientResultList::setHighlighted(int index)
+int PatientResultList::highlighted() const
 {
-    if (m_highlighted >= 0 && m_highlighted < m_rows.size())
-        m_rows.at(m_highlighted)->setHighlighted(false);
-    m_highlighted = index;
-    if (index < 0 || index >= m_rows.size())
-        return;
-    m_rows.at(index)->setHighlighted(true);
-    m_scroll->ensureWidgetVisible(m_rows.at(index), 0, 0);
+    return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+}
+
+void PatientResultList::setHighlighted(int row)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    m_view->setCurrentIndex(index);
+    if (index.isValid())
+        m_view->scrollTo(index);
 }
 
 void PatientResultList::moveHighlight(int step)
 {
-    if (m_rows.isEmpty())
+    if (rowCount() == 0)
         return;
-    setHighlighted(std::clamp(m_highlighted + step, 0, int(m_rows.size()) - 1));
+    setHighlighted(std::clamp(highlighted() + step, 0, rowCount() - 1));
 }
 
 bool PatientResultList::chooseHighlighted()
 {
-    if (m_highlighted < 0 || m_highlighted >= m_rows.size())
+    const int row = highlighted();
+    if (row < 0 || row >= rowCount())
         return false;
-    Q_EMIT chosen(m_rows.at(m_highlighted)->patient());
+    choose(row);
     return true;
+}
+
+void PatientResultList::choose(int row)
+{
+    // A copy: whoever hears the choice may refill the list, and the model's row with it.
+    const QJsonObject patient = m_model->patient(row);
+    Q_EMIT chosen(patient);
 }
 
 QSize PatientResultList::sizeHint() const
 {
-    const QSize content = m_content->sizeHint();
-    return { content.width(), std::min(content.height(), maxListHeight) };
+    int height = 0;
+    for (const QLabel* label : { m_caption, m_hint, m_message }) {
+        if (!label->isHidden())
+            height += label->heightForWidth(std::max(width(), 280));
+    }
+    if (!m_view->isHidden()) {
+        int rows = 0;
+        for (int row = 0; row < rowCount() && rows < maxListHeight; ++row)
+            rows += m_view->sizeHintForRow(row);
+        height += rows;
+    }
+    return { 280, std::min(height, maxListHeight) };
 }
 
 } // namespace oravela

@@ -2,22 +2,20 @@
 
 #include "core/json/json_read.h"
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
+class QListView;
 
 namespace oravela {
 
-class PatientResultRow;
+class PatientResultModel;
 
-// What a patient picker lists: a caption, the patient rows with dividers and a closing hint, or one
-// line saying why there is nothing. One row is highlighted for the keyboard (the first unless moved).
+// What a patient picker lists: a caption, the patient rows (one list view over a model, however many) and
+// a closing hint, or one line saying why there is nothing. One row is highlighted for the keyboard (the
+// first unless moved).
 class PatientResultList : public QWidget
 {
     Q_OBJECT
@@ -37,13 +35,11 @@ public:
     };
     void setContent(const Content& content);
 
-    int rowCount() const { return int(m_rows.size()); }
-    const QList<PatientResultRow*>& rows() const { return m_rows; }
-    int highlighted() const { return m_highlighted; }
+    int rowCount() const;
+    int highlighted() const;
     void moveHighlight(int step);
     // Chooses the highlighted row; false when there is none.
     bool chooseHighlighted();
-    QString message() const;
 
     QSize sizeHint() const override;
 
@@ -51,16 +47,15 @@ Q_SIGNALS:
     void chosen(const QJsonObject& patient);
 
 private:
-    void clear();
-    QLabel* addText(const QString& text, int padding);
-    void setHighlighted(int index);
+    void setHighlighted(int row);
+    void choose(int row);
+    QLabel* addText(int padding);
 
-    QScrollArea* m_scroll;
-    QWidget* m_content;
-    QVBoxLayout* m_column;
-    QList<PatientResultRow*> m_rows;
-    QPointer<QLabel> m_message;
-    int m_highlighted = -1;
+    QLabel* m_caption;
+    QListView* m_view;
+    PatientResultModel* m_model;
+    QLabel* m_hint;
+    QLabel* m_message;
 };
 
 } // namespace oravela

@@ -25,9 +25,6 @@ public:
 
     PatientSearchDialog(QWidget* context, bool autofocus);
 
-    QLineEdit* searchBox() const { return m_edit; }
-    PatientResultList* list() const { return m_list; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,6 +29,7 @@ PatientTagsDialog::PatientTagsDialog(QWidget* context, const QStringList& candid
     auto* flow = new FlowLayout(chips);
     for (const QString& tag : candidates) {
         auto* chip = new AppTabChip(tag, m_selection.contains(tag), std::nullopt, chips);
+        chip->setObjectName(QStringLiteral("patientTagChip"));
         connect(chip, &AppTabChip::clicked, this, [this, chip, tag] {
             m_selection = PatientTags::toggled(m_selection, tag);
             chip->setSelected(m_selection.contains(tag));

@@ -24,7 +24,6 @@ public:
     PatientTagsDialog(QWidget* context, const QStringList& candidates, const QStringList& selection);
 
     const QStringList& selection() const { return m_selection; }
-    QList<AppTabChip*> chips() const { return m_chips; }
 
 private:
     QStringList m_selection;

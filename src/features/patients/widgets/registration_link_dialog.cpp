@@ -12,6 +12,7 @@
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/patients/utils/qr_code_image.h"
+#include "features/whatsapp/whatsapp_deep_link.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -115,17 +116,6 @@ QString RegistrationLinkDialog::message() const
     if (text.contains(QStringLiteral("{link}")))
         return text.replace(QStringLiteral("{link}"), m_url);
     return text + u' ' + m_url;
-}
-
-QString RegistrationLinkDialog::whatsappDeepLink(const QString& message, const QString& patientId, const QString& phone)
-{
-    QStringList parts;
-    if (!patientId.isEmpty())
-        parts.append(QStringLiteral("patient=") + encodeQueryComponent(patientId));
-    if (!phone.isEmpty())
-        parts.append(QStringLiteral("phone=") + encodeQueryComponent(phone));
-    parts.append(QStringLiteral("draft=") + encodeQueryComponent(message));
-    return QStringLiteral("/whatsapp?") + parts.join(u'&');
 }
 
 void RegistrationLinkDialog::copyLink()

@@ -25,11 +25,8 @@ public:
 
     QString url() const { return m_url; }
     bool isGeneral() const { return m_general; }
-    QLabel* qrLabel() const { return m_qr; }
     // The message the WhatsApp button starts with: the template with the address, or a plain invitation.
     QString message() const;
-    // The in-app WhatsApp address with the message as its draft.
-    static QString whatsappDeepLink(const QString& message, const QString& patientId = {}, const QString& phone = {});
 
 private:
     void copyLink();

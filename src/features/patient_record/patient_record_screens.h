@@ -1,0 +1,9 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+void registerPatientRecordScreens(ScreenRegistry& registry);
+
+} // namespace oravela

@@ -1,0 +1,459 @@
+#include "features/patient_record/screens/patient_detail_screen.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/fiscal/fiscal_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/request_owner.h"
+#include "core/api/signature/signature_api.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/load_into.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/patient_avatar.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "features/modules/module_placeholder_page.h"
+#include "features/patient_record/models/patient_record_tabs.h"
+#include "features/patient_record/widgets/patient_app_invite_dialog.h"
+#include "features/patient_record/widgets/patient_appointments_panel.h"
+#include "features/patient_record/widgets/patient_details_tab.h"
+#include "features/patient_record/widgets/patient_fiscal_invoices_panel.h"
+#include "features/patient_record/widgets/patient_formularios_panel.h"
+#include "features/patient_record/widgets/patient_health_panel.h"
+#include "features/patient_record/widgets/patient_record_notice.h"
+#include "features/patient_record/widgets/patient_reminder_group_action.h"
+#include "features/patient_record/widgets/patient_timeline_tab.h"
+#include "features/patient_record/widgets/whatsapp_refused_notice.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int detailTabCount = 13;
+
+// The three loads run side by side; the custom fields are optional, the patient and timeline are not.
+QCoro::Task<PatientRecordData> loadPatientRecordData(QString id)
+{
+    auto patientTask = readProvider(patientApiProvider).getPatient(id);
+    auto timelineTask = readProvider(patientRecordApiProvider).getPatientTimeline(id);
+    auto fieldsTask = readProvider(patientApiProvider).getPatientFieldSettings();
+    PatientRecordData data;
+    std::exception_ptr failure;
+    try {
+        data.patient = co_await std::move(patientTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        data.timeline = co_await std::move(timelineTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        const QJsonObject settings = co_await std::move(fieldsTask);
+        data.customFields = readList(settings, u"custom_fields");
+    } catch (...) {
+        // Without the clinic's field definitions the sheet simply shows no custom fields.
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return data;
+}
+
+// Six lists, of which only the lengths matter. The invoices count alone falls back to 0.
+QCoro::Task<PatientRecordCounts> loadPatientRecordCounts(QString id)
+{
+    TreatmentPlanFilters plans;
+    plans.patientId = id;
+    FiscalInvoiceFilter invoiceFilter;
+    invoiceFilter.patientId = id;
+    auto appointmentsTask = readProvider(patientRecordApiProvider).getPatientAppointments(id);
+    auto plansTask = readProvider(treatmentPlanApiProvider).getTreatmentPlans(plans);
+    auto budgetsTask = readProvider(patientFileApiProvider).getPatientBudgets(id);
+    auto photosTask = readProvider(patientFileApiProvider).getClinicalPhotos(id);
+    auto signaturesTask = readProvider(signatureApiProvider).getDigitalSignatures({}, {}, id);
+    auto invoicesTask = readProvider(fiscalApiProvider).getFiscalInvoices(invoiceFilter);
+    PatientRecordCounts counts;
+    std::exception_ptr failure;
+    const std::pair<const char*, QCoro::Task<JsonList>*> lists[]
+        = { { "atendimentos", &appointmentsTask }, { "planos", &plansTask }, { "orcamentos", &budgetsTask },
+              { "fotos", &photosTask }, { "assinaturas", &signaturesTask } };
+    for (const auto& [key, task] : lists) {
+        try {
+            const JsonList list = co_await std::move(*task);
+            counts.insert(QLatin1String(key), list.size());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    try {
+        const QJsonObject invoices = co_await std::move(invoicesTask);
+        counts.insert(QStringLiteral("notas"), readArray(invoices, u"invoices").size());
+    } catch (...) {
+        counts.insert(QStringLiteral("notas"), 0);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return counts;
+}
+
+BadgeTone patientStatusTone(const QString& status)
+{
+    if (status == u"Ativo")
+        return BadgeTone::success;
+    if (status == u"Lead")
+        return BadgeTone::gold;
+    return BadgeTone::neutral;
+}
+
+bool patientDetailIsAdmin() { return isAdminRole(readProvider(authProvider).user()); }
+
+} // namespace
+
+PatientDetailScreen::PatientDetailScreen(
+    QString id, std::optional<QString> tab, std::optional<QString> contract, QWidget* parent)
+    : QWidget(parent)
+    , m_id(std::move(id))
+    , m_contract(std::move(contract))
+{
+    setObjectName(QStringLiteral("patientDetailScreen"));
+    build();
+    const int first = std::clamp(patientRecordTabIndex(tab), 0, detailTabCount - 1);
+    m_tabs->setCurrentIndex(first);
+    showTab(first);
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PatientDetailScreen::redraw);
+    redraw();
+    afterNextFrame(this, [this] { load(); });
+}
+
+PatientDetailScreen::~PatientDetailScreen() = default;
+
+QJsonObject PatientDetailScreen::patient() const { return m_state.value() ? m_state.value()->patient : QJsonObject {}; }
+
+void PatientDetailScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("patientRecordScaffold"));
+    layout->addWidget(m_scaffold);
+    m_header = new PageHeader(QStringLiteral("Paciente"));
+    m_header->setObjectName(QStringLiteral("patientRecordHeader"));
+    m_scaffold->setHeader(m_header);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_notices = new QWidget(body);
+    m_noticesLayout = new QVBoxLayout(m_notices);
+    m_noticesLayout->setContentsMargins(0, 0, 0, 0);
+    m_noticesLayout->setSpacing(12);
+    column->addWidget(m_notices);
+    QList<AppTab> tabs;
+    for (const PatientRecordTab& tab : patientRecordTabs())
+        tabs.append({ tab.label });
+    m_tabs = new AppTabBar(tabs, body);
+    m_tabs->setObjectName(QStringLiteral("patientRecordTabs"));
+    m_tabs->setShowScrollArrows(true);
+    column->addWidget(m_tabs);
+    column->addSpacing(16);
+    m_stack = new QStackedWidget(body);
+    m_stack->setObjectName(QStringLiteral("patientRecordPanels"));
+    column->addWidget(m_stack, 1);
+    for (int index = 0; index < detailTabCount; ++index) {
+        m_stack->addWidget(new QWidget(m_stack));
+        m_panels.append(nullptr);
+    }
+    connect(m_tabs, &AppTabBar::currentChanged, this, &PatientDetailScreen::showTab);
+    m_scaffold->setContent(body);
+    m_scaffold->setScrollable(false);
+}
+
+int PatientDetailScreen::currentTab() const { return m_tabs->currentIndex(); }
+
+void PatientDetailScreen::showTab(int index)
+{
+    if (index < 0 || index >= detailTabCount)
+        return;
+    if (!m_panels.at(index)) {
+        QWidget* slot = m_stack->widget(index);
+        auto* slotLayout = new QVBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        QWidget* panel = buildPanel(index);
+        panel->setParent(slot);
+        slotLayout->addWidget(panel);
+        m_panels[index] = panel;
+    }
+    m_stack->setCurrentIndex(index);
+}
+
+QWidget* PatientDetailScreen::buildPanel(int index)
+{
+    const QString& key = patientRecordTabs().at(index).key;
+    const NavigateTo go = [this](const QString& location) { this->go(location); };
+    if (key == u"dados") {
+        m_details = new PatientDetailsTab;
+        if (m_state.value())
+            m_details->setPatient(m_state.value()->patient, m_state.value()->customFields);
+        return m_details;
+    }
+    if (key == u"timeline") {
+        m_timeline = new PatientTimelineTab([this] { load(); });
+        if (m_state.value())
+            m_timeline->setEvents(m_state.value()->timeline);
+        return m_timeline;
+    }
+    if (key == u"atendimentos")
+        return new PatientAppointmentsPanel(m_id, go);
+    if (key == u"notas")
+        return new PatientFiscalInvoicesPanel(m_id, go);
+    if (key == u"saude")
+        return new PatientHealthPanel(m_id);
+    if (key == u"formularios")
+        return new PatientFormulariosPanel(m_id, true);
+    // The panels of the modules still to come show the module's page meanwhile.
+    return new ModulePlaceholderPage(patientRecordTabs().at(index).label, false);
+}
+
+void PatientDetailScreen::load()
+{
+    std::optional<QCoro::Task<PatientRecordData>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(loadPatientRecordData(m_id));
+    }
+    loadInto(this, m_state, std::move(*task), [this](std::exception_ptr error) {
+        if (error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar paciente"), error));
+            go(QStringLiteral("/pacientes"));
+            return;
+        }
+        redraw();
+        loadCounts();
+    });
+    redraw();
+}
+
+void PatientDetailScreen::loadCounts()
+{
+    std::optional<QCoro::Task<PatientRecordCounts>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(loadPatientRecordCounts(m_id));
+    }
+    // Counts are a hint on the tabs: a failed list leaves them as they were.
+    loadInto(this, m_counts, std::move(*task), [this](std::exception_ptr error) {
+        if (!error)
+            redrawTabLabels();
+    });
+}
+
+void PatientDetailScreen::redrawTabLabels()
+{
+    const QList<PatientRecordTab>& tabs = patientRecordTabs();
+    const PatientRecordCounts counts = this->counts();
+    for (int index = 0; index < tabs.size(); ++index) {
+        const PatientRecordTab& tab = tabs.at(index);
+        std::optional<qsizetype> count;
+        if (tab.countKey && counts.contains(*tab.countKey))
+            count = counts.value(*tab.countKey);
+        m_tabs->tabBar()->setTabText(index, patientRecordTabLabel(tab, count));
+    }
+}
+
+void PatientDetailScreen::redraw()
+{
+    const QJsonObject p = patient();
+    const bool loading = !m_state.hasValue();
+    m_scaffold->setStatus(loading ? PageStatus::loading : PageStatus::data);
+    const QString name = p.value(u"full_name").toString(QStringLiteral("Paciente"));
+    m_header->setTitle(name);
+    const QJsonValue recordNumber = p.value(u"record_number");
+    m_header->setSubtitle(recordNumber.isUndefined() || recordNumber.isNull()
+            ? QString()
+            : QStringLiteral("Prontuário nº ") + recordNumber.toVariant().toString());
+    m_header->setLeading(PatientAvatar::fromMap(p, 18, true));
+    const QString status = patientRecordStatus(p);
+    auto* badge = new StatusBadge(status, patientStatusTone(status));
+    badge->setObjectName(QStringLiteral("patientStatusBadge"));
+    m_header->setTrailing(badge);
+
+    auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para pacientes"));
+    connect(back, &AppIconButton::clicked, this, &PatientDetailScreen::goBack);
+    const QString base = QStringLiteral("/pacientes/") + encodePathSegment(m_id);
+    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::primary, true);
+    connect(edit, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/editar")); });
+    auto* record
+        = new AppCreateButton(QStringLiteral("Prontuário"), AppIconKind::copy, AppCreateButtonStyle::tonal, true);
+    connect(
+        record, &AppCreateButton::clicked, this, [this, base] { go(base + QStringLiteral("/prontuario?de=ficha")); });
+    m_menuButton = new AppIconButton(AppIconKind::expandMore, QStringLiteral("Mais ações"));
+    connect(m_menuButton, &AppIconButton::clicked, this, &PatientDetailScreen::openMenu);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refresh->setEnabled(!(m_state.isLoading() && loading));
+    connect(m_refresh, &AppIconButton::clicked, this, &PatientDetailScreen::load);
+    QList<QWidget*> actions { back, edit, record, m_menuButton };
+    if (!loading)
+        actions.append(new PatientReminderGroupAction(m_id, name));
+    actions.append(m_refresh);
+    m_header->setActions(actions);
+
+    redrawNotices();
+    if (m_state.value()) {
+        if (m_details)
+            m_details->setPatient(p, m_state.value()->customFields);
+        if (m_timeline)
+            m_timeline->setEvents(m_state.value()->timeline);
+    }
+}
+
+void PatientDetailScreen::redrawNotices()
+{
+    qDeleteAll(m_notices->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    const QJsonObject p = patient();
+    if (p.value(u"pending_deletion").isObject())
+        m_noticesLayout->addWidget(pendingDeletionNotice(p.value(u"pending_deletion").toObject()));
+    const QDateTime refused = QDateTime::fromString(p.value(u"whatsapp_refused_at").toString(), Qt::ISODateWithMs);
+    if (refused.isValid()) {
+        auto* notice = new WhatsAppRefusedNotice(
+            refused,
+            [this] { go(QStringLiteral("/pacientes/") + encodePathSegment(m_id) + QStringLiteral("/editar")); },
+            m_notices);
+        m_noticesLayout->addWidget(notice);
+    }
+    m_noticesLayout->setContentsMargins(0, 0, 0, m_noticesLayout->count() > 0 ? 12 : 0);
+    m_notices->setVisible(m_noticesLayout->count() > 0);
+}
+
+QWidget* PatientDetailScreen::pendingDeletionNotice(const QJsonObject& pending)
+{
+    const QString requestedBy = pending.value(u"requested_by").toString().trimmed();
+    const QString title = requestedBy.isEmpty()
+        ? QStringLiteral("Exclusão deste paciente aguardando o proprietário ou o gestor")
+        : requestedBy + QStringLiteral(" pediu para excluir este paciente");
+    QStringList lines;
+    const QString reason = pending.value(u"reason").toString().trimmed();
+    if (!reason.isEmpty())
+        lines.append(QStringLiteral("Motivo: ") + reason);
+    const bool admin = patientDetailIsAdmin();
+    if (!admin)
+        lines.append(QStringLiteral("Só o proprietário ou o gestor pode aprovar."));
+    auto* notice = new PatientRecordNotice(AppIconKind::block, title, lines, m_notices);
+    notice->setObjectName(QStringLiteral("pendingDeletionNotice"));
+    if (admin) {
+        connect(notice->addButton(QStringLiteral("Negar"), false, false), &QPushButton::clicked, this,
+            [this] { decidePendingDeletion(false); });
+        connect(notice->addButton(QStringLiteral("Excluir paciente"), true, false), &QPushButton::clicked, this,
+            [this] { decidePendingDeletion(true); });
+    }
+    return notice;
+}
+
+void PatientDetailScreen::decidePendingDeletion(bool approve)
+{
+    const QString requestId
+        = jsonIdAsString(patient().value(u"pending_deletion").toObject().value(u"id")).value_or(QString());
+    if (requestId.isEmpty())
+        return;
+    const PatientApi& patients = readProvider(patientApiProvider);
+    std::optional<QCoro::Task<void>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(approve ? patients.approvePatientDeletionRequest(requestId)
+                             : patients.denyPatientDeletionRequest(requestId));
+    }
+    whileAlive(
+        this, std::move(*task),
+        [this, approve] {
+            if (approve) {
+                AppNotice::success(this, QStringLiteral("Paciente excluído."));
+                go(QStringLiteral("/pacientes"));
+                return;
+            }
+            AppNotice::success(this, QStringLiteral("Exclusão cancelada. O paciente continua na lista."));
+            load();
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível concluir"), error));
+        });
+}
+
+void PatientDetailScreen::openMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("patientRecordMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [this, menu](const QString& text, auto handler) {
+        connect(menu->addAction(text), &QAction::triggered, this, handler);
+    };
+    add(QStringLiteral("Convidar para o app"), [this] { whileAlive(this, sendPatientAppInvite(this, m_id), [] {}); });
+    add(patientRecordIsActive(patient()) ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente"),
+        [this] { togglePatientActive(); });
+    menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+}
+
+void PatientDetailScreen::togglePatientActive()
+{
+    if (!m_state.hasValue())
+        return;
+    const QJsonObject p = patient();
+    const bool active = patientRecordIsActive(p);
+    const QString verb = active ? QStringLiteral("inativar") : QStringLiteral("reativar");
+    ConfirmOptions options;
+    options.title = active ? QStringLiteral("Inativar paciente") : QStringLiteral("Reativar paciente");
+    options.message = QStringLiteral("Deseja ") + verb + u' ' + p.value(u"full_name").toString() + u'?';
+    options.confirmLabel = QStringLiteral("Confirmar");
+    whileAlive(this, confirmAction(this, options), [this, active](bool confirmed) {
+        if (!confirmed)
+            return;
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const RequestOwnerGuard owner(this);
+            task.emplace(
+                readProvider(patientApiProvider).updatePatient(m_id, QJsonObject { { "is_active", !active } }));
+        }
+        whileAlive(
+            this, std::move(*task),
+            [this, active](const QJsonObject&) {
+                load();
+                AppNotice::info(this, QStringLiteral("Paciente ") + (active ? u"inativado" : u"reativado"));
+            },
+            [this](std::exception_ptr error) {
+                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao atualizar paciente"), error));
+            });
+    });
+}
+
+void PatientDetailScreen::go(const QString& location) { Q_EMIT navigationRequested(location); }
+
+void PatientDetailScreen::goBack()
+{
+    AppRouter& router = readProvider(appRouterProvider);
+    if (router.canPop())
+        router.pop();
+    else
+        go(QStringLiteral("/pacientes"));
+}
+
+} // namespace oravela
+
+#include "moc_patient_detail_screen.cpp"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/state/load_state.h"
+#include "features/patient_record/models/patient_record_data.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+class AppTabBar;
+class PageHeader;
+class PageScaffold;
+class PatientDetailsTab;
+class PatientTimelineTab;
+
+// Everything the clinic holds about one patient: a header with the patient's actions over a bar of
+// tabs, each tab a panel that loads its own data from the patient id.
+class PatientDetailScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientDetailScreen(
+        QString id, std::optional<QString> tab, std::optional<QString> contract, QWidget* parent = nullptr);
+    ~PatientDetailScreen() override;
+
+    void load();
+
+    const QString& patientId() const { return m_id; }
+    const LoadState<PatientRecordData>& state() const { return m_state; }
+    // The counts of the tabs; empty until one load of them succeeded.
+    PatientRecordCounts counts() const { return m_counts.value().value_or(PatientRecordCounts {}); }
+    int currentTab() const;
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+private:
+    QJsonObject patient() const;
+    void build();
+    void redraw();
+    void redrawNotices();
+    void redrawTabLabels();
+    void showTab(int index);
+    QWidget* buildPanel(int index);
+    void loadCounts();
+    void go(const QString& location);
+    void goBack();
+    void openMenu();
+    void togglePatientActive();
+    void decidePendingDeletion(bool approve);
+    QWidget* pendingDeletionNotice(const QJsonObject& pending);
+
+    QString m_id;
+    std::optional<QString> m_contract;
+    LoadState<PatientRecordData> m_state;
+    LoadState<PatientRecordCounts> m_counts;
+    PageScaffold* m_scaffold = nullptr;
+    PageHeader* m_header = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    AppIconButton* m_menuButton = nullptr;
+    QWidget* m_notices = nullptr;
+    QVBoxLayout* m_noticesLayout = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QList<QPointer<QWidget>> m_panels;
+    PatientDetailsTab* m_details = nullptr;
+    PatientTimelineTab* m_timeline = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/screens/screen_registry.h"
+#include "core/state/load_state.h"
+#include "features/patient_record/models/patient_invoice_rows.h"
+
+#include <QWidget>
+
+namespace oravela {
+
+class PageBody;
+
+// What the invoices tab loads: the patient's invoices and whether the clinic can issue new ones.
+struct PatientInvoicesData
+{
+    JsonList invoices;
+    bool readyToEmit = true;
+};
+
+// The service invoices issued for one patient: open their PDF or XML, resend the issued ones by e-mail,
+// or go to the fiscal page to issue or to set issuing up.
+class PatientFiscalInvoicesPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PatientFiscalInvoicesPanel(QString patientId, NavigateTo go, QWidget* parent = nullptr);
+
+    void load();
+    const LoadState<PatientInvoicesData>& state() const { return m_state; }
+    const PatientInvoiceSelection& selection() const { return m_selection; }
+
+private:
+    void redraw();
+    void resendSelected();
+    QWidget* buildActions(QWidget* parent);
+    QWidget* buildRow(const QJsonObject& invoice, QWidget* parent);
+    QWidget* buildEmpty(QWidget* parent);
+    void openInvoiceFile(const QString& url);
+    void activateRow(const QJsonObject& invoice);
+
+    QString m_patientId;
+    NavigateTo m_go;
+    LoadState<PatientInvoicesData> m_state;
+    PatientInvoiceSelection m_selection;
+    bool m_resending = false;
+    PageBody* m_body;
+};
+
+} // namespace oravela

@@ -1,0 +1,313 @@
+#include "features/patient_record/widgets/patient_formularios_panel.h"
+
+#include "core/api/marketing/marketing_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_body.h"
+#include "core/widgets/page/page_header.h"
+#include "features/patient_record/models/patient_form_sends.h"
+#include "features/patient_record/widgets/send_form_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// The published forms are only the picker's choices: without them the sends still show.
+QCoro::Task<PatientFormsData> loadPatientForms(QString patientId)
+{
+    auto sendsTask = readProvider(patientRecordApiProvider).getPatientFormularios(patientId);
+    auto formsTask = readProvider(marketingApiProvider).getMarketingForms();
+    PatientFormsData data;
+    data.sends = co_await std::move(sendsTask);
+    try {
+        const JsonList forms = co_await std::move(formsTask);
+        for (const QJsonObject& form : forms) {
+            if (form.value(u"status").toString() == u"published")
+                data.forms.append(form);
+        }
+    } catch (...) {
+        data.forms.clear();
+    }
+    co_return data;
+}
+
+bool patientFormAutoSends(const QJsonObject& form)
+{
+    return form.value(u"concierge").toObject().value(u"enabled") == QJsonValue(true);
+}
+
+QLabel* patientFormsMuted(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    return label;
+}
+
+// Lists the answers of one send, question above answer.
+class PatientFormAnswersDialog final : public AppDialog
+{
+public:
+    PatientFormAnswersDialog(QWidget* context, const QString& title, const JsonList& answers)
+        : AppDialog(dialogParentFor(context))
+    {
+        setObjectName(QStringLiteral("patientFormAnswersDialog"));
+        setWindowTitle(title);
+        setFixedWidth(int(DialogMetrics::dialogWidth(context, 520)));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 20, 24, 24);
+        column->addWidget(new AppDialogTitle(title, this));
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* list = new QWidget(scroll);
+        auto* rows = new QVBoxLayout(list);
+        for (const QJsonObject& answer : answers) {
+            rows->addWidget(patientFormsMuted(answer.value(u"question").toString(), list));
+            auto* text = new QLabel(patientFormAnswerText(answer.value(u"answer")), list);
+            text->setWordWrap(true);
+            rows->addWidget(text);
+            rows->addSpacing(8);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(list);
+        column->addWidget(scroll, 1);
+        QPushButton* close = makeFilledButton(QStringLiteral("Fechar"), this);
+        connect(close, &QPushButton::clicked, this, [this] { closeWith(true); });
+        column->addWidget(new DialogActions({ close }, this));
+    }
+};
+
+// The published forms, each with its "Enviar"; closes with the chosen form's index.
+class PatientFormPickerDialog final : public AppDialog
+{
+public:
+    static inline const QString dialogKey = QStringLiteral("patientFormPicker");
+
+    PatientFormPickerDialog(QWidget* context, const JsonList& forms)
+        : AppDialog(dialogParentFor(context))
+    {
+        setObjectName(QStringLiteral("patientFormPickerDialog"));
+        setWindowTitle(QStringLiteral("Enviar formulário"));
+        setFixedWidth(int(DialogMetrics::dialogWidth(context, 560)));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 20, 24, 24);
+        column->setSpacing(12);
+        column->addWidget(new AppDialogTitle(QStringLiteral("Enviar formulário"), this));
+        if (forms.isEmpty())
+            column->addWidget(patientFormsMuted(
+                QStringLiteral("Nenhum formulário recebendo respostas. Cadastre em Configurações → Formulários."),
+                this));
+        for (qsizetype index = 0; index < forms.size(); ++index) {
+            const QJsonObject& form = forms.at(index);
+            auto* row = new QWidget(this);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            auto* text = new QVBoxLayout;
+            text->addWidget(new QLabel(form.value(u"name").toString(QStringLiteral("Formulário")), row));
+            const bool concierge = patientFormAutoSends(form);
+            auto* hint = patientFormsMuted(concierge
+                    ? QStringLiteral("A Zurodivir envia pelo WhatsApp e cobra o preenchimento")
+                    : QStringLiteral("Envio pelo link, WhatsApp ou impressão"),
+                row);
+            text->addWidget(hint);
+            line->addLayout(text, 1);
+            QPushButton* send = concierge ? makeFilledButton(QStringLiteral("Enviar"), row)
+                                          : makeOutlinedButton(QStringLiteral("Enviar"), row);
+            connect(send, &QPushButton::clicked, this, [this, index] { closeWith(qlonglong(index)); });
+            line->addWidget(send);
+            column->addWidget(row);
+        }
+        QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+        connect(cancel, &QPushButton::clicked, this, &PatientFormPickerDialog::reject);
+        column->addWidget(new DialogActions({ cancel }, this));
+    }
+};
+
+// One card per send: the form, its dates and its status, and the answers' button when it has answers.
+RecordCardContent patientFormSendCard(bool showAnswers)
+{
+    RecordCardContent content;
+    content.circleColor
+        = [](const QJsonObject& send, int) { return badgeColors(patientFormSendStatus(send).tone).text; };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("description"); };
+    content.title = [](const QJsonObject& send) {
+        return send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta"));
+    };
+    content.subtitle = [](const QJsonObject& send) { return patientFormSendDates(send); };
+    content.pill = [](const QJsonObject& send) {
+        const PatientFormSendStatus status = patientFormSendStatus(send);
+        return RecordCardPill { status.label, badgeColors(status.tone).text };
+    };
+    if (showAnswers)
+        content.actions
+            = { RecordAction { QStringLiteral("answers"), QStringLiteral("search"), QStringLiteral("Ver respostas"),
+                false, [](const QJsonObject& send) { return !readList(send, u"answers").isEmpty(); } } };
+    return content;
+}
+
+} // namespace
+
+PatientFormulariosPanel::PatientFormulariosPanel(QString patientId, bool showAnswers, QWidget* parent)
+    : QWidget(parent)
+    , m_patientId(std::move(patientId))
+    , m_showAnswers(showAnswers)
+{
+    setObjectName(QStringLiteral("patientFormulariosPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_header = new PageHeader(QStringLiteral("Formulários do paciente"), this);
+    column->addWidget(m_header);
+    column->addSpacing(16);
+    m_body = new PageBody(this);
+    m_body->setScrollable(true);
+    m_body->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_body, &PageBody::retryRequested, this, &PatientFormulariosPanel::load);
+    column->addWidget(m_body, 1);
+    auto* content = new QWidget;
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    m_nothingSent = patientFormsMuted(QStringLiteral("Nada enviado ainda. Assim que um formulário sair, o envio, a "
+                                                     "cobrança e a resposta aparecem aqui."),
+        content);
+    rows->addWidget(m_nothingSent);
+    m_list = new DataCardList(patientFormSendCard(m_showAnswers), content);
+    m_list->setObjectName(QStringLiteral("patientFormSendsList"));
+    m_list->setFitsContent(true);
+    m_list->setActivatable(false);
+    m_list->setShowActions(m_showAnswers);
+    connect(m_list, &DataCardList::actionTriggered, this, [this](const QJsonObject& send, const QString& key) {
+        if (key == u"answers")
+            openAnswers(send);
+    });
+    rows->addWidget(m_list);
+    rows->addStretch(1);
+    m_body->setContent(content);
+    load();
+}
+
+void PatientFormulariosPanel::load()
+{
+    std::optional<QCoro::Task<PatientFormsData>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(loadPatientForms(m_patientId));
+    }
+    loadInto(this, m_state, std::move(*task), [this](std::exception_ptr) { redraw(); });
+    redraw();
+}
+
+void PatientFormulariosPanel::redraw()
+{
+    if (!m_state.hasValue()) {
+        m_body->setStatus(m_state.status() == LoadStatus::failed ? PageStatus::error : PageStatus::loading);
+        return;
+    }
+    const JsonList& sends = m_state.value()->sends;
+    QList<QWidget*> actions;
+    if (!sends.isEmpty())
+        actions.append(new AppBadge(QString::number(sends.size()), BadgeTone::neutral));
+    auto* send = new AppCreateButton(QStringLiteral("Enviar formulário"), AppIconKind::arrowForward);
+    send->setEnabled(!m_sendingFormId);
+    connect(send, &AppCreateButton::clicked, this, &PatientFormulariosPanel::openSendPicker);
+    actions.append(send);
+    m_header->setActions(actions);
+    m_nothingSent->setVisible(sends.isEmpty());
+    m_list->setVisible(!sends.isEmpty());
+    m_list->setRecords(sends);
+    m_body->setStatus(PageStatus::data);
+}
+
+void PatientFormulariosPanel::openAnswers(const QJsonObject& send)
+{
+    const QString name = send.value(u"form_name").toString(QStringLiteral("Formulário de pré-consulta"));
+    whileAlive(this, runAppDialog(new PatientFormAnswersDialog(this, name, readList(send, u"answers")), QString()),
+        [](const std::optional<QVariant>&) {});
+}
+
+void PatientFormulariosPanel::openSendPicker()
+{
+    const JsonList forms = m_state.value() ? m_state.value()->forms : JsonList {};
+    whileAlive(this, runAppDialog(new PatientFormPickerDialog(this, forms), PatientFormPickerDialog::dialogKey),
+        [this, forms](const std::optional<QVariant>& chosen) {
+            if (chosen && chosen->toLongLong() >= 0 && chosen->toLongLong() < forms.size())
+                sendForm(forms.at(chosen->toLongLong()));
+        });
+}
+
+void PatientFormulariosPanel::sendForm(const QJsonObject& form)
+{
+    if (patientFormAutoSends(form))
+        conciergeSend(form);
+    else
+        sendSpecificForm(form);
+}
+
+void PatientFormulariosPanel::conciergeSend(const QJsonObject& form)
+{
+    const QString formId = jsonIdAsString(form.value(u"id")).value_or(QString());
+    if (formId.isEmpty() || m_sendingFormId)
+        return;
+    m_sendingFormId = formId;
+    redraw();
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(patientRecordApiProvider).sendPatientForm(m_patientId, formId));
+    }
+    whileAlive(
+        this, std::move(*task),
+        [this, form](const QJsonObject& reply) {
+            m_sendingFormId.reset();
+            const QString message = reply.value(u"message").toString(QStringLiteral("Formulário enviado."));
+            if (reply.value(u"status").toString() == u"sent") {
+                AppNotice::success(this, message);
+            } else {
+                AppNotice::warning(this, message);
+                sendSpecificForm(form);
+            }
+            load();
+        },
+        [this](std::exception_ptr) {
+            m_sendingFormId.reset();
+            AppNotice::error(this, QStringLiteral("Não foi possível enviar agora."));
+            redraw();
+        });
+}
+
+void PatientFormulariosPanel::sendSpecificForm(const QJsonObject& form)
+{
+    const QString formId = jsonIdAsString(form.value(u"id")).value_or(QString());
+    if (formId.isEmpty())
+        return;
+    whileAlive(this, SendFormDialog::show(this, m_patientId, formId), [this](std::optional<bool> copied) {
+        if (copied == true)
+            load();
+    });
+}
+
+} // namespace oravela
+
+#include "moc_patient_formularios_panel.cpp"

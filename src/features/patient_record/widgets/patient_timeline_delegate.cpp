@@ -1,0 +1,154 @@
+#include "features/patient_record/widgets/patient_timeline_delegate.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "features/patient_record/models/patient_timeline_model.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace oravela {
+
+namespace {
+
+constexpr int timelinePaddingX = 8;
+constexpr int timelinePaddingY = 10;
+constexpr int timelineIconSize = 20;
+constexpr int timelineButtonSize = 32;
+constexpr int timelineSpacing = 12;
+constexpr int timelineLineGap = 2;
+const QString timelineCopyTip = QStringLiteral("Copiar texto");
+
+AppIconKind timelineEventIcon(const QString& type)
+{
+    if (type == u"created")
+        return AppIconKind::personAdd;
+    if (type == u"updated")
+        return AppIconKind::tune;
+    if (type == u"note")
+        return AppIconKind::copy;
+    if (type == u"contract_signed")
+        return AppIconKind::doneAll;
+    return AppIconKind::calendar;
+}
+
+int timelineTextLeft(const QRect& item) { return item.left() + timelinePaddingX + timelineIconSize + timelineSpacing; }
+
+int timelineTextWidth(const QRect& item)
+{
+    return std::max(
+        40, PatientTimelineDelegate::copyButtonRect(item).left() - timelineSpacing - timelineTextLeft(item));
+}
+
+} // namespace
+
+PatientTimelineDelegate::PatientTimelineDelegate(QAbstractItemView* view)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+{
+}
+
+QFont PatientTimelineDelegate::captionFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(12);
+    return font;
+}
+
+QRect PatientTimelineDelegate::copyButtonRect(const QRect& item)
+{
+    return { item.right() - timelinePaddingX - timelineButtonSize + 1, item.top() + timelinePaddingY - 6,
+        timelineButtonSize, timelineButtonSize };
+}
+
+PatientTimelineDelegate::Texts PatientTimelineDelegate::layoutTexts(
+    const QRect& item, const QModelIndex& index, const QFont& font) const
+{
+    Texts texts;
+    const int left = timelineTextLeft(item);
+    const int width = timelineTextWidth(item);
+    const QFontMetrics metrics(font);
+    int y = item.top() + timelinePaddingY;
+    texts.title = QRect(left, y, width, metrics.height());
+    y = texts.title.bottom() + 1 + timelineLineGap;
+    const QString description = index.data(PatientTimelineModel::DescriptionRole).toString();
+    if (!description.isEmpty()) {
+        const QRect bound = metrics.boundingRect(QRect(left, y, width, 100000), Qt::TextWordWrap, description);
+        texts.description = QRect(left, y, width, bound.height());
+        y = texts.description.bottom() + 1 + timelineLineGap;
+    }
+    const int captionHeight = QFontMetrics(captionFont(font)).height();
+    for (qsizetype line = 0; line < index.data(PatientTimelineModel::CaptionsRole).toStringList().size(); ++line) {
+        texts.captions.append(QRect(left, y, width, captionHeight));
+        y += captionHeight + timelineLineGap;
+    }
+    texts.bottom = std::max(y - timelineLineGap, item.top() + timelinePaddingY + timelineButtonSize - 6);
+    return texts;
+}
+
+QSize PatientTimelineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect item(0, 0, m_view->viewport()->width(), 0);
+    const Texts texts = layoutTexts(item, index, option.font);
+    return { item.width(), texts.bottom + timelinePaddingY + 1 };
+}
+
+void PatientTimelineDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const AppColorsExt& colors = appColors();
+    const QRect item = option.rect;
+    const Texts texts = layoutTexts(item, index, option.font);
+    painter->save();
+    const QString type = index.data(PatientTimelineModel::TypeRole).toString();
+    painter->drawPixmap(item.left() + timelinePaddingX, item.top() + timelinePaddingY,
+        appIconPixmap(timelineEventIcon(type), colors.sage600, timelineIconSize));
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(texts.title, Qt::AlignLeft | Qt::AlignVCenter,
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, texts.title.width()));
+    if (texts.description.isValid())
+        painter->drawText(
+            texts.description, Qt::TextWordWrap, index.data(PatientTimelineModel::DescriptionRole).toString());
+    painter->setFont(captionFont(option.font));
+    painter->setPen(colors.inkMuted);
+    const QStringList captions = index.data(PatientTimelineModel::CaptionsRole).toStringList();
+    for (qsizetype line = 0; line < captions.size() && line < texts.captions.size(); ++line)
+        painter->drawText(texts.captions.at(line), Qt::AlignLeft | Qt::AlignVCenter, captions.at(line));
+    const QRect button = copyButtonRect(item);
+    const QPixmap copy = appIconPixmap(AppIconKind::copy, colors.inkMuted, 18);
+    painter->drawPixmap(button.center() - QPoint(9, 9), copy);
+    if (index.row() + 1 < index.model()->rowCount())
+        painter->fillRect(QRect(item.left(), item.bottom(), item.width(), 1), colors.borderSoft);
+    painter->restore();
+}
+
+bool PatientTimelineDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && copyButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            Q_EMIT copyRequested(index.data(PatientTimelineModel::RecordRole).toJsonObject());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool PatientTimelineDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && copyButtonRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), timelineCopyTip, view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace oravela
+
+#include "moc_patient_timeline_delegate.cpp"

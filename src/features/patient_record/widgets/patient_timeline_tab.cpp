@@ -1,0 +1,141 @@
+#include "features/patient_record/widgets/patient_timeline_tab.h"
+
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_body.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/patient_record/models/patient_timeline_model.h"
+#include "features/patient_record/widgets/patient_timeline_delegate.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QList<AppSelectOption> timelineTypeOptions()
+{
+    return { { QVariant(), QStringLiteral("Todos os tipos") }, { QStringLiteral("created"), QStringLiteral("Criação") },
+        { QStringLiteral("updated"), QStringLiteral("Atualização") },
+        { QStringLiteral("note"), QStringLiteral("Nota") },
+        { QStringLiteral("contract_signed"), QStringLiteral("Contrato assinado") } };
+}
+
+} // namespace
+
+PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget* parent)
+    : QWidget(parent)
+    , m_onRefresh(std::move(onRefresh))
+    , m_model(new PatientTimelineModel(this))
+{
+    setObjectName(QStringLiteral("patientTimelineTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_bar = new FilterBar(QStringLiteral("Buscar na timeline"), QStringLiteral("Título, descrição ou autor"), this);
+    m_bar->setObjectName(QStringLiteral("patientTimelineFilterBar"));
+    m_type = new AppChipSelect(QStringLiteral("Tipo"));
+    m_type->setObjectName(QStringLiteral("patientTimelineTypeChip"));
+    m_type->setOptions(timelineTypeOptions());
+    m_badgeBox = new QWidget;
+    new QHBoxLayout(m_badgeBox);
+    m_badgeBox->layout()->setContentsMargins(0, 0, 0, 0);
+    m_bar->setFilters({ m_type, m_badgeBox });
+    m_bar->setClearFiltersEnabled(true);
+    connect(m_bar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_filter.search = text;
+        redraw();
+    });
+    connect(m_bar, &FilterBar::clearRequested, this, [this] { m_bar->searchField()->clear(); });
+    connect(m_bar, &FilterBar::clearFiltersRequested, this, &PatientTimelineTab::clearFilters);
+    connect(m_type, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.type = value.isValid() && !value.toString().isEmpty() ? std::optional(value.toString()) : std::nullopt;
+        redraw();
+    });
+    column->addWidget(m_bar);
+    m_body = new PageBody(this);
+    // The list scrolls by itself.
+    m_body->setScrollable(false);
+    m_body->setOnRefresh([this]() -> QCoro::Task<> {
+        m_onRefresh();
+        co_return;
+    });
+    m_body->setContent(buildList());
+    column->addWidget(m_body, 1);
+    redraw();
+}
+
+void PatientTimelineTab::setEvents(const JsonList& events)
+{
+    m_events = events;
+    redraw();
+}
+
+void PatientTimelineTab::clearFilters()
+{
+    m_bar->searchField()->clear();
+    m_type->setValue(QVariant());
+    m_filter = {};
+    redraw();
+}
+
+void PatientTimelineTab::redraw()
+{
+    m_bar->setHasActiveFilters(m_filter.isActive());
+    const JsonList shown = filterPatientTimeline(m_events, m_filter);
+    qDeleteAll(m_badgeBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    if (!m_events.isEmpty()) {
+        auto* badge = new CountBadge(
+            int(shown.size()), QStringLiteral("evento"), QStringLiteral("eventos"), BadgeTone::sage, {}, m_badgeBox);
+        m_badgeBox->layout()->addWidget(badge);
+        badge->show();
+    }
+    if (shown.isEmpty()) {
+        m_model->setEvents({});
+        auto* empty = m_events.isEmpty()
+            ? new EmptyState(QStringLiteral("Nenhum evento registrado"),
+                QStringLiteral("A timeline do paciente aparecerá aqui."), PageStateIconKind::inbox)
+            : new EmptyState(QStringLiteral("Nenhum evento encontrado"),
+                QStringLiteral("Ajuste a busca ou o filtro de tipo."), PageStateIconKind::search);
+        m_body->setEmptyState(empty);
+        m_body->setStatus(PageStatus::empty);
+        return;
+    }
+    m_model->setEvents(shown);
+    m_body->setStatus(PageStatus::data);
+}
+
+QListView* PatientTimelineTab::buildList()
+{
+    auto* list = new QListView;
+    list->setObjectName(QStringLiteral("patientTimelineList"));
+    list->setModel(m_model);
+    auto* delegate = new PatientTimelineDelegate(list);
+    list->setItemDelegate(delegate);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Descriptions wrap at the list's width: rows are measured again when it changes.
+    list->setResizeMode(QListView::Adjust);
+    list->setMouseTracking(true);
+    connect(delegate, &PatientTimelineDelegate::copyRequested, this, &PatientTimelineTab::copyEvent);
+    return list;
+}
+
+void PatientTimelineTab::copyEvent(const QJsonObject& event)
+{
+    if (copyToClipboard(patientTimelineEventText(event), this))
+        AppNotice::info(this, QStringLiteral("Evento copiado"));
+}
+
+} // namespace oravela
+
+#include "moc_patient_timeline_tab.cpp"

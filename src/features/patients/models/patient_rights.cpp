@@ -1,0 +1,44 @@
+#include "features/patients/models/patient_rights.h"
+
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "features/patients/models/patient_list_query.h"
+
+namespace oravela {
+
+namespace {
+
+bool patientRightOf(const QString& action)
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), action);
+}
+
+} // namespace
+
+bool patientsCanCreate() { return patientRightOf(QStringLiteral("create")); }
+
+bool patientsCanUpdate() { return patientRightOf(QStringLiteral("update")); }
+
+bool patientsCanDelete() { return patientRightOf(QStringLiteral("delete")); }
+
+bool patientsCanManage()
+{
+    return patientRightOf(QStringLiteral("export")) || patientsUserIsAdministrator() || patientsCanUpdate();
+}
+
+bool patientsUserIsAdministrator() { return isAdminRole(readProvider(authProvider).user()); }
+
+bool patientsWhatsappAvailable()
+{
+    return canViewModule(readProvider(authProvider).user(), QStringLiteral("whatsapp"));
+}
+
+QString patientStatusText(const QJsonObject& patient)
+{
+    if (patient.value(u"status").isString())
+        return patient.value(u"status").toString();
+    return isInactivePatient(patient) ? QStringLiteral("Inativo") : QStringLiteral("Ativo");
+}
+
+} // namespace oravela

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace oravela {
+
+// What the signed-in user may do with the patient register, read from the session each time.
+bool patientsCanCreate();
+bool patientsCanUpdate();
+bool patientsCanDelete();
+// Export and the other register-wide tools: the export right, an administrator, or the update right.
+bool patientsCanManage();
+bool patientsUserIsAdministrator();
+bool patientsWhatsappAvailable();
+
+// The status a row shows: its own text, else derived from the active flag.
+QString patientStatusText(const QJsonObject& patient);
+
+} // namespace oravela

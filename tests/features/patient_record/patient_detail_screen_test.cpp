@@ -1,0 +1,484 @@
+// The patient record page driven as a user would against the development service: opening a patient,
+// the tabs and their counts, the header actions, the timeline and appointments tabs, a failed load, and
+// a late answer of an older load.
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patient_record/models/patient_timeline_model.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
+#include "features/patient_record/widgets/patient_app_invite_dialog.h"
+#include "features/patient_record/widgets/patient_appointments_panel.h"
+#include "features/patient_record/widgets/patient_details_tab.h"
+#include "features/patient_record/widgets/patient_reminder_group_dialog.h"
+#include "features/patient_record/widgets/patient_timeline_delegate.h"
+#include "features/patient_record/widgets/patient_timeline_tab.h"
+#include "features/patient_record/widgets/whatsapp_refused_notice.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QListView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PatientDetailScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1280, 860);
+    }
+
+    PatientDetailScreen* open(const QString& id, std::optional<QString> tab = {})
+    {
+        session();
+        auto* screen = show(new PatientDetailScreen(id, std::move(tab), {}));
+        spy = std::make_unique<QSignalSpy>(screen, &PatientDetailScreen::navigationRequested);
+        EXPECT_TRUE(waitUntil([screen] {
+            return screen->state().status() == LoadStatus::ready || screen->state().status() == LoadStatus::failed;
+        }));
+        return screen;
+    }
+
+    bool countsLoaded(PatientDetailScreen* screen)
+    {
+        return waitUntil([screen] { return screen->counts().contains(QStringLiteral("notas")); });
+    }
+
+    QStringList tabTexts(PatientDetailScreen* screen) const
+    {
+        QStringList texts;
+        const QTabBar* bar = screen->findChild<AppTabBar*>(QStringLiteral("patientRecordTabs"))->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            texts.append(bar->tabText(i));
+        return texts;
+    }
+
+    // The panel of a tab, built when the tab was first shown; null before.
+    static QWidget* tabPanel(PatientDetailScreen* screen, int index)
+    {
+        QWidget* slot = screen->findChild<QStackedWidget*>(QStringLiteral("patientRecordPanels"))->widget(index);
+        const auto panels = slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return panels.isEmpty() ? nullptr : panels.first();
+    }
+
+    static PageHeader* headerOf(PatientDetailScreen* screen)
+    {
+        return screen->findChild<PageHeader*>(QStringLiteral("patientRecordHeader"));
+    }
+
+    QString lastNavigation() const { return spy && !spy->isEmpty() ? spy->last().first().toString() : QString(); }
+
+    bool chooseMenuEntry(const QString& text)
+    {
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }))
+            return false;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no menu entry " << text.toStdString();
+        return false;
+    }
+
+    // The "shown of loaded" badge of the appointments tab.
+    // The services of the appointment cards shown, in order.
+    static QStringList shownServices(QWidget* panel)
+    {
+        QStringList services;
+        const auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+        if (!list || !list->isVisible())
+            return services;
+        for (const QJsonObject& appointment : list->model()->records())
+            services.append(appointment.value(u"service").toString());
+        return services;
+    }
+
+    static QString shownOfLoaded(QWidget* panel)
+    {
+        for (const auto* badge : panel->findChildren<AppBadge*>()) {
+            if (badge->label().contains(u" de "))
+                return badge->label();
+        }
+        return {};
+    }
+
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+} // namespace
+
+TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/timeline").size(), 1u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patient-field-settings").size(), 1u);
+    EXPECT_EQ(screen->findChild<PageScaffold*>(QStringLiteral("patientRecordScaffold"))->status(), PageStatus::data);
+    EXPECT_EQ(headerOf(screen)->title(), u"Maria Aparecida da Silva");
+    EXPECT_EQ(headerOf(screen)->subtitle(), u"Prontuário nº 1024");
+    EXPECT_EQ(screen->currentTab(), 0);
+    EXPECT_TRUE(shows(screen, QStringLiteral("Dados pessoais")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Benedita da Silva")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Dipirona"))) << "the clinic's custom field";
+    EXPECT_TRUE(shows(screen, QStringLiteral("Sim")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("30/06/2026")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("O número deste paciente não tem WhatsApp")));
+    EXPECT_EQ(qobject_cast<PatientDetailsTab*>(tabPanel(screen, 0))->columns(), 3);
+
+    ASSERT_TRUE(countsLoaded(screen));
+    const QStringList tabs = tabTexts(screen);
+    EXPECT_EQ(tabs.at(2), u"Atendimentos  4");
+    EXPECT_EQ(tabs.at(4), u"Orçamentos  1");
+    EXPECT_EQ(tabs.at(6), u"Fotos  0");
+    EXPECT_EQ(tabs.at(8), u"Assinaturas  1");
+    EXPECT_TRUE(tabs.at(9).startsWith(u"Notas  "));
+    EXPECT_EQ(tabs.at(1), u"Timeline");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/signatures").back().queryValue("patient_id"), u"1");
+    grabToPng(&window(), "patient_record_sheet_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(&window(), "patient_record_sheet_dark");
+}
+
+TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFailedInvoiceList)
+{
+    service().replace("GET", "/v1/fiscal/invoices", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("FOTOS"));
+    EXPECT_EQ(screen->currentTab(), 6);
+    EXPECT_TRUE(tabPanel(screen, 6)->isVisible());
+    EXPECT_EQ(tabPanel(screen, 0), nullptr) << "a tab's panel is built when the tab is first shown";
+    ASSERT_TRUE(countsLoaded(screen));
+    EXPECT_EQ(tabTexts(screen).at(9), u"Notas  0");
+    EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos  4");
+}
+
+TEST_F(PatientDetailScreenTest, AnotherFailedCountShowsNoCounts)
+{
+    service().replace("GET", "/v1/patients/{id}/clinical-photos", FakeAnswer::json(QJsonObject {}, 500));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/fiscal/invoices").empty(); }));
+    EXPECT_FALSE(waitUntil([&] { return !screen->counts().isEmpty(); }, 300ms));
+    EXPECT_EQ(tabTexts(screen).at(2), u"Atendimentos");
+}
+
+TEST_F(PatientDetailScreenTest, ARefusedWhatsappNumberOffersToCorrectThePhone)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("34"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("O número deste paciente não tem WhatsApp")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Corrigir o telefone")));
+    EXPECT_EQ(lastNavigation(), u"/pacientes/34/editar");
+    grabToPng(&window(), "patient_record_whatsapp_notice_light");
+}
+
+TEST_F(PatientDetailScreenTest, AFailedLoadTellsWhyAndLeavesForThePatients)
+{
+    session();
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("99999"), {}, {}));
+    QSignalSpy leave(screen, &PatientDetailScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([&] { return !leave.isEmpty(); }));
+    EXPECT_EQ(leave.last().first().toString(), u"/pacientes");
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar paciente: "));
+}
+
+TEST_F(PatientDetailScreenTest, OnlyTheNewestLoadIsShown)
+{
+    int calls = 0;
+    service().replace("GET", "/v1/patients/1", [&calls](const RecordedRequest&) {
+        ++calls;
+        const bool first = calls == 1;
+        QJsonObject patient { { "id", 1 }, { "full_name", first ? "Versão antiga" : "Versão nova" } };
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "patient", patient } });
+        return first ? answer.after(400ms) : answer;
+    });
+    session();
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), {}, {}));
+    ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
+    screen->load();
+    ASSERT_TRUE(waitUntil([&] { return headerOf(screen)->title() == u"Versão nova"; }));
+    EXPECT_FALSE(waitUntil([&] { return headerOf(screen)->title() != u"Versão nova"; }, 800ms));
+}
+
+TEST_F(PatientDetailScreenTest, DeactivatingAsksFirstThenSendsOnlyTheFlagAndReloads)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    answers().answerNext(confirmDialogKey, false);
+    const auto openMenu = [&] {
+        for (auto* button : screen->findChildren<AppIconButton*>()) {
+            if (button->toolTip() == u"Mais ações" && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Inativar paciente")));
+    EXPECT_FALSE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }, 200ms))
+        << "a refusal sends nothing";
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Inativar paciente")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "is_active", false } }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Paciente inativado"); }));
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/1").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().value() && !screen->state().isLoading(); }));
+    ASSERT_TRUE(openMenu());
+    EXPECT_TRUE(chooseMenuEntry(QStringLiteral("Reativar paciente"))) << "the reloaded patient is inactive";
+}
+
+TEST_F(PatientDetailScreenTest, TheAppInvitationSaysHowItWentAndCopiesItsLink)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    for (auto* button : screen->findChildren<AppIconButton*>()) {
+        if (button->toolTip() == u"Mais ações" && button->isVisible())
+            button->click();
+    }
+    ASSERT_TRUE(chooseMenuEntry(QStringLiteral("Convidar para o app")));
+    PatientAppInviteDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientAppInviteDialog>()) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/app-invite").back().json().toObject(), QJsonObject {});
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Convite enviado pelo WhatsApp do paciente.")));
+    grabToPng(dialog, "patient_record_app_invite_light");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Copiar link")));
+    EXPECT_EQ(QApplication::clipboard()->text(), u"https://app.example.com/convite/demo-1");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+
+    EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", "true" } }),
+        u"O WhatsApp da clínica está desconectado. Copie o link e mande ao paciente.");
+    EXPECT_EQ(PatientAppInviteDialog::headlineFor(QJsonObject { { "sent", true }, { "channel", "email" } }),
+        u"Convite enviado por e-mail.");
+}
+
+TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("timeline"));
+    auto* tab = qobject_cast<PatientTimelineTab*>(tabPanel(screen, 1));
+    ASSERT_TRUE(tab);
+    auto* list = tab->findChild<QListView*>(QStringLiteral("patientTimelineList"));
+    ASSERT_TRUE(list);
+    // The titles shown, and the captions under them.
+    const auto shownEvents = [list](int role = Qt::DisplayRole) {
+        QStringList texts;
+        if (!list->isVisible())
+            return texts;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            texts.append(list->model()->index(row, 0).data(role).toStringList().join(u'\n'));
+        return texts;
+    };
+    EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
+    EXPECT_TRUE(shownEvents(PatientTimelineModel::CaptionsRole).join(u'\n').contains(u"Por Carla Recepção"));
+    const auto* badge = tab->findChild<AppBadge*>();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->label(), u"4 eventos");
+    grabToPng(&window(), "patient_record_timeline_light");
+
+    auto* bar = tab->findChild<FilterBar*>(QStringLiteral("patientTimelineFilterBar"));
+    bar->setExpanded(true);
+    type(bar->searchField(), QStringLiteral("CARLA"));
+    EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
+    EXPECT_FALSE(shownEvents().contains(u"Contrato assinado"));
+    EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"1 evento");
+
+    retype(bar->searchField(), QStringLiteral("nada disso"));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum evento encontrado")));
+    EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"0 eventos");
+
+    retype(bar->searchField(), QString());
+    ASSERT_TRUE(chooseOption(
+        tab->findChild<AppChipSelect*>(QStringLiteral("patientTimelineTypeChip")), QStringLiteral("Nota")));
+    EXPECT_EQ(shownEvents(), QStringList { QStringLiteral("Nota adicionada") });
+    settleLayouts();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, PatientTimelineDelegate::copyButtonRect(first).center());
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"Nota adicionada\nPediu lembrete"));
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(u"\nPor: Dra. Helena Prado"));
+    EXPECT_TRUE(notices().contains(u"Evento copiado"));
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(&window(), "patient_record_timeline_dark");
+}
+
+TEST_F(PatientDetailScreenTest, TheAppointmentsTabListsFiltersAndOpensTheAgenda)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"), QStringLiteral("atendimentos"));
+    auto* panel = qobject_cast<PatientAppointmentsPanel*>(tabPanel(screen, 2));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->state().hasValue(); }));
+    EXPECT_TRUE(shownServices(panel).contains(u"Retorno"));
+    EXPECT_EQ(shownOfLoaded(panel), u"4 de 4");
+    grabToPng(&window(), "patient_record_appointments_light");
+
+    auto* bar = panel->findChild<FilterBar*>(QStringLiteral("patientAppointmentsFilterBar"));
+    auto* status = panel->findChild<AppChipSelect*>(QStringLiteral("patientAppointmentsStatusChip"));
+    bar->setExpanded(true);
+    type(bar->searchField(), QStringLiteral("fisio"));
+    EXPECT_EQ(shownOfLoaded(panel), u"2 de 4");
+    EXPECT_FALSE(shownServices(panel).contains(u"Retorno"));
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Cancelado")));
+    EXPECT_EQ(shownOfLoaded(panel), u"1 de 4");
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Agendado")));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Nenhum atendimento encontrado")));
+
+    retype(bar->searchField(), QString());
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Todos status")));
+    ASSERT_TRUE(click(panel, QStringLiteral("Agendar")));
+    EXPECT_EQ(lastNavigation(), u"/agenda?patient=1");
+    auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientAppointmentsList"));
+    const QString first = jsonIdAsString(list->model()->record(0).value(u"id")).value_or(QString());
+    ASSERT_TRUE(clickCardPart(*list, 0, RecordCardDelegate::Part::card));
+    EXPECT_EQ(lastNavigation(), QStringLiteral("/agenda?appointment=") + first) << "a card opens its appointment";
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(&window(), "patient_record_appointments_dark");
+}
+
+TEST_F(PatientDetailScreenTest, TheRefusalNoticeWritesTheLocalDayAndTime)
+{
+    int fixes = 0;
+    auto* notice = show(new WhatsAppRefusedNotice(QDateTime(QDate(2026, 3, 5), QTime(14, 30)), [&fixes] { ++fixes; }));
+    EXPECT_TRUE(shows(notice, QStringLiteral("O WhatsApp recusou o envio em 05/03 às 14:30. Confirmação")));
+    ASSERT_TRUE(click(notice, QStringLiteral("Corrigir o telefone")));
+    EXPECT_EQ(fixes, 1);
+}
+
+TEST_F(PatientDetailScreenTest, AnOwnerApprovesAPendingDeletionFromTheNotice)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Lúcia Recepção pediu para excluir este paciente")));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Motivo: Cadastro feito em duplicidade.")));
+    grabToPng(&window(), "patient_record_pending_deletion_light");
+    ASSERT_TRUE(click(screen, QStringLiteral("Excluir paciente")));
+    ASSERT_TRUE(waitUntil([this] { return lastNavigation() == u"/pacientes"; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/approve").size(), 1U);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Paciente excluído.")));
+    EXPECT_FALSE(devService().store().find(QStringLiteral("patients"), QStringLiteral("36")));
+}
+
+TEST_F(PatientDetailScreenTest, DenyingADeletionKeepsThePatientAndDropsTheNotice)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    ASSERT_TRUE(click(screen, QStringLiteral("Negar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"Exclusão cancelada. O paciente continua na lista."); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patient-deletion-requests/pdr1/deny").size(), 1U);
+    ASSERT_TRUE(waitUntil([screen] { return !shows(screen, QStringLiteral("Excluir paciente")); }));
+    EXPECT_TRUE(lastNavigation().isEmpty());
+    EXPECT_TRUE(devService().store().find(QStringLiteral("patients"), QStringLiteral("36")));
+}
+
+TEST_F(PatientDetailScreenTest, OthersReadWhoMayDecideADeletion)
+{
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "patients.read" } } });
+    PatientDetailScreen* screen = open(QStringLiteral("36"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Só o proprietário ou o gestor pode aprovar.")));
+    EXPECT_FALSE(button(screen, QStringLiteral("Excluir paciente")));
+    EXPECT_FALSE(button(screen, QStringLiteral("WhatsApp do paciente"))) << "the conversations are not theirs to read";
+}
+
+namespace {
+
+PatientReminderGroupDialog* openReminderGroup(PatientDetailScreen* screen)
+{
+    if (!click(screen, QStringLiteral("WhatsApp do paciente")))
+        return nullptr;
+    PatientReminderGroupDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = visibleDialog<PatientReminderGroupDialog>()) != nullptr && !dialog->loading(); });
+    return dialog;
+}
+
+} // namespace
+
+TEST_F(PatientDetailScreenTest, TheReminderGroupIsChosenFromTheHeader)
+{
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Ana Lima")));
+    const auto badges = dialog->findChildren<AppBadge*>();
+    EXPECT_TRUE(std::any_of(badges.begin(), badges.end(), [](const AppBadge* b) {
+        return b->label() == u"Recebe os lembretes";
+    })) << "the chosen group is marked among the linked conversations";
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled()) << "nothing changed yet";
+    grabToPng(dialog, "patient_reminder_group_light");
+    ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group")),
+        QStringLiteral("(desconectado) Grupo da clínica antiga · Celular do consultório")));
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("O WhatsApp deste grupo está desconectado. O grupo pode ser salvo, mas só "
+                       "receberá lembretes depois da reconexão.")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
+        (QJsonObject { { "conversation_id", "g3" } }));
+}
+
+TEST_F(PatientDetailScreenTest, UnlinkingReloadsAndARefusedSaveSaysWhy)
+{
+    service().replace("PUT", "/v1/patients/{id}/reminder-group",
+        FakeAnswer::json(QJsonObject { { "message", "Esse grupo não está disponível." } }, 422));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(chooseOption(
+        dialog->findChild<AppSelectField*>(QStringLiteral("patient-reminder-group")), QStringLiteral("Sem grupo")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([dialog] {
+        return noticesOn(*dialog).contains(u"Não foi possível salvar o grupo: Esse grupo não está disponível.");
+    }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps the dialog open";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1/reminder-group").back().json().toObject(),
+        (QJsonObject { { "conversation_id", QJsonValue::Null } }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Desvincular")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/atendimento/conversations/c1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/atendimento/conversations/c1").back().json().toObject(),
+        (QJsonObject { { "patient_id", QJsonValue::Null } }));
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->loading() && !shows(dialog, QStringLiteral("Ana Lima")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(u"WhatsApp do paciente atualizado."); }))
+        << "an unlink is a change even when the choice was not saved";
+}
+
+TEST_F(PatientDetailScreenTest, AReminderGroupTheUserMayNotReadSaysSo)
+{
+    service().replace(
+        "GET", "/v1/patients/{id}/reminder-group", FakeAnswer::json(QJsonObject { { "message", "Proibido" } }, 403));
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    PatientReminderGroupDialog* dialog = openReminderGroup(screen);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Você não tem permissão para consultar os grupos deste paciente.")));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Tentar novamente")));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+}

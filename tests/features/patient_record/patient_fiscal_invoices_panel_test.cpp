@@ -1,0 +1,183 @@
+// The record's invoices tab: the rows and their badges, the resend of the issued invoices chosen, the
+// selection after a reload, the fiscal setup that is not ready, and which addresses are opened.
+
+#include "core/desktop/desktop_service.h"
+#include "core/desktop/service_link.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/page/page_body.h"
+#include "features/patient_record/models/patient_invoice_rows.h"
+#include "features/patient_record/widgets/patient_fiscal_invoices_panel.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class InvoicesLinkDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+QJsonObject invoicesPanelInvoice(const char* id, const char* status, const char* pdf = "")
+{
+    return QJsonObject { { "id", id }, { "status", status }, { "nfse_number", QString::fromUtf8(id).toUpper() },
+        { "amount_cents", 12345 }, { "issued_at", "2026-03-05T12:00:00Z" }, { "pdf_url", pdf } };
+}
+
+class PatientFiscalInvoicesPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1100, 700);
+    }
+
+    PatientFiscalInvoicesPanel* open(const QString& id = QStringLiteral("1"))
+    {
+        session();
+        auto* panel = show(new PatientFiscalInvoicesPanel(id, [this](const QString& to) { went.append(to); }));
+        EXPECT_TRUE(settled(panel));
+        return panel;
+    }
+
+    bool settled(PatientFiscalInvoicesPanel* panel)
+    {
+        return waitUntil(
+            [panel] { return !panel->state().isLoading() && panel->state().status() != LoadStatus::idle; });
+    }
+
+    void serveInvoices(QJsonArray invoices)
+    {
+        *served = std::move(invoices);
+        service().replace("GET", "/v1/fiscal/invoices", [served = served](const RecordedRequest&) {
+            return FakeAnswer::json(QJsonObject { { "invoices", *served } });
+        });
+    }
+
+    std::shared_ptr<QJsonArray> served = std::make_shared<QJsonArray>();
+    InvoicesLinkDesktop desktop;
+    QStringList went;
+};
+
+} // namespace
+
+TEST(PatientInvoiceRows, BadgesTitlesAndAmounts)
+{
+    const struct
+    {
+        const char* status;
+        const char* text;
+        BadgeTone tone;
+    } badges[] = { { "issued", "Emitida", BadgeTone::success }, { "pending", "Pendente", BadgeTone::gold },
+        { "pending_cancel", "Cancelando", BadgeTone::gold }, { "cancelled", "Cancelada", BadgeTone::neutral },
+        { "error", "Erro", BadgeTone::danger }, { "draft", "draft", BadgeTone::neutral } };
+    for (const auto& b : badges) {
+        EXPECT_EQ(patientInvoiceBadge(b.status).text, QString::fromUtf8(b.text));
+        EXPECT_EQ(patientInvoiceBadge(b.status).tone, b.tone) << b.status;
+    }
+    EXPECT_EQ(patientInvoiceTitle(QJsonObject {}), u"Nota fiscal");
+    EXPECT_EQ(patientInvoiceTitle(QJsonObject { { "service_description", "Consulta" } }), u"Consulta");
+    EXPECT_EQ(patientInvoiceSubtitle(QJsonObject {}), u"R$\u00a00,00");
+    EXPECT_TRUE(patientInvoiceSubtitle(QJsonObject { { "amount_cents", 123456 }, { "created_at", "2026-03-05" } })
+                    .startsWith(u"R$\u00a01.234,56 · "));
+    EXPECT_TRUE(patientInvoicesReadyToEmit({}, {})) << "no status known: ready";
+    EXPECT_FALSE(patientInvoicesReadyToEmit({}, QJsonObject { { "ready", false } }));
+}
+
+TEST(PatientInvoiceRows, OnlyHttpsOrTheServiceOriginIsOpened)
+{
+    const QUrl origin("http://127.0.0.1:8787");
+    EXPECT_TRUE(safeServiceLink("https://nfse.exemplo/a.pdf", origin));
+    EXPECT_TRUE(safeServiceLink("http://127.0.0.1:8787/v1/files/1", origin));
+    for (const char* refused : { "http://nfse.exemplo/a.pdf", "file:///etc/passwd", "javascript:alert(1)", "",
+             "http://127.0.0.1:9999/x", "nfse.exemplo/a.pdf" })
+        EXPECT_FALSE(safeServiceLink(QString::fromUtf8(refused), origin)) << refused;
+}
+
+TEST_F(PatientFiscalInvoicesPanelTest, ResendsTheChosenIssuedInvoicesAndDropsWhatIsNoLongerIssued)
+{
+    serveInvoices({ invoicesPanelInvoice("a", "issued"), invoicesPanelInvoice("b", "cancelled"),
+        invoicesPanelInvoice("c", "issued", "https://nfse.exemplo/c.pdf") });
+    PatientFiscalInvoicesPanel* panel = open();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/fiscal/invoices").back().queryValue("patient_id"), u"1");
+    EXPECT_TRUE(shows(panel, QStringLiteral("NFS-e A")));
+    EXPECT_EQ(panel->findChildren<QCheckBox*>().size(), 2) << "only issued invoices can be chosen";
+    grabToPng(&window(), "patient_record_invoices_light");
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Selecionar emitidas")));
+    EXPECT_EQ(panel->selection().ids(), (QStringList { "a", "c" }));
+    ASSERT_TRUE(click(panel, QStringLiteral("Limpar seleção")));
+    EXPECT_TRUE(panel->selection().isEmpty());
+    ASSERT_TRUE(click(panel, QStringLiteral("Selecionar emitidas")));
+
+    // Meanwhile "a" was cancelled elsewhere: a reload must not leave it chosen.
+    serveInvoices({ invoicesPanelInvoice("a", "cancelled"), invoicesPanelInvoice("b", "cancelled"),
+        invoicesPanelInvoice("c", "issued", "https://nfse.exemplo/c.pdf") });
+    panel->load();
+    ASSERT_TRUE(settled(panel));
+    EXPECT_EQ(panel->selection().ids(), QStringList { "c" });
+
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(panel, QStringLiteral("Reenviar (1)")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/fiscal/invoices/resend-email").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/fiscal/invoices/resend-email").back().json().toObject(),
+        (QJsonObject { { "invoice_ids", QJsonArray { "c" } } }));
+    ASSERT_TRUE(waitUntil([&] { return panel->selection().isEmpty(); }));
+}
+
+TEST_F(PatientFiscalInvoicesPanelTest, OpensOnlySafeAddressesOfTheService)
+{
+    serveInvoices({ invoicesPanelInvoice("a", "issued", "https://nfse.exemplo/a.pdf"),
+        invoicesPanelInvoice("b", "issued", "file:///etc/passwd") });
+    PatientFiscalInvoicesPanel* panel = open();
+    const QList<QAbstractButton*> pdfButtons = [&] {
+        QList<QAbstractButton*> found;
+        for (auto* b : panel->findChildren<QAbstractButton*>())
+            if (b->toolTip() == u"Abrir PDF")
+                found.append(b);
+        return found;
+    }();
+    ASSERT_EQ(pdfButtons.size(), 2);
+    for (auto* b : pdfButtons)
+        b->click();
+    EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl("https://nfse.exemplo/a.pdf") });
+}
+
+TEST_F(PatientFiscalInvoicesPanelTest, WithoutInvoicesOffersTheFiscalSetupWhenNotReady)
+{
+    serveInvoices({});
+    service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject { { "ready", false } }));
+    PatientFiscalInvoicesPanel* panel = open();
+    EXPECT_TRUE(shows(panel, QStringLiteral("Emissão fiscal não configurada")));
+    ASSERT_TRUE(click(panel, QStringLiteral("Configurar Fiscal")));
+    EXPECT_EQ(went, QStringList { "/fiscal" });
+}
+
+TEST_F(PatientFiscalInvoicesPanelTest, AFailedStatusCountsAsReadyButFailedInvoicesShowTheError)
+{
+    serveInvoices({});
+    service().replace("GET", "/v1/fiscal/status", FakeAnswer::json(QJsonObject {}, 500));
+    PatientFiscalInvoicesPanel* panel = open();
+    EXPECT_TRUE(shows(panel, QStringLiteral("Nenhuma nota fiscal")));
+    service().replace("GET", "/v1/fiscal/invoices", FakeAnswer::json(QJsonObject {}, 500));
+    panel->load();
+    ASSERT_TRUE(settled(panel));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Erro ao carregar notas fiscais.")));
+}

@@ -1,0 +1,122 @@
+// The record's forms tab against the development service: the sends with their status and answers, a
+// form sent as a copied personal link, a concierge send, and the status rules.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/patient_record/models/patient_form_sends.h"
+#include "features/patient_record/widgets/patient_formularios_panel.h"
+#include "features/patient_record/widgets/send_form_dialog.h"
+
+#include "card_list_driver.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PatientFormulariosPanelTest : public ScreenTest
+{
+protected:
+    PatientFormulariosPanel* open(const QString& id = QStringLiteral("1"))
+    {
+        session();
+        auto* panel = show(new PatientFormulariosPanel(id, true));
+        EXPECT_TRUE(waitUntil([panel] { return panel->state().hasValue() && !panel->state().isLoading(); }));
+        return panel;
+    }
+};
+
+} // namespace
+
+TEST(PatientFormSends, StatusDatesAndAnswers)
+{
+    EXPECT_EQ(
+        patientFormSendStatus(QJsonObject { { "status", "abandoned" }, { "completed_at", "2026-01-01T10:00:00Z" } })
+            .label,
+        u"Preenchido");
+    EXPECT_EQ(
+        patientFormSendStatus(QJsonObject { { "status", "abandoned" }, { "completed_at", QJsonValue::Null } }).label,
+        u"Abandonado");
+    EXPECT_EQ(patientFormSendStatus(QJsonObject { { "status", "in_progress" } }).tone, BadgeTone::info);
+    EXPECT_EQ(patientFormSendStatus(QJsonObject { { "status", "whatever" } }).label, u"Enviado");
+    EXPECT_EQ(patientFormSendDates(QJsonObject { { "sent_at", "nada" } }), QString());
+    EXPECT_EQ(patientFormAnswerText(QJsonValue::Null), u"—");
+    EXPECT_EQ(patientFormAnswerText(QJsonArray { "a", "b" }), u"[a, b]");
+}
+
+TEST_F(PatientFormulariosPanelTest, ListsTheSendsAndShowsTheAnswers)
+{
+    PatientFormulariosPanel* panel = open();
+    auto* list = panel->findChild<DataCardList*>(QStringLiteral("patientFormSendsList"));
+    ASSERT_TRUE(list);
+    QStringList names;
+    std::optional<int> answered;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QJsonObject send = list->model()->record(row);
+        names.append(send.value(u"form_name").toString());
+        if (!send.value(u"answers").toArray().isEmpty())
+            answered = row;
+    }
+    EXPECT_TRUE(names.contains(u"Anamnese inicial"));
+    EXPECT_TRUE(names.contains(u"Pesquisa de satisfação"));
+    grabToPng(&window(), "patient_record_forms_light");
+    ASSERT_TRUE(answered) << "the filled send has answers";
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        if (row != *answered)
+            EXPECT_FALSE(cardPartPoint(*list, row, RecordCardDelegate::Part::button))
+                << "only the filled send has answers";
+    }
+    ASSERT_TRUE(clickCardPart(*list, *answered, RecordCardDelegate::Part::button));
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (dialog = visibleDialog<QDialog>()) != nullptr && dialog->objectName() == u"patientFormAnswersDialog";
+    }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("[Losartana, AAS]")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("—")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+}
+
+TEST_F(PatientFormulariosPanelTest, AFormWithoutTheConciergeIsSentFromTheSendFormDialog)
+{
+    PatientFormulariosPanel* panel = open();
+    answers().answerNext(QStringLiteral("patientFormPicker"), QVariant(qlonglong(0)));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar formulário")));
+    SendFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<SendFormDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->link() && !dialog->generating() && !dialog->loading(); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Copiar link")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/patients/1/form-deliveries").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-links").back().json().toObject(),
+        (QJsonObject { { "form_id", "mf1" } }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").back().json().toObject(),
+        (QJsonObject { { "form_id", "mf1" }, { "channel", "link" } }));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u"https://app.example.com/f/"));
+    ASSERT_TRUE(waitUntil([&] { return panel->state().value() && panel->state().value()->sends.size() == 3; }));
+}
+
+TEST_F(PatientFormulariosPanelTest, AConciergeFormIsSentByTheServiceOnce)
+{
+    service().replace("GET", "/v1/marketing/forms",
+        FakeAnswer::json(QJsonObject { { "forms",
+            QJsonArray { QJsonObject { { "id", "mf1" }, { "name", "Anamnese inicial" }, { "status", "published" },
+                { "concierge", QJsonObject { { "enabled", true } } } } } } }));
+    PatientFormulariosPanel* panel = open();
+    const QJsonObject form = panel->state().value()->forms.first();
+    panel->sendForm(form);
+    EXPECT_TRUE(panel->isSending());
+    panel->sendForm(form);
+    ASSERT_TRUE(waitUntil([&] { return !panel->isSending(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-sends").size(), 1u)
+        << "a second send waits for the first";
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Formulário enviado pelo WhatsApp."); }));
+}

@@ -1,0 +1,148 @@
+// The record's health tab against the development service: the growth chart of a child, the vitals of
+// an adult with BMI, the shared phone data with its period and metric, and a slower answer for an
+// earlier metric that must not win.
+
+#include "core/theme/app_colors.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/data/kpi_card.h"
+#include "features/patient_record/widgets/patient_growth_chart.h"
+#include "features/patient_record/widgets/patient_health_panel.h"
+#include "features/patient_record/widgets/patient_record_vitals_card.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PatientHealthPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1200, 1000);
+    }
+
+    PatientHealthPanel* open(const QString& id)
+    {
+        session();
+        auto* panel = show(new PatientHealthPanel(id));
+        EXPECT_TRUE(waitUntil([panel] {
+            return panel->state().hasValue()
+                && panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"))
+                       ->state()
+                       .hasValue()
+                && !panel->state().isLoading();
+        }));
+        return panel;
+    }
+
+    static QString labelText(QWidget* root, const char* name)
+    {
+        auto* label = root->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(PatientHealthPanelTest, AChildOpensOnTheGrowthChartAndKeepsTheChosenIndicator)
+{
+    PatientHealthPanel* panel = open(QStringLiteral("34"));
+    PatientRecordVitalsCard* vitals
+        = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
+    EXPECT_EQ(vitals->choice(), u"growth");
+    EXPECT_TRUE(shows(vitals, QStringLiteral("Crescimento")));
+    PatientGrowthChart* chart = vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->indicator(), u"weight");
+    EXPECT_EQ(
+        labelText(chart, "growthSummary"), u"Último: 24,8 kg aos 7 anos e 6 meses · percentil 64, adequado (OMS)");
+    const QList<QAbstractSeries*> series
+        = chart->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))->chart()->series();
+    EXPECT_EQ(series.size(), 6) << "five reference curves and the child's line";
+    EXPECT_EQ(static_cast<QLineSeries*>(series.last())->count(), 6);
+    grabToPng(&window(), "patient_record_growth_light");
+
+    ASSERT_TRUE(click(chart, QStringLiteral("Altura")));
+    EXPECT_EQ(chart->indicator(), u"length");
+    EXPECT_TRUE(labelText(chart, "growthSummary").startsWith(u"Último: 125,6 cm"));
+    vitals->load();
+    ASSERT_TRUE(waitUntil([&] { return !vitals->state().isLoading(); }));
+    EXPECT_EQ(vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"))->indicator(), u"length")
+        << "a reload keeps the user's indicator";
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    const QChart* dark = vitals->findChild<PatientGrowthChart*>(QStringLiteral("patientGrowthChart"))
+                             ->findChild<QChartView*>(QStringLiteral("patientGrowthChartView"))
+                             ->chart();
+    EXPECT_EQ(dark->axes().first()->labelsColor(), AppColorsExt::dark().inkMuted) << "the chart follows the theme";
+    EXPECT_EQ(static_cast<QLineSeries*>(dark->series().last())->pen().color(), AppColorsExt::dark().sage600);
+    grabToPng(&window(), "patient_record_growth_dark");
+}
+
+TEST_F(PatientHealthPanelTest, AnAdultShowsWeightWithBmiAndTheSharedPhoneData)
+{
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    PatientRecordVitalsCard* vitals
+        = panel->findChild<PatientRecordVitalsCard*>(QStringLiteral("patientRecordVitalsCard"));
+    EXPECT_TRUE(labelText(vitals, "vitalsSummary").startsWith(u"Último: 72,5 kg em "));
+    EXPECT_TRUE(labelText(vitals, "vitalsSummary").contains(u"1,6 kg a menos que em "));
+    EXPECT_TRUE(shows(vitals, QStringLiteral("IMC 27,6 (sobrepeso) com altura 1,62 m")));
+    ASSERT_TRUE(click(vitals, QStringLiteral("PA")));
+    EXPECT_TRUE(labelText(vitals, "vitalsSummary").startsWith(u"Última: 124/80 mmHg em "));
+
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/health").back().query.toString(), u"type=steps&days=30");
+    const auto metric = [panel](const char* key) {
+        auto* card = panel->findChild<KpiCard*>(QStringLiteral("healthMetric_") + QLatin1String(key));
+        return card ? card->value() : QString();
+    };
+    EXPECT_EQ(metric("steps"), u"5.234 passos");
+    EXPECT_EQ(metric("sleep"), u"6h52") << "minutes read as hours";
+    EXPECT_EQ(metric("weight"), u"72,4 kg");
+    EXPECT_EQ(labelText(panel, "healthChartTitle"), u"Passos · últimos 30 dias");
+    grabToPng(&window(), "patient_record_health_light");
+
+    const size_t asked = service().requestsTo("GET", "/v1/patients/1/health").size();
+    ASSERT_TRUE(click(panel, QStringLiteral("90 d")));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/patients/1/health").size() > asked && !panel->state().isLoading();
+    }));
+    EXPECT_EQ(labelText(panel, "healthChartTitle"), u"Passos · últimos 90 dias");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/1/health").back().query.toString(), u"type=steps&days=90");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    for (const auto* view : panel->findChildren<QChartView*>(QStringLiteral("recordLineChart"))) {
+        EXPECT_EQ(view->chart()->axes().first()->labelsColor(), AppColorsExt::dark().inkMuted);
+        const QColor pen = static_cast<QLineSeries*>(view->chart()->series().first())->pen().color();
+        EXPECT_TRUE(pen == AppColorsExt::dark().sage600 || pen == AppColorsExt::dark().danger)
+            << pen.name().toStdString();
+    }
+    grabToPng(&window(), "patient_record_health_dark");
+}
+
+TEST_F(PatientHealthPanelTest, OnlyTheNewestMetricIsCharted)
+{
+    PatientHealthPanel* panel = open(QStringLiteral("1"));
+    service().replace("GET", "/v1/patients/1/health", [](const RecordedRequest& request) {
+        const QString type = request.queryValue(QStringLiteral("type"));
+        QJsonObject reply { { "latest", QJsonObject { { type, QJsonObject { { "value", 1 } } } } },
+            { "types", QJsonObject { { type, QJsonObject { { "label", type } } } } }, { "series", QJsonArray() } };
+        FakeAnswer answer = FakeAnswer::json(reply);
+        return type == u"heart_rate" ? answer.after(400ms) : answer;
+    });
+    panel->chooseMetric(QStringLiteral("heart_rate"));
+    panel->chooseMetric(QStringLiteral("sleep"));
+    ASSERT_TRUE(waitUntil([&] { return labelText(panel, "healthChartTitle") == u"sleep · últimos 30 dias"; }));
+    EXPECT_FALSE(waitUntil([&] { return labelText(panel, "healthChartTitle").startsWith(u"heart_rate"); }, 800ms));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Sem registros desse tipo no período.")));
+}

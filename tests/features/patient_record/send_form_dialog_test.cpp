@@ -1,0 +1,154 @@
+// The send-form dialog against the development service: the preview of the chosen form, the printed
+// form's address, and the hand-over to the WhatsApp page with and without the patient's phone.
+
+#include "core/config/build_config.h"
+#include "core/desktop/desktop_service.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "features/patient_record/models/send_form_rules.h"
+#include "features/patient_record/widgets/ask_whatsapp_number_dialog.h"
+#include "features/patient_record/widgets/send_form_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QUrlQuery>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class SendFormDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class SendFormDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1200, 800);
+    }
+
+    SendFormDialog* open(const QString& patientId = QStringLiteral("1"), const QString& formId = QStringLiteral("mf1"))
+    {
+        session();
+        auto* dialog = new SendFormDialog(&window(), patientId, formId);
+        dialog->QDialog::show();
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->loading() && !dialog->generating(); }));
+        return dialog;
+    }
+
+    QUrlQuery whatsappQuery() const
+    {
+        const QString location = readProvider(appRouterProvider).current().location();
+        EXPECT_TRUE(location.startsWith(u"/whatsapp?")) << location.toStdString();
+        // A blank goes into the address as "+", which QUrlQuery keeps as it is.
+        return QUrlQuery(location.section(u'?', 1).replace(u'+', QStringLiteral("%20")));
+    }
+
+    SendFormDesktop desktop;
+};
+
+} // namespace
+
+TEST(SendFormRules, MessageHintsAndPrintAddress)
+{
+    const QJsonObject link { { "url", "https://x.test/f/a" },
+        { "patient", QJsonObject { { "name", "Maria Aparecida da Silva" }, { "phone", "(--) " } } } };
+    EXPECT_EQ(sendFormWhatsappMessage(link),
+        u"Olá Maria! Por favor, preencha o formulário \"formulário\" pelo link: https://x.test/f/a");
+    EXPECT_EQ(sendFormWhatsappMessage(QJsonObject { { "form", QJsonObject { { "name", "Anamnese" } } } }),
+        u"Olá! Por favor, preencha o formulário \"Anamnese\" pelo link: ");
+    EXPECT_FALSE(sendFormHasPatientPhone(link)) << "punctuation alone is no phone";
+    EXPECT_EQ(sendFormPrintAddress(QStringLiteral("https://api.test/"), QStringLiteral("a/b?c d")),
+        u"https://api.test/formulario-impressao/a%2Fb%3Fc%20d");
+    const struct
+    {
+        QJsonObject field;
+        const char16_t* hint;
+    } cases[] = {
+        { QJsonObject { { "field_type", "textarea" } }, u"Resposta longa" },
+        { QJsonObject { { "field_type", "select" } }, u"Escolha uma opção" },
+        { QJsonObject { { "field_type", "radio" }, { "options", QJsonArray { "A", "B" } } }, u"A" },
+        { QJsonObject { { "field_type", "yesno" } }, u"Sim ou não" },
+        { QJsonObject { { "placeholder", "Seu nome" } }, u"Seu nome" },
+        { QJsonObject {}, u"Resposta" },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(sendFormFieldHint(row.field), QString::fromUtf16(row.hint));
+    EXPECT_EQ(sendFormFieldLabel(QJsonObject { { "required", true } }), u"Campo *");
+}
+
+TEST_F(SendFormDialogTest, PreviewsTheFormAndPrintsItsEncodedAddress)
+{
+    SendFormDialog* dialog = open();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Olá! Leva dois minutos.")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Dados pessoais")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Nome completo *")));
+    const auto hints = dialog->findChildren<ElidedLabel*>();
+    EXPECT_TRUE(std::any_of(hints.begin(), hints.end(), [](const ElidedLabel* hint) {
+        return hint->text() == u"Indicação";
+    })) << "a choice question hints at its first option";
+    grabToPng(dialog, "send_form_dialog_light");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir")));
+    ASSERT_TRUE(waitUntil([this] { return !desktop.opened.isEmpty(); }));
+    EXPECT_EQ(desktop.opened.first().toString(QUrl::FullyEncoded),
+        sendFormPrintAddress(BuildConfig::apiOrigin(), QStringLiteral("anamnese inicial")));
+    EXPECT_TRUE(desktop.opened.first().path().endsWith(u"/formulario-impressao/anamnese inicial"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").back().json().toObject(),
+        (QJsonObject { { "form_id", "mf1" }, { "channel", "print" } }));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Abrir formulário")));
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_TRUE(desktop.opened.last().toString().startsWith(u"https://app.example.com/f/"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").size(), 1U) << "opening is no delivery";
+}
+
+TEST_F(SendFormDialogTest, WhatsAppForAPatientWithAPhoneReportsTheDelivery)
+{
+    SendFormDialog* dialog = open();
+    const QPointer<SendFormDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    const QUrlQuery query = whatsappQuery();
+    EXPECT_EQ(query.queryItemValue("patient"), u"1");
+    EXPECT_TRUE(query.queryItemValue("draft", QUrl::FullyDecoded).startsWith(u"Olá Maria! Por favor, preencha"));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/form-deliveries").back().json().toObject(),
+        (QJsonObject { { "form_id", "mf1" }, { "channel", "whatsapp" } }));
+}
+
+TEST_F(SendFormDialogTest, WhatsAppWithoutAPhoneSavesTheTypedNumberFirst)
+{
+    service().replace("POST", "/v1/patients/{id}/form-links",
+        FakeAnswer::json(QJsonObject { { "url", "https://app.example.com/f/x" },
+            { "patient", QJsonObject { { "name", "Maria" }, { "phone", "" } } },
+            { "form", QJsonObject { { "name", "Anamnese inicial" } } } }));
+    SendFormDialog* dialog = open();
+    answers().answerNext(AskWhatsappNumberDialog::dialogKey, QVariant(QStringLiteral("11987654321")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("WhatsApp")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/patients/1").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/1").back().json().toObject(),
+        (QJsonObject { { "phone", "11987654321" } }));
+    ASSERT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location().startsWith(u"/whatsapp"); }));
+    EXPECT_EQ(whatsappQuery().queryItemValue("patient"), u"1");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/form-deliveries").empty())
+        << "a typed number reports no delivery";
+}
