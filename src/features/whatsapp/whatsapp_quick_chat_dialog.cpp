@@ -4,10 +4,10 @@
 #include "core/api/inbox/inbox_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
-#include "core/async/while_alive.h"
 #include "core/routing/app_router.h"
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -227,14 +227,6 @@ bool WhatsAppQuickChatDialog::eventFilter(QObject* watched, QEvent* event)
     return AppDialog::eventFilter(watched, event);
 }
 
-std::optional<QString> WhatsAppQuickChatDialog::conversationId() const
-{
-    return m_thread.hasValue() ? m_thread.value()->conversationId : std::nullopt;
-}
-
-// Until the first answer the chat shows as loading.
-bool WhatsAppQuickChatDialog::loading() const { return m_thread.isLoading() || m_thread.status() == LoadStatus::idle; }
-
 void WhatsAppQuickChatDialog::load()
 {
     std::optional<QCoro::Task<WhatsAppQuickChatThread>> task;
@@ -265,8 +257,7 @@ void WhatsAppQuickChatDialog::send()
         return;
     m_sending = true;
     redrawComposer();
-    const std::optional<QString> conversationId
-        = this->conversationId() ? this->conversationId() : m_target.conversationId;
+    std::optional<QString> conversationId = m_conversationId ? m_conversationId : m_target.conversationId;
     std::optional<QCoro::Task<QuickChatSent>> task;
     {
         const RequestOwnerGuard owner(this);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/api/inbox/inbox_api.h"
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/widgets/dialogs/app_dialog.h"

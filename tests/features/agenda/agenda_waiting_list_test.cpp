@@ -17,7 +17,6 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/patients/patient_picker_field.h"
-#include "features/patients/widgets/patient_picker_field.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"

@@ -3,8 +3,8 @@
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
+#include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/state/while_alive.h"
 #include "features/patients/constants/patient_form_options.h"
 
 #include <QJsonArray>
