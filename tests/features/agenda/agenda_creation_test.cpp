@@ -108,10 +108,13 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria")));
-        ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
+        ASSERT_TRUE(
+            choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria")));
+        ASSERT_TRUE(
+            chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentRoom"), QStringLiteral("Consultório 1")));
-        ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentActivity"), QStringLiteral("Consulta de avaliação")));
+        ASSERT_TRUE(
+            chooseOption(part<AppSelectField>(form, "appointmentActivity"), QStringLiteral("Consulta de avaliação")));
         // The form checks the slot once the typing pauses.
         clock.advance(std::chrono::seconds(1));
         ASSERT_TRUE(waitUntil([&] { return form->model().availability().status() == AvailabilityStatus::free; }));

@@ -102,7 +102,8 @@ protected:
 
     void pickMaria(AppointmentFormDialog* dialog)
     {
-        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), QStringLiteral("Maria Aparecida")));
+        ASSERT_TRUE(choosePatientInPicker(
+            part<PatientPickerField>(dialog, "appointmentPatient"), QStringLiteral("Maria Aparecida")));
     }
 
     void fillBooking(AppointmentFormDialog* dialog, const QString& activity)
