@@ -38,6 +38,8 @@ public:
     void setCloseAction(std::function<void()> action);
 
     QString text() const;
+    // A title that follows the dialog's content (a count that changes).
+    void setText(const QString& text);
     AppIconButton* closeButton() const { return m_close; }
 
 private:
