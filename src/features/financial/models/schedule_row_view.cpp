@@ -44,7 +44,9 @@ ScheduleRowView scheduleRowView(const QJsonObject& entry, const ScheduleRowConte
         row.amountText = QStringLiteral("Sem valor");
         row.amountTone = ScheduleAmountTone::unpriced;
     } else {
-        row.amountText = formatFinancialCents(financialAmountCents(entry));
+        // The service withholds the value from users who may not see it.
+        row.amountText = readBool(entry, u"amount_hidden") ? QStringLiteral("****")
+                                                           : formatFinancialCents(financialAmountCents(entry));
         row.amountTone = context.isIncome ? ScheduleAmountTone::income : ScheduleAmountTone::expense;
     }
     row.statusLabel = effectiveStatusLabel(entry, context.today);
