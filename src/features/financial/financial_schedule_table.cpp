@@ -285,7 +285,10 @@ void FinancialScheduleTable::layOut()
     for (int column = 0; column < columns.size(); ++column)
         m_view->setColumnWidth(column, columns.at(column));
     m_view->setColumnHidden(ScheduleTableModel::selectColumn, !selection);
-    const int bar = tableWidth > width() ? m_wideScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    // Decided here rather than left to the scroll area, which keeps a bar it once needed.
+    const bool sideways = tableWidth > width();
+    m_wideScroll->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int bar = sideways ? m_wideScroll->horizontalScrollBar()->sizeHint().height() : 0;
     m_wideContent->setFixedSize(tableWidth, std::max(0, height() - bar));
 }
 

@@ -156,9 +156,10 @@ void ScheduleCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect pill = schedulePaint::badge(*painter, parts.bottom, row, font, false);
     const QList<ScheduleZone> actions = schedulePaint::actionZones(parts.bottom, row, true, font, m_isIncome);
     if (row.methodLabel && !actions.isEmpty()) {
-        const QRect method(pill.right() + 8, parts.bottom.top(), actions.first().rect.left() - pill.right() - 16,
-            parts.bottom.height());
         const QFont small = schedulePaint::smallFont(font);
+        const int height = QFontMetrics(small).height();
+        const QRect method(pill.right() + 8, parts.bottom.center().y() - height / 2,
+            actions.first().rect.left() - pill.right() - 16, height);
         schedulePaint::text(*painter, method,
             { QFontMetrics(small).elidedText(*row.methodLabel, Qt::ElideRight, method.width()) }, small,
             colors.inkMuted);

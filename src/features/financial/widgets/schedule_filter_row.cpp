@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace oravela {
 
@@ -23,6 +24,24 @@ QList<AppSelectOption> scheduleChoices(const QString& allLabel, const QList<AppS
 }
 
 QString scheduleAllLabel(const AppSelectField* field) { return field->property("allLabel").toString(); }
+
+// The table refreshes its filters on every keystroke: a field takes new options only when they changed, so
+// its shown choice is not built again each time.
+void applyScheduleChoices(
+    AppSelectField* field, const QList<AppSelectOption>& options, const std::optional<QString>& value)
+{
+    QStringList signature;
+    for (const AppSelectOption& option : options)
+        signature << option.value.toString() << option.label;
+    const QString joined = signature.join(QChar(0x1f));
+    if (field->property("choices").toString() != joined || field->options().size() != options.size()) {
+        field->setProperty("choices", joined);
+        field->setOptions(options);
+    }
+    const QVariant wanted = value ? QVariant(*value) : QVariant();
+    if (!sameOptionValue(field->value(), wanted))
+        field->setValue(wanted);
+}
 
 } // namespace
 
@@ -41,8 +60,7 @@ void showSchedulePersonChoices(AppSelectField* field, const QStringList& people,
     QList<AppSelectOption> options;
     for (const QString& person : people)
         options.append(labeledValueOption(person, person));
-    field->setOptions(scheduleChoices(scheduleAllLabel(field), options));
-    field->setValue(value ? QVariant(*value) : QVariant());
+    applyScheduleChoices(field, scheduleChoices(scheduleAllLabel(field), options), value);
 }
 
 void showScheduleCategoryChoices(
@@ -54,9 +72,12 @@ void showScheduleCategoryChoices(
         options.append(labeledValueOption(
             name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(category.value(u"id")).value_or(QString())));
     }
-    field->setManage(choices.categoryManage);
-    field->setOptions(scheduleChoices(scheduleAllLabel(field), options));
-    field->setValue(value ? QVariant(*value) : QVariant());
+    // The page's manage entry stays the same while the table lives; it is set again only when it comes or goes.
+    if (field->property("hasManage").toBool() != choices.categoryManage.has_value()) {
+        field->setProperty("hasManage", choices.categoryManage.has_value());
+        field->setManage(choices.categoryManage);
+    }
+    applyScheduleChoices(field, scheduleChoices(scheduleAllLabel(field), options), value);
 }
 
 void showScheduleMethodChoices(AppSelectField* field, const std::optional<QString>& value)
@@ -64,8 +85,7 @@ void showScheduleMethodChoices(AppSelectField* field, const std::optional<QStrin
     QList<AppSelectOption> options;
     for (const PaymentMethod& method : paymentMethods(PaymentMethodSet::all))
         options.append(labeledValueOption(method.label, method.key));
-    field->setOptions(scheduleChoices(scheduleAllLabel(field), options));
-    field->setValue(value ? QVariant(*value) : QVariant());
+    applyScheduleChoices(field, scheduleChoices(scheduleAllLabel(field), options), value);
 }
 
 void showScheduleStatusChoices(AppSelectField* field, const std::optional<QString>& value)
@@ -73,8 +93,7 @@ void showScheduleStatusChoices(AppSelectField* field, const std::optional<QStrin
     QList<AppSelectOption> options;
     for (const QString& label : financialStatusLabels())
         options.append(labeledValueOption(label, label));
-    field->setOptions(scheduleChoices(scheduleAllLabel(field), options));
-    field->setValue(value ? QVariant(*value) : QVariant());
+    applyScheduleChoices(field, scheduleChoices(scheduleAllLabel(field), options), value);
 }
 
 std::optional<QString> scheduleFilterValue(const QVariant& value)
@@ -97,10 +116,6 @@ ScheduleFilterRow::ScheduleFilterRow(QWidget* parent)
     , m_clear(new AppIconButton(AppIconKind::filterOff, QStringLiteral("Limpar filtros"), m_clearCell, 18, 32))
 {
     setObjectName(QStringLiteral("scheduleFilterRow"));
-    setAttribute(Qt::WA_StyledBackground);
-    QColor tint = appColors().borderSoft;
-    tint.setAlphaF(0.3f);
-    setStyleSheet(QStringLiteral("QWidget#scheduleFilterRow { background: %1; }").arg(tint.name(QColor::HexArgb)));
     m_layout->setContentsMargins(0, 6, 0, 6);
     m_layout->setSpacing(0);
     m_person->setObjectName(QStringLiteral("scheduleFilterPerson"));
@@ -133,6 +148,14 @@ ScheduleFilterRow::ScheduleFilterRow(QWidget* parent)
         [this](const QVariant& value) { Q_EMIT statusChosen(scheduleFilterValue(value)); });
     connect(m_search, &QLineEdit::textEdited, this, &ScheduleFilterRow::searchEdited);
     connect(m_clear, &AppIconButton::clicked, this, &ScheduleFilterRow::clearClicked);
+}
+
+void ScheduleFilterRow::paintEvent(QPaintEvent*)
+{
+    // Read when painting, so the tint follows a change of theme.
+    QColor tint = appColors().borderSoft;
+    tint.setAlphaF(0.3f);
+    QPainter(this).fillRect(rect(), tint);
 }
 
 void ScheduleFilterRow::setWidths(const ScheduleColumnWidths& widths)

@@ -61,6 +61,9 @@ Q_SIGNALS:
     void searchEdited(const QString& text);
     void clearClicked();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QHBoxLayout* m_layout;
     QWidget* m_selectCell;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -27,20 +26,11 @@ ScheduleFiltersDialog::ScheduleFiltersDialog(QWidget* context, bool isIncome)
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     column->addWidget(new AppDialogTitle(QStringLiteral("Filtros"), this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
-    auto* fields = new QVBoxLayout(body);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
-    fields->addWidget(labelled(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person));
-    fields->addWidget(labelled(QStringLiteral("Categoria"), m_category));
-    fields->addWidget(labelled(QStringLiteral("Forma"), m_method));
-    fields->addWidget(labelled(QStringLiteral("Status"), m_status));
-    fields->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
+    column->addWidget(labelled(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person));
+    column->addWidget(labelled(QStringLiteral("Categoria"), m_category));
+    column->addWidget(labelled(QStringLiteral("Forma"), m_method));
+    column->addWidget(labelled(QStringLiteral("Status"), m_status));
+    column->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     m_clear->setObjectName(QStringLiteral("scheduleFiltersClear"));
     QPushButton* done = makeFilledButton(QStringLiteral("Ver resultado"), this);

@@ -37,10 +37,15 @@ ScheduleHeaderRow::ScheduleHeaderRow(QWidget* parent)
 
 void ScheduleHeaderRow::addSortable(ScheduleSortKey key, const QString& label)
 {
-    auto* title = new SortableHeaderLabel(label, this);
+    // Each title sits centred in a cell as wide as its column.
+    auto* cell = new QWidget(this);
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new SortableHeaderLabel(label, cell);
     title->setObjectName(QStringLiteral("scheduleSortTitle"));
     connect(title, &SortableHeaderLabel::clicked, this, [this, key] { Q_EMIT sortClicked(key); });
-    m_layout->addWidget(title);
+    layout->addWidget(title, 0, Qt::AlignCenter);
+    m_layout->addWidget(cell);
     m_titles.insert(key, title);
 }
 
@@ -62,13 +67,13 @@ void ScheduleHeaderRow::setWidths(const ScheduleColumnWidths& widths)
 {
     m_checkCell->setFixedWidth(widths.select);
     m_checkCell->setVisible(widths.select > 0);
-    m_titles.value(ScheduleSortKey::dueDate)->setFixedWidth(widths.due);
-    m_titles.value(ScheduleSortKey::people)->setFixedWidth(widths.person);
-    m_titles.value(ScheduleSortKey::category)->setFixedWidth(widths.category);
-    m_titles.value(ScheduleSortKey::description)->setFixedWidth(widths.description);
+    m_titles.value(ScheduleSortKey::dueDate)->parentWidget()->setFixedWidth(widths.due);
+    m_titles.value(ScheduleSortKey::people)->parentWidget()->setFixedWidth(widths.person);
+    m_titles.value(ScheduleSortKey::category)->parentWidget()->setFixedWidth(widths.category);
+    m_titles.value(ScheduleSortKey::description)->parentWidget()->setFixedWidth(widths.description);
     m_method->setFixedWidth(widths.method);
-    m_titles.value(ScheduleSortKey::amount)->setFixedWidth(widths.amount);
-    m_titles.value(ScheduleSortKey::status)->setFixedWidth(widths.status);
+    m_titles.value(ScheduleSortKey::amount)->parentWidget()->setFixedWidth(widths.amount);
+    m_titles.value(ScheduleSortKey::status)->parentWidget()->setFixedWidth(widths.status);
     m_actions->setFixedWidth(widths.actions);
 }
 
