@@ -136,14 +136,20 @@ void BulkPayExpensesDialog::addHeader()
     m_date->setHint(QStringLiteral("Não definida"));
     m_date->setLimits(QDate(2000, 1, 1), QDate(2100, 1, 1));
     m_date->setValue(m_paidAt);
-    m_date->setMaximumWidth(320);
     connect(m_date, &AppDateField::valueChanged, this, [this](QDate chosen) {
         if (chosen.isValid())
             m_paidAt = chosen;
         else
             m_date->setValue(m_paidAt);
     });
-    fields()->addFullWidthField(m_date);
+    auto* dateRow = new QWidget;
+    auto* dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    m_date->setParent(dateRow);
+    m_date->setFixedWidth(320);
+    dateLayout->addWidget(m_date);
+    dateLayout->addStretch(1);
+    fields()->addFullWidthField(dateRow);
 }
 
 void BulkPayExpensesDialog::addTable(const JsonList& entries)

@@ -140,8 +140,8 @@ void BulkPayRow::setError(const std::optional<QString>& error)
 
 void BulkPayRow::setStriped(bool striped)
 {
-    setStyleSheet(striped ? QStringLiteral("QWidget#bulkPayRow { background: %1; }").arg(appColors().background.name())
-                          : QString());
+    const QColor fill = striped ? appColors().background : appColors().surface;
+    setStyleSheet(QStringLiteral("QWidget#bulkPayRow { background: %1; }").arg(fill.name()));
 }
 
 void BulkPayRow::buildWide()

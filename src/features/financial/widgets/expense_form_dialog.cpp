@@ -217,10 +217,13 @@ void ExpenseFormDialog::addAmountAndDueFields()
         return std::nullopt;
     });
     connect(m_amount, &QLineEdit::textChanged, this, &ExpenseFormDialog::inputsChanged);
-    if (!isAmountHidden())
-        fields()->addField(m_amountFrame);
-    else
+    if (isAmountHidden()) {
+        // Kept (owned by the form, never shown) so the rest of the form reads one amount field.
+        m_amountFrame->setParent(fields());
         m_amountFrame->hide();
+    } else {
+        fields()->addField(m_amountFrame);
+    }
 
     m_dueDate = new QLineEdit;
     m_dueDate->setObjectName(QStringLiteral("expenseDueDate"));

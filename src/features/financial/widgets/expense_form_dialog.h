@@ -49,6 +49,8 @@ public:
     ExpenseFormValues values() const;
     qint64 totalCents() const;
     std::optional<QDate> parsedDueDate() const;
+    // The active suppliers' names, once loaded.
+    const QStringList& supplierNames() const { return m_supplierNames; }
 
 private:
     void buildFields();

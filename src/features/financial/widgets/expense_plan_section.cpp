@@ -154,6 +154,8 @@ void ExpensePlanSection::addRow(int index, const ExpenseInstallment& installment
     layout->setSpacing(10);
     auto* ordinal = new QLabel(QStringLiteral("%1ª").arg(index + 1), line);
     ordinal->setMinimumWidth(32);
+    // Level with the input under the field's label.
+    ordinal->setContentsMargins(0, 18, 0, 0);
     layout->addWidget(ordinal);
     auto* amount = new QLineEdit(line);
     amount->setObjectName(QStringLiteral("expensePlanAmount"));
