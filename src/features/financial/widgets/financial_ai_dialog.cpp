@@ -189,10 +189,17 @@ QWidget* FinancialAiDialog::bubble(const FinancialAiMessage& message, QWidget* p
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setMaximumWidth(int(width() * 0.7));
-    const QColor fill = mine ? currentAccent().primaryContainer : appColors().background;
-    text->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 8px 12px; }").arg(fill.name()));
+    // A wrapping label asks for little width; the bubble takes what its text needs, up to 70 % of the dialog.
+    const int widest = int(width() * 0.7);
+    int needed = 0;
+    for (const QString& line : message.content.split(u'\n'))
+        needed = std::max(needed, text->fontMetrics().horizontalAdvance(line));
+    text->setMinimumWidth(std::min(needed + 40, widest));
+    text->setMaximumWidth(widest);
+    const QColor fill = mine ? currentAccent().primaryContainer : appColors().surface;
+    text->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px; "
+                                       "padding: 8px 12px; }")
+                            .arg(fill.name(), appColors().borderSoft.name()));
     if (mine)
         row->addStretch(1);
     row->addWidget(text);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +37,9 @@ namespace oravela {
 namespace {
 
 enum NoticeTab { noticeIncomeTab, noticeExpenseTab, noticePlansTab };
+
+// Wide enough for a bold dd/MM/yyyy inside the kit's cell padding.
+constexpr int noticeDayWidth = 132;
 enum NoticePage { noticeLoadingPage, noticeErrorPage, noticeContentPage };
 
 struct NoticeSegment
@@ -123,12 +127,19 @@ QList<RecordAction> noticeEntryActions(bool receivable)
     return actions;
 }
 
+DataColumn noticeActionsColumn(QList<RecordAction> actions, int width)
+{
+    DataColumn column = DataColumn::actionButtons(std::move(actions)).withWidth(width);
+    column.key = QStringLiteral("actions");
+    return column;
+}
+
 QList<DataColumn> noticeEntryColumns(bool receivable)
 {
     return {
         DataColumn::text(QStringLiteral("due"), QStringLiteral("Vencimento"))
             .readBy([](const QJsonObject& entry) { return noticeDueText(entry); })
-            .withWidth(96),
+            .withWidth(noticeDayWidth),
         DataColumn::text(QStringLiteral("holder"), noticeEntryHolderTitle(receivable))
             .readBy([receivable](const QJsonObject& entry) { return noticeHolderName(entry, receivable); }),
         DataColumn::text(QStringLiteral("description"), QStringLiteral("Descrição"))
@@ -142,7 +153,7 @@ QList<DataColumn> noticeEntryColumns(bool receivable)
         DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
             .readBy([](const QJsonObject& entry) { return noticeValueText(entry); })
             .withWidth(108),
-        DataColumn::actionButtons(noticeEntryActions(receivable)).withWidth(receivable ? 144 : 48),
+        noticeActionsColumn(noticeEntryActions(receivable), receivable ? 144 : 48),
     };
 }
 
@@ -156,7 +167,7 @@ QList<DataColumn> noticePlanColumns()
         DataColumn::text(QStringLiteral("created"), QStringLiteral("Criado"))
             .readBy(
                 [](const QJsonObject& plan) { return noticePlanCreatedText(plan, readProvider(clinicClockProvider)); })
-            .withWidth(96),
+            .withWidth(noticeDayWidth),
         DataColumn::text(QStringLiteral("patient"), QStringLiteral("Paciente")).readBy([](const QJsonObject& plan) {
             const QString name = readText(readMap(plan, u"patient"), u"full_name");
             return name.isEmpty() ? QStringLiteral("—") : name;
@@ -168,7 +179,7 @@ QList<DataColumn> noticePlanColumns()
         DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
             .readBy([](const QJsonObject& plan) { return noticePlanValueText(plan); })
             .withWidth(108),
-        DataColumn::actionButtons({ open }).withWidth(48),
+        noticeActionsColumn({ open }, 48),
     };
 }
 
@@ -268,7 +279,10 @@ QWidget* FinancialNotificationsDialog::buildBody()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_segments = new AppSegmentedBar({}, m_content);
+    // Made with its three segments, so later changes only rename them (the bar is laid out once).
+    m_segments = new AppSegmentedBar({ { QStringLiteral("Vencidas"), true }, { QStringLiteral("A vencer (7 dias)") },
+                                         { QStringLiteral("Pendências") } },
+        m_content);
     m_segments->setObjectName(QStringLiteral("noticeSegments"));
     column->addWidget(m_segments);
     m_table = new DataTable(m_content);
@@ -323,9 +337,11 @@ void FinancialNotificationsDialog::render()
     const auto sum = [&shown](int first) {
         return int(shown.entries[first].size() + shown.entries[first + 1].size() + shown.entries[first + 2].size());
     };
-    m_tabs->setTabs({ { QStringLiteral("Receitas") + noticeCountSuffix(sum(0)) },
-        { QStringLiteral("Despesas") + noticeCountSuffix(sum(3)) },
-        { QStringLiteral("Orçamentos") + noticeCountSuffix(int(shown.plans.size())) } });
+    // The titles change in place: setting the tabs again would move the user back to the first one.
+    QTabBar* tabs = m_tabs->tabBar();
+    tabs->setTabText(noticeIncomeTab, QStringLiteral("Receitas") + noticeCountSuffix(sum(0)));
+    tabs->setTabText(noticeExpenseTab, QStringLiteral("Despesas") + noticeCountSuffix(sum(3)));
+    tabs->setTabText(noticePlansTab, QStringLiteral("Orçamentos") + noticeCountSuffix(int(shown.plans.size())));
     if (loading) {
         m_body->setCurrentIndex(noticeLoadingPage);
         return;
@@ -407,7 +423,7 @@ void FinancialNotificationsDialog::showEmpty(const QString& title, const QString
         auto* empty = new EmptyState(title, message, PageStateIconKind::inbox, m_content);
         empty->setObjectName(QStringLiteral("noticeEmpty"));
         empty->setIcon(AppIconKind::check);
-        m_content->layout()->replaceWidget(m_empty, empty);
+        delete m_content->layout()->replaceWidget(m_empty, empty);
         delete m_empty;
         m_empty = empty;
     }
