@@ -6,13 +6,18 @@ namespace {
 
 std::optional<QJsonObject> demoCategoryOf(const DemoStore& store, const QJsonObject& entry)
 {
-    const QString id = DemoStore::idText(entry.value(u"category_id"));
+    const QString id = demoIdOrEmpty(entry.value(u"category_id"));
     if (id.isEmpty())
         return std::nullopt;
     return store.find(QStringLiteral("financial_categories"), id);
 }
 
 } // namespace
+
+QString demoIdOrEmpty(const QJsonValue& id)
+{
+    return id.isUndefined() || id.isNull() ? QString() : DemoStore::idText(id);
+}
 
 QString demoEntryType(const DemoStore& store, const QJsonObject& entry)
 {
@@ -61,7 +66,7 @@ QJsonObject presentedDemoEntry(const DemoStore& store, QJsonObject entry, const 
     }
     entry.insert("remaining_amount_cents", demoEntryOpenCents(entry));
     entry.insert("is_overdue", isOverdueDemoEntry(entry, today));
-    const QString account = DemoStore::idText(entry.value(u"bank_account_id"));
+    const QString account = demoIdOrEmpty(entry.value(u"bank_account_id"));
     if (!account.isEmpty()) {
         if (const auto bank = store.find(QStringLiteral("bank_accounts"), account))
             entry.insert("bank_account_name", bank->value(u"name"));

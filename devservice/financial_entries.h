@@ -12,6 +12,9 @@ namespace oravela::dev {
 // answered, so it always agrees with the stored fields.
 inline const QString financialEntriesKey = QStringLiteral("financial_entries");
 
+// An id field as text; empty when it is missing or null (DemoStore::idText reads those as "0").
+QString demoIdOrEmpty(const QJsonValue& id);
+
 // "income" when the entry's category is an income category; "expense" otherwise.
 QString demoEntryType(const DemoStore& store, const QJsonObject& entry);
 QString demoEntryCategoryName(const DemoStore& store, const QJsonObject& entry);

@@ -36,7 +36,7 @@ bool entryMatches(const DemoStore& store, const QJsonObject& entry, const Record
     if (!type.isEmpty() && demoEntryType(store, entry) != type)
         return false;
     const QString patient = request.queryValue(QStringLiteral("patient_id"));
-    if (!patient.isEmpty() && DemoStore::idText(entry.value(u"patient_id")) != patient)
+    if (!patient.isEmpty() && demoIdOrEmpty(entry.value(u"patient_id")) != patient)
         return false;
     const QString from = request.queryValue(QStringLiteral("due_from"));
     const QString to = request.queryValue(QStringLiteral("due_to"));
@@ -94,7 +94,7 @@ std::optional<QString> entryCreationProblem(const QJsonObject& body)
 {
     if (body.value(u"description").toString().trimmed().isEmpty())
         return QStringLiteral("Informe a descrição do lançamento.");
-    if (DemoStore::idText(body.value(u"category_id")).isEmpty())
+    if (demoIdOrEmpty(body.value(u"category_id")).isEmpty())
         return QStringLiteral("Selecione uma categoria.");
     if (body.value(u"amount_cents").toInteger() < 0)
         return QStringLiteral("Informe um valor válido.");
@@ -138,8 +138,8 @@ QJsonObject createInstallmentPlan(DemoStore& store, const QJsonObject& base, con
 QJsonObject createRecurrence(DemoStore& store, QJsonObject base, const QJsonObject& body)
 {
     QJsonObject recurrence { { "type", demoEntryType(store, base) }, { "description", base.value(u"description") },
-        { "amount_cents", base.value(u"amount_cents") }, { "frequency", body.value(u"recurrence") },
-        { "active", true }, { "started_at", base.value(u"due_date") }, { "ended_at", QJsonValue::Null } };
+        { "amount_cents", base.value(u"amount_cents") }, { "frequency", body.value(u"recurrence") }, { "active", true },
+        { "started_at", base.value(u"due_date") }, { "ended_at", QJsonValue::Null } };
     if (body.value(u"recurrence_until_stopped").toBool())
         recurrence.insert("until_stopped", true);
     else
@@ -173,12 +173,14 @@ FakeAnswer updateEntry(DemoStore& store, const RecordedRequest& request)
     QJsonObject changes = request.json().toObject();
     for (const char* key : { "id", "paid_amount_cents", "remaining_amount_cents", "category", "is_overdue" })
         changes.remove(QLatin1String(key));
-    if (!changes.contains(u"status") && changes.contains(u"amount_cents") && entry->value(u"status").toString() != u"cancelled") {
+    if (!changes.contains(u"status") && changes.contains(u"amount_cents")
+        && entry->value(u"status").toString() != u"cancelled") {
         const qint64 paid = demoEntryPaidCents(*entry);
         const qint64 amount = changes.value(u"amount_cents").toInteger();
-        changes.insert("status", paid <= 0 ? QStringLiteral("pending")
-                : paid >= amount           ? QStringLiteral("paid")
-                                           : QStringLiteral("partial"));
+        changes.insert("status",
+            paid <= 0            ? QStringLiteral("pending")
+                : paid >= amount ? QStringLiteral("paid")
+                                 : QStringLiteral("partial"));
     }
     return entryAnswer(store, *store.update(financialEntriesKey, financialId(request), changes));
 }
@@ -213,7 +215,8 @@ std::optional<DemoPayment> demoPaymentOf(const QJsonObject& body, const QJsonObj
     if (discount.value(u"type").toString() == u"fixed")
         payment.discountCents = std::min(open, discount.value(u"value_cents").toInteger());
     else if (discount.value(u"type").toString() == u"percentage")
-        payment.discountCents = std::min(open, qRound64(double(open) * discount.value(u"percentage").toDouble() / 100.0));
+        payment.discountCents
+            = std::min(open, qRound64(double(open) * discount.value(u"percentage").toDouble() / 100.0));
     return payment;
 }
 
@@ -227,7 +230,10 @@ void moveRemainder(DemoStore& store, const QJsonObject& entry, const QJsonObject
         const QJsonObject part = value.toObject();
         QJsonObject balance = storedEntryFields(entry);
         balance.insert("description",
-            QStringLiteral("%1 (saldo %2/%3)").arg(entry.value(u"description").toString()).arg(++number).arg(installments.size()));
+            QStringLiteral("%1 (saldo %2/%3)")
+                .arg(entry.value(u"description").toString())
+                .arg(++number)
+                .arg(installments.size()));
         balance.insert("amount_cents", part.value(u"amount_cents"));
         balance.insert("payment_method", part.value(u"payment_method"));
         balance.insert("due_date", part.value(u"due_date"));
@@ -246,7 +252,8 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
     const QJsonObject body = request.json().toObject();
     const QJsonArray receipts = body.value(u"receipt_stored_file_ids").toArray();
     if (entry->value(u"amount_cents").toInteger() == 0 && body.value(u"amount_cents").toInteger() > 0)
-        entry = store.update(financialEntriesKey, financialId(request), { { "amount_cents", body.value(u"amount_cents") } });
+        entry = store.update(
+            financialEntriesKey, financialId(request), { { "amount_cents", body.value(u"amount_cents") } });
     const std::optional<DemoPayment> payment = demoPaymentOf(body, *entry);
     if (!payment)
         return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
@@ -259,9 +266,10 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
     const QJsonObject recorded = store.create(paymentsKey,
         { { "entry_id", entry->value(u"id") }, { "paid_at", paidAt }, { "amount_cents", payment->paidCents },
             { "discount_cents", payment->discountCents }, { "fee_cents", 0 },
-            { "payment_method", firstSplit.value(u"payment_method") }, { "card_brand", firstSplit.value(u"card_brand") },
-            { "installments", firstSplit.value(u"installments") }, { "splits", payment->splits },
-            { "notes", body.value(u"notes") }, { "receipt_stored_file_ids", receipts } });
+            { "payment_method", firstSplit.value(u"payment_method") },
+            { "card_brand", firstSplit.value(u"card_brand") }, { "installments", firstSplit.value(u"installments") },
+            { "splits", payment->splits }, { "notes", body.value(u"notes") },
+            { "receipt_stored_file_ids", receipts } });
     QJsonArray kept = entry->value(u"receipt_stored_file_ids").toArray();
     for (const QJsonValue& receipt : receipts)
         kept.append(receipt);
@@ -277,11 +285,14 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
         changes.insert("paid_amount_cents", paid);
         changes.insert("amount_cents", amount);
         changes.insert("discount_cents", entry->value(u"discount_cents").toInteger() + payment->discountCents);
-        changes.insert("status", whole ? QStringLiteral("paid") : paid > 0 ? QStringLiteral("partial") : QStringLiteral("pending"));
+        changes.insert("status",
+            whole          ? QStringLiteral("paid")
+                : paid > 0 ? QStringLiteral("partial")
+                           : QStringLiteral("pending"));
         changes.insert("paid_at", whole ? QJsonValue(paidAt) : QJsonValue());
     }
-    return entryAnswer(store, *store.update(financialEntriesKey, financialId(request), changes),
-        { { "payment", recorded } });
+    return entryAnswer(
+        store, *store.update(financialEntriesKey, financialId(request), changes), { { "payment", recorded } });
 }
 
 // New entries for the installments; the original one is cancelled.
@@ -406,7 +417,7 @@ bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QSt
     if (scope == u"undated")
         return due.isEmpty();
     if (scope == u"fees")
-        return !DemoStore::idText(entry.value(u"appointment_id")).isEmpty();
+        return !demoIdOrEmpty(entry.value(u"appointment_id")).isEmpty();
     return true;
 }
 
@@ -457,12 +468,14 @@ void registerEntryRoutes(DevContext& context)
     context.onAuthed("GET", base, [&store](const RecordedRequest& r, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "entries", entriesFor(store, r) } });
     });
-    context.onAuthed("POST", base, [&store](const RecordedRequest& r, const QJsonObject&) { return createEntry(store, r); });
+    context.onAuthed(
+        "POST", base, [&store](const RecordedRequest& r, const QJsonObject&) { return createEntry(store, r); });
     context.onAuthed("GET", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto entry = store.find(financialEntriesKey, financialId(r));
         return entry ? entryAnswer(store, *entry) : DevContext::notFound();
     });
-    context.onAuthed("PUT", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) { return updateEntry(store, r); });
+    context.onAuthed("PUT", base + "/{id}",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return updateEntry(store, r); });
     context.onAuthed("GET", base + "/{id}/payments", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto entry = store.find(financialEntriesKey, financialId(r));
         if (!entry)
@@ -549,15 +562,16 @@ void registerReportRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
     context.onAuthed("GET", base + "dre", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
-        return FakeAnswer::json(
-            QJsonObject { { "revenue", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-                { "expenses", sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
-                { "totals", totalsJson(totalsOf(store, entries)) } });
+        return FakeAnswer::json(QJsonObject {
+            { "revenue", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
+            { "expenses", sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
+            { "totals", totalsJson(totalsOf(store, entries)) } });
     });
     context.onAuthed("GET", base + "sales-report", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "view", r.queryValue(QStringLiteral("view")) },
-            { "by_professional", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("professional_name")) },
+            { "by_professional",
+                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("professional_name")) },
             { "by_category", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) } });
     });
     context.onAuthed("GET", base + "cash-closing",
@@ -573,8 +587,10 @@ void registerReportRoutes(DevContext& context)
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "sections", r.queryValue(QStringLiteral("sections")) },
             { "totals", totalsJson(totalsOf(store, entries)) },
-            { "revenue_by_category", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-            { "expense_by_category", sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
+            { "revenue_by_category",
+                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
+            { "expense_by_category",
+                sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
     });
     context.onAuthed("POST", base + "analytics/pdf", [](const RecordedRequest& r, const QJsonObject&) {
         return pdfAnswer(u"Resultado financeiro - " + r.json().toObject().value(u"period_label").toString());
@@ -588,8 +604,8 @@ void registerReportRoutes(DevContext& context)
         }
         if (r.queryValue(QStringLiteral("format")) == u"csv")
             return csvAnswer(receipts, { "paid_at", "patient_name", "description", "amount_cents" });
-        return FakeAnswer::json(QJsonObject {
-            { "receipts", receipts }, { "count", receipts.size() }, { "total_cents", totalsOf(store, receipts).received } });
+        return FakeAnswer::json(QJsonObject { { "receipts", receipts }, { "count", receipts.size() },
+            { "total_cents", totalsOf(store, receipts).received } });
     });
 }
 
