@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/financial/financial_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -25,6 +26,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
     registerAgendaScreens(registry);
+    registerFinancialScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

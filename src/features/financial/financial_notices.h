@@ -26,8 +26,10 @@ inline const QString financialAiDialogKey = QStringLiteral("financial_ai");
 
 // What needs the clinic's attention ("Avisos do financeiro"): overdue and coming receivables and expenses,
 // receivables without a date, open attendance fees, and plans waiting for the patient's approval. Answers
-// the action chosen, none when closed without one.
-QCoro::Task<std::optional<FinancialNotificationAction>> showFinancialNotificationsDialog(QWidget* context);
+// the action chosen, none when closed without one. Without `offerCharge` (an opener that cannot charge
+// patients) no notice offers charging.
+QCoro::Task<std::optional<FinancialNotificationAction>> showFinancialNotificationsDialog(
+    QWidget* context, bool offerCharge = true);
 
 // The financial assistant ("IA financeira"): the month's insights, questions in plain words and the 30-day
 // revenue forecast, all answered by the service. Completes when it is closed.

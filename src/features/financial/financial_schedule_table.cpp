@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -108,6 +109,7 @@ void FinancialScheduleTable::buildWide()
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setWordWrap(false);
     m_view->setMouseTracking(true);
@@ -206,14 +208,17 @@ void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
     layOut();
 }
 
-bool FinancialScheduleTable::isCompact() const { return width() < scheduleCompactBelow; }
+// Pages may give the table content margins (their gutter): the room it has is inside them.
+int FinancialScheduleTable::offeredWidth() const { return contentsRect().width(); }
+
+bool FinancialScheduleTable::isCompact() const { return offeredWidth() < scheduleCompactBelow; }
 
 void FinancialScheduleTable::refresh()
 {
     const QDate today = financialToday();
     m_visible = visibleScheduleRows(m_inputs.entries, m_filters, m_sort, today);
     const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
-        ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr };
+        ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
     QList<ScheduleRowView> rows;
     rows.reserve(m_visible.size());
     for (const QJsonObject& entry : std::as_const(m_visible))
@@ -276,8 +281,10 @@ void FinancialScheduleTable::layOut()
     }
     m_stack->setCurrentWidget(m_wideScroll);
     const bool selection = m_inputs.selectedIds.has_value();
-    const ScheduleColumnWidths widths = scheduleColumnWidths(width(), selection);
-    const int tableWidth = widths.total();
+    // The rows' own scroll bar takes its room at the right, so the columns end where the titles do.
+    const int gutter = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const ScheduleColumnWidths widths = scheduleColumnWidths(offeredWidth() - gutter, selection);
+    const int tableWidth = widths.total() + gutter;
     m_header->setWidths(widths);
     m_filterRow->setWidths(widths);
     const QList<int> columns { widths.select, widths.due, widths.person, widths.category, widths.description,
@@ -286,10 +293,10 @@ void FinancialScheduleTable::layOut()
         m_view->setColumnWidth(column, columns.at(column));
     m_view->setColumnHidden(ScheduleTableModel::selectColumn, !selection);
     // Decided here rather than left to the scroll area, which keeps a bar it once needed.
-    const bool sideways = tableWidth > width();
+    const bool sideways = tableWidth > offeredWidth();
     m_wideScroll->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int bar = sideways ? m_wideScroll->horizontalScrollBar()->sizeHint().height() : 0;
-    m_wideContent->setFixedSize(tableWidth, std::max(0, height() - bar));
+    m_wideContent->setFixedSize(tableWidth, std::max(0, contentsRect().height() - bar));
 }
 
 void FinancialScheduleTable::setSearch(const QString& text)

@@ -34,8 +34,8 @@ struct ScheduleFilterChoices;
 using ScheduleEntryAction = std::function<void(const QJsonObject&)>;
 
 // What the page gives the schedule table. Optional actions change what is offered: without `onCharge` no
-// row offers "Cobrança automática", without `onLinkPlan` no row offers "Vincular ao plano", and without
-// `selectedIds` there is no batch selection.
+// row offers "Cobrança automática", without `onLinkPlan` no row offers "Vincular ao plano", without
+// `onShowReceipt` a paid row offers no "Recibo", and without `selectedIds` there is no batch selection.
 struct FinancialScheduleInputs
 {
     JsonList entries;
@@ -80,6 +80,8 @@ public:
     const ScheduleSort& sort() const { return m_sort; }
     const JsonList& visibleRows() const { return m_visible; }
     bool isCompact() const;
+    // The width the table lays itself out in (inside any content margins its page gives it).
+    int offeredWidth() const;
     // Where a part of a shown row lies, in the coordinates of the list it is drawn in; empty when not shown.
     QRect partRect(const QString& entryId, ScheduleHit hit) const;
     QWidget* rowsViewport() const;

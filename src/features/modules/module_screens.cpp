@@ -29,7 +29,6 @@ constexpr const char* unbuiltScreens[] = {
     "DigitalSignatureFormScreen",
     "DigitalSignaturesScreen",
     "DocumentFormScreen",
-    "FinancialScreen",
     "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",

@@ -65,8 +65,10 @@ TEST(ExpensePlan, SplitsWholeCentsAndDatesEachInstalmentFromTheFirst)
         QList<qint64> cents;
         QList<QDate> days;
     } cases[] = {
-        { 20000, 3, QDate(2027, 1, 31), { 6666, 6666, 6668 }, { QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31) } },
-        { 1000, 3, QDate(2024, 1, 31), { 333, 333, 334 }, { QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31) } },
+        { 20000, 3, QDate(2027, 1, 31), { 6666, 6666, 6668 },
+            { QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31) } },
+        { 1000, 3, QDate(2024, 1, 31), { 333, 333, 334 },
+            { QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 31) } },
         { 1000, 6, QDate(2025, 1, 31), { 166, 166, 166, 166, 166, 170 },
             { QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 31),
                 QDate(2025, 6, 30) } },
@@ -96,7 +98,8 @@ TEST(ExpensePlan, NoRowsForAnUnusableCountTotalOrDate)
     EXPECT_TRUE(proposeExpenseInstallments(-300, 3, QDate(2026, 1, 1)).isEmpty());
     EXPECT_TRUE(proposeExpenseInstallments(1000, 3, std::nullopt).isEmpty());
     EXPECT_TRUE(proposeExpenseInstallments(1000, maxExpenseInstallments + 1, QDate(2026, 1, 1)).isEmpty());
-    EXPECT_EQ(proposeExpenseInstallments(1000, maxExpenseInstallments, QDate(2026, 1, 1)).size(), maxExpenseInstallments);
+    EXPECT_EQ(
+        proposeExpenseInstallments(1000, maxExpenseInstallments, QDate(2026, 1, 1)).size(), maxExpenseInstallments);
     EXPECT_EQ(wholeNumberOr(QStringLiteral(" 12 "), 0), 12);
     EXPECT_EQ(wholeNumberOr(QString(), 1), 1);
     EXPECT_EQ(wholeNumberOr(QStringLiteral("1a"), 0), 0);
@@ -115,8 +118,9 @@ TEST(ExpensePlan, SavingChecksCountValuesAndSum)
         { {}, 1000, 1, "Informe pelo menos 2 parcelas.", false },
         { { 1000 }, 1000, 1, "Informe pelo menos 2 parcelas.", false },
         { { 500, 0, 500 }, 1000, 3, "Toda parcela precisa de um valor.", false },
-        { { 500, 400 }, 1000, 2, "As parcelas somam R$\u00a09,00 e o total é R$\u00a010,00. Ajuste uma parcela ou o valor "
-                                 "total.",
+        { { 500, 400 }, 1000, 2,
+            "As parcelas somam R$\u00a09,00 e o total é R$\u00a010,00. Ajuste uma parcela ou o valor "
+            "total.",
             true },
         { { 500, 500 }, 1000, 2, std::nullopt, false },
         { {}, 1000, maxExpenseInstallments + 1, "Divida em no máximo 120 parcelas.", false },
@@ -344,9 +348,14 @@ TEST(ScheduleRows, ActionsMenuAndUnpricedRowsFollowTheStatus)
         EXPECT_EQ(actions.attachReceipt, row.attach);
         EXPECT_EQ(actions.charge, row.charge);
     }
+    const ScheduleRowActions paidWithoutReceipts
+        = scheduleRowActions(modelsEntry(R"({"status": "paid"})"), true, false);
+    EXPECT_EQ(paidWithoutReceipts.primary, SchedulePrimaryAction::none);
+    EXPECT_TRUE(paidWithoutReceipts.attachReceipt);
     EXPECT_EQ(scheduleMenuItems(false, {}), QList<ScheduleMenuItem>({ { "Editar", "__edit" } }));
     EXPECT_EQ(scheduleMenuItems(true, { { "Emitir NFS-e", "emit_nfse" } }),
-        QList<ScheduleMenuItem>({ { "Editar", "__edit" }, { "Excluir", "__delete" }, {}, { "Emitir NFS-e", "emit_nfse" } }));
+        QList<ScheduleMenuItem>(
+            { { "Editar", "__edit" }, { "Excluir", "__delete" }, {}, { "Emitir NFS-e", "emit_nfse" } }));
 
     EXPECT_TRUE(isUnpricedScheduleRow(modelsEntry(R"({"amount_cents": 0})"), true));
     EXPECT_TRUE(isUnpricedScheduleRow(modelsEntry(R"({"status": "partial"})"), true));
@@ -381,14 +390,16 @@ TEST(ScheduleLinks, AddressesCarryEncodedIdsAndTheClinicsDay)
         = modelsEntry(R"({"appointment": {"id": "9", "status": "completed", "starts_at": "2026-12-16T13:00:00Z"}})");
     EXPECT_FALSE(schedulePatientRoute(noPatient));
     EXPECT_EQ(scheduleOriginOf(noPatient).kind, ScheduleOrigin::Kind::appointment);
-    EXPECT_EQ(scheduleAppointmentSheet(noPatient, fixed.clock)->route, QStringLiteral("/agenda?appointment=9&date=2026-12-16"));
+    EXPECT_EQ(scheduleAppointmentSheet(noPatient, fixed.clock)->route,
+        QStringLiteral("/agenda?appointment=9&date=2026-12-16"));
 
     const QJsonObject undated = modelsEntry(R"({"appointment": {"id": "9", "status": "no_way"}})");
     EXPECT_EQ(scheduleAppointmentLine(undated, fixed.clock)->text, QStringLiteral("no_way"));
     EXPECT_EQ(scheduleAppointmentLine(undated, fixed.clock)->route, QStringLiteral("/agenda?appointment=9"));
     EXPECT_EQ(scheduleAppointmentSheet(undated, fixed.clock)->when, QStringLiteral("Sem data"));
     EXPECT_FALSE(scheduleAppointmentLine(modelsEntry(R"({"appointment": {"id": "9"}})"), fixed.clock));
-    EXPECT_FALSE(scheduleAppointmentLine(modelsEntry(R"({"appointment": {"status": "scheduled"}})"), fixed.clock)->route);
+    EXPECT_FALSE(
+        scheduleAppointmentLine(modelsEntry(R"({"appointment": {"status": "scheduled"}})"), fixed.clock)->route);
     EXPECT_EQ(scheduleOriginOf(modelsEntry(R"({"treatment_plan_id": "2"})")).kind, ScheduleOrigin::Kind::none);
 }
 
@@ -397,7 +408,8 @@ TEST(ScheduleRowView, WhatARowShowsAndHowWideTheColumnsAre)
     const ModelsClock fixed;
     const ScheduleRowContext income { true, true, true, modelsToday, &fixed.clock };
     const ScheduleRowView unpriced = scheduleRowView(modelsEntry(R"({"id": "1", "amount_cents": 0,
-        "installment_number": 2, "linkable_plan": {"id": "p"}, "supplier": "Loja"})"), income);
+        "installment_number": 2, "linkable_plan": {"id": "p"}, "supplier": "Loja"})"),
+        income);
     EXPECT_EQ(unpriced.amountText, QStringLiteral("Sem valor"));
     EXPECT_EQ(unpriced.amountTone, ScheduleAmountTone::unpriced);
     EXPECT_EQ(unpriced.badgeText, QStringLiteral("Pendente · 2ª"));
@@ -461,12 +473,14 @@ TEST(ExpensePayment, OpenBalanceNotesNoticesAndBody)
         "splits": [{"amount_cents": 4000}], "receipt_stored_file_ids": ["sf9"]})"));
     payment.attachOnly = true;
     payment.notes = QStringLiteral("nota");
-    EXPECT_EQ(expensePaymentBody(payment).toJson(), modelsEntry(R"({"notes": "nota", "receipt_stored_file_ids": ["sf9"]})"));
+    EXPECT_EQ(
+        expensePaymentBody(payment).toJson(), modelsEntry(R"({"notes": "nota", "receipt_stored_file_ids": ["sf9"]})"));
 
     EXPECT_EQ(bulkChargesNote(500, 200), QStringLiteral("Baixa em lote · Multa R$\u00a05,00 · Juros R$\u00a02,00"));
     EXPECT_EQ(bulkChargesNote(0, 200), QStringLiteral("Baixa em lote · Juros R$\u00a02,00"));
     EXPECT_EQ(bulkChargesNote(0, 0), std::nullopt);
-    EXPECT_EQ(bulkPartialNote(6000, 10000), QStringLiteral("Abaixo do saldo: fica em aberto R$\u00a040,00 (pagamento parcial)."));
+    EXPECT_EQ(bulkPartialNote(6000, 10000),
+        QStringLiteral("Abaixo do saldo: fica em aberto R$\u00a040,00 (pagamento parcial)."));
     EXPECT_EQ(bulkPartialNote(0, 10000), std::nullopt);
     EXPECT_EQ(bulkPartialNote(10001, 10000), std::nullopt);
     EXPECT_EQ(bulkDialogTitle(1), QStringLiteral("Pagar 1 contas em lote"));
@@ -499,7 +513,8 @@ TEST(FinancialNotices, HoldersPaymentsValuesAndCounts)
     EXPECT_EQ(noticeDueText(modelsEntry(R"({"due_date": "amanhã"})")), QStringLiteral("Sem data"));
     EXPECT_EQ(noticeDueText(modelsEntry(R"({})")), QStringLiteral("Sem data"));
     EXPECT_EQ(noticePaymentText(modelsEntry(R"({})")), QStringLiteral("A combinar"));
-    EXPECT_EQ(noticePaymentText(modelsEntry(R"({"payment_method": "bank_transfer"})")), QStringLiteral("Transferência"));
+    EXPECT_EQ(
+        noticePaymentText(modelsEntry(R"({"payment_method": "bank_transfer"})")), QStringLiteral("Transferência"));
     EXPECT_EQ(noticeValueText(modelsEntry(R"({"amount_cents": 500, "remaining_amount_cents": 200})")),
         QStringLiteral("R$\u00a02,00"));
     EXPECT_EQ(noticeValueText(modelsEntry(R"({"amount_cents": 500})")), QStringLiteral("R$\u00a05,00"));
@@ -529,8 +544,10 @@ TEST(FinancialAssistant, OneRequestAtATimeWithTheConversationAsHistory)
     EXPECT_FALSE(conversation.ask(QStringLiteral("   ")));
     const std::optional<QJsonArray> second = conversation.ask(QStringLiteral("E o saldo?"));
     ASSERT_TRUE(second);
-    EXPECT_EQ(*second, QJsonDocument::fromJson(R"([{"role": "user", "content": "Qual a receita?"},
-        {"role": "assistant", "content": "R$ 10"}])").array());
+    EXPECT_EQ(*second,
+        QJsonDocument::fromJson(R"([{"role": "user", "content": "Qual a receita?"},
+        {"role": "assistant", "content": "R$ 10"}])")
+            .array());
     conversation.answered(QString());
     EXPECT_TRUE(conversation.askForecast());
     conversation.forecastArrived(QString());
@@ -558,7 +575,8 @@ TEST(BankSuggestions, FoldedMatchesInListOrder)
     EXPECT_EQ(bankSuggestions(QStringLiteral("ban"), true).size(), 49);
     EXPECT_EQ(bankSuggestions(QStringLiteral("itau"), false), QStringList({ "341 - Itaú Unibanco" }));
     EXPECT_EQ(bankSuggestions(QStringLiteral("341"), false), QStringList({ "341 - Itaú Unibanco" }));
-    EXPECT_EQ(bankSuggestions(QStringLiteral("caixa economica"), false), QStringList({ "104 - Caixa Econômica Federal" }));
+    EXPECT_EQ(
+        bankSuggestions(QStringLiteral("caixa economica"), false), QStringList({ "104 - Caixa Econômica Federal" }));
     EXPECT_EQ(bankSuggestions(QStringLiteral("brb"), false), QStringList({ "070 - BRB - Banco de Brasília" }));
     EXPECT_TRUE(bankSuggestions(QStringLiteral("cooperativa xyz"), false).isEmpty());
 }

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -388,7 +389,8 @@ TEST_F(ScheduleTableTest, BelowSixHundredPixelsTheRowsAreCardsWithTheSameFilters
     resizeWindow(600, 700);
     settleLayouts();
     EXPECT_FALSE(table->isCompact());
-    EXPECT_EQ(table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), 1156)
+    const int gutter = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table->tableView());
+    EXPECT_EQ(table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), 1156 + gutter)
         << "the wide table keeps its minimum and scrolls sideways";
     grabToPng(&window(), "financial_schedule_wide_dark");
 }

@@ -178,11 +178,11 @@ QSet<QString> scheduleWithSelected(const QSet<QString>& selected, const QString&
     return result;
 }
 
-ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered)
+ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered, bool receiptOffered)
 {
     const QString status = financialEntryStatus(entry);
     if (status == u"paid")
-        return { SchedulePrimaryAction::receipt, true, false };
+        return { receiptOffered ? SchedulePrimaryAction::receipt : SchedulePrimaryAction::none, true, false };
     if (status == u"cancelled")
         return {};
     const bool charge = chargeOffered && nonEmptyId(entry.value(u"patient_id")).has_value();

@@ -69,7 +69,9 @@ struct ScheduleRowActions
     bool attachReceipt = false;
     bool charge = false;
 };
-ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered);
+// `chargeOffered` and `receiptOffered`: the page can charge patients and show receipts (a button whose target
+// the page lacks is not shown).
+ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered, bool receiptOffered = true);
 
 // One entry of the row menu; a divider has no text.
 struct ScheduleMenuItem

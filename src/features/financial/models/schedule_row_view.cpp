@@ -56,7 +56,7 @@ ScheduleRowView scheduleRowView(const QJsonObject& entry, const ScheduleRowConte
     row.badgeTone = statusToneForLabel(row.statusLabel);
     row.cancelled = financialEntryStatus(entry) == u"cancelled";
     row.selectable = isSelectableScheduleRow(entry);
-    row.actions = scheduleRowActions(entry, context.chargeOffered);
+    row.actions = scheduleRowActions(entry, context.chargeOffered, context.receiptOffered);
     return row;
 }
 

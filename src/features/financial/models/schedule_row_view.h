@@ -21,6 +21,7 @@ struct ScheduleRowContext
     bool linkPlanOffered = false;
     QDate today;
     const ClinicClock* clock = nullptr;
+    bool receiptOffered = true;
 };
 
 enum class ScheduleAmountTone { income, expense, unpriced };

@@ -109,7 +109,7 @@ QString noticeEntryHolderTitle(bool receivable)
     return receivable ? QStringLiteral("Paciente") : QStringLiteral("Titular");
 }
 
-QList<RecordAction> noticeEntryActions(bool receivable)
+QList<RecordAction> noticeEntryActions(bool receivable, bool offerCharge)
 {
     QList<RecordAction> actions { { QStringLiteral("entry"), QStringLiteral("my_location"),
         receivable ? QStringLiteral("Ver no cronograma de receitas")
@@ -134,7 +134,7 @@ DataColumn noticeActionsColumn(QList<RecordAction> actions, int width)
     return column;
 }
 
-QList<DataColumn> noticeEntryColumns(bool receivable)
+QList<DataColumn> noticeEntryColumns(bool receivable, bool offerCharge)
 {
     return {
         DataColumn::text(QStringLiteral("due"), QStringLiteral("Vencimento"))
@@ -153,7 +153,7 @@ QList<DataColumn> noticeEntryColumns(bool receivable)
         DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
             .readBy([](const QJsonObject& entry) { return noticeValueText(entry); })
             .withWidth(108),
-        noticeActionsColumn(noticeEntryActions(receivable), receivable ? 144 : 48),
+        noticeActionsColumn(noticeEntryActions(receivable, offerCharge), receivable ? 144 : 48),
     };
 }
 
@@ -183,7 +183,7 @@ QList<DataColumn> noticePlanColumns()
     };
 }
 
-RecordCardContent noticeCardContent(bool receivable)
+RecordCardContent noticeCardContent(bool receivable, bool offerCharge)
 {
     RecordCardContent content;
     content.circleColor = [](const QJsonObject& entry, int) {
@@ -198,7 +198,7 @@ RecordCardContent noticeCardContent(bool receivable)
         return (description.isEmpty() ? QStringLiteral("—") : description) + QStringLiteral(" · ")
             + noticeDueText(entry) + QStringLiteral(" · ") + noticePaymentText(entry);
     };
-    content.actions = noticeEntryActions(receivable);
+    content.actions = noticeEntryActions(receivable, offerCharge);
     return content;
 }
 
@@ -212,8 +212,9 @@ int FinancialNoticeLists::total() const
     return count;
 }
 
-FinancialNotificationsDialog::FinancialNotificationsDialog(QWidget* context)
+FinancialNotificationsDialog::FinancialNotificationsDialog(QWidget* context, bool offerCharge)
     : AppDialog(dialogParentFor(context))
+    , m_offerCharge(offerCharge)
     , m_compact(AppBreakpoints::isCompact(context))
 {
     setObjectName(QStringLiteral("financialNotificationsDialog"));
@@ -289,7 +290,7 @@ QWidget* FinancialNotificationsDialog::buildBody()
     m_table->setObjectName(QStringLiteral("noticeTable"));
     m_table->setMinimumWidth(760);
     column->addWidget(m_table, 1);
-    m_cards = new DataCardList(noticeCardContent(true), m_content);
+    m_cards = new DataCardList(noticeCardContent(true, m_offerCharge), m_content);
     m_cards->setObjectName(QStringLiteral("noticeCards"));
     m_cards->setShowPill(false);
     m_cards->setActivatable(false);
@@ -390,11 +391,11 @@ void FinancialNotificationsDialog::showEntries(int tab)
         return;
     }
     if (m_compact) {
-        m_cards->delegate()->setContent(noticeCardContent(receivable));
+        m_cards->delegate()->setContent(noticeCardContent(receivable, m_offerCharge));
         m_cards->setRecords(list);
         return;
     }
-    m_table->setColumns(noticeEntryColumns(receivable));
+    m_table->setColumns(noticeEntryColumns(receivable, m_offerCharge));
     m_table->view()->setItemDelegateForColumn(0, new NoticeDueDelegate(m_table->view()));
     m_table->setRecords(list);
 }
@@ -435,10 +436,11 @@ void FinancialNotificationsDialog::pick(FinancialNotificationTarget target, cons
     closeWith(QVariant::fromValue(FinancialNotificationAction { target, item }));
 }
 
-QCoro::Task<std::optional<FinancialNotificationAction>> showFinancialNotificationsDialog(QWidget* context)
+QCoro::Task<std::optional<FinancialNotificationAction>> showFinancialNotificationsDialog(
+    QWidget* context, bool offerCharge)
 {
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new FinancialNotificationsDialog(context), financialNotificationsDialogKey);
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new FinancialNotificationsDialog(context, offerCharge), financialNotificationsDialogKey);
     if (!answer || answer->userType() != qMetaTypeId<FinancialNotificationAction>())
         co_return std::nullopt;
     co_return answer->value<FinancialNotificationAction>();

@@ -37,7 +37,7 @@ class FinancialNotificationsDialog : public AppDialog
     Q_OBJECT
 
 public:
-    explicit FinancialNotificationsDialog(QWidget* context);
+    explicit FinancialNotificationsDialog(QWidget* context, bool offerCharge = true);
 
     void load();
     const LoadState<FinancialNoticeLists>& state() const { return m_state; }
@@ -59,6 +59,7 @@ private:
 
     LoadState<FinancialNoticeLists> m_state;
     std::array<int, 3> m_segment { 0, 0, 0 };
+    bool m_offerCharge;
     bool m_compact;
     QLabel* m_subtitle = nullptr;
     AppIconButton* m_refresh = nullptr;

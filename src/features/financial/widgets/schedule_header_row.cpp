@@ -43,6 +43,8 @@ void ScheduleHeaderRow::addSortable(ScheduleSortKey key, const QString& label)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new SortableHeaderLabel(label, cell);
     title->setObjectName(QStringLiteral("scheduleSortTitle"));
+    // A narrow column elides its title rather than growing past its width.
+    title->setMinimumWidth(1);
     connect(title, &SortableHeaderLabel::clicked, this, [this, key] { Q_EMIT sortClicked(key); });
     layout->addWidget(title, 0, Qt::AlignCenter);
     m_layout->addWidget(cell);
