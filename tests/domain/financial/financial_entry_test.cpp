@@ -144,8 +144,13 @@ TEST(RegisterPaymentBody, EveryPartIsSentOnlyWhenGiven)
     RegisterPaymentBody full;
     full.paidAt = QDate(2026, 12, 16);
     full.amountCents = 9000;
-    PaymentSplitBody card { .amountCents = 6000, .paymentMethod = "credit_card", .bankAccountId = std::nullopt,
-        .cardMachineId = "cm1", .cardBrand = "Visa", .cardRateLabel = QJsonValue::Null, .installments = 3,
+    PaymentSplitBody card { .amountCents = 6000,
+        .paymentMethod = "credit_card",
+        .bankAccountId = std::nullopt,
+        .cardMachineId = "cm1",
+        .cardBrand = "Visa",
+        .cardRateLabel = QJsonValue::Null,
+        .installments = 3,
         .feePayer = "buyer" };
     PaymentSplitBody cash { .amountCents = 3000, .paymentMethod = "dinheiro", .bankAccountId = "ba1" };
     full.splits = QList<PaymentSplitBody> { card, cash };

@@ -31,7 +31,8 @@ namespace oravela {
 
 namespace {
 
-QCoro::Task<ExpenseScheduleData> fetchExpenseSchedule(const FinancialApi* financial, const FinancialRegisterApi* registers)
+QCoro::Task<ExpenseScheduleData> fetchExpenseSchedule(
+    const FinancialApi* financial, const FinancialRegisterApi* registers)
 {
     // Both requests run together.
     FinancialEntryFilter expenses;
@@ -203,8 +204,8 @@ void FinancialScreen::payTicked()
 void FinancialScreen::openNotices()
 {
     // Charging patients belongs to the payment account, not built here: the notices do not offer it.
-    whileAlive(this, showFinancialNotificationsDialog(this, false),
-        [this](std::optional<FinancialNotificationAction> action) {
+    whileAlive(
+        this, showFinancialNotificationsDialog(this, false), [this](std::optional<FinancialNotificationAction> action) {
             if (!action)
                 return;
             const QString patientId = jsonIdAsString(action->item.value(u"patient_id")).value_or(QString());
@@ -218,11 +219,13 @@ void FinancialScreen::openNotices()
                 [[fallthrough]];
             case FinancialNotificationTarget::patientFinance:
                 if (!patientId.isEmpty())
-                    readProvider(appRouterProvider).go(patientRecordPath(patientId) + QStringLiteral("?tab=financeiro"));
+                    readProvider(appRouterProvider)
+                        .go(patientRecordPath(patientId) + QStringLiteral("?tab=financeiro"));
                 return;
             case FinancialNotificationTarget::plan:
                 if (!patientId.isEmpty())
-                    readProvider(appRouterProvider).go(patientRecordPath(patientId) + QStringLiteral("?tab=tratamento"));
+                    readProvider(appRouterProvider)
+                        .go(patientRecordPath(patientId) + QStringLiteral("?tab=tratamento"));
                 return;
             case FinancialNotificationTarget::charge:
                 return;
