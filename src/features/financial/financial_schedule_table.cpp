@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/widgets/schedule_appointment_dialog.h"
 #include "features/financial/widgets/schedule_card_delegate.h"
@@ -181,18 +182,24 @@ void FinancialScheduleTable::buildCompact()
 
 void FinancialScheduleTable::connectFilterSignals()
 {
-    connect(m_filterRow, &ScheduleFilterRow::personChosen, this, [this](const std::optional<QString>& person) {
-        changeFilters([&person](ScheduleFilters& filters) { filters.person = person; });
-    });
-    connect(m_filterRow, &ScheduleFilterRow::categoryChosen, this, [this](const std::optional<QString>& category) {
-        changeFilters([&category](ScheduleFilters& filters) { filters.categoryId = category; });
-    });
-    connect(m_filterRow, &ScheduleFilterRow::methodChosen, this, [this](const std::optional<QString>& method) {
-        changeFilters([&method](ScheduleFilters& filters) { filters.paymentMethod = method; });
-    });
-    connect(m_filterRow, &ScheduleFilterRow::statusChosen, this, &FinancialScheduleTable::setStatus);
+    bindChoiceFields(m_filterRow->choiceFields());
     connect(m_filterRow, &ScheduleFilterRow::searchEdited, this, &FinancialScheduleTable::setSearch);
     connect(m_filterRow, &ScheduleFilterRow::clearClicked, this, &FinancialScheduleTable::clearFilters);
+}
+
+// The same four filters in the wide row and in the compact dialog: a choice in either changes the table's.
+void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields)
+{
+    const auto choose = [this](AppSelectField* field, std::optional<QString> ScheduleFilters::*filter) {
+        connect(field, &AppSelectField::valueChanged, this, [this, filter](const QVariant& value) {
+            changeFilters([&value, filter](ScheduleFilters& filters) { filters.*filter = scheduleFilterValue(value); });
+        });
+    };
+    choose(fields.person, &ScheduleFilters::person);
+    choose(fields.category, &ScheduleFilters::categoryId);
+    choose(fields.method, &ScheduleFilters::paymentMethod);
+    connect(fields.status, &AppSelectField::valueChanged, this,
+        [this](const QVariant& value) { setStatus(scheduleFilterValue(value)); });
 }
 
 void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
@@ -457,16 +464,7 @@ void FinancialScheduleTable::openCompactFilters()
     auto* dialog = new ScheduleFiltersDialog(this, m_inputs.isIncome);
     m_filtersDialog = dialog;
     dialog->showFilters(m_filters, filterChoices());
-    connect(dialog, &ScheduleFiltersDialog::personChosen, this, [this](const std::optional<QString>& person) {
-        changeFilters([&person](ScheduleFilters& filters) { filters.person = person; });
-    });
-    connect(dialog, &ScheduleFiltersDialog::categoryChosen, this, [this](const std::optional<QString>& category) {
-        changeFilters([&category](ScheduleFilters& filters) { filters.categoryId = category; });
-    });
-    connect(dialog, &ScheduleFiltersDialog::methodChosen, this, [this](const std::optional<QString>& method) {
-        changeFilters([&method](ScheduleFilters& filters) { filters.paymentMethod = method; });
-    });
-    connect(dialog, &ScheduleFiltersDialog::statusChosen, this, &FinancialScheduleTable::setStatus);
+    bindChoiceFields(dialog->choiceFields());
     connect(dialog, &ScheduleFiltersDialog::clearClicked, this, &FinancialScheduleTable::clearFilters);
     whileAlive(this, runAppDialog(dialog, ScheduleFiltersDialog::dialogKey),
         [this](std::optional<QVariant>) { m_filtersDialog = nullptr; });

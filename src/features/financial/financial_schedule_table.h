@@ -29,6 +29,7 @@ class ScheduleFiltersDialog;
 class ScheduleHeaderRow;
 class ScheduleTableModel;
 enum class ScheduleHit;
+struct ScheduleChoiceFields;
 struct ScheduleFilterChoices;
 
 using ScheduleEntryAction = std::function<void(const QJsonObject&)>;
@@ -102,6 +103,7 @@ private:
     void buildWide();
     void buildCompact();
     void connectFilterSignals();
+    void bindChoiceFields(const ScheduleChoiceFields& fields);
     void refresh();
     void layOut();
     ScheduleFilterChoices filterChoices() const;

@@ -1,6 +1,6 @@
-// The financial notices, the financial assistant and the bank field, driven as a user would: the lists and
-// their counts, the action a notice hands back, a failed load and its retry; the insights, questions sent
-// with the conversation, one request at a time and the service without an assistant; bank suggestions.
+// What needs attention, the assistant's chat and the "Banco" field, used through their controls: lists with
+// their counts, where a chosen notice leads, a failed load and its retry; insights, questions carrying the
+// conversation so far, one request at a time, an instance without an assistant; bank suggestions.
 
 #include "core/async/while_alive.h"
 #include "core/widgets/buttons/app_icon_button.h"

@@ -21,6 +21,7 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/models/expense_payment_rules.h"
 #include "features/financial/widgets/bulk_pay_row.h"
+#include "features/financial/widgets/financial_fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,17 +78,6 @@ QCoro::Task<> sendBulkPayments(
         throw SaveCancelled();
 }
 
-QList<AppSelectOption> bulkAccountOptions(const JsonList& accounts)
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const QJsonObject& account : accounts) {
-        const QString name = readText(account, u"name");
-        options.append(labeledValueOption(
-            name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(account.value(u"id")).value_or(QString())));
-    }
-    return options;
-}
-
 QLabel* bulkHeaderLabel(const QString& text, int width, QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = new QLabel(text, parent);
@@ -136,12 +126,7 @@ void BulkPayExpensesDialog::addHeader()
     m_date->setHint(QStringLiteral("Não definida"));
     m_date->setLimits(QDate(2000, 1, 1), QDate(2100, 1, 1));
     m_date->setValue(m_paidAt);
-    connect(m_date, &AppDateField::valueChanged, this, [this](QDate chosen) {
-        if (chosen.isValid())
-            m_paidAt = chosen;
-        else
-            m_date->setValue(m_paidAt);
-    });
+    keepDayOnClear(m_date, [this](QDate day) { m_paidAt = day; });
     auto* dateRow = new QWidget;
     auto* dateLayout = new QHBoxLayout(dateRow);
     dateLayout->setContentsMargins(0, 0, 0, 0);
@@ -206,13 +191,13 @@ void BulkPayExpensesDialog::addBatchCommands()
     line->setSpacing(12);
     m_batchMethodField = new AppSelectField(QStringLiteral("Forma de pagamento"), panel);
     m_batchMethodField->setObjectName(QStringLiteral("bulkBatchMethod"));
-    m_batchMethodField->setOptions(bulkPayMethodOptions());
+    m_batchMethodField->setOptions(paymentMethodChoices(PaymentMethodSet::expensePayment));
     m_batchMethodField->setFixedWidth(200);
     connect(m_batchMethodField, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_batchMethod = value.isNull() ? QString() : value.toString(); });
     m_batchAccountField = new AppSelectField(QStringLiteral("Conta de origem"), panel);
     m_batchAccountField->setObjectName(QStringLiteral("bulkBatchAccount"));
-    m_batchAccountField->setOptions(bulkAccountOptions({}));
+    m_batchAccountField->setOptions(bankAccountChoices({}));
     m_batchAccountField->setFixedWidth(220);
     connect(m_batchAccountField, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_batchAccount
@@ -267,7 +252,7 @@ void BulkPayExpensesDialog::loadAccounts()
         this, readProvider(financialRegisterApiProvider).getBankAccounts(true),
         [this](JsonList accounts) {
             m_accounts = std::move(accounts);
-            const QList<AppSelectOption> options = bulkAccountOptions(m_accounts);
+            const QList<AppSelectOption> options = bankAccountChoices(m_accounts);
             m_batchAccountField->setOptions(options);
             for (BulkPayRow* row : std::as_const(m_rows))
                 row->setAccountOptions(options);

@@ -9,6 +9,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/expense_payment_rules.h"
+#include "features/financial/widgets/financial_fields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,29 +40,7 @@ QString bulkDueText(const QJsonObject& entry)
     return due ? financialShortDateText(*due) : QStringLiteral("—");
 }
 
-QWidget* bulkLabelled(const QString& label, QWidget* field, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto* caption = new QLabel(label, box);
-    caption->setProperty("textRole", QStringLiteral("caption"));
-    layout->addWidget(caption);
-    field->setParent(box);
-    layout->addWidget(field);
-    return box;
-}
-
 } // namespace
-
-QList<AppSelectOption> bulkPayMethodOptions()
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const PaymentMethod& method : paymentMethods(PaymentMethodSet::expensePayment))
-        options.append(labeledValueOption(method.label, method.key));
-    return options;
-}
 
 BulkPayRow::BulkPayRow(QJsonObject entry, bool compact, QWidget* parent)
     : QWidget(parent)
@@ -79,7 +58,7 @@ BulkPayRow::BulkPayRow(QJsonObject entry, bool compact, QWidget* parent)
     setObjectName(QStringLiteral("bulkPayRow"));
     setAttribute(Qt::WA_StyledBackground);
     m_methodField->setObjectName(QStringLiteral("bulkMethod"));
-    m_methodField->setOptions(bulkPayMethodOptions());
+    m_methodField->setOptions(paymentMethodChoices(PaymentMethodSet::expensePayment));
     m_accountField->setObjectName(QStringLiteral("bulkAccount"));
     setAccountOptions({ labeledValueOption(QStringLiteral("Não informada"), QVariant()) });
     setMethod(m_method);
@@ -190,13 +169,13 @@ void BulkPayRow::buildCompact()
     top->addLayout(right);
     layout->addLayout(top);
     auto* selects = new QHBoxLayout;
-    selects->addWidget(bulkLabelled(QStringLiteral("Forma"), m_methodField, this), 1);
-    selects->addWidget(bulkLabelled(QStringLiteral("Conta de origem"), m_accountField, this), 1);
+    selects->addWidget(captionedField(QStringLiteral("Forma"), m_methodField, this), 1);
+    selects->addWidget(captionedField(QStringLiteral("Conta de origem"), m_accountField, this), 1);
     layout->addLayout(selects);
     auto* money = new QHBoxLayout;
-    money->addWidget(bulkLabelled(QStringLiteral("Multa"), m_fine, this), 3);
-    money->addWidget(bulkLabelled(QStringLiteral("Juros"), m_interest, this), 3);
-    money->addWidget(bulkLabelled(QStringLiteral("Total pago"), m_total, this), 4);
+    money->addWidget(captionedField(QStringLiteral("Multa"), m_fine, this), 3);
+    money->addWidget(captionedField(QStringLiteral("Juros"), m_interest, this), 3);
+    money->addWidget(captionedField(QStringLiteral("Total pago"), m_total, this), 4);
     layout->addLayout(money);
     layout->addWidget(m_note);
 }

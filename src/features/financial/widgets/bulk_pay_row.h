@@ -80,7 +80,4 @@ private:
     QLabel* m_note;
 };
 
-// The method choices of an expense payment: "Não informada" and the six methods.
-QList<AppSelectOption> bulkPayMethodOptions();
-
 } // namespace oravela

@@ -25,6 +25,7 @@
 #include "domain/financial/financial_entry.h"
 #include "features/financial/widgets/expense_plan_section.h"
 #include "features/financial/widgets/expense_recurrence_section.h"
+#include "features/financial/widgets/financial_fields.h"
 #include "features/financial/widgets/receipt_attachments_field.h"
 
 #include <QAction>
@@ -92,25 +93,6 @@ QList<AppSelectOption> expenseCategoryOptions(const JsonList& categories)
             name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(category.value(u"id")).value_or(QString())));
     }
     return sortAppSelectOptionsByLabel(options);
-}
-
-QList<AppSelectOption> expenseMethodOptions()
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const PaymentMethod& method : paymentMethods(PaymentMethodSet::all))
-        options.append(labeledValueOption(method.label, method.key));
-    return options;
-}
-
-QList<AppSelectOption> expenseAccountOptions(const JsonList& accounts)
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const QJsonObject& account : accounts) {
-        const QString name = readText(account, u"name");
-        options.append(labeledValueOption(
-            name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(account.value(u"id")).value_or(QString())));
-    }
-    return options;
 }
 
 QString expenseMoneyText(qint64 cents) { return AppMasks::formatCurrency(double(cents) / 100.0); }
@@ -243,14 +225,14 @@ void ExpenseFormDialog::addChoiceFields()
 {
     m_method = new AppSelectField(QStringLiteral("Forma de pagamento (opcional)"));
     m_method->setObjectName(QStringLiteral("expenseMethod"));
-    m_method->setOptions(expenseMethodOptions());
+    m_method->setOptions(paymentMethodChoices(PaymentMethodSet::all));
     connect(m_method, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_paymentMethod = value.isNull() ? QString() : value.toString(); });
     fields()->addField(m_method);
 
     m_account = new AppSelectField(QStringLiteral("Conta de origem (opcional)"));
     m_account->setObjectName(QStringLiteral("expenseAccount"));
-    m_account->setOptions(expenseAccountOptions({}));
+    m_account->setOptions(bankAccountChoices({}));
     connect(m_account, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_bankAccountId = textOrNone(value); });
     fields()->addField(m_account);
@@ -389,7 +371,7 @@ void ExpenseFormDialog::loadReferences()
     whileAlive(
         this, readProvider(financialRegisterApiProvider).getBankAccounts(true),
         [this](JsonList accounts) {
-            m_account->setOptions(expenseAccountOptions(accounts));
+            m_account->setOptions(bankAccountChoices(accounts));
             m_account->setValue(m_bankAccountId ? QVariant(*m_bankAccountId) : QVariant());
         },
         [](std::exception_ptr) {

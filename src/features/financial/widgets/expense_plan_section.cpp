@@ -6,6 +6,7 @@
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/financial/widgets/financial_fields.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -173,15 +174,8 @@ void ExpensePlanSection::addRow(int index, const ExpenseInstallment& installment
     m_rows.append({ amount, date });
 
     connect(amount, &QLineEdit::textEdited, this, &ExpensePlanSection::markEdited);
-    connect(date, &AppDateField::valueChanged, this, [this, date, kept = installment.dueDate](QDate chosen) mutable {
-        // Clearing is ignored: every instalment keeps a due date.
-        if (!chosen.isValid()) {
-            date->setValue(kept);
-            return;
-        }
-        kept = chosen;
-        markEdited();
-    });
+    // Every instalment keeps a due day.
+    keepDayOnClear(date, [this](QDate) { markEdited(); });
 }
 
 void ExpensePlanSection::markEdited()

@@ -22,6 +22,7 @@
 #include "domain/financial/financial_entry.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/models/expense_payment_rules.h"
+#include "features/financial/widgets/financial_fields.h"
 #include "features/financial/widgets/receipt_attachments_field.h"
 
 #include <QGridLayout>
@@ -85,25 +86,6 @@ QList<std::pair<QString, QString>> paySummaryLines(const QJsonObject& entry, qin
         lines.append({ "Restante", payMoneyText(open) });
     }
     return lines;
-}
-
-QList<AppSelectOption> payMethodOptions()
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const PaymentMethod& method : paymentMethods(PaymentMethodSet::expensePayment))
-        options.append(labeledValueOption(method.label, method.key));
-    return options;
-}
-
-QList<AppSelectOption> payAccountOptions(const JsonList& accounts)
-{
-    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
-    for (const QJsonObject& account : accounts) {
-        const QString name = readText(account, u"name");
-        options.append(labeledValueOption(
-            name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(account.value(u"id")).value_or(QString())));
-    }
-    return options;
 }
 
 } // namespace
@@ -173,13 +155,7 @@ void PayExpenseDialog::addPaymentFields()
     m_date->setHint(QStringLiteral("Não definida"));
     m_date->setLimits(QDate(2000, 1, 1), QDate(2100, 1, 1));
     m_date->setValue(m_paidAt);
-    connect(m_date, &AppDateField::valueChanged, this, [this](QDate chosen) {
-        // The payment always keeps a day: clearing it puts the last one back.
-        if (chosen.isValid())
-            m_paidAt = chosen;
-        else
-            m_date->setValue(m_paidAt);
-    });
+    keepDayOnClear(m_date, [this](QDate day) { m_paidAt = day; });
     fields()->addField(m_date);
 
     m_amount = new QLineEdit;
@@ -199,7 +175,7 @@ void PayExpenseDialog::addPaymentFields()
 
     m_methodField = new AppSelectField(QStringLiteral("Forma de pagamento"));
     m_methodField->setObjectName(QStringLiteral("payExpenseMethod"));
-    m_methodField->setOptions(payMethodOptions());
+    m_methodField->setOptions(paymentMethodChoices(PaymentMethodSet::expensePayment));
     m_methodField->setValue(m_method.isEmpty() ? QVariant() : QVariant(m_method));
     connect(m_methodField, &AppSelectField::valueChanged, this,
         [this](const QVariant& value) { m_method = value.isNull() ? QString() : value.toString(); });
@@ -207,7 +183,7 @@ void PayExpenseDialog::addPaymentFields()
 
     m_account = new AppSelectField(QStringLiteral("Conta de origem (opcional)"));
     m_account->setObjectName(QStringLiteral("payExpenseAccount"));
-    m_account->setOptions(payAccountOptions({}));
+    m_account->setOptions(bankAccountChoices({}));
     m_account->setValue(m_accountId ? QVariant(*m_accountId) : QVariant());
     connect(m_account, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_accountId
@@ -255,7 +231,7 @@ void PayExpenseDialog::loadAccounts()
     whileAlive(
         this, readProvider(financialRegisterApiProvider).getBankAccounts(true),
         [this](JsonList accounts) {
-            m_account->setOptions(payAccountOptions(accounts));
+            m_account->setOptions(bankAccountChoices(accounts));
             m_account->setValue(m_accountId ? QVariant(*m_accountId) : QVariant());
         },
         [](std::exception_ptr) {

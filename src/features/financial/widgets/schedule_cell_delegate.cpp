@@ -35,11 +35,7 @@ ScheduleCellDelegate::ScheduleCellDelegate(QAbstractItemView* view, const Schedu
     , m_view(view)
     , m_model(model)
     , m_hover(new ItemHoverTracker(
-          view,
-          [this](const QModelIndex& index, QPoint position) {
-              const std::optional<ScheduleZone> zone = scheduleZoneAt(zones(index), position);
-              return zone && zone->hit != ScheduleHit::none;
-          },
+          view, [this](const QModelIndex& index, QPoint position) { return isClickableZoneAt(zones(index), position); },
           this))
 {
 }
@@ -221,18 +217,9 @@ QSize ScheduleCellDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
 bool ScheduleCellDelegate::editorEvent(
     QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const std::optional<ScheduleZone> zone = scheduleZoneAt(zones(option.rect, index), mouse->position().toPoint());
-    if (!zone || zone->hit == ScheduleHit::none)
-        return false;
     // The press is taken too, so the view never treats a click on a part as a click on the row.
-    if (event->type() == QEvent::MouseButtonRelease)
-        Q_EMIT zoneClicked(index.row(), zone->hit, zone->rect);
-    return true;
+    return takeZoneClick(event, zones(option.rect, index),
+        [this, &index](const ScheduleZone& zone) { Q_EMIT zoneClicked(index.row(), zone.hit, zone.rect); });
 }
 
 bool ScheduleCellDelegate::helpEvent(

@@ -138,14 +138,6 @@ ScheduleFilterRow::ScheduleFilterRow(QWidget* parent)
     }
     m_layout->addStretch(1);
 
-    connect(m_person, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT personChosen(scheduleFilterValue(value)); });
-    connect(m_category, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT categoryChosen(scheduleFilterValue(value)); });
-    connect(m_method, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT methodChosen(scheduleFilterValue(value)); });
-    connect(m_status, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT statusChosen(scheduleFilterValue(value)); });
     connect(m_search, &QLineEdit::textEdited, this, &ScheduleFilterRow::searchEdited);
     connect(m_clear, &AppIconButton::clicked, this, &ScheduleFilterRow::clearClicked);
 }

@@ -25,6 +25,15 @@ struct ScheduleFilterChoices
     std::optional<AppSelectManage> categoryManage;
 };
 
+// The four choice filters of a filter row or of the compact filters dialog.
+struct ScheduleChoiceFields
+{
+    AppSelectField* person;
+    AppSelectField* category;
+    AppSelectField* method;
+    AppSelectField* status;
+};
+
 // One choice filter: a drop-down, or the searchable menu from eight options or with a manage entry; its
 // first option (no value) is `allLabel`.
 AppSelectField* makeScheduleFilterField(const QString& allLabel, QWidget* parent);
@@ -51,13 +60,10 @@ public:
     AppSelectField* categoryField() const { return m_category; }
     AppSelectField* methodField() const { return m_method; }
     AppSelectField* statusField() const { return m_status; }
+    ScheduleChoiceFields choiceFields() const { return { m_person, m_category, m_method, m_status }; }
     AppIconButton* clearButton() const { return m_clear; }
 
 Q_SIGNALS:
-    void personChosen(const std::optional<QString>& person);
-    void categoryChosen(const std::optional<QString>& categoryId);
-    void methodChosen(const std::optional<QString>& method);
-    void statusChosen(const std::optional<QString>& label);
     void searchEdited(const QString& text);
     void clearClicked();
 

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/financial/widgets/financial_fields.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,10 +27,10 @@ ScheduleFiltersDialog::ScheduleFiltersDialog(QWidget* context, bool isIncome)
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     column->addWidget(new AppDialogTitle(QStringLiteral("Filtros"), this));
-    column->addWidget(labelled(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person));
-    column->addWidget(labelled(QStringLiteral("Categoria"), m_category));
-    column->addWidget(labelled(QStringLiteral("Forma"), m_method));
-    column->addWidget(labelled(QStringLiteral("Status"), m_status));
+    column->addWidget(captionedField(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person, this));
+    column->addWidget(captionedField(QStringLiteral("Categoria"), m_category, this));
+    column->addWidget(captionedField(QStringLiteral("Forma"), m_method, this));
+    column->addWidget(captionedField(QStringLiteral("Status"), m_status, this));
     column->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     m_clear->setObjectName(QStringLiteral("scheduleFiltersClear"));
@@ -39,30 +40,8 @@ ScheduleFiltersDialog::ScheduleFiltersDialog(QWidget* context, bool isIncome)
     buttons->addWidget(done);
     column->addLayout(buttons);
 
-    connect(m_person, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT personChosen(scheduleFilterValue(value)); });
-    connect(m_category, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT categoryChosen(scheduleFilterValue(value)); });
-    connect(m_method, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT methodChosen(scheduleFilterValue(value)); });
-    connect(m_status, &AppSelectField::valueChanged, this,
-        [this](const QVariant& value) { Q_EMIT statusChosen(scheduleFilterValue(value)); });
     connect(m_clear, &QPushButton::clicked, this, &ScheduleFiltersDialog::clearClicked);
     connect(done, &QPushButton::clicked, this, [this] { closeWith(true); });
-}
-
-QWidget* ScheduleFiltersDialog::labelled(const QString& label, QWidget* field)
-{
-    auto* box = new QWidget(this);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto* caption = new QLabel(label, box);
-    caption->setProperty("textRole", QStringLiteral("caption"));
-    layout->addWidget(caption);
-    field->setParent(box);
-    layout->addWidget(field);
-    return box;
 }
 
 void ScheduleFiltersDialog::showFilters(const ScheduleFilters& filters, const ScheduleFilterChoices& choices)

@@ -23,17 +23,12 @@ public:
     AppSelectField* categoryField() const { return m_category; }
     AppSelectField* methodField() const { return m_method; }
     AppSelectField* statusField() const { return m_status; }
+    ScheduleChoiceFields choiceFields() const { return { m_person, m_category, m_method, m_status }; }
 
 Q_SIGNALS:
-    void personChosen(const std::optional<QString>& person);
-    void categoryChosen(const std::optional<QString>& categoryId);
-    void methodChosen(const std::optional<QString>& method);
-    void statusChosen(const std::optional<QString>& label);
     void clearClicked();
 
 private:
-    QWidget* labelled(const QString& label, QWidget* field);
-
     AppSelectField* m_person;
     AppSelectField* m_category;
     AppSelectField* m_method;

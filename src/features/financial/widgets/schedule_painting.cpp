@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -62,6 +63,28 @@ std::optional<ScheduleZone> scheduleZoneAt(const QList<ScheduleZone>& zones, QPo
         found = zone;
     }
     return found;
+}
+
+bool isClickableZoneAt(const QList<ScheduleZone>& zones, QPoint position)
+{
+    const std::optional<ScheduleZone> zone = scheduleZoneAt(zones, position);
+    return zone && zone->hit != ScheduleHit::none;
+}
+
+bool takeZoneClick(
+    QEvent* event, const QList<ScheduleZone>& zones, const std::function<void(const ScheduleZone&)>& released)
+{
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const std::optional<ScheduleZone> zone = scheduleZoneAt(zones, mouse->position().toPoint());
+    if (!zone || zone->hit == ScheduleHit::none)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        released(*zone);
+    return true;
 }
 
 namespace schedulePaint {

@@ -9,8 +9,10 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class QEvent;
 class QFontMetrics;
 class QPainter;
 
@@ -29,6 +31,11 @@ struct ScheduleZone
 
 // The zone under `position`, preferring one that reacts.
 std::optional<ScheduleZone> scheduleZoneAt(const QList<ScheduleZone>& zones, QPoint position);
+bool isClickableZoneAt(const QList<ScheduleZone>& zones, QPoint position);
+// A left click on a reacting zone: true when the press or release is taken (the view then never treats it
+// as a click on the row); `released` hears the zone of a release.
+bool takeZoneClick(
+    QEvent* event, const QList<ScheduleZone>& zones, const std::function<void(const ScheduleZone&)>& released);
 
 // Painting pieces shared by the wide cells and the compact cards.
 namespace schedulePaint {
