@@ -19,6 +19,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -76,18 +77,18 @@ protected:
 
     bool settled()
     {
-        return waitUntil([this] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([this] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->appointments()) {
+        for (const QJsonObject& appointment : screen->state().appointments()) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
             waitForTask(readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } }));
-            waitForTask(screen->reloadAppointments());
+            waitForTask(screen->state().reload());
             // A reload started by the service's change event may still be on its way.
             EXPECT_TRUE(showsStatus(appointment, "scheduled"));
             service().clearRequests();
@@ -99,7 +100,7 @@ protected:
 
     QJsonObject shown(const QString& id) const
     {
-        for (const QJsonObject& appointment : screen->appointments()) {
+        for (const QJsonObject& appointment : screen->state().appointments()) {
             if (appointment.value("id").toVariant().toString() == id)
                 return appointment;
         }
@@ -112,7 +113,7 @@ protected:
         return waitUntil([&] { return settledNow() && shown(idOf(appointment)).value("status").toString() == status; });
     }
 
-    bool settledNow() const { return !screen->isFetching() && !screen->isLoading(); }
+    bool settledNow() const { return !screen->state().isFetching() && !screen->state().isLoading(); }
 
     static QString idOf(const QJsonObject& appointment) { return appointment.value("id").toVariant().toString(); }
 
@@ -167,7 +168,7 @@ protected:
 
     void pickOnChip(const QJsonObject& appointment, const QString& status)
     {
-        emit screen->dayGrid()->statusChangeRequested(appointment, status);
+        emit agendaDayGrid(screen)->statusChangeRequested(appointment, status);
     }
 
     ManualClock clock;
@@ -668,14 +669,14 @@ TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
     open();
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     const QJsonObject appointment = booked();
-    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
 
     service().replace("DELETE", "/v1/appointments/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));
     answers().answerNext(confirmDialogKey, QVariant(true));
-    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
     EXPECT_TRUE(noticeShown(QStringLiteral("Erro ao excluir: Agendamento com cobrança.")));
     EXPECT_FALSE(shown(idOf(appointment)).isEmpty());
 }

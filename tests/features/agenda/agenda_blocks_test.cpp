@@ -16,6 +16,7 @@
 #include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -55,14 +56,14 @@ protected:
 
     bool settled(AgendaScreen* screen)
     {
-        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     // Clicks the grid row of the block whose reason is `reason` (a blocked slot, or a note beside others'
     // appointments).
     bool tapBlock(AgendaScreen* screen, const QString& reason)
     {
-        AgendaDayGridView* grid = screen->dayGrid();
+        AgendaDayGridView* grid = agendaDayGrid(screen);
         for (int i = 0; i < grid->rows().size(); ++i) {
             const DayGridRow& row = grid->rows()[i];
             const bool blockRow = row.kind == DayGridRowKind::blocked || row.kind == DayGridRowKind::note;
@@ -111,7 +112,7 @@ protected:
 
     bool hasBlock(AgendaScreen* screen, const QString& reason)
     {
-        const JsonList& blocks = screen->timeBlocks();
+        const JsonList& blocks = screen->state().timeBlocks();
         return std::any_of(blocks.begin(), blocks.end(),
             [&reason](const QJsonObject& block) { return block.value("reason").toString() == reason; });
     }
@@ -200,7 +201,7 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
 TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Bloquear"));
@@ -235,7 +236,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
             return FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500);
         return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
     });
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : dialog->choiceBoxes())
@@ -255,7 +256,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
     EXPECT_TRUE(notices().last().startsWith(expected)) << notices().last().toStdString();
     EXPECT_EQ(creations, 2) << "nothing is sent after the failure";
     // The block created before the failure is real: the day is reloaded to show it.
-    EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->isFetching(); }));
+    EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->state().isFetching(); }));
 }
 
 TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
@@ -284,7 +285,7 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
                 : FakeAnswer::json(QJsonObject { { "time_block", r.json() } }, 201);
         });
         service().clearRequests();
-        ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+        ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         dialog->choiceBoxes().first()->click();
@@ -334,7 +335,7 @@ TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
 TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
 {
     AgendaScreen* screen = openOn(weekDay(1));
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : dialog->choiceBoxes()) {

@@ -9,6 +9,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/agenda_status_menu.h"
@@ -24,7 +25,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -326,20 +327,29 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
 
 TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
 {
-    auto* none = show(new AgendaSearchResultsView({}, false, {}, nullptr));
+    auto* none = show(new AgendaSearchResultsView(nullptr));
+    none->setResults({}, false, {});
     EXPECT_TRUE(shows(none, "Nenhum agendamento encontrado para este paciente"));
 
     const QJsonObject found = viewsAppointment("a", "09:30", "10:00",
         { { "patient_name", "Maria" }, { "service", "Botox" }, { "unit_name", "Unidade Centro" },
             { "status", "confirmed" } });
-    auto* results = show(new AgendaSearchResultsView({ found }, true, {}, nullptr));
-    EXPECT_TRUE(shows(results, QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
-    ASSERT_TRUE(results->findChild<AgendaStatusChip*>());
-    EXPECT_EQ(results->findChild<AgendaStatusChip*>()->text(), u"Confirmado");
+    auto* results = show(new AgendaSearchResultsView(nullptr));
+    results->setResults({ found }, true, {});
+    EXPECT_FALSE(shows(results, "Nenhum agendamento encontrado para este paciente"));
+    auto* list = results->findChild<QListView*>("agendaSearchResultsList");
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QModelIndex first = list->model()->index(0, 0);
+    EXPECT_EQ(first.data(Qt::DisplayRole).toString(), u"Maria");
+    EXPECT_TRUE(first.data(agendaSubtitleRole)
+                    .toString()
+                    .contains(QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
+    EXPECT_EQ(first.data(agendaPillTextRole).toString(), u"Confirmado");
     QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
-    QListWidget* list = results->list();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    EXPECT_EQ(opened.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first().toJsonObject().value("patient_name").toString(), u"Maria");
 
     int taps = 0;
     const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } };

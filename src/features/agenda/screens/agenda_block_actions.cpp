@@ -6,7 +6,7 @@
 #include "core/state/provider_scope.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
-#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/widgets/agenda_block_conflicts.h"
 #include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_block_removal_dialog.h"
@@ -25,41 +25,47 @@ QJsonObject withConflictsSeen(QJsonObject payload)
 
 } // namespace
 
-AgendaBlockActions::AgendaBlockActions(AgendaScreen* screen)
-    : QObject(screen)
-    , m_screen(screen)
+AgendaBlockActions::AgendaBlockActions(AgendaPageContext page, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
 {
+}
+
+AgendaBlockInputs AgendaBlockActions::blockInputs(const QDate& day) const
+{
+    const AgendaPageState& state = *m_page.state;
+    return AgendaBlockInputs { .day = day,
+        .members = state.reference().members,
+        .professionalNames = agendaProfessionalOptions(state),
+        .roomNames = agendaRoomOptions(state),
+        .schedule = state.schedule() };
 }
 
 QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
 {
-    QPointer<AgendaScreen> screen = m_screen;
+    QPointer<QWidget> host = m_page.host;
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
-    if (!screen || id.isEmpty())
+    if (!m_page.isAlive() || id.isEmpty())
         co_return;
     const QString source = readText(block, u"source");
     if (source == u"google_calendar") {
         const QString who = readText(block, u"professional_name", QStringLiteral("quem conectou"));
-        AppNotice::show(screen,
+        AppNotice::show(host,
             QStringLiteral("Compromisso da agenda do Google de ") + who
                 + QString::fromUtf8(". Para mudar, é no próprio Google."));
         co_return;
     }
     if (source == u"room_schedule") {
-        AppNotice::show(screen,
+        AppNotice::show(host,
             QString::fromUtf8("Bloqueio do horário da sala \"") + readText(block, u"room")
                 + QString::fromUtf8("\". Edite em Configurações > Equipe > Salas."));
         co_return;
     }
-    AgendaBlockInputs inputs { .day = screen->position().date,
-        .members = screen->reference().members,
-        .professionalNames = screen->professionalOptions(),
-        .roomNames = screen->roomOptions(),
-        .existingBlock = block,
-        .schedule = screen->schedule() };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
+    AgendaBlockInputs inputs = blockInputs(m_page.state->query().position.date);
+    inputs.existingBlock = block;
+    auto dialog = AgendaBlockDialog::show(host, std::move(inputs));
     const auto result = co_await std::move(dialog);
-    if (!screen || !result || result->isEmpty())
+    if (!m_page.isAlive() || !result || result->isEmpty())
         co_return;
     if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
         auto removal = deleteBlock(block);
@@ -69,26 +75,25 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
     try {
         auto update = readProvider(agendaApiProvider).updateAgendaTimeBlock(id, result->first());
         co_await std::move(update);
-        if (!screen)
+        if (!m_page.isAlive())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(screen, QStringLiteral("Bloqueio atualizado"));
+        m_page.state->load();
+        AppNotice::show(host, QStringLiteral("Bloqueio atualizado"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(
-                screen, errorNotice(QStringLiteral("Erro ao atualizar bloqueio"), std::current_exception()));
+        if (m_page.isAlive())
+            AppNotice::show(host, errorNotice(QStringLiteral("Erro ao atualizar bloqueio"), std::current_exception()));
     }
 }
 
 QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
 {
-    QPointer<AgendaScreen> screen = m_screen;
+    QPointer<QWidget> host = m_page.host;
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
-    if (!screen || id.isEmpty())
+    if (!m_page.isAlive() || id.isEmpty())
         co_return;
-    auto ask = askAgendaBlockRemoval(screen, block);
+    auto ask = askAgendaBlockRemoval(host, block);
     const std::optional<AgendaBlockRemoval> answer = co_await std::move(ask);
-    if (!screen || !answer)
+    if (!m_page.isAlive() || !answer)
         co_return;
     const QDate occurrence = QDate::fromString(readText(block, u"occurrence_date").left(10), Qt::ISODate);
     const bool oneDay = *answer == AgendaBlockRemoval::oneDay && occurrence.isValid();
@@ -96,99 +101,95 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
         const AgendaApi& api = readProvider(agendaApiProvider);
         auto removal = oneDay ? api.createAgendaTimeBlockException(id, occurrence) : api.deleteAgendaTimeBlock(id);
         co_await std::move(removal);
-        if (!screen)
+        if (!m_page.isAlive())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(
-            screen, oneDay ? QString::fromUtf8("Ocorrência removida") : QStringLiteral("Bloqueio removido"));
+        m_page.state->load();
+        AppNotice::show(host, oneDay ? QString::fromUtf8("Ocorrência removida") : QStringLiteral("Bloqueio removido"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(screen, errorNotice(QStringLiteral("Erro ao remover bloqueio"), std::current_exception()));
+        if (m_page.isAlive())
+            AppNotice::show(host, errorNotice(QStringLiteral("Erro ao remover bloqueio"), std::current_exception()));
     }
 }
 
 QCoro::Task<bool> AgendaBlockActions::ensureMembers()
 {
-    QPointer<AgendaScreen> screen = m_screen;
-    if (screen && screen->reference().members.isEmpty()) {
-        auto reload = screen->reloadReference();
+    QPointer<AgendaPageState> state = m_page.state;
+    if (state && state->reference().members.isEmpty()) {
+        auto reload = state->reloadReference();
         co_await std::move(reload);
     }
-    co_return !screen.isNull();
+    co_return m_page.isAlive();
 }
 
 QCoro::Task<> AgendaBlockActions::openBlockDialog(
     std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day)
 {
-    QPointer<AgendaScreen> screen = m_screen;
-    auto prompt = promptUnitSelectionForWrite(screen, QStringLiteral("bloquear um horário"));
+    QPointer<QWidget> host = m_page.host;
+    if (!m_page.isAlive())
+        co_return;
+    auto prompt = promptUnitSelectionForWrite(host, QStringLiteral("bloquear um horário"));
     const bool writable = co_await std::move(prompt);
-    if (!writable || !screen)
+    if (!writable || !m_page.isAlive())
         co_return;
     auto members = ensureMembers();
     const bool ready = co_await std::move(members);
-    if (!ready || !screen)
+    if (!ready || !m_page.isAlive())
         co_return;
-    AgendaBlockInputs inputs { .day = day.value_or(screen->position().date),
-        .members = screen->reference().members,
-        .professionalNames = screen->professionalOptions(),
-        .roomNames = screen->roomOptions(),
-        .defaultTime = time,
-        .initialProfessional = professional,
-        .initialRoom = room,
-        .schedule = screen->schedule() };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
+    AgendaBlockInputs inputs = blockInputs(day.value_or(m_page.state->query().position.date));
+    inputs.defaultTime = time;
+    inputs.initialProfessional = professional;
+    inputs.initialRoom = room;
+    auto dialog = AgendaBlockDialog::show(host, std::move(inputs));
     const auto payloads = co_await std::move(dialog);
-    if (!screen || !payloads || payloads->isEmpty())
+    if (!m_page.isAlive() || !payloads || payloads->isEmpty())
         co_return;
-    auto check = confirmAgendaBlockConflicts(screen, *payloads);
+    auto check = confirmAgendaBlockConflicts(host, *payloads);
     const bool go = co_await std::move(check);
-    if (!go || !screen)
+    if (!go || !m_page.isAlive())
         co_return;
     try {
         auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payloads->first()));
         co_await std::move(create);
-        if (!screen)
+        if (!m_page.isAlive())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(screen, QString::fromUtf8("Horário bloqueado"));
+        m_page.state->load();
+        AppNotice::show(host, QString::fromUtf8("Horário bloqueado"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(
-                screen, errorNotice(QString::fromUtf8("Erro ao bloquear horário"), std::current_exception()));
+        if (m_page.isAlive())
+            AppNotice::show(host, errorNotice(QString::fromUtf8("Erro ao bloquear horário"), std::current_exception()));
     }
 }
 
 QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
 {
-    QPointer<AgendaScreen> screen = m_screen;
-    auto prompt = promptUnitSelectionForWrite(screen, QString::fromUtf8("bloquear horários"));
+    QPointer<QWidget> host = m_page.host;
+    if (!m_page.isAlive())
+        co_return;
+    auto prompt = promptUnitSelectionForWrite(host, QString::fromUtf8("bloquear horários"));
     const bool writable = co_await std::move(prompt);
-    if (!writable || !screen)
+    if (!writable || !m_page.isAlive())
         co_return;
     auto members = ensureMembers();
     const bool ready = co_await std::move(members);
-    if (!ready || !screen)
+    if (!ready || !m_page.isAlive())
         co_return;
-    QStringList names = screen->professionalOptions();
-    for (const QString& name : screen->reference().agendaProfessionalNames) {
-        if (!names.contains(name))
-            names.append(name);
+    AgendaBlockInputs inputs = blockInputs(m_page.state->query().position.date);
+    for (const QString& name : m_page.state->reference().agendaProfessionalNames) {
+        if (!inputs.professionalNames.contains(name))
+            inputs.professionalNames.append(name);
     }
     // Plain code-unit order, as the chips list them.
-    std::sort(names.begin(), names.end());
-    AgendaBlockInputs inputs { .day = screen->position().date,
-        .professionalNames = names,
-        .roomNames = screen->roomOptions(),
-        .schedule = screen->schedule(),
-        .several = true };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
+    std::sort(inputs.professionalNames.begin(), inputs.professionalNames.end());
+    // Several at once offer every name; no member list narrows them.
+    inputs.members.clear();
+    inputs.several = true;
+    auto dialog = AgendaBlockDialog::show(host, std::move(inputs));
     const auto payloads = co_await std::move(dialog);
-    if (!screen || !payloads || payloads->isEmpty())
+    if (!m_page.isAlive() || !payloads || payloads->isEmpty())
         co_return;
-    auto check = confirmAgendaBlockConflicts(screen, *payloads);
+    auto check = confirmAgendaBlockConflicts(host, *payloads);
     const bool go = co_await std::move(check);
-    if (!go || !screen)
+    if (!go || !m_page.isAlive())
         co_return;
     qsizetype created = 0;
     try {
@@ -196,25 +197,25 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
         for (const QJsonObject& payload : *payloads) {
             auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload));
             co_await std::move(create);
-            if (!screen)
+            if (!m_page.isAlive())
                 co_return;
             ++created;
         }
-        screen->loadAppointments();
-        AppNotice::show(screen,
+        m_page.state->load();
+        AppNotice::show(host,
             payloads->size() == 1 ? QStringLiteral("Bloqueio criado")
                                   : QString::number(payloads->size()) + QStringLiteral(" bloqueios criados"));
     } catch (...) {
-        if (!screen)
+        if (!m_page.isAlive())
             co_return;
         // The blocks created before the failure are real: show them and say how many.
         if (created > 0)
-            screen->loadAppointments();
+            m_page.state->load();
         const QString context = created > 0 ? QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
                                                   .arg(created)
                                                   .arg(payloads->size())
                                             : QStringLiteral("Erro ao bloquear");
-        AppNotice::show(screen, errorNotice(context, std::current_exception()));
+        AppNotice::show(host, errorNotice(context, std::current_exception()));
     }
 }
 

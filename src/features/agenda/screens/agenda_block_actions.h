@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agenda/screens/agenda_page_context.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QObject>
@@ -10,7 +12,7 @@
 
 namespace oravela {
 
-class AgendaScreen;
+struct AgendaBlockInputs;
 
 // The agenda's side of time blocks: what a tapped block does, removing one day or a whole series,
 // and creating one block or several after the conflict question.
@@ -19,7 +21,7 @@ class AgendaBlockActions final : public QObject
     Q_OBJECT
 
 public:
-    explicit AgendaBlockActions(AgendaScreen* screen);
+    AgendaBlockActions(AgendaPageContext page, QObject* parent);
 
     QCoro::Task<> handleBlockTap(QJsonObject block);
     QCoro::Task<> deleteBlock(QJsonObject block);
@@ -30,8 +32,10 @@ public:
 
 private:
     QCoro::Task<bool> ensureMembers();
+    // What the dialog opens with on `day`, the names offered drawn from the page.
+    AgendaBlockInputs blockInputs(const QDate& day) const;
 
-    QPointer<AgendaScreen> m_screen;
+    AgendaPageContext m_page;
 };
 
 } // namespace oravela

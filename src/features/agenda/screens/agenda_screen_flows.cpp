@@ -4,11 +4,10 @@
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
+#include "features/agenda/screens/agenda_page_content.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/services/appointment_series.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
-#include "features/agenda/widgets/agenda_day_grid_view.h"
-#include "features/agenda/widgets/agenda_twin_day_view.h"
 
 #include <QVBoxLayout>
 
@@ -40,45 +39,56 @@ QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> a
     co_return co_await std::move(define);
 }
 
+QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
+{
+    if (!state)
+        co_return;
+    auto reload = state->reload();
+    co_await std::move(reload);
+}
+
 } // namespace
 
 void AgendaScreen::buildFlows(QVBoxLayout* column)
 {
-    const auto reload = [this] { return runLoad({}, {}); };
-    m_batch = new BatchRunner(
-        this, BatchPageHooks { [this] { return m_appointments; }, [this] { return m_reference.procedures; }, reload });
+    const QPointer<AgendaPageState> state = m_state;
+    const auto reload = [state] { return agendaFlowsReload(state); };
+    m_batch = new BatchRunner(this,
+        BatchPageHooks { [state] { return state ? state->appointments() : JsonList(); },
+            [state] { return state ? state->reference().procedures : JsonList(); }, reload });
     // Above the toolbar, as long as a batch of several appointments runs or shows its failures.
     m_batchBar = new BatchProgressBar(column->parentWidget());
+    m_batchBar->setObjectName(QStringLiteral("agendaBatchBar"));
     column->insertWidget(0, m_batchBar);
     connect(m_batch, &BatchRunner::changed, m_batchBar,
         [this] { m_batchBar->setBatch(m_batch->items(), m_batch->currentId()); });
     connect(m_batchBar, &BatchProgressBar::retryRequested, m_batch, [this] { m_batch->retryFailed(); });
     connect(m_batchBar, &BatchProgressBar::closeRequested, m_batch, &BatchRunner::close);
-    const auto runBatch = [this](const JsonList& appointments) { m_batch->run(appointments); };
-    connect(m_dayGrid, &AgendaDayGridView::batchRequested, m_batch, runBatch);
-    connect(m_twin, &AgendaTwinDayView::batchRequested, m_batch, runBatch);
-    m_waitlist = new WaitingListFlow(this, WaitingListHooks { [this] { return m_reference; }, reload });
+    connect(m_content, &AgendaPageContent::batchRequested, m_batch,
+        [this](const JsonList& appointments) { m_batch->run(appointments); });
+    m_waitlist = new WaitingListFlow(
+        this, WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
     m_waitlist->setSave([this](QJsonObject payload) { return m_creation->sendBooking(std::move(payload)); });
 }
 
 void AgendaScreen::connectFlowSeams()
 {
-    const auto catalog = [this] {
-        return AppointmentSeriesCatalog { m_reference.procedures, m_schedule.intervalMinutes };
+    const auto catalog = [state = QPointer(m_state)] {
+        return state ? AppointmentSeriesCatalog { state->reference().procedures, state->schedule().intervalMinutes }
+                     : AppointmentSeriesCatalog {};
     };
     m_actions->setSeams({
         .createAdditional
-        = [this, catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
+        = [catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
         .callOnPanel
         = [](QWidget* context, QJsonObject appointment) { return callPatientOnPanel(context, std::move(appointment)); },
         .addToWaitlist = [this](QJsonObject appointment) { return m_waitlist->addToWaitlist(std::move(appointment)); },
         .offerFreedSlot
-        = [this](QJsonObject cancelled) { return agendaFlowsOfferFreedSlot(m_waitlist, std::move(cancelled)); },
+        = [waitlist = QPointer(m_waitlist)](
+              QJsonObject cancelled) { return agendaFlowsOfferFreedSlot(waitlist, std::move(cancelled)); },
         .openCreate =
             [this](QJsonObject patient, QString professional) {
-                m_creation->open(
-                    { .professionalName = professional.isEmpty() ? std::nullopt : std::optional(professional),
-                        .patient = std::move(patient) });
+                m_creation->open({ .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
             },
     });
     m_batch->setSeams({ .keepWithDefinedActivity = [this](QWidget*, JsonList appointments) {
