@@ -257,6 +257,72 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
     EXPECT_EQ(creations, 2) << "nothing is sent after the failure";
     // The block created before the failure is real: the day is reloaded to show it.
     EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->state().isFetching(); }));
+
+    // The dialog stays open with every choice; trying again sends only what is missing.
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("%1 bloqueios criados").arg(chosen)); }));
+    EXPECT_FALSE(dialog->isVisible());
+    QStringList created;
+    for (const RecordedRequest& post : blockPosts()) {
+        const QJsonObject body = post.json().toObject();
+        created.append(body.value("professional_name").toString() + "|" + body.value("room").toString());
+    }
+    ASSERT_EQ(created.size(), chosen + 1) << "one send failed and was sent again";
+    created.removeDuplicates();
+    EXPECT_EQ(created.size(), chosen) << "no block is created twice";
+}
+
+TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        const char* path;
+        const char* button;
+        const char* failure;
+        const char* done;
+    };
+    const Case cases[] = {
+        { "an edited block", "PUT", "/v1/agenda/time-blocks/1", "Salvar",
+            "Erro ao atualizar bloqueio: ", "Bloqueio atualizado" },
+        { "a new block", "POST", "/v1/agenda/time-blocks", "Bloquear", "Erro ao bloquear: ", "Bloqueio criado" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(6));
+        bool down = true;
+        service().replace(c.method, c.path, [&down](const RecordedRequest& r) {
+            const QJsonObject body = r.json().toObject();
+            if (body.value("dry_run").toBool())
+                return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
+            if (down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+        });
+        if (QString(c.method) == "PUT")
+            ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
+        else
+            ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+        AgendaBlockDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        if (QString(c.method) == "POST")
+            dialog->choiceBoxes().first()->click();
+        retype(dialog->reasonEdit(), "Congresso");
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
+            << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return button(dialog, c.button) != nullptr; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->reasonEdit()->text(), "Congresso");
+
+        down = false;
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(c.done); }));
+        EXPECT_FALSE(dialog->isVisible());
+        closeTopLevelsBut(&window());
+    }
 }
 
 TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
@@ -302,6 +368,8 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
         ASSERT_TRUE(click(question, "Cancelar"));
         ASSERT_TRUE(waitUntil([&] { return !question->isVisible(); }));
         EXPECT_TRUE(blockPosts().empty()) << "nothing is blocked over what the user declined";
+        EXPECT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }))
+            << "the block dialog stays open with what was chosen";
         closeTopLevelsBut(&window());
         (void)screen;
     }

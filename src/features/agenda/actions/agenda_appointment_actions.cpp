@@ -48,6 +48,20 @@ QCoro::Task<> agendaActionsSaveEdit(
     co_await std::move(update);
 }
 
+QCoro::Task<> agendaActionsSetStatus(QString id, QString status)
+{
+    auto update = agendaActionsApi().updateAppointment(id, QJsonObject { { "status", status } });
+    co_await std::move(update);
+}
+
+// The activity chosen for an appointment booked by category alone; `saved` receives the stored record.
+QCoro::Task<> agendaActionsDefineActivity(QString id, QJsonObject update, std::shared_ptr<QJsonObject> saved)
+{
+    auto request = agendaActionsApi().updateAppointment(id, update);
+    const QJsonObject reply = co_await std::move(request);
+    *saved = readMap(reply, u"appointment");
+}
+
 QStringList agendaActionsRoomNames(const JsonList& rooms)
 {
     QStringList names;
@@ -342,14 +356,12 @@ QCoro::Task<> AgendaAppointmentActions::confirmCancel(QJsonObject appointment)
     if (!id || !m_page.isAlive())
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
-    auto question = AppointmentCancelDialog::ask(m_page.host, appointment);
-    const std::optional<bool> answer = co_await std::move(question);
-    if (!answer || !self)
-        co_return;
+    std::optional<bool> answer;
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "cancelled" } });
-        co_await std::move(update);
-        if (!self)
+        auto question = AppointmentCancelDialog::ask(m_page.host, appointment,
+            [id = *id](bool) { return agendaActionsSetStatus(id, QStringLiteral("cancelled")); });
+        answer = co_await std::move(question);
+        if (!answer || !self)
             co_return;
         co_await reload();
         if (!self)
@@ -388,25 +400,28 @@ QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject&
         co_return false;
     QPointer<AgendaAppointmentActions> self(this);
     const AgendaReferenceData reference = m_page.state->reference();
-    auto dialog = DefineActivityDialog::show(m_page.host, reference.procedureCategories,
-        jsonIdAsInt(appointment.value(u"value_cents")),
-        jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures);
-    const std::optional<DefinedActivity> activity = co_await std::move(dialog);
-    if (!activity || !self)
-        co_return false;
+    // The service's answer, kept by the save the dialog runs.
+    auto saved = std::make_shared<QJsonObject>();
+    DefinedActivitySave save = [id = *id, pending = appointment, saved](DefinedActivity activity) {
+        return agendaActionsDefineActivity(id, definedActivityUpdate(pending, activity), saved);
+    };
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, definedActivityUpdate(appointment, *activity));
-        const QJsonObject reply = co_await std::move(update);
-        const QJsonObject saved = readMap(reply, u"appointment");
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            appointment.insert(it.key(), it.value());
-        appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
-        co_return true;
+        auto dialog = DefineActivityDialog::show(m_page.host, reference.procedureCategories,
+            jsonIdAsInt(appointment.value(u"value_cents")),
+            jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures,
+            std::move(save));
+        const std::optional<DefinedActivity> activity = co_await std::move(dialog);
+        if (!activity || !self)
+            co_return false;
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao definir a atividade"), std::current_exception()));
+        co_return false;
     }
-    co_return false;
+    for (auto it = saved->begin(); it != saved->end(); ++it)
+        appointment.insert(it.key(), it.value());
+    appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
+    co_return true;
 }
 
 QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)

@@ -12,8 +12,6 @@
 
 namespace oravela {
 
-struct AgendaBlockInputs;
-
 // The agenda's side of time blocks: what a tapped block does, removing one day or a whole series,
 // and creating one block or several after the conflict question.
 class AgendaBlockActions final : public QObject
@@ -31,10 +29,6 @@ public:
     QCoro::Task<> openBulkBlockDialog();
 
 private:
-    QCoro::Task<bool> ensureMembers();
-    // What the dialog opens with on `day`, the names offered drawn from the page.
-    AgendaBlockInputs blockInputs(const QDate& day) const;
-
     AgendaPageContext m_page;
 };
 

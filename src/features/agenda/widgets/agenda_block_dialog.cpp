@@ -5,6 +5,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -48,6 +50,26 @@ QStringList blockDialogMemberNames(const JsonList& members)
     return names;
 }
 
+QString blockDialogFailureContext(const AgendaBlockInputs& inputs)
+{
+    if (inputs.existingBlock)
+        return QStringLiteral("Erro ao atualizar bloqueio");
+    return inputs.several ? QStringLiteral("Erro ao bloquear") : QString::fromUtf8("Erro ao bloquear horário");
+}
+
+QList<QJsonObject> blockDialogPayloads(const QVariant& answer)
+{
+    QList<QJsonObject> payloads;
+    for (const QJsonValue& value : answer.value<QJsonArray>())
+        payloads.append(value.toObject());
+    return payloads;
+}
+
+bool blockDialogAsksRemoval(const QList<QJsonObject>& payloads)
+{
+    return !payloads.isEmpty() && payloads.first().value(u"_action") == QJsonValue(QStringLiteral("delete"));
+}
+
 QJsonValue blockDialogText(const QVariant& value)
 {
     const QString text = value.toString().trimmed();
@@ -56,13 +78,14 @@ QJsonValue blockDialogText(const QVariant& value)
 
 } // namespace
 
-AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
+AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save)
     : AppFormDialog(context,
         inputs.existingBlock
             ? QStringLiteral("Editar bloqueio")
             : (inputs.several ? QStringLiteral("Bloquear horários") : QStringLiteral("Bloquear horário")),
         Sizing { .requestedWidth = 560, .heightFraction = 0.85 })
     , m_inputs(std::move(inputs))
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("agendaBlockDialog"));
     addTimeFields();
@@ -93,6 +116,9 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
     connect(m_confirm, &QPushButton::clicked, this, &AgendaBlockDialog::confirm);
     actions.append(m_confirm);
     setActions(actions);
+    m_saveAction = new SaveAction(this, m_confirm, blockDialogFailureContext(m_inputs));
+    // Everything but the confirm button, which shows the spinner.
+    m_saveAction->lockWhileSaving(QList<QWidget*>(actions.begin(), actions.end() - 1));
 }
 
 void AgendaBlockDialog::addTimeFields()
@@ -309,21 +335,36 @@ void AgendaBlockDialog::confirm()
         (problem->startsWith(u"A data") ? lastFrame : endFrame)->setErrorText(*problem);
         return;
     }
+    const QList<QJsonObject> payloads = std::get<QList<QJsonObject>>(result);
     QJsonArray answer;
-    for (const QJsonObject& payload : std::get<QList<QJsonObject>>(result))
+    for (const QJsonObject& payload : payloads)
         answer.append(payload);
-    closeWith(QVariant::fromValue(answer));
+    if (!m_save) {
+        closeWith(QVariant::fromValue(answer));
+        return;
+    }
+    m_saveAction->run([save = m_save, payloads] { return save(payloads); }, QVariant::fromValue(answer));
 }
 
-QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(QWidget* context, AgendaBlockInputs inputs)
+QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(
+    QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save)
 {
-    auto* dialog = new AgendaBlockDialog(context, std::move(inputs));
+    auto saveRan = std::make_shared<bool>(false);
+    AgendaBlockSave counted;
+    if (save)
+        counted = [save, saveRan](QList<QJsonObject> payloads) {
+            *saveRan = true;
+            return save(std::move(payloads));
+        };
+    auto* dialog = new AgendaBlockDialog(context, std::move(inputs), std::move(counted));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer)
         co_return std::nullopt;
-    QList<QJsonObject> payloads;
-    for (const QJsonValue& value : answer->value<QJsonArray>())
-        payloads.append(value.toObject());
+    const QList<QJsonObject> payloads = blockDialogPayloads(*answer);
+    if (save && !*saveRan && !payloads.isEmpty() && !blockDialogAsksRemoval(payloads)) {
+        auto saving = save(payloads);
+        co_await std::move(saving);
+    }
     co_return payloads;
 }
 
