@@ -21,7 +21,9 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
+#include <QListView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -130,10 +132,13 @@ protected:
     static QStringList chipTooltips(BatchProgressBar* bar)
     {
         QStringList tips;
-        for (QFrame* chip : bar->chips())
-            tips.append(chip->toolTip());
+        const QAbstractItemModel* chips = bar->findChild<QListView*>("batchChips")->model();
+        for (int row = 0; row < chips->rowCount(); ++row)
+            tips.append(chips->index(row, 0).data(Qt::ToolTipRole).toString());
         return tips;
     }
+
+    static QAbstractButton* retryOn(BatchProgressBar* bar) { return bar->findChild<QAbstractButton*>("batchRetry"); }
 
     static AppDialog* standIn(const QString& appointmentId)
     {
@@ -180,7 +185,7 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     screen->findChild<BatchRunner*>()->run(screen->state().appointments());
 
     BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->retryButton()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && retryOn(bar)->isVisible(); }));
     EXPECT_EQ(bar->summaryText(), QString::fromUtf8("Lote: 2/3 concluídos · 1 com erro"));
     EXPECT_EQ(chipTooltips(bar),
         QStringList({ QString::fromUtf8("Concluído com sucesso"), "Procedimento sem valor definido",
@@ -195,7 +200,7 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     // Only the failed appointment runs again; its success ends the batch with the notice.
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
-    bar->retryButton()->click();
+    retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
     EXPECT_TRUE(waitUntil([&] { return executed().size() >= 4; }));
@@ -212,7 +217,7 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
         answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
     screen->findChild<BatchRunner*>()->run(screen->state().appointments());
     BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
-    ASSERT_TRUE(waitUntil([&] { return bar->retryButton()->isVisible() && !screen->state().isFetching(); }));
+    ASSERT_TRUE(waitUntil([&] { return retryOn(bar)->isVisible() && !screen->state().isFetching(); }));
 
     screen->state().stepDate(1);
     ASSERT_TRUE(waitUntil([&] { return !screen->state().isFetching() && screen->state().appointments().isEmpty(); }));
@@ -222,7 +227,7 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     });
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
-    bar->retryButton()->click();
+    retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
     EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/901").size(), 1u);
@@ -239,7 +244,7 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
     BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->summaryText(), QString::fromUtf8("Lote: 0/4 concluídos"));
-    EXPECT_FALSE(bar->retryButton()->isVisible());
+    EXPECT_FALSE(retryOn(bar)->isVisible());
     first->closeWith(QStringLiteral("send"));
 
     AppDialog* second = standIn("902");
@@ -248,7 +253,7 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
         QStringList({ QString::fromUtf8("Concluído com sucesso"), QString::fromUtf8("Em execução"),
             QString::fromUtf8("Aguardando execução"), QString::fromUtf8("Aguardando execução") }));
     grabToPng(&window(), "agenda_batch_running");
-    bar->closeButton()->click();
+    bar->findChild<QAbstractButton*>("batchClose")->click();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(second->isVisible()) << "the open dialog stays";
     const size_t loadsBefore = reloads();

@@ -165,14 +165,23 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     clickAt(grid, row, DayGridPart::groupBadge);
     auto* dialog = grid->findChild<LinkedAppointmentsDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (0)"));
-    EXPECT_FALSE(dialog->runSelectedButton()->isEnabled());
-    EXPECT_EQ(dialog->runAllButton()->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
-    const QList<QCheckBox*> checks = dialog->findChildren<QCheckBox*>();
-    ASSERT_EQ(checks.size(), 3);
-    checks[1]->click();
-    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (1)"));
-    dialog->runSelectedButton()->click();
+    auto* runSelected = dialog->findChild<QPushButton*>("linkedRunSelected");
+    auto* runAll = dialog->findChild<QPushButton*>("linkedRunAll");
+    auto* list = dialog->findChild<QListView*>("linkedAppointmentsList");
+    ASSERT_TRUE(runSelected && runAll && list);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (0)"));
+    EXPECT_FALSE(runSelected->isEnabled());
+    EXPECT_EQ(runAll->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    const QModelIndex second = list->model()->index(1, 0);
+    EXPECT_EQ(second.data(agendaTagRole).toString(), u"2 de 3");
+    settleLayouts();
+    // The tick box side of the line, away from its "Abrir" button.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).topLeft() + QPoint(20, 20));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
+    grabToPng(dialog, "agenda_linked_appointments");
+    runSelected->click();
     ASSERT_EQ(batch.size(), 1);
     const JsonList chosen = batch[0][0].value<JsonList>();
     ASSERT_EQ(chosen.size(), 1);
@@ -346,6 +355,7 @@ TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
                     .toString()
                     .contains(QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
     EXPECT_EQ(first.data(agendaPillTextRole).toString(), u"Confirmado");
+    grabToPng(results, "agenda_search_results");
     QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
     ASSERT_EQ(opened.size(), 1);
@@ -353,13 +363,22 @@ TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
 
     int taps = 0;
     const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } };
+    // The line of each row, as its list draws it.
+    const auto firstLine = [](PlanFinalStretchList* list) {
+        auto* view = list->findChild<QListView*>("planFinalStretchList");
+        return view && view->model()->rowCount() > 0 ? view->model()->index(0, 0) : QModelIndex();
+    };
     auto* inert = show(new PlanFinalStretchList(rows, true, {}, nullptr));
-    EXPECT_TRUE(shows(inert, QString::fromUtf8("Paciente · Pilates 9/10")));
-    ASSERT_TRUE(inert->findChild<StatusBadge*>());
-    EXPECT_EQ(inert->findChild<StatusBadge*>()->label(), u"Falta 1 depois desta");
+    ASSERT_TRUE(firstLine(inert).isValid());
+    EXPECT_EQ(firstLine(inert).data(Qt::DisplayRole).toString(), QString::fromUtf8("Paciente · Pilates 9/10"));
+    EXPECT_EQ(firstLine(inert).data(agendaPillTextRole).toString(), u"Falta 1 depois desta");
+    QTest::mouseClick(inert->findChild<QListView*>("planFinalStretchList")->viewport(), Qt::LeftButton);
     auto* tappable = show(new PlanFinalStretchList(
         rows, false, [&taps](const QJsonObject&) { ++taps; }, nullptr));
-    EXPECT_TRUE(shows(tappable, "Pilates 9/10"));
-    QTest::mouseClick(tappable->findChild<QLabel*>(), Qt::LeftButton);
+    ASSERT_TRUE(firstLine(tappable).isValid());
+    EXPECT_EQ(firstLine(tappable).data(Qt::DisplayRole).toString(), u"Pilates 9/10");
+    auto* view = tappable->findChild<QListView*>("planFinalStretchList");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(firstLine(tappable)).center());
     EXPECT_EQ(taps, 1);
+    grabToPng(tappable, "agenda_final_stretch");
 }

@@ -1,8 +1,8 @@
 #include "features/agenda/kiosk/checkin_kiosk_screen.h"
 
 #include "core/api/appointment/appointment_api.h"
-#include "core/state/provider_scope.h"
 #include "core/state/load_into.h"
+#include "core/state/provider_scope.h"
 #include "core/state/while_alive.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"

@@ -4,7 +4,6 @@
 #include "features/agenda/kiosk/checkin_kiosk_rules.h"
 
 #include <QJsonObject>
-
 #include <QWidget>
 
 #include <chrono>

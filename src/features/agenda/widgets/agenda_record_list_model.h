@@ -13,11 +13,15 @@ enum AgendaRecordRole {
     // The whole record (QJsonObject).
     agendaRecordRole = Qt::UserRole + 1,
     agendaSubtitleRole,
-    // A pill drawn at the line's end: its text and colour (QColor).
+    // A pill drawn at the line's end: its text, and its colour (QColor) for a status pill or its tone
+    // (BadgeTone, as an int) for the kit's pill, which shows the line's Qt::DecorationRole icon too.
     agendaPillTextRole,
     agendaPillColorRole,
+    agendaPillToneRole,
     // A short text at the line's end, such as a time.
     agendaTrailingRole,
+    // A short tag drawn before the title, such as the place in a package.
+    agendaTagRole,
 };
 
 // Records shown by a list view, one row each, drawn by a delegate rather than a widget per record. What a
