@@ -80,6 +80,36 @@ protected:
         return false;
     }
 
+    static AppTimeField* blockStart(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppTimeField>(dialog, "agendaBlockStart");
+    }
+    static AppTimeField* blockEnd(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppTimeField>(dialog, "agendaBlockEnd");
+    }
+    static QLineEdit* blockReason(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<QLineEdit>(dialog, "agendaBlockReason");
+    }
+    static AppSelectField* blockRepeat(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppSelectField>(dialog, "agendaBlockRepeat");
+    }
+    // The professionals, then the rooms, of the several-at-once dialog.
+    static QList<QCheckBox*> blockChoices(AgendaBlockDialog* dialog)
+    {
+        return dialog->findChildren<QCheckBox*>(QStringLiteral("agendaBlockChoice"));
+    }
+    // Sunday first.
+    static QList<QCheckBox*> blockWeekdays(AgendaBlockDialog* dialog)
+    {
+        QList<QCheckBox*> days;
+        for (int day = 0; day < 7; ++day)
+            days.append(dialog->findChild<QCheckBox*>(QStringLiteral("agendaBlockWeekday%1").arg(day)));
+        return days;
+    }
+
     AgendaBlockDialog* blockDialog()
     {
         AgendaBlockDialog* dialog = nullptr;
@@ -133,19 +163,19 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     ASSERT_TRUE(tapBlock(screen, "Curso de atualização"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->startField()->text(), "08:00");
-    EXPECT_EQ(dialog->endField()->text(), "12:00");
-    EXPECT_EQ(dialog->reasonEdit()->text(), "Curso de atualização");
+    EXPECT_EQ(blockStart(dialog)->text(), "08:00");
+    EXPECT_EQ(blockEnd(dialog)->text(), "12:00");
+    EXPECT_EQ(blockReason(dialog)->text(), "Curso de atualização");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
 
-    dialog->endField()->setText("07:30");
+    blockEnd(dialog)->setText("07:30");
     ASSERT_TRUE(click(dialog, "Salvar"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "O horário final deve ser maior que o inicial");
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "O horário final deve ser maior que o inicial");
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/agenda/time-blocks/1").empty());
 
-    dialog->endField()->setText("11:00");
-    retype(dialog->reasonEdit(), "Congresso");
+    blockEnd(dialog)->setText("11:00");
+    retype(blockReason(dialog), "Congresso");
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio atualizado"); }));
     const auto puts = service().requestsTo("PUT", "/v1/agenda/time-blocks/1");
@@ -205,12 +235,12 @@ TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Bloquear"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um profissional ou sala");
-    for (QCheckBox* choice : dialog->choiceBoxes()) {
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um profissional ou sala");
+    for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima" || choice->text() == QString::fromUtf8("Consultório 2"))
             choice->click();
     }
-    retype(dialog->reasonEdit(), "Feriado municipal");
+    retype(blockReason(dialog), "Feriado municipal");
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("2 bloqueios criados"); }));
     const auto posts = blockPosts();
@@ -239,7 +269,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
     ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    for (QCheckBox* choice : dialog->choiceBoxes())
+    for (QCheckBox* choice : blockChoices(dialog))
         choice->click();
     // Reloads of the shown day, not the neighbours fetched in the background.
     const auto dayLoads = [this] {
@@ -249,7 +279,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
         return count;
     };
     const size_t loadsBefore = dayLoads();
-    const qsizetype chosen = dialog->choiceBoxes().size();
+    const qsizetype chosen = blockChoices(dialog).size();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     const QString expected = QStringLiteral("1 de %1 bloqueios criados; erro ao bloquear o seguinte: ").arg(chosen);
@@ -308,14 +338,14 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         if (QString(c.method) == "POST")
-            dialog->choiceBoxes().first()->click();
-        retype(dialog->reasonEdit(), "Congresso");
+            blockChoices(dialog).first()->click();
+        retype(blockReason(dialog), "Congresso");
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
             << notices().join(" | ").toStdString();
         ASSERT_TRUE(waitUntil([&] { return button(dialog, c.button) != nullptr; }));
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->reasonEdit()->text(), "Congresso");
+        EXPECT_EQ(blockReason(dialog)->text(), "Congresso");
 
         down = false;
         ASSERT_TRUE(click(dialog, c.button));
@@ -354,7 +384,7 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
         ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
-        dialog->choiceBoxes().first()->click();
+        blockChoices(dialog).first()->click();
         ASSERT_TRUE(click(dialog, "Bloquear"));
         QWidget* question = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -406,11 +436,11 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    for (QCheckBox* choice : dialog->choiceBoxes()) {
+    for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima")
             choice->click();
     }
-    retype(dialog->reasonEdit(), "Curso de especialização");
+    retype(blockReason(dialog), "Curso de especialização");
     const QString monday = weekDay(1).toString(Qt::ISODate);
     const QString lastDay = weekDay(1).addDays(7).toString(Qt::ISODate);
     struct Case
@@ -429,8 +459,8 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        ASSERT_TRUE(chooseOption(dialog->repeatSelect(), QString::fromUtf8(c.option)));
-        for (QCheckBox* day : dialog->weekdayBoxes()) {
+        ASSERT_TRUE(chooseOption(blockRepeat(dialog), QString::fromUtf8(c.option)));
+        for (QCheckBox* day : blockWeekdays(dialog)) {
             if (c.weekdaysTicked.contains(day->text()))
                 day->click();
         }
@@ -446,10 +476,10 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
             EXPECT_EQ(pattern.value("end_date").toString(), lastDay);
         }
     }
-    EXPECT_TRUE(dialog->weekdayBoxes().at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
+    EXPECT_TRUE(blockWeekdays(dialog).at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
     settleLayouts();
     if (auto* scroller = dialog->findChild<QScrollArea*>())
-        scroller->ensureWidgetVisible(dialog->weekdayBoxes().front());
+        scroller->ensureWidgetVisible(blockWeekdays(dialog).front());
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_weekly_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
@@ -458,15 +488,15 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     readProvider(themeModeProvider).set(ThemeMode::light);
 
     // A weekly series with no weekday left is refused before anything is sent.
-    for (QCheckBox* day : dialog->weekdayBoxes()) {
+    for (QCheckBox* day : blockWeekdays(dialog)) {
         if (day->isChecked())
             day->click();
     }
     ASSERT_TRUE(click(dialog, "Bloquear"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um dia da semana");
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um dia da semana");
     EXPECT_TRUE(blockPosts().empty());
 
-    dialog->weekdayBoxes().at(3)->click();
+    blockWeekdays(dialog).at(3)->click();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio criado"); }));
     const auto posts = blockPosts();

@@ -6,6 +6,7 @@
 #include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
+#include "features/agenda/widgets/agenda_twin_day_view.h"
 
 #include "wait_for.h"
 
@@ -55,6 +56,52 @@ inline QPushButton* agendaNewMenu(const AgendaScreen* screen)
 inline QToolButton* agendaTool(const AgendaScreen* screen, const char* key)
 {
     return agendaPart<QToolButton>(screen, key);
+}
+
+// The chip of option `name` in a chip row, or null.
+inline QToolButton* agendaChip(const AgendaFilterChipRow* row, const QString& name)
+{
+    for (QToolButton* chip : row->findChildren<QToolButton*>(QStringLiteral("agenda-filter-chip"))) {
+        if (chip->property("optionName").toString() == name)
+            return chip;
+    }
+    return nullptr;
+}
+
+inline QToolButton* agendaAllChip(const AgendaFilterChipRow* row)
+{
+    return agendaPart<QToolButton>(row, "agenda-filter-all");
+}
+
+inline QToolButton* agendaChipArrowLeft(const AgendaFilterChipRow* row)
+{
+    return agendaPart<QToolButton>(row, "agenda-filter-left");
+}
+
+inline QToolButton* agendaChipArrowRight(const AgendaFilterChipRow* row)
+{
+    return agendaPart<QToolButton>(row, "agenda-filter-right");
+}
+
+// The parts of pane 0 (left) or 1 (right) of the twin day view.
+inline QWidget* agendaPane(const AgendaTwinDayView* twin, int pane)
+{
+    return agendaPart<QWidget>(twin, pane == 0 ? "agenda-pane-left" : "agenda-pane-right");
+}
+
+inline AgendaFilterChipRow* agendaPaneProfessionals(const AgendaTwinDayView* twin, int pane)
+{
+    return agendaPart<AgendaFilterChipRow>(agendaPane(twin, pane), "agenda-pane-professionals");
+}
+
+inline AgendaFilterChipRow* agendaPaneRooms(const AgendaTwinDayView* twin, int pane)
+{
+    return agendaPart<AgendaFilterChipRow>(agendaPane(twin, pane), "agenda-pane-rooms");
+}
+
+inline AgendaDayGridView* agendaPaneGrid(const AgendaTwinDayView* twin, int pane)
+{
+    return agendaPane(twin, pane)->findChild<AgendaDayGridView*>();
 }
 
 // Waits until the newest load of the period was answered and nothing shows as loading.

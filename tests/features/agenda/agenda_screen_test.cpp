@@ -181,7 +181,7 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     const QDate saturday = agendaWeekStart(readProvider(clinicClockProvider).today()).addDays(6);
     AgendaScreen* screen = open({ .date = saturday.toString(Qt::ISODate) });
     EXPECT_EQ(screen->state().query().position.date, saturday);
-    QToolButton* chip = agendaProfessionalRow(screen)->chipOf("Dr. Bruno Lima");
+    QToolButton* chip = agendaChip(agendaProfessionalRow(screen), "Dr. Bruno Lima");
     ASSERT_TRUE(chip);
     const size_t before = listRequests().size();
     chip->click();
@@ -270,9 +270,9 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         { agendaRoomRow(screen), { QString::fromUtf8("Consultório 1"), QString::fromUtf8("Sala de estética") } },
     };
     for (const Row& r : rows) {
-        EXPECT_TRUE(r.row->allChip()->isChecked());
+        EXPECT_TRUE(agendaAllChip(r.row)->isChecked());
         for (const QString& name : r.names) {
-            QToolButton* chip = r.row->chipOf(name);
+            QToolButton* chip = agendaChip(r.row, name);
             ASSERT_TRUE(chip) << name.toStdString();
             EXPECT_TRUE(chip->isVisible()) << name.toStdString();
             // Entirely on screen, not cut to a sliver by the strip around it.
@@ -281,7 +281,7 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         }
     }
     // A member who also has an agenda is one person: one chip, under the agenda's name.
-    EXPECT_EQ(agendaProfessionalRow(screen)->chipOf("Ana Souza"), nullptr);
+    EXPECT_EQ(agendaChip(agendaProfessionalRow(screen), "Ana Souza"), nullptr);
     grabToPng(&window(), "agenda_chip_rows_light");
 
     const QString room = QString::fromUtf8("Sala de estética");
@@ -297,35 +297,35 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         return sent;
     };
     size_t mark = listRequests().size();
-    QTest::mouseClick(agendaRoomRow(screen)->chipOf(room), Qt::LeftButton);
+    QTest::mouseClick(agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(roomsSentSince(mark).contains(room));
-    EXPECT_TRUE(agendaRoomRow(screen)->chipOf(room)->isChecked());
-    EXPECT_FALSE(agendaRoomRow(screen)->allChip()->isChecked());
+    EXPECT_TRUE(agendaChip(agendaRoomRow(screen), room)->isChecked());
+    EXPECT_FALSE(agendaAllChip(agendaRoomRow(screen))->isChecked());
     for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(appointment.value("room").toString(), room);
 
     // The chosen chip again, or the "all" chip: every room again.
     for (const bool byAllChip : { false, true }) {
         if (!screen->state().query().filters.room) {
-            QTest::mouseClick(agendaRoomRow(screen)->chipOf(room), Qt::LeftButton);
+            QTest::mouseClick(agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
             ASSERT_TRUE(settled(screen));
         }
         mark = listRequests().size();
         QTest::mouseClick(
-            byAllChip ? agendaRoomRow(screen)->allChip() : agendaRoomRow(screen)->chipOf(room), Qt::LeftButton);
+            byAllChip ? agendaAllChip(agendaRoomRow(screen)) : agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
         ASSERT_TRUE(settled(screen));
         EXPECT_FALSE(screen->state().query().filters.room.has_value());
         const QStringList sent = roomsSentSince(mark);
         EXPECT_FALSE(sent.isEmpty());
         EXPECT_FALSE(sent.contains(room));
-        EXPECT_TRUE(agendaRoomRow(screen)->allChip()->isChecked());
+        EXPECT_TRUE(agendaAllChip(agendaRoomRow(screen))->isChecked());
     }
 
     // A theme switch repaints the chips in the new surface colour.
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
-    EXPECT_TRUE(agendaRoomRow(screen)->chipOf(room)->styleSheet().contains(appColors().surface.name()));
+    EXPECT_TRUE(agendaChip(agendaRoomRow(screen), room)->styleSheet().contains(appColors().surface.name()));
     grabToPng(&window(), "agenda_chip_rows_dark");
 }
 
@@ -346,9 +346,9 @@ TEST_F(AgendaScreenTest, MonthAndTwinDayLightAndDark)
     for (AgendaFilterChipRow* row :
         agendaPart<AgendaTwinDayView>(screen, "agendaTwinDay")->findChildren<AgendaFilterChipRow*>()) {
         ++paneRows;
-        const bool rooms = row->allChip()->toolTip().startsWith("Sala");
-        QToolButton* chip = row->chipOf(rooms ? QString::fromUtf8("Consultório 1") : QString("Dr. Bruno Lima"));
-        ASSERT_TRUE(chip) << row->allChip()->toolTip().toStdString();
+        const bool rooms = agendaAllChip(row)->toolTip().startsWith("Sala");
+        QToolButton* chip = agendaChip(row, rooms ? QString::fromUtf8("Consultório 1") : QString("Dr. Bruno Lima"));
+        ASSERT_TRUE(chip) << agendaAllChip(row)->toolTip().toStdString();
         EXPECT_TRUE(chip->isVisible());
     }
     EXPECT_EQ(paneRows, 4) << "a professional and a room row in each pane";

@@ -18,6 +18,7 @@
 #include "features/agenda/widgets/linked_appointments_dialog.h"
 #include "features/agenda/widgets/plan_final_stretch_list.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -313,22 +314,22 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
     EXPECT_EQ(twin->choice(1).professional, u"C");
     EXPECT_TRUE(twin->sideBySide());
 
-    twin->professionalRow(1)->chipOf("B")->click();
-    twin->roomRow(1)->chipOf("Sala 2")->click();
+    agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
+    agendaChip(agendaPaneRooms(twin, 1), "Sala 2")->click();
     EXPECT_EQ(twin->choice(1), (AgendaPaneChoice { QStringLiteral("B"), QStringLiteral("Sala 2") }));
     EXPECT_EQ(twin->choice(0).professional, u"A");
     twin->setInput(input);
     EXPECT_EQ(twin->choice(1).professional, u"B") << "new data keeps what the user picked";
 
     QSignalSpy slot(twin, &AgendaTwinDayView::emptySlotTapped);
-    AgendaDayGridView* right = twin->grid(1);
+    AgendaDayGridView* right = agendaPaneGrid(twin, 1);
     clickAt(right, rowOf(right, "08:00"), DayGridPart::row);
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0], QVariantList({ "08:00", "B", "Sala 2" }));
 
-    twin->professionalRow(1)->chipOf("B")->click();
+    agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
     EXPECT_FALSE(twin->choice(1).professional.has_value()) << "a click on the chosen chip shows everyone";
-    EXPECT_EQ(twin->professionalRow(0)->allChip()->toolTip(), u"Profissional: mostrar todos");
+    EXPECT_EQ(agendaAllChip(agendaPaneProfessionals(twin, 0))->toolTip(), u"Profissional: mostrar todos");
     resizeWindow(800, 900);
     settleLayouts();
     EXPECT_FALSE(twin->sideBySide());

@@ -94,6 +94,7 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs,
     else
         addWhoFields();
     m_reason = new QLineEdit(this);
+    m_reason->setObjectName(QStringLiteral("agendaBlockReason"));
     m_reason->setPlaceholderText(QStringLiteral("Motivo (opcional)"));
     m_reason->setAccessibleName(QStringLiteral("Motivo"));
     fields()->addFullWidthField(m_reason);
@@ -113,6 +114,7 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs,
         actions.append(remove);
     }
     m_confirm = makeFilledButton(m_inputs.existingBlock ? QStringLiteral("Salvar") : QStringLiteral("Bloquear"));
+    m_confirm->setObjectName(QStringLiteral("agendaBlockConfirm"));
     connect(m_confirm, &QPushButton::clicked, this, &AgendaBlockDialog::confirm);
     actions.append(m_confirm);
     setActions(actions);
@@ -124,13 +126,16 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs,
 void AgendaBlockDialog::addTimeFields()
 {
     m_day = new AppDateField(QStringLiteral("Dia"), this);
+    m_day->setObjectName(QStringLiteral("agendaBlockDay"));
     m_day->setValue(m_inputs.day);
     fields()->addFullWidthField(m_day);
     const QTime start
         = blockDialogTime(m_inputs.defaultTime).isValid() ? blockDialogTime(m_inputs.defaultTime) : QTime(12, 0);
     m_start = new AppTimeField(QStringLiteral("Início"), this);
+    m_start->setObjectName(QStringLiteral("agendaBlockStart"));
     m_start->setText(start.toString(QStringLiteral("HH:mm")));
     m_end = new AppTimeField(QStringLiteral("Fim"), this);
+    m_end->setObjectName(QStringLiteral("agendaBlockEnd"));
     m_end->setText(start.addSecs(m_inputs.schedule.intervalMinutes * 60).toString(QStringLiteral("HH:mm")));
     fields()->addFieldRow({ m_start, m_end });
 }
@@ -138,6 +143,7 @@ void AgendaBlockDialog::addTimeFields()
 void AgendaBlockDialog::addWhoFields()
 {
     m_professional = new AppSelectField(QStringLiteral("Profissional"), this);
+    m_professional->setObjectName(QStringLiteral("agendaBlockProfessional"));
     // The agenda's own names first; a block may still name someone the lists no longer hold.
     QStringList names
         = m_inputs.professionalNames.isEmpty() ? blockDialogMemberNames(m_inputs.members) : m_inputs.professionalNames;
@@ -148,6 +154,7 @@ void AgendaBlockDialog::addWhoFields()
     m_professional->setOptions(blockDialogOptions(QStringLiteral("Toda a clínica"), names));
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala"), this);
+    m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
     QStringList rooms = m_inputs.roomNames;
     const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
     if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
@@ -172,6 +179,7 @@ void AgendaBlockDialog::addSeveralChoices()
         column->addWidget(heading);
         for (const QString& name : names) {
             auto* check = new QCheckBox(name, box);
+            check->setObjectName(QStringLiteral("agendaBlockChoice"));
             check->setProperty("blockKind", QString::fromLatin1(kind));
             column->addWidget(check);
             m_choices.append(check);
@@ -185,12 +193,14 @@ void AgendaBlockDialog::addSeveralChoices()
 void AgendaBlockDialog::addRepeatFields()
 {
     m_repeat = new AppSelectField(QStringLiteral("Repetir"), this);
+    m_repeat->setObjectName(QStringLiteral("agendaBlockRepeat"));
     m_repeat->setOptions({ { QStringLiteral("none"), QString::fromUtf8("Não repetir") },
         { QStringLiteral("daily"), QStringLiteral("Todos os dias") },
         { QStringLiteral("workdays"), QString::fromUtf8("Dias úteis (segunda a sexta)") },
         { QStringLiteral("weekly"), QStringLiteral("Toda semana, nos dias escolhidos") } });
     m_repeat->setValue(QStringLiteral("none"));
     m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
+    m_lastDay->setObjectName(QStringLiteral("agendaBlockLastDay"));
     m_lastDay->setValue(m_inputs.day.addDays(7));
     fields()->addFieldRow({ m_repeat, m_lastDay });
     m_weekdayRow = new QWidget(this);
@@ -199,6 +209,8 @@ void AgendaBlockDialog::addRepeatFields()
     const char* const names[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb" };
     for (const char* name : names) {
         auto* day = new QCheckBox(QString::fromUtf8(name), m_weekdayRow);
+        // Sunday is 0.
+        day->setObjectName(QStringLiteral("agendaBlockWeekday%1").arg(m_weekdays.size()));
         row->addWidget(day);
         m_weekdays.append(day);
     }

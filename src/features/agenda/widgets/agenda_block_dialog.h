@@ -61,19 +61,6 @@ public:
     // The payloads as they would be answered now, or the reason they cannot be.
     std::variant<QList<QJsonObject>, QString> payloads() const;
 
-    AppDateField* dayField() const { return m_day; }
-    AppTimeField* startField() const { return m_start; }
-    AppTimeField* endField() const { return m_end; }
-    AppSelectField* professionalSelect() const { return m_professional; }
-    AppSelectField* roomSelect() const { return m_room; }
-    QLineEdit* reasonEdit() const { return m_reason; }
-    AppSelectField* repeatSelect() const { return m_repeat; }
-    // Sunday first.
-    QList<QCheckBox*> weekdayBoxes() const { return m_weekdays; }
-    AppDateField* lastDayField() const { return m_lastDay; }
-    QList<QCheckBox*> choiceBoxes() const { return m_choices; }
-    QPushButton* confirmButton() const { return m_confirm; }
-
     // Opens the dialog; the payloads, or nullopt when it was dismissed. An answer given for the dialog
     // (ModalAnswers) stands for a filled form and is saved like one.
     static QCoro::Task<std::optional<QList<QJsonObject>>> show(
