@@ -16,11 +16,13 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/screens/agenda_page_content.h"
 #include "features/agenda/screens/agenda_page_filters.h"
+#include "features/agenda/screens/agenda_page_flows.h"
 #include "features/agenda/screens/agenda_page_toolbar.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
@@ -64,6 +66,7 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     , m_offerSlotId(route.offerSlotId.value_or(QString()))
 {
     setObjectName(QStringLiteral("agendaScreen"));
+    m_creation = new AgendaCreationFlow(this, route);
     build();
     connect(m_state, &Notifier::changed, this, &AgendaScreen::redraw);
     connect(m_state, &AgendaPageState::coverageChanged, m_toolbar, &AgendaPageToolbar::redrawCoverage);
@@ -72,7 +75,6 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     m_refreshTimer = readProvider(appClockProvider).start(agendaRefreshInterval, TimerRepeat::periodic, [this] {
         autoRefreshTick();
     });
-    m_creation = new AgendaCreationFlow(this, route);
     connect(this, &AgendaScreen::createRequested, m_creation,
         [this](const QDate& day, const QString& time, const QString& professional, const QString& room) {
             m_creation->open({ .date = day,
@@ -105,7 +107,7 @@ QCoro::Task<> AgendaScreen::bootstrap()
     co_await std::move(start);
     if (!self)
         co_return;
-    m_waitlist->offerSlotOf(m_offerSlotId);
+    m_flows->waitingList()->offerSlotOf(m_offerSlotId);
     if (self)
         m_creation->openFromRoute();
 }
@@ -141,7 +143,22 @@ void AgendaScreen::build()
     m_scaffold->setScrollable(false);
     connectContent();
     buildFlows(column);
-    connectFlowSeams();
+}
+
+void AgendaScreen::buildFlows(QVBoxLayout* column)
+{
+    m_flows = new AgendaPageFlows(context(), m_creation, this);
+    m_flows->connectActions(m_actions);
+    BatchRunner* batch = m_flows->batch();
+    // Above the toolbar, as long as a batch of several appointments runs or shows its failures.
+    auto* bar = new BatchProgressBar(column->parentWidget());
+    bar->setObjectName(QStringLiteral("agendaBatchBar"));
+    column->insertWidget(0, bar);
+    connect(batch, &BatchRunner::changed, bar, [batch, bar] { bar->setBatch(batch->items(), batch->currentId()); });
+    connect(bar, &BatchProgressBar::retryRequested, batch, [batch] { batch->retryFailed(); });
+    connect(bar, &BatchProgressBar::closeRequested, batch, &BatchRunner::close);
+    connect(m_content, &AgendaPageContent::batchRequested, batch,
+        [batch](const JsonList& appointments) { batch->run(appointments); });
 }
 
 void AgendaScreen::buildHeader()
@@ -287,7 +304,7 @@ void AgendaScreen::openCoverageGap()
 
 void AgendaScreen::autoRefreshTick()
 {
-    const bool batchShown = m_batch && m_batch->items().has_value();
+    const bool batchShown = m_flows->batch()->items().has_value();
     const AgendaPageQuery& query = m_state->query();
     if (m_state->isLoading() || query.isSearching() || batchShown || !isVisible() || agendaScreenCovered())
         return;

@@ -22,15 +22,14 @@ class AgendaCreationFlow;
 class AgendaHeaderTools;
 class AgendaPageContent;
 class AgendaPageFilters;
+class AgendaPageFlows;
 class AgendaPageToolbar;
 class AppIconButton;
 class BatchProgressBar;
-class BatchRunner;
 class ClockTimer;
 class FilterBarSearchField;
 class PageHeader;
 class PageScaffold;
-class WaitingListFlow;
 
 // The clinic's agenda: one day, week or month (or two day agendas side by side) with its appointments
 // and time blocks, stepped on the clinic's calendar and narrowed by professional, room and status. The
@@ -82,10 +81,8 @@ private:
     void autoRefreshTick();
     QCoro::Task<> bootstrap();
     QCoro::Task<> exportAgenda();
-    // Batch execution and the waiting list (agenda_screen_flows.cpp).
+    // The batch execution with its bar above the toolbar, and the waiting list.
     void buildFlows(QVBoxLayout* column);
-    // What the appointment actions and the batch need from the other flows of the page.
-    void connectFlowSeams();
 
     AgendaPageState* m_state = nullptr;
     QString m_offerSlotId;
@@ -106,9 +103,7 @@ private:
     AgendaCreationFlow* m_creation = nullptr;
     AgendaAppointmentActions* m_actions = nullptr;
     AgendaBlockActions* m_blockActions = nullptr;
-    BatchRunner* m_batch = nullptr;
-    BatchProgressBar* m_batchBar = nullptr;
-    WaitingListFlow* m_waitlist = nullptr;
+    AgendaPageFlows* m_flows = nullptr;
 };
 
 } // namespace oravela

@@ -99,7 +99,16 @@ AgendaPageState::AgendaPageState(const AgendaRouteValues& route, QObject* parent
     const QDate today = readProvider(clinicClockProvider).today();
     m_query = agendaOpeningQuery(route, today, readProvider(agendaMemoryProvider).lastFilters(m_scopeKey),
         readProvider(preferencesProvider).text(agendaPageViewKey()));
-    restoreSnapshot();
+    // The page as it was left shows at once when it opens again on the same day, view and filters.
+    const AgendaSnapshot* snapshot = readProvider(agendaMemoryProvider).snapshot(m_scopeKey);
+    if (snapshot && !m_query.inRange()
+        && snapshot->key == agendaSnapshotKey(m_query.position.date, m_query.position.view, m_query.filters)) {
+        m_reference = snapshot->reference;
+        m_schedule = snapshot->schedule;
+        m_appointments = snapshot->appointments;
+        m_unfiltered = snapshot->unfilteredAppointments;
+        m_blocks = snapshot->timeBlocks;
+    }
     const QJsonValue expanded = readProvider(preferencesProvider).value(agendaPageExpandedKey);
     m_expanded = expanded.isBool() ? expanded.toBool() : true;
     // Nothing remembered to show: the first frame already says the agenda is on its way.
@@ -110,19 +119,6 @@ AgendaPageState::AgendaPageState(const AgendaRouteValues& route, QObject* parent
 AgendaPageState::~AgendaPageState()
 {
     readProvider(agendaMemoryProvider).storeFilters(m_scopeKey, { m_query.filters.professional, m_query.filters.room });
-}
-
-void AgendaPageState::restoreSnapshot()
-{
-    const AgendaSnapshot* snapshot = readProvider(agendaMemoryProvider).snapshot(m_scopeKey);
-    if (!snapshot || m_query.inRange()
-        || snapshot->key != agendaSnapshotKey(m_query.position.date, m_query.position.view, m_query.filters))
-        return;
-    m_reference = snapshot->reference;
-    m_schedule = snapshot->schedule;
-    m_appointments = snapshot->appointments;
-    m_unfiltered = snapshot->unfilteredAppointments;
-    m_blocks = snapshot->timeBlocks;
 }
 
 AgendaCoverageHint AgendaPageState::coverage() const
@@ -263,14 +259,6 @@ void AgendaPageState::loadCoverage()
     });
 }
 
-void AgendaPageState::moveTo(const QDate& day)
-{
-    m_query.position.date = day;
-    showCachedDayOrNothing();
-    notifyChanged();
-    load();
-}
-
 void AgendaPageState::showCachedDayOrNothing()
 {
     if (m_query.isPlainDay()) {
@@ -297,15 +285,24 @@ void AgendaPageState::chooseView(AgendaView view)
     (void)readProvider(preferencesProvider).setValue(agendaPageViewKey(), agendaViewName(view));
 }
 
-void AgendaPageState::stepDate(int step) { moveTo(stepAgendaDate(m_query.position.date, m_query.position.view, step)); }
+void AgendaPageState::stepDate(int step)
+{
+    goToDate(stepAgendaDate(m_query.position.date, m_query.position.view, step));
+}
 
-void AgendaPageState::goToDate(const QDate& day) { moveTo(day); }
+void AgendaPageState::goToDate(const QDate& day)
+{
+    m_query.position.date = day;
+    showCachedDayOrNothing();
+    notifyChanged();
+    load();
+}
 
 void AgendaPageState::openDay(const QDate& day)
 {
     m_query.position.view = AgendaView::day;
     m_query.position.dateBeforeMonth.reset();
-    moveTo(day);
+    goToDate(day);
 }
 
 void AgendaPageState::focusDay(const QDate& day)

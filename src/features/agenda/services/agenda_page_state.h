@@ -93,11 +93,9 @@ private:
         std::optional<AgendaPrefetch> early, std::optional<AgendaPrefetch> mine, std::function<void()> settled = {});
     void applyRange(const AgendaRangeResult& result);
     void rememberShown();
-    void moveTo(const QDate& day);
     void showCachedDayOrNothing();
     void replaceShown(const QJsonObject& appointment);
     void loadCoverage();
-    void restoreSnapshot();
     void applyOwnAgendaDefault();
 
     AgendaPageQuery m_query;

@@ -1,21 +1,19 @@
+#include "features/agenda/screens/agenda_page_flows.h"
+
 #include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/actions/define_activity_rules.h"
-#include "features/agenda/batch/batch_progress_bar.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/call_panel/call_patient_on_panel.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
-#include "features/agenda/screens/agenda_page_content.h"
-#include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/services/appointment_series.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
-
-#include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-// A booking from the waiting list goes out like any other: one request per service and date.
+// The activity added to a visit while it was edited goes out like any booking: one request per service
+// and date.
 QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObject payload)
 {
     auto send = createAppointmentsFromPayload(std::move(payload), std::move(catalog));
@@ -39,6 +37,23 @@ QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> a
     co_return co_await std::move(define);
 }
 
+QCoro::Task<> agendaFlowsAddToWaitlist(QPointer<WaitingListFlow> waitlist, QJsonObject appointment)
+{
+    if (!waitlist)
+        co_return;
+    auto add = waitlist->addToWaitlist(std::move(appointment));
+    co_await std::move(add);
+}
+
+// A freed slot booked from the waiting list goes out through the creation flow, which keeps its progress.
+QCoro::Task<> agendaFlowsBook(QPointer<AgendaCreationFlow> creation, QJsonObject payload)
+{
+    if (!creation)
+        co_return;
+    auto send = creation->sendBooking(std::move(payload));
+    co_await std::move(send);
+}
+
 QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
 {
     if (!state)
@@ -49,54 +64,52 @@ QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
 
 } // namespace
 
-void AgendaScreen::buildFlows(QVBoxLayout* column)
+AgendaPageFlows::AgendaPageFlows(AgendaPageContext page, AgendaCreationFlow* creation, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
+    , m_creation(creation)
 {
-    const QPointer<AgendaPageState> state = m_state;
+    const QPointer<AgendaPageState> state = m_page.state;
     const auto reload = [state] { return agendaFlowsReload(state); };
-    m_batch = new BatchRunner(this,
+    m_batch = new BatchRunner(m_page.host,
         BatchPageHooks { [state] { return state ? state->appointments() : JsonList(); },
             [state] { return state ? state->reference().procedures : JsonList(); }, reload });
-    // Above the toolbar, as long as a batch of several appointments runs or shows its failures.
-    m_batchBar = new BatchProgressBar(column->parentWidget());
-    m_batchBar->setObjectName(QStringLiteral("agendaBatchBar"));
-    column->insertWidget(0, m_batchBar);
-    connect(m_batch, &BatchRunner::changed, m_batchBar,
-        [this] { m_batchBar->setBatch(m_batch->items(), m_batch->currentId()); });
-    connect(m_batchBar, &BatchProgressBar::retryRequested, m_batch, [this] { m_batch->retryFailed(); });
-    connect(m_batchBar, &BatchProgressBar::closeRequested, m_batch, &BatchRunner::close);
-    connect(m_content, &AgendaPageContent::batchRequested, m_batch,
-        [this](const JsonList& appointments) { m_batch->run(appointments); });
-    m_waitlist = new WaitingListFlow(
-        this, WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
-    m_waitlist->setSave([this](QJsonObject payload) { return m_creation->sendBooking(std::move(payload)); });
+    m_waitlist = new WaitingListFlow(m_page.host,
+        WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
+    m_waitlist->setSave(
+        [creation = m_creation](QJsonObject payload) { return agendaFlowsBook(creation, std::move(payload)); });
 }
 
-void AgendaScreen::connectFlowSeams()
+void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
 {
-    const auto catalog = [state = QPointer(m_state)] {
+    const auto catalog = [state = m_page.state] {
         return state ? AppointmentSeriesCatalog { state->reference().procedures, state->schedule().intervalMinutes }
                      : AppointmentSeriesCatalog {};
     };
-    m_actions->setSeams({
+    actions->setSeams({
         .createAdditional
         = [catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
         .callOnPanel
         = [](QWidget* context, QJsonObject appointment) { return callPatientOnPanel(context, std::move(appointment)); },
-        .addToWaitlist = [this](QJsonObject appointment) { return m_waitlist->addToWaitlist(std::move(appointment)); },
+        .addToWaitlist
+        = [waitlist = QPointer(m_waitlist)](
+              QJsonObject appointment) { return agendaFlowsAddToWaitlist(waitlist, std::move(appointment)); },
         .offerFreedSlot
         = [waitlist = QPointer(m_waitlist)](
               QJsonObject cancelled) { return agendaFlowsOfferFreedSlot(waitlist, std::move(cancelled)); },
         .openCreate =
-            [this](QJsonObject patient, QString professional) {
-                m_creation->open({ .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
+            [creation = m_creation](QJsonObject patient, QString professional) {
+                if (creation)
+                    creation->open(
+                        { .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
             },
     });
-    m_batch->setSeams({ .keepWithDefinedActivity = [this](QWidget*, JsonList appointments) {
-        return keepWithDefinedActivity(
-            std::move(appointments), [actions = QPointer(m_actions)](QJsonObject& appointment) {
-                return agendaFlowsDefineActivity(actions, appointment);
-            });
+    m_batch->setSeams({ .keepWithDefinedActivity = [actions = QPointer(actions)](QWidget*, JsonList appointments) {
+        return keepWithDefinedActivity(std::move(appointments),
+            [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });
     } });
 }
 
 } // namespace oravela
+
+#include "moc_agenda_page_flows.cpp"
