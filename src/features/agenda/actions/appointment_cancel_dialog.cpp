@@ -6,6 +6,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "features/agenda/actions/appointment_action_rules.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -64,14 +65,8 @@ QCoro::Task<std::optional<bool>> AppointmentCancelDialog::ask(
     QWidget* context, QJsonObject appointment, AppointmentCancelSave save)
 {
     auto saveRan = std::make_shared<bool>(false);
-    AppointmentCancelSave counted;
-    if (save)
-        counted = [save, saveRan](bool waitlist) {
-            *saveRan = true;
-            return save(waitlist);
-        };
-    const std::optional<QVariant> answer
-        = co_await runAppDialog(new AppointmentCancelDialog(context, appointment, std::move(counted)), dialogKey);
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new AppointmentCancelDialog(context, appointment, agendaCountedSave(save, saveRan)), dialogKey);
     if (!answer || !answer->isValid())
         co_return std::nullopt;
     const bool waitlist = answer->toBool();

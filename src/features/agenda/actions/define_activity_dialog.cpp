@@ -13,6 +13,7 @@
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -146,14 +147,8 @@ QCoro::Task<std::optional<DefinedActivity>> DefineActivityDialog::show(QWidget* 
 {
     const JsonList catalogue = procedures;
     auto saveRan = std::make_shared<bool>(false);
-    DefinedActivitySave counted;
-    if (save)
-        counted = [save, saveRan](DefinedActivity activity) {
-            *saveRan = true;
-            return save(std::move(activity));
-        };
     auto* dialog = new DefineActivityDialog(
-        context, categories, valueCents, pendingCategoryId, std::move(procedures), std::move(counted));
+        context, categories, valueCents, pendingCategoryId, std::move(procedures), agendaCountedSave(save, saveRan));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer || !answer->isValid())
         co_return std::nullopt;

@@ -20,13 +20,15 @@ QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObje
     co_await std::move(send);
 }
 
-// The seam only needs to know the offer ran; whether someone took the slot shows on the reloaded page.
-QCoro::Task<> agendaFlowsOfferFreedSlot(QPointer<WaitingListFlow> waitlist, QJsonObject cancelled)
+// One step of another flow, taken only while that flow is still there; what it answers is not needed here
+// (whether someone took a freed slot shows on the reloaded page).
+template <typename Flow, typename Result>
+QCoro::Task<> agendaFlowsOn(QPointer<Flow> flow, QCoro::Task<Result> (Flow::*step)(QJsonObject), QJsonObject value)
 {
-    if (!waitlist)
+    if (!flow)
         co_return;
-    auto offer = waitlist->offerFreedSlot(std::move(cancelled));
-    co_await std::move(offer);
+    auto task = (flow.data()->*step)(std::move(value));
+    co_await std::move(task);
 }
 
 QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> actions, QJsonObject& appointment)
@@ -35,23 +37,6 @@ QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> a
         co_return false;
     auto define = actions->defineActivityIfPending(appointment);
     co_return co_await std::move(define);
-}
-
-QCoro::Task<> agendaFlowsAddToWaitlist(QPointer<WaitingListFlow> waitlist, QJsonObject appointment)
-{
-    if (!waitlist)
-        co_return;
-    auto add = waitlist->addToWaitlist(std::move(appointment));
-    co_await std::move(add);
-}
-
-// A freed slot booked from the waiting list goes out through the creation flow, which keeps its progress.
-QCoro::Task<> agendaFlowsBook(QPointer<AgendaCreationFlow> creation, QJsonObject payload)
-{
-    if (!creation)
-        co_return;
-    auto send = creation->sendBooking(std::move(payload));
-    co_await std::move(send);
 }
 
 QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
@@ -76,8 +61,10 @@ AgendaPageFlows::AgendaPageFlows(AgendaPageContext page, AgendaCreationFlow* cre
             [state] { return state ? state->reference().procedures : JsonList(); }, reload });
     m_waitlist = new WaitingListFlow(m_page.host,
         WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
-    m_waitlist->setSave(
-        [creation = m_creation](QJsonObject payload) { return agendaFlowsBook(creation, std::move(payload)); });
+    // A freed slot booked from the waiting list goes out through the creation flow, which keeps its progress.
+    m_waitlist->setSave([creation = m_creation](QJsonObject payload) {
+        return agendaFlowsOn(creation, &AgendaCreationFlow::sendBooking, std::move(payload));
+    });
 }
 
 void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
@@ -91,12 +78,14 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
         = [catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
         .callOnPanel
         = [](QWidget* context, QJsonObject appointment) { return callPatientOnPanel(context, std::move(appointment)); },
-        .addToWaitlist
-        = [waitlist = QPointer(m_waitlist)](
-              QJsonObject appointment) { return agendaFlowsAddToWaitlist(waitlist, std::move(appointment)); },
-        .offerFreedSlot
-        = [waitlist = QPointer(m_waitlist)](
-              QJsonObject cancelled) { return agendaFlowsOfferFreedSlot(waitlist, std::move(cancelled)); },
+        .addToWaitlist =
+            [waitlist = QPointer(m_waitlist)](QJsonObject appointment) {
+                return agendaFlowsOn(waitlist, &WaitingListFlow::addToWaitlist, std::move(appointment));
+            },
+        .offerFreedSlot =
+            [waitlist = QPointer(m_waitlist)](QJsonObject cancelled) {
+                return agendaFlowsOn(waitlist, &WaitingListFlow::offerFreedSlot, std::move(cancelled));
+            },
         .openCreate =
             [creation = m_creation](QJsonObject patient, QString professional) {
                 if (creation)

@@ -12,6 +12,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/agenda/utils/agenda_time.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -362,13 +363,7 @@ QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(
     QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save)
 {
     auto saveRan = std::make_shared<bool>(false);
-    AgendaBlockSave counted;
-    if (save)
-        counted = [save, saveRan](QList<QJsonObject> payloads) {
-            *saveRan = true;
-            return save(std::move(payloads));
-        };
-    auto* dialog = new AgendaBlockDialog(context, std::move(inputs), std::move(counted));
+    auto* dialog = new AgendaBlockDialog(context, std::move(inputs), agendaCountedSave(save, saveRan));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer)
         co_return std::nullopt;
