@@ -154,6 +154,8 @@ TEST_F(CallPanelTest, ShowsNewCallsAndChimesOnlyOnceTheSoundIsOn)
     EXPECT_EQ(current(panel), u"Maria Aparecida");
     EXPECT_TRUE(shows(panel, "CHAMANDO"));
     EXPECT_TRUE(shows(panel, "Dr. Bruno Lima"));
+    // A name from the service is a name, never markup.
+    EXPECT_EQ(panel->findChild<QLabel*>("call-panel-current")->textFormat(), Qt::PlainText);
 
     calls.prepend(panelCall(2, "José Carlos"));
     ASSERT_TRUE(tick(panel));

@@ -38,6 +38,8 @@ const QColor callPanelTeal(0x4F, 0xD1, 0xC5);
 QLabel* callPanelLabel(QWidget* parent, int pixelSize, int weight, const QString& colour)
 {
     auto* label = new QLabel(parent);
+    // Names and places come from the service: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));

@@ -46,6 +46,8 @@ constexpr int checkinKioskColumnWidth = 480;
 QLabel* checkinKioskLabel(const QString& text, QWidget* parent, const QString& name = {})
 {
     auto* label = new QLabel(text, parent);
+    // Names and places come from the service: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     if (!name.isEmpty())

@@ -134,6 +134,8 @@ void AgendaScreen::build()
     column->addWidget(m_filters);
     m_banner = new QLabel(body);
     m_banner->setObjectName(QStringLiteral("agendaFilterBanner"));
+    // It names professionals as the service does: shown as they are.
+    m_banner->setTextFormat(Qt::PlainText);
     m_banner->setWordWrap(true);
     m_banner->setProperty("textRole", QStringLiteral("muted"));
     column->addWidget(m_banner);
