@@ -17,7 +17,6 @@
 #include "features/agenda/actions/appointment_cancel_dialog.h"
 #include "features/agenda/actions/define_activity_dialog.h"
 #include "features/agenda/screens/agenda_screen.h"
-#include "features/appointment_form/slot_confirmation.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"

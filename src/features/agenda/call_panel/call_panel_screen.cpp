@@ -10,7 +10,6 @@
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/call_panel/call_chime.h"
 #include "features/agenda/call_panel/call_panel_history_delegate.h"
-#include "domain/appointments/service_instants.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 
 #include <QBoxLayout>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "domain/appointments/agenda_reference_data.h"
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/screens/agenda_route_values.h"
 #include "features/agenda/services/agenda_memory.h"
 #include "features/agenda/services/agenda_range_loader.h"
-#include "domain/appointments/agenda_reference_data.h"
 
 #include <QDate>
 #include <QString>

@@ -4,15 +4,15 @@
 #include "core/api/error_texts.h"
 #include "core/api/request_owner.h"
 #include "core/api/unit/unit_api.h"
+#include "core/async/load_into.h"
 #include "core/auth/auth_notifier.h"
 #include "core/realtime/realtime_change_listener.h"
-#include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
-#include "features/agenda/models/agenda_filter_options.h"
 #include "domain/appointments/agenda_schedule_json.h"
+#include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/services/agenda_memory.h"
 
 #include <QFuture>

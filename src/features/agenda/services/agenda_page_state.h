@@ -3,11 +3,11 @@
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
 #include "core/state/notifier.h"
-#include "features/agenda/models/agenda_coverage.h"
+#include "domain/appointments/agenda_reference_data.h"
 #include "domain/appointments/agenda_schedule.h"
+#include "features/agenda/models/agenda_coverage.h"
 #include "features/agenda/services/agenda_page_query.h"
 #include "features/agenda/services/agenda_range_loader.h"
-#include "domain/appointments/agenda_reference_data.h"
 
 #include <QDate>
 #include <QSet>

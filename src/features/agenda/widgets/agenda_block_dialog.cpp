@@ -12,7 +12,6 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/service_instants.h"
-#include "domain/appointments/service_instants.h"
 #include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "core/utils/member_options.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
-#include "domain/appointments/service_instants.h"
 #include "features/agenda/widgets/agenda_record_line_delegate.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_status_chip.h"

@@ -9,7 +9,6 @@
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
-#include "domain/appointments/service_instants.h"
 #include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/linked_appointment_delegate.h"
