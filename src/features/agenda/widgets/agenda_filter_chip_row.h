@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agenda/models/agenda_filter_options.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -15,16 +17,6 @@ class QToolButton;
 class QVariantAnimation;
 
 namespace oravela {
-
-struct AgendaChipOption
-{
-    QString name {};
-    QColor color {};
-    std::optional<QString> avatarUrl {};
-    bool showAvatar = false;
-
-    bool operator==(const AgendaChipOption&) const = default;
-};
 
 // One sideways-scrolling line of filter chips: an "all" chip ("agenda-filter-all"), then one chip per
 // option ("agenda-filter-chip", its name in the "optionName" property), with arrows ("agenda-filter-left",
