@@ -114,7 +114,8 @@ QCoro::Task<> DocumentPrintPreviewDialog::show(
     QWidget* context, PdfLoader loader, QString title, PrintPreviewOptions options)
 {
     auto* dialog = new DocumentPrintPreviewDialog(context, std::move(loader), std::move(title), std::move(options));
-    co_await runAppDialog(dialog, dialogKey);
+    auto closed = runAppDialog(dialog, dialogKey);
+    co_await std::move(closed);
 }
 
 QCoro::Task<> DocumentPrintPreviewDialog::showSigned(QWidget* context, QByteArray bytes,
@@ -130,7 +131,8 @@ QCoro::Task<> DocumentPrintPreviewDialog::showSigned(QWidget* context, QByteArra
     options.documentDate = documentDate;
     options.sideActionsBuilder = std::move(sideActionsBuilder);
     PdfLoader loader = [bytes](std::optional<QString>) -> QCoro::Task<QByteArray> { co_return bytes; };
-    co_await show(context, std::move(loader), std::move(title), std::move(options));
+    QCoro::Task<> preview = show(context, std::move(loader), std::move(title), std::move(options));
+    co_await std::move(preview);
 }
 
 DocumentPrintPreviewDialog::DocumentPrintPreviewDialog(
@@ -162,7 +164,8 @@ QCoro::Task<> DocumentPrintPreviewDialog::init()
 {
     if (!m_options.showPrintTemplateSelector) {
         m_templatesLoading = false;
-        co_await generate();
+        QCoro::Task<> only = generate();
+        co_await std::move(only);
         co_return;
     }
     if (remembersChoice())
@@ -174,8 +177,10 @@ QCoro::Task<> DocumentPrintPreviewDialog::init()
     QCoro::Task<> first = generate();
     co_await std::move(templates);
     co_await std::move(first);
-    if (self && noted && m_selectedId != noted)
-        co_await generate();
+    if (!self || !noted || m_selectedId == noted)
+        co_return;
+    QCoro::Task<> again = generate();
+    co_await std::move(again);
 }
 
 QCoro::Task<> DocumentPrintPreviewDialog::loadTemplates()
@@ -253,12 +258,16 @@ QCoro::Task<> DocumentPrintPreviewDialog::manageTemplates()
     if (!factory)
         co_return;
     QPointer<DocumentPrintPreviewDialog> self(this);
-    co_await showAppManageDialog(this, factory(), 900);
+    QCoro::Task<> managed = showAppManageDialog(this, factory(), 900);
+    co_await std::move(managed);
     if (!self)
         co_return;
-    co_await loadTemplates();
-    if (self)
-        co_await generate();
+    QCoro::Task<> reload = loadTemplates();
+    co_await std::move(reload);
+    if (!self)
+        co_return;
+    QCoro::Task<> again = generate();
+    co_await std::move(again);
 }
 
 void DocumentPrintPreviewDialog::printPdf()

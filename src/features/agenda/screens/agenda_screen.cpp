@@ -46,6 +46,7 @@
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
+#include "features/documents/document_print_preview_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -530,7 +531,6 @@ QCoro::Task<> AgendaScreen::pickDate()
 
 QCoro::Task<> AgendaScreen::exportAgenda()
 {
-    QPointer<AgendaScreen> self(this);
     // What is behind a search is exported, never the search text itself.
     AgendaExportFilters filters { .date = m_from ? std::nullopt : std::optional(m_position.date),
         .from = m_from,
@@ -538,21 +538,15 @@ QCoro::Task<> AgendaScreen::exportAgenda()
         .status = m_filters.status,
         .professionalName = m_filters.professional,
         .room = m_filters.room };
-    const QString fileName
-        = QStringLiteral("Agenda ") + m_position.date.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".pdf");
-    try {
-        auto fetch = readProvider(agendaApiProvider).getAgendaExportPdf(agendaViewName(m_position.view), filters);
-        QByteArray bytes = co_await std::move(fetch);
-        if (!self)
-            co_return;
-        auto save = readProvider(pdfFileActionsProvider).saveAndOpen(std::move(bytes), fileName);
-        const SavedDownload saved = co_await std::move(save);
-        if (self && !saved.openFailure.isEmpty())
-            AppNotice::show(this, saved.openFailure);
-    } catch (...) {
-        if (self)
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao exportar agenda"), std::current_exception()));
-    }
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.downloadTitle = QStringLiteral("Agenda ") + m_position.date.toString(QStringLiteral("dd-MM-yyyy"));
+    PdfLoader loader = [view = agendaViewName(m_position.view), filters](std::optional<QString>) {
+        return readProvider(agendaApiProvider).getAgendaExportPdf(view, filters);
+    };
+    const QString title = QStringLiteral("Agenda — ") + agendaDateTitle(m_position.date, m_position.view);
+    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(this, std::move(loader), title, std::move(options));
+    co_await std::move(preview);
 }
 
 void AgendaScreen::setExpandedView(bool expanded)
