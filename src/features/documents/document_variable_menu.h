@@ -24,6 +24,7 @@ public:
         QWidget* parent = nullptr);
 
     void setValues(std::optional<VariableValues> values) { m_values = std::move(values); }
+    void setController(RichTextController* controller) { m_controller = controller; }
     // What a pick does: a forward selection is replaced; a backward one keeps its text and the placeholder
     // goes where it began.
     static void insertInto(RichTextController& controller, const QString& key);
