@@ -150,6 +150,7 @@ QCoro::Task<> DocumentFormScreen::loadPeople()
             if (!self)
                 co_return;
             m_state.readViewers(answer, selfId());
+            m_viewers->refresh();
         } catch (...) {
             if (!self)
                 co_return;

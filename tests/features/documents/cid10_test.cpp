@@ -242,5 +242,7 @@ TEST(Cid10ShippedTable, EveryLineOfTheAssetIsAnEntry)
     }
     EXPECT_EQ(entries.size(), dataLines);
     EXPECT_FALSE(entries.isEmpty());
-    EXPECT_FALSE(Cid10Catalog::search(entries, QStringLiteral("J06")).isEmpty());
+    EXPECT_EQ(Cid10Catalog::search(entries, QStringLiteral("a00")).first(),
+        (Cid10Entry { QStringLiteral("A00"), QStringLiteral("Cólera") }));
+    EXPECT_FALSE(Cid10Catalog::search(entries, QStringLiteral("diabetes")).isEmpty());
 }
