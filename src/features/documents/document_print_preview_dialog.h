@@ -59,7 +59,7 @@ struct PrintPreviewOptions
     QString closeLabel = QStringLiteral("Fechar");
     // The close button becomes the filled action (arrow icon); "Abrir para imprimir" is then outlined.
     bool closeIsPrimary = false;
-    // "Salvar PDF" and "Abrir para imprimir" in the action bar (never with a side panel).
+    // Offers the save and print buttons; a side panel takes them over when there is one.
     bool showFileActions = true;
     QList<PrintPreviewAction> extraActions {};
     // Further controls under the template field; the function given regenerates the PDF.

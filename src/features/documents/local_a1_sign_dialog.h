@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace oravela {
 
-// The confirmation before a document is signed with the A1 certificate the professional registered: who
-// signs, which document, which certificate and until when. It signs nothing; it only answers.
+// Asks the professional to confirm a signature with the A1 certificate kept by the service, showing the
+// signer, the document and the certificate's validity. The caller signs; this only answers.
 class LocalA1SignDialog : public AppFormDialog
 {
     Q_OBJECT

@@ -11,7 +11,7 @@ class RichTextController;
 // after it with nothing selected.
 void insertPlainTextAt(RichTextController& controller, int index, int length, const QString& text);
 
-// The end of the document before its final line break: where a text goes when there is no cursor.
+// Where inserted text lands when the editor has no cursor: just before the closing line break.
 int documentInsertionEnd(const RichTextController& controller);
 
 } // namespace oravela
