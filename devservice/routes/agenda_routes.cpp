@@ -575,7 +575,11 @@ void registerClinicalRecordRoutes(DevContext& context)
         QJsonArray found;
         for (const QJsonValue& item : store.all("documents")) {
             const QJsonObject document = item.toObject();
-            if (r.queryValue("trashed") == u"only"
+            // The trash holds what was deleted; the other lists never show it.
+            const bool trashed = document.contains("deleted_at");
+            if ((r.queryValue("trashed") == u"only") != trashed
+                || (!r.queryValue("document_type").isEmpty()
+                    && document.value("document_type").toString() != r.queryValue("document_type"))
                 || (!patientId.isEmpty() && document.value("patient_id").toVariant().toString() != patientId)
                 || (!q.isEmpty() && !document.value("title").toString().contains(q, Qt::CaseInsensitive))) {
                 continue;

@@ -34,6 +34,8 @@ void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
+// Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
+void registerDocumentRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -58,6 +60,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
+    registerDocumentRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/documents/documents_screens.h"
 #include "features/modules/module_screens.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
@@ -24,6 +25,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSettingsScreens(registry);
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
+    registerDocumentsScreens(registry);
     registerAgendaScreens(registry);
     registerModulePlaceholders(registry);
 

@@ -12,6 +12,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -23,6 +24,7 @@
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/documents/document_print_preview_dialog.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
@@ -109,7 +111,7 @@ TEST_F(AgendaToolbarTest, KioskAndTvButtonsLeadToTheirPages)
     EXPECT_EQ(agendaTool(screen, "agenda-checkin-kiosk")->toolTip(), "Totem de chegada");
 }
 
-TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
+TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)
 {
     struct Case
     {
@@ -128,15 +130,22 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
         AgendaScreen* screen = open(c.route);
         service().clearRequests();
         QTest::mouseClick(agendaTool(screen, "agenda-export"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return preview->hasPdf(); }));
+        EXPECT_FALSE(preview->templateField()) << "the agenda export has no print template";
+        EXPECT_TRUE(preview->findChild<AppDialogTitle*>()->text().startsWith(u"Pré-visualização — Agenda — "));
         const auto sent = service().requestsTo("GET", "/v1/agenda/export/pdf");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent.front().query.toString(QUrl::FullyDecoded), c.query);
+        ASSERT_TRUE(click(preview, QStringLiteral("Salvar PDF")));
+        ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
         opener.opened.clear();
+        preview->reject();
     }
     const QStringList saved = QDir(folder.path()).entryList(QDir::Files);
     ASSERT_FALSE(saved.isEmpty());
-    EXPECT_TRUE(saved.first().startsWith("Agenda ")) << saved.first().toStdString();
+    EXPECT_TRUE(saved.first().startsWith("agenda-")) << saved.first().toStdString();
 }
 
 TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)

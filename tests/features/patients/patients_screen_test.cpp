@@ -16,6 +16,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patients_screen.h"
@@ -903,18 +904,26 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 2u);
 }
 
-TEST_F(PatientRowActionsTest, TheWristbandIsSavedAsThePdfTheServiceMade)
+TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemplates)
 {
     PatientsScreen* screen = open();
     const QString id = idOfRow(screen, 0);
     ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("print_wristband")));
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(), QStringList { "Pulseira salva em Downloads: abra o PDF para imprimir." });
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/" + id + "/wristband-pdf").size(), 1u);
-    ASSERT_EQ(savedFiles(), QStringList { "Pulseira - " + nameOf(screen, id) + ".pdf" });
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPdf() && !preview->isLoadingTemplates(); }));
+    EXPECT_TRUE(shows(preview, "Pré-visualização — Pulseira / etiqueta — " + nameOf(screen, id)));
+    EXPECT_TRUE(shows(preview, QStringLiteral("Modelo de etiqueta")));
+    const auto asked = service().requestsTo("GET", "/v1/patients/" + id + "/wristband-pdf");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked.front().query.hasQueryItem("template_id")) << "the first PDF is the service's default";
+    EXPECT_EQ(preview->selectedTemplateId(), QStringLiteral("502")) << "the clinic's one label template is shown";
+    ASSERT_TRUE(click(preview, QStringLiteral("Salvar PDF")));
+    ASSERT_TRUE(waitUntil([&] { return !savedFiles().isEmpty(); }));
     QFile pdf(QDir(folder.path()).filePath(savedFiles().front()));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    preview->reject();
 }
 
 TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked)

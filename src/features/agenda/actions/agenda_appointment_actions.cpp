@@ -19,6 +19,7 @@
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
+#include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QCursor>
@@ -618,20 +619,10 @@ void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const
 QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
 {
     const std::optional<QString> patientId = appointmentPatientId(appointment);
-    if (!patientId)
+    if (!patientId || !m_page.host)
         co_return;
-    QPointer<AgendaAppointmentActions> self(this);
-    try {
-        auto pdf = readProvider(patientApiProvider).getWristbandPdf(*patientId);
-        QByteArray bytes = co_await std::move(pdf);
-        if (!self)
-            co_return;
-        auto print = readProvider(pdfFileActionsProvider).printPdfBytes(std::move(bytes));
-        co_await std::move(print);
-    } catch (...) {
-        if (self)
-            notify(errorNotice(QStringLiteral("Erro ao gerar pulseira"), std::current_exception()));
-    }
+    QCoro::Task<> preview = showPatientWristbandPreview(m_page.host, *patientId, readText(appointment, u"patient_name"));
+    co_await std::move(preview);
 }
 
 QCoro::Task<std::optional<NextSessionOffer>> AgendaAppointmentActions::loadReturnOffer(QJsonObject appointment)

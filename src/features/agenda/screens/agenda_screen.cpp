@@ -34,6 +34,9 @@
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/agenda/widgets/agenda_header_tools.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
+#include "features/agenda/widgets/agenda_twin_day_view.h"
+#include "features/agenda/widgets/agenda_week_view.h"
+#include "features/documents/document_print_preview_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -323,7 +326,6 @@ void AgendaScreen::autoRefreshTick()
 
 QCoro::Task<> AgendaScreen::exportAgenda()
 {
-    QPointer<AgendaScreen> self(this);
     const AgendaPageQuery query = m_state->query();
     // What is behind a search is exported, never the search text itself.
     AgendaExportFilters filters { .date = query.from ? std::nullopt : std::optional(query.position.date),
@@ -332,21 +334,15 @@ QCoro::Task<> AgendaScreen::exportAgenda()
         .status = query.filters.status,
         .professionalName = query.filters.professional,
         .room = query.filters.room };
-    const QString fileName = QStringLiteral("Agenda ") + query.position.date.toString(QStringLiteral("dd-MM-yyyy"))
-        + QStringLiteral(".pdf");
-    try {
-        auto fetch = readProvider(agendaApiProvider).getAgendaExportPdf(agendaViewName(query.position.view), filters);
-        QByteArray bytes = co_await std::move(fetch);
-        if (!self)
-            co_return;
-        auto save = readProvider(pdfFileActionsProvider).saveAndOpen(std::move(bytes), fileName);
-        const SavedDownload saved = co_await std::move(save);
-        if (self && !saved.openFailure.isEmpty())
-            AppNotice::show(this, saved.openFailure);
-    } catch (...) {
-        if (self)
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao exportar agenda"), std::current_exception()));
-    }
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.downloadTitle = QStringLiteral("Agenda ") + query.position.date.toString(QStringLiteral("dd-MM-yyyy"));
+    PdfLoader loader = [view = agendaViewName(query.position.view), filters](std::optional<QString>) {
+        return readProvider(agendaApiProvider).getAgendaExportPdf(view, filters);
+    };
+    const QString title = QStringLiteral("Agenda — ") + agendaDateTitle(query.position.date, query.position.view);
+    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(this, std::move(loader), title, std::move(options));
+    co_await std::move(preview);
 }
 
 } // namespace oravela
