@@ -58,6 +58,7 @@ void StockAlternateNamesSection::render()
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
+            widget->setProperty("retired", true);
             widget->deleteLater();
         }
         delete item;
@@ -111,6 +112,13 @@ void StockAlternateNamesSection::render()
         Q_EMIT edited();
     });
     m_rows->addWidget(add, 0, Qt::AlignLeft);
+    // Shown at once, not on the layout's queued show: the new field can take the focus right away.
+    if (m_body->isVisible()) {
+        for (QWidget* part : m_body->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!part->property("retired").toBool())
+                part->show();
+        }
+    }
 }
 
 } // namespace oravela

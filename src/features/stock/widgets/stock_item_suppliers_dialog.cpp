@@ -90,8 +90,10 @@ void StockItemSuppliersDialog::load()
 void StockItemSuppliersDialog::render()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (!m_suppliers.hasValue() && m_suppliers.isLoading()) {
@@ -140,7 +142,9 @@ QWidget* StockItemSuppliersDialog::rowWidget(const QJsonObject& supplier, QWidge
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QHBoxLayout;
-    title->addWidget(stockSupplierLabel(name, {}, row));
+    QLabel* nameLabel = stockSupplierLabel(name, {}, row);
+    nameLabel->setWordWrap(false);
+    title->addWidget(nameLabel);
     if (favourite)
         title->addWidget(new StockStatusBadge(QStringLiteral("Favorito"), QStringLiteral("gold"), row));
     title->addStretch(1);

@@ -104,6 +104,7 @@ void StockKitCompositionSection::render()
     clear();
     if (m_status == Status::loading) {
         m_body->addWidget(new BusySpinner(20, appColors().sage600, this), 0, Qt::AlignLeft);
+        showNewParts();
         return;
     }
     if (m_status == Status::failed) {
@@ -111,6 +112,7 @@ void StockKitCompositionSection::render()
         QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
         connect(retry, &QPushButton::clicked, this, &StockKitCompositionSection::retryRequested);
         m_body->addWidget(retry, 0, Qt::AlignLeft);
+        showNewParts();
         return;
     }
     if (m_composition.isEmpty()) {
@@ -123,6 +125,19 @@ void StockKitCompositionSection::render()
     for (const QString& id : m_composition.componentIds())
         addRow(id);
     addFooter();
+    showNewParts();
+}
+
+void StockKitCompositionSection::showNewParts()
+{
+    // At once rather than on the layout's queued show: the rows appear in the same frame as the change.
+    if (!isVisible())
+        return;
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!part->property("retired").toBool() && part->isHidden() && part != m_cost)
+            part->show();
+    }
+    refreshCost();
 }
 
 void StockKitCompositionSection::addRow(const QString& id)
@@ -134,10 +149,10 @@ void StockKitCompositionSection::addRow(const QString& id)
     const QJsonObject item = m_composition.itemOf(id);
     QString name = m_composition.nameOf(id);
     const QString unit = item.value(u"unit").toString().trimmed();
-    auto* title = kitSectionLabel(name, {}, row);
-    layout->addWidget(title, 1);
+    layout->addWidget(kitSectionLabel(name, {}, row));
     if (!unit.isEmpty())
         layout->addWidget(kitSectionLabel(QStringLiteral("(") + unit + u')', QStringLiteral("caption"), row));
+    layout->addStretch(1);
     layout->addWidget(kitSectionLabel(QStringLiteral("Qtd"), QStringLiteral("caption"), row));
     auto* quantity = new QLineEdit(m_composition.quantityText(id), row);
     quantity->setObjectName(QStringLiteral("stockKitQuantity-") + id);
@@ -174,6 +189,7 @@ void StockKitCompositionSection::addFooter()
     footer->addWidget(pick);
     footer->addStretch(1);
     m_cost = kitSectionLabel({}, QStringLiteral("caption"), this);
+    m_cost->setWordWrap(false);
     m_cost->setObjectName(QStringLiteral("stockKitEstimatedCost"));
     footer->addWidget(m_cost);
     m_body->addLayout(footer);

@@ -43,6 +43,7 @@ private:
     void addRow(const QString& id);
     void addFooter();
     void refreshCost();
+    void showNewParts();
 
     StockKitComposition& m_composition;
     Status m_status = Status::loading;

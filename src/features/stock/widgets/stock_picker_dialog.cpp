@@ -221,8 +221,11 @@ void StockPickerDialog::refreshCart()
     m_done->setText(cart.isEmpty() ? QStringLiteral("Concluir") : QStringLiteral("Concluir (%1)").arg(cart.size()));
     auto* lines = static_cast<QVBoxLayout*>(m_cartLines->layout());
     while (QLayoutItem* item = lines->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setProperty("retired", true);
             widget->deleteLater();
+        }
         delete item;
     }
     lines->setContentsMargins(0, 4, 0, 0);
@@ -261,6 +264,13 @@ void StockPickerDialog::refreshCart()
         lines->addWidget(line);
     }
     lines->addStretch(cart.isEmpty() ? 0 : 1);
+    // At once rather than on the layout's queued show: no frame with an empty panel.
+    if (m_cartLines->isVisible()) {
+        for (QWidget* line : m_cartLines->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!line->property("retired").toBool())
+                line->show();
+        }
+    }
     updateSizing();
 }
 
@@ -293,7 +303,10 @@ void StockPickerDialog::createItem()
 
 void StockPickerDialog::updateSizing()
 {
+    // The application's window, also when the picker opens over another dialog.
     QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    while (host && host->parentWidget())
+        host = host->parentWidget()->window();
     if (host != m_host) {
         if (m_host)
             m_host->removeEventFilter(this);
