@@ -11,8 +11,8 @@ namespace oravela::dev {
 
 inline const QString stockItemsCollection = QStringLiteral("stock_items");
 
-// A number of a stock record, sent as a JSON number or as a text with "," or "." before the decimals; 0
-// for anything else.
+// Reads quantities and costs whichever way a record holds them (number, or text with a decimal comma or
+// point); unreadable values count as 0 here.
 double stockRecordAmount(const QJsonValue& value);
 // A kit: `is_kit` true or the unit "kit".
 bool stockRecordIsKit(const QJsonObject& item);

@@ -17,17 +17,6 @@ namespace {
 const QString stockMoneyPrefix = QStringLiteral("R$\u00A0");
 constexpr qint64 stockMicrosPerReal = 1000000;
 
-QString stockGroupedDigits(const QString& digits)
-{
-    QString out;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out.append(u'.');
-        out.append(digits.at(i));
-    }
-    return out;
-}
-
 // The whole reais and the decimals of an amount, the decimals cut to between 2 and 6 digits.
 struct StockMoneyParts
 {
@@ -52,8 +41,8 @@ StockMoneyParts stockMoneyParts(qint64 micros)
 
 QString stockMoneyText(const StockMoneyParts& parts, const QString& decimals)
 {
-    return (parts.negative ? QStringLiteral("-") : QString()) + stockMoneyPrefix + stockGroupedDigits(parts.reais)
-        + u',' + decimals;
+    return (parts.negative ? QStringLiteral("-") : QString()) + stockMoneyPrefix + groupThousands(parts.reais) + u','
+        + decimals;
 }
 
 // Digits of whole reais and of decimals (any count) as micro-reais, the seventh decimal rounding half up.

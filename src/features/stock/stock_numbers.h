@@ -30,7 +30,7 @@ std::optional<qint64> scaledStockInteger(double value, int scale);
 // or "," (blanks around it allowed). Thousands separators, exponents ("1e3"), "inf" and "nan" are not
 // numbers: none, as for an empty text, a flag, a list or a map.
 std::optional<double> parseStockAmount(const QJsonValue& value);
-// parseStockAmount rounded to `scale` decimals; 0 when there is no number.
+// The service's number through the one rounding rule (`scale` decimals); missing or unreadable reads as 0.
 double parseStockDecimal(const QJsonValue& value, int scale = 3);
 
 // A quantity in thousandths; none when the value is no number.

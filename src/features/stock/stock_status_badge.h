@@ -4,9 +4,8 @@
 
 namespace oravela {
 
-// A stock status (a quantity or expiry tag, "Solicitado", "Exclusão pendente", …) as a status badge: the
-// colour name picks the tone ("red" danger; "orange", "yellow", "gold" gold; "green" success; "blue" info;
-// anything else, letter case included, neutral).
+// A stock status (a quantity or expiry tag, "Solicitado", "Exclusão pendente", …) as a status badge. The
+// tone comes from the kit's colour-name table, which compares names exactly: "Yellow" is not yellow.
 class StockStatusBadge : public StatusBadge
 {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "features/stock/widgets/stock_kit_composition_section.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
+#include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "stock_picker_driver.h"
@@ -36,26 +37,6 @@
 using namespace oravela;
 using namespace oravela::tests;
 
-namespace {
-
-class StockFormFilePicker : public FilePicker
-{
-public:
-    explicit StockFormFilePicker(const QString& path)
-        : m_path(path)
-    {
-    }
-    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override
-    {
-        co_return QStringList { m_path };
-    }
-
-private:
-    const QString& m_path;
-};
-
-} // namespace
-
 class StockItemFormTest : public ScreenTest
 {
 protected:
@@ -63,7 +44,7 @@ protected:
     {
         ScreenTest::SetUp();
         scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
-            return std::make_unique<SafeFilePicker>(std::make_unique<StockFormFilePicker>(m_photoPath));
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(m_photoPath));
         });
         session();
         show(new QWidget);

@@ -38,6 +38,16 @@ QWidget* stockSuffixed(QLineEdit* edit, const QString& suffix)
 
 } // namespace
 
+QLabel* stockTextLabel(const QString& text, const QString& role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
 QLineEdit* stockFormEdit(const QString& objectName, const QString& text, const QString& hint)
 {
     auto* edit = new QLineEdit(text);

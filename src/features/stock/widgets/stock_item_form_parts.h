@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -17,6 +18,8 @@ class AppFieldFrame;
 
 // The small pieces the stock item form is made of.
 
+// Plain text that wraps, in a text role of the theme ("caption", "muted", …; none for body text).
+QLabel* stockTextLabel(const QString& text, const QString& role, QWidget* parent);
 // A one-line text field with its object name, text and hint.
 QLineEdit* stockFormEdit(const QString& objectName, const QString& text, const QString& hint);
 // A quantity field's edit (digits, "." and "," only, decimal keyboard) in a frame, with a unit after it.
@@ -28,8 +31,8 @@ QWidget* stockPrefixed(const QString& prefix, QLineEdit* input);
 // The frame around an input (the input, or a holder of it, sits inside one); null outside a frame.
 AppFieldFrame* stockFieldFrameOf(QWidget* input);
 AppFieldFrame* stockFormFrame(const QString& label, QWidget* input, const QString& help = {});
-// An info icon at the end of the field that shows `text` when pressed (nothing while `text` is empty;
-// setStockFieldInfo changes it later).
+// Puts a trailing "i" in the field whose press pops `text` up as a tooltip; hidden while `text` is empty.
+// setStockFieldInfo replaces the text.
 void addStockFieldInfo(QLineEdit* edit, const QString& text);
 void setStockFieldInfo(QLineEdit* edit, const QString& text);
 QIcon themedStockIcon(QStringView name);

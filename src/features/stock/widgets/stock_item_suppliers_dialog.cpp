@@ -18,6 +18,7 @@
 #include "features/stock/stock_item_suppliers_dialog.h"
 #include "features/stock/stock_money.h"
 #include "features/stock/stock_status_badge.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -27,20 +28,6 @@
 #include <QToolButton>
 
 namespace oravela {
-
-namespace {
-
-QLabel* stockSupplierLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
-
-} // namespace
 
 StockItemSuppliersDialog::StockItemSuppliersDialog(QWidget* context, QString itemId, const QString& itemName)
     : AppDialog(dialogParentFor(context))
@@ -102,7 +89,7 @@ void StockItemSuppliersDialog::render()
     }
     const JsonList suppliers = m_suppliers.value().value_or(JsonList());
     if (suppliers.isEmpty()) {
-        QLabel* empty = stockSupplierLabel(
+        QLabel* empty = stockTextLabel(
             QStringLiteral("Nenhuma compra registrada para este item."), QStringLiteral("muted"), m_content);
         empty->setAlignment(Qt::AlignCenter);
         m_rows->addWidget(empty, 1);
@@ -142,14 +129,14 @@ QWidget* StockItemSuppliersDialog::rowWidget(const QJsonObject& supplier, QWidge
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QHBoxLayout;
-    QLabel* nameLabel = stockSupplierLabel(name, {}, row);
+    QLabel* nameLabel = stockTextLabel(name, {}, row);
     nameLabel->setWordWrap(false);
     title->addWidget(nameLabel);
     if (favourite)
         title->addWidget(new StockStatusBadge(QStringLiteral("Favorito"), QStringLiteral("gold"), row));
     title->addStretch(1);
     texts->addLayout(title);
-    texts->addWidget(stockSupplierLabel(rowSubtitle(supplier), QStringLiteral("caption"), row));
+    texts->addWidget(stockTextLabel(rowSubtitle(supplier), QStringLiteral("caption"), row));
     layout->addLayout(texts, 1);
     return row;
 }
@@ -213,7 +200,7 @@ StockSupplierChoiceDialog::StockSupplierChoiceDialog(QWidget* context, const Jso
     column->setSpacing(8);
     column->addWidget(new AppDialogTitle(QStringLiteral("Adicionar fornecedor ao item"), this));
     if (suppliers.isEmpty()) {
-        column->addWidget(stockSupplierLabel(
+        column->addWidget(stockTextLabel(
             QStringLiteral("Nenhum fornecedor cadastrado em Configurações."), QStringLiteral("muted"), this));
         return;
     }

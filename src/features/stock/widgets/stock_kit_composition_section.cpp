@@ -10,6 +10,7 @@
 #include "features/stock/models/stock_kit_composition.h"
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_money.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,16 +20,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* kitSectionLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!role.isEmpty())
-        label->setProperty("textRole", role);
-    return label;
-}
 
 // Deleted later (it may be the button being clicked); marked so that lookups skip it meanwhile.
 void retireKitSectionWidget(QWidget* widget)
@@ -56,9 +47,9 @@ StockKitCompositionSection::StockKitCompositionSection(StockKitComposition& comp
     auto* icon = new QLabel(this);
     icon->setPixmap(iconPixmap(u"inventory_2", appColors().sage700, 20));
     heading->addWidget(icon);
-    heading->addWidget(kitSectionLabel(QStringLiteral("Composição do Kit"), QStringLiteral("subtitle"), this), 1);
+    heading->addWidget(stockTextLabel(QStringLiteral("Composição do Kit"), QStringLiteral("subtitle"), this), 1);
     column->addLayout(heading);
-    column->addWidget(kitSectionLabel(
+    column->addWidget(stockTextLabel(
         QStringLiteral(
             "Selecione um ou mais itens do estoque que compõem este kit. A quantidade é o que vai em UM kit. "
             "Ao dar baixa de um kit, os componentes serão descontados automaticamente."),
@@ -108,7 +99,7 @@ void StockKitCompositionSection::render()
         return;
     }
     if (m_status == Status::failed) {
-        m_body->addWidget(kitSectionLabel(m_error, QStringLiteral("danger"), this));
+        m_body->addWidget(stockTextLabel(m_error, QStringLiteral("danger"), this));
         QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
         connect(retry, &QPushButton::clicked, this, &StockKitCompositionSection::retryRequested);
         m_body->addWidget(retry, 0, Qt::AlignLeft);
@@ -116,7 +107,7 @@ void StockKitCompositionSection::render()
         return;
     }
     if (m_composition.isEmpty()) {
-        QLabel* none = kitSectionLabel(QStringLiteral("Nenhum componente adicionado."), QStringLiteral("muted"), this);
+        QLabel* none = stockTextLabel(QStringLiteral("Nenhum componente adicionado."), QStringLiteral("muted"), this);
         QFont italic = none->font();
         italic.setItalic(true);
         none->setFont(italic);
@@ -149,11 +140,11 @@ void StockKitCompositionSection::addRow(const QString& id)
     const QJsonObject item = m_composition.itemOf(id);
     QString name = m_composition.nameOf(id);
     const QString unit = item.value(u"unit").toString().trimmed();
-    layout->addWidget(kitSectionLabel(name, {}, row));
+    layout->addWidget(stockTextLabel(name, {}, row));
     if (!unit.isEmpty())
-        layout->addWidget(kitSectionLabel(QStringLiteral("(") + unit + u')', QStringLiteral("caption"), row));
+        layout->addWidget(stockTextLabel(QStringLiteral("(") + unit + u')', QStringLiteral("caption"), row));
     layout->addStretch(1);
-    layout->addWidget(kitSectionLabel(QStringLiteral("Qtd"), QStringLiteral("caption"), row));
+    layout->addWidget(stockTextLabel(QStringLiteral("Qtd"), QStringLiteral("caption"), row));
     auto* quantity = new QLineEdit(m_composition.quantityText(id), row);
     quantity->setObjectName(QStringLiteral("stockKitQuantity-") + id);
     quantity->setAccessibleName(QStringLiteral("Quantidade de ") + name + QStringLiteral(" por kit"));
@@ -188,7 +179,7 @@ void StockKitCompositionSection::addFooter()
     connect(pick, &QPushButton::clicked, this, &StockKitCompositionSection::pickRequested);
     footer->addWidget(pick);
     footer->addStretch(1);
-    m_cost = kitSectionLabel({}, QStringLiteral("caption"), this);
+    m_cost = stockTextLabel({}, QStringLiteral("caption"), this);
     m_cost->setWordWrap(false);
     m_cost->setObjectName(QStringLiteral("stockKitEstimatedCost"));
     footer->addWidget(m_cost);

@@ -4,8 +4,8 @@
 
 namespace oravela {
 
-// Draws a picker row: the check box (it only shows the state; the whole row is the tap target), the name
-// and the subtitle, each on one line cut with an ellipsis.
+// Paints one picker row (box, name, subtitle) instead of building widgets per row, so thousands of items
+// cost nothing until they scroll into view. The box is a picture: the view toggles on a press anywhere.
 class StockPickerRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
