@@ -17,13 +17,14 @@ StockPendingDeletionBanner::StockPendingDeletionBanner(
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("stockPendingDeletionBanner"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto* icon = new QLabel(this);
     icon->setPixmap(iconPixmap(u"hourglass", appColors().gold600, 20));
     icon->setFixedSize(20, 20);
-    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* text = new QLabel(describe(request) + u' '
             + (canDecide ? QStringLiteral("Você tem permissão para decidir.")
                          : QStringLiteral("Aguardando alguém com permissão de excluir decidir; o que está marcado fica "

@@ -8,6 +8,7 @@
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/stock_barcode_prompt.h"
 #include "features/stock/stock_item_suppliers_dialog.h"
+#include "features/stock/stock_pending_deletion_banner.h"
 #include "features/stock/stock_picker.h"
 #include "features/stock/stock_status_badge.h"
 #include "features/stock/widgets/stock_barcode_dialog.h"
@@ -25,6 +26,7 @@
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -241,4 +243,34 @@ TEST_F(StockDialogsTest, AnItemNeverBoughtStillOffersTheClinicsSuppliers)
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si11").empty());
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
     EXPECT_TRUE(waitUntil([&] { return closedDialog; }));
+}
+
+TEST_F(StockDialogsTest, TheDeletionBannerOffersTheDecisionOnlyToWhoMayDecide)
+{
+    const QJsonObject request { { "scope", "item" }, { "requested_by", "Bruno Lima" }, { "reason", "Vencido" } };
+    QList<bool> decisions;
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    auto* waiting = new StockPendingDeletionBanner(
+        request, false, [&decisions](bool) { decisions.append(false); }, holder);
+    auto* deciding = new StockPendingDeletionBanner(
+        request, true, [&decisions](bool approve) { decisions.append(approve); }, holder);
+    layout->addWidget(waiting);
+    layout->addWidget(deciding);
+    layout->addWidget(new StockStatusBadge(QStringLiteral("Exclusão pendente"), QStringLiteral("orange"), holder));
+    layout->addWidget(new StockStatusBadge(QStringLiteral("Solicitado"), QStringLiteral("Yellow"), holder));
+    show(holder);
+    settleLayouts();
+    EXPECT_TRUE(shows(waiting,
+        "Bruno Lima solicitou excluir o item inteiro. Motivo: Vencido. Aguardando alguém com permissão de excluir "
+        "decidir; o que está marcado fica congelado até lá."));
+    EXPECT_EQ(button(waiting, QStringLiteral("Negar")), nullptr);
+    ASSERT_TRUE(click(deciding, QStringLiteral("Negar")));
+    ASSERT_TRUE(click(deciding, QStringLiteral("Aprovar exclusão")));
+    EXPECT_EQ(decisions, (QList<bool> { false, true }));
+    const QList<StockStatusBadge*> badges = holder->findChildren<StockStatusBadge*>();
+    ASSERT_EQ(badges.size(), 2);
+    EXPECT_EQ(badges[0]->tone(), BadgeTone::gold);
+    EXPECT_EQ(badges[1]->tone(), BadgeTone::neutral) << "colour names are compared exactly";
+    grabToPng(holder, QStringLiteral("stock_pending_deletion_banner"));
 }

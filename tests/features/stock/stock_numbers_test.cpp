@@ -1,6 +1,8 @@
 // The stock number model: rounding, reading values from the service and from the user, writing quantities
 // and money, and the statuses and texts built on them.
 
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "features/stock/stock_expiry.h"
 #include "features/stock/stock_input_formatters.h"
 #include "features/stock/stock_item_record.h"
@@ -336,6 +338,33 @@ TEST(StockExpiry, DaysCountOnTheCalendarFromTheClinicsToday)
         EXPECT_EQ(status.color, QString::fromUtf8(c.color));
     }
     EXPECT_EQ(stockExpiryStatus(QJsonValue(), today).label, u"OK");
+}
+
+// From 21:00 to midnight in the clinic (UTC−3) the UTC day is already the next one: today is the clinic's.
+TEST(StockExpiry, TodayIsTheClinicsEvenLateAtNight)
+{
+    ProviderScope scope;
+    ProviderScope::Installed installed { scope };
+    ClinicClock& clock = readProvider(clinicClockProvider);
+    clock.setOffsetMinutes(-180);
+    const struct
+    {
+        QDateTime now;
+        const char* expiry;
+        const char* label;
+    } cases[] = {
+        { QDateTime(QDate(2026, 12, 18), QTime(1, 30), Qt::UTC), "2026-12-17", "Vence em breve" },
+        { QDateTime(QDate(2026, 12, 18), QTime(1, 30), Qt::UTC), "2026-12-16", "Vencido" },
+        { QDateTime(QDate(2026, 12, 18), QTime(2, 59), Qt::UTC), "2026-12-25", "Atenção" },
+        { QDateTime(QDate(2026, 12, 18), QTime(3, 0), Qt::UTC), "2026-12-17", "Vencido" },
+        { QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::UTC), "2027-01-17", "OK" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString() + " " + c.expiry);
+        const QDateTime now = c.now;
+        clock.setInstantSource([now] { return now; });
+        EXPECT_EQ(stockExpiryStatus(stockText(c.expiry)).label, QString::fromUtf8(c.label));
+    }
 }
 
 TEST(StockItemRecord, KitsSubtitlesUnitsAndDeletionRequests)
