@@ -27,6 +27,8 @@ void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
+// The stock items, their kit components and suppliers (called by registerStockRoutes).
+void registerStockItemRoutes(DevContext& context);
 void registerSupplierRoutes(DevContext& context);
 void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).

@@ -173,7 +173,9 @@ TEST_F(UnitSetupDialogTest, SharingLinksSendOneKeyAndChangeOnlyOnceAccepted)
     ASSERT_TRUE(waitUntil([&] { return notices().size() == 1; }));
     EXPECT_EQ(notices().last(), u"Pronto: esta clínica envia e recebe estoque das outras que também compartilham.");
     EXPECT_TRUE(stock->isChecked());
-    EXPECT_TRUE(shows(tab, "Ligado. Falta ligar em outra clínica para ter com quem trocar."));
+    EXPECT_TRUE(
+        shows(tab, "Ligado com Unidade Jardins. Para enviar: Estoque, Movimentar, Transferência, Outra clínica."))
+        << "the demo's other unit already shares its stock";
 
     service().replace(
         "PUT", "/v1/units/10", FakeAnswer::json(QJsonObject { { "message", "Sem permissão para isso." } }, 403));

@@ -63,6 +63,12 @@ void AppDialogTitle::setCloseAction(std::function<void()> action) { m_closeActio
 
 QString AppDialogTitle::text() const { return m_text ? m_text->text() : QString(); }
 
+void AppDialogTitle::setText(const QString& text)
+{
+    if (m_text)
+        m_text->setText(text);
+}
+
 void AppDialogTitle::close()
 {
     if (m_closeAction) {
