@@ -33,7 +33,6 @@ constexpr const char* unbuiltScreens[] = {
     "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",
-    "MedicalRecordScreen",
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PatientFunnelScreen",

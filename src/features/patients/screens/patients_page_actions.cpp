@@ -19,7 +19,7 @@
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/models/patients_page_state.h"
 #include "features/patients/patient_form_dialog.h"
-#include "features/patients/utils/registration_links.h"
+#include "features/patients/registration_links.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_import_progress_dialog.h"
