@@ -59,7 +59,7 @@ void MedicalRecordState::loadFollowUps()
     std::optional<QCoro::Task<std::optional<QJsonObject>>> open;
     {
         const RequestOwnerGuard owner(this);
-        count.emplace(loadPatientAlertCount(m_route.patientId, readProvider(clinicClockProvider).today()));
+        count.emplace(loadPatientAlertCount(m_route.patientId));
         open.emplace(loadOpenAppointment(m_route.patientId));
     }
     loadInto(this, m_alertLoad, std::move(*count), [this](std::exception_ptr error) {

@@ -1,5 +1,6 @@
 #include "features/medical_records/models/patient_alerts.h"
 
+#include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/utils/money_text.h"
 
@@ -21,7 +22,7 @@ int PatientAlerts::count() const
     return int(overdue.size() + financial.size() + pendingForms.size() + partialExams.size());
 }
 
-bool isOverdueInstallment(const QJsonObject& entry, const QDate& today)
+bool isOverdueInstallment(const QJsonObject& entry, const ClinicClock& clock)
 {
     const QJsonValue type = entry.value(u"category").toObject().value(u"type");
     if (type.isString() && type.toString() != u"income")
@@ -32,8 +33,8 @@ bool isOverdueInstallment(const QJsonObject& entry, const QDate& today)
     const bool linked = jsonIdAsString(entry.value(u"budget_id")) || jsonIdAsString(entry.value(u"treatment_plan_id"));
     if (!linked)
         return false;
-    const std::optional<QDate> due = serviceClinicDay(entry.value(u"due_date"));
-    return due && *due < today;
+    const std::optional<QDate> due = serviceClinicDay(entry.value(u"due_date"), clock);
+    return due && *due < clock.today();
 }
 
 JsonList partialExamRequests(const QJsonObject& examsReply)
@@ -48,11 +49,11 @@ JsonList partialExamRequests(const QJsonObject& examsReply)
 
 PatientAlerts patientAlertsFrom(
     const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms, JsonList partialExams,
-    const QDate& today)
+    const ClinicClock& clock)
 {
     PatientAlerts alerts;
     for (const QJsonObject& entry : incomeEntries) {
-        if (isOverdueInstallment(entry, today))
+        if (isOverdueInstallment(entry, clock))
             alerts.overdue.append(entry);
     }
     alerts.financial = std::move(financialAlerts);

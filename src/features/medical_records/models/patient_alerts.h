@@ -2,9 +2,10 @@
 
 #include "core/json/json_read.h"
 
-#include <QDate>
 
 namespace oravela {
+
+class ClinicClock;
 
 // What about the patient needs attention, by source.
 struct PatientAlerts
@@ -22,14 +23,14 @@ struct PatientAlerts
     bool isEmpty() const { return count() == 0; }
 };
 
-// An income entry of a budget or treatment plan, pending or partly paid, due before `today` (days compared
-// as days; a due date alone is never moved by a zone).
-bool isOverdueInstallment(const QJsonObject& entry, const QDate& today);
+// An income entry of a budget or treatment plan, pending or partly paid, due before the clinic's today (days
+// compared as days; a due date alone is never moved by a zone, a due instant is read on the clinic's clock).
+bool isOverdueInstallment(const QJsonObject& entry, const ClinicClock& clock);
 // The requests of the exams answer whose "partial" is exactly true.
 JsonList partialExamRequests(const QJsonObject& examsReply);
 PatientAlerts patientAlertsFrom(
     const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms, JsonList partialExams,
-    const QDate& today);
+    const ClinicClock& clock);
 
 // What is still owed on the overdue instalments, in cents.
 qint64 overdueTotalCents(const JsonList& overdue);

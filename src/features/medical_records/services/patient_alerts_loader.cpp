@@ -4,6 +4,7 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 
 namespace oravela {
 
@@ -34,7 +35,7 @@ QCoro::Task<JsonList> loadPartialExams(QString patientId)
 
 } // namespace
 
-QCoro::Task<PatientAlerts> loadPatientAlerts(QString patientId, QDate today)
+QCoro::Task<PatientAlerts> loadPatientAlerts(QString patientId)
 {
     FinancialEntryFilter income;
     income.patientId = patientId;
@@ -46,14 +47,14 @@ QCoro::Task<PatientAlerts> loadPatientAlerts(QString patientId, QDate today)
     JsonList alerts = co_await std::move(alertsTask);
     const JsonList forms = co_await std::move(formsTask);
     JsonList partial = co_await loadPartialExams(patientId);
-    co_return patientAlertsFrom(entries, std::move(alerts), forms, std::move(partial), today);
+    co_return patientAlertsFrom(entries, std::move(alerts), forms, std::move(partial), readProvider(clinicClockProvider));
 }
 
-QCoro::Task<int> loadPatientAlertCount(QString patientId, QDate today)
+QCoro::Task<int> loadPatientAlertCount(QString patientId)
 {
     int count = 0;
     try {
-        const PatientAlerts alerts = co_await loadPatientAlerts(std::move(patientId), today);
+        const PatientAlerts alerts = co_await loadPatientAlerts(std::move(patientId));
         count = alerts.count();
     } catch (...) {
         count = 0;

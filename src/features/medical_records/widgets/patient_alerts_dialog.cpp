@@ -58,7 +58,7 @@ void PatientAlertsDialog::load()
     std::optional<QCoro::Task<PatientAlerts>> task;
     {
         const RequestOwnerGuard owner(this);
-        task.emplace(loadPatientAlerts(m_patientId, readProvider(clinicClockProvider).today()));
+        task.emplace(loadPatientAlerts(m_patientId));
     }
     whileAlive(this, std::move(*task), [this](const PatientAlerts& alerts) { showAlerts(alerts); });
 }
