@@ -102,6 +102,8 @@ void MedicalRecordScreen::buildContent()
     m_pages->setObjectName(QStringLiteral("recordTabPages"));
     m_frame = new ScrollAwayHeader(m_headerBlock, m_pages, this);
     m_outer->addWidget(m_frame);
+    // The page is on screen already: what it adds now is shown at once rather than on the next turn.
+    m_frame->show();
     resetTabs();
     m_sidePanels->place();
 }
@@ -136,6 +138,7 @@ void MedicalRecordScreen::buildHeader()
     m_header = new MedicalRecordHeader(
         { .wide = m_wide, .assistant = bool(m_slots.assistant), .settings = bool(m_slots.settings) }, m_headerBlock);
     m_headerLayout->insertWidget(0, m_header);
+    m_header->show();
     connect(m_header, &MedicalRecordHeader::backRequested, this,
         [this] { go(prontuarioBackTarget(m_state->route().cameFrom, m_state->patientId())); });
     connect(m_header, &MedicalRecordHeader::infoRequested, this, &MedicalRecordScreen::openInfo);
@@ -165,6 +168,7 @@ void MedicalRecordScreen::buildTabBar()
     m_tabs->setShowDivider(!m_wide);
     m_tabs->setCurrentIndex(std::clamp(current, 0, int(m_labels.size()) - 1));
     slot->layout()->addWidget(m_tabs);
+    m_tabs->show();
     m_narrowTabSlot->setVisible(!m_wide);
     connect(m_tabs, &AppTabBar::currentChanged, this, &MedicalRecordScreen::showPage);
 }
@@ -204,6 +208,7 @@ void MedicalRecordScreen::showPage(int index)
         QWidget* panel = slot != m_slots.tabs.end() && slot->second ? slot->second(panelContext(), holder)
                                                                      : new RecordTabPlaceholder(label, holder);
         layout->addWidget(panel);
+        panel->show();
         m_panels.insert(label, panel);
     }
     m_pages->setCurrentIndex(index);
