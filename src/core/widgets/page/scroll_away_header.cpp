@@ -91,8 +91,18 @@ void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
 bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_header) {
-        if (event->type() == QEvent::LayoutRequest)
-            applyFactor(m_factor);
+        // Followed once the header has laid itself out: resizing it from inside its own layout request
+        // is not safe.
+        if (event->type() == QEvent::LayoutRequest && !m_refitQueued) {
+            m_refitQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_refitQueued = false;
+                    applyFactor(m_factor);
+                },
+                Qt::QueuedConnection);
+        }
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::MouseButtonPress) {

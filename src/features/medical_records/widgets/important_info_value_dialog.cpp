@@ -8,6 +8,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include "features/medical_records/widgets/record_scroll_area.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -25,9 +27,7 @@ QCoro::Task<> showImportantInfoValue(QWidget* context, QString label, QString va
     auto* title = new AppDialogTitle(label, dialog);
     title->setShowCloseButton(true);
     column->addWidget(title);
-    auto* scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = makeRecordScrollArea(dialog);
     scroll->setMaximumHeight(360);
     auto* text = new QLabel(value, scroll);
     text->setObjectName(QStringLiteral("importantInfoWholeValue"));
@@ -35,7 +35,7 @@ QCoro::Task<> showImportantInfoValue(QWidget* context, QString label, QString va
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    scroll->setWidget(text);
+    setRecordScrollContent(scroll, text);
     column->addWidget(scroll);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), dialog);
     QObject::connect(close, &QPushButton::clicked, dialog, &AppDialog::reject);

@@ -119,7 +119,9 @@ void MedicalRecordHeader::setPatient(const QJsonObject& patient)
     m_patient = patient;
     m_name->setText(headerPatientName(patient));
     qDeleteAll(m_avatarSlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    m_avatarSlot->layout()->addWidget(PatientAvatar::fromMap(patient, 18, true, m_avatarSlot));
+    PatientAvatar* avatar = PatientAvatar::fromMap(patient, 18, true, m_avatarSlot);
+    m_avatarSlot->layout()->addWidget(avatar);
+    avatar->show();
 }
 
 void MedicalRecordHeader::setImportantShown(bool shown)

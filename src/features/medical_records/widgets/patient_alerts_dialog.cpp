@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include "features/medical_records/widgets/record_scroll_area.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -35,9 +37,7 @@ PatientAlertsDialog::PatientAlertsDialog(QWidget* context, QString patientId)
     auto* title = new AppDialogTitle(QStringLiteral("Avisos do paciente"), this);
     title->setShowCloseButton(true);
     column->addWidget(title);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = makeRecordScrollArea(this);
     scroll->setMaximumHeight(int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
     auto* body = new QWidget(scroll);
     m_body = new QVBoxLayout(body);
@@ -45,7 +45,7 @@ PatientAlertsDialog::PatientAlertsDialog(QWidget* context, QString patientId)
     m_body->setSpacing(10);
     m_loading = new BusySpinner(28, appColors().sage600, body);
     m_body->addWidget(m_loading, 0, Qt::AlignHCenter);
-    scroll->setWidget(body);
+    setRecordScrollContent(scroll, body);
     column->addWidget(scroll, 1);
     QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
     connect(close, &QPushButton::clicked, this, &PatientAlertsDialog::reject);

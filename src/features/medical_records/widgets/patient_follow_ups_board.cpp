@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include "features/medical_records/widgets/record_scroll_area.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -92,14 +94,12 @@ void PatientFollowUpsBoard::build()
     m_chevron = new QLabel(m_header);
     row->addWidget(m_chevron);
     column->addWidget(m_header);
-    m_scroll = new QScrollArea(content);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = makeRecordScrollArea(content);
     auto* list = new QWidget(m_scroll);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 8, 0);
     m_list->setSpacing(4);
-    m_scroll->setWidget(list);
+    setRecordScrollContent(m_scroll, list);
     column->addWidget(m_scroll);
 }
 
@@ -136,6 +136,11 @@ void PatientFollowUpsBoard::redraw()
         return;
     for (const FollowUpCategory& category : followUpCategories())
         addCategory(category.key, category.title, category.icon);
+    // The board may be on screen already: new rows show now, not on the next turn.
+    for (int index = 0; index < m_list->count(); ++index) {
+        if (QWidget* row = m_list->itemAt(index)->widget())
+            row->show();
+    }
     m_list->addStretch(1);
     const int windowHeight = window() ? window()->height() : 768;
     m_scroll->setFixedHeight(std::clamp(std::min(windowHeight / 5, m_list->sizeHint().height()), 96, 220));

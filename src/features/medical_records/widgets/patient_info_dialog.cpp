@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include "features/medical_records/widgets/record_scroll_area.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -76,12 +78,10 @@ PatientInfoDialog::PatientInfoDialog(QWidget* context, QJsonObject patient)
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     column->addWidget(titleRow());
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = makeRecordScrollArea(this);
     scroll->setMaximumHeight(
         int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
-    scroll->setWidget(new ReliableSelectionArea(body()));
+    setRecordScrollContent(scroll, new ReliableSelectionArea(body()));
     column->addWidget(scroll, 1);
 
     QList<QPushButton*> actions;

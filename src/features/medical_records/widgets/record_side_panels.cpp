@@ -8,6 +8,8 @@
 #include "features/medical_records/widgets/record_side_handle.h"
 
 #include <QGraphicsDropShadowEffect>
+#include "features/medical_records/widgets/record_scroll_area.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -98,10 +100,8 @@ void RecordSidePanels::open(MedicalRecordSidePanel panel)
     frame->setGraphicsEffect(shadow);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(frame);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(m_builders.at(panel)(m_record, scroll));
+    auto* scroll = makeRecordScrollArea(frame);
+    setRecordScrollContent(scroll, m_builders.at(panel)(m_record, scroll));
     column->addWidget(scroll);
     frame->show();
     m_panel = frame;
@@ -121,17 +121,19 @@ void RecordSidePanels::close()
 
 void RecordSidePanels::place()
 {
+    // The open panel ends where the rail would stand alone; the rail then sits against the panel's left.
     const int rail = hasRail() ? RecordSideHandle::railWidth : 0;
-    int edge = m_page->width() - rail;
+    int left = m_page->width() - rail;
     if (m_panel && m_current) {
-        const int width = std::min(sidePanelWidth(*m_current), std::max(0, edge));
-        m_panel->setGeometry(edge - width, 0, width, m_page->height());
+        const int width = std::min(sidePanelWidth(*m_current), std::max(0, left - rail));
+        left -= width;
+        m_panel->setGeometry(left, 0, width, m_page->height());
         m_panel->raise();
-        edge -= width;
+        left -= rail;
     }
     if (hasRail()) {
-        const QSize size = m_rail->sizeHint();
-        m_rail->setGeometry(edge, (m_page->height() - size.height()) / 2, RecordSideHandle::railWidth, size.height());
+        const int height = m_rail->sizeHint().height();
+        m_rail->setGeometry(left, (m_page->height() - height) / 2, RecordSideHandle::railWidth, height);
         m_rail->raise();
     }
 }

@@ -13,10 +13,8 @@ RecordTabPlaceholder::RecordTabPlaceholder(const QString& label, QWidget* parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 32, 0, 0);
     column->addWidget(new EmptyState(label,
-                          QStringLiteral("Esta aba ainda não está disponível nesta versão. As outras abas do "
-                                         "prontuário seguem ao lado."),
-                          PageStateIconKind::inbox, this),
-        0, Qt::AlignTop | Qt::AlignHCenter);
+        QStringLiteral("Esta aba ainda não está disponível nesta versão. As outras abas do prontuário seguem ao lado."),
+        PageStateIconKind::inbox, this));
     column->addStretch(1);
 }
 
