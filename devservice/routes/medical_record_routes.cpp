@@ -28,9 +28,10 @@ void registerFollowUpRoutes(DevContext& context)
     // Resolved follow-ups leave the list; undoing brings them back.
     context.onAuthed("GET", "/v1/patients/{id}/follow-ups", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString patientId = r.params.value("id");
-        return FakeAnswer::json(QJsonObject { { "follow_ups",
-            ofPatientWhere(store, "patient_follow_ups", patientId,
-                [](const QJsonObject& item) { return !item.value("resolved").toBool(); }) } });
+        return FakeAnswer::json(QJsonObject {
+            { "follow_ups", ofPatientWhere(store, "patient_follow_ups", patientId, [](const QJsonObject& item) {
+                 return !item.value("resolved").toBool();
+             }) } });
     });
     context.onAuthed(
         "PATCH", "/v1/patients/{id}/follow-ups/{item}", [&store](const RecordedRequest& r, const QJsonObject&) {
@@ -59,13 +60,14 @@ void registerRecordSideRoutes(DevContext& context)
             { "total_value_cents", quotes.value("total_value_cents").toInteger() } });
     });
     // Rows up to the day asked ("to"), compared as days.
-    context.onAuthed("GET", "/v1/treatment-plans/final-stretch", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QString to = r.queryValue("to");
-        return FakeAnswer::json(QJsonObject { { "rows",
-            ofPatientWhere(store, "plan_final_stretch", r.queryValue("patient_id"), [&to](const QJsonObject& row) {
-                return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
-            }) } });
-    });
+    context.onAuthed(
+        "GET", "/v1/treatment-plans/final-stretch", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString to = r.queryValue("to");
+            return FakeAnswer::json(QJsonObject { { "rows",
+                ofPatientWhere(store, "plan_final_stretch", r.queryValue("patient_id"), [&to](const QJsonObject& row) {
+                    return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
+                }) } });
+        });
 }
 
 // Each user's default filters of the record's history and procedures tabs.
@@ -79,12 +81,13 @@ void registerRecordFilterRoutes(DevContext& context)
         }
         return std::nullopt;
     };
-    context.onAuthed("GET", "/v1/record-filter-preferences", [filtersOf](const RecordedRequest&, const QJsonObject& user) {
-        const auto saved = filtersOf(user);
-        return FakeAnswer::json(QJsonObject { { "filters", saved ? saved->value("filters") : QJsonObject {} } });
-    });
-    context.onAuthed("PUT", "/v1/record-filter-preferences",
-        [&store, filtersOf](const RecordedRequest& r, const QJsonObject& user) {
+    context.onAuthed(
+        "GET", "/v1/record-filter-preferences", [filtersOf](const RecordedRequest&, const QJsonObject& user) {
+            const auto saved = filtersOf(user);
+            return FakeAnswer::json(QJsonObject { { "filters", saved ? saved->value("filters") : QJsonObject {} } });
+        });
+    context.onAuthed(
+        "PUT", "/v1/record-filter-preferences", [&store, filtersOf](const RecordedRequest& r, const QJsonObject& user) {
             QJsonObject body = r.json().toObject();
             const QString screen = body.take("screen").toString();
             if (screen != u"historico" && screen != u"procedimentos")
@@ -93,7 +96,8 @@ void registerRecordFilterRoutes(DevContext& context)
             QJsonObject filters = saved ? saved->value("filters").toObject() : QJsonObject {};
             filters.insert(screen, body);
             if (saved)
-                store.update("record_filter_preferences", DemoStore::idText(saved->value("id")), { { "filters", filters } });
+                store.update(
+                    "record_filter_preferences", DemoStore::idText(saved->value("id")), { { "filters", filters } });
             else
                 store.create("record_filter_preferences", { { "user_id", user.value("id") }, { "filters", filters } });
             return FakeAnswer::json(QJsonObject { { "filters", filters } });

@@ -25,10 +25,7 @@ JsonList MedicalRecordState::prescriptions() const
     return hasLoaded() ? m_sources.value()->prescriptions : JsonList {};
 }
 
-JsonList MedicalRecordState::formularios() const
-{
-    return hasLoaded() ? m_sources.value()->formularios : JsonList {};
-}
+JsonList MedicalRecordState::formularios() const { return hasLoaded() ? m_sources.value()->formularios : JsonList {}; }
 
 void MedicalRecordState::reload()
 {

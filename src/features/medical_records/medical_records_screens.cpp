@@ -7,9 +7,11 @@ namespace oravela {
 
 void registerMedicalRecordScreens(ScreenRegistry& registry, MedicalRecordSlots recordSlots)
 {
-    registry.add(QStringLiteral("MedicalRecordScreen"), [recordSlots = std::move(recordSlots)](const ScreenRequest& r, QWidget* parent) {
-        return navigating(new MedicalRecordScreen(MedicalRecordRoute::fromRouteState(r.state), recordSlots, parent), r.go);
-    });
+    registry.add(QStringLiteral("MedicalRecordScreen"),
+        [recordSlots = std::move(recordSlots)](const ScreenRequest& r, QWidget* parent) {
+            return navigating(
+                new MedicalRecordScreen(MedicalRecordRoute::fromRouteState(r.state), recordSlots, parent), r.go);
+        });
 }
 
 } // namespace oravela

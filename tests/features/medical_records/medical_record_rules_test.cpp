@@ -55,12 +55,14 @@ TEST(MedicalRecordRules, ReturnDueFromTheFirstPhrase)
         { "retorno após 1 mês", QDate(2024, 1, 31), ReturnDue { QDate(2024, 2, 29), QStringLiteral("1 mês") } },
         { "RETORNO PARA 3 MESES", QDate(2024, 11, 30), ReturnDue { QDate(2025, 2, 28), QStringLiteral("3 meses") } },
         { "RETORNO APÓS 1 MÊS", QDate(2025, 1, 10), ReturnDue { QDate(2025, 2, 10), QStringLiteral("1 mês") } },
-        { "Orientado repouso e retorno em 1 dia.", QDate(2024, 12, 31), ReturnDue { QDate(2025, 1, 1), QStringLiteral("1 dia") } },
+        { "Orientado repouso e retorno em 1 dia.", QDate(2024, 12, 31),
+            ReturnDue { QDate(2025, 1, 1), QStringLiteral("1 dia") } },
         { "retorno 12 meses", march10, ReturnDue { QDate(2026, 3, 10), QStringLiteral("12 meses") } },
         { "retorno em 400 dias", march10, ReturnDue { march10.addDays(400), QStringLiteral("400 dias") } },
         { "retorno em 57 semanas", march10, ReturnDue { march10.addDays(399), QStringLiteral("57 semanas") } },
         { "retorno em 13 meses", march10, ReturnDue { QDate(2026, 4, 10), QStringLiteral("13 meses") } },
-        { "retorno em 10 dias ou retorno em 2 semanas", march10, ReturnDue { QDate(2025, 3, 20), QStringLiteral("10 dias") } },
+        { "retorno em 10 dias ou retorno em 2 semanas", march10,
+            ReturnDue { QDate(2025, 3, 20), QStringLiteral("10 dias") } },
         { "retorno: 30 dias", march10, std::nullopt },
         { "retorno em trinta dias", march10, std::nullopt },
         { "retornou em 5 dias", march10, std::nullopt },
@@ -90,8 +92,8 @@ TEST(MedicalRecordRules, TabsByPermissionAndTheirAliases)
         QStringList labels;
     };
     const Case cases[] = {
-        { "record and evolutions read see every tab",
-            { "medical_records.read", "medical_records.evolutions.read" }, all },
+        { "record and evolutions read see every tab", { "medical_records.read", "medical_records.evolutions.read" },
+            all },
         { "without evolutions, neither history nor procedures; recordings always",
             { "documents.read", "financial.read" }, { "Documentos", "Gravações", "Financeiro" } },
         { "nothing but recordings", {}, { "Gravações" } },
@@ -101,7 +103,8 @@ TEST(MedicalRecordRules, TabsByPermissionAndTheirAliases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const UserMap user = recordRulesUser(c.permissions);
-        EXPECT_EQ(medicalRecordTabLabels([&user](const QString& label) { return medicalRecordTabIsVisible(user, label); }),
+        EXPECT_EQ(
+            medicalRecordTabLabels([&user](const QString& label) { return medicalRecordTabIsVisible(user, label); }),
             c.labels);
     }
     EXPECT_EQ(medicalRecordTabLabels([](const QString&) { return true; }), all) << "no user list: the owner sees all";
@@ -111,14 +114,15 @@ TEST(MedicalRecordRules, TabsByPermissionAndTheirAliases)
         std::optional<QString> value;
         int index;
     };
-    const Query queries[] = { { "planos", 2 }, { "tratamento", 2 }, { "gravacoes", 4 }, { "fotos", 0 },
-        { "FINANCEIRO", 9 }, { "historico", 0 }, { "evolucao", 0 }, { "compliance", 6 }, { std::nullopt, 0 },
-        { "qualquer", 0 } };
+    const Query queries[]
+        = { { "planos", 2 }, { "tratamento", 2 }, { "gravacoes", 4 }, { "fotos", 0 }, { "FINANCEIRO", 9 },
+              { "historico", 0 }, { "evolucao", 0 }, { "compliance", 6 }, { std::nullopt, 0 }, { "qualquer", 0 } };
     for (const Query& q : queries) {
         SCOPED_TRACE(q.value.value_or("(none)").toStdString());
         EXPECT_EQ(medicalRecordInitialTab(q.value, all), q.index);
     }
-    EXPECT_EQ(medicalRecordInitialTab(QStringLiteral("financeiro"), { "Gravações" }), 0) << "a hidden tab opens the first";
+    EXPECT_EQ(medicalRecordInitialTab(QStringLiteral("financeiro"), { "Gravações" }), 0)
+        << "a hidden tab opens the first";
 
     EXPECT_EQ(prontuarioBackTarget(QStringLiteral("ficha"), QStringLiteral("4/2")), u"/pacientes/4%2F2");
     EXPECT_EQ(prontuarioBackTarget(std::nullopt, QStringLiteral("4")), u"/pacientes");
@@ -146,7 +150,10 @@ TEST(MedicalRecordRules, OverdueInstalmentsAndAlertTexts)
         { "partly paid, a plan's", entry("partial", "2025-02-01", { { "treatment_plan_id", "p1" } }), true },
         { "paid", entry("paid", "2025-02-01"), false },
         { "neither budget nor plan", entry("pending", "2025-02-01", {}), false },
-        { "an expense", entry("pending", "2025-02-01", { { "budget_id", 3 }, { "category", QJsonObject { { "type", "expense" } } } }), false },
+        { "an expense",
+            entry(
+                "pending", "2025-02-01", { { "budget_id", 3 }, { "category", QJsonObject { { "type", "expense" } } } }),
+            false },
         { "a due instant late on the clinic's day before", entry("pending", "2025-03-10T02:00:00Z"), true },
         { "no due date", entry("pending", ""), false },
     };
@@ -166,12 +173,12 @@ TEST(MedicalRecordRules, OverdueInstalmentsAndAlertTexts)
     EXPECT_EQ(pendingFormAlertText({}), u"Formulário \"de pré-consulta\" aguardando resposta");
 
     const QJsonObject exams { { "requests",
-        QJsonArray { QJsonObject { { "id", 1 }, { "partial", true } }, QJsonObject { { "id", 2 }, { "partial", "true" } },
-            QJsonObject { { "id", 3 } }, 7 } } };
+        QJsonArray { QJsonObject { { "id", 1 }, { "partial", true } },
+            QJsonObject { { "id", 2 }, { "partial", "true" } }, QJsonObject { { "id", 3 } }, 7 } } };
     EXPECT_EQ(partialExamRequests(exams).size(), 1) << "only the value true counts";
 
-    const PatientAlerts alerts = patientAlertsFrom({ entry("pending", "2025-03-01"), entry("pending", "2025-03-02"),
-                                                       entry("paid", "2025-03-01") },
+    const PatientAlerts alerts = patientAlertsFrom(
+        { entry("pending", "2025-03-01"), entry("pending", "2025-03-02"), entry("paid", "2025-03-01") },
         { { { "title", "x" } } }, { { { "status", "completed" } }, { { "form_name", "Anamnese" } } }, {}, clock);
     EXPECT_EQ(alerts.count(), 2 + 1 + 1) << "each overdue instalment counts on its own";
 }
@@ -201,20 +208,21 @@ TEST(MedicalRecordRules, RegistrationDetailsSectionsAndValues)
         const char* stored;
         const char* shown;
     };
-    for (const Cep& c : { Cep { "01310100", "01310-100" }, Cep { "01310-100", "01310-100" }, Cep { "1310100", "1310100" } })
+    for (const Cep& c :
+        { Cep { "01310100", "01310-100" }, Cep { "01310-100", "01310-100" }, Cep { "1310100", "1310100" } })
         EXPECT_EQ(patientCep({ { "cep", c.stored } }), QString::fromUtf8(c.shown)) << c.stored;
 
     EXPECT_EQ(patientBirthInfo({ { "birth_date", "1958-03-14" } }, today), u"14/03/1958 · 66 anos");
     EXPECT_EQ(patientBirthInfo({ { "birth_date", "quatorze de março" } }, today), u"quatorze de março");
     EXPECT_EQ(patientAddress({ { "city", "Santos" }, { "state", "SP" } }), u"Santos - SP");
-    EXPECT_EQ(patientAddress({ { "street", "Rua A" }, { "number", 12 }, { "complement", "ap 3" }, { "neighborhood", "Centro" },
-                  { "city", "Santos" } }),
+    EXPECT_EQ(patientAddress({ { "street", "Rua A" }, { "number", 12 }, { "complement", "ap 3" },
+                  { "neighborhood", "Centro" }, { "city", "Santos" } }),
         u"Rua A, 12 · ap 3 · Centro · Santos");
 
-    const QList<PatientInfoSection> sections = patientInfoSections(
-        { { "document", "123" }, { "status", "Ativo" }, { "tags", QJsonArray { QJsonObject { { "id", 1 } } } },
-            { "record_number", 1024 } },
-        today);
+    const QList<PatientInfoSection> sections
+        = patientInfoSections({ { "document", "123" }, { "status", "Ativo" },
+                                  { "tags", QJsonArray { QJsonObject { { "id", 1 } } } }, { "record_number", 1024 } },
+            today);
     ASSERT_EQ(sections.size(), 2) << "no contact and no insurance section without values";
     EXPECT_EQ(sections[0].title, u"Dados pessoais");
     EXPECT_EQ(sections[1].title, u"Outras informações");
@@ -231,7 +239,8 @@ TEST(MedicalRecordRules, FollowUpLinesTitlesAndCopies)
         << "the recording's day on the clinic's clock";
     EXPECT_EQ(followUpLine({ { "text", "Retomar" }, { "recorded_at", "ontem" } }, clock), u"Retomar");
     const JsonList followUps { { { "category", "send_to_patient" }, { "text", "Beber água" } },
-        { { "category", "next_visit" }, { "text", "Pesar" } }, { { "category", "send_to_patient" }, { "text", "Caminhar" } } };
+        { { "category", "next_visit" }, { "text", "Pesar" } },
+        { { "category", "send_to_patient" }, { "text", "Caminhar" } } };
     EXPECT_EQ(followUpsCopyText(followUps, QStringLiteral("send_to_patient")), u"- Beber água\n- Caminhar");
 
     EXPECT_FALSE(openQuotesText(std::nullopt));
@@ -243,8 +252,8 @@ TEST(MedicalRecordRules, FollowUpLinesTitlesAndCopies)
 
 TEST(MedicalRecordRules, CitationsOfTheAssistant)
 {
-    const QList<RecordAnswerPart> parts = splitRecordCitations(
-        QStringLiteral("Ver [EVOLUCAO-12] e [EVOLUCAO-12], [XYZ-1] e [DOC-a_b-3]."));
+    const QList<RecordAnswerPart> parts
+        = splitRecordCitations(QStringLiteral("Ver [EVOLUCAO-12] e [EVOLUCAO-12], [XYZ-1] e [DOC-a_b-3]."));
     ASSERT_EQ(parts.size(), 5);
     EXPECT_EQ(parts[0].text, u"Ver ");
     EXPECT_EQ(parts[1].citation, (RecordCitation { "EVOLUCAO", "12" }));
@@ -276,13 +285,15 @@ TEST(MedicalRecordRules, TodaysAppointmentInProgressOnTheClinicsClock)
     const QJsonObject today { { "id", 1 }, { "status", "in_progress" }, { "starts_at", "2025-03-10T17:30:00Z" } };
     const Case cases[] = {
         { "in progress today", { today }, 1 },
-        { "started yesterday", { { { "id", 2 }, { "status", "in_progress" }, { "starts_at", "2025-03-09T17:30:00Z" } } }, std::nullopt },
+        { "started yesterday",
+            { { { "id", 2 }, { "status", "in_progress" }, { "starts_at", "2025-03-09T17:30:00Z" } } }, std::nullopt },
         { "UTC day is today, clinic day was yesterday",
             { { { "id", 3 }, { "status", "in_progress" }, { "starts_at", "2025-03-10T02:00:00Z" } } }, std::nullopt },
         { "UTC day is tomorrow, clinic day is today",
             { { { "id", 4 }, { "status", "in_progress" }, { "starts_at", "2025-03-11T01:00:00Z" } } }, 4 },
         { "no start", { { { "id", 5 }, { "status", "in_progress" } } }, std::nullopt },
-        { "scheduled", { { { "id", 6 }, { "status", "scheduled" }, { "starts_at", "2025-03-10T17:30:00Z" } } }, std::nullopt },
+        { "scheduled", { { { "id", 6 }, { "status", "scheduled" }, { "starts_at", "2025-03-10T17:30:00Z" } } },
+            std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

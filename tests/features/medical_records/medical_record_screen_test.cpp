@@ -4,13 +4,13 @@
 // panels, the final-stretch pop-up, late answers and failed loads.
 
 #include "app/route_screens.h"
-#include "core/routing/app_router.h"
+#include "core/api/request_failure.h"
+#include "core/json/json_read.h"
 #include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
 #include "core/storage/preferences.h"
 #include "core/theme/state/theme_mode_notifier.h"
-#include "core/api/request_failure.h"
-#include "core/json/json_read.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -62,7 +62,8 @@ protected:
         resizeWindow(1366, 768);
         readProvider(clinicClockProvider).setInstantSource([] { return recordScreenNow; });
         // The demo's final stretch would pop up over every test; the one that looks at it serves its own.
-        service().replace("GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
         serveAppointments({});
     }
 
@@ -176,8 +177,8 @@ TEST_F(MedicalRecordScreenTest, SwitchesTabsByClickAndByAddress)
         const char* tab;
         const char* shown;
     };
-    for (const Case& c : { Case { "planos", "Tratamento" }, Case { "gravacoes", "Gravações" }, Case { "fotos", "Histórico" },
-             Case { "FINANCEIRO", "Financeiro" }, Case { "evolucao", "Histórico" } }) {
+    for (const Case& c : { Case { "planos", "Tratamento" }, Case { "gravacoes", "Gravações" },
+             Case { "fotos", "Histórico" }, Case { "FINANCEIRO", "Financeiro" }, Case { "evolucao", "Histórico" } }) {
         SCOPED_TRACE(c.tab);
         MedicalRecordRoute route;
         route.tab = QString::fromLatin1(c.tab);
@@ -197,8 +198,9 @@ TEST_F(MedicalRecordScreenTest, SwitchesTabsByClickAndByAddress)
     EXPECT_EQ(screen->currentTabLabel(), u"Formulários");
     EXPECT_TRUE(shows(screen, QStringLiteral("Painel de formulários")));
     clickTab(QStringLiteral("Fotos"));
-    EXPECT_TRUE(shows(screen, QStringLiteral("Esta aba ainda não está disponível nesta versão. As outras abas do "
-                                             "prontuário seguem ao lado.")))
+    EXPECT_TRUE(shows(screen,
+        QStringLiteral("Esta aba ainda não está disponível nesta versão. As outras abas do "
+                       "prontuário seguem ao lado.")))
         << "a tab whose module is still to come says so";
     clickTab(QStringLiteral("Formulários"));
     EXPECT_EQ(builtFor, QStringList { "1" }) << "a panel is built once and kept";
@@ -212,11 +214,14 @@ TEST_F(MedicalRecordScreenTest, SwitchesTabsByClickAndByAddress)
 TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
 {
     const QJsonArray entries {
-        QJsonObject { { "status", "pending" }, { "due_date", "2026-03-01" }, { "budget_id", 1 }, { "amount_cents", 10000 } },
-        QJsonObject { { "status", "partial" }, { "due_date", "2026-03-09" }, { "budget_id", 1 }, { "amount_cents", 5000 },
-            { "paid_amount_cents", 2000 } },
-        QJsonObject { { "status", "pending" }, { "due_date", "2026-02-01" }, { "treatment_plan_id", 3 }, { "amount_cents", 1000 } },
-        QJsonObject { { "status", "pending" }, { "due_date", "2026-03-10" }, { "budget_id", 1 }, { "amount_cents", 9900 } },
+        QJsonObject {
+            { "status", "pending" }, { "due_date", "2026-03-01" }, { "budget_id", 1 }, { "amount_cents", 10000 } },
+        QJsonObject { { "status", "partial" }, { "due_date", "2026-03-09" }, { "budget_id", 1 },
+            { "amount_cents", 5000 }, { "paid_amount_cents", 2000 } },
+        QJsonObject { { "status", "pending" }, { "due_date", "2026-02-01" }, { "treatment_plan_id", 3 },
+            { "amount_cents", 1000 } },
+        QJsonObject {
+            { "status", "pending" }, { "due_date", "2026-03-10" }, { "budget_id", 1 }, { "amount_cents", 9900 } },
     };
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     open();
@@ -231,13 +236,14 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Formulário \"Pesquisa de satisfação\"")); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("3 parcela(s) em atraso — R$\u00a0140,00")));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));
+    EXPECT_TRUE(
+        shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver exames")));
     ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == u"Documentos"; }));
 
     // Every source failing: no badge and the calm text.
-    for (const char* path : { "/v1/financial/entries", "/v1/financial/alerts", "/v1/patients/{id}/formularios",
-             "/v1/patients/{id}/exams" })
+    for (const char* path :
+        { "/v1/financial/entries", "/v1/financial/alerts", "/v1/patients/{id}/formularios", "/v1/patients/{id}/exams" })
         service().replace("GET", QString::fromLatin1(path), FakeAnswer::json(QJsonObject {}, 500));
     part("recordRefresh")->click();
     ASSERT_TRUE(waitUntil([this] { return screen->state()->alertCount() == 0; }));
@@ -245,7 +251,8 @@ TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
     dialog = visibleDialog<PatientAlertsDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(waitUntil([dialog] {
-        return shows(dialog, QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta."));
+        return shows(dialog,
+            QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta."));
     }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
 }
@@ -259,7 +266,8 @@ TEST_F(MedicalRecordScreenTest, ImportantInformationEditKeepsWhatWasTypedWhenThe
     EXPECT_TRUE(shows(bar, QStringLiteral("A positivo"))) << "a blood type written elsewhere shows as it is";
     EXPECT_TRUE(shows(bar, QStringLiteral("Penicilina")));
 
-    service().replace("PUT", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Servidor fora do ar" } }, 503));
+    service().replace(
+        "PUT", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Servidor fora do ar" } }, 503));
     part("importantInfoEdit")->click();
     auto* dialog = visibleDialog<ImportantInfoEditDialog>();
     ASSERT_TRUE(dialog);
@@ -306,7 +314,8 @@ TEST_F(MedicalRecordScreenTest, DetailsDialogShowsTheFilledSectionsAndLeadsToThe
     EXPECT_TRUE(notices().contains(QStringLiteral("Nome copiado")));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Editar cadastro")));
-    ASSERT_TRUE(waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/1/editar"; }));
+    ASSERT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/1/editar"; }));
 }
 
 TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServiceRefuses)
@@ -324,13 +333,16 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
     ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
     EXPECT_TRUE(openCount(board) == u"3 abertas") << "it leaves the board at once";
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Pendência resolvida.")); }));
-    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(), QJsonObject({ { "resolved", true } }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(),
+        QJsonObject({ { "resolved", true } }));
     ASSERT_TRUE(click(&window(), QStringLiteral("Desfazer")));
     ASSERT_TRUE(waitUntil([board] { return openCount(board) == u"4 abertas"; }));
-    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(), QJsonObject({ { "resolved", false } }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(),
+        QJsonObject({ { "resolved", false } }));
     EXPECT_TRUE(shows(board, QStringLiteral("Investigar a insônia relatada no fim da consulta")));
 
-    service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}", FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
     ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não deu para marcar: Sem rede")); }));
     EXPECT_TRUE(openCount(board) == u"4 abertas") << "a refused resolve puts it back";
@@ -343,8 +355,9 @@ TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServic
 TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
 {
     // 14:30 at the clinic today, an appointment of yesterday evening and one of tomorrow morning.
-    serveAppointments({ QJsonObject { { "id", 8 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T02:00:00Z" } },
-        QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
+    serveAppointments(
+        { QJsonObject { { "id", 8 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T02:00:00Z" } },
+            QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
     open();
     auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
     ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
@@ -369,7 +382,8 @@ TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
     ASSERT_TRUE(finish);
     finish->click();
     finish->click();
-    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao finalizar atendimento: Estoque insuficiente")); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Erro ao finalizar atendimento: Estoque insuficiente")); }));
     EXPECT_EQ(finishes, 1) << "a second click while finishing does nothing";
     EXPECT_TRUE(bar->isVisible() && finish->isEnabled());
     refuse = false;
@@ -429,10 +443,12 @@ TEST_F(MedicalRecordScreenTest, ALateAnswerIsDroppedAndAFailedReloadKeepsTheCont
 TEST_F(MedicalRecordScreenTest, SidePanelsCollapseTheSidebarWhileOpen)
 {
     MedicalRecordSlots recordSlots;
-    recordSlots.sidePanels[MedicalRecordSidePanel::diary]
-        = [](const MedicalRecordPanelContext&, QWidget* parent) { return new QLabel(QStringLiteral("Diário do paciente"), parent); };
-    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes]
-        = [](const MedicalRecordPanelContext&, QWidget* parent) { return new QLabel(QStringLiteral("Notas da equipe"), parent); };
+    recordSlots.sidePanels[MedicalRecordSidePanel::diary] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Diário do paciente"), parent);
+    };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
     open({}, recordSlots);
     SidebarCollapsedNotifier& sidebar = readProvider(sidebarCollapsedProvider);
     auto* diary = screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-diario"));
@@ -469,7 +485,8 @@ TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWee
 {
     const auto serveRows = [this](bool lastThisWeek) {
         QJsonObject row { { "treatment_plan_id", 1 }, { "activity", "Clareamento" }, { "n", 2 }, { "total", 3 },
-            { "starts_at", lastThisWeek ? "2026-03-12T13:00:00Z" : "2026-04-20T13:00:00Z" }, { "last_of_plan", lastThisWeek } };
+            { "starts_at", lastThisWeek ? "2026-03-12T13:00:00Z" : "2026-04-20T13:00:00Z" },
+            { "last_of_plan", lastThisWeek } };
         service().replace("GET", "/v1/treatment-plans/final-stretch",
             FakeAnswer::json(QJsonObject { { "rows", QJsonArray { row } } }));
     };
@@ -484,7 +501,8 @@ TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWee
 
     answers().answerNext(QStringLiteral("plan_final_stretch"), std::nullopt);
     open();
-    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/treatment-plans/final-stretch").size() == 2; }));
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/treatment-plans/final-stretch").size() == 2; }));
     QTest::qWait(50);
     EXPECT_TRUE(answers().hasPending(QStringLiteral("plan_final_stretch"))) << "not twice the same day";
 
@@ -509,6 +527,7 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     grabToPng(&window(), "medical_record_wide_light");
     resizeWindow(1024, 700);
     settleLayouts();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(part("recordMore")) << "narrow: the overflow menu";
     EXPECT_FALSE(part("recordRefresh"));
     EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
@@ -517,6 +536,7 @@ TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
     grabToPng(&window(), "medical_record_compact_dark");
     resizeWindow(1366, 768);
     settleLayouts();
+    QCoreApplication::processEvents();
     grabToPng(&window(), "medical_record_wide_dark");
     part("recordAlerts")->click();
     auto* alerts = visibleDialog<PatientAlertsDialog>();

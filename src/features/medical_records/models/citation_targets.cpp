@@ -42,7 +42,8 @@ std::optional<QString> citationLabel(const QString& kind, const QString& id, con
     const std::optional<QDateTime> date = serviceClinicTime(when, clock);
     if (!date)
         return std::nullopt;
-    return (record ? QStringLiteral("Evolução ") : QStringLiteral("Documento ")) + date->toString(QStringLiteral("dd/MM"));
+    return (record ? QStringLiteral("Evolução ") : QStringLiteral("Documento "))
+        + date->toString(QStringLiteral("dd/MM"));
 }
 
 } // namespace oravela

@@ -15,7 +15,8 @@ constexpr int followUpRoomyWidth = 340;
 const QList<FollowUpCategory>& followUpCategories()
 {
     static const QList<FollowUpCategory> categories {
-        { QStringLiteral("not_discussed"), QStringLiteral("Ficou de fora da consulta"), QStringLiteral("help_outline") },
+        { QStringLiteral("not_discussed"), QStringLiteral("Ficou de fora da consulta"),
+            QStringLiteral("help_outline") },
         { QStringLiteral("next_visit"), QStringLiteral("Abordar no retorno"), QStringLiteral("event_repeat") },
         { QStringLiteral("send_to_patient"), QStringLiteral("Orientações para enviar"), QStringLiteral("send") },
     };

@@ -29,10 +29,7 @@ const QStringList& bloodTypes()
     return types;
 }
 
-QString importantInfoValue(const QJsonObject& patient, const QString& key)
-{
-    return readText(patient, key).trimmed();
-}
+QString importantInfoValue(const QJsonObject& patient, const QString& key) { return readText(patient, key).trimmed(); }
 
 ImportantInfoPreview importantInfoPreview(const QString& value)
 {

@@ -47,9 +47,8 @@ JsonList partialExamRequests(const QJsonObject& examsReply)
     return partial;
 }
 
-PatientAlerts patientAlertsFrom(
-    const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms, JsonList partialExams,
-    const ClinicClock& clock)
+PatientAlerts patientAlertsFrom(const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms,
+    JsonList partialExams, const ClinicClock& clock)
 {
     PatientAlerts alerts;
     for (const QJsonObject& entry : incomeEntries) {
@@ -93,7 +92,8 @@ QString partialExamAlertText(const QJsonObject& request)
 {
     const QString title = readText(request, u"title");
     return QStringLiteral("Exame \"") + (title.isEmpty() ? QStringLiteral("Exame") : title)
-        + QStringLiteral("\" com resultado parcial: falta ") + readTexts(request, u"missing").join(QStringLiteral(", "));
+        + QStringLiteral("\" com resultado parcial: falta ")
+        + readTexts(request, u"missing").join(QStringLiteral(", "));
 }
 
 QString pendingFormAlertText(const QJsonObject& form)

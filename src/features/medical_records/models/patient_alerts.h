@@ -2,7 +2,6 @@
 
 #include "core/json/json_read.h"
 
-
 namespace oravela {
 
 class ClinicClock;
@@ -28,9 +27,8 @@ struct PatientAlerts
 bool isOverdueInstallment(const QJsonObject& entry, const ClinicClock& clock);
 // The requests of the exams answer whose "partial" is exactly true.
 JsonList partialExamRequests(const QJsonObject& examsReply);
-PatientAlerts patientAlertsFrom(
-    const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms, JsonList partialExams,
-    const ClinicClock& clock);
+PatientAlerts patientAlertsFrom(const JsonList& incomeEntries, JsonList financialAlerts, const JsonList& forms,
+    JsonList partialExams, const ClinicClock& clock);
 
 // What is still owed on the overdue instalments, in cents.
 qint64 overdueTotalCents(const JsonList& overdue);

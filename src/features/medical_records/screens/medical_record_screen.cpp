@@ -206,7 +206,7 @@ void MedicalRecordScreen::showPage(int index)
         const auto slot = tab ? m_slots.tabs.find(*tab) : m_slots.tabs.end();
         // The holder stays in the stack while other tabs are shown, so the panel keeps its state.
         QWidget* panel = slot != m_slots.tabs.end() && slot->second ? slot->second(panelContext(), holder)
-                                                                     : new RecordTabPlaceholder(label, holder);
+                                                                    : new RecordTabPlaceholder(label, holder);
         layout->addWidget(panel);
         panel->show();
         m_panels.insert(label, panel);

@@ -47,7 +47,8 @@ QCoro::Task<PatientAlerts> loadPatientAlerts(QString patientId)
     JsonList alerts = co_await std::move(alertsTask);
     const JsonList forms = co_await std::move(formsTask);
     JsonList partial = co_await loadPartialExams(patientId);
-    co_return patientAlertsFrom(entries, std::move(alerts), forms, std::move(partial), readProvider(clinicClockProvider));
+    co_return patientAlertsFrom(
+        entries, std::move(alerts), forms, std::move(partial), readProvider(clinicClockProvider));
 }
 
 QCoro::Task<int> loadPatientAlertCount(QString patientId)

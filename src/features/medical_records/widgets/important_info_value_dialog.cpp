@@ -5,11 +5,10 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "features/medical_records/widgets/record_scroll_area.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include "features/medical_records/widgets/record_scroll_area.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 

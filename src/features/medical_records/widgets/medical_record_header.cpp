@@ -1,17 +1,17 @@
 #include "features/medical_records/widgets/medical_record_header.h"
 
+#include "core/desktop/desktop_service.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
-#include "core/desktop/desktop_service.h"
 #include "core/utils/phone_call_uri.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/patient_avatar.h"
 #include "core/widgets/foundation/elided_label.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "features/medical_records/widgets/record_icon_button.h"
 
 #include <QEvent>
@@ -47,7 +47,8 @@ MedicalRecordHeader::MedicalRecordHeader(MedicalRecordHeaderOffers offers, QWidg
     m_row = new QHBoxLayout(content);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
-    RecordIconButton* back = addIcon(QStringLiteral("arrow_back"), QStringLiteral("recordBack"), QStringLiteral("Voltar"));
+    RecordIconButton* back
+        = addIcon(QStringLiteral("arrow_back"), QStringLiteral("recordBack"), QStringLiteral("Voltar"));
     connect(back, &QAbstractButton::clicked, this, &MedicalRecordHeader::backRequested);
     m_avatarSlot = new QWidget(content);
     auto* avatarLayout = new QHBoxLayout(m_avatarSlot);
@@ -62,8 +63,8 @@ MedicalRecordHeader::MedicalRecordHeader(MedicalRecordHeaderOffers offers, QWidg
     if (offers.wide) {
         m_name->setMaximumWidth(280);
         m_row->addWidget(m_name);
-        RecordIconButton* info = addIcon(
-            QStringLiteral("info"), QStringLiteral("recordInfo"), QStringLiteral("Informações do cadastro"));
+        RecordIconButton* info
+            = addIcon(QStringLiteral("info"), QStringLiteral("recordInfo"), QStringLiteral("Informações do cadastro"));
         connect(info, &QAbstractButton::clicked, this, &MedicalRecordHeader::infoRequested);
         m_tabSlot = new QWidget(content);
         m_tabSlot->setObjectName(QStringLiteral("recordHeaderTabSlot"));
@@ -86,10 +87,11 @@ RecordIconButton* MedicalRecordHeader::addIcon(const QString& name, const QStrin
 
 void MedicalRecordHeader::addTrailingActions()
 {
-    m_important = addIcon(
-        QStringLiteral("warning_amber"), QStringLiteral("recordImportantToggle"), QStringLiteral("Informações importantes"));
+    m_important = addIcon(QStringLiteral("warning_amber"), QStringLiteral("recordImportantToggle"),
+        QStringLiteral("Informações importantes"));
     connect(m_important, &QAbstractButton::clicked, this, &MedicalRecordHeader::importantToggled);
-    m_alerts = addIcon(QStringLiteral("notifications"), QStringLiteral("recordAlerts"), QStringLiteral("Avisos do paciente"));
+    m_alerts = addIcon(
+        QStringLiteral("notifications"), QStringLiteral("recordAlerts"), QStringLiteral("Avisos do paciente"));
     connect(m_alerts, &QAbstractButton::clicked, this, &MedicalRecordHeader::alertsRequested);
     if (m_offers.assistant) {
         QPushButton* assistant = makeFilledButton(QStringLiteral("Assistente de IA"), m_row->parentWidget());
@@ -106,8 +108,8 @@ void MedicalRecordHeader::addTrailingActions()
     m_refresh = addIcon(QStringLiteral("refresh"), QStringLiteral("recordRefresh"), QStringLiteral("Atualizar"));
     connect(m_refresh, &QAbstractButton::clicked, this, &MedicalRecordHeader::refreshRequested);
     if (m_offers.settings) {
-        RecordIconButton* settings = addIcon(
-            QStringLiteral("settings"), QStringLiteral("recordSettings"), QStringLiteral("Configurações do prontuário"));
+        RecordIconButton* settings = addIcon(QStringLiteral("settings"), QStringLiteral("recordSettings"),
+            QStringLiteral("Configurações do prontuário"));
         connect(settings, &QAbstractButton::clicked, this, &MedicalRecordHeader::settingsRequested);
     }
 }

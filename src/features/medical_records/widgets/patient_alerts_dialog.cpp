@@ -12,13 +12,12 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/medical_records/services/patient_alerts_loader.h"
+#include "features/medical_records/widgets/record_scroll_area.h"
 #include "features/medical_records/widgets/record_tinted_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include "features/medical_records/widgets/record_scroll_area.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,7 +37,8 @@ PatientAlertsDialog::PatientAlertsDialog(QWidget* context, QString patientId)
     title->setShowCloseButton(true);
     column->addWidget(title);
     auto* scroll = makeRecordScrollArea(this);
-    scroll->setMaximumHeight(int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
+    scroll->setMaximumHeight(
+        int(DialogMetrics::dialogHeight(context->window()->height(), context->window()->width(), 0.6)));
     auto* body = new QWidget(scroll);
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -82,8 +82,8 @@ void PatientAlertsDialog::showAlerts(const PatientAlerts& alerts)
         addBlock(QStringLiteral("attach_money"), colors.danger, overdueAlertText(alerts.overdue),
             QStringLiteral("Abrir financeiro"), finance);
     for (const QJsonObject& alert : alerts.financial)
-        addBlock(QStringLiteral("warning"), colors.danger, financialAlertText(alert), QStringLiteral("Abrir financeiro"),
-            finance);
+        addBlock(QStringLiteral("warning"), colors.danger, financialAlertText(alert),
+            QStringLiteral("Abrir financeiro"), finance);
     for (const QJsonObject& exam : alerts.partialExams)
         addBlock(QStringLiteral("science"), colors.gold500, partialExamAlertText(exam), QStringLiteral("Ver exames"),
             QStringLiteral("exames"));

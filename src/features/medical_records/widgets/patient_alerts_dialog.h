@@ -28,8 +28,8 @@ public:
 private:
     void load();
     void showAlerts(const PatientAlerts& alerts);
-    void addBlock(const QString& icon, const QColor& color, const QString& text, const QString& action,
-        const QString& target);
+    void addBlock(
+        const QString& icon, const QColor& color, const QString& text, const QString& action, const QString& target);
 
     QString m_patientId;
     QVBoxLayout* m_body = nullptr;

@@ -16,14 +16,13 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/medical_records/models/follow_up_board.h"
+#include "features/medical_records/widgets/record_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include "features/medical_records/widgets/record_scroll_area.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -31,10 +30,7 @@ namespace oravela {
 
 namespace {
 
-int followUpIndexOf(const JsonList& list, const QJsonObject& followUp)
-{
-    return int(list.indexOf(followUp));
-}
+int followUpIndexOf(const JsonList& list, const QJsonObject& followUp) { return int(list.indexOf(followUp)); }
 
 } // namespace
 
@@ -250,7 +246,8 @@ void PatientFollowUpsBoard::undo(const QJsonObject& followUp, int index)
         task.emplace(readProvider(patientRecordApiProvider).resolvePatientFollowUp(m_patientId, id, false));
     }
     // Undoing is a second chance: when it fails the follow-up simply stays resolved.
-    whileAlive(this, std::move(*task), [this, followUp, index] { putBack(followUp, index); }, [](std::exception_ptr) {});
+    whileAlive(
+        this, std::move(*task), [this, followUp, index] { putBack(followUp, index); }, [](std::exception_ptr) {});
 }
 
 void PatientFollowUpsBoard::putBack(const QJsonObject& followUp, int index)

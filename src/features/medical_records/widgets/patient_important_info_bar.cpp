@@ -59,8 +59,8 @@ void PatientImportantInfoBar::rebuild()
         flow->addWidget(item(info.key, info.label, info.icon, items));
     row->addWidget(items, 1);
     if (m_canWrite) {
-        auto* edit = new RecordIconButton(QStringLiteral("edit"), QStringLiteral("Editar informações importantes"), 16,
-            m_content);
+        auto* edit = new RecordIconButton(
+            QStringLiteral("edit"), QStringLiteral("Editar informações importantes"), 16, m_content);
         edit->setObjectName(QStringLiteral("importantInfoEdit"));
         connect(edit, &QAbstractButton::clicked, this, &PatientImportantInfoBar::editAll);
         row->addWidget(edit, 0, Qt::AlignTop);

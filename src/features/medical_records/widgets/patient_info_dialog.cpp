@@ -14,14 +14,13 @@
 #include "core/widgets/foundation/reliable_selection_area.h"
 #include "features/medical_records/models/patient_info_sections.h"
 #include "features/medical_records/widgets/patient_name_copy_button.h"
+#include "features/medical_records/widgets/record_scroll_area.h"
 #include "features/patients/registration_links.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include "features/medical_records/widgets/record_scroll_area.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -113,8 +112,9 @@ QWidget* PatientInfoDialog::titleRow()
     name->setObjectName(QStringLiteral("patientInfoName"));
     names->addWidget(name);
     const std::optional<QString> number = patientInfoText(m_patient, u"record_number");
-    names->addWidget(number ? patientInfoLabel(QStringLiteral("Prontuário nº ") + *number, QStringLiteral("subtitle"), row)
-                            : patientInfoLabel(QStringLiteral("Informações do cadastro"), QStringLiteral("caption"), row));
+    names->addWidget(number
+            ? patientInfoLabel(QStringLiteral("Prontuário nº ") + *number, QStringLiteral("subtitle"), row)
+            : patientInfoLabel(QStringLiteral("Informações do cadastro"), QStringLiteral("caption"), row));
     layout->addLayout(names, 1);
     layout->addWidget(new PatientNameCopyButton(patientInfoName(m_patient), row), 0, Qt::AlignTop);
     auto* close = new RecordIconButton(QStringLiteral("close"), QStringLiteral("Fechar"), 20, row);

@@ -30,7 +30,8 @@ QString finalStretchPreferenceKey(const QString& patientId)
 
 bool endsAPlan(const JsonList& rows)
 {
-    return std::any_of(rows.cbegin(), rows.cend(), [](const QJsonObject& row) { return readBool(row, u"last_of_plan"); });
+    return std::any_of(
+        rows.cbegin(), rows.cend(), [](const QJsonObject& row) { return readBool(row, u"last_of_plan"); });
 }
 
 } // namespace
@@ -62,7 +63,8 @@ QCoro::Task<> showPlanFinalStretchDialog(QWidget* context, JsonList rows)
 {
     auto* dialog = new AppDialog(dialogParentFor(context));
     dialog->setObjectName(QStringLiteral("planFinalStretchDialog"));
-    const QString title = endsAPlan(rows) ? QStringLiteral("Última sessão do plano") : QStringLiteral("Reta final do plano");
+    const QString title
+        = endsAPlan(rows) ? QStringLiteral("Última sessão do plano") : QStringLiteral("Reta final do plano");
     dialog->setWindowTitle(title);
     dialog->setFixedWidth(int(DialogMetrics::dialogWidth(context, 460 + 48)));
     auto* column = new QVBoxLayout(dialog);

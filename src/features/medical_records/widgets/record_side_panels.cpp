@@ -5,11 +5,10 @@
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "features/medical_records/widgets/record_scroll_area.h"
 #include "features/medical_records/widgets/record_side_handle.h"
 
 #include <QGraphicsDropShadowEffect>
-#include "features/medical_records/widgets/record_scroll_area.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,8 +20,7 @@ int sidePanelWidth(MedicalRecordSidePanel panel) { return panel == MedicalRecord
 
 } // namespace
 
-RecordSidePanels::RecordSidePanels(
-    QWidget* page, std::map<MedicalRecordSidePanel, MedicalRecordPanelBuilder> builders)
+RecordSidePanels::RecordSidePanels(QWidget* page, std::map<MedicalRecordSidePanel, MedicalRecordPanelBuilder> builders)
     : QObject(page)
     , m_page(page)
     , m_builders(std::move(builders))
@@ -33,7 +31,8 @@ RecordSidePanels::RecordSidePanels(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_diary = new RecordSideHandle(QStringLiteral("diario"), QStringLiteral("Diário"), currentAccent().primary, m_rail);
-    m_notes = new RecordSideHandle(QStringLiteral("notas"), QStringLiteral("Notas"), QColor::fromRgba(0xFFB7791F), m_rail);
+    m_notes
+        = new RecordSideHandle(QStringLiteral("notas"), QStringLiteral("Notas"), QColor::fromRgba(0xFFB7791F), m_rail);
     column->addWidget(m_diary);
     column->addWidget(m_notes);
     connect(m_diary, &QAbstractButton::clicked, this, [this] { toggle(MedicalRecordSidePanel::diary); });
