@@ -16,8 +16,8 @@ struct ReturnDue
     bool operator==(const ReturnDue&) const = default;
 };
 
-// The first return phrase of a note's plain text ("retorno em 30 dias", "retornar com 2 semanas", "retorno
-// após 3 meses"), counted from `from`, the clinic's day of the consultation; none when the text names no
+// The first return phrase of a note's plain text (such as "retornar em 10 dias" or "retorno para 6 meses"),
+// counted from `from`, the clinic's day of the consultation; none when the text names no
 // return or the first one is out of range (1–400 days, 1–57 weeks, 1–13 months). Letter case does not
 // matter, accented capitals included.
 std::optional<ReturnDue> returnDueFrom(const QString& text, const QDate& from);

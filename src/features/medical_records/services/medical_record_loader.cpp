@@ -12,20 +12,6 @@
 
 namespace oravela {
 
-namespace {
-
-bool recordsRefused(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return failure.status() == 403;
-    } catch (...) {
-        return false;
-    }
-}
-
-// A secondary source: its failure is an empty list.
 QCoro::Task<JsonList> listOrEmpty(QCoro::Task<JsonList> task)
 {
     JsonList list;
@@ -36,8 +22,6 @@ QCoro::Task<JsonList> listOrEmpty(QCoro::Task<JsonList> task)
     }
     co_return list;
 }
-
-} // namespace
 
 QCoro::Task<MedicalRecordSources> loadMedicalRecordSources(QString patientId)
 {
@@ -58,7 +42,7 @@ QCoro::Task<MedicalRecordSources> loadMedicalRecordSources(QString patientId)
     try {
         sources.records = co_await std::move(recordsTask);
     } catch (...) {
-        if (!recordsRefused(std::current_exception()) && !failure)
+        if (failureStatus(std::current_exception()) != 403 && !failure)
             failure = std::current_exception();
     }
     sources.documents = co_await std::move(documentsTask);

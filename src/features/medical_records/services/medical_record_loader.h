@@ -11,6 +11,9 @@ namespace oravela {
 
 class ClinicClock;
 
+// A source the page can do without: its failure is an empty list.
+QCoro::Task<JsonList> listOrEmpty(QCoro::Task<JsonList> task);
+
 // The patient and the four sources of the record, asked at once. Only the patient and the records fail
 // the load; a refusal (403) of the records is an empty history, and a failed document, prescription or
 // form list is an empty list.

@@ -5,21 +5,11 @@
 #include "core/api/patient_record/patient_record_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "features/medical_records/services/medical_record_loader.h"
 
 namespace oravela {
 
 namespace {
-
-QCoro::Task<JsonList> alertSourceOrEmpty(QCoro::Task<JsonList> task)
-{
-    JsonList list;
-    try {
-        list = co_await std::move(task);
-    } catch (...) {
-        list.clear();
-    }
-    co_return list;
-}
 
 QCoro::Task<JsonList> loadPartialExams(QString patientId)
 {
@@ -40,9 +30,9 @@ QCoro::Task<PatientAlerts> loadPatientAlerts(QString patientId)
     FinancialEntryFilter income;
     income.patientId = patientId;
     income.type = QStringLiteral("income");
-    auto entriesTask = alertSourceOrEmpty(readProvider(financialApiProvider).getFinancialEntries(income));
-    auto alertsTask = alertSourceOrEmpty(readProvider(financialApiProvider).getFinancialAlerts(patientId));
-    auto formsTask = alertSourceOrEmpty(readProvider(patientRecordApiProvider).getPatientFormularios(patientId));
+    auto entriesTask = listOrEmpty(readProvider(financialApiProvider).getFinancialEntries(income));
+    auto alertsTask = listOrEmpty(readProvider(financialApiProvider).getFinancialAlerts(patientId));
+    auto formsTask = listOrEmpty(readProvider(patientRecordApiProvider).getPatientFormularios(patientId));
     const JsonList entries = co_await std::move(entriesTask);
     JsonList alerts = co_await std::move(alertsTask);
     const JsonList forms = co_await std::move(formsTask);

@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -68,6 +69,7 @@ void PatientFollowUpsBoard::build()
     m_header = new QWidget(content);
     m_header->setObjectName(QStringLiteral("followUpsHeader"));
     m_header->setCursor(Qt::PointingHandCursor);
+    m_header->setFocusPolicy(Qt::TabFocus);
     m_header->installEventFilter(this);
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(0, 0, 0, 0);
@@ -270,8 +272,12 @@ void PatientFollowUpsBoard::resizeEvent(QResizeEvent* event)
 
 bool PatientFollowUpsBoard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_header && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool clicked
+        = event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool pressed = event->type() == QEvent::KeyPress
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+            || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return);
+    if (watched == m_header && (clicked || pressed)) {
         m_expanded = !m_expanded;
         redraw();
         return true;
