@@ -7,7 +7,7 @@
 namespace oravela {
 
 RecordIconButton::RecordIconButton(const QString& iconName, const QString& tooltip, int iconSize, QWidget* parent)
-    : AppIconButton(AppIconKind::info, tooltip, parent, iconSize, iconSize + 16)
+    : AppIconButton(AppIconKind::description, tooltip, parent, iconSize, iconSize + 16)
 {
     setIconName(iconName);
 }
