@@ -11,6 +11,9 @@ void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
+// demo records are in the clinical area).
+void registerMedicalRecordRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
@@ -46,6 +49,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSettingsRoutes(context);
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerMedicalRecordRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
     registerAgendaActionRoutes(context);

@@ -32,7 +32,6 @@ constexpr const char* unbuiltScreens[] = {
     "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",
-    "MedicalRecordScreen",
     "NpsResultsScreen",
     "NpsSurveysScreen",
     "PatientFunnelScreen",

@@ -20,14 +20,13 @@
 #include "features/patients/models/patients_page_state.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_wristband_preview.h"
-#include "features/patients/widgets/registration_links.h"
+#include "features/patients/registration_links.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_import_progress_dialog.h"
 #include "features/patients/widgets/patient_import_result_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
-#include "features/patients/widgets/registration_links.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QJsonArray>

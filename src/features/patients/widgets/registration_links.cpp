@@ -1,4 +1,4 @@
-#include "features/patients/widgets/registration_links.h"
+#include "features/patients/registration_links.h"
 
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
