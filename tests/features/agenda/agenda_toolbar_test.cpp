@@ -116,6 +116,7 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
         AgendaRouteValues route;
         QString query;
     };
+    session(); // the page's day is the clinic's
     const QString day = today().toString(Qt::ISODate);
     const Case cases[] = {
         { "the day, with a status", { .status = "confirmed" }, "view=day&date=" + day + "&status=confirmed" },

@@ -9,6 +9,7 @@
 #include "core/state/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_time.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -366,7 +367,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
-                { QStringLiteral("at"), QDateTime::currentDateTime().toString(Qt::ISODate) } };
+                { QStringLiteral("at"), computerNow().toString(Qt::ISODate) } };
             finish();
             Q_EMIT saved();
             render();
