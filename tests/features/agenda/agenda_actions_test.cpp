@@ -82,7 +82,9 @@ protected:
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->appointments()) {
+        // A copy: the reload below replaces the page's list, and with it the records it held.
+        const JsonList listed = screen->appointments();
+        for (const QJsonObject& appointment : listed) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();

@@ -486,6 +486,8 @@ struct PatientExportDay
     const char* file;
 };
 
+void PrintTo(const PatientExportDay& c, std::ostream* out) { *out << c.name; }
+
 class PatientExportDayTest : public PatientExportTest, public ::testing::WithParamInterface<PatientExportDay>
 {
 protected:
