@@ -31,7 +31,7 @@ protected:
     CachedSecureStorage& storage();
     MemorySecureStore& secureStore();
     virtual double timeoutScale() const { return 1.0; }
-    // Where the test's wall clock starts, before anything reads it (the demo data's dates included).
+    // The instant of the test's wall clock, set before anything reads it (the demo data's dates included).
     virtual QDateTime startInstant() const { return TestClock::defaultStart(); }
     void SetUp() override;
 

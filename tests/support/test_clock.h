@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 
 namespace oravela::tests {
 
-// The wall clock of one test. It starts at a fixed instant and runs on with the test, so nothing a test
-// sees depends on the machine's date, hour, weekday or time zone. ServiceTest gives it to the app's clinic
-// clock and to the development service, which therefore agree on "now" and "today".
+// The wall clock of one test: a fixed instant, so nothing a test sees depends on the machine's date, hour,
+// weekday or time zone, and an instant a second before the clinic's midnight stays there. ServiceTest gives
+// it to the app's clinic clock and to the development service, which therefore agree on "now" and "today".
+// Timers are ManualClock's business; this clock moves only when the test sets it.
 class TestClock
 {
 public:
@@ -15,15 +15,11 @@ public:
     // the demo clinic's working hours, and hours away from either midnight.
     static QDateTime defaultStart();
 
-    TestClock();
-
-    QDateTime now() const;
-    // Starts the clock again at `instant` (a test of a given moment, such as the clinic's last hour).
-    void setNow(const QDateTime& instant);
+    QDateTime now() const { return m_now; }
+    void setNow(const QDateTime& instant) { m_now = instant.toUTC(); }
 
 private:
-    QDateTime m_start;
-    QElapsedTimer m_elapsed;
+    QDateTime m_now = defaultStart();
 };
 
 } // namespace oravela::tests
