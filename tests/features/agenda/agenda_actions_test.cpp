@@ -85,7 +85,9 @@ protected:
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->state().appointments()) {
+        // A copy: the reload below replaces the page's list, and with it the records it held.
+        const JsonList listed = screen->state().appointments();
+        for (const QJsonObject& appointment : listed) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
