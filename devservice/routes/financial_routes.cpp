@@ -18,14 +18,14 @@ const QString paymentsKey = QStringLiteral("financial_payments");
 
 QString financialId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
-QString financialDemoToday() { return QDate::currentDate().toString(Qt::ISODate); }
+QString financialDemoToday(const DemoStore& store) { return store.clock().todayText(); }
 
 // Filters of the list and the export; dates compare as "yyyy-MM-dd" texts. Besides the stored statuses the
 // list takes "overdue" and "open".
 bool entryMatches(const DemoStore& store, const QJsonObject& entry, const RecordedRequest& request)
 {
     const QString status = request.queryValue(QStringLiteral("status"));
-    if (status == u"overdue" && !isOverdueDemoEntry(entry, financialDemoToday()))
+    if (status == u"overdue" && !isOverdueDemoEntry(entry, financialDemoToday(store)))
         return false;
     if (status == u"open" && !isOpenDemoEntry(entry))
         return false;
@@ -50,7 +50,7 @@ bool entryMatches(const DemoStore& store, const QJsonObject& entry, const Record
 QJsonArray entriesFor(const DemoStore& store, const RecordedRequest& request)
 {
     QJsonArray kept;
-    const QString today = financialDemoToday();
+    const QString today = financialDemoToday(store);
     for (const QJsonValue& entry : store.all(financialEntriesKey)) {
         if (entryMatches(store, entry.toObject(), request))
             kept.append(presentedDemoEntry(store, entry.toObject(), today));
@@ -61,7 +61,7 @@ QJsonArray entriesFor(const DemoStore& store, const RecordedRequest& request)
 FakeAnswer entryAnswer(const DemoStore& store, const QJsonObject& entry, const QJsonObject& extra = {})
 {
     QJsonObject answer = extra;
-    answer.insert("entry", presentedDemoEntry(store, entry, financialDemoToday()));
+    answer.insert("entry", presentedDemoEntry(store, entry, financialDemoToday(store)));
     return FakeAnswer::json(answer);
 }
 
@@ -261,7 +261,7 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
     if (payment->paidCents == 0 && payment->discountCents == 0 && receipts.isEmpty()
         && !(settled || entry->value(u"amount_cents").toInteger() == 0))
         return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
-    const QString paidAt = body.value(u"paid_at").toString(financialDemoToday());
+    const QString paidAt = body.value(u"paid_at").toString(financialDemoToday(store));
     const QJsonObject firstSplit = payment->splits.isEmpty() ? QJsonObject() : payment->splits.first().toObject();
     const QJsonObject recorded = store.create(paymentsKey,
         { { "entry_id", entry->value(u"id") }, { "paid_at", paidAt }, { "amount_cents", payment->paidCents },
@@ -349,7 +349,7 @@ QJsonArray periodEntries(const DemoStore& store, const RecordedRequest& request)
     QJsonArray kept;
     const QString from = request.queryValue(QStringLiteral("from"));
     const QString to = request.queryValue(QStringLiteral("to"));
-    const QString today = financialDemoToday();
+    const QString today = financialDemoToday(store);
     for (const QJsonValue& value : store.all(financialEntriesKey)) {
         const QJsonObject entry = value.toObject();
         if (entry.value(u"status").toString() == u"cancelled")
@@ -364,7 +364,7 @@ QJsonArray periodEntries(const DemoStore& store, const RecordedRequest& request)
 
 FinancialTotals totalsOf(const DemoStore& store, const QJsonArray& entries)
 {
-    const QString today = financialDemoToday();
+    const QString today = financialDemoToday(store);
     FinancialTotals totals;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
@@ -423,11 +423,11 @@ bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QSt
 
 FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
 {
-    const QString today = financialDemoToday();
+    const QString today = financialDemoToday(store);
     const QString scope = request.queryValue(QStringLiteral("scope"));
     const QString type = request.queryValue(QStringLiteral("type"));
     const int days = request.queryValue(QStringLiteral("days")).toInt();
-    const QString limit = QDate::currentDate().addDays(days > 0 ? days : 30).toString(Qt::ISODate);
+    const QString limit = store.clock().today().addDays(days > 0 ? days : 30).toString(Qt::ISODate);
     QJsonArray kept;
     qint64 total = 0;
     int overdue = 0;
@@ -511,7 +511,7 @@ void registerScheduleRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/financial/recurrences/{id}/end"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto ended = store.update(QStringLiteral("financial_recurrences"), financialId(r),
-                { { "active", false }, { "ended_at", QDate::currentDate().toString(Qt::ISODate) } });
+                { { "active", false }, { "ended_at", store.clock().todayText() } });
             return ended ? FakeAnswer::json(QJsonObject { { "recurrence", *ended } }) : DevContext::notFound();
         });
     const auto settle = [&store](const RecordedRequest& r, const QString& status) {
@@ -611,6 +611,7 @@ void registerReportRoutes(DevContext& context)
 
 void registerAssistantRoutes(DevContext& context)
 {
+    const DemoClock& clock = context.clock();
     const QString base = QStringLiteral("/v1/financial/ai/");
     context.onAuthed("GET", base + "insights", [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "insights",
@@ -625,10 +626,10 @@ void registerAssistantRoutes(DevContext& context)
             QStringLiteral("Sobre \"%1\": veja o DRE do período.")
                 .arg(r.json().toObject().value(u"question").toString()) } });
     });
-    context.onAuthed("POST", base + "scan-document", [](const RecordedRequest&, const QJsonObject&) {
+    context.onAuthed("POST", base + "scan-document", [&clock](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "extracted",
             QJsonObject { { "description", "Materiais — Dental Sul" }, { "amount_cents", 145000 },
-                { "due_date", QDate::currentDate().addDays(10).toString(Qt::ISODate) } } } });
+                { "due_date", clock.today().addDays(10).toString(Qt::ISODate) } } } });
     });
 }
 

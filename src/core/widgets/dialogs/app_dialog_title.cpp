@@ -15,6 +15,8 @@ AppDialogTitle::AppDialogTitle(const QString& title, QWidget* parent)
 {
     m_text = new QLabel(title);
     m_text->setObjectName(QStringLiteral("appDialogTitleText"));
+    // Titles often carry a name from the service: never read as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setProperty("textRole", QStringLiteral("title"));
     m_text->setWordWrap(true);
     build(m_text);
