@@ -6,6 +6,7 @@
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -522,6 +523,32 @@ TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
     EXPECT_TRUE(*paymentResult) << "two payments were registered";
+}
+
+TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(300)));
+    const JsonList entries { demoEntry("fe52"), demoEntry("fe53") };
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("POST", "/v1/financial/entries/fe52/register-payment").empty(); }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    if (AppIconButton* close = dialog->dialogTitle()->closeButton())
+        QTest::mouseClick(close, Qt::LeftButton);
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "a dismissed batch would be paid again from a new one";
+    EXPECT_FALSE(part<QPushButton>(dialog, "bulkCancel")->isEnabled());
+    EXPECT_FALSE(paymentResult.has_value());
+
+    ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "bulkCancel")->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->rows().size(), 2) << "both failed and stay to be sent again";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_FALSE(*paymentResult);
 }
 
 TEST_F(ExpenseDialogsTest, PayingSeveralThatAllGoThroughClosesTheDialog)

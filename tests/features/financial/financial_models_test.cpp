@@ -129,8 +129,9 @@ TEST(ExpensePlan, SavingChecksCountValuesAndSum)
         SCOPED_TRACE(row.message.value_or("ok").toStdString());
         const std::optional<ExpensePlanProblem> problem = expensePlanProblem(row.rows, row.total, row.count);
         EXPECT_EQ(problem ? std::optional(problem->message) : std::nullopt, row.message);
-        if (problem)
+        if (problem) {
             EXPECT_EQ(problem->warning, row.warning);
+        }
     }
     EXPECT_EQ(expensePlanSumLine({ 500, 500 }, 1000).text, QStringLiteral("Parcelas somam R$\u00a010,00."));
     const ExpensePlanSumLine off = expensePlanSumLine({ 500, 600 }, 1000);

@@ -75,11 +75,11 @@ protected:
         m_host = show(new QWidget);
     }
 
-    FinancialNotificationsDialog* openNotices()
+    FinancialNotificationsDialog* openNotices(bool offerCharge = true)
     {
         chosen.reset();
         closed = false;
-        whileAlive(m_host, showFinancialNotificationsDialog(m_host),
+        whileAlive(m_host, showFinancialNotificationsDialog(m_host, offerCharge),
             [this](std::optional<FinancialNotificationAction> action) {
                 chosen = std::move(action);
                 closed = true;
@@ -173,6 +173,19 @@ TEST_F(FinancialNoticesTest, TheListsAreCountedAndANoticeHandsBackWhereItLeads)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->target, FinancialNotificationTarget::charge);
     EXPECT_EQ(chosen->item.value(u"id"), QJsonValue("n1"));
+}
+
+TEST_F(FinancialNoticesTest, AnOpenerThatCannotChargeIsNotOfferedCharging)
+{
+    service().replace("GET", "/v1/financial/receivables", noticeReceivables);
+    FinancialNotificationsDialog* dialog = openNotices(false);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(clickNoticeAction(dialog, "n1", "charge"));
+    ASSERT_TRUE(clickNoticeAction(dialog, "n1", "patientFinance"));
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->target, FinancialNotificationTarget::patientFinance);
 }
 
 TEST_F(FinancialNoticesTest, AFailedLoadOffersARetryAndEmptyListsSayAllIsWell)

@@ -17,11 +17,11 @@ class ClinicClock;
 // What the schedule table filters by; every field the user left alone is none (or "" for the search).
 struct ScheduleFilters
 {
-    QString search; // trimmed
-    std::optional<QString> person;
-    std::optional<QString> categoryId;
-    std::optional<QString> paymentMethod;
-    std::optional<QString> statusLabel;
+    QString search {}; // trimmed
+    std::optional<QString> person {};
+    std::optional<QString> categoryId {};
+    std::optional<QString> paymentMethod {};
+    std::optional<QString> statusLabel {};
 
     // Any filter, the search included.
     bool any() const;

@@ -122,8 +122,9 @@ QList<RecordAction> noticeEntryActions(bool receivable, bool offerCharge)
         = [](const QJsonObject& entry) { return jsonIdAsString(entry.value(u"patient_id")).has_value(); };
     patient.disabledTooltip = QStringLiteral("Lançamento sem paciente");
     actions.append(patient);
-    actions.append(
-        { QStringLiteral("charge"), QStringLiteral("campaign"), QStringLiteral("Relatório de cobrança deste débito") });
+    if (offerCharge)
+        actions.append({ QStringLiteral("charge"), QStringLiteral("campaign"),
+            QStringLiteral("Relatório de cobrança deste débito") });
     return actions;
 }
 
@@ -153,7 +154,7 @@ QList<DataColumn> noticeEntryColumns(bool receivable, bool offerCharge)
         DataColumn::text(QStringLiteral("value"), QStringLiteral("Valor"))
             .readBy([](const QJsonObject& entry) { return noticeValueText(entry); })
             .withWidth(108),
-        noticeActionsColumn(noticeEntryActions(receivable, offerCharge), receivable ? 144 : 48),
+        noticeActionsColumn(noticeEntryActions(receivable, offerCharge), receivable ? (offerCharge ? 144 : 96) : 48),
     };
 }
 
