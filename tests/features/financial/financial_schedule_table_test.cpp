@@ -26,6 +26,8 @@
 #include "widget_driver.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -393,4 +395,37 @@ TEST_F(ScheduleTableTest, BelowSixHundredPixelsTheRowsAreCardsWithTheSameFilters
     EXPECT_EQ(table->findChild<QWidget*>(QStringLiteral("scheduleHeader"))->parentWidget()->width(), 1156 + gutter)
         << "the wide table keeps its minimum and scrolls sideways";
     grabToPng(&window(), "financial_schedule_wide_dark");
+}
+
+TEST(SchedulePainting, AmountsShrinkToFitTheirColumnInsteadOfBeingCut)
+{
+    QFont inPoints = QApplication::font();
+    inPoints.setPointSizeF(10.5);
+    QFont inPixels = QApplication::font();
+    inPixels.setPixelSize(14);
+    const struct
+    {
+        QString text;
+        bool fits;
+    } cases[] = {
+        { QStringLiteral("R$\u00a0600,00"), true },
+        { QStringLiteral("R$\u00a09.999,00"), true },
+        { QStringLiteral("R$\u00a018.500,00"), true },
+        { QStringLiteral("R$\u00a0118.500,00"), true },
+        { QStringLiteral("R$\u00a0999.999.999.999,00"), false },
+    };
+    for (const QFont& base : { inPoints, inPixels }) {
+        const QFont strong = schedulePaint::strongFont(base);
+        // As wide as a thousand to the pixel, which eliding may already cut.
+        const int column = QFontMetrics(strong).horizontalAdvance(QStringLiteral("R$\u00a09.999,00"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text.toStdString() + (base.pixelSize() > 0 ? " in pixels" : " in points"));
+            const QFont shown = schedulePaint::fittedFont(strong, c.text, column);
+            EXPECT_GE(QFontInfo(shown).pixelSize(), QFontInfo(strong).pixelSize() * 3 / 4);
+            EXPECT_EQ(QFontMetrics(shown).elidedText(c.text, Qt::ElideRight, column) == c.text, c.fits);
+            if (QFontMetrics(strong).elidedText(c.text, Qt::ElideRight, column) == c.text) {
+                EXPECT_EQ(shown, strong) << "what fits keeps its size";
+            }
+        }
+    }
 }

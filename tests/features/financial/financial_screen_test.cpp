@@ -95,8 +95,9 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
     ASSERT_TRUE(waitUntil([&] { return !payTicked->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
     for (const QJsonObject& entry : screen->state().value()->entries) {
-        if (entry.value(u"id").toString() == u"fe52" || entry.value(u"id").toString() == u"fe53")
+        if (entry.value(u"id").toString() == u"fe52" || entry.value(u"id").toString() == u"fe53") {
             EXPECT_EQ(entry.value(u"status"), QJsonValue("paid"));
+        }
     }
 
     resizeWindow(1024, 700);

@@ -160,7 +160,7 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         break;
     case ScheduleTableModel::amountColumn:
         oneLine(row.amountText, schedulePaint::amountColor(row.amountTone, false), Qt::AlignRight | Qt::AlignVCenter,
-            schedulePaint::strongFont(font));
+            schedulePaint::fittedFont(schedulePaint::strongFont(font), row.amountText, content.width()));
         break;
     case ScheduleTableModel::statusColumn:
         schedulePaint::badge(*painter, content, row, font, false);

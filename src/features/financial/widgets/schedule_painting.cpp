@@ -103,6 +103,24 @@ QFont strongFont(const QFont& base)
     return font;
 }
 
+QFont fittedFont(QFont font, const QString& text, int width)
+{
+    // Styled fonts come sized in pixels, the others in points.
+    const bool inPixels = font.pixelSize() > 0;
+    const qreal original = inPixels ? font.pixelSize() : font.pointSizeF();
+    // Fitting is what eliding checks: a text as wide as `width` to the pixel may still be cut.
+    for (qreal size = original; QFontMetrics(font).elidedText(text, Qt::ElideRight, width) != text;) {
+        size -= inPixels ? 1.0 : 0.5;
+        if (size < original * 0.75)
+            break;
+        if (inPixels)
+            font.setPixelSize(int(size));
+        else
+            font.setPointSizeF(size);
+    }
+    return font;
+}
+
 QColor linkColor() { return currentAccent().primary; }
 
 QColor amountColor(ScheduleAmountTone tone, bool compact)

@@ -42,6 +42,8 @@ namespace schedulePaint {
 
 QFont smallFont(const QFont& base);
 QFont strongFont(const QFont& base);
+// `font`, made smaller (down to three quarters of its size) until `text` fits `width`: money is never cut.
+QFont fittedFont(QFont font, const QString& text, int width);
 QColor linkColor();
 QColor amountColor(ScheduleAmountTone tone, bool compact);
 // The background of a row: the highlight, the stripe of every other row, or nothing.
