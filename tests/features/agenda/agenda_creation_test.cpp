@@ -109,8 +109,8 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        ASSERT_TRUE(
-            choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria")));
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria"),
+            [this] { clock.advance(std::chrono::seconds(1)); }));
         ASSERT_TRUE(
             chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentRoom"), QStringLiteral("Consultório 1")));

@@ -127,7 +127,8 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
+        ASSERT_TRUE(
+            choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name, [this] { pause(); }));
     }
 
     // The professional, room, activity and time of the booking every test makes.
