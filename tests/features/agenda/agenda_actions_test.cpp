@@ -738,9 +738,10 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         auto action = c.start(agendaActions(screen), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
-        if (qobject_cast<DefineActivityDialog*>(dialog))
+        if (qobject_cast<DefineActivityDialog*>(dialog)) {
             ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>("defineActivityChoice"),
                 screen->state().reference().procedures.first().value("label").toString()));
+        }
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
             << notices().join(" | ").toStdString();
