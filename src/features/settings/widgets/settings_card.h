@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/widgets/data/app_surface_card.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+// A bordered card of a settings page: an optional title, then whatever the page puts in body().
+class SettingsCard : public AppSurfaceCard
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsCard(const QString& title, QWidget* parent = nullptr);
+
+    QVBoxLayout* body() const { return m_body; }
+
+private:
+    QVBoxLayout* m_body;
+};
+
+// A card that leads elsewhere: an icon, a title, a subtitle and a chevron, pressed as one button (mouse or
+// keyboard).
+QPushButton* makeSettingsLinkCard(
+    const QString& iconName, const QString& title, const QString& subtitle, QWidget* parent);
+
+} // namespace oravela
