@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/settings_tab_catalogue.h"
 #include "core/screens/route_inputs_receiver.h"
 #include "features/settings/settings_tab_registry.h"
 
