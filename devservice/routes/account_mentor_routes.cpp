@@ -22,8 +22,8 @@ bool mentorOwner(const QJsonObject& user) { return user.value(u"role") == QJsonV
 
 FakeAnswer mentorOwnerOnly()
 {
-    return FakeAnswer::json(
-        QJsonObject { { "message", QStringLiteral("Somente o proprietário da conta pode formar ou romper vínculos.") } },
+    return FakeAnswer::json(QJsonObject { { "message",
+                                QStringLiteral("Somente o proprietário da conta pode formar ou romper vínculos.") } },
         403);
 }
 
@@ -61,14 +61,15 @@ FakeAnswer requestMentorLink(DemoStore& store, const QJsonObject& body)
             { "code", QJsonObject { { "name", code->value(u"name") }, { "code", typed } } },
             { "requested_at", mentorNow() }, { "scopes", body.value(u"scopes") } });
     return FakeAnswer::json(
-        QJsonObject { { "message", QStringLiteral("Solicitação enviada. O vínculo fica ativo quando a mentoria aprovar.") },
+        QJsonObject {
+            { "message", QStringLiteral("Solicitação enviada. O vínculo fica ativo quando a mentoria aprovar.") },
             { "link", link } },
         201);
 }
 
 // A link in `from` moves to a new status; anything else is refused.
-FakeAnswer moveMentorLink(DemoStore& store, const QString& id, const QStringList& from, const QJsonObject& changes,
-    const QString& message)
+FakeAnswer moveMentorLink(
+    DemoStore& store, const QString& id, const QStringList& from, const QJsonObject& changes, const QString& message)
 {
     const auto link = store.find(mentorLinks, id);
     if (!link)
@@ -82,10 +83,11 @@ FakeAnswer moveMentorLink(DemoStore& store, const QString& id, const QStringList
 void registerMentorLinkReads(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("GET", QStringLiteral("/v1/mentor-links"), [&store](const RecordedRequest&, const QJsonObject& user) {
-        return FakeAnswer::json(QJsonObject { { "links", store.all(mentorLinks) }, { "consent", mentorTerms(store) },
-            { "is_owner", mentorOwner(user) } });
-    });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/mentor-links"), [&store](const RecordedRequest&, const QJsonObject& user) {
+            return FakeAnswer::json(QJsonObject { { "links", store.all(mentorLinks) },
+                { "consent", mentorTerms(store) }, { "is_owner", mentorOwner(user) } });
+        });
     context.onAuthed("GET", QStringLiteral("/v1/mentor-links/{id}/deliverables"),
         [&store](const RecordedRequest& request, const QJsonObject&) {
             if (!store.find(mentorLinks, mentorLinkParam(request)))
@@ -102,8 +104,8 @@ void registerAccountMentorRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     registerMentorLinkReads(context);
-    context.onAuthed("POST", QStringLiteral("/v1/mentor-links"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/mentor-links"), [&store](const RecordedRequest& request, const QJsonObject& user) {
             return mentorOwner(user) ? requestMentorLink(store, request.json().toObject()) : mentorOwnerOnly();
         });
     context.onAuthed("POST", QStringLiteral("/v1/mentor-links/{id}/accept"),
@@ -121,7 +123,8 @@ void registerAccountMentorRoutes(DevContext& context)
             if (!mentorOwner(user))
                 return mentorOwnerOnly();
             return moveMentorLink(store, mentorLinkParam(request), { QStringLiteral("pending_tenant") },
-                { { "status", "rejected" }, { "status_label", QStringLiteral("Recusado") }, { "ended_at", mentorNow() } },
+                { { "status", "rejected" }, { "status_label", QStringLiteral("Recusado") },
+                    { "ended_at", mentorNow() } },
                 QString());
         });
     context.onAuthed("DELETE", QStringLiteral("/v1/mentor-links/{id}"),

@@ -11,7 +11,8 @@ namespace oravela::dev {
 namespace {
 
 const QString unitCollection = QStringLiteral("units");
-// Where a unit's history lives: a record of any of these with the unit's "unit_id" keeps it.
+// Where a unit's history lives: a record of any of these with the unit's "unit_id" keeps it, and so does the
+// unit's own "history" (counts of records the demo does not hold, such as patients registered there).
 const QStringList unitHistoryCollections { QStringLiteral("appointments"), QStringLiteral("patients"),
     QStringLiteral("financial_entries"), QStringLiteral("stock_movements"), QStringLiteral("stock_items") };
 
@@ -19,8 +20,14 @@ QString unitIdParam(const RecordedRequest& request) { return request.params.valu
 
 QString unitTenantOf(const QJsonObject& user) { return DemoStore::idText(user.value(u"current_tenant_id")); }
 
-bool unitHasHistory(const DemoStore& store, const QString& unitId)
+bool unitHasHistory(const DemoStore& store, const QJsonObject& unit)
 {
+    const QJsonObject counts = unit.value(u"history").toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value().toInt() > 0)
+            return true;
+    }
+    const QString unitId = DemoStore::idText(unit.value(u"id"));
     for (const QString& collection : unitHistoryCollections) {
         for (const QJsonValue& record : store.all(collection)) {
             if (DemoStore::idText(record.toObject().value(u"unit_id")) == unitId)
@@ -53,7 +60,8 @@ void makeOnlyDefault(DemoStore& store, const QString& unitId, const QString& ten
     for (const QJsonValue& value : store.all(unitCollection)) {
         const QJsonObject unit = value.toObject();
         const QString id = DemoStore::idText(unit.value(u"id"));
-        if (id != unitId && DemoStore::idText(unit.value(u"tenant_id")) == tenantId && unit.value(u"is_default").toBool())
+        if (id != unitId && DemoStore::idText(unit.value(u"tenant_id")) == tenantId
+            && unit.value(u"is_default").toBool())
             store.update(unitCollection, id, { { "is_default", false } });
     }
 }
@@ -98,14 +106,15 @@ FakeAnswer deleteUnit(DemoStore& store, const QString& id, const QJsonObject& bo
         return DevContext::unprocessable(QStringLiteral("O nome digitado não é o da clínica."));
     if (unit->value(u"is_default").toBool())
         return DevContext::unprocessable(QStringLiteral("A unidade padrão não pode ser excluída."));
-    if (unitHasHistory(store, id)) {
+    if (unitHasHistory(store, *unit)) {
         return DevContext::unprocessable(QStringLiteral(
             "Esta clínica já tem agendamento, paciente, lançamento ou movimentação e não pode ser excluída. Use "
             "Inativar no Editar."));
     }
     store.remove(unitCollection, id);
     syncUsersUnits(store, unitTenantOf(user));
-    return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Clínica %1 excluída.").arg(unit->value(u"name").toString()) } });
+    return FakeAnswer::json(
+        QJsonObject { { "message", QStringLiteral("Clínica %1 excluída.").arg(unit->value(u"name").toString()) } });
 }
 
 } // namespace
@@ -113,15 +122,16 @@ FakeAnswer deleteUnit(DemoStore& store, const QString& id, const QJsonObject& bo
 void registerAccountUnitRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    context.onAuthed("POST", QStringLiteral("/v1/units"), [&store](const RecordedRequest& request, const QJsonObject& user) {
-        return createUnit(store, request.json().toObject(), user);
-    });
-    context.onAuthed("PUT", QStringLiteral("/v1/units/{id}"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+    context.onAuthed(
+        "POST", QStringLiteral("/v1/units"), [&store](const RecordedRequest& request, const QJsonObject& user) {
+            return createUnit(store, request.json().toObject(), user);
+        });
+    context.onAuthed(
+        "PUT", QStringLiteral("/v1/units/{id}"), [&store](const RecordedRequest& request, const QJsonObject& user) {
             return updateUnit(store, unitIdParam(request), request.json().toObject(), user);
         });
-    context.onAuthed("DELETE", QStringLiteral("/v1/units/{id}"),
-        [&store](const RecordedRequest& request, const QJsonObject& user) {
+    context.onAuthed(
+        "DELETE", QStringLiteral("/v1/units/{id}"), [&store](const RecordedRequest& request, const QJsonObject& user) {
             return deleteUnit(store, unitIdParam(request), request.json().toObject(), user);
         });
 }

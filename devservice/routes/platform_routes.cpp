@@ -99,7 +99,8 @@ void registerNotificationPreferences(DevContext& context)
     context.onAuthed("GET", QStringLiteral("/v1/notification-preferences"),
         [&store](const RecordedRequest&, const QJsonObject& user) {
             const auto own = store.find(QStringLiteral("notification_preferences"), userIdText(user));
-            const QJsonObject organization = store.find(QStringLiteral("organization"), QStringLiteral("1")).value_or(QJsonObject());
+            const QJsonObject organization
+                = store.find(QStringLiteral("organization"), QStringLiteral("1")).value_or(QJsonObject());
             const QString role = user.value(u"role").toString();
             return FakeAnswer::json(QJsonObject { { "mine", own ? own->value(u"prefs") : QJsonValue(QJsonObject()) },
                 { "tenant", organization.value(u"settings").toObject().value(u"notifications") },
@@ -113,7 +114,8 @@ void registerNotificationPreferences(DevContext& context)
             if (!prefs.isObject() || !booleans)
                 return DevContext::unprocessable(QStringLiteral("Preferências inválidas."));
             store.remove(QStringLiteral("notification_preferences"), userIdText(user));
-            store.create(QStringLiteral("notification_preferences"), QJsonObject { { "id", user.value(u"id") }, { "prefs", prefs } });
+            store.create(QStringLiteral("notification_preferences"),
+                QJsonObject { { "id", user.value(u"id") }, { "prefs", prefs } });
             return FakeAnswer::json(QJsonObject { { "prefs", prefs } });
         });
 }

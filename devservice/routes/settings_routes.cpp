@@ -256,13 +256,14 @@ void registerPrintRoutes(DevContext& context)
         keepOnePrintDefault(store, created);
         return FakeAnswer::json(QJsonObject { { "template", created } }, 201);
     });
-    context.onAuthed("PUT", "/v1/settings/print-templates/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto updated = store.update("print_templates", idParam(r), r.json().toObject());
-        if (!updated)
-            return DevContext::notFound();
-        keepOnePrintDefault(store, *updated);
-        return FakeAnswer::json(QJsonObject { { "template", *updated } });
-    });
+    context.onAuthed(
+        "PUT", "/v1/settings/print-templates/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto updated = store.update("print_templates", idParam(r), r.json().toObject());
+            if (!updated)
+                return DevContext::notFound();
+            keepOnePrintDefault(store, *updated);
+            return FakeAnswer::json(QJsonObject { { "template", *updated } });
+        });
     context.onAuthed(
         "GET", "/v1/settings/print-templates/{id}/preview", [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto printTemplate = store.find("print_templates", idParam(r));

@@ -238,6 +238,7 @@ void ClinicDataTab::fill(const QJsonObject& record)
     delete m_address;
     m_address = new AddressFields(record.value(u"address"), m_addressHolder);
     m_addressHolder->layout()->addWidget(m_address);
+    m_address->show();
     applyPadding();
 }
 

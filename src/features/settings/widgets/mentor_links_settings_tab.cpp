@@ -146,7 +146,10 @@ void MentorLinksSettingsTab::rebuildRows()
     for (qsizetype i = 0; i < links.size(); ++i) {
         if (i > 0)
             column->addWidget(new DividerLine(m_rows));
-        column->addWidget(buildRow(links.at(i), m_rows));
+        QWidget* row = buildRow(links.at(i), m_rows);
+        column->addWidget(row);
+        // Shown now rather than on a later turn of the event loop, so the card never shows half its rows.
+        row->show();
     }
 }
 

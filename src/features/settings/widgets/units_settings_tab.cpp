@@ -56,7 +56,11 @@ UnitsSettingsTab::UnitsSettingsTab(QWidget* parent)
     auto* header = new PageHeader(QStringLiteral("Unidades / filiais"));
     header->setSubtitle(unitsSubtitle);
     m_scaffold->setHeader(header);
-    m_cards = new DataCardList(cardContent());
+    // The cards take their own height at the top of the page; the page scrolls.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_cards = new DataCardList(cardContent(), body);
     m_cards->setObjectName(QStringLiteral("unitsCards"));
     m_cards->setFitsContent(true);
     m_cards->setShowPill(false);
@@ -69,7 +73,9 @@ UnitsSettingsTab::UnitsSettingsTab(QWidget* parent)
         else if (key == u"delete")
             deleteUnit(unit);
     });
-    m_scaffold->setContent(m_cards);
+    column->addWidget(m_cards);
+    column->addStretch(1);
+    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();

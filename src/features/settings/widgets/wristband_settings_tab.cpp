@@ -69,7 +69,11 @@ WristbandSettingsTab::WristbandSettingsTab(PrintTemplateEditorOpener editor, QWi
     intro->setWordWrap(true);
     intro->setProperty("textRole", QStringLiteral("muted"));
     m_scaffold->setToolbar(intro);
-    m_cards = new DataCardList(cardContent());
+    // The cards take their own height at the top of the page; the page scrolls.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_cards = new DataCardList(cardContent(), body);
     m_cards->setObjectName(QStringLiteral("wristbandCards"));
     m_cards->setFitsContent(true);
     m_cards->setShowPill(false);
@@ -86,7 +90,9 @@ WristbandSettingsTab::WristbandSettingsTab(PrintTemplateEditorOpener editor, QWi
             else if (key == u"delete")
                 deleteTemplate(printTemplate);
         });
-    m_scaffold->setContent(m_cards);
+    column->addWidget(m_cards);
+    column->addStretch(1);
+    m_scaffold->setContent(body);
     m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
         load();
         co_return;
