@@ -3,7 +3,6 @@
 // shares, and the marketing consent switch.
 
 #include "core/api/http_client.h"
-#include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/page/error_state.h"
@@ -70,8 +69,7 @@ TEST_F(ClinicDataTest, ShowsTheRecordAndSavesWhatIsShown)
 {
     ClinicDataTab* tab = openTab();
     EXPECT_EQ(field(tab, "clinicName")->text(), u"Clínica Demonstração");
-    // The phone mask is the mobile one: a stored landline keeps its digits.
-    EXPECT_EQ(AppMasks::strip(field(tab, "clinicPhone")->text()), u"1130000000");
+    EXPECT_EQ(field(tab, "clinicPhone")->text(), u"(11) 3000-0000") << "a landline in its own form";
     EXPECT_EQ(field(tab, "clinicDocument")->text(), u"12.345.678/0001-95");
     EXPECT_EQ(field(tab, "clinicTimezone")->text(), u"America/Sao_Paulo");
     AddressFields* address = tab->addressFields();

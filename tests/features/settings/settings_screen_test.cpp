@@ -5,8 +5,10 @@
 #include "app/router_view.h"
 #include "core/auth/auth_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "features/auth/choose_clinic_dialog.h"
 #include "features/settings/screens/settings_screen.h"
 #include "features/settings/settings_screens.h"
 #include "features/settings/widgets/clinic_data_tab.h"
@@ -43,8 +45,10 @@ protected:
     SettingsScreen* open(const QString& location)
     {
         session();
-        if (!m_view)
+        if (!m_view) {
+            answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt); // the login's clinic question
             m_view = show(new RouterView);
+        }
         router().go(location);
         EXPECT_TRUE(waitUntil([this] { return page() && !page()->isLoading(); }));
         return page();
@@ -229,6 +233,7 @@ TEST_F(SettingsPageTest, ThePageWaitsForTheClinicData)
         FakeAnswer::json(QJsonObject { { "organization", QJsonObject { { "name", "Lenta" } } } })
             .after(std::chrono::milliseconds(1500)));
     session();
+    answers().answerNext(ChooseClinicDialog::dialogKey, std::nullopt); // the login's clinic question
     m_view = show(new RouterView);
     router().go(QStringLiteral("/configuracoes?tab=unidades"));
     ASSERT_TRUE(waitUntil([this] { return page() != nullptr; }));

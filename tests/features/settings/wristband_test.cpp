@@ -165,7 +165,7 @@ TEST_F(WristbandTest, TheWristbandAddressOpensThePrintTabOnItsSection)
     auto* print = show(new PrintSettingsTab(QStringLiteral("pulseiras")));
     EXPECT_TRUE(print->wristbands());
     EXPECT_FALSE(print->branding()) << "the branding loads when its panel opens";
-    print->findChild<QPushButton*>(QStringLiteral("brandingPanelToggle"))->click();
+    print->findChild<QAbstractButton*>(QStringLiteral("brandingPanelToggle"))->click();
     ASSERT_TRUE(print->branding());
     EXPECT_TRUE(print->isBrandingOpen());
 }

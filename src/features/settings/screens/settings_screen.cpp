@@ -63,6 +63,7 @@ QWidget* SettingsScreen::buildHeader()
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("settingsHeader"));
     auto* column = new QVBoxLayout(m_header);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* title = new PageHeader(QStringLiteral("Configurações"), m_header);
     column->addWidget(title);

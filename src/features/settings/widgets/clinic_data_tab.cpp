@@ -95,6 +95,7 @@ QWidget* ClinicDataTab::buildForm()
 {
     m_form = new QWidget;
     auto* column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildIdentity(m_form));
     column->addSpacing(16);
@@ -137,7 +138,7 @@ QWidget* ClinicDataTab::buildIdentity(QWidget* parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_phone = clinicDataField(QStringLiteral("Telefone"), "clinicPhone", phoneFrame);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    installInputFormatter(m_phone, AppMasks::newPhone());
+    installInputFormatter(m_phone, AppMasks::phoneByLength());
     m_document = clinicDataField(QStringLiteral("CNPJ / CPF"), "clinicDocument", documentFrame);
     m_document->setInputMethodHints(Qt::ImhDigitsOnly);
     installInputFormatter(m_document, AppMasks::cpfCnpj());

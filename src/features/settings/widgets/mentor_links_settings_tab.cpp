@@ -59,9 +59,15 @@ MentorLinksSettingsTab::MentorLinksSettingsTab(QWidget* parent)
     note->setProperty("textRole", QStringLiteral("muted"));
     static_cast<SettingsCard*>(m_ownerNote)->body()->addWidget(note);
     m_scaffold->setToolbar(m_ownerNote);
-    m_rows = new SettingsCard(QString());
+    // The card of rows at the top of the page, as tall as its rows; the page scrolls.
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_rows = new SettingsCard(QString(), body);
     m_rows->setObjectName(QStringLiteral("mentorLinkRows"));
-    m_scaffold->setContent(m_rows);
+    column->addWidget(m_rows);
+    column->addStretch(1);
+    m_scaffold->setContent(body);
     m_scaffold->setScrollable(true);
     m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar seus vínculos."));
     connect(m_scaffold, &PageScaffold::retryRequested, this, &MentorLinksSettingsTab::load);

@@ -73,6 +73,7 @@ PersonalizationSettingsTab::PersonalizationSettingsTab(QWidget* parent)
     auto* content = new QWidget;
     content->setContentsMargins(PageScaffold::paddingOf(this));
     auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Personalização"), content);
     title->setProperty("textRole", QStringLiteral("title"));
@@ -87,10 +88,10 @@ PersonalizationSettingsTab::PersonalizationSettingsTab(QWidget* parent)
     column->addWidget(intro);
     column->addWidget(buildExperience(content));
     column->addWidget(buildAppearance(content));
-    QPushButton* link = makeSettingsLinkCard(QStringLiteral("local_hospital"),
-        QStringLiteral("Dados cadastrais da clínica"), QStringLiteral("Nome, e-mail, telefone e documento"), content);
+    auto* link = new SettingsLinkCard(QStringLiteral("local_hospital"), QStringLiteral("Dados cadastrais da clínica"),
+        QStringLiteral("Nome, e-mail, telefone e documento"), content);
     link->setObjectName(QStringLiteral("personalizationClinicDataLink"));
-    connect(link, &QPushButton::clicked, this,
+    connect(link, &SettingsLinkCard::clicked, this,
         [] { readProvider(appRouterProvider).go(settingsTabPath(QStringLiteral("geral"))); });
     column->addWidget(link);
     m_saveButton = makeFilledButton(QStringLiteral("Salvar personalização"), content);

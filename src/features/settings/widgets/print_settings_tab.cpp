@@ -7,7 +7,6 @@
 #include "features/settings/widgets/settings_card.h"
 #include "features/settings/widgets/wristband_settings_tab.h"
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,6 +28,7 @@ PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, QWidge
     auto* content = new QWidget;
     content->setContentsMargins(PageScaffold::paddingOf(this));
     auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
     column->addWidget(buildBrandingPanel(content));
     m_wristbands = new WristbandSettingsTab({}, content);
@@ -44,11 +44,12 @@ ClinicBrandingSection* PrintSettingsTab::branding() const { return m_branding; }
 QWidget* PrintSettingsTab::buildBrandingPanel(QWidget* parent)
 {
     auto* card = new SettingsCard(QString(), parent);
-    m_brandingToggle = makeSettingsLinkCard(QStringLiteral("palette"), QStringLiteral("Identidade visual"),
+    m_brandingToggle = new SettingsLinkCard(QStringLiteral("palette"), QStringLiteral("Identidade visual"),
         QStringLiteral("Logo e imagens da clínica usadas pelos modelos"), card);
     m_brandingToggle->setObjectName(QStringLiteral("brandingPanelToggle"));
     m_brandingToggle->setCheckable(true);
-    connect(m_brandingToggle, &QPushButton::clicked, this, &PrintSettingsTab::toggleBranding);
+    m_brandingToggle->setChevron(QStringLiteral("expand_more"));
+    connect(m_brandingToggle, &SettingsLinkCard::clicked, this, &PrintSettingsTab::toggleBranding);
     card->body()->addWidget(m_brandingToggle);
     m_brandingHolder = new QWidget(card);
     auto* holder = new QVBoxLayout(m_brandingHolder);
@@ -58,7 +59,7 @@ QWidget* PrintSettingsTab::buildBrandingPanel(QWidget* parent)
     return card;
 }
 
-bool PrintSettingsTab::isBrandingOpen() const { return m_brandingHolder->isVisible(); }
+bool PrintSettingsTab::isBrandingOpen() const { return !m_brandingHolder->isHidden(); }
 
 // The section loads the first time the panel opens, and keeps what it holds while it is closed.
 void PrintSettingsTab::toggleBranding()
@@ -67,8 +68,10 @@ void PrintSettingsTab::toggleBranding()
         m_branding = new ClinicBrandingSection(m_brandingHolder);
         m_brandingHolder->layout()->addWidget(m_branding);
     }
-    m_brandingHolder->setVisible(!m_brandingHolder->isVisible());
-    m_brandingToggle->setChecked(m_brandingHolder->isVisible());
+    const bool open = m_brandingHolder->isHidden();
+    m_brandingHolder->setHidden(!open);
+    m_brandingToggle->setChecked(open);
+    m_brandingToggle->setChevron(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
 }
 
 void PrintSettingsTab::showEvent(QShowEvent* event)

@@ -5,13 +5,13 @@
 
 #include <optional>
 
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
 
 class ClinicBrandingSection;
+class SettingsLinkCard;
 class WristbandSettingsTab;
 
 // The "impressoes" tab, in the small form the sections this feature owns need: the clinic's "Identidade
@@ -41,7 +41,7 @@ private:
 
     std::optional<QString> m_initialSection;
     QScrollArea* m_scroll = nullptr;
-    QPushButton* m_brandingToggle = nullptr;
+    SettingsLinkCard* m_brandingToggle = nullptr;
     QWidget* m_brandingHolder = nullptr;
     QPointer<ClinicBrandingSection> m_branding;
     WristbandSettingsTab* m_wristbands = nullptr;
