@@ -25,7 +25,7 @@ class AddressFields : public QWidget
 public:
     explicit AddressFields(const QJsonValue& stored, QWidget* parent = nullptr);
 
-    // The address map of the fields, or none when every field is blank.
+    // What a save sends; nothing at all for an untouched blank block.
     std::optional<QJsonObject> buildAddress() const { return buildAddressMap(values()); }
     AddressValues values() const;
     bool isLookingUp() const;

@@ -19,8 +19,8 @@ struct NotificationCategory
 // The seven categories, in the order they are shown.
 const QList<NotificationCategory>& notificationCategories();
 
-// A preferences map as the service sends it: the entries whose value is a boolean; anything that is not a
-// map gives an empty map. Keys the client does not list are kept and go back with every write.
+// Only boolean entries survive the reading (a malformed set reads as empty); unknown categories are kept, so
+// a write never drops what a newer service added.
 QJsonObject notificationBoolMap(const QJsonValue& value);
 // A category missing from the map is on.
 bool notificationCategoryOn(const QJsonObject& map, const QString& key);

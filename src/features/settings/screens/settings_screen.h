@@ -35,7 +35,7 @@ public:
     void takeRouteState(const RouteState& state) override;
     void setInputs(SettingsRouteInputs inputs);
 
-    // The requested slug after the alias table (it may name a tab the user cannot see).
+    // What the address asked for, aliases resolved; possibly a tab this user cannot open.
     const QString& requestedTab() const { return m_tab; }
     // The slug shown now; empty while nothing is.
     const QString& activeSlug() const { return m_shownSlug; }

@@ -16,10 +16,10 @@ namespace oravela {
 class PageScaffold;
 class SettingsCard;
 
-// "Vínculos": the clinic's links to mentorship programmes and partners. Everyone sees the links and the
-// deliverables released; the account owner asks for a link by code, reviews an invitation, refuses it, or
-// breaks a link. Every agreement shows the service's sharing terms and is signed with a photo of the
-// user's face; every action ends with a reload, and while one runs no other starts.
+// "Vínculos": the clinic's mentorship and partner links. Only the owner changes them (request by code,
+// accept or refuse an invitation, break a link); anyone may read them and open what the mentor published.
+// Agreements carry the terms shown and a face photo as proof of who signed. One action at a time; each one
+// is followed by a fresh list.
 class MentorLinksSettingsTab : public QWidget
 {
     Q_OBJECT

@@ -6,8 +6,7 @@ class QBoxLayout;
 
 namespace oravela {
 
-// Two parts of a settings form side by side in equal columns, 16 px apart and aligned at the top, while
-// the pair is at least `wideFrom` wide; one above the other, 12 px apart, when narrower.
+// Two halves of a settings form: in a row while there is room for both (`wideFrom`), stacked otherwise.
 class SettingsPair : public QWidget
 {
     Q_OBJECT
