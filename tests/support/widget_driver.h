@@ -66,6 +66,9 @@ template <typename T> T* visibleDialog(std::initializer_list<const QWidget*> exc
 
 // Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
 void closeTopLevelsBut(const QWidget* keep);
+// The texts of the visible labels of every window that draw markup without having been given it through
+// showOwnMarkup.
+QStringList labelsDrawingOutsideMarkup();
 
 // Runs the layout requests still queued, so geometry read next is the settled one.
 void settleLayouts();
