@@ -38,6 +38,10 @@ bool isTableStructure(const HtmlToken& token)
         || token.name == u"tr" || token.name == u"td" || token.name == u"th";
 }
 
+// Elements open deeper than this are read as if their tags were not there: each open element carries its
+// own copy of the formats, so unbounded nesting would cost the square of its depth.
+constexpr qsizetype kDeepestHtmlNesting = 100;
+
 struct HtmlOpenElement
 {
     QString name;
@@ -144,6 +148,7 @@ public:
         : m_tokens(tokens)
         , m_blockElements(blockElements)
         , m_insideTableCell(insideTableCell)
+        , m_tableScanBudget(4 * tokens.size() + 64)
     {
         m_open.append(HtmlOpenElement {});
     }
@@ -197,7 +202,7 @@ private:
         } else if (!isVoidHtmlElement(tag.name)) {
             openElement(tag);
             if (tag.selfClosing)
-                closeTop();
+                closeInnermost();
         }
         return i;
     }
@@ -213,8 +218,14 @@ private:
 
     void readEndTag(const HtmlToken& tag)
     {
+        if (m_flattenedCount.value(tag.name) > 0) {
+            while (closeInnermost() != tag.name) { }
+            return;
+        }
         for (qsizetype at = m_open.size() - 1; at > 0; --at) {
             if (m_open[at].name == tag.name) {
+                while (!m_flattened.isEmpty())
+                    closeInnermost();
                 while (m_open.size() > at)
                     closeTop();
                 return;
@@ -227,6 +238,11 @@ private:
 
     void openElement(const HtmlToken& tag)
     {
+        if (m_open.size() > kDeepestHtmlNesting) {
+            m_flattened.append(tag.name);
+            ++m_flattenedCount[tag.name];
+            return;
+        }
         HtmlOpenElement element = top();
         element.name = tag.name;
         element.block = m_blockElements.contains(tag.name);
@@ -235,6 +251,19 @@ private:
         applyBlockFormats(element, tag);
         applyInlineFormats(element.inlineAttributes, tag);
         m_open.append(std::move(element));
+    }
+
+    // Closes the innermost element, flattened or not; answers its name.
+    QString closeInnermost()
+    {
+        if (m_flattened.isEmpty()) {
+            const QString name = top().name;
+            closeTop();
+            return name;
+        }
+        const QString name = m_flattened.takeLast();
+        --m_flattenedCount[name];
+        return name;
     }
 
     void closeTop()
@@ -390,6 +419,10 @@ private:
         int depth = 0;
         qsizetype cellStart = -1;
         for (qsizetype j = begin; j < end; ++j) {
+            // Tables nested in tables that each fail late would be read again and again: past a budget of
+            // reading, tables are plain blocks.
+            if (--m_tableScanBudget < 0)
+                return -1;
             const HtmlToken& token = m_tokens[j];
             const bool start = token.kind == HtmlToken::Kind::StartTag;
             const bool close = token.kind == HtmlToken::Kind::EndTag;
@@ -454,6 +487,9 @@ private:
     const QSet<QString>& m_blockElements;
     const bool m_insideTableCell;
     QList<HtmlOpenElement> m_open;
+    QList<QString> m_flattened;
+    QHash<QString, int> m_flattenedCount;
+    qsizetype m_tableScanBudget = 0;
     Delta m_delta;
     bool m_lineHasContent = false;
     std::optional<QJsonObject> m_pendingBlank;
