@@ -38,6 +38,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace oravela;
@@ -85,7 +86,9 @@ protected:
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->state().appointments()) {
+        // A copy: the reload below replaces the page's list, and with it the records it held.
+        const JsonList listed = screen->state().appointments();
+        for (const QJsonObject& appointment : listed) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
@@ -728,13 +731,13 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QJsonObject appointment = booked();
-        bool down = true;
-        service().replace(
-            "PUT", "/v1/appointments/" + idOf(appointment), [&down, &appointment](const RecordedRequest&) {
-                if (down)
-                    return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
-                return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
-            });
+        // The handler outlives this case (the next case's set-up writes through it), so it owns its state.
+        const auto down = std::make_shared<bool>(true);
+        service().replace("PUT", "/v1/appointments/" + idOf(appointment), [down, appointment](const RecordedRequest&) {
+            if (*down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
+        });
         auto action = c.start(screen->actions(), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
@@ -748,7 +751,7 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         EXPECT_TRUE(dialog->isVisible()) << "nothing was stored, so the question stays";
         EXPECT_EQ(puts(appointment).size(), 1u);
 
-        down = false;
+        *down = false;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return c.dialog() == nullptr; }));
         EXPECT_EQ(puts(appointment).size(), 2u);

@@ -119,6 +119,7 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)
         AgendaRouteValues route;
         QString query;
     };
+    session(); // the page's day is the clinic's
     const QString day = today().toString(Qt::ISODate);
     const Case cases[] = {
         { "the day, with a status", { .status = "confirmed" }, "view=day&date=" + day + "&status=confirmed" },
