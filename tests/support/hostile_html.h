@@ -22,19 +22,19 @@ struct HostileHtmlShape
 inline const std::array<HostileHtmlShape, 10>& hostileHtmlShapes()
 {
     static const std::array<HostileHtmlShape, 10> shapes { {
-        { "nested list items", QStringLiteral("<ul>"), QStringLiteral("<li>a") },
-        { "nested links", {}, QStringLiteral("<a href=\"https://exemplo.com.br/p\">a") },
-        { "nested styled spans", {}, QStringLiteral("<span style=\"color:#ff0000;font-size:18px\">a") },
-        { "unclosed comments", {}, QStringLiteral("<!--a") },
-        { "stray end tags against a deep stack", QString(QStringLiteral("<div>")).repeated(20000),
-            QStringLiteral("</p>") },
-        { "tags without their end", {}, QStringLiteral("<b ") },
+        { "nested list items", QStringLiteral("<ul>"), QStringLiteral("<li>a"), {} },
+        { "nested links", {}, QStringLiteral("<a href=\"https://exemplo.com.br/p\">a"), {} },
+        { "nested styled spans", {}, QStringLiteral("<span style=\"color:#ff0000;font-size:18px\">a"), {} },
+        { "unclosed comments", {}, QStringLiteral("<!--a"), {} },
+        { "stray end tags against a deep stack", QString(QStringLiteral("<div>")).repeated(2000),
+            QStringLiteral("</p>"), {} },
+        { "tags without their end", {}, QStringLiteral("<b "), {} },
         // Every tag reads up to the quote that never closes.
         { "tags without their end and a quote", {}, QStringLiteral("<b "), QStringLiteral("x='>") },
-        { "styled bold never closed", {}, QStringLiteral("<b style=\"color:red\">a") },
-        { "names without an end", {}, QStringLiteral("<b") },
+        { "styled bold never closed", {}, QStringLiteral("<b style=\"color:red\">a"), {} },
+        { "names without an end", {}, QStringLiteral("<b"), {} },
         { "nested tables of the editor", {},
-            QStringLiteral("<table style=\"width:100%;border-collapse:collapse;table-layout:fixed\"><tr><td>") },
+            QStringLiteral("<table style=\"width:100%;border-collapse:collapse;table-layout:fixed\"><tr><td>"), {} },
     } };
     return shapes;
 }

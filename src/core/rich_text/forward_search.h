@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rich_text/html_reading_work.h"
+
 #include <QStringView>
 
 namespace oravela {
@@ -10,9 +12,10 @@ namespace oravela {
 template <typename Needle> class ForwardSearch
 {
 public:
-    ForwardSearch(QStringView text, Needle needle)
+    ForwardSearch(QStringView text, Needle needle, HtmlReadingWork* work = nullptr)
         : m_text(text)
         , m_needle(needle)
+        , m_work(work)
     {
     }
 
@@ -23,12 +26,14 @@ public:
             return m_found;
         m_asked = start;
         m_found = start >= m_text.size() ? -1 : m_text.indexOf(m_needle, start);
+        countHtmlSteps(m_work, (m_found < 0 ? m_text.size() : m_found) - start);
         return m_found;
     }
 
 private:
     QStringView m_text;
     Needle m_needle;
+    HtmlReadingWork* m_work;
     qsizetype m_asked = -1;
     qsizetype m_found = -1;
 };

@@ -144,8 +144,10 @@ void applyBlockStyle(QJsonObject& attributes, const HtmlToken& tag, bool readInd
 class HtmlDeltaBuilder
 {
 public:
-    HtmlDeltaBuilder(const QList<HtmlToken>& tokens, const QSet<QString>& blockElements, bool insideTableCell)
+    HtmlDeltaBuilder(
+        const QList<HtmlToken>& tokens, const QSet<QString>& blockElements, bool insideTableCell, HtmlReadingWork* work)
         : m_tokens(tokens)
+        , m_work(work)
         , m_blockElements(blockElements)
         , m_insideTableCell(insideTableCell)
         , m_tableScanBudget(4 * tokens.size() + 64)
@@ -155,8 +157,10 @@ public:
 
     Delta build(qsizetype begin, qsizetype end)
     {
-        for (qsizetype i = begin; i < end; ++i)
+        for (qsizetype i = begin; i < end; ++i) {
+            countHtmlSteps(m_work, 1);
             i = readToken(i, end);
+        }
         while (m_open.size() > 1)
             closeTop();
         if (m_lineHasContent)
@@ -213,6 +217,7 @@ private:
         qsizetype j = i + 1;
         while (j < end && !(m_tokens[j].kind == HtmlToken::Kind::EndTag && m_tokens[j].name == name))
             ++j;
+        countHtmlSteps(m_work, j - i);
         return std::min(j, end - 1);
     }
 
@@ -223,6 +228,7 @@ private:
             return;
         }
         for (qsizetype at = m_open.size() - 1; at > 0; --at) {
+            countHtmlSteps(m_work, 1);
             if (m_open[at].name == tag.name) {
                 while (!m_flattened.isEmpty())
                     closeInnermost();
@@ -423,6 +429,7 @@ private:
             // reading, tables are plain blocks.
             if (--m_tableScanBudget < 0)
                 return -1;
+            countHtmlSteps(m_work, 1);
             const HtmlToken& token = m_tokens[j];
             const bool start = token.kind == HtmlToken::Kind::StartTag;
             const bool close = token.kind == HtmlToken::Kind::EndTag;
@@ -451,7 +458,7 @@ private:
 
     DocumentTableData::Cell readTableCell(qsizetype begin, qsizetype end) const
     {
-        const Delta cellDelta = HtmlDeltaBuilder(m_tokens, m_blockElements, true).build(begin, end);
+        const Delta cellDelta = HtmlDeltaBuilder(m_tokens, m_blockElements, true, m_work).build(begin, end);
         DocumentTableData::Cell cell;
         for (const DeltaOp& op : cellDelta.ops()) {
             if (op.isTextInsert() || op.embedType() == u"image")
@@ -484,6 +491,7 @@ private:
     }
 
     const QList<HtmlToken>& m_tokens;
+    HtmlReadingWork* m_work;
     const QSet<QString>& m_blockElements;
     const bool m_insideTableCell;
     QList<HtmlOpenElement> m_open;
@@ -502,10 +510,10 @@ HtmlToDelta::HtmlToDelta(QSet<QString> blockElements)
 {
 }
 
-Delta HtmlToDelta::convert(const QString& html) const
+Delta HtmlToDelta::convert(const QString& html, HtmlReadingWork* work) const
 {
-    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(html);
-    return HtmlDeltaBuilder(tokens, m_blockElements, false).build(0, tokens.size());
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(html, work);
+    return HtmlDeltaBuilder(tokens, m_blockElements, false, work).build(0, tokens.size());
 }
 
 } // namespace oravela

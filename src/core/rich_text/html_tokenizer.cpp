@@ -22,12 +22,13 @@ bool endsTagName(QChar c) { return rich_text::isHtmlSpace(c) || c == u'/' || c =
 class HtmlTokenScanner
 {
 public:
-    explicit HtmlTokenScanner(QStringView html)
+    HtmlTokenScanner(QStringView html, HtmlReadingWork* work)
         : m_html(html)
-        , m_tagEnd(html, u'>')
-        , m_commentEnd(html, QStringView(u"-->"))
-        , m_doubleQuote(html, u'"')
-        , m_singleQuote(html, u'\'')
+        , m_work(work)
+        , m_tagEnd(html, u'>', work)
+        , m_commentEnd(html, QStringView(u"-->"), work)
+        , m_doubleQuote(html, u'"', work)
+        , m_singleQuote(html, u'\'', work)
         , m_failsFrom(size_t(html.size()) + 1, false)
     {
     }
@@ -37,7 +38,9 @@ public:
         qsizetype textStart = 0;
         qsizetype at = 0;
         while (at < m_html.size()) {
+            const qsizetype from = at;
             at = m_html.indexOf(u'<', at);
+            countHtmlSteps(m_work, (at < 0 ? m_html.size() : at) - from + 1);
             if (at < 0)
                 break;
             const qsizetype markupEnd = readMarkup(at, textStart);
@@ -95,6 +98,7 @@ private:
         qsizetype end = at;
         while (end < m_html.size() && !endsTagName(m_html[end]))
             ++end;
+        countHtmlSteps(m_work, end - at);
         m_nameAsked = at;
         m_nameEnd = end;
         return end;
@@ -122,8 +126,10 @@ private:
 
     qsizetype skipSpaces(qsizetype at) const
     {
+        const qsizetype from = at;
         while (at < m_html.size() && rich_text::isHtmlSpace(m_html[at]))
             ++at;
+        countHtmlSteps(m_work, at - from);
         return at;
     }
 
@@ -202,6 +208,7 @@ private:
             value = decodeHtmlEntities(m_html.mid(valueStart, valueEnd - valueStart));
         }
         token.attributes.append({ name, value });
+        countHtmlSteps(m_work, at - nameStart);
         return at;
     }
 
@@ -211,6 +218,7 @@ private:
         qsizetype search = at;
         while (true) {
             const qsizetype close = m_html.indexOf(u"</", search);
+            countHtmlSteps(m_work, (close < 0 ? m_html.size() : close) - search + 1);
             if (close < 0) {
                 addText(at, m_html.size());
                 return m_html.size();
@@ -230,6 +238,7 @@ private:
     }
 
     QStringView m_html;
+    HtmlReadingWork* m_work;
     QList<HtmlToken> m_tokens;
     ForwardSearch<QChar> m_tagEnd;
     ForwardSearch<QStringView> m_commentEnd;
@@ -251,6 +260,9 @@ QString HtmlToken::attribute(QStringView attributeName) const
     return {};
 }
 
-QList<HtmlToken> HtmlTokenizer::tokenize(QStringView html) { return HtmlTokenScanner(html).scan(); }
+QList<HtmlToken> HtmlTokenizer::tokenize(QStringView html, HtmlReadingWork* work)
+{
+    return HtmlTokenScanner(html, work).scan();
+}
 
 } // namespace oravela

@@ -30,6 +30,19 @@ TEST(HostileHtmlTest, EveryShapeReadsWholeWithItsTextKept)
     }
 }
 
+TEST(HostileHtmlTest, TheReadingWorkGrowsInProportionToTheInput)
+{
+    for (const HostileHtmlShape& shape : hostileHtmlShapes()) {
+        SCOPED_TRACE(shape.name);
+        HtmlReadingWork single;
+        HtmlReadingWork twice;
+        RichTextContent::htmlToDelta().convert(hostileHtml(shape, 64 * 1024), &single);
+        RichTextContent::htmlToDelta().convert(hostileHtml(shape, 128 * 1024), &twice);
+        EXPECT_GE(single.steps, 64 * 1024 / 2);
+        EXPECT_LT(twice.steps, 3 * single.steps) << single.steps << " steps, then " << twice.steps;
+    }
+}
+
 TEST(HostileHtmlTest, MarkupThatNeverEndsStaysText)
 {
     struct Case
