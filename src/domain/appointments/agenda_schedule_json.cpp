@@ -1,26 +1,30 @@
 #include "domain/appointments/agenda_schedule_json.h"
 
-#include <QJsonValue>
+#include "core/json/json_read.h"
 
-#include <cmath>
+#include <QJsonValue>
 
 namespace oravela {
 
 namespace {
 
-std::optional<int> agendaScheduleWholeNumber(const QJsonObject& map, QStringView key)
+constexpr qint64 agendaScheduleDayMinutes = 24 * 60;
+
+// A whole number within [lowest, highest]; any other value (past the range, not a number) counts as absent,
+// so the defaults stand instead of a window the day cannot hold.
+std::optional<int> agendaScheduleWholeNumber(const QJsonObject& map, QStringView key, qint64 lowest, qint64 highest)
 {
-    const QJsonValue value = map.value(key);
-    if (!value.isDouble())
+    const std::optional<qint64> whole = jsonWholePart(map.value(key));
+    if (!whole || *whole < lowest || *whole > highest)
         return std::nullopt;
-    return int(std::trunc(value.toDouble()));
+    return int(*whole);
 }
 
 int agendaScheduleMinutes(const QJsonObject& map, QStringView minuteKey, QStringView hourKey, int fallback)
 {
-    if (const auto minutes = agendaScheduleWholeNumber(map, minuteKey))
+    if (const auto minutes = agendaScheduleWholeNumber(map, minuteKey, 0, agendaScheduleDayMinutes))
         return *minutes;
-    if (const auto hours = agendaScheduleWholeNumber(map, hourKey))
+    if (const auto hours = agendaScheduleWholeNumber(map, hourKey, 0, 24))
         return *hours * 60;
     return fallback;
 }
@@ -32,7 +36,8 @@ AgendaScheduleSettings agendaScheduleFromJson(const QJsonObject& map)
     const AgendaScheduleSettings defaults;
     return { agendaScheduleMinutes(map, u"start_minute", u"start_hour", defaults.startMinute),
         agendaScheduleMinutes(map, u"end_minute", u"end_hour", defaults.endMinute),
-        agendaScheduleWholeNumber(map, u"interval_minutes").value_or(defaults.intervalMinutes) };
+        agendaScheduleWholeNumber(map, u"interval_minutes", 1, agendaScheduleDayMinutes)
+            .value_or(defaults.intervalMinutes) };
 }
 
 QJsonObject agendaScheduleToJson(const AgendaScheduleSettings& settings)

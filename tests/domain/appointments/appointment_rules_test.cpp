@@ -280,3 +280,25 @@ TEST(ReferenceData, DerivesDefaultRoomsAndInactiveProfessionals)
     EXPECT_EQ(data.unavailableProfessionals.first().value("reason").toString(), "Inativo");
     EXPECT_EQ(data.inactiveRoomNames, QStringList { "Velha" });
 }
+
+// Opening hours past the day (or past any int) leave the defaults instead of a window the day cannot hold.
+TEST(AgendaSchedule, HoursOutsideTheDayKeepTheDefaults)
+{
+    const AgendaScheduleSettings defaults;
+    struct Case
+    {
+        const char* json;
+        AgendaScheduleSettings expected;
+    };
+    const Case cases[] = {
+        { R"({"start_hour": 100000000, "end_hour": 18})", { defaults.startMinute, 1080, 30 } },
+        { R"({"start_hour": 1e30, "end_minute": -1e30, "interval_minutes": 1e30})", defaults },
+        { R"({"start_minute": 3000000000, "end_minute": 1441, "interval_minutes": 0})", defaults },
+        { R"({"start_minute": 0, "end_minute": 1440, "interval_minutes": 1440})", { 0, 1440, 1440 } },
+        { R"({"start_hour": -1, "end_hour": 25})", defaults },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(agendaScheduleFromJson(rulesJson(c.json)), c.expected);
+    }
+}

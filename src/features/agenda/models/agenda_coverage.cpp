@@ -1,12 +1,20 @@
 #include "features/agenda/models/agenda_coverage.h"
 
+#include "core/json/json_read.h"
+
+#include <limits>
+
 namespace oravela {
 
 namespace {
 
+// A count of appointments or rules; a number no count can be (negative, fractional past an int) reads as 0.
 int coverageNumber(const QJsonValue& parent, QStringView key)
 {
-    return parent.isObject() ? int(parent.toObject().value(key).toDouble()) : 0;
+    if (!parent.isObject())
+        return 0;
+    const std::optional<qint64> whole = jsonWholePart(parent.toObject().value(key));
+    return whole && *whole >= 0 && *whole <= std::numeric_limits<int>::max() ? int(*whole) : 0;
 }
 
 } // namespace
@@ -17,7 +25,7 @@ AgendaCoverageHint readAgendaCoverage(const QJsonObject& answer)
     const QJsonValue rules = answer.value(u"rules");
     AgendaCoverageHint hint;
     hint.missing = missing >= 1 ? std::optional(missing) : std::nullopt;
-    hint.noRules = coverageNumber(rules, u"simple_active") + coverageNumber(rules, u"smart_active") == 0;
+    hint.noRules = qint64(coverageNumber(rules, u"simple_active")) + coverageNumber(rules, u"smart_active") == 0;
     hint.whatsappDown = answer.value(u"whatsapp_connected") == QJsonValue(false);
     return hint;
 }

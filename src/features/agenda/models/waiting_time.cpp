@@ -1,5 +1,6 @@
 #include "features/agenda/models/waiting_time.h"
 
+#include "core/json/json_read.h"
 #include "domain/appointments/service_instants.h"
 
 #include <cmath>
@@ -8,9 +9,10 @@ namespace oravela {
 
 std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const QDateTime& nowInstant)
 {
-    const QJsonValue elapsed = appointment.value(u"waiting_elapsed_seconds");
-    if (elapsed.isDouble())
-        return nowInstant.addSecs(-qint64(std::trunc(elapsed.toDouble())));
+    // Up to a century of waiting; a number past it is garbled and the start time speaks instead.
+    const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds"));
+    if (elapsed && *elapsed >= 0 && *elapsed <= qint64(100) * 366 * 24 * 3600)
+        return nowInstant.addSecs(-*elapsed);
     return parseAgendaInstant(appointment.value(u"waiting_started_at"));
 }
 
