@@ -128,6 +128,8 @@ public:
     // The next `times` requests matching the method and pattern are handled as usual, then `fault` spoils
     // their answers.
     void injectFault(const QByteArray& method, const QString& pattern, FakeFault fault, int times = 1);
+    // Answers are no longer spoiled.
+    void clearFaults() { m_faults.clear(); }
 
     const std::vector<RecordedRequest>& requests() const { return m_requests; }
     // Requests to one method and path (decoded, without query).
