@@ -107,10 +107,6 @@ void expectOutcome(const Outcome& expected, const std::optional<QJsonValue>& val
     } catch (const ResponseTypeError&) {
         if (expected.kind == Kind::shapeError)
             return;
-    } catch (const UnconfirmedWrite&) {
-        // A write answered in the wrong shape: the service took it, so the shape error says so.
-        if (expected.kind == Kind::shapeError)
-            return;
     } catch (const PlainFailure& failure) {
         if (expected.kind == Kind::plainFailure) {
             if (expected.message) {

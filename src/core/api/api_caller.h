@@ -16,7 +16,7 @@
 namespace oravela {
 
 // Reads an answer: for a write, an answer of the wrong shape means the service did the work and answered
-// something unreadable, so the shape error becomes an UnconfirmedWrite.
+// something unreadable, so the shape error becomes an UnconfirmedWrite (still a ResponseTypeError).
 template <typename Read> auto readApiAnswer(HttpVerb verb, Read read) -> decltype(read())
 {
     if (verb == HttpVerb::Get)

@@ -103,8 +103,6 @@ QString messageFromRequestError(const RequestFailure& failure, const std::option
     using Kind = RequestFailure::Kind;
     if (auto message = messageFromApiResponse(failure.body()))
         return *message;
-    if (failure.outcomeUnknown())
-        return ErrorTexts::unconfirmed;
     if (RequestFailure::isTimeout(failure.kind()))
         return ErrorTexts::apiSlow;
     if (failure.kind() == Kind::ConnectionError)
@@ -119,7 +117,7 @@ QString messageFromRequestError(const RequestFailure& failure, const std::option
     case 403:
         return ErrorTexts::noPermission;
     case 404:
-        return ErrorTexts::notFound;
+        return fallback.value_or(ErrorTexts::notFound);
     case 429:
         return ErrorTexts::tooManyAttempts;
     default:
@@ -178,8 +176,6 @@ QString friendlyRequestMessage(const RequestFailure& failure)
     }
     if (status >= 500)
         return ErrorTexts::serverError;
-    if (failure.outcomeUnknown())
-        return ErrorTexts::unconfirmed;
     if (RequestFailure::isTimeout(failure.kind()) || failure.kind() == Kind::ConnectionError)
         return ErrorTexts::noConnection;
     return ErrorTexts::generic;

@@ -43,9 +43,9 @@ inline const QString unreadableAnswer
 std::optional<QString> messageFromApiResponse(const QJsonValue& body);
 
 // The text screens build their notices from: the service's message, else a text by kind and status (the
-// fallback, when given, replaces the general texts of 401 on a call without a session, 422, and the client
-// errors that have no sentence of their own). A write whose answer was lost says that it could not be
-// confirmed.
+// fallback, when given, replaces the general texts of 401 on a call without a session, 404, 422 and the
+// other client errors; 429 always says to wait). Whether a write whose answer was lost may have been done is
+// for the saving screen to say (isOutcomeUnknown): the text here names what went wrong on the way.
 QString messageFromRequestError(const RequestFailure& failure, const std::optional<QString>& fallback = std::nullopt);
 
 // The field errors of a 422 answer that may be shown, by field key (the first message of each).

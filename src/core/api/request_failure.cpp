@@ -104,13 +104,6 @@ QString RequestFailure::userText() const { return messageFromRequestError(*this)
 
 QString RequestFailure::userText(const QString& fallback) const { return messageFromRequestError(*this, fallback); }
 
-UnconfirmedWrite::UnconfirmedWrite(QString detail)
-    : m_utf8(detail.toStdString())
-{
-}
-
-QString UnconfirmedWrite::userText() const { return ErrorTexts::unconfirmed; }
-
 ResponseTypeError::ResponseTypeError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toStdString())
@@ -119,6 +112,13 @@ ResponseTypeError::ResponseTypeError(QString message)
 
 // The shape's details name the program's own keys; users only learn that the answer was unreadable.
 QString ResponseTypeError::userText() const { return ErrorTexts::unreadableAnswer; }
+
+UnconfirmedWrite::UnconfirmedWrite(QString detail)
+    : ResponseTypeError(std::move(detail))
+{
+}
+
+QString UnconfirmedWrite::userText() const { return ErrorTexts::unconfirmed; }
 
 PlainFailure::PlainFailure(QString message)
     : m_message(std::move(message))

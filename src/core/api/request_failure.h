@@ -93,19 +93,16 @@ private:
 };
 
 // A write the service accepted (2xx) whose answer could not be read, or lacked the record it should hold:
-// the work is probably done, and the screen cannot tell what came of it.
-class UnconfirmedWrite : public UserFacingFailure
+// the work is probably done, and the screen cannot tell what came of it. Still a shape error to whoever
+// reads shapes.
+class UnconfirmedWrite : public ResponseTypeError
 {
 public:
     // `detail`: what was wrong with the answer, for logs only.
     explicit UnconfirmedWrite(QString detail);
-    const char* what() const noexcept override { return m_utf8.c_str(); }
     QString userText() const override;
     QString userText(const QString&) const override { return userText(); }
     bool outcomeUnknown() const override { return true; }
-
-private:
-    std::string m_utf8;
 };
 
 // A plain failure with a user-facing message (for example the bytes requests' text). A raw transport
