@@ -93,8 +93,8 @@ public:
 
     static bool settle(AgendaScreen* screen)
     {
-        return tests::waitUntil(
-            [screen] { return !screen->isFetching() && !screen->isLoading(); }, std::chrono::seconds(10));
+        return tests::waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); },
+            std::chrono::seconds(10));
     }
 
 private:
@@ -140,19 +140,22 @@ void BM_AgendaNextDayWarmToFrame(benchmark::State& state)
         // The neighbours of the shown day are in the cache before the step.
         AgendaPageBenchSetup::settle(screen);
         // The page without a signed-in user keeps its memories under an empty scope key.
-        const QString next = agendaDayCacheKey(QStringLiteral("::"), screen->position().date.addDays(1), {});
+        const QString next
+            = agendaDayCacheKey(QStringLiteral("::"), screen->state().query().position.date.addDays(1), {});
         tests::waitUntil([&] { return readProvider(agendaMemoryProvider).day(next) != nullptr; });
-        const QByteArray answer = agendaPageBenchAnswer(screen->position().date.addDays(1), QStringLiteral("day"));
+        const QByteArray answer
+            = agendaPageBenchAnswer(screen->state().query().position.date.addDays(1), QStringLiteral("day"));
         state.ResumeTiming();
         stepNs += agendaPageBenchNs([&] {
-            screen->changeDate(1);
+            screen->state().stepDate(1);
             screen->render(&frame);
         });
         decodeNs += agendaPageBenchNs([&] { benchmark::DoNotOptimize(agendaPageBenchDecode(answer)); });
         paintNs += agendaPageBenchNs([&] { screen->render(&frame); });
     }
     agendaPageBenchCounters(state, stepNs, decodeNs, paintNs);
-    state.counters["shown_rows"] = double(screen->dayGrid()->rows().size());
+    state.counters["shown_rows"]
+        = double(screen->findChild<AgendaDayGridView*>(QStringLiteral("agendaDayGrid"))->rows().size());
 }
 
 void BM_AgendaNextWeekColdToFrame(benchmark::State& state)
@@ -166,9 +169,10 @@ void BM_AgendaNextWeekColdToFrame(benchmark::State& state)
     qint64 decodeNs = 0;
     qint64 paintNs = 0;
     for (auto _ : state) {
-        const QByteArray answer = agendaPageBenchAnswer(screen->position().date.addDays(7), QStringLiteral("week"));
+        const QByteArray answer
+            = agendaPageBenchAnswer(screen->state().query().position.date.addDays(7), QStringLiteral("week"));
         stepNs += agendaPageBenchNs([&] {
-            screen->changeDate(1);
+            screen->state().stepDate(1);
             AgendaPageBenchSetup::settle(screen);
             screen->render(&frame);
         });

@@ -11,6 +11,9 @@ void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
+// demo records are in the clinical area).
+void registerMedicalRecordRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
@@ -27,6 +30,8 @@ void registerFinancialRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
+// The stock items, their kit components and suppliers (called by registerStockRoutes).
+void registerStockItemRoutes(DevContext& context);
 void registerSupplierRoutes(DevContext& context);
 void registerTimeClockRoutes(DevContext& context);
 // The release site of the desktop updater (outside the API).
@@ -34,6 +39,8 @@ void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
+// Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
+void registerDocumentRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -42,6 +49,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSettingsRoutes(context);
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerMedicalRecordRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
     registerAgendaActionRoutes(context);
@@ -58,6 +66,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
+    registerDocumentRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -238,6 +238,22 @@ void registerPrintRoutes(DevContext& context)
             const auto printTemplate = store.find("print_templates", idParam(r));
             return printTemplate ? pdfAnswer(printTemplate->value(u"name").toString()) : DevContext::notFound();
         });
+    // One default per clinic: making a template the default takes the flag from the others.
+    context.onAuthed(
+        "PUT", "/v1/settings/print-templates/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QJsonObject changes = r.json().toObject();
+            const auto printTemplate = store.update("print_templates", idParam(r), changes);
+            if (!printTemplate)
+                return DevContext::notFound();
+            if (changes.value(u"is_default").toBool()) {
+                for (const QJsonValue& other : store.all("print_templates")) {
+                    const QString otherId = DemoStore::idText(other.toObject().value(u"id"));
+                    if (otherId != idParam(r) && other.toObject().value(u"is_default").toBool())
+                        store.update("print_templates", otherId, QJsonObject { { "is_default", false } });
+                }
+            }
+            return wrapped("template", *store.find("print_templates", idParam(r)));
+        });
 }
 
 // ---- Integrations ----------------------------------------------------------------------------------------

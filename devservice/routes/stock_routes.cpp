@@ -1,9 +1,11 @@
-// Stock: the paged item list with its filters, lots and kits of an item, movements that change the
-// quantities, deletion requests, reports computed from the items, and the assistant's canned answers.
+// Stock: photos, purchase marks, sending to a unit and the lots of an item, movements that change the
+// quantities (a kit assembled from stock takes its components), deletion requests, reports computed from
+// the items, and the assistant's canned answers.
 
 #include "demo_files.h"
 #include "dev_context.h"
 #include "routes/routes.h"
+#include "routes/stock_item_values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,7 +17,7 @@ namespace oravela::dev {
 
 namespace {
 
-const QString itemsKey = QStringLiteral("stock_items");
+const QString& itemsKey = stockItemsCollection;
 
 QString stockRouteId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
@@ -29,45 +31,24 @@ QJsonArray stockRecordsWhere(const DemoStore& store, const QString& collection, 
     return kept;
 }
 
-bool stockItemMatches(const QJsonObject& item, const RecordedRequest& request)
+// A kit assembled from stock takes its components out: refused when one of them is short.
+std::optional<FakeAnswer> assembleStockKit(DemoStore& store, const QString& kitId, double kits)
 {
-    const QString q = request.queryValue(QStringLiteral("q"));
-    const QString kit = request.queryValue(QStringLiteral("is_kit"));
-    const QStringList categories = request.queryValues(QStringLiteral("categories[]"));
-    const QStringList locations = request.queryValues(QStringLiteral("location_ids[]"));
-    const QStringList quantityTags = request.queryValues(QStringLiteral("quantity_tags[]"));
-    const double quantity = item.value(u"quantity").toDouble();
-    const QString tag = quantity <= 0                       ? QStringLiteral("zerado")
-        : quantity < item.value(u"min_quantity").toDouble() ? QStringLiteral("baixo")
-                                                            : QStringLiteral("ok");
-    return (q.isEmpty() || item.value(u"name").toString().contains(q, Qt::CaseInsensitive))
-        && (kit.isEmpty() || item.value(u"is_kit").toBool() == (kit == u"1"))
-        && (categories.isEmpty() || categories.contains(item.value(u"category_id").toString()))
-        && (locations.isEmpty() || locations.contains(item.value(u"location_id").toString()))
-        && (quantityTags.isEmpty() || quantityTags.contains(tag));
-}
-
-QJsonArray stockItemsFor(const DemoStore& store, const RecordedRequest& request)
-{
-    QJsonArray kept;
-    for (const QJsonValue& item : store.all(itemsKey)) {
-        if (stockItemMatches(item.toObject(), request))
-            kept.append(item);
+    QList<QPair<QJsonObject, double>> takes;
+    for (const QJsonValue& value : stockRecordsWhere(store, QStringLiteral("stock_kit_components"), "kit_id", kitId)) {
+        const QJsonObject component = value.toObject();
+        const auto item = store.find(itemsKey, DemoStore::idText(component.value(u"component_item_id")));
+        if (!item)
+            continue;
+        const double needed = kits * stockRecordAmount(component.value(u"quantity"));
+        if (stockRecordAmount(item->value(u"current_quantity")) < needed)
+            return DevContext::unprocessable(u"Estoque insuficiente de " + item->value(u"name").toString() + u'.');
+        takes.append({ *item, needed });
     }
-    return kept;
-}
-
-FakeAnswer stockItemPage(const DemoStore& store, const RecordedRequest& request)
-{
-    const QJsonArray items = stockItemsFor(store, request);
-    const int perPage = std::max(1, request.queryValue(QStringLiteral("per_page")).toInt() ?: 50);
-    const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
-    const int lastPage = std::max<int>(1, (items.size() + perPage - 1) / perPage);
-    QJsonArray slice;
-    for (qsizetype i = qsizetype(page - 1) * perPage; i < items.size() && i < qsizetype(page) * perPage; ++i)
-        slice.append(items.at(i));
-    return FakeAnswer::json(QJsonObject { { "items", slice }, { "page", page }, { "per_page", perPage },
-        { "last_page", lastPage }, { "total", items.size() } });
+    for (const auto& [item, needed] : takes)
+        store.update(itemsKey, DemoStore::idText(item.value(u"id")),
+            { { "current_quantity", stockRecordAmount(item.value(u"current_quantity")) - needed } });
+    return std::nullopt;
 }
 
 // A movement in or out changes the item's quantity; out of more than there is is refused.
@@ -78,23 +59,25 @@ FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
     const auto item = store.find(itemsKey, itemId);
     if (!item)
         return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));
-    const double quantity = movement.value(u"quantity").toDouble();
+    const double quantity = stockRecordAmount(movement.value(u"quantity"));
     const bool out = movement.value(u"type").toString() == u"out";
-    const double now = item->value(u"quantity").toDouble() + (out ? -quantity : quantity);
+    const double now = stockRecordAmount(item->value(u"current_quantity")) + (out ? -quantity : quantity);
     if (quantity <= 0 || now < 0)
         return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
-    store.update(itemsKey, itemId, { { "quantity", now } });
+    if (!out && stockRecordIsKit(*item) && movement.value(u"source").toString() == u"assemble") {
+        if (const std::optional<FakeAnswer> refused = assembleStockKit(store, itemId, quantity))
+            return *refused;
+    }
+    store.update(itemsKey, itemId, { { "current_quantity", now } });
     movement.insert("item_name", item->value(u"name"));
-    movement.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    movement.insert("created_at", store.clock().nowText());
     return FakeAnswer::json(QJsonObject { { "movement", store.create(QStringLiteral("stock_movements"), movement) } });
 }
 
-void registerStockItemRoutes(DevContext& context)
+void registerStockItemActionRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
     const QString items = QStringLiteral("/v1/stock/items");
-    context.onAuthed(
-        "GET", items, [&store](const RecordedRequest& r, const QJsonObject&) { return stockItemPage(store, r); });
     context.onAuthed("POST", items + "/{id}/photo", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto item = store.update(itemsKey, stockRouteId(r),
             { { "photo_url", QString(u"https://arquivos.exemplo/estoque/" + stockRouteId(r) + u".jpg") } });
@@ -103,7 +86,11 @@ void registerStockItemRoutes(DevContext& context)
     context.onAuthed("POST", items + "/requested", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonObject body = r.json().toObject();
         for (const QJsonValue& id : body.value(u"item_ids").toArray())
-            store.update(itemsKey, DemoStore::idText(id), { { "requested", body.value(u"requested").toBool() } });
+            store.update(itemsKey, DemoStore::idText(id),
+                { { "requested_at",
+                    body.value(u"requested").toBool()
+                        ? QJsonValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                        : QJsonValue() } });
         return FakeAnswer::json(QJsonObject { { "message",
             body.value(u"requested").toBool() ? QStringLiteral("Itens marcados para compra.")
                                               : QStringLiteral("Marcações removidas.") } });
@@ -113,20 +100,11 @@ void registerStockItemRoutes(DevContext& context)
         const auto item = store.find(itemsKey, stockRouteId(r));
         if (!item)
             return DevContext::notFound();
-        const double left = item->value(u"quantity").toDouble() - body.value(u"quantity").toDouble();
+        const double left = stockRecordAmount(item->value(u"current_quantity")) - body.value(u"quantity").toDouble();
         if (body.value(u"quantity").toDouble() <= 0 || left < 0)
             return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
         return FakeAnswer::json(
-            QJsonObject { { "item", *store.update(itemsKey, stockRouteId(r), { { "quantity", left } }) } });
-    });
-    context.onAuthed("GET", items + "/{id}/suppliers", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto item = store.find(itemsKey, stockRouteId(r));
-        QJsonArray suppliers;
-        for (const QJsonValue& id : item ? item->value(u"supplier_ids").toArray() : QJsonArray()) {
-            if (const auto supplier = store.find(QStringLiteral("suppliers"), id.toString()))
-                suppliers.append(*supplier);
-        }
-        return FakeAnswer::json(QJsonObject { { "suppliers", suppliers } });
+            QJsonObject { { "item", *store.update(itemsKey, stockRouteId(r), { { "current_quantity", left } }) } });
     });
     context.onAuthed("GET", items + "/{id}/lots", [&store](const RecordedRequest& r, const QJsonObject&) {
         const bool pending = r.queryValue(QStringLiteral("include_pending")) == u"1";
@@ -143,22 +121,6 @@ void registerStockItemRoutes(DevContext& context)
             = store.update(QStringLiteral("stock_lots"), r.params.value(QStringLiteral("lot")), r.json().toObject());
         return lot ? FakeAnswer::json(QJsonObject { { "lot", *lot } }) : DevContext::notFound();
     });
-    context.onAuthed("GET", items + "/{id}/kit-components", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "components",
-            stockRecordsWhere(store, QStringLiteral("stock_kit_components"), "kit_id", stockRouteId(r)) } });
-    });
-    context.onAuthed("POST", items + "/{id}/kit-components", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonObject component = r.json().toObject();
-        component.insert("kit_id", stockRouteId(r));
-        return FakeAnswer::json(
-            QJsonObject { { "component", store.create(QStringLiteral("stock_kit_components"), component) } });
-    });
-    context.onAuthed(
-        "DELETE", items + "/{id}/kit-components/{component}", [&store](const RecordedRequest& r, const QJsonObject&) {
-            return store.remove(QStringLiteral("stock_kit_components"), r.params.value(QStringLiteral("component")))
-                ? FakeAnswer::empty()
-                : DevContext::notFound();
-        });
 }
 
 void registerStockFlowRoutes(DevContext& context)
@@ -208,19 +170,22 @@ void registerStockReportRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString reports = QStringLiteral("/v1/stock/reports/");
     context.onAuthed("GET", reports + "summary", [&store](const RecordedRequest& r, const QJsonObject&) {
-        qint64 value = 0;
-        int low = 0;
-        const QJsonArray items = stockItemsFor(store, r);
+        double value = 0;
+        int expiring = 0;
+        int expired = 0;
+        const QJsonArray items = stockItemsMatching(store, r);
         for (const QJsonValue& entry : items) {
             const QJsonObject item = entry.toObject();
-            value += qint64(item.value(u"quantity").toDouble() * item.value(u"cost_cents").toDouble());
-            low += item.value(u"quantity").toDouble() < item.value(u"min_quantity").toDouble() ? 1 : 0;
+            value += item.value(u"total_value").toDouble();
+            const QString expiry = item.value(u"expiry_tag").toObject().value(u"key").toString();
+            expired += expiry == u"expired" ? 1 : 0;
+            expiring += expiry.startsWith(u"expiring") ? 1 : 0;
         }
-        return FakeAnswer::json(QJsonObject { { "items", items.size() }, { "stock_value_cents", value },
-            { "below_minimum", low }, { "lots", store.all(QStringLiteral("stock_lots")).size() } });
+        return FakeAnswer::json(QJsonObject { { "total_items", items.size() }, { "total_value", value },
+            { "expiring_count", expiring }, { "expired_count", expired }, { "costs_hidden", false } });
     });
     context.onAuthed("GET", reports + "items", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "items", stockItemsFor(store, r) } });
+        return FakeAnswer::json(QJsonObject { { "items", stockItemsMatching(store, r) } });
     });
     context.onAuthed("GET", reports + "pdf",
         [](const RecordedRequest&, const QJsonObject&) { return pdfAnswer(QStringLiteral("Relatório de estoque")); });
@@ -272,6 +237,7 @@ void registerStockRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("stock"));
     registerStockItemRoutes(context);
+    registerStockItemActionRoutes(context);
     registerStockFlowRoutes(context);
     registerStockReportRoutes(context);
     registerStockAssistantRoutes(context);

@@ -3,7 +3,11 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/documents/documents_screens.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
+#include "features/patient_record/patient_forms_panel.h"
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/settings/settings_screens.h"
@@ -11,6 +15,20 @@
 #include <stdexcept>
 
 namespace oravela {
+
+namespace {
+
+// What the record page holds of other modules; a module that lands adds its panels here.
+MedicalRecordSlots medicalRecordSlots()
+{
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientFormsPanel(record.state->patientId(), parent);
+    };
+    return recordSlots;
+}
+
+} // namespace
 
 const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope&) {
                                                            auto registry = std::make_unique<ScreenRegistry>();
@@ -24,6 +42,8 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSettingsScreens(registry);
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
+    registerDocumentsScreens(registry);
+    registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
     registerModulePlaceholders(registry);
 

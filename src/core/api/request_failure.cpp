@@ -128,4 +128,15 @@ PlainFailure::PlainFailure(QString message)
 
 QString PlainFailure::userText() const { return friendlyNoticeText(m_message); }
 
+int failureStatus(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return failure.status();
+    } catch (...) {
+        return 0;
+    }
+}
+
 } // namespace oravela

@@ -120,4 +120,7 @@ private:
     std::string m_utf8;
 };
 
+// The answer's status of a failed request; 0 when the service did not answer or the failure is another one.
+int failureStatus(std::exception_ptr error);
+
 } // namespace oravela

@@ -6,8 +6,6 @@
 
 namespace oravela {
 
-namespace {
-
 QString groupThousands(const QString& digits)
 {
     QString out;
@@ -18,8 +16,6 @@ QString groupThousands(const QString& digits)
     }
     return out;
 }
-
-} // namespace
 
 QString formatCents(qint64 cents)
 {

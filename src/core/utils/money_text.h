@@ -11,6 +11,8 @@ namespace oravela {
 // Amounts are held as integer cents. Money text is pt_BR: "R$", a no-break space, "." between thousands,
 // "," and two decimals; a negative amount has "-" before the symbol ("-R$ 1.234,56").
 QString formatCents(qint64 cents);
+// Whole digits with "." between thousands ("1234567" → "1.234.567").
+QString groupThousands(const QString& digits);
 
 // The largest amount, in cents, the money readers take (either sign).
 inline constexpr qint64 maxMoneyCents = std::numeric_limits<qint64>::max();

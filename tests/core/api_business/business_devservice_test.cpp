@@ -30,7 +30,8 @@ namespace {
 
 using BusinessRoutesTest = DemoClinicTest;
 
-QString demoDay(int days) { return QDate::currentDate().addDays(days).toString(Qt::ISODate); }
+// Days counted from the test clock's day at the clinic, as the demo service counts them.
+QString demoDay(int days) { return QDate(2026, 12, 16).addDays(days).toString(Qt::ISODate); }
 
 // The status of the request failure a task ends with; 0 when it does not end with one.
 template <typename T> int failureStatusOf(QCoro::Task<T> task)
@@ -141,12 +142,12 @@ TEST_F(BusinessRoutesTest, ChargesSettingsAndInvoicesKeepNoSecret)
 TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
 {
     const JsonList items = waitForTask(api().stock().getAllStockItems(false));
-    EXPECT_EQ(items.size(), 11);
+    EXPECT_EQ(items.size(), 12) << "the supplies, the reusable equipment included; no kit";
     EXPECT_FALSE(waitForTask(api().stock().getStockLots("si1", true)).isEmpty());
     EXPECT_EQ(waitForTask(api().stock().getStockKitComponents("si12")).size(), 3);
-    const double before = waitForTask(api().stock().getStockItem("si1")).value("quantity").toDouble();
+    const double before = waitForTask(api().stock().getStockItem("si1")).value("current_quantity").toDouble();
     waitForTask(api().stock().createStockMovement({ { "item_id", "si1" }, { "type", "out" }, { "quantity", 2 } }));
-    EXPECT_EQ(waitForTask(api().stock().getStockItem("si1")).value("quantity").toDouble(), before - 2);
+    EXPECT_EQ(waitForTask(api().stock().getStockItem("si1")).value("current_quantity").toDouble(), before - 2);
     EXPECT_FALSE(waitForTask(api().stock().getStockMovements("si1")).isEmpty());
     EXPECT_FALSE(waitForTask(api().stockRegisters().getStockUnits()).isEmpty());
     EXPECT_FALSE(waitForTask(api().stockRegisters().getStockPhysicalLocations()).isEmpty());

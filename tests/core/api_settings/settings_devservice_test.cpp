@@ -64,7 +64,15 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
 
 TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)
 {
-    EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 2);
+    EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 4);
+    // One default per clinic: a new default takes the flag from the old one.
+    waitForTask(api().printSettings().updatePrintTemplate("504", { { "is_default", true } }));
+    QStringList defaults;
+    for (const QJsonObject& printTemplate : waitForTask(api().printSettings().getPrintTemplates())) {
+        if (printTemplate.value("is_default").toBool())
+            defaults.append(printTemplate.value("id").toVariant().toString());
+    }
+    EXPECT_EQ(defaults, QStringList { "504" });
     EXPECT_TRUE(waitForTask(api().printSettings().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));
     EXPECT_EQ(waitForTask(api().printSettings().getMedicalRecordTags("exame")).size(), 1);
     EXPECT_FALSE(waitForTask(api().printSettings().getContractMessageSettings()).isEmpty());

@@ -8,6 +8,7 @@
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -19,6 +20,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -76,18 +79,20 @@ protected:
 
     bool settled()
     {
-        return waitUntil([this] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([this] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->appointments()) {
+        // A copy: the reload below replaces the page's list, and with it the records it held.
+        const JsonList listed = screen->state().appointments();
+        for (const QJsonObject& appointment : listed) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
             waitForTask(readProvider(appointmentApiProvider).updateAppointment(id, { { "status", "scheduled" } }));
-            waitForTask(screen->reloadAppointments());
+            waitForTask(screen->state().reload());
             // A reload started by the service's change event may still be on its way.
             EXPECT_TRUE(showsStatus(appointment, "scheduled"));
             service().clearRequests();
@@ -99,7 +104,7 @@ protected:
 
     QJsonObject shown(const QString& id) const
     {
-        for (const QJsonObject& appointment : screen->appointments()) {
+        for (const QJsonObject& appointment : screen->state().appointments()) {
             if (appointment.value("id").toVariant().toString() == id)
                 return appointment;
         }
@@ -112,7 +117,7 @@ protected:
         return waitUntil([&] { return settledNow() && shown(idOf(appointment)).value("status").toString() == status; });
     }
 
-    bool settledNow() const { return !screen->isFetching() && !screen->isLoading(); }
+    bool settledNow() const { return !screen->state().isFetching() && !screen->state().isLoading(); }
 
     static QString idOf(const QJsonObject& appointment) { return appointment.value("id").toVariant().toString(); }
 
@@ -167,7 +172,7 @@ protected:
 
     void pickOnChip(const QJsonObject& appointment, const QString& status)
     {
-        emit screen->dayGrid()->statusChangeRequested(appointment, status);
+        emit agendaDayGrid(screen)->statusChangeRequested(appointment, status);
     }
 
     ManualClock clock;
@@ -237,8 +242,8 @@ TEST_F(AgendaActionsTest, ChipCancelAsksWhileShowingCancelledAndANoPutsItBack)
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AppointmentCancelDialog>()) != nullptr; }));
     EXPECT_EQ(shown(idOf(appointment)).value("status"), "cancelled");
     EXPECT_TRUE(shows(dialog, "Deseja cancelar este agendamento?"));
-    ASSERT_NE(dialog->waitlistBox(), nullptr);
-    EXPECT_FALSE(dialog->waitlistBox()->isChecked());
+    ASSERT_NE(dialog->findChild<QCheckBox*>("appointmentCancelWaitlist"), nullptr);
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("appointmentCancelWaitlist")->isChecked());
     grabToPng(dialog, "agenda_cancel_dialog");
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Não")));
@@ -466,15 +471,19 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
             "Este agendamento foi marcado só pela categoria Estética - Facial. Escolha a atividade para executar.")));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Avançar")));
-    EXPECT_EQ(dialog->activityField()->frame()->errorText(), "Escolha a atividade");
+    auto* activity = dialog->findChild<AppSelectField*>("defineActivityChoice");
+    auto* duration = dialog->findChild<QLineEdit*>("defineActivityDuration");
+    auto* value = dialog->findChild<QLineEdit*>("defineActivityValue");
+    ASSERT_TRUE(activity && duration && value);
+    EXPECT_EQ(activity->frame()->errorText(), "Escolha a atividade");
     EXPECT_TRUE(dialog->isVisible());
 
-    ASSERT_TRUE(chooseOption(dialog->activityField(), "Peeling"));
-    EXPECT_EQ(dialog->durationEdit()->text(), "50");
-    EXPECT_EQ(AppMasks::parseCurrencyCents(dialog->valueEdit()->text()), 18000);
-    ASSERT_TRUE(chooseOption(dialog->activityField(), "Limpeza"));
-    EXPECT_EQ(dialog->durationEdit()->text(), "30");
-    EXPECT_EQ(AppMasks::parseCurrencyCents(dialog->valueEdit()->text()), 18000);
+    ASSERT_TRUE(chooseOption(activity, "Peeling"));
+    EXPECT_EQ(duration->text(), "50");
+    EXPECT_EQ(AppMasks::parseCurrencyCents(value->text()), 18000);
+    ASSERT_TRUE(chooseOption(activity, "Limpeza"));
+    EXPECT_EQ(duration->text(), "30");
+    EXPECT_EQ(AppMasks::parseCurrencyCents(value->text()), 18000);
     settleLayouts();
     grabToPng(dialog, "agenda_define_activity");
     dialog->reject();
@@ -487,7 +496,7 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
                        "atividade em Configurações, Atividades, e volte para executar.")));
     EXPECT_TRUE(button(empty, QStringLiteral("Cadastrar atividade")) != nullptr);
     EXPECT_TRUE(button(empty, QStringLiteral("Avançar")) == nullptr);
-    EXPECT_EQ(AppMasks::parseCurrencyCents(empty->valueEdit()->text()), 5000);
+    EXPECT_EQ(AppMasks::parseCurrencyCents(empty->findChild<QLineEdit*>("defineActivityValue")->text()), 5000);
     settleLayouts();
     grabToPng(empty, "agenda_define_activity_empty");
     empty->reject();
@@ -654,7 +663,7 @@ TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWi
         auto* dialog = new AppointmentCancelDialog(&window(), c.appointment);
         dialog->QDialog::show();
         EXPECT_TRUE(shows(dialog, c.text)) << c.name;
-        EXPECT_EQ(dialog->waitlistBox() != nullptr, c.waitlist) << c.name;
+        EXPECT_EQ(dialog->findChild<QCheckBox*>("appointmentCancelWaitlist") != nullptr, c.waitlist) << c.name;
         if (c.appointment.value("status").toString() == u"completed") {
             settleLayouts();
             grabToPng(dialog, "agenda_cancel_dialog_done");
@@ -669,14 +678,14 @@ TEST_F(AgendaActionsTest, RowButtonsReachTheSameActions)
     open();
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     const QJsonObject appointment = booked();
-    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::openRecord, appointment);
     ASSERT_EQ(moves.size(), 1);
     EXPECT_EQ(moves.at(0).at(0).toString(), medicalRecordPath(appointment.value("patient_id").toVariant().toString()));
 
     service().replace("DELETE", "/v1/appointments/{id}",
         FakeAnswer::json(QJsonObject { { "message", "Agendamento com cobrança." } }, 422));
     answers().answerNext(confirmDialogKey, QVariant(true));
-    emit screen->dayGrid()->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
+    emit agendaDayGrid(screen)->rowActionTriggered(AppointmentRowActionKind::remove, appointment);
     EXPECT_TRUE(noticeShown(QStringLiteral("Erro ao excluir: Agendamento com cobrança.")));
     EXPECT_FALSE(shown(idOf(appointment)).isEmpty());
 }
@@ -690,4 +699,62 @@ TEST_F(AgendaActionsTest, ArrivedPatientIsCalledOnThePanelFromTheMenu)
     ASSERT_TRUE(choose(shown(idOf(appointment)), "Chamar no painel"));
     EXPECT_TRUE(waitUntil(
         [&] { return service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/call").size() == 1; }));
+}
+
+TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
+{
+    struct Case
+    {
+        const char* name;
+        // Opens the dialog; the task ends once the whole action ended.
+        std::function<QCoro::Task<>(AgendaAppointmentActions*, QJsonObject)> start;
+        std::function<AppDialog*()> dialog;
+        const char* button;
+        const char* failure;
+    };
+    // Booked by the demo's first category alone.
+    const auto define = [](AgendaAppointmentActions* actions, QJsonObject appointment) -> QCoro::Task<> {
+        appointment.insert("pending_category_id", "1");
+        co_await actions->defineActivityIfPending(appointment);
+    };
+    const auto cancel = [](AgendaAppointmentActions* actions, QJsonObject appointment) {
+        return actions->confirmCancel(appointment);
+    };
+    const Case cases[] = {
+        { "the cancellation", cancel, [] { return visibleDialog<AppointmentCancelDialog>(); }, "Sim, cancelar",
+            "Erro ao cancelar: " },
+        { "the activity of a visit booked by category", define, [] { return visibleDialog<DefineActivityDialog>(); },
+            "Avançar", "Erro ao definir a atividade: " },
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject appointment = booked();
+        bool down = true;
+        service().replace(
+            "PUT", "/v1/appointments/" + idOf(appointment), [&down, &appointment](const RecordedRequest&) {
+                if (down)
+                    return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+                return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
+            });
+        auto action = c.start(screen->actions(), appointment);
+        AppDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
+        if (qobject_cast<DefineActivityDialog*>(dialog))
+            ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>("defineActivityChoice"),
+                screen->reference().procedures.first().value("label").toString()));
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
+            << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return button(dialog, c.button) != nullptr; }));
+        EXPECT_TRUE(dialog->isVisible()) << "nothing was stored, so the question stays";
+        EXPECT_EQ(puts(appointment).size(), 1u);
+
+        down = false;
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return c.dialog() == nullptr; }));
+        EXPECT_EQ(puts(appointment).size(), 2u);
+        closeTopLevelsBut(&window());
+        waitForTask(std::move(action));
+    }
 }

@@ -14,13 +14,16 @@
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/screens/agenda_screen.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
+#include <QListView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,8 @@ protected:
     // The page with `shown` as its day.
     AgendaScreen* open(const JsonList& shown)
     {
+        // Signed in first: the clinic's day, not the computer's, is the one the page asks for.
+        session();
         QJsonArray array;
         for (const QJsonObject& appointment : shown)
             array.append(appointment);
@@ -95,9 +100,8 @@ protected:
             const bool shown = r.queryValue("date") == today && r.queryValue("view") == "day";
             return FakeAnswer::json(QJsonObject { { "appointments", shown ? array : QJsonArray() } });
         });
-        session();
         auto* screen = show(new AgendaScreen({}));
-        EXPECT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
         BatchExecutionSeams seams;
         seams.executeOne = [this](QWidget* context, QJsonObject appointment, JsonList) {
             opened.append(appointment.value("id").toVariant().toString());
@@ -110,7 +114,7 @@ protected:
         seams.keepWithDefinedActivity = [this](QWidget*, JsonList appointments) -> QCoro::Task<JsonList> {
             co_return defineActivities ? appointments : JsonList {};
         };
-        screen->batchRunner()->setSeams(std::move(seams));
+        screen->findChild<BatchRunner*>()->setSeams(std::move(seams));
         return screen;
     }
 
@@ -129,10 +133,13 @@ protected:
     static QStringList chipTooltips(BatchProgressBar* bar)
     {
         QStringList tips;
-        for (QFrame* chip : bar->chips())
-            tips.append(chip->toolTip());
+        const QAbstractItemModel* chips = bar->findChild<QListView*>("batchChips")->model();
+        for (int row = 0; row < chips->rowCount(); ++row)
+            tips.append(chips->index(row, 0).data(Qt::ToolTipRole).toString());
         return tips;
     }
+
+    static QAbstractButton* retryOn(BatchProgressBar* bar) { return bar->findChild<QAbstractButton*>("batchRetry"); }
 
     static AppDialog* standIn(const QString& appointmentId)
     {
@@ -176,10 +183,10 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     for (int i = 0; i < 3; ++i)
         answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
     const size_t loadsBefore = reloads();
-    screen->batchRunner()->run(screen->appointments());
+    screen->findChild<BatchRunner*>()->run(screen->state().appointments());
 
-    BatchProgressBar* bar = screen->batchBar();
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->retryButton()->isVisible(); }));
+    BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && retryOn(bar)->isVisible(); }));
     EXPECT_EQ(bar->summaryText(), QString::fromUtf8("Lote: 2/3 concluídos · 1 com erro"));
     EXPECT_EQ(chipTooltips(bar),
         QStringList({ QString::fromUtf8("Concluído com sucesso"), "Procedimento sem valor definido",
@@ -194,13 +201,13 @@ TEST_F(AgendaBatchTest, APartialFailureKeepsTheBarWithTheFailedOneToRetry)
     // Only the failed appointment runs again; its success ends the batch with the notice.
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
-    bar->retryButton()->click();
+    retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
     EXPECT_TRUE(waitUntil([&] { return executed().size() >= 4; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902", "903", "902" }));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_FALSE(screen->batchRunner()->items().has_value());
+    EXPECT_FALSE(screen->findChild<BatchRunner*>()->items().has_value());
 }
 
 TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
@@ -209,19 +216,19 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
     failingIds = { "901" };
     for (int i = 0; i < 2; ++i)
         answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
-    screen->batchRunner()->run(screen->appointments());
-    BatchProgressBar* bar = screen->batchBar();
-    ASSERT_TRUE(waitUntil([&] { return bar->retryButton()->isVisible() && !screen->isFetching(); }));
+    screen->findChild<BatchRunner*>()->run(screen->state().appointments());
+    BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
+    ASSERT_TRUE(waitUntil([&] { return retryOn(bar)->isVisible() && !screen->state().isFetching(); }));
 
-    screen->changeDate(1);
-    ASSERT_TRUE(waitUntil([&] { return !screen->isFetching() && screen->appointments().isEmpty(); }));
+    screen->state().stepDate(1);
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().isFetching() && screen->state().appointments().isEmpty(); }));
     EXPECT_TRUE(bar->isVisible()) << "the results stay while the user looks at another day";
     service().replace("GET", "/v1/appointments/{id}", [](const RecordedRequest& r) {
         return FakeAnswer::json(QJsonObject { { "appointment", batchAppointment(r.params.value("id").toInt(), 1) } });
     });
     failingIds.clear();
     answers().answerNext(batchStandInKey, QVariant(QStringLiteral("send")));
-    bar->retryButton()->click();
+    retryOn(bar)->click();
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Lote: 1 executado(s)" });
     EXPECT_EQ(service().requestsTo("GET", "/v1/appointments/901").size(), 1u);
@@ -232,13 +239,13 @@ TEST_F(AgendaBatchTest, ARetryOnAnotherDayReadsTheFailedAppointmentAgain)
 TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
 {
     AgendaScreen* screen = open(batchOfPatients({ 1, 2, 3, 4 }));
-    screen->batchRunner()->run(screen->appointments());
+    screen->findChild<BatchRunner*>()->run(screen->state().appointments());
     AppDialog* first = standIn("901");
     ASSERT_NE(first, nullptr);
-    BatchProgressBar* bar = screen->batchBar();
+    BatchProgressBar* bar = agendaPart<BatchProgressBar>(screen, "agendaBatchBar");
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->summaryText(), QString::fromUtf8("Lote: 0/4 concluídos"));
-    EXPECT_FALSE(bar->retryButton()->isVisible());
+    EXPECT_FALSE(retryOn(bar)->isVisible());
     first->closeWith(QStringLiteral("send"));
 
     AppDialog* second = standIn("902");
@@ -247,14 +254,14 @@ TEST_F(AgendaBatchTest, ClosingTheBarStopsAfterTheOpenDialogAndSaysNothing)
         QStringList({ QString::fromUtf8("Concluído com sucesso"), QString::fromUtf8("Em execução"),
             QString::fromUtf8("Aguardando execução"), QString::fromUtf8("Aguardando execução") }));
     grabToPng(&window(), "agenda_batch_running");
-    bar->closeButton()->click();
+    bar->findChild<QAbstractButton*>("batchClose")->click();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(second->isVisible()) << "the open dialog stays";
     const size_t loadsBefore = reloads();
     second->closeWith(QStringLiteral("send"));
 
     ASSERT_TRUE(waitUntil([&] { return reloads() > loadsBefore; }));
-    ASSERT_TRUE(waitUntil([&] { return !screen->isFetching(); }));
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().isFetching(); }));
     EXPECT_EQ(opened, QStringList({ "901", "902" }));
     EXPECT_TRUE(waitUntil([&] { return executed().size() >= 2; }));
     EXPECT_EQ(executed(), QStringList({ "901", "902" }));
@@ -295,11 +302,11 @@ TEST_P(AgendaBatchRoutingTest, WhatABatchOpensDependsOnWhoAndWhatIsInIt)
     for (const auto& answer : c.standInAnswers)
         answers().answerNext(batchStandInKey, answer);
     const size_t loadsBefore = reloads();
-    waitForTask(screen->batchRunner()->run(appointments));
+    waitForTask(screen->findChild<BatchRunner*>()->run(appointments));
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(servicesTogether, c.servicesTogether);
     EXPECT_EQ(notices(), c.notices);
-    EXPECT_FALSE(screen->batchBar()->isVisible());
+    EXPECT_FALSE(agendaPart<BatchProgressBar>(screen, "agendaBatchBar")->isVisible());
     EXPECT_EQ(reloads() > loadsBefore, !c.opened.isEmpty() || !c.servicesTogether.isEmpty())
         << "a batch that ran reloads the page";
     EXPECT_TRUE(executed().isEmpty());

@@ -16,6 +16,7 @@
 #include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -55,14 +56,14 @@ protected:
 
     bool settled(AgendaScreen* screen)
     {
-        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     // Clicks the grid row of the block whose reason is `reason` (a blocked slot, or a note beside others'
     // appointments).
     bool tapBlock(AgendaScreen* screen, const QString& reason)
     {
-        AgendaDayGridView* grid = screen->dayGrid();
+        AgendaDayGridView* grid = agendaDayGrid(screen);
         for (int i = 0; i < grid->rows().size(); ++i) {
             const DayGridRow& row = grid->rows()[i];
             const bool blockRow = row.kind == DayGridRowKind::blocked || row.kind == DayGridRowKind::note;
@@ -77,6 +78,36 @@ protected:
             seen.append(QString::number(int(row.kind)) + ":" + row.label + ":" + row.record.value("reason").toString());
         ADD_FAILURE() << "no blocked row " << reason.toStdString() << " in " << seen.join(" | ").toStdString();
         return false;
+    }
+
+    static AppTimeField* blockStart(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppTimeField>(dialog, "agendaBlockStart");
+    }
+    static AppTimeField* blockEnd(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppTimeField>(dialog, "agendaBlockEnd");
+    }
+    static QLineEdit* blockReason(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<QLineEdit>(dialog, "agendaBlockReason");
+    }
+    static AppSelectField* blockRepeat(AgendaBlockDialog* dialog)
+    {
+        return agendaPart<AppSelectField>(dialog, "agendaBlockRepeat");
+    }
+    // The professionals, then the rooms, of the several-at-once dialog.
+    static QList<QCheckBox*> blockChoices(AgendaBlockDialog* dialog)
+    {
+        return dialog->findChildren<QCheckBox*>(QStringLiteral("agendaBlockChoice"));
+    }
+    // Sunday first.
+    static QList<QCheckBox*> blockWeekdays(AgendaBlockDialog* dialog)
+    {
+        QList<QCheckBox*> days;
+        for (int day = 0; day < 7; ++day)
+            days.append(dialog->findChild<QCheckBox*>(QStringLiteral("agendaBlockWeekday%1").arg(day)));
+        return days;
     }
 
     AgendaBlockDialog* blockDialog()
@@ -111,7 +142,7 @@ protected:
 
     bool hasBlock(AgendaScreen* screen, const QString& reason)
     {
-        const JsonList& blocks = screen->timeBlocks();
+        const JsonList& blocks = screen->state().timeBlocks();
         return std::any_of(blocks.begin(), blocks.end(),
             [&reason](const QJsonObject& block) { return block.value("reason").toString() == reason; });
     }
@@ -132,19 +163,19 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
     ASSERT_TRUE(tapBlock(screen, "Curso de atualização"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->startField()->text(), "08:00");
-    EXPECT_EQ(dialog->endField()->text(), "12:00");
-    EXPECT_EQ(dialog->reasonEdit()->text(), "Curso de atualização");
+    EXPECT_EQ(blockStart(dialog)->text(), "08:00");
+    EXPECT_EQ(blockEnd(dialog)->text(), "12:00");
+    EXPECT_EQ(blockReason(dialog)->text(), "Curso de atualização");
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_edit");
 
-    dialog->endField()->setText("07:30");
+    blockEnd(dialog)->setText("07:30");
     ASSERT_TRUE(click(dialog, "Salvar"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "O horário final deve ser maior que o inicial");
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "O horário final deve ser maior que o inicial");
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/agenda/time-blocks/1").empty());
 
-    dialog->endField()->setText("11:00");
-    retype(dialog->reasonEdit(), "Congresso");
+    blockEnd(dialog)->setText("11:00");
+    retype(blockReason(dialog), "Congresso");
     ASSERT_TRUE(click(dialog, "Salvar"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio atualizado"); }));
     const auto puts = service().requestsTo("PUT", "/v1/agenda/time-blocks/1");
@@ -200,16 +231,16 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
 TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(click(dialog, "Bloquear"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um profissional ou sala");
-    for (QCheckBox* choice : dialog->choiceBoxes()) {
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um profissional ou sala");
+    for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima" || choice->text() == QString::fromUtf8("Consultório 2"))
             choice->click();
     }
-    retype(dialog->reasonEdit(), "Feriado municipal");
+    retype(blockReason(dialog), "Feriado municipal");
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("2 bloqueios criados"); }));
     const auto posts = blockPosts();
@@ -235,10 +266,10 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
             return FakeAnswer::json(QJsonObject { { "message", "Sem conexão com a agenda" } }, 500);
         return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
     });
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    for (QCheckBox* choice : dialog->choiceBoxes())
+    for (QCheckBox* choice : blockChoices(dialog))
         choice->click();
     // Reloads of the shown day, not the neighbours fetched in the background.
     const auto dayLoads = [this] {
@@ -248,14 +279,80 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
         return count;
     };
     const size_t loadsBefore = dayLoads();
-    const qsizetype chosen = dialog->choiceBoxes().size();
+    const qsizetype chosen = blockChoices(dialog).size();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     const QString expected = QStringLiteral("1 de %1 bloqueios criados; erro ao bloquear o seguinte: ").arg(chosen);
     EXPECT_TRUE(notices().last().startsWith(expected)) << notices().last().toStdString();
     EXPECT_EQ(creations, 2) << "nothing is sent after the failure";
     // The block created before the failure is real: the day is reloaded to show it.
-    EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->isFetching(); }));
+    EXPECT_TRUE(waitUntil([&] { return dayLoads() > loadsBefore && !screen->state().isFetching(); }));
+
+    // The dialog stays open with every choice; trying again sends only what is missing.
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Bloquear"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("%1 bloqueios criados").arg(chosen)); }));
+    EXPECT_FALSE(dialog->isVisible());
+    QStringList created;
+    for (const RecordedRequest& post : blockPosts()) {
+        const QJsonObject body = post.json().toObject();
+        created.append(body.value("professional_name").toString() + "|" + body.value("room").toString());
+    }
+    ASSERT_EQ(created.size(), chosen + 1) << "one send failed and was sent again";
+    created.removeDuplicates();
+    EXPECT_EQ(created.size(), chosen) << "no block is created twice";
+}
+
+TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        const char* path;
+        const char* button;
+        const char* failure;
+        const char* done;
+    };
+    const Case cases[] = {
+        { "an edited block", "PUT", "/v1/agenda/time-blocks/1", "Salvar",
+            "Erro ao atualizar bloqueio: ", "Bloqueio atualizado" },
+        { "a new block", "POST", "/v1/agenda/time-blocks", "Bloquear", "Erro ao bloquear: ", "Bloqueio criado" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgendaScreen* screen = openOn(weekDay(6));
+        bool down = true;
+        service().replace(c.method, c.path, [&down](const RecordedRequest& r) {
+            const QJsonObject body = r.json().toObject();
+            if (body.value("dry_run").toBool())
+                return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
+            if (down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
+        });
+        if (QString(c.method) == "PUT")
+            ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
+        else
+            ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
+        AgendaBlockDialog* dialog = blockDialog();
+        ASSERT_TRUE(dialog);
+        if (QString(c.method) == "POST")
+            blockChoices(dialog).first()->click();
+        retype(blockReason(dialog), "Congresso");
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
+            << notices().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return button(dialog, c.button) != nullptr; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(blockReason(dialog)->text(), "Congresso");
+
+        down = false;
+        ASSERT_TRUE(click(dialog, c.button));
+        ASSERT_TRUE(waitUntil([&] { return notices().contains(c.done); }));
+        EXPECT_FALSE(dialog->isVisible());
+        closeTopLevelsBut(&window());
+    }
 }
 
 TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
@@ -284,10 +381,10 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
                 : FakeAnswer::json(QJsonObject { { "time_block", r.json() } }, 201);
         });
         service().clearRequests();
-        ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+        ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
         AgendaBlockDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
-        dialog->choiceBoxes().first()->click();
+        blockChoices(dialog).first()->click();
         ASSERT_TRUE(click(dialog, "Bloquear"));
         QWidget* question = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -301,6 +398,8 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
         ASSERT_TRUE(click(question, "Cancelar"));
         ASSERT_TRUE(waitUntil([&] { return !question->isVisible(); }));
         EXPECT_TRUE(blockPosts().empty()) << "nothing is blocked over what the user declined";
+        EXPECT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }))
+            << "the block dialog stays open with what was chosen";
         closeTopLevelsBut(&window());
         (void)screen;
     }
@@ -334,14 +433,14 @@ TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
 TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
 {
     AgendaScreen* screen = openOn(weekDay(1));
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AgendaBlockDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    for (QCheckBox* choice : dialog->choiceBoxes()) {
+    for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima")
             choice->click();
     }
-    retype(dialog->reasonEdit(), "Curso de especialização");
+    retype(blockReason(dialog), "Curso de especialização");
     const QString monday = weekDay(1).toString(Qt::ISODate);
     const QString lastDay = weekDay(1).addDays(7).toString(Qt::ISODate);
     struct Case
@@ -360,8 +459,8 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        ASSERT_TRUE(chooseOption(dialog->repeatSelect(), QString::fromUtf8(c.option)));
-        for (QCheckBox* day : dialog->weekdayBoxes()) {
+        ASSERT_TRUE(chooseOption(blockRepeat(dialog), QString::fromUtf8(c.option)));
+        for (QCheckBox* day : blockWeekdays(dialog)) {
             if (c.weekdaysTicked.contains(day->text()))
                 day->click();
         }
@@ -377,10 +476,10 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
             EXPECT_EQ(pattern.value("end_date").toString(), lastDay);
         }
     }
-    EXPECT_TRUE(dialog->weekdayBoxes().at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
+    EXPECT_TRUE(blockWeekdays(dialog).at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
     settleLayouts();
     if (auto* scroller = dialog->findChild<QScrollArea*>())
-        scroller->ensureWidgetVisible(dialog->weekdayBoxes().front());
+        scroller->ensureWidgetVisible(blockWeekdays(dialog).front());
     settleLayouts();
     grabToPng(dialog, "agenda_block_dialog_weekly_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
@@ -389,15 +488,15 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     readProvider(themeModeProvider).set(ThemeMode::light);
 
     // A weekly series with no weekday left is refused before anything is sent.
-    for (QCheckBox* day : dialog->weekdayBoxes()) {
+    for (QCheckBox* day : blockWeekdays(dialog)) {
         if (day->isChecked())
             day->click();
     }
     ASSERT_TRUE(click(dialog, "Bloquear"));
-    EXPECT_EQ(dialog->endField()->frame()->errorText(), "Selecione ao menos um dia da semana");
+    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um dia da semana");
     EXPECT_TRUE(blockPosts().empty());
 
-    dialog->weekdayBoxes().at(3)->click();
+    blockWeekdays(dialog).at(3)->click();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio criado"); }));
     const auto posts = blockPosts();

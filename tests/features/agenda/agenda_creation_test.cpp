@@ -19,6 +19,7 @@
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -66,7 +67,7 @@ protected:
         if (auto* form = visibleDialog<AppointmentFormDialog>())
             form->reject();
         if (m_screen) {
-            EXPECT_TRUE(waitUntil([this] { return !m_screen->creationFlow()->isBusy(); }));
+            EXPECT_TRUE(waitUntil([this] { return !m_screen->findChild<AgendaCreationFlow*>()->isBusy(); }));
         }
         ScreenTest::TearDown();
     }
@@ -77,13 +78,13 @@ protected:
         readProvider(clinicClockProvider).setOffsetMinutes(-180);
         auto* screen = show(new AgendaScreen(route));
         m_screen = screen;
-        EXPECT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
         return screen;
     }
 
     AppointmentFormDialog* formFromSlot(AgendaScreen* screen, const QString& time)
     {
-        AgendaDayGridView* grid = screen->dayGrid();
+        AgendaDayGridView* grid = agendaDayGrid(screen);
         int row = -1;
         for (int i = 0; i < grid->rows().size(); ++i) {
             if (grid->rows()[i].kind == DayGridRowKind::free && grid->rows()[i].label == time)
@@ -156,9 +157,9 @@ TEST_F(AgendaCreationTest, AFreeSlotBecomesAnAppointmentOnTheReloadedAgenda)
     EXPECT_FALSE(sent.contains("ignore_conflicts"));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/agenda/availability").empty()) << "the slot is checked before";
 
-    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->isFetching(); }));
+    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->state().isFetching(); }));
     QString createdId;
-    for (const QJsonObject& appointment : screen->appointments()) {
+    for (const QJsonObject& appointment : screen->state().appointments()) {
         if (appointment.value("service") == QStringLiteral("Consulta de avaliação"))
             createdId = appointment.value("id").toVariant().toString();
     }
@@ -206,7 +207,7 @@ TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnl
         return notices().join('|').contains(QString::fromUtf8("1 de 3 agendamentos foram criados"));
     })) << notices().join('|').toStdString();
     EXPECT_TRUE(notices().join('|').contains(QString::fromUtf8("Profissional de folga nesse dia.")));
-    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->isFetching(); }))
+    ASSERT_TRUE(waitUntil([&] { return agendaLoads() > loadsBefore && !screen->state().isFetching(); }))
         << "what was created shows at once";
     settleLayouts();
     grabToPng(&window(), QStringLiteral("agenda_series_stopped_half_way"));
@@ -223,9 +224,10 @@ TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnl
     const QJsonValue series = sent[0].json().toObject().value("recurrence_group_id");
     EXPECT_FALSE(series.toString().isEmpty());
     EXPECT_EQ(sent[3].json().toObject().value("recurrence_group_id"), series) << "one series, not two";
-    ASSERT_TRUE(waitUntil([&] { return !screen->creationFlow()->isBusy() && !screen->isFetching(); }));
-    ASSERT_EQ(screen->appointments().size(), 1);
-    EXPECT_EQ(screen->appointments().front().value("recurrence_group_id"), series)
+    ASSERT_TRUE(waitUntil(
+        [&] { return !screen->findChild<AgendaCreationFlow*>()->isBusy() && !screen->state().isFetching(); }));
+    ASSERT_EQ(screen->state().appointments().size(), 1);
+    EXPECT_EQ(screen->state().appointments().front().value("recurrence_group_id"), series)
         << "the agenda reads the series back";
 }
 

@@ -4,6 +4,7 @@
 
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 
+#include "agenda_page_driver.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -49,37 +50,37 @@ protected:
 TEST_F(AgendaFilterChipRowTest, ArrowsStepSeventyPercentAndStopAtTheEnds)
 {
     AgendaFilterChipRow* fits = showRow(2, 900);
-    EXPECT_FALSE(fits->leftArrow()->isVisible());
-    EXPECT_FALSE(fits->rightArrow()->isVisible());
+    EXPECT_FALSE(agendaChipArrowLeft(fits)->isVisible());
+    EXPECT_FALSE(agendaChipArrowRight(fits)->isVisible());
 
     AgendaFilterChipRow* row = showRow(14, 500);
-    EXPECT_TRUE(row->allChip()->isChecked());
+    EXPECT_TRUE(agendaAllChip(row)->isChecked());
     EXPECT_EQ(row->scrollOffset(), 0);
-    EXPECT_FALSE(row->leftArrow()->isVisible());
-    ASSERT_TRUE(row->rightArrow()->isVisible());
+    EXPECT_FALSE(agendaChipArrowLeft(row)->isVisible());
+    ASSERT_TRUE(agendaChipArrowRight(row)->isVisible());
     const int viewport = row->findChild<QScrollArea*>()->viewport()->width();
-    row->rightArrow()->click();
+    agendaChipArrowRight(row)->click();
     ASSERT_TRUE(waitUntil([&] { return row->scrollOffset() == std::min(int(viewport * 0.7), bar(row)->maximum()); }));
-    EXPECT_TRUE(row->leftArrow()->isVisible());
-    for (int i = 0; i < 20 && row->rightArrow()->isVisible(); ++i) {
+    EXPECT_TRUE(agendaChipArrowLeft(row)->isVisible());
+    for (int i = 0; i < 20 && agendaChipArrowRight(row)->isVisible(); ++i) {
         const int width = row->findChild<QScrollArea*>()->viewport()->width(); // narrower once the left arrow shows
         const int target = std::min(row->scrollOffset() + int(width * 0.7), bar(row)->maximum());
-        row->rightArrow()->click();
+        agendaChipArrowRight(row)->click();
         // The end moves in when the right arrow hides and the viewport widens.
         ASSERT_TRUE(waitUntil([&] { return row->scrollOffset() == std::min(target, bar(row)->maximum()); }));
     }
     EXPECT_EQ(row->scrollOffset(), bar(row)->maximum());
-    EXPECT_FALSE(row->rightArrow()->isVisible());
+    EXPECT_FALSE(agendaChipArrowRight(row)->isVisible());
 }
 
 TEST_F(AgendaFilterChipRowTest, AChoiceFromOutsideIsCentredAndTapsReportTheChoice)
 {
     AgendaFilterChipRow* row = showRow(14, 500);
-    EXPECT_EQ(row->chipOf("Profissional 00")->text(), "Profissional 00") << "no label: the value itself";
-    EXPECT_EQ(row->chipOf("Profissional 03")->text(), "PROFISSIONAL 03");
+    EXPECT_EQ(agendaChip(row, "Profissional 00")->text(), "Profissional 00") << "no label: the value itself";
+    EXPECT_EQ(agendaChip(row, "Profissional 03")->text(), "PROFISSIONAL 03");
 
     row->setSelected(QStringLiteral("Profissional 09"));
-    QToolButton* chosen = row->chipOf("Profissional 09");
+    QToolButton* chosen = agendaChip(row, "Profissional 09");
     const QWidget* viewport = row->findChild<QScrollArea*>()->viewport();
     ASSERT_TRUE(waitUntil([&] {
         const int centre = chosen->mapTo(viewport, chosen->rect().center()).x();
@@ -87,11 +88,11 @@ TEST_F(AgendaFilterChipRowTest, AChoiceFromOutsideIsCentredAndTapsReportTheChoic
     }));
     EXPECT_GT(row->scrollOffset(), 0);
     EXPECT_TRUE(chosen->isChecked());
-    EXPECT_FALSE(row->allChip()->isChecked());
+    EXPECT_FALSE(agendaAllChip(row)->isChecked());
 
     QTest::mouseClick(chosen, Qt::LeftButton);
-    QTest::mouseClick(row->chipOf("Profissional 02"), Qt::LeftButton);
-    QTest::mouseClick(row->allChip(), Qt::LeftButton);
+    QTest::mouseClick(agendaChip(row, "Profissional 02"), Qt::LeftButton);
+    QTest::mouseClick(agendaAllChip(row), Qt::LeftButton);
     const std::vector<std::optional<QString>> expected { std::nullopt, QString("Profissional 02"), std::nullopt };
     EXPECT_EQ(reported, expected);
 }

@@ -20,6 +20,7 @@
 #include "features/agenda/widgets/agenda_twin_day_view.h"
 #include "features/agenda/widgets/agenda_week_view.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -60,7 +61,7 @@ protected:
     // Waits until the newest load was answered.
     bool settled(AgendaScreen* screen)
     {
-        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     std::vector<RecordedRequest> listRequests() { return service().requestsTo("GET", "/v1/appointments"); }
@@ -85,7 +86,7 @@ protected:
     static int rowsOfKind(AgendaScreen* screen, DayGridRowKind kind)
     {
         int count = 0;
-        for (const DayGridRow& row : screen->dayGrid()->rows())
+        for (const DayGridRow& row : agendaDayGrid(screen)->rows())
             count += row.kind == kind ? 1 : 0;
         return count;
     }
@@ -114,16 +115,16 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
 {
     AgendaScreen* screen = open();
     const QDate day = today();
-    EXPECT_EQ(screen->position().view, AgendaView::day);
-    EXPECT_EQ(screen->position().date, day);
+    EXPECT_EQ(screen->state().query().position.view, AgendaView::day);
+    EXPECT_EQ(screen->state().query().position.date, day);
     ASSERT_FALSE(listRequestsFor(day).empty());
     EXPECT_FALSE(service().requestsTo("GET", "/v1/agenda/time-blocks").empty());
-    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
-    for (const QJsonObject& appointment : screen->appointments())
+    EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(clinicDay(appointment), day);
-    EXPECT_EQ(rowsOfKind(screen, DayGridRowKind::appointment) > 0, !screen->appointments().isEmpty());
+    EXPECT_EQ(rowsOfKind(screen, DayGridRowKind::appointment) > 0, !screen->state().appointments().isEmpty());
     // A wide window titles the day briefly, with a two-digit year.
-    EXPECT_TRUE(screen->dateTitle()->text().contains(day.toString("dd/MM/yy")));
+    EXPECT_TRUE(agendaDateTitle(screen)->text().contains(day.toString("dd/MM/yy")));
 
     // Both neighbours were fetched after the day arrived.
     ASSERT_TRUE(waitUntil(
@@ -132,16 +133,16 @@ TEST_F(AgendaScreenTest, OpensOnTheClinicDayAndStepsCalendarDaysFromTheNeighbour
     const size_t before = listRequestsFor(day.addDays(1)).size();
     ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     // The cached neighbour shows at once, before its refresh answers.
-    EXPECT_EQ(screen->position().date, day.addDays(1));
-    EXPECT_FALSE(screen->isLoading());
-    for (const QJsonObject& appointment : screen->appointments())
+    EXPECT_EQ(screen->state().query().position.date, day.addDays(1));
+    EXPECT_FALSE(screen->state().isLoading());
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(clinicDay(appointment), day.addDays(1));
     ASSERT_TRUE(settled(screen));
     EXPECT_EQ(listRequestsFor(day.addDays(1)).size(), before + 1) << "the shown day is always fetched again";
 
     ASSERT_TRUE(click(&window(), "Hoje"));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->position().date, day);
+    EXPECT_EQ(screen->state().query().position.date, day);
 }
 
 TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
@@ -150,10 +151,10 @@ TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
     const QDate day = today();
     ASSERT_TRUE(click(&window(), "Semana"));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->shownContent(), screen->weekView());
+    EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaWeekView>(screen, "agendaWeek"));
     EXPECT_FALSE(listRequestsFor(day, "week").empty());
-    EXPECT_EQ(screen->weekView()->firstDay(), agendaWeekStart(day));
-    EXPECT_TRUE(screen->dateTitle()->text().contains(QString::fromUtf8(" – ")));
+    EXPECT_EQ(agendaPart<AgendaWeekView>(screen, "agendaWeek")->firstDay(), agendaWeekStart(day));
+    EXPECT_TRUE(agendaDateTitle(screen)->text().contains(QString::fromUtf8(" – ")));
     settleLayouts();
     grabToPng(&window(), "agenda_week_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
@@ -163,11 +164,11 @@ TEST_F(AgendaScreenTest, SwitchesViewsAndRemembersTheChoice)
 
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->shownContent(), screen->monthView());
-    EXPECT_EQ(screen->position().date, QDate(day.year(), day.month(), 1));
+    EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaMonthView>(screen, "agendaMonth"));
+    EXPECT_EQ(screen->state().query().position.date, QDate(day.year(), day.month(), 1));
     ASSERT_TRUE(click(&window(), "Dia"));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->position().date, day) << "leaving the month returns to the day it was entered from";
+    EXPECT_EQ(screen->state().query().position.date, day) << "leaving the month returns to the day it was entered from";
 
     const QString userKey
         = QStringLiteral("agenda_view_") + readProvider(authProvider).user()->value("id").toVariant().toString();
@@ -179,8 +180,8 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     // The demo blocks Dr. Bruno on Saturday morning.
     const QDate saturday = agendaWeekStart(readProvider(clinicClockProvider).today()).addDays(6);
     AgendaScreen* screen = open({ .date = saturday.toString(Qt::ISODate) });
-    EXPECT_EQ(screen->position().date, saturday);
-    QToolButton* chip = screen->professionalRow()->chipOf("Dr. Bruno Lima");
+    EXPECT_EQ(screen->state().query().position.date, saturday);
+    QToolButton* chip = agendaChip(agendaProfessionalRow(screen), "Dr. Bruno Lima");
     ASSERT_TRUE(chip);
     const size_t before = listRequests().size();
     chip->click();
@@ -195,9 +196,9 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
     EXPECT_NE(unfiltered, sent.end()) << "the options and the banner read the day without filters";
     const auto blocks = service().requestsTo("GET", "/v1/agenda/time-blocks");
     EXPECT_EQ(blocks.back().queryValue("professional_name"), "Dr. Bruno Lima");
-    ASSERT_EQ(screen->timeBlocks().size(), 1);
+    ASSERT_EQ(screen->state().timeBlocks().size(), 1);
     EXPECT_GT(rowsOfKind(screen, DayGridRowKind::blocked), 0);
-    for (const QJsonObject& appointment : screen->appointments())
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(appointment.value("professional_name").toString(), "Dr. Bruno Lima");
     settleLayouts();
     grabToPng(&window(), "agenda_day_blocked_light");
@@ -206,17 +207,17 @@ TEST_F(AgendaScreenTest, FiltersByProfessionalAndSeesTheirBlock)
 TEST_F(AgendaScreenTest, FailedLoadOfAnotherDayShowsNoneOfTheFormerAndSaysWhy)
 {
     AgendaScreen* screen = open();
-    ASSERT_FALSE(screen->appointments().isEmpty());
+    ASSERT_FALSE(screen->state().appointments().isEmpty());
     service().replace(
         "GET", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 500));
     ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_TRUE(notices().first().startsWith("Erro ao carregar agenda: ")) << notices().first().toStdString();
-    EXPECT_FALSE(screen->isLoading());
+    EXPECT_FALSE(screen->state().isLoading());
     // The former day's cards would pass for the new date's.
-    for (const QJsonObject& appointment : screen->appointments())
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at")->date(),
-            screen->position().date);
+            screen->state().query().position.date);
 }
 
 TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
@@ -236,18 +237,18 @@ TEST_F(AgendaScreenTest, LateAnswerForADayTheUserLeftIsDropped)
     for (int step = 0; step < 6; ++step)
         ASSERT_TRUE(stepBy(screen, QString::fromUtf8("Próximo")));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->position().date, kept);
+    EXPECT_EQ(screen->state().query().position.date, kept);
     // A second slow request for the same day comes back after the first one.
     waitForTask(readProvider(appointmentApiProvider).getAppointments(left, "day"));
-    EXPECT_EQ(screen->position().date, kept);
-    EXPECT_TRUE(screen->appointments().isEmpty()) << "the day left behind never replaces the day shown";
+    EXPECT_EQ(screen->state().query().position.date, kept);
+    EXPECT_TRUE(screen->state().appointments().isEmpty()) << "the day left behind never replaces the day shown";
     EXPECT_FALSE(shows(&window(), "Resposta atrasada"));
 }
 
 TEST_F(AgendaScreenTest, DayPageLightAndDark)
 {
     AgendaScreen* screen = open();
-    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+    EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
     settleLayouts();
     grabToPng(&window(), "agenda_day_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
@@ -265,13 +266,13 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         QStringList names;
     };
     const Row rows[] = {
-        { screen->professionalRow(), { "Dr. Bruno Lima", "Dra. Ana Souza", "Dra. Carla Mendes" } },
-        { screen->roomRow(), { QString::fromUtf8("Consultório 1"), QString::fromUtf8("Sala de estética") } },
+        { agendaProfessionalRow(screen), { "Dr. Bruno Lima", "Dra. Ana Souza", "Dra. Carla Mendes" } },
+        { agendaRoomRow(screen), { QString::fromUtf8("Consultório 1"), QString::fromUtf8("Sala de estética") } },
     };
     for (const Row& r : rows) {
-        EXPECT_TRUE(r.row->allChip()->isChecked());
+        EXPECT_TRUE(agendaAllChip(r.row)->isChecked());
         for (const QString& name : r.names) {
-            QToolButton* chip = r.row->chipOf(name);
+            QToolButton* chip = agendaChip(r.row, name);
             ASSERT_TRUE(chip) << name.toStdString();
             EXPECT_TRUE(chip->isVisible()) << name.toStdString();
             // Entirely on screen, not cut to a sliver by the strip around it.
@@ -280,7 +281,7 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         }
     }
     // A member who also has an agenda is one person: one chip, under the agenda's name.
-    EXPECT_EQ(screen->professionalRow()->chipOf("Ana Souza"), nullptr);
+    EXPECT_EQ(agendaChip(agendaProfessionalRow(screen), "Ana Souza"), nullptr);
     grabToPng(&window(), "agenda_chip_rows_light");
 
     const QString room = QString::fromUtf8("Sala de estética");
@@ -296,34 +297,35 @@ TEST_F(AgendaScreenTest, ChipRowsShowEveryProfessionalAndRoomAndFilterByThem)
         return sent;
     };
     size_t mark = listRequests().size();
-    QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+    QTest::mouseClick(agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(roomsSentSince(mark).contains(room));
-    EXPECT_TRUE(screen->roomRow()->chipOf(room)->isChecked());
-    EXPECT_FALSE(screen->roomRow()->allChip()->isChecked());
-    for (const QJsonObject& appointment : screen->appointments())
+    EXPECT_TRUE(agendaChip(agendaRoomRow(screen), room)->isChecked());
+    EXPECT_FALSE(agendaAllChip(agendaRoomRow(screen))->isChecked());
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(appointment.value("room").toString(), room);
 
     // The chosen chip again, or the "all" chip: every room again.
     for (const bool byAllChip : { false, true }) {
-        if (!screen->filters().room) {
-            QTest::mouseClick(screen->roomRow()->chipOf(room), Qt::LeftButton);
+        if (!screen->state().query().filters.room) {
+            QTest::mouseClick(agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
             ASSERT_TRUE(settled(screen));
         }
         mark = listRequests().size();
-        QTest::mouseClick(byAllChip ? screen->roomRow()->allChip() : screen->roomRow()->chipOf(room), Qt::LeftButton);
+        QTest::mouseClick(
+            byAllChip ? agendaAllChip(agendaRoomRow(screen)) : agendaChip(agendaRoomRow(screen), room), Qt::LeftButton);
         ASSERT_TRUE(settled(screen));
-        EXPECT_FALSE(screen->filters().room.has_value());
+        EXPECT_FALSE(screen->state().query().filters.room.has_value());
         const QStringList sent = roomsSentSince(mark);
         EXPECT_FALSE(sent.isEmpty());
         EXPECT_FALSE(sent.contains(room));
-        EXPECT_TRUE(screen->roomRow()->allChip()->isChecked());
+        EXPECT_TRUE(agendaAllChip(agendaRoomRow(screen))->isChecked());
     }
 
     // A theme switch repaints the chips in the new surface colour.
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();
-    EXPECT_TRUE(screen->roomRow()->chipOf(room)->styleSheet().contains(appColors().surface.name()));
+    EXPECT_TRUE(agendaChip(agendaRoomRow(screen), room)->styleSheet().contains(appColors().surface.name()));
     grabToPng(&window(), "agenda_chip_rows_dark");
 }
 
@@ -332,20 +334,21 @@ TEST_F(AgendaScreenTest, MonthAndTwinDayLightAndDark)
     AgendaScreen* screen = open();
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Mês")));
     ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(screen->shownContent(), screen->monthView());
+    EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaMonthView>(screen, "agendaMonth"));
     ASSERT_TRUE(click(&window(), "Dia"));
     ASSERT_TRUE(settled(screen));
     ASSERT_TRUE(click(&window(), "Dia duplo"));
-    EXPECT_TRUE(screen->isSplit());
-    EXPECT_EQ(screen->shownContent(), screen->twinView());
-    EXPECT_FALSE(screen->professionalRow()->isVisible()) << "each pane picks its own professional and room";
+    EXPECT_TRUE(screen->state().query().split);
+    EXPECT_EQ(agendaShownContent(screen), agendaPart<AgendaTwinDayView>(screen, "agendaTwinDay"));
+    EXPECT_FALSE(agendaProfessionalRow(screen)->isVisible()) << "each pane picks its own professional and room";
     settleLayouts();
     int paneRows = 0;
-    for (AgendaFilterChipRow* row : screen->twinView()->findChildren<AgendaFilterChipRow*>()) {
+    for (AgendaFilterChipRow* row :
+        agendaPart<AgendaTwinDayView>(screen, "agendaTwinDay")->findChildren<AgendaFilterChipRow*>()) {
         ++paneRows;
-        const bool rooms = row->allChip()->toolTip().startsWith("Sala");
-        QToolButton* chip = row->chipOf(rooms ? QString::fromUtf8("Consultório 1") : QString("Dr. Bruno Lima"));
-        ASSERT_TRUE(chip) << row->allChip()->toolTip().toStdString();
+        const bool rooms = agendaAllChip(row)->toolTip().startsWith("Sala");
+        QToolButton* chip = agendaChip(row, rooms ? QString::fromUtf8("Consultório 1") : QString("Dr. Bruno Lima"));
+        ASSERT_TRUE(chip) << agendaAllChip(row)->toolTip().toStdString();
         EXPECT_TRUE(chip->isVisible());
     }
     EXPECT_EQ(paneRows, 4) << "a professional and a room row in each pane";

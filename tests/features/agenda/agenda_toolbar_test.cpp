@@ -12,6 +12,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -23,7 +24,9 @@
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/documents/document_print_preview_dialog.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -31,7 +34,7 @@
 #include "widget_driver.h"
 
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,7 +82,7 @@ protected:
 
     bool settled(AgendaScreen* screen)
     {
-        return waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); });
+        return waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); });
     }
 
     QDate today() { return readProvider(clinicClockProvider).today(); }
@@ -99,16 +102,16 @@ TEST_F(AgendaToolbarTest, KioskAndTvButtonsLeadToTheirPages)
     const std::pair<const char*, const char*> buttons[]
         = { { "agenda-checkin-kiosk", "/totem-chegada" }, { "agenda-call-panel", "/painel-chamada" } };
     for (const auto& [key, path] : buttons) {
-        QToolButton* tool = screen->headerTools()->button(key);
+        QToolButton* tool = agendaTool(screen, key);
         ASSERT_TRUE(tool && tool->isVisible()) << key;
         QTest::mouseClick(tool, Qt::LeftButton);
         ASSERT_FALSE(went.isEmpty());
         EXPECT_EQ(went.takeLast().first().toString(), QString::fromLatin1(path));
     }
-    EXPECT_EQ(screen->headerTools()->button("agenda-checkin-kiosk")->toolTip(), "Totem de chegada");
+    EXPECT_EQ(agendaTool(screen, "agenda-checkin-kiosk")->toolTip(), "Totem de chegada");
 }
 
-TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
+TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)
 {
     struct Case
     {
@@ -116,6 +119,7 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
         AgendaRouteValues route;
         QString query;
     };
+    session(); // the page's day is the clinic's
     const QString day = today().toString(Qt::ISODate);
     const Case cases[] = {
         { "the day, with a status", { .status = "confirmed" }, "view=day&date=" + day + "&status=confirmed" },
@@ -126,16 +130,23 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownAndSavesThePdf)
         SCOPED_TRACE(c.name);
         AgendaScreen* screen = open(c.route);
         service().clearRequests();
-        QTest::mouseClick(screen->headerTools()->button("agenda-export"), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
+        QTest::mouseClick(agendaTool(screen, "agenda-export"), Qt::LeftButton);
+        DocumentPrintPreviewDialog* preview = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return preview->hasPdf(); }));
+        EXPECT_FALSE(preview->templateField()) << "the agenda export has no print template";
+        EXPECT_TRUE(preview->findChild<AppDialogTitle*>()->text().startsWith(u"Pré-visualização — Agenda — "));
         const auto sent = service().requestsTo("GET", "/v1/agenda/export/pdf");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent.front().query.toString(QUrl::FullyDecoded), c.query);
+        ASSERT_TRUE(click(preview, QStringLiteral("Salvar PDF")));
+        ASSERT_TRUE(waitUntil([&] { return !opener.opened.isEmpty(); }));
         opener.opened.clear();
+        preview->reject();
     }
     const QStringList saved = QDir(folder.path()).entryList(QDir::Files);
     ASSERT_FALSE(saved.isEmpty());
-    EXPECT_TRUE(saved.first().startsWith("Agenda ")) << saved.first().toStdString();
+    EXPECT_TRUE(saved.first().startsWith("agenda-")) << saved.first().toStdString();
 }
 
 TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
@@ -143,19 +154,19 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     // A weekday of the demo week, narrowed by a status the search leaves behind.
     const QDate tuesday = agendaWeekStart(today()).addDays(2);
     AgendaScreen* screen = open({ .date = tuesday.toString(Qt::ISODate), .status = "confirmed" });
-    ASSERT_FALSE(screen->unfilteredAppointments().isEmpty());
-    FilterBarSearchField* field = screen->searchField();
+    ASSERT_FALSE(screen->state().unfilteredAppointments().isEmpty());
+    FilterBarSearchField* field = agendaPart<FilterBarSearchField>(screen, "agendaSearch");
     type(field, "M");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(notices().contains("Digite ao menos 2 caracteres para buscar"));
-    EXPECT_FALSE(screen->isSearching());
+    EXPECT_FALSE(screen->state().query().isSearching());
 
-    const QString patient = screen->unfilteredAppointments().first().value("patient_name").toString().left(5);
+    const QString patient = screen->state().unfilteredAppointments().first().value("patient_name").toString().left(5);
     retype(field, patient);
     service().clearRequests();
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(settled(screen));
-    EXPECT_TRUE(screen->isSearching());
+    EXPECT_TRUE(screen->state().query().isSearching());
     // Days fetched in the background carry a date; the search alone does not.
     std::vector<RecordedRequest> sent;
     for (const RecordedRequest& request : service().requestsTo("GET", "/v1/appointments")) {
@@ -166,22 +177,24 @@ TEST_F(AgendaToolbarTest, SearchesAPatientAcrossDaysAndComesBack)
     EXPECT_EQ(sent.front().queryValue("q"), patient);
     for (const char* absent : { "date", "status", "professional_name", "room" })
         EXPECT_FALSE(sent.front().query.hasQueryItem(absent)) << absent;
-    ASSERT_FALSE(screen->appointments().isEmpty()) << patient.toStdString();
-    for (const QJsonObject& found : screen->appointments())
+    ASSERT_FALSE(screen->state().appointments().isEmpty()) << patient.toStdString();
+    for (const QJsonObject& found : screen->state().appointments())
         EXPECT_TRUE(found.value("patient_name").toString().contains(patient));
-    auto* results = qobject_cast<AgendaSearchResultsView*>(screen->shownContent());
-    ASSERT_TRUE(results && results->list());
-    EXPECT_EQ(results->list()->count(), screen->appointments().size());
-    EXPECT_FALSE(screen->dateTitle()->isVisible());
+    auto* results = qobject_cast<AgendaSearchResultsView*>(agendaShownContent(screen));
+    ASSERT_TRUE(results);
+    auto* list = results->findChild<QListView*>("agendaSearchResultsList");
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), screen->state().appointments().size());
+    EXPECT_FALSE(agendaDateTitle(screen)->isVisible());
     settleLayouts();
     grabToPng(&window(), "agenda_search_light");
 
     ASSERT_TRUE(click(&window(), QString::fromUtf8("Voltar à agenda")));
     ASSERT_TRUE(settled(screen));
-    EXPECT_FALSE(screen->isSearching());
+    EXPECT_FALSE(screen->state().query().isSearching());
     EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_FALSE(screen->filters().status.has_value()) << "coming back clears every filter";
-    EXPECT_EQ(screen->shownContent(), screen->dayGrid()->parentWidget());
+    EXPECT_FALSE(screen->state().query().filters.status.has_value()) << "coming back clears every filter";
+    EXPECT_EQ(agendaShownContent(screen), agendaDayGrid(screen)->parentWidget());
 }
 
 TEST_F(AgendaToolbarTest, DatePickerMovesTheDayWithinTwoYears)
@@ -196,23 +209,25 @@ TEST_F(AgendaToolbarTest, DatePickerMovesTheDayWithinTwoYears)
     }
     ASSERT_TRUE(pick && pick->isVisible());
     pick->click();
-    ASSERT_TRUE(waitUntil([&] { return screen->position().date == target; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().query().position.date == target; }));
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/appointments").empty());
     // A dismissed picker changes nothing.
     answers().answerNext(datePickerKey, std::nullopt);
-    waitForTask(screen->pickDate());
-    EXPECT_EQ(screen->position().date, target);
+    pick->click();
+    ASSERT_TRUE(waitUntil([&] { return !answers().hasPending(datePickerKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->state().query().position.date, target);
 }
 
 TEST_F(AgendaToolbarTest, PackagesPreferenceIsKeptForTheNextVisit)
 {
     AgendaScreen* screen = open();
-    EXPECT_TRUE(screen->isExpandedView());
-    screen->setExpandedView(false);
+    EXPECT_TRUE(screen->state().isExpanded());
+    screen->state().setExpanded(false);
     EXPECT_EQ(readProvider(preferencesProvider).value("agenda_expanded_view"), QJsonValue(false));
     AgendaScreen* again = open();
-    EXPECT_FALSE(again->isExpandedView());
+    EXPECT_FALSE(again->state().isExpanded());
 }
 
 TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
@@ -238,7 +253,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
         SCOPED_TRACE(c.name);
         service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(c.answer));
         AgendaScreen* screen = open();
-        QPushButton* chip = screen->coverageChip();
+        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
         if (QString(c.label).isEmpty()) {
             EXPECT_FALSE(chip->isVisible());
             continue;
@@ -264,7 +279,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     screen->loadAppointments();
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
-    EXPECT_FALSE(screen->coverageChip()->isVisible());
+    EXPECT_FALSE(agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible());
 }
 
 TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
@@ -281,7 +296,7 @@ TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
     clock.advance(std::chrono::seconds(30));
     ASSERT_TRUE(waitUntil([&] { return loads() > 0; })) << "the day shown is today, so it refreshes";
 
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     AppDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
     ASSERT_TRUE(settled(screen));
@@ -317,16 +332,16 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         SCOPED_TRACE(c.name);
         resizeWindow(c.width, 860);
         settleLayouts();
-        AgendaToolbarFrame* toolbar = screen->toolbar();
+        AgendaToolbarFrame* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
         EXPECT_EQ(toolbar->isWide(), c.wide);
         EXPECT_EQ(toolbar->coverageOnOwnLine(), c.coverageOwnLine);
-        EXPECT_EQ(screen->newMenuButton()->isVisible(), c.wide);
+        EXPECT_EQ(agendaNewMenu(screen)->isVisible(), c.wide);
         for (const char* label : { "Novo agendamento", "Bloqueio" })
             EXPECT_EQ(button(&window(), QString::fromUtf8(label)) != nullptr, !c.wide) << label;
         EXPECT_EQ(toolbar->findChild<QPushButton*>("agenda-report-compact")->isVisible(), !c.wide);
-        EXPECT_EQ(screen->headerTools()->button("agenda-report")->isVisible(), c.wide);
-        EXPECT_TRUE(screen->dateTitle()->text().startsWith(brazil.toString(today(), c.titleFormat)))
-            << screen->dateTitle()->text().toStdString();
+        EXPECT_EQ(agendaTool(screen, "agenda-report")->isVisible(), c.wide);
+        EXPECT_TRUE(agendaDateTitle(screen)->text().startsWith(brazil.toString(today(), c.titleFormat)))
+            << agendaDateTitle(screen)->text().toStdString();
         // The date row sits under the view choice once the window is not wide.
         QWidget* views = toolbar->findChild<AppSegmentedBar*>();
         QWidget* todayButton = button(toolbar, "Hoje");
@@ -345,21 +360,21 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     settleLayouts();
     QSignalSpy creations(screen, &AgendaScreen::createRequested);
     QSignalSpy blocks(screen, &AgendaScreen::blockCreationRequested);
-    EXPECT_EQ(screen->newMenuButton()->toolTip(), "Novo agendamento ou bloqueio");
+    EXPECT_EQ(agendaNewMenu(screen)->toolTip(), "Novo agendamento ou bloqueio");
     const auto dismissDialog = [] {
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) != nullptr; }));
         dialog->reject();
         ASSERT_TRUE(waitUntil([] { return visibleDialog<AppDialog>() == nullptr; }));
     };
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo bloqueio"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
     EXPECT_EQ(blocks.size(), 1);
     EXPECT_EQ(creations.size(), 0);
     dismissDialog();
-    ASSERT_TRUE(chooseMenuEntry(screen->newMenuButton(), "Novo agendamento"));
+    ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo agendamento"));
     EXPECT_EQ(creations.size(), 1);
     AppointmentFormDialog* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<AppointmentFormDialog>()) != nullptr; }));
     form->reject();
-    EXPECT_TRUE(waitUntil([screen] { return !screen->creationFlow()->isBusy(); }));
+    EXPECT_TRUE(waitUntil([screen] { return !screen->findChild<AgendaCreationFlow*>()->isBusy(); }));
 }

@@ -9,6 +9,7 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/agenda/widgets/agenda_filter_chip_row.h"
 #include "features/agenda/widgets/agenda_month_view.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_search_results_view.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 #include "features/agenda/widgets/agenda_status_menu.h"
@@ -17,6 +18,7 @@
 #include "features/agenda/widgets/linked_appointments_dialog.h"
 #include "features/agenda/widgets/plan_final_stretch_list.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -24,7 +26,7 @@
 #include "widget_driver.h"
 
 #include <QCheckBox>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,14 +166,23 @@ TEST_F(AgendaViewsTest, PackageBadgeOpensTheLinkedAppointmentsAndRunsTheBatch)
     clickAt(grid, row, DayGridPart::groupBadge);
     auto* dialog = grid->findChild<LinkedAppointmentsDialog*>();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (0)"));
-    EXPECT_FALSE(dialog->runSelectedButton()->isEnabled());
-    EXPECT_EQ(dialog->runAllButton()->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
-    const QList<QCheckBox*> checks = dialog->findChildren<QCheckBox*>();
-    ASSERT_EQ(checks.size(), 3);
-    checks[1]->click();
-    EXPECT_EQ(dialog->runSelectedButton()->text(), QString::fromUtf8("Executar seleção (1)"));
-    dialog->runSelectedButton()->click();
+    auto* runSelected = dialog->findChild<QPushButton*>("linkedRunSelected");
+    auto* runAll = dialog->findChild<QPushButton*>("linkedRunAll");
+    auto* list = dialog->findChild<QListView*>("linkedAppointmentsList");
+    ASSERT_TRUE(runSelected && runAll && list);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (0)"));
+    EXPECT_FALSE(runSelected->isEnabled());
+    EXPECT_EQ(runAll->text(), QString::fromUtf8("Executar todos os executáveis (2)"));
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    const QModelIndex second = list->model()->index(1, 0);
+    EXPECT_EQ(second.data(agendaTagRole).toString(), u"2 de 3");
+    settleLayouts();
+    // The tick box side of the line, away from its "Abrir" button.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).topLeft() + QPoint(20, 20));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(runSelected->text(), QString::fromUtf8("Executar seleção (1)"));
+    grabToPng(dialog, "agenda_linked_appointments");
+    runSelected->click();
     ASSERT_EQ(batch.size(), 1);
     const JsonList chosen = batch[0][0].value<JsonList>();
     ASSERT_EQ(chosen.size(), 1);
@@ -303,22 +314,22 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
     EXPECT_EQ(twin->choice(1).professional, u"C");
     EXPECT_TRUE(twin->sideBySide());
 
-    twin->professionalRow(1)->chipOf("B")->click();
-    twin->roomRow(1)->chipOf("Sala 2")->click();
+    agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
+    agendaChip(agendaPaneRooms(twin, 1), "Sala 2")->click();
     EXPECT_EQ(twin->choice(1), (AgendaPaneChoice { QStringLiteral("B"), QStringLiteral("Sala 2") }));
     EXPECT_EQ(twin->choice(0).professional, u"A");
     twin->setInput(input);
     EXPECT_EQ(twin->choice(1).professional, u"B") << "new data keeps what the user picked";
 
     QSignalSpy slot(twin, &AgendaTwinDayView::emptySlotTapped);
-    AgendaDayGridView* right = twin->grid(1);
+    AgendaDayGridView* right = agendaPaneGrid(twin, 1);
     clickAt(right, rowOf(right, "08:00"), DayGridPart::row);
     ASSERT_EQ(slot.size(), 1);
     EXPECT_EQ(slot[0], QVariantList({ "08:00", "B", "Sala 2" }));
 
-    twin->professionalRow(1)->chipOf("B")->click();
+    agendaChip(agendaPaneProfessionals(twin, 1), "B")->click();
     EXPECT_FALSE(twin->choice(1).professional.has_value()) << "a click on the chosen chip shows everyone";
-    EXPECT_EQ(twin->professionalRow(0)->allChip()->toolTip(), u"Profissional: mostrar todos");
+    EXPECT_EQ(agendaAllChip(agendaPaneProfessionals(twin, 0))->toolTip(), u"Profissional: mostrar todos");
     resizeWindow(800, 900);
     settleLayouts();
     EXPECT_FALSE(twin->sideBySide());
@@ -326,30 +337,49 @@ TEST_F(AgendaViewsTest, TwinDayPanesKeepTheirOwnChoices)
 
 TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
 {
-    auto* none = show(new AgendaSearchResultsView({}, false, {}, nullptr));
+    auto* none = show(new AgendaSearchResultsView(nullptr));
+    none->setResults({}, false, {});
     EXPECT_TRUE(shows(none, "Nenhum agendamento encontrado para este paciente"));
 
     const QJsonObject found = viewsAppointment("a", "09:30", "10:00",
         { { "patient_name", "Maria" }, { "service", "Botox" }, { "unit_name", "Unidade Centro" },
             { "status", "confirmed" } });
-    auto* results = show(new AgendaSearchResultsView({ found }, true, {}, nullptr));
-    EXPECT_TRUE(shows(results, QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
-    ASSERT_TRUE(results->findChild<AgendaStatusChip*>());
-    EXPECT_EQ(results->findChild<AgendaStatusChip*>()->text(), u"Confirmado");
+    auto* results = show(new AgendaSearchResultsView(nullptr));
+    results->setResults({ found }, true, {});
+    EXPECT_FALSE(shows(results, "Nenhum agendamento encontrado para este paciente"));
+    auto* list = results->findChild<QListView*>("agendaSearchResultsList");
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QModelIndex first = list->model()->index(0, 0);
+    EXPECT_EQ(first.data(Qt::DisplayRole).toString(), u"Maria");
+    EXPECT_TRUE(first.data(agendaSubtitleRole)
+                    .toString()
+                    .contains(QString::fromUtf8("Unidade Centro · 14/03/2024 09:30 · Botox")));
+    EXPECT_EQ(first.data(agendaPillTextRole).toString(), u"Confirmado");
+    grabToPng(results, "agenda_search_results");
     QSignalSpy opened(results, &AgendaSearchResultsView::appointmentOpened);
-    QListWidget* list = results->list();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    EXPECT_EQ(opened.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().first().toJsonObject().value("patient_name").toString(), u"Maria");
 
     int taps = 0;
     const JsonList rows { QJsonObject { { "activity", "Pilates" }, { "n", 9 }, { "total", 10 }, { "left", 1 } } };
+    // The line of each row, as its list draws it.
+    const auto firstLine = [](PlanFinalStretchList* list) {
+        auto* view = list->findChild<QListView*>("planFinalStretchList");
+        return view && view->model()->rowCount() > 0 ? view->model()->index(0, 0) : QModelIndex();
+    };
     auto* inert = show(new PlanFinalStretchList(rows, true, {}, nullptr));
-    EXPECT_TRUE(shows(inert, QString::fromUtf8("Paciente · Pilates 9/10")));
-    ASSERT_TRUE(inert->findChild<StatusBadge*>());
-    EXPECT_EQ(inert->findChild<StatusBadge*>()->label(), u"Falta 1 depois desta");
+    ASSERT_TRUE(firstLine(inert).isValid());
+    EXPECT_EQ(firstLine(inert).data(Qt::DisplayRole).toString(), QString::fromUtf8("Paciente · Pilates 9/10"));
+    EXPECT_EQ(firstLine(inert).data(agendaPillTextRole).toString(), u"Falta 1 depois desta");
+    QTest::mouseClick(inert->findChild<QListView*>("planFinalStretchList")->viewport(), Qt::LeftButton);
     auto* tappable = show(new PlanFinalStretchList(
         rows, false, [&taps](const QJsonObject&) { ++taps; }, nullptr));
-    EXPECT_TRUE(shows(tappable, "Pilates 9/10"));
-    QTest::mouseClick(tappable->findChild<QLabel*>(), Qt::LeftButton);
+    ASSERT_TRUE(firstLine(tappable).isValid());
+    EXPECT_EQ(firstLine(tappable).data(Qt::DisplayRole).toString(), u"Pilates 9/10");
+    auto* view = tappable->findChild<QListView*>("planFinalStretchList");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(firstLine(tappable)).center());
     EXPECT_EQ(taps, 1);
+    grabToPng(tappable, "agenda_final_stretch");
 }

@@ -18,6 +18,7 @@
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -75,8 +76,8 @@ protected:
     {
         session();
         auto* screen = show(new AgendaScreen(route));
-        EXPECT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
-        screen->waitingList()->setSave(
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
+        screen->findChild<WaitingListFlow*>()->setSave(
             [this](QJsonObject payload) { return waitlistTestSave(&saved, std::move(payload)); });
         return screen;
     }
@@ -134,7 +135,7 @@ TEST(WaitlistRules, CandidatesAndTheirSubtitles)
 TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrimmed)
 {
     AgendaScreen* screen = open();
-    WaitingListFlow* waitlist = screen->waitingList();
+    WaitingListFlow* waitlist = screen->findChild<WaitingListFlow*>();
 
     // No patient: nothing asked, nothing sent.
     waitForTask(waitlist->addToWaitlist(QJsonObject { { "id", 5 }, { "patient_name", "Sem cadastro" } }));
@@ -185,7 +186,7 @@ TEST_F(AgendaWaitingListTest, PuttingAPatientOnTheListAsksForANoteAndSendsItTrim
 TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheAppointmentForm)
 {
     AgendaScreen* screen = open();
-    WaitingListFlow* waitlist = screen->waitingList();
+    WaitingListFlow* waitlist = screen->findChild<WaitingListFlow*>();
     // João joins the list; Ana, who freed the slot, is on it too but is not offered her own slot back.
     answers().answerNext(WaitlistNoteDialog::dialogKey, QVariant(QString::fromUtf8("Só às terças")));
     waitForTask(
@@ -246,7 +247,7 @@ TEST_F(AgendaWaitingListTest, AFreedSlotGoesToTheChosenWaitingPatientThroughTheA
 TEST_F(AgendaWaitingListTest, AFreedSlotIsOfferedOnlyWhenItLiesAheadAndSomeoneWaits)
 {
     AgendaScreen* screen = open();
-    WaitingListFlow* waitlist = screen->waitingList();
+    WaitingListFlow* waitlist = screen->findChild<WaitingListFlow*>();
     // Already started: the list is not even read.
     EXPECT_FALSE(waitForTask(waitlist->offerFreedSlot(waitlistAppointment(3, "Ana", -1, "cancelled"))));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/appointment-requests").empty());

@@ -11,6 +11,7 @@
 #include "features/agenda/call_panel/call_panel_feed.h"
 #include "features/agenda/call_panel/call_panel_screen.h"
 #include "features/agenda/call_panel/call_patient_on_panel.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,18 @@ protected:
         return answered(panel);
     }
 
+    // Patient and place of each call the history card draws, newest first.
+    static QStringList historyLines(QWidget* card)
+    {
+        QStringList lines;
+        auto* rows = card->findChild<QListView*>("callPanelHistory");
+        for (int row = 0; rows && row < rows->model()->rowCount(); ++row) {
+            const QModelIndex call = rows->model()->index(row, 0);
+            lines.append(call.data(Qt::DisplayRole).toString() + " · " + call.data(agendaSubtitleRole).toString());
+        }
+        return lines;
+    }
+
     static QString current(CallPanelScreen* panel)
     {
         auto* name = panel->findChild<QLabel*>("call-panel-current");
@@ -140,6 +154,8 @@ TEST_F(CallPanelTest, ShowsNewCallsAndChimesOnlyOnceTheSoundIsOn)
     EXPECT_EQ(current(panel), u"Maria Aparecida");
     EXPECT_TRUE(shows(panel, "CHAMANDO"));
     EXPECT_TRUE(shows(panel, "Dr. Bruno Lima"));
+    // A name from the service is a name, never markup.
+    EXPECT_EQ(panel->findChild<QLabel*>("call-panel-current")->textFormat(), Qt::PlainText);
 
     calls.prepend(panelCall(2, "José Carlos"));
     ASSERT_TRUE(tick(panel));
@@ -227,9 +243,9 @@ TEST_F(CallPanelTest, LayoutByWidth)
     ASSERT_TRUE(tick(panel));
     settleLayouts();
     ASSERT_TRUE(historyCard->isVisible());
-    EXPECT_TRUE(shows(historyCard, "José Carlos Pereira"));
-    EXPECT_TRUE(shows(historyCard, "Maria Aparecida"));
-    EXPECT_FALSE(shows(historyCard, "Ana Beatriz")) << "the current call is not repeated";
+    EXPECT_EQ(historyLines(historyCard),
+        QStringList({ QString::fromUtf8("José Carlos Pereira · Consultório 2"), "Maria Aparecida · Consultório 1" }))
+        << "the current call is not repeated";
     EXPECT_GT(historyCard->x(), currentCard->x());
     EXPECT_EQ(historyCard->y(), currentCard->y());
     auto* name = panel->findChild<QLabel*>("call-panel-current");

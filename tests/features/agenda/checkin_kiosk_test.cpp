@@ -324,7 +324,7 @@ TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)
     settleLayouts();
     grabToPng(dialog, "checkin_kiosk_exit_dialog");
 
-    type(dialog->passwordInput(), "chute123");
+    type(dialog->findChild<QLineEdit*>("kiosk-staff-password"), "chute123");
     click(dialog, "Sair do totem");
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não foi possível sair do totem: Senha incorreta.");
@@ -332,7 +332,7 @@ TEST_F(CheckinKioskTest, StaffLeaveOnlyWithTheirPassword)
     EXPECT_TRUE(leaving.isEmpty());
     EXPECT_TRUE(session().user().has_value()) << "a wrong password never touches the session in use";
 
-    retype(dialog->passwordInput(), "demo1234");
+    retype(dialog->findChild<QLineEdit*>("kiosk-staff-password"), "demo1234");
     click(dialog, "Sair do totem");
     ASSERT_TRUE(waitUntil([&] { return !leaving.isEmpty(); }));
     EXPECT_EQ(leaving.first().first().toString(), u"/agenda");

@@ -707,7 +707,7 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
 
 TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = wallClock().now();
     const auto visit = [&now](const char* status, int daysAgo, const char* service) {
         return QJsonObject { { "id", daysAgo }, { "status", status },
             { "starts_at", now.addDays(-daysAgo).addSecs(-60).toString(Qt::ISODate) }, { "service", service } };

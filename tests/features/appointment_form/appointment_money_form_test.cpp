@@ -16,16 +16,20 @@
 #include "features/appointment_form/money/widgets/financial_tab.h"
 #include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/stock/models/stock_picker_row_model.h"
+#include "features/stock/widgets/stock_picker_dialog.h"
 
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "stock_picker_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -335,4 +339,88 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
             { "professional_name", "Dra. Ana Souza" }, { "professional_user_id", 1 }, { "room", QJsonValue::Null } }));
     EXPECT_EQ(sent.value("service_supplies"), (QJsonArray { QJsonValue::Null, QJsonValue::Null }));
     EXPECT_FALSE(sent.contains("supplies"));
+}
+
+TEST_F(AppointmentMoneyFormTest, MaterialsArePickedFromTheStockWithExactQuantities)
+{
+    const QJsonArray supplies { QJsonObject { { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" },
+                                    { "unit", "un" }, { "quantity", 2.5 } },
+        QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 1.3 } } };
+    service().replace(
+        "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Restauração em resina"));
+    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
+    ASSERT_TRUE(click(composition, "Adicionar materiais"));
+    StockPickerDialog* picker = waitForStockPicker();
+    ASSERT_NE(picker, nullptr);
+    const auto asked = service().requestsTo("GET", "/v1/stock/items");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front().queryValue("exclude_hidden_categories"), "1");
+    EXPECT_EQ(picker->windowTitle(), u"Materiais — Restauração em resina");
+    EXPECT_EQ(picker->rows()->rowOfItem("si10"), -1) << "a hidden category is not offered";
+    ASSERT_TRUE(waitUntil([&] { return stockPickerLineQuantity(picker, "si3") == u"2,5"; }));
+
+    // Found without its accent; ticked, then stepped twice; the glove goes down from 1,3 without noise.
+    type(picker->searchField(), QStringLiteral("acido"));
+    ASSERT_EQ(picker->rows()->rowCount(), 1);
+    ASSERT_TRUE(clickStockPickerRow(picker, "si8"));
+    ASSERT_TRUE(stepStockPickerLine(picker, "si8", 2));
+    ASSERT_TRUE(waitUntil([&] { return stockPickerLineQuantity(picker, "si8") == u"3"; }));
+    ASSERT_TRUE(stepStockPickerLine(picker, "si1", -1));
+    ASSERT_TRUE(waitUntil([&] { return stockPickerLineQuantity(picker, "si1") == u"0,3"; }));
+    ASSERT_TRUE(stepStockPickerLine(picker, "si3", -1));
+    settleLayouts();
+    grabToPng(picker, QStringLiteral("stock_picker_materials"));
+    ASSERT_TRUE(click(picker, QStringLiteral("Concluir (3)")));
+    ASSERT_TRUE(waitUntil([&] { return shows(composition, "Ácido fosfórico 37%"); }));
+
+    // Another pick uses the list already loaded.
+    ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
+    ASSERT_TRUE(click(composition, "Adicionar materiais"));
+    picker = waitForStockPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/items").size(), asked.size());
+    click(picker, QStringLiteral("Cancelar"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockPickerDialog>() == nullptr; }));
+    ASSERT_TRUE(click(composition, "Concluir"));
+
+    const QJsonObject sent = submitted(dialog);
+    const QJsonArray expected {
+        QJsonObject {
+            { "stock_item_id", "si3" }, { "item_name", "Resina composta A2" }, { "unit", "un" }, { "quantity", 1.5 } },
+        QJsonObject {
+            { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "unit", "" }, { "quantity", 0.3 } },
+        QJsonObject {
+            { "stock_item_id", "si8" }, { "item_name", "Ácido fosfórico 37%" }, { "unit", "un" }, { "quantity", 3 } },
+    };
+    EXPECT_EQ(sent.value("supplies"), expected);
+}
+
+TEST_F(AppointmentMoneyFormTest, AFailedStockLoadIsToldAndTheNextPressAsksAgain)
+{
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "detail", "fora do ar" } }, 503));
+    AppointmentFormDialog* dialog = open();
+    fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
+    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    CompositionDialog* composition = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
+    ASSERT_TRUE(click(composition, "Adicionar materiais"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith(u"Erro ao carregar o estoque: ")) << notices().last().toStdString();
+    EXPECT_EQ(visibleDialog<StockPickerDialog>(), nullptr);
+
+    service().replace("GET", "/v1/stock/items",
+        FakeAnswer::json(QJsonObject {
+            { "items", QJsonArray { QJsonObject { { "id", "x1" }, { "name", "Gaze" } } } }, { "last_page", 1 } }));
+    ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
+    ASSERT_TRUE(click(composition, "Adicionar materiais"));
+    StockPickerDialog* picker = waitForStockPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->rows()->rowCount(), 1);
+    click(picker, QStringLiteral("Cancelar"));
 }

@@ -299,6 +299,7 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     first.roomOverridden = true;
     AdditionalService& blank = state.addRow();
     blank.durationText = "20";
+    const int blankKey = blank.key; // the next row may move the rows, and this reference with them
     AdditionalService& third = state.addRow();
     third.label = "Raio-X";
     third.procedureMinutes = 15;
@@ -306,7 +307,7 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     third.composition = SupplyComposition {
         .current = { { "A", "Filme", "un", 2 } }, .base = { { "A", "Filme", "un", 1 } }, .touched = true
     };
-    state.removeRow(blank.key);
+    state.removeRow(blankKey);
     EXPECT_EQ(state.addRow().key, 3);
     state.removeRow(3);
 

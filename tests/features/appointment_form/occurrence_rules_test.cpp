@@ -5,11 +5,14 @@
 #include "features/appointment_form/models/appointment_occurrences.h"
 #include "features/appointment_form/models/occurrence_slots.h"
 
+#include "machine_time_zone.h"
+
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
+using namespace oravela::tests;
 
 namespace {
 
@@ -25,9 +28,16 @@ OccurrenceSlotSources occurrenceRulesDay(JsonList appointments, JsonList blocks 
     return OccurrenceSlotSources { .appointments = appointments, .blocks = blocks, .durationMinutes = 50 };
 }
 
+// The picker's times are wall-clock values made on the computer: its rules must hold whatever zone the
+// computer is set to, the clinic's or another.
+class OccurrenceSlotRules : public ::testing::TestWithParam<const char*>
+{
+    MachineTimeZone m_machine { GetParam() };
+};
+
 } // namespace
 
-TEST(OccurrenceSlotRules, StatesOfOneSlot)
+TEST_P(OccurrenceSlotRules, StatesOfOneSlot)
 {
     ClinicClock clock;
     clock.setOffsetMinutes(0);
@@ -88,7 +98,7 @@ TEST(OccurrenceSlotRules, StatesOfOneSlot)
     }
 }
 
-TEST(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
+TEST_P(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
 {
     ClinicClock clock;
     clock.setOffsetMinutes(0);
@@ -107,6 +117,12 @@ TEST(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
     EXPECT_TRUE(nearestFreeSlots(occurrenceDaySlots({}, {}, clock, occurrenceRulesMonday, ana), occurrenceRulesAt(9, 0))
                     .isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ComputerZones, OccurrenceSlotRules,
+    ::testing::Values("UTC", "America/Sao_Paulo", "Pacific/Auckland", "Asia/Kolkata"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).replace(u'/', u'_').toStdString();
+    });
 
 TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
 {

@@ -53,7 +53,7 @@ AppointmentFormInputs planTabTestInputs()
     inputs.procedureCategories = { QJsonObject { { "id", "c1" }, { "name", "Odontologia" } } };
     inputs.roomObjects = { QJsonObject { { "id", 1 }, { "name", "Consultório 1" } } };
     inputs.rooms = { QStringLiteral("Consultório 1") };
-    inputs.initialDate = QDate::currentDate().addDays(1);
+    inputs.initialDate = QDate(2026, 12, 17); // the day after the test clock's
     inputs.initialTime = QStringLiteral("10:00");
     return inputs;
 }

@@ -16,6 +16,7 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/screens/patients_screen.h"
@@ -487,7 +488,7 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     PatientsScreen* screen = open();
     ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
-    const QString name = patientExportFileName(QDate::currentDate());
+    const QString name = QStringLiteral("pacientes_16-12-2026.csv"); // the test clock's day at the clinic
     EXPECT_EQ(savedFiles(), QStringList { name });
     const auto sent = service().requestsTo("GET", "/v1/patients/export");
     ASSERT_EQ(sent.size(), 1u);
@@ -519,6 +520,48 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
     EXPECT_FALSE(screen->pageState().isExporting());
     EXPECT_TRUE(savedFiles().isEmpty());
 }
+
+namespace {
+
+struct PatientExportDay
+{
+    const char* name;
+    QDateTime instant;
+    const char* file;
+};
+
+void PrintTo(const PatientExportDay& c, std::ostream* out) { *out << c.name; }
+
+class PatientExportDayTest : public PatientExportTest, public ::testing::WithParamInterface<PatientExportDay>
+{
+protected:
+    QDateTime startInstant() const override { return GetParam().instant; }
+};
+
+} // namespace
+
+// From 21:00 to midnight at the clinic (UTC−3) the UTC day is already the next one: the file is named after
+// the clinic's day.
+TEST_P(PatientExportDayTest, TheFileTakesTheClinicsDay)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
+    EXPECT_EQ(savedFiles(), QStringList { QString::fromLatin1(GetParam().file) });
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheClinicsMidnight, PatientExportDayTest,
+    ::testing::Values(PatientExportDay { "evening", QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::UTC),
+                          "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "nextUtcDay", QDateTime(QDate(2026, 12, 18), QTime(0, 0), Qt::UTC), "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "lastMinute", QDateTime(QDate(2026, 12, 18), QTime(2, 59, 59), Qt::UTC), "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "midnight", QDateTime(QDate(2026, 12, 18), QTime(3, 0), Qt::UTC), "pacientes_18-12-2026.csv" },
+        PatientExportDay {
+            "newYearsEve", QDateTime(QDate(2027, 1, 1), QTime(2, 30), Qt::UTC), "pacientes_31-12-2026.csv" }),
+    [](const ::testing::TestParamInfo<PatientExportDay>& info) { return std::string(info.param.name); });
 
 TEST(PatientExportName, DayFirstWithDashes)
 {
@@ -903,18 +946,26 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
     EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 2u);
 }
 
-TEST_F(PatientRowActionsTest, TheWristbandIsSavedAsThePdfTheServiceMade)
+TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemplates)
 {
     PatientsScreen* screen = open();
     const QString id = idOfRow(screen, 0);
     ASSERT_TRUE(clickRowAction(screen, id, QStringLiteral("print_wristband")));
-    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
-    EXPECT_EQ(notices(), QStringList { "Pulseira salva em Downloads: abra o PDF para imprimir." });
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/" + id + "/wristband-pdf").size(), 1u);
-    ASSERT_EQ(savedFiles(), QStringList { "Pulseira - " + nameOf(screen, id) + ".pdf" });
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPdf() && !preview->isLoadingTemplates(); }));
+    EXPECT_TRUE(shows(preview, "Pré-visualização — Pulseira / etiqueta — " + nameOf(screen, id)));
+    EXPECT_TRUE(shows(preview, QStringLiteral("Modelo de etiqueta")));
+    const auto asked = service().requestsTo("GET", "/v1/patients/" + id + "/wristband-pdf");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked.front().query.hasQueryItem("template_id")) << "the first PDF is the service's default";
+    EXPECT_EQ(preview->selectedTemplateId(), QStringLiteral("502")) << "the clinic's one label template is shown";
+    ASSERT_TRUE(click(preview, QStringLiteral("Salvar PDF")));
+    ASSERT_TRUE(waitUntil([&] { return !savedFiles().isEmpty(); }));
     QFile pdf(QDir(folder.path()).filePath(savedFiles().front()));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    preview->reject();
 }
 
 TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked)

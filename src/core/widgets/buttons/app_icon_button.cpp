@@ -1,6 +1,7 @@
 #include "core/widgets/buttons/app_icon_button.h"
 
 #include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QPainter>
 
@@ -25,6 +26,12 @@ void AppIconButton::setIconKind(AppIconKind kind)
     update();
 }
 
+void AppIconButton::setIconName(const QString& name)
+{
+    m_iconName = name;
+    update();
+}
+
 void AppIconButton::setIconColor(const QColor& color)
 {
     m_color = color;
@@ -39,6 +46,11 @@ void AppIconButton::setBadgeColor(const QColor& color)
 
 QSize AppIconButton::sizeHint() const { return { m_buttonSize, m_buttonSize }; }
 
+QRect AppIconButton::iconRect() const
+{
+    return { (width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize };
+}
+
 void AppIconButton::paintEvent(QPaintEvent*)
 {
     const AppColorsExt& colors = appColors();
@@ -52,12 +64,13 @@ void AppIconButton::paintEvent(QPaintEvent*)
         painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
     }
     const QColor color = !isEnabled() ? colors.inkMuted.lighter(130) : (m_color.isValid() ? m_color : colors.inkMuted);
-    const QRect iconRect((width() - m_iconSize) / 2, (height() - m_iconSize) / 2, m_iconSize, m_iconSize);
-    painter.drawPixmap(iconRect, appIconPixmap(m_kind, color, m_iconSize));
+    const QRect icon = iconRect();
+    painter.drawPixmap(icon,
+        m_iconName.isEmpty() ? appIconPixmap(m_kind, color, m_iconSize) : iconPixmap(m_iconName, color, m_iconSize));
     if (m_badge.isValid()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_badge);
-        painter.drawEllipse(QPointF(iconRect.right() - 1, iconRect.top() + 2), 4, 4);
+        painter.drawEllipse(QPointF(icon.right() - 1, icon.top() + 2), 4, 4);
     }
 }
 

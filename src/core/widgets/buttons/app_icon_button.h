@@ -19,6 +19,9 @@ public:
 
     void setIconKind(AppIconKind kind);
     AppIconKind iconKind() const { return m_kind; }
+    // An icon of the registry by name instead of the kind (empty: the kind again).
+    void setIconName(const QString& name);
+    const QString& iconName() const { return m_iconName; }
     void setIconColor(const QColor& color);
     // A small dot over the icon's top right (the filter toggle's active mark).
     void setBadgeColor(const QColor& color);
@@ -27,11 +30,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Where the icon is drawn, in the middle of the button.
+    QRect iconRect() const;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     AppIconKind m_kind;
+    QString m_iconName;
     int m_iconSize;
     int m_buttonSize;
     QColor m_color;

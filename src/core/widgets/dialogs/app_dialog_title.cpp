@@ -15,6 +15,8 @@ AppDialogTitle::AppDialogTitle(const QString& title, QWidget* parent)
 {
     m_text = new QLabel(title);
     m_text->setObjectName(QStringLiteral("appDialogTitleText"));
+    // Titles often carry a name from the service: never read as markup.
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setProperty("textRole", QStringLiteral("title"));
     m_text->setWordWrap(true);
     build(m_text);
@@ -60,6 +62,12 @@ void AppDialogTitle::setShowCloseButton(bool show) { m_close->setVisible(show); 
 void AppDialogTitle::setCloseAction(std::function<void()> action) { m_closeAction = std::move(action); }
 
 QString AppDialogTitle::text() const { return m_text ? m_text->text() : QString(); }
+
+void AppDialogTitle::setText(const QString& text)
+{
+    if (m_text)
+        m_text->setText(text);
+}
 
 void AppDialogTitle::close()
 {

@@ -38,6 +38,8 @@ public:
     void setCloseAction(std::function<void()> action);
 
     QString text() const;
+    // A new title text (a form that moves from creating to editing what it created).
+    void setText(const QString& text);
     AppIconButton* closeButton() const { return m_close; }
 
 private:

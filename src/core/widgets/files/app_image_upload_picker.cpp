@@ -66,6 +66,11 @@ std::optional<PickedFile> AppImageUploadPicker::selectedFile() const
 
 bool AppImageUploadPicker::hasImage() const { return selectedFile() || !m_settings.storedUrl.trimmed().isEmpty(); }
 
+bool AppImageUploadPicker::offersRemoval() const
+{
+    return m_settings.storedRemovable ? hasImage() : selectedFile().has_value();
+}
+
 AppImageUploadPicker::Preview AppImageUploadPicker::preview() const
 {
     if (selectedFile())
@@ -155,7 +160,7 @@ QCoro::Task<> AppImageUploadPicker::openActions()
         co_return;
     QPointer<AppImageUploadPicker> self(this);
     QCoro::Task<std::optional<QVariant>> actions
-        = runAppDialog(new ImageUploadActionsPanel(this, hasImage()), ImageUploadActionsPanel::dialogKey);
+        = runAppDialog(new ImageUploadActionsPanel(this, offersRemoval()), ImageUploadActionsPanel::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(actions);
     if (!self || !answer)
         co_return;

@@ -20,6 +20,9 @@ struct ImageUploadSettings
     QString placeholder; // "Nenhuma logo"
     QString accessibleLabel; // "Logo da clínica. Toque para alterar."
     int height = 120;
+    // Whether "Remover imagem" is offered for the stored image. A form that cannot delete the stored image
+    // offers removal only for a file picked here (removing it shows the stored image again).
+    bool storedRemovable = true;
 };
 
 // A box for choosing one image that the caller uploads: it previews the selected file, else the stored
@@ -43,6 +46,8 @@ public:
     // The file picked here, else the caller's.
     std::optional<PickedFile> selectedFile() const;
     bool hasImage() const;
+    // Whether the actions offer "Remover imagem" now.
+    bool offersRemoval() const;
     Preview preview() const;
 
     // Offers the actions under the box (what a click does).

@@ -27,6 +27,7 @@ QLabel* makePageStateMessage(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("pageStateMessage"));
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("muted"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);

@@ -32,8 +32,11 @@ ScrollAwayHeader::ScrollAwayHeader(QWidget* header, QWidget* body, QWidget* pare
     // The header collapses upwards: the clip shrinks from the bottom while the header keeps its height
     // and is moved up, so it slides out of view instead of squeezing.
     m_clip->setObjectName(QStringLiteral("scrollAwayHeaderClip"));
-    if (header)
+    if (header) {
         header->setParent(m_clip);
+        // The header's own content may grow or shrink (a bar shown under it); its height follows.
+        header->installEventFilter(this);
+    }
     column->addWidget(m_clip);
     if (body)
         column->addWidget(body, 1);
@@ -87,6 +90,21 @@ void ScrollAwayHeader::onScrolled(QScrollBar* bar, int value)
 
 bool ScrollAwayHeader::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_header) {
+        // Followed once the header has laid itself out: resizing it from inside its own layout request
+        // is not safe.
+        if (event->type() == QEvent::LayoutRequest && !m_refitQueued) {
+            m_refitQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_refitQueued = false;
+                    applyFactor(m_factor);
+                },
+                Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         m_dragStart = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     } else if (event->type() == QEvent::MouseMove && m_hidden) {

@@ -39,6 +39,7 @@ private:
     QWidget* m_clip;
     QVariant m_resetKey;
     bool m_hidden = false;
+    bool m_refitQueued = false;
     double m_factor = 1;
     QPoint m_dragStart;
     QVariantAnimation* m_animation;

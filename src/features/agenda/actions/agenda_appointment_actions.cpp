@@ -19,6 +19,7 @@
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
+#include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QCursor>
@@ -35,11 +36,11 @@ AppointmentApi& agendaActionsApi() { return readProvider(appointmentApiProvider)
 // Runs inside the edit form: the slot question, then the update. Services added to the visit are kept
 // aside for after the form closed.
 QCoro::Task<> agendaActionsSaveEdit(
-    QPointer<AgendaScreen> screen, QString id, QJsonObject payload, std::shared_ptr<QJsonValue> added)
+    QPointer<QWidget> host, QString id, QJsonObject payload, std::shared_ptr<QJsonValue> added)
 {
     *added = payload.take(QStringLiteral("additional_appointments"));
-    if (payload.contains(u"starts_at") && screen) {
-        auto check = confirmAgendaSlot(screen, payload, id);
+    if (payload.contains(u"starts_at") && host) {
+        auto check = confirmAgendaSlot(host, payload, id);
         std::optional<QJsonObject> checked = co_await std::move(check);
         if (!checked)
             throw SaveCancelled();
@@ -47,6 +48,20 @@ QCoro::Task<> agendaActionsSaveEdit(
     }
     auto update = agendaActionsApi().updateAppointment(id, payload);
     co_await std::move(update);
+}
+
+QCoro::Task<> agendaActionsSetStatus(QString id, QString status)
+{
+    auto update = agendaActionsApi().updateAppointment(id, QJsonObject { { "status", status } });
+    co_await std::move(update);
+}
+
+// The activity chosen for an appointment booked by category alone; `saved` receives the stored record.
+QCoro::Task<> agendaActionsDefineActivity(QString id, QJsonObject update, std::shared_ptr<QJsonObject> saved)
+{
+    auto request = agendaActionsApi().updateAppointment(id, update);
+    const QJsonObject reply = co_await std::move(request);
+    *saved = readMap(reply, u"appointment");
 }
 
 const QString agendaSignInPerson = QStringLiteral("in_person");
@@ -86,15 +101,17 @@ bool openTelemedicineRoom(const QJsonObject& appointment)
     return url && openServiceLink(*url);
 }
 
-AgendaAppointmentActions::AgendaAppointmentActions(AgendaScreen* screen)
-    : QObject(screen)
-    , m_screen(screen)
+AgendaAppointmentActions::AgendaAppointmentActions(AgendaPageContext page, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
 {
 }
 
 bool AgendaAppointmentActions::opensRecord(const QJsonObject& appointment) const
 {
-    const AgendaReferenceData& reference = m_screen->reference();
+    if (!m_page.state)
+        return false;
+    const AgendaReferenceData& reference = m_page.state->reference();
     return agendaPostBookingAction(appointment, reference.procedures, reference.procedureCategories) == u"open_record";
 }
 
@@ -107,7 +124,9 @@ QList<AppointmentMenuEntry> AgendaAppointmentActions::menuEntries(const QJsonObj
 
 void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointment)
 {
-    auto* menu = new QMenu(m_screen);
+    if (!m_page.host)
+        return;
+    auto* menu = new QMenu(m_page.host);
     menu->setObjectName(QStringLiteral("appointmentActionsMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AppointmentMenuEntry& entry : menuEntries(appointment)) {
@@ -121,21 +140,21 @@ void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointmen
 
 void AgendaAppointmentActions::notify(const QString& text) const
 {
-    if (m_screen)
-        AppNotice::show(m_screen, text);
+    if (m_page.host)
+        AppNotice::show(m_page.host, text);
 }
 
 void AgendaAppointmentActions::navigate(const QString& path) const
 {
-    if (m_screen)
-        emit m_screen->navigationRequested(path);
+    if (m_page.isAlive() && m_page.navigate)
+        m_page.navigate(path);
 }
 
 QCoro::Task<> AgendaAppointmentActions::reload()
 {
-    if (!m_screen)
+    if (!m_page.state)
         co_return;
-    auto load = m_screen->reloadAppointments();
+    auto load = m_page.state->reload();
     co_await std::move(load);
 }
 
@@ -192,7 +211,7 @@ QCoro::Task<> AgendaAppointmentActions::runDetailAction(AppointmentDetailAction 
         break;
     case A::callOnPanel:
         if (m_seams.callOnPanel) {
-            auto call = m_seams.callOnPanel(m_screen, appointment);
+            auto call = m_seams.callOnPanel(m_page.host, appointment);
             co_await std::move(call);
         }
         break;
@@ -213,18 +232,15 @@ QCoro::Task<> AgendaAppointmentActions::changeStatusFromChip(QJsonObject appoint
     if (status == old)
         co_return;
     const std::optional<AppointmentDetailAction> action = detailActionForStatus(status);
-    if (!action || !m_screen)
+    if (!action || !m_page.state)
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
-    const quint64 shownList = m_screen->loadGeneration();
     QJsonObject shown = appointment;
     shown.insert(QStringLiteral("status"), status);
-    m_screen->replaceAppointment(shown);
+    m_page.state->showProvisionally(shown);
     co_await runDetailAction(*action, appointment);
-    // A load still running brings the service's status anyway.
-    if (!self || !m_screen || m_screen->loadGeneration() != shownList || m_screen->isFetching())
-        co_return;
-    m_screen->replaceAppointment(appointment);
+    if (self && m_page.state)
+        m_page.state->withdrawProvisional(appointment);
 }
 
 QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransition transition, QJsonObject appointment)
@@ -250,26 +266,25 @@ QCoro::Task<> AgendaAppointmentActions::runSimpleTransition(SimpleStatusTransiti
 QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !m_screen)
+    if (!id || !m_page.isAlive())
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
     try {
-        auto inputsTask = appointmentFormInputsFor(m_screen->reference(), {});
+        auto inputsTask = appointmentFormInputsFor(m_page.state->reference(), {});
         AppointmentFormInputs inputs = co_await std::move(inputsTask);
-        if (!self || !m_screen)
+        if (!self || !m_page.isAlive())
             co_return;
         inputs.appointment = appointment;
-        inputs.defaultDurationMinutes = m_screen->schedule().intervalMinutes;
+        inputs.defaultDurationMinutes = m_page.state->schedule().intervalMinutes;
         // The form closes only once the change is stored, so a refused save keeps what was typed.
         auto added = std::make_shared<QJsonValue>();
         const QString appointmentIdText = *id;
-        QPointer<AgendaScreen> screen = m_screen;
-        AppointmentSave save = [added, appointmentIdText, screen](QJsonObject payload) {
-            return agendaActionsSaveEdit(screen, appointmentIdText, std::move(payload), added);
+        AppointmentSave save = [added, appointmentIdText, host = m_page.host](QJsonObject payload) {
+            return agendaActionsSaveEdit(host, appointmentIdText, std::move(payload), added);
         };
-        auto form = AppointmentFormDialog::show(m_screen, std::move(inputs), std::move(save));
+        auto form = AppointmentFormDialog::show(m_page.host, std::move(inputs), std::move(save));
         std::optional<QJsonObject> payload = co_await std::move(form);
-        if (!payload || !self || !m_screen)
+        if (!payload || !self || !m_page.isAlive())
             co_return;
         QString addedFailure;
         if (added->isObject() && self && m_seams.createAdditional) {
@@ -297,10 +312,10 @@ QCoro::Task<> AgendaAppointmentActions::openEditDialog(QJsonObject appointment)
 QCoro::Task<> AgendaAppointmentActions::confirmDelete(QJsonObject appointment)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !m_screen)
+    if (!id || !m_page.isAlive())
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
-    auto question = confirmAction(m_screen,
+    auto question = confirmAction(m_page.host,
         { QStringLiteral("Excluir agendamento"),
             QString::fromUtf8("Excluir remove o registro definitivamente, sem deixar rastro na agenda. Para manter o "
                               "histórico marcado como cancelado, use \"Cancelar\" em vez disso. Deseja excluir?"),
@@ -325,17 +340,15 @@ QCoro::Task<> AgendaAppointmentActions::confirmDelete(QJsonObject appointment)
 QCoro::Task<> AgendaAppointmentActions::confirmCancel(QJsonObject appointment)
 {
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !m_screen)
+    if (!id || !m_page.isAlive())
         co_return;
     QPointer<AgendaAppointmentActions> self(this);
-    auto question = AppointmentCancelDialog::ask(m_screen, appointment);
-    const std::optional<bool> answer = co_await std::move(question);
-    if (!answer || !self)
-        co_return;
+    std::optional<bool> answer;
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "cancelled" } });
-        co_await std::move(update);
-        if (!self)
+        auto question = AppointmentCancelDialog::ask(m_page.host, appointment,
+            [id = *id](bool) { return agendaActionsSetStatus(id, QStringLiteral("cancelled")); });
+        answer = co_await std::move(question);
+        if (!answer || !self)
             co_return;
         co_await reload();
         if (!self)
@@ -370,29 +383,32 @@ QCoro::Task<bool> AgendaAppointmentActions::defineActivityIfPending(QJsonObject&
     if (!hasPendingActivity(appointment))
         co_return true;
     const std::optional<QString> id = appointmentId(appointment);
-    if (!id || !m_screen)
+    if (!id || !m_page.isAlive())
         co_return false;
     QPointer<AgendaAppointmentActions> self(this);
-    const AgendaReferenceData reference = m_screen->reference();
-    auto dialog = DefineActivityDialog::show(m_screen, reference.procedureCategories,
-        jsonIdAsInt(appointment.value(u"value_cents")),
-        jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures);
-    const std::optional<DefinedActivity> activity = co_await std::move(dialog);
-    if (!activity || !self)
-        co_return false;
+    const AgendaReferenceData reference = m_page.state->reference();
+    // The service's answer, kept by the save the dialog runs.
+    auto saved = std::make_shared<QJsonObject>();
+    DefinedActivitySave save = [id = *id, pending = appointment, saved](DefinedActivity activity) {
+        return agendaActionsDefineActivity(id, definedActivityUpdate(pending, activity), saved);
+    };
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, definedActivityUpdate(appointment, *activity));
-        const QJsonObject reply = co_await std::move(update);
-        const QJsonObject saved = readMap(reply, u"appointment");
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            appointment.insert(it.key(), it.value());
-        appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
-        co_return true;
+        auto dialog = DefineActivityDialog::show(m_page.host, reference.procedureCategories,
+            jsonIdAsInt(appointment.value(u"value_cents")),
+            jsonIdAsString(appointment.value(u"pending_category_id")).value_or(QString()), reference.procedures,
+            std::move(save));
+        const std::optional<DefinedActivity> activity = co_await std::move(dialog);
+        if (!activity || !self)
+            co_return false;
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao definir a atividade"), std::current_exception()));
+        co_return false;
     }
-    co_return false;
+    for (auto it = saved->begin(); it != saved->end(); ++it)
+        appointment.insert(it.key(), it.value());
+    appointment.insert(QStringLiteral("pending_category_id"), QJsonValue::Null);
+    co_return true;
 }
 
 QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool navigateToRecord)
@@ -404,7 +420,7 @@ QCoro::Task<> AgendaAppointmentActions::startCare(QJsonObject appointment, bool 
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
-    if (!defined || !self || !m_screen)
+    if (!defined || !self || !m_page.isAlive())
         co_return;
     try {
         auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
@@ -428,9 +444,9 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
-    if (!defined || !self || !m_screen)
+    if (!defined || !self || !m_page.isAlive())
         co_return;
-    auto question = confirmAction(m_screen,
+    auto question = confirmAction(m_page.host,
         { QStringLiteral("Marcar como realizado"), QStringLiteral("Confirmar que o atendimento foi realizado?"),
             QStringLiteral("Sim, realizado"), QString::fromUtf8("Não") });
     const bool yes = co_await std::move(question);
@@ -505,10 +521,10 @@ QCoro::Task<> AgendaAppointmentActions::openWhatsAppChat(QJsonObject appointment
         notify(QString::fromUtf8("Paciente não vinculado ao agendamento"));
         co_return;
     }
-    if (!m_screen)
+    if (!m_page.isAlive())
         co_return;
     auto chat = WhatsAppQuickChatDialog::show(
-        m_screen, *patientId, readText(appointment, u"patient_name", QStringLiteral("Paciente")));
+        m_page.host, *patientId, readText(appointment, u"patient_name", QStringLiteral("Paciente")));
     co_await std::move(chat);
 }
 
@@ -542,7 +558,7 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
             notify(errorNotice(QStringLiteral("Erro ao gerar termo"), std::current_exception()));
         co_return;
     }
-    if (!self || !m_screen)
+    if (!self || !m_page.isAlive())
         co_return;
     if (!url) {
         notify(QString::fromUtf8("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas."));
@@ -554,17 +570,17 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
         { agendaSignByWhatsApp, AppIconKind::openInNew, QStringLiteral("Enviar pelo WhatsApp"),
             QStringLiteral("O paciente recebe o link para assinar") },
     };
-    auto ask = runAppDialog(new AppChoiceDialog(m_screen, options, QStringLiteral("Como o paciente vai assinar?"),
+    auto ask = runAppDialog(new AppChoiceDialog(m_page.host, options, QStringLiteral("Como o paciente vai assinar?"),
                                 QString::fromUtf8("Guia de execução")),
         AppChoiceDialog::dialogKey);
     const std::optional<QVariant> choice = co_await std::move(ask);
-    if (!choice || !choice->isValid() || !self || !m_screen)
+    if (!choice || !choice->isValid() || !self || !m_page.isAlive())
         co_return;
     QString service = readText(appointment, u"service");
     if (service.isEmpty())
         service = QStringLiteral("atendimento");
     if (choice->toString() == agendaSignByWhatsApp) {
-        auto chat = WhatsAppQuickChatDialog::show(m_screen, *appointmentPatientId(appointment),
+        auto chat = WhatsAppQuickChatDialog::show(m_page.host, *appointmentPatientId(appointment),
             readText(appointment, u"patient_name", QStringLiteral("Paciente")),
             QStringLiteral("Segue a guia do seu atendimento de ") + service + QStringLiteral(" para assinatura: ")
                 + *url);
@@ -603,20 +619,10 @@ void AgendaAppointmentActions::runRowAction(AppointmentRowActionKind kind, const
 QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
 {
     const std::optional<QString> patientId = appointmentPatientId(appointment);
-    if (!patientId)
+    if (!patientId || !m_page.host)
         co_return;
-    QPointer<AgendaAppointmentActions> self(this);
-    try {
-        auto pdf = readProvider(patientApiProvider).getWristbandPdf(*patientId);
-        QByteArray bytes = co_await std::move(pdf);
-        if (!self)
-            co_return;
-        auto print = readProvider(pdfFileActionsProvider).printPdfBytes(std::move(bytes));
-        co_await std::move(print);
-    } catch (...) {
-        if (self)
-            notify(errorNotice(QStringLiteral("Erro ao gerar pulseira"), std::current_exception()));
-    }
+    QCoro::Task<> preview = showPatientWristbandPreview(m_page.host, *patientId, readText(appointment, u"patient_name"));
+    co_await std::move(preview);
 }
 
 QCoro::Task<std::optional<NextSessionOffer>> AgendaAppointmentActions::loadReturnOffer(QJsonObject appointment)
@@ -640,12 +646,12 @@ QCoro::Task<> AgendaAppointmentActions::notifyCompletion(QJsonObject appointment
     QPointer<AgendaAppointmentActions> self(this);
     auto load = loadReturnOffer(appointment);
     const std::optional<NextSessionOffer> offer = co_await std::move(load);
-    if (!self || !m_screen)
+    if (!self || !m_page.isAlive())
         co_return;
     if (offer)
         showReturnOffer(*offer);
     else
-        AppNotice::show(m_screen, text, AppNoticeType::success);
+        AppNotice::show(m_page.host, text, AppNoticeType::success);
 }
 
 QCoro::Task<> AgendaAppointmentActions::offerUnbookedReturn(QJsonObject appointment)
@@ -667,9 +673,9 @@ QCoro::Task<> AgendaAppointmentActions::completeAppointment(QJsonObject appointm
     QPointer<AgendaAppointmentActions> self(this);
     auto define = defineActivityIfPending(appointment);
     const bool defined = co_await std::move(define);
-    if (!defined || !self || !m_screen)
+    if (!defined || !self || !m_page.isAlive())
         co_return;
-    auto execute = m_seams.executeAppointment(m_screen, appointment);
+    auto execute = m_seams.executeAppointment(m_page.host, appointment);
     const bool executed = co_await std::move(execute);
     if (!executed || !self)
         co_return;
@@ -696,18 +702,18 @@ QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
     } catch (...) {
         // No question when the entries cannot be read.
     }
-    if (!entry || !self || !m_screen)
+    if (!entry || !self || !m_page.isAlive())
         co_return;
     const QString amount = AppMasks::formatCurrency(double(remainingCentsOf(*entry)) / 100.0);
     const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
-    auto question = confirmAction(m_screen,
+    auto question = confirmAction(m_page.host,
         { QStringLiteral("Atendimento executado"),
             QStringLiteral("Receber ") + amount + QStringLiteral(" de ") + name + QStringLiteral(" agora?"),
             QStringLiteral("Receber agora"), QStringLiteral("Depois") });
     const bool yes = co_await std::move(question);
-    if (!yes || !self || !m_screen)
+    if (!yes || !self || !m_page.isAlive())
         co_return;
-    auto pay = m_seams.registerPayment(m_screen, *entry);
+    auto pay = m_seams.registerPayment(m_page.host, *entry);
     const bool paid = co_await std::move(pay);
     if (paid && self)
         co_await reload();
@@ -715,7 +721,7 @@ QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
 
 void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)
 {
-    if (!m_screen)
+    if (!m_page.isAlive())
         return;
     AppNoticeOptions options { .duration = std::chrono::seconds(8) };
     if (m_seams.openCreate) {
@@ -724,8 +730,8 @@ void AgendaAppointmentActions::showReturnOffer(const NextSessionOffer& offer)
             open(QJsonObject { { "id", offer.patientId }, { "full_name", offer.patientName } }, offer.professionalName);
         };
     }
-    AppNotice::show(
-        m_screen, QStringLiteral("Nenhum retorno marcado para ") + offer.patientName, AppNoticeType::success, options);
+    AppNotice::show(m_page.host, QStringLiteral("Nenhum retorno marcado para ") + offer.patientName,
+        AppNoticeType::success, options);
 }
 
 } // namespace oravela

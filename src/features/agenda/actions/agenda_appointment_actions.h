@@ -2,6 +2,7 @@
 
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/appointment_row_actions.h"
+#include "features/agenda/screens/agenda_page_context.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -11,8 +12,6 @@
 #include <functional>
 
 namespace oravela {
-
-class AgendaScreen;
 
 // Flows other parts of the agenda provide; an action whose flow is missing is not offered.
 struct AgendaActionSeams
@@ -40,7 +39,7 @@ class AgendaAppointmentActions final : public QObject
     Q_OBJECT
 
 public:
-    explicit AgendaAppointmentActions(AgendaScreen* screen);
+    AgendaAppointmentActions(AgendaPageContext page, QObject* parent);
 
     void setSeams(AgendaActionSeams seams) { m_seams = std::move(seams); }
 
@@ -88,7 +87,7 @@ private:
     void navigate(const QString& path) const;
     QCoro::Task<> reload();
 
-    QPointer<AgendaScreen> m_screen;
+    AgendaPageContext m_page;
     AgendaActionSeams m_seams;
 };
 

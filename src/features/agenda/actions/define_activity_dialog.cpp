@@ -7,17 +7,21 @@
 #include "core/utils/character_filter.h"
 #include "core/utils/currency_input_formatter.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace oravela {
 
@@ -27,12 +31,19 @@ const QString defineActivitySettingsPath = QStringLiteral("/configuracoes?tab=pr
 
 QString defineActivityMoney(qint64 cents) { return AppMasks::formatCurrency(double(cents) / 100.0); }
 
+DefinedActivity defineActivityOf(const JsonList& procedures, const QVariantMap& typed)
+{
+    return definedActivityFrom(procedures, typed.value(QStringLiteral("procedure_id")).toString(),
+        typed.value(QStringLiteral("duration")).toString(), typed.value(QStringLiteral("value")).toString());
+}
+
 } // namespace
 
 DefineActivityDialog::DefineActivityDialog(QWidget* context, const JsonList& categories,
-    std::optional<qint64> valueCents, const QString& pendingCategoryId, JsonList procedures)
+    std::optional<qint64> valueCents, const QString& pendingCategoryId, JsonList procedures, DefinedActivitySave save)
     : AppFormDialog(context, QStringLiteral("Qual atividade foi feita?"))
     , m_procedures(std::move(procedures))
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("defineActivityDialog"));
     const PendingCategory found = locatePendingCategory(categories, pendingCategoryId);
@@ -52,6 +63,8 @@ DefineActivityDialog::DefineActivityDialog(QWidget* context, const JsonList& cat
         auto* next = makeFilledButton(QStringLiteral("Avançar"));
         connect(next, &QPushButton::clicked, this, &DefineActivityDialog::submit);
         setActions({ cancel, next });
+        m_saveAction = new SaveAction(this, next, QStringLiteral("Erro ao definir a atividade"));
+        m_saveAction->lockWhileSaving({ cancel, m_activity, m_duration, m_value });
     }
 }
 
@@ -69,6 +82,7 @@ void DefineActivityDialog::addFields(const QString& categoryName, std::optional<
     fields()->addFullWidthField(intro);
 
     m_activity = new AppSelectField(QStringLiteral("Atividade *"));
+    m_activity->setObjectName(QStringLiteral("defineActivityChoice"));
     QList<AppSelectOption> options;
     for (const QJsonObject& procedure : m_options)
         options.append(
@@ -86,10 +100,12 @@ void DefineActivityDialog::addFields(const QString& categoryName, std::optional<
     fields()->addFullWidthField(m_activity);
 
     m_duration = new QLineEdit;
+    m_duration->setObjectName(QStringLiteral("defineActivityDuration"));
     installInputFormatter(m_duration, AppMasks::digitsOnly());
     fields()->addField(new AppFieldFrame(QStringLiteral("Duração em sala (min)"), m_duration));
 
     m_value = new QLineEdit;
+    m_value->setObjectName(QStringLiteral("defineActivityValue"));
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     installInputFormatter(m_value, AppMasks::currency());
     if (valueCents)
@@ -116,21 +132,32 @@ void DefineActivityDialog::submit()
 {
     if (!validateAndScrollToFirstError(this))
         return;
-    closeWith(QVariantMap { { QStringLiteral("procedure_id"), m_activity->value().toString() },
-        { QStringLiteral("duration"), m_duration->text() }, { QStringLiteral("value"), m_value->text() } });
+    const QVariantMap typed { { QStringLiteral("procedure_id"), m_activity->value().toString() },
+        { QStringLiteral("duration"), m_duration->text() }, { QStringLiteral("value"), m_value->text() } };
+    if (!m_save) {
+        closeWith(typed);
+        return;
+    }
+    m_saveAction->run(
+        [save = m_save, activity = defineActivityOf(m_procedures, typed)] { return save(activity); }, typed);
 }
 
 QCoro::Task<std::optional<DefinedActivity>> DefineActivityDialog::show(QWidget* context, JsonList categories,
-    std::optional<qint64> valueCents, QString pendingCategoryId, JsonList procedures)
+    std::optional<qint64> valueCents, QString pendingCategoryId, JsonList procedures, DefinedActivitySave save)
 {
     const JsonList catalogue = procedures;
-    auto* dialog = new DefineActivityDialog(context, categories, valueCents, pendingCategoryId, std::move(procedures));
+    auto saveRan = std::make_shared<bool>(false);
+    auto* dialog = new DefineActivityDialog(
+        context, categories, valueCents, pendingCategoryId, std::move(procedures), agendaCountedSave(save, saveRan));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer || !answer->isValid())
         co_return std::nullopt;
-    const QVariantMap typed = answer->toMap();
-    co_return definedActivityFrom(catalogue, typed.value(QStringLiteral("procedure_id")).toString(),
-        typed.value(QStringLiteral("duration")).toString(), typed.value(QStringLiteral("value")).toString());
+    const DefinedActivity activity = defineActivityOf(catalogue, answer->toMap());
+    if (save && !*saveRan) {
+        auto saving = save(activity);
+        co_await std::move(saving);
+    }
+    co_return activity;
 }
 
 } // namespace oravela

@@ -7,6 +7,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -16,6 +17,10 @@ class QPushButton;
 namespace oravela {
 
 class AppSelectField;
+class SaveAction;
+
+// Stores the activity chosen in the dialog; the dialog stays open until it succeeded.
+using DefinedActivitySave = std::function<QCoro::Task<>(DefinedActivity)>;
 
 // Asks which activity of its category an appointment booked by category alone actually was.
 class DefineActivityDialog final : public AppFormDialog
@@ -27,15 +32,13 @@ public:
     static inline const QString dialogKey = QStringLiteral("define_activity");
 
     DefineActivityDialog(QWidget* context, const JsonList& categories, std::optional<qint64> valueCents,
-        const QString& pendingCategoryId, JsonList procedures);
+        const QString& pendingCategoryId, JsonList procedures, DefinedActivitySave save = {});
 
-    // The chosen activity; nothing when the user cancelled or went to register an activity.
+    // The chosen activity, stored through `save` before the dialog closes; nothing when the user cancelled
+    // or went to register an activity. An answer given for the dialog (ModalAnswers) is saved like a choice.
     static QCoro::Task<std::optional<DefinedActivity>> show(QWidget* context, JsonList categories,
-        std::optional<qint64> valueCents, QString pendingCategoryId, JsonList procedures);
-
-    AppSelectField* activityField() const { return m_activity; }
-    QLineEdit* durationEdit() const { return m_duration; }
-    QLineEdit* valueEdit() const { return m_value; }
+        std::optional<qint64> valueCents, QString pendingCategoryId, JsonList procedures,
+        DefinedActivitySave save = {});
 
 private:
     void addFields(const QString& categoryName, std::optional<qint64> valueCents);
@@ -43,6 +46,8 @@ private:
     void submit();
 
     JsonList m_procedures;
+    DefinedActivitySave m_save;
+    SaveAction* m_saveAction = nullptr;
     JsonList m_options;
     AppSelectField* m_activity = nullptr;
     QLineEdit* m_duration = nullptr;

@@ -80,16 +80,15 @@ QCoro::Task<> BatchRunner::runServices(JsonList appointments, JsonList procedure
 QCoro::Task<> BatchRunner::walk(JsonList appointments, JsonList procedures)
 {
     QPointer<BatchRunner> self(this);
-    const int generation = ++m_generation;
-    m_items = batchItemsFor(appointments);
+    const Walk ticket = m_walk.begin();
+    m_walk.succeed(ticket, batchItemsFor(appointments));
     m_currentId.reset();
-    m_cancelled = false;
     emit changed();
     const auto execute = m_seams.executeOne;
     for (int index = 0; index < appointments.size(); ++index) {
-        if (walkStopped(generation))
+        if (walkStopped(ticket))
             break;
-        mark(generation, index, BatchItemStatus::running);
+        mark(ticket, index, BatchItemStatus::running);
         try {
             if (!execute)
                 throw PlainFailure(QStringLiteral("Execução indisponível"));
@@ -98,26 +97,26 @@ QCoro::Task<> BatchRunner::walk(JsonList appointments, JsonList procedures)
             if (!self)
                 co_return;
             if (executed)
-                mark(generation, index, BatchItemStatus::success);
+                mark(ticket, index, BatchItemStatus::success);
             else
-                mark(generation, index, BatchItemStatus::error, QString::fromUtf8("Execução cancelada ou inválida"));
+                mark(ticket, index, BatchItemStatus::error, QString::fromUtf8("Execução cancelada ou inválida"));
         } catch (...) {
             if (!self)
                 co_return;
-            mark(generation, index, BatchItemStatus::error, messageFromError(std::current_exception()));
+            mark(ticket, index, BatchItemStatus::error, messageFromError(std::current_exception()));
         }
     }
-    if (generation == m_generation)
+    if (m_walk.isCurrent(ticket))
         m_currentId.reset();
     emit changed();
     auto reload = reloadPage();
     co_await std::move(reload);
-    if (!self || !m_page || !m_items || generation != m_generation)
+    if (!self || !m_page || !m_walk.isCurrent(ticket) || !m_walk.hasValue())
         co_return;
-    const BatchCounts counts = batchCounts(*m_items);
+    const BatchCounts counts = batchCounts(*m_walk.value());
     if (counts.failed >= 1 && counts.total > 1)
         co_return;
-    m_items.reset();
+    m_walk.reset();
     emit changed();
     AppNotice::info(m_page, batchFinishedNotice(counts));
 }
@@ -130,13 +129,14 @@ QCoro::Task<> BatchRunner::reloadPage()
     co_await std::move(task);
 }
 
-bool BatchRunner::walkStopped(int generation) const { return !m_page || m_cancelled || generation != m_generation; }
+bool BatchRunner::walkStopped(Walk ticket) const { return !m_page || !m_walk.isCurrent(ticket); }
 
-void BatchRunner::mark(int generation, int index, BatchItemStatus status, std::optional<QString> error)
+void BatchRunner::mark(Walk ticket, int index, BatchItemStatus status, std::optional<QString> error)
 {
-    if (generation != m_generation || !m_items || index >= m_items->size())
+    QList<BatchItem>* items = m_walk.edit();
+    if (!m_walk.isCurrent(ticket) || !items || index >= items->size())
         return;
-    BatchItem& item = (*m_items)[index];
+    BatchItem& item = (*items)[index];
     item.status = status;
     item.error = std::move(error);
     if (status == BatchItemStatus::running)
@@ -146,9 +146,9 @@ void BatchRunner::mark(int generation, int index, BatchItemStatus status, std::o
 
 QCoro::Task<> BatchRunner::retryFailed()
 {
-    if (!m_items)
+    if (!m_walk.hasValue())
         co_return;
-    const QStringList failed = batchFailedIds(*m_items);
+    const QStringList failed = batchFailedIds(*m_walk.value());
     if (failed.isEmpty())
         co_return;
     QPointer<BatchRunner> self(this);
@@ -173,8 +173,8 @@ QCoro::Task<> BatchRunner::retryFailed()
 
 void BatchRunner::close()
 {
-    m_cancelled = true;
-    m_items.reset();
+    // The walk under way stops after the dialog it waits on.
+    m_walk.reset();
     emit changed();
 }
 

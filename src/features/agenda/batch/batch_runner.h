@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "core/state/load_state.h"
 #include "features/agenda/batch/batch_item.h"
 
 #include <QList>
@@ -54,7 +55,7 @@ public:
     void close();
 
     // Nothing while no bar is due.
-    const std::optional<QList<BatchItem>>& items() const { return m_items; }
+    const std::optional<QList<BatchItem>>& items() const { return m_walk.value(); }
     const std::optional<QString>& currentId() const { return m_currentId; }
 
 Q_SIGNALS:
@@ -65,17 +66,16 @@ private:
     QCoro::Task<> walk(JsonList appointments, JsonList procedures);
     QCoro::Task<JsonList> keepDefined(JsonList appointments);
     QCoro::Task<> reloadPage();
-    void mark(int generation, int index, BatchItemStatus status, std::optional<QString> error = {});
-    bool walkStopped(int generation) const;
+    using Walk = LoadState<QList<BatchItem>>::Ticket;
+    void mark(Walk ticket, int index, BatchItemStatus status, std::optional<QString> error = {});
+    bool walkStopped(Walk ticket) const;
 
     QPointer<QWidget> m_page;
     BatchPageHooks m_hooks;
     BatchExecutionSeams m_seams;
-    std::optional<QList<BatchItem>> m_items;
+    // The items of the newest walk: an older walk still finishing, or one the bar closed, touches nothing.
+    LoadState<QList<BatchItem>> m_walk;
     std::optional<QString> m_currentId;
-    bool m_cancelled = false;
-    // A newer walk owns the items; an older one still finishing must not touch them.
-    int m_generation = 0;
 };
 
 } // namespace oravela

@@ -9,13 +9,15 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/call_panel/call_chime.h"
+#include "features/agenda/call_panel/call_panel_history_delegate.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace oravela {
 
@@ -26,8 +28,7 @@ const QString callPanelStyle = QStringLiteral(R"(
 #callPanel QLabel { color: white; background: transparent; }
 #callPanel QFrame#callPanelCurrentCard { background: rgba(255, 255, 255, 15); border-radius: 20px; }
 #callPanel QFrame#callPanelHistoryCard { background: rgba(255, 255, 255, 10); border-radius: 20px; }
-#callPanel QScrollArea, #callPanel QScrollArea > QWidget > QWidget { background: transparent; border: none; }
-#callPanel QFrame[role="divider"] { background: rgba(255, 255, 255, 31); max-height: 1px; min-height: 1px; }
+#callPanel QListView { background: transparent; border: none; }
 #callPanel QPushButton#call-panel-sound-on { color: #0B1F3A; background: #4FD1C5; border: none;
     border-radius: 10px; padding: 10px 18px; font-size: 16px; font-weight: 700; }
 )");
@@ -37,6 +38,8 @@ const QColor callPanelTeal(0x4F, 0xD1, 0xC5);
 QLabel* callPanelLabel(QWidget* parent, int pixelSize, int weight, const QString& colour)
 {
     auto* label = new QLabel(parent);
+    // Names and places come from the service: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
@@ -145,6 +148,13 @@ void CallPanelScreen::buildCallArea(QVBoxLayout* layout)
     current->addStretch();
     m_areaLayout->addWidget(m_currentCard);
 
+    buildHistoryCard();
+    m_areaLayout->addWidget(m_historyCard);
+    layout->addWidget(m_area, 1);
+}
+
+void CallPanelScreen::buildHistoryCard()
+{
     m_historyCard = new QFrame(m_area);
     m_historyCard->setObjectName(QStringLiteral("callPanelHistoryCard"));
     auto* history = new QVBoxLayout(m_historyCard);
@@ -152,16 +162,35 @@ void CallPanelScreen::buildCallArea(QVBoxLayout* layout)
     auto* heading = callPanelLabel(m_historyCard, 18, QFont::Normal, callPanelWhite60);
     heading->setText(QStringLiteral("Últimas chamadas"));
     history->addWidget(heading);
-    auto* scroll = new QScrollArea(m_historyCard);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rows = new QWidget(scroll);
-    m_historyRows = new QVBoxLayout(rows);
-    m_historyRows->setContentsMargins(0, 8, 0, 0);
-    scroll->setWidget(rows);
-    history->addWidget(scroll, 1);
-    m_areaLayout->addWidget(m_historyCard);
-    layout->addWidget(m_area, 1);
+    m_history = new AgendaRecordListModel(
+        [](const QJsonObject& call, int, int role) -> QVariant {
+            switch (role) {
+            case Qt::DisplayRole:
+                return readText(call, u"patient");
+            case agendaSubtitleRole:
+                return callPanelText(call, u"location");
+            case agendaTrailingRole: {
+                const auto at = clinicTimeOf(readProvider(clinicClockProvider), call, u"called_at");
+                return at ? at->toString(QStringLiteral("HH:mm")) : QString();
+            }
+            default:
+                return {};
+            }
+        },
+        this);
+    auto* rows = new QListView(m_historyCard);
+    rows->setObjectName(QStringLiteral("callPanelHistory"));
+    rows->setFrameShape(QFrame::NoFrame);
+    rows->setSelectionMode(QAbstractItemView::NoSelection);
+    rows->setFocusPolicy(Qt::NoFocus);
+    rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    rows->setResizeMode(QListView::Adjust);
+    rows->setWordWrap(true);
+    rows->viewport()->setAutoFillBackground(false);
+    rows->setItemDelegate(new CallPanelHistoryDelegate(rows));
+    rows->setModel(m_history);
+    history->addWidget(rows, 1);
 }
 
 bool CallPanelScreen::eventFilter(QObject* watched, QEvent* event)
@@ -241,47 +270,8 @@ void CallPanelScreen::showCurrentCall()
 
 void CallPanelScreen::showHistory()
 {
-    while (QLayoutItem* item = m_historyRows->takeAt(0)) {
-        // Later, not now: the button being clicked may be among them.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* rows = m_historyRows->parentWidget();
-    const JsonList& calls = m_feed.calls();
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (qsizetype i = 1; i < calls.size(); ++i) {
-        if (i > 1) {
-            auto* divider = new QFrame(rows);
-            divider->setProperty("role", "divider");
-            m_historyRows->addWidget(divider);
-            divider->show();
-        }
-        auto* row = new QWidget(rows);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 10, 0, 10);
-        auto* texts = new QVBoxLayout;
-        auto* patient = callPanelLabel(row, 24, QFont::DemiBold, QStringLiteral("white"));
-        patient->setText(readText(calls[i], u"patient"));
-        patient->setWordWrap(true);
-        texts->addWidget(patient);
-        if (const QString location = callPanelText(calls[i], u"location"); !location.isEmpty()) {
-            auto* where = callPanelLabel(row, 18, QFont::Normal, callPanelTealText);
-            where->setText(location);
-            texts->addWidget(where);
-        }
-        line->addLayout(texts, 1);
-        if (const std::optional<QDateTime> at = clinicTimeOf(clock, calls[i], u"called_at")) {
-            auto* time = callPanelLabel(row, 18, QFont::Normal, QStringLiteral("rgba(255, 255, 255, 97)"));
-            time->setText(at->toString(QStringLiteral("HH:mm")));
-            line->addWidget(time, 0, Qt::AlignTop);
-        }
-        m_historyRows->addWidget(row);
-        row->show();
-    }
-    m_historyRows->addStretch();
+    // The current call stands apart; the history holds the ones before it.
+    m_history->setRecords(m_feed.calls().mid(1));
 }
 
 void CallPanelScreen::arrangeCallArea()

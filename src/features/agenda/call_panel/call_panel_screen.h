@@ -15,6 +15,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AgendaRecordListModel;
 class CallChime;
 class ClockTimer;
 
@@ -46,6 +47,7 @@ private:
     void redraw();
     void buildTopBar(QVBoxLayout* layout);
     void buildCallArea(QVBoxLayout* layout);
+    void buildHistoryCard();
     void showCurrentCall();
     void showHistory();
     void arrangeCallArea();
@@ -68,7 +70,7 @@ private:
     QLabel* m_location = nullptr;
     QLabel* m_professional = nullptr;
     QFrame* m_historyCard = nullptr;
-    QVBoxLayout* m_historyRows = nullptr;
+    AgendaRecordListModel* m_history = nullptr;
 };
 
 } // namespace oravela

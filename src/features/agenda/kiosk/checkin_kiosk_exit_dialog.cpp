@@ -48,6 +48,7 @@ CheckinKioskExitDialog::CheckinKioskExitDialog(QWidget* context)
 {
     setObjectName(QStringLiteral("checkinKioskExitDialog"));
     auto* note = new QLabel(QStringLiteral("Para voltar ao sistema, digite a senha de ") + m_email + u'.', this);
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     fields()->addFullWidthField(note);
     m_password = new QLineEdit(this);

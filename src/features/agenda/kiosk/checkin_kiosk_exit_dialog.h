@@ -22,8 +22,6 @@ public:
 
     explicit CheckinKioskExitDialog(QWidget* context);
 
-    QLineEdit* passwordInput() const { return m_password; }
-
 private:
     void submit();
 

@@ -1,6 +1,7 @@
 #include "features/agenda/kiosk/checkin_kiosk_screen.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/load_into.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -45,6 +46,8 @@ constexpr int checkinKioskColumnWidth = 480;
 QLabel* checkinKioskLabel(const QString& text, QWidget* parent, const QString& name = {})
 {
     auto* label = new QLabel(text, parent);
+    // Names and places come from the service: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     if (!name.isEmpty())
@@ -163,30 +166,24 @@ void CheckinKioskScreen::search()
     // A reset due while the service answers would empty the keypad under the patient's result.
     cancelReset();
     showStep(Step::searching);
-    const int attempt = ++m_attempt;
     const QDate today = readProvider(clinicClockProvider).today();
-    whileAlive(
-        this, lookUpCheckinKiosk(today, m_digits),
-        [this, attempt](std::optional<CheckinKioskMatch> match) {
-            if (attempt != m_attempt)
-                return;
-            m_match = std::move(match);
-            if (!m_match) {
-                showStep(Step::notFound);
-                scheduleReset(m_resetAfter);
-                return;
-            }
-            showStep(m_match->alreadyArrived ? Step::done : Step::confirm);
-            scheduleReset(m_match->alreadyArrived ? m_resetAfter : idleReset);
-        },
-        [this, attempt](std::exception_ptr) {
-            if (attempt != m_attempt)
-                return;
+    loadInto(this, m_lookup, lookUpCheckinKiosk(today, m_digits), [this](std::exception_ptr error) {
+        if (error) {
             m_error = QStringLiteral("Sem conexão agora. Tente de novo ou fale com a recepção.");
             showStep(Step::typing);
             // The typed CPF must not stay on the kiosk once the patient walks away.
             scheduleReset(idleReset);
-        });
+            return;
+        }
+        m_match = *m_lookup.value();
+        if (!m_match) {
+            showStep(Step::notFound);
+            scheduleReset(m_resetAfter);
+            return;
+        }
+        showStep(m_match->alreadyArrived ? Step::done : Step::confirm);
+        scheduleReset(m_match->alreadyArrived ? m_resetAfter : idleReset);
+    });
 }
 
 void CheckinKioskScreen::confirm()
@@ -199,28 +196,26 @@ void CheckinKioskScreen::confirm()
     m_error.clear();
     cancelReset();
     showStep(Step::searching);
-    const int attempt = ++m_attempt;
-    whileAlive(
-        this, readProvider(appointmentApiProvider).updateAppointment(*id, QJsonObject { { "status", "waiting" } }),
-        [this, attempt](const QJsonObject&) {
-            if (attempt != m_attempt)
+    loadInto(this, m_arrival,
+        readProvider(appointmentApiProvider).updateAppointment(*id, QJsonObject { { "status", "waiting" } }),
+        [this](std::exception_ptr error) {
+            if (error) {
+                m_error = QStringLiteral("Não deu para registrar agora. Tente de novo ou fale com a recepção.");
+                showStep(Step::confirm);
+                scheduleReset(idleReset);
                 return;
+            }
             showStep(Step::done);
             scheduleReset(m_resetAfter);
-        },
-        [this, attempt](std::exception_ptr) {
-            if (attempt != m_attempt)
-                return;
-            m_error = QStringLiteral("Não deu para registrar agora. Tente de novo ou fale com a recepção.");
-            showStep(Step::confirm);
-            scheduleReset(idleReset);
         });
 }
 
 void CheckinKioskScreen::backToStart()
 {
     cancelReset();
-    ++m_attempt;
+    // An answer still on its way belongs to the patient who left.
+    m_lookup.reset();
+    m_arrival.reset();
     m_digits.clear();
     m_match.reset();
     m_error.clear();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/state/load_state.h"
 #include "features/agenda/kiosk/checkin_kiosk_rules.h"
 
+#include <QJsonObject>
 #include <QWidget>
 
 #include <chrono>
@@ -67,8 +69,9 @@ private:
     std::optional<CheckinKioskMatch> m_match;
     QString m_error;
     std::unique_ptr<ClockTimer> m_resetTimer;
-    // An answer of an attempt the kiosk has since left behind is dropped.
-    int m_attempt = 0;
+    // An answer of a step the kiosk has since left behind is dropped.
+    LoadState<std::optional<CheckinKioskMatch>> m_lookup;
+    LoadState<QJsonObject> m_arrival;
     int m_exitTapCount = 0;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;

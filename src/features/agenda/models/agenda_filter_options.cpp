@@ -1,7 +1,5 @@
 #include "features/agenda/models/agenda_filter_options.h"
 
-#include "features/agenda/widgets/agenda_filter_chip_row.h"
-
 #include <array>
 
 namespace oravela {

@@ -2,6 +2,7 @@
 
 #include "domain/appointments/appointment_choices.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,16 @@
 
 namespace oravela {
 
-struct AgendaChipOption;
+// One chip of the professional or room filter row.
+struct AgendaChipOption
+{
+    QString name {};
+    QColor color {};
+    std::optional<QString> avatarUrl {};
+    bool showAvatar = false;
+
+    bool operator==(const AgendaChipOption&) const = default;
+};
 
 enum class AgendaChipKind { professional, room };
 // Each choice with its own colour, else the palette colour of its position.

@@ -4,14 +4,18 @@
 #include "core/api/error_texts.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
-#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/widgets/agenda_block_conflicts.h"
 #include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_block_removal_dialog.h"
 
+#include <QPointer>
+
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -23,72 +27,152 @@ QJsonObject withConflictsSeen(QJsonObject payload)
     return payload;
 }
 
+// The edit of a tapped block, sent from its dialog.
+QCoro::Task<> agendaBlocksUpdate(QString id, QList<QJsonObject> payloads)
+{
+    auto update = readProvider(agendaApiProvider).updateAgendaTimeBlock(id, payloads.first());
+    co_await std::move(update);
+}
+
+// The blocks one dialog already stored, so that trying again after a failure sends only the rest.
+using AgendaBlocksCreated = std::shared_ptr<QList<QJsonObject>>;
+
+// New blocks, sent from their dialog: the question when appointments lie underneath, then one block after
+// the other, in order. Once some were stored a failure shows them on the page and says how many; the
+// dialog stays open for the rest either way.
+QCoro::Task<> agendaBlocksCreate(
+    QPointer<QWidget> host, QPointer<AgendaPageState> state, AgendaBlocksCreated created, QList<QJsonObject> payloads)
+{
+    QList<QJsonObject> missing;
+    for (const QJsonObject& payload : payloads) {
+        if (!created->contains(payload))
+            missing.append(payload);
+    }
+    auto check = confirmAgendaBlockConflicts(host, missing);
+    const bool go = co_await std::move(check);
+    if (!go)
+        throw SaveCancelled();
+    try {
+        for (const QJsonObject& payload : missing) {
+            auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload));
+            co_await std::move(create);
+            created->append(payload);
+        }
+    } catch (...) {
+        if (created->isEmpty())
+            throw;
+        if (state)
+            state->load();
+        if (host)
+            AppNotice::show(host,
+                errorNotice(QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
+                                .arg(created->size())
+                                .arg(payloads.size()),
+                    std::current_exception()));
+        throw SaveCancelled();
+    }
+}
+
+// Tells a failure that reached the flow; one the dialog called off or already told stays silent.
+void agendaBlocksTellFailure(QWidget* host, const QString& context, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SaveCancelled&) {
+        return;
+    } catch (...) {
+    }
+    AppNotice::show(host, errorNotice(context, error));
+}
+
+// What the dialog opens with on `day`, the names offered drawn from the page.
+AgendaBlockInputs agendaBlocksInputs(const AgendaPageState& state, const QDate& day)
+{
+    return AgendaBlockInputs { .day = day,
+        .members = state.reference().members,
+        .professionalNames = agendaProfessionalOptions(state),
+        .roomNames = agendaRoomOptions(state),
+        .schedule = state.schedule() };
+}
+
+// The dialog chooses among the members: a page opened without them reads them again first.
+QCoro::Task<> agendaBlocksEnsureMembers(QPointer<AgendaPageState> state)
+{
+    if (state && state->reference().members.isEmpty()) {
+        auto reload = state->reloadReference();
+        co_await std::move(reload);
+    }
+}
+
+AgendaBlockSave agendaBlocksCreation(const AgendaPageContext& page)
+{
+    return [host = page.host, state = page.state, created = std::make_shared<QList<QJsonObject>>()](
+               QList<QJsonObject> payloads) { return agendaBlocksCreate(host, state, created, std::move(payloads)); };
+}
+
 } // namespace
 
-AgendaBlockActions::AgendaBlockActions(AgendaScreen* screen)
-    : QObject(screen)
-    , m_screen(screen)
+AgendaBlockActions::AgendaBlockActions(AgendaPageContext page, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
 {
 }
 
 QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
 {
-    QPointer<AgendaScreen> screen = m_screen;
+    const AgendaPageContext page = m_page;
+    const QPointer<QWidget> host = page.host;
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
-    if (!screen || id.isEmpty())
+    if (!page.isAlive() || id.isEmpty())
         co_return;
     const QString source = readText(block, u"source");
     if (source == u"google_calendar") {
         const QString who = readText(block, u"professional_name", QStringLiteral("quem conectou"));
-        AppNotice::show(screen,
+        AppNotice::show(host,
             QStringLiteral("Compromisso da agenda do Google de ") + who
                 + QString::fromUtf8(". Para mudar, é no próprio Google."));
         co_return;
     }
     if (source == u"room_schedule") {
-        AppNotice::show(screen,
+        AppNotice::show(host,
             QString::fromUtf8("Bloqueio do horário da sala \"") + readText(block, u"room")
                 + QString::fromUtf8("\". Edite em Configurações > Equipe > Salas."));
         co_return;
     }
-    AgendaBlockInputs inputs { .day = screen->position().date,
-        .members = screen->reference().members,
-        .professionalNames = screen->professionalOptions(),
-        .roomNames = screen->roomOptions(),
-        .existingBlock = block,
-        .schedule = screen->schedule() };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
-    const auto result = co_await std::move(dialog);
-    if (!screen || !result || result->isEmpty())
-        co_return;
-    if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
-        auto removal = deleteBlock(block);
-        co_await std::move(removal);
-        co_return;
-    }
+    QPointer<AgendaBlockActions> self(this);
+    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
+    inputs.existingBlock = block;
     try {
-        auto update = readProvider(agendaApiProvider).updateAgendaTimeBlock(id, result->first());
-        co_await std::move(update);
-        if (!screen)
+        auto dialog = AgendaBlockDialog::show(host, std::move(inputs),
+            [id](QList<QJsonObject> payloads) { return agendaBlocksUpdate(id, std::move(payloads)); });
+        const auto result = co_await std::move(dialog);
+        if (!page.isAlive() || !result || result->isEmpty())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(screen, QStringLiteral("Bloqueio atualizado"));
+        if (result->first().value(u"_action") == QJsonValue(QStringLiteral("delete"))) {
+            if (!self)
+                co_return;
+            auto removal = deleteBlock(block);
+            co_await std::move(removal);
+            co_return;
+        }
+        page.state->load();
+        AppNotice::show(host, QStringLiteral("Bloqueio atualizado"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(
-                screen, errorNotice(QStringLiteral("Erro ao atualizar bloqueio"), std::current_exception()));
+        if (page.isAlive())
+            agendaBlocksTellFailure(host, QStringLiteral("Erro ao atualizar bloqueio"), std::current_exception());
     }
 }
 
 QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
 {
-    QPointer<AgendaScreen> screen = m_screen;
+    const AgendaPageContext page = m_page;
+    const QPointer<QWidget> host = page.host;
     const QString id = jsonIdAsString(block.value(u"id")).value_or(QString());
-    if (!screen || id.isEmpty())
+    if (!page.isAlive() || id.isEmpty())
         co_return;
-    auto ask = askAgendaBlockRemoval(screen, block);
+    auto ask = askAgendaBlockRemoval(host, block);
     const std::optional<AgendaBlockRemoval> answer = co_await std::move(ask);
-    if (!screen || !answer)
+    if (!page.isAlive() || !answer)
         co_return;
     const QDate occurrence = QDate::fromString(readText(block, u"occurrence_date").left(10), Qt::ISODate);
     const bool oneDay = *answer == AgendaBlockRemoval::oneDay && occurrence.isValid();
@@ -96,125 +180,84 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
         const AgendaApi& api = readProvider(agendaApiProvider);
         auto removal = oneDay ? api.createAgendaTimeBlockException(id, occurrence) : api.deleteAgendaTimeBlock(id);
         co_await std::move(removal);
-        if (!screen)
+        if (!page.isAlive())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(
-            screen, oneDay ? QString::fromUtf8("Ocorrência removida") : QStringLiteral("Bloqueio removido"));
+        page.state->load();
+        AppNotice::show(host, oneDay ? QString::fromUtf8("Ocorrência removida") : QStringLiteral("Bloqueio removido"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(screen, errorNotice(QStringLiteral("Erro ao remover bloqueio"), std::current_exception()));
+        if (page.isAlive())
+            AppNotice::show(host, errorNotice(QStringLiteral("Erro ao remover bloqueio"), std::current_exception()));
     }
-}
-
-QCoro::Task<bool> AgendaBlockActions::ensureMembers()
-{
-    QPointer<AgendaScreen> screen = m_screen;
-    if (screen && screen->reference().members.isEmpty()) {
-        auto reload = screen->reloadReference();
-        co_await std::move(reload);
-    }
-    co_return !screen.isNull();
 }
 
 QCoro::Task<> AgendaBlockActions::openBlockDialog(
     std::optional<QString> professional, std::optional<QString> room, QString time, std::optional<QDate> day)
 {
-    QPointer<AgendaScreen> screen = m_screen;
-    auto prompt = promptUnitSelectionForWrite(screen, QStringLiteral("bloquear um horário"));
+    const AgendaPageContext page = m_page;
+    const QPointer<QWidget> host = page.host;
+    if (!page.isAlive())
+        co_return;
+    auto prompt = promptUnitSelectionForWrite(host, QStringLiteral("bloquear um horário"));
     const bool writable = co_await std::move(prompt);
-    if (!writable || !screen)
+    if (!writable || !page.isAlive())
         co_return;
-    auto members = ensureMembers();
-    const bool ready = co_await std::move(members);
-    if (!ready || !screen)
+    auto members = agendaBlocksEnsureMembers(page.state);
+    co_await std::move(members);
+    if (!page.isAlive())
         co_return;
-    AgendaBlockInputs inputs { .day = day.value_or(screen->position().date),
-        .members = screen->reference().members,
-        .professionalNames = screen->professionalOptions(),
-        .roomNames = screen->roomOptions(),
-        .defaultTime = time,
-        .initialProfessional = professional,
-        .initialRoom = room,
-        .schedule = screen->schedule() };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
-    const auto payloads = co_await std::move(dialog);
-    if (!screen || !payloads || payloads->isEmpty())
-        co_return;
-    auto check = confirmAgendaBlockConflicts(screen, *payloads);
-    const bool go = co_await std::move(check);
-    if (!go || !screen)
-        co_return;
+    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, day.value_or(page.state->query().position.date));
+    inputs.defaultTime = time;
+    inputs.initialProfessional = professional;
+    inputs.initialRoom = room;
     try {
-        auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payloads->first()));
-        co_await std::move(create);
-        if (!screen)
+        auto dialog = AgendaBlockDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
+        const auto payloads = co_await std::move(dialog);
+        if (!page.isAlive() || !payloads || payloads->isEmpty())
             co_return;
-        screen->loadAppointments();
-        AppNotice::show(screen, QString::fromUtf8("Horário bloqueado"));
+        page.state->load();
+        AppNotice::show(host, QString::fromUtf8("Horário bloqueado"));
     } catch (...) {
-        if (screen)
-            AppNotice::show(
-                screen, errorNotice(QString::fromUtf8("Erro ao bloquear horário"), std::current_exception()));
+        if (page.isAlive())
+            agendaBlocksTellFailure(host, QString::fromUtf8("Erro ao bloquear horário"), std::current_exception());
     }
 }
 
 QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
 {
-    QPointer<AgendaScreen> screen = m_screen;
-    auto prompt = promptUnitSelectionForWrite(screen, QString::fromUtf8("bloquear horários"));
+    const AgendaPageContext page = m_page;
+    const QPointer<QWidget> host = page.host;
+    if (!page.isAlive())
+        co_return;
+    auto prompt = promptUnitSelectionForWrite(host, QString::fromUtf8("bloquear horários"));
     const bool writable = co_await std::move(prompt);
-    if (!writable || !screen)
+    if (!writable || !page.isAlive())
         co_return;
-    auto members = ensureMembers();
-    const bool ready = co_await std::move(members);
-    if (!ready || !screen)
+    auto members = agendaBlocksEnsureMembers(page.state);
+    co_await std::move(members);
+    if (!page.isAlive())
         co_return;
-    QStringList names = screen->professionalOptions();
-    for (const QString& name : screen->reference().agendaProfessionalNames) {
-        if (!names.contains(name))
-            names.append(name);
+    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
+    for (const QString& name : page.state->reference().agendaProfessionalNames) {
+        if (!inputs.professionalNames.contains(name))
+            inputs.professionalNames.append(name);
     }
     // Plain code-unit order, as the chips list them.
-    std::sort(names.begin(), names.end());
-    AgendaBlockInputs inputs { .day = screen->position().date,
-        .professionalNames = names,
-        .roomNames = screen->roomOptions(),
-        .schedule = screen->schedule(),
-        .several = true };
-    auto dialog = AgendaBlockDialog::show(screen, std::move(inputs));
-    const auto payloads = co_await std::move(dialog);
-    if (!screen || !payloads || payloads->isEmpty())
-        co_return;
-    auto check = confirmAgendaBlockConflicts(screen, *payloads);
-    const bool go = co_await std::move(check);
-    if (!go || !screen)
-        co_return;
-    qsizetype created = 0;
+    std::sort(inputs.professionalNames.begin(), inputs.professionalNames.end());
+    // Several at once offer every name; no member list narrows them.
+    inputs.members.clear();
+    inputs.several = true;
     try {
-        // One at a time, in order: a failure leaves the earlier blocks created and says so.
-        for (const QJsonObject& payload : *payloads) {
-            auto create = readProvider(agendaApiProvider).createAgendaTimeBlock(withConflictsSeen(payload));
-            co_await std::move(create);
-            if (!screen)
-                co_return;
-            ++created;
-        }
-        screen->loadAppointments();
-        AppNotice::show(screen,
+        auto dialog = AgendaBlockDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
+        const auto payloads = co_await std::move(dialog);
+        if (!page.isAlive() || !payloads || payloads->isEmpty())
+            co_return;
+        page.state->load();
+        AppNotice::show(host,
             payloads->size() == 1 ? QStringLiteral("Bloqueio criado")
                                   : QString::number(payloads->size()) + QStringLiteral(" bloqueios criados"));
     } catch (...) {
-        if (!screen)
-            co_return;
-        // The blocks created before the failure are real: show them and say how many.
-        if (created > 0)
-            screen->loadAppointments();
-        const QString context = created > 0 ? QStringLiteral("%1 de %2 bloqueios criados; erro ao bloquear o seguinte")
-                                                  .arg(created)
-                                                  .arg(payloads->size())
-                                            : QStringLiteral("Erro ao bloquear");
-        AppNotice::show(screen, errorNotice(context, std::current_exception()));
+        if (page.isAlive())
+            agendaBlocksTellFailure(host, QStringLiteral("Erro ao bloquear"), std::current_exception());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agenda/screens/agenda_page_context.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QObject>
@@ -10,8 +12,6 @@
 
 namespace oravela {
 
-class AgendaScreen;
-
 // The agenda's side of time blocks: what a tapped block does, removing one day or a whole series,
 // and creating one block or several after the conflict question.
 class AgendaBlockActions final : public QObject
@@ -19,7 +19,7 @@ class AgendaBlockActions final : public QObject
     Q_OBJECT
 
 public:
-    explicit AgendaBlockActions(AgendaScreen* screen);
+    AgendaBlockActions(AgendaPageContext page, QObject* parent);
 
     QCoro::Task<> handleBlockTap(QJsonObject block);
     QCoro::Task<> deleteBlock(QJsonObject block);
@@ -29,9 +29,7 @@ public:
     QCoro::Task<> openBulkBlockDialog();
 
 private:
-    QCoro::Task<bool> ensureMembers();
-
-    QPointer<AgendaScreen> m_screen;
+    AgendaPageContext m_page;
 };
 
 } // namespace oravela

@@ -5,12 +5,14 @@
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_date_field.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_time_field.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/service_instants.h"
+#include "features/agenda/widgets/agenda_counted_save.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace oravela {
 
@@ -48,6 +51,26 @@ QStringList blockDialogMemberNames(const JsonList& members)
     return names;
 }
 
+QString blockDialogFailureContext(const AgendaBlockInputs& inputs)
+{
+    if (inputs.existingBlock)
+        return QStringLiteral("Erro ao atualizar bloqueio");
+    return inputs.several ? QStringLiteral("Erro ao bloquear") : QString::fromUtf8("Erro ao bloquear horário");
+}
+
+QList<QJsonObject> blockDialogPayloads(const QVariant& answer)
+{
+    QList<QJsonObject> payloads;
+    for (const QJsonValue& value : answer.value<QJsonArray>())
+        payloads.append(value.toObject());
+    return payloads;
+}
+
+bool blockDialogAsksRemoval(const QList<QJsonObject>& payloads)
+{
+    return !payloads.isEmpty() && payloads.first().value(u"_action") == QJsonValue(QStringLiteral("delete"));
+}
+
 QJsonValue blockDialogText(const QVariant& value)
 {
     const QString text = value.toString().trimmed();
@@ -56,13 +79,14 @@ QJsonValue blockDialogText(const QVariant& value)
 
 } // namespace
 
-AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
+AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save)
     : AppFormDialog(context,
         inputs.existingBlock
             ? QStringLiteral("Editar bloqueio")
             : (inputs.several ? QStringLiteral("Bloquear horários") : QStringLiteral("Bloquear horário")),
         Sizing { .requestedWidth = 560, .heightFraction = 0.85 })
     , m_inputs(std::move(inputs))
+    , m_save(std::move(save))
 {
     setObjectName(QStringLiteral("agendaBlockDialog"));
     addTimeFields();
@@ -71,6 +95,7 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
     else
         addWhoFields();
     m_reason = new QLineEdit(this);
+    m_reason->setObjectName(QStringLiteral("agendaBlockReason"));
     m_reason->setPlaceholderText(QStringLiteral("Motivo (opcional)"));
     m_reason->setAccessibleName(QStringLiteral("Motivo"));
     fields()->addFullWidthField(m_reason);
@@ -90,21 +115,28 @@ AgendaBlockDialog::AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs)
         actions.append(remove);
     }
     m_confirm = makeFilledButton(m_inputs.existingBlock ? QStringLiteral("Salvar") : QStringLiteral("Bloquear"));
+    m_confirm->setObjectName(QStringLiteral("agendaBlockConfirm"));
     connect(m_confirm, &QPushButton::clicked, this, &AgendaBlockDialog::confirm);
     actions.append(m_confirm);
     setActions(actions);
+    m_saveAction = new SaveAction(this, m_confirm, blockDialogFailureContext(m_inputs));
+    // Everything but the confirm button, which shows the spinner.
+    m_saveAction->lockWhileSaving(QList<QWidget*>(actions.begin(), actions.end() - 1));
 }
 
 void AgendaBlockDialog::addTimeFields()
 {
     m_day = new AppDateField(QStringLiteral("Dia"), this);
+    m_day->setObjectName(QStringLiteral("agendaBlockDay"));
     m_day->setValue(m_inputs.day);
     fields()->addFullWidthField(m_day);
     const QTime start
         = blockDialogTime(m_inputs.defaultTime).isValid() ? blockDialogTime(m_inputs.defaultTime) : QTime(12, 0);
     m_start = new AppTimeField(QStringLiteral("Início"), this);
+    m_start->setObjectName(QStringLiteral("agendaBlockStart"));
     m_start->setText(start.toString(QStringLiteral("HH:mm")));
     m_end = new AppTimeField(QStringLiteral("Fim"), this);
+    m_end->setObjectName(QStringLiteral("agendaBlockEnd"));
     m_end->setText(start.addSecs(m_inputs.schedule.intervalMinutes * 60).toString(QStringLiteral("HH:mm")));
     fields()->addFieldRow({ m_start, m_end });
 }
@@ -112,6 +144,7 @@ void AgendaBlockDialog::addTimeFields()
 void AgendaBlockDialog::addWhoFields()
 {
     m_professional = new AppSelectField(QStringLiteral("Profissional"), this);
+    m_professional->setObjectName(QStringLiteral("agendaBlockProfessional"));
     // The agenda's own names first; a block may still name someone the lists no longer hold.
     QStringList names
         = m_inputs.professionalNames.isEmpty() ? blockDialogMemberNames(m_inputs.members) : m_inputs.professionalNames;
@@ -122,6 +155,7 @@ void AgendaBlockDialog::addWhoFields()
     m_professional->setOptions(blockDialogOptions(QStringLiteral("Toda a clínica"), names));
     m_professional->setValue(m_inputs.initialProfessional ? QVariant(*m_inputs.initialProfessional) : QVariant());
     m_room = new AppSelectField(QStringLiteral("Sala"), this);
+    m_room->setObjectName(QStringLiteral("agendaBlockRoom"));
     QStringList rooms = m_inputs.roomNames;
     const QString currentRoom = m_inputs.existingBlock ? readText(*m_inputs.existingBlock, u"room") : QString();
     if (!currentRoom.isEmpty() && !rooms.contains(currentRoom))
@@ -146,6 +180,7 @@ void AgendaBlockDialog::addSeveralChoices()
         column->addWidget(heading);
         for (const QString& name : names) {
             auto* check = new QCheckBox(name, box);
+            check->setObjectName(QStringLiteral("agendaBlockChoice"));
             check->setProperty("blockKind", QString::fromLatin1(kind));
             column->addWidget(check);
             m_choices.append(check);
@@ -159,12 +194,14 @@ void AgendaBlockDialog::addSeveralChoices()
 void AgendaBlockDialog::addRepeatFields()
 {
     m_repeat = new AppSelectField(QStringLiteral("Repetir"), this);
+    m_repeat->setObjectName(QStringLiteral("agendaBlockRepeat"));
     m_repeat->setOptions({ { QStringLiteral("none"), QString::fromUtf8("Não repetir") },
         { QStringLiteral("daily"), QStringLiteral("Todos os dias") },
         { QStringLiteral("workdays"), QString::fromUtf8("Dias úteis (segunda a sexta)") },
         { QStringLiteral("weekly"), QStringLiteral("Toda semana, nos dias escolhidos") } });
     m_repeat->setValue(QStringLiteral("none"));
     m_lastDay = new AppDateField(QString::fromUtf8("Até"), this);
+    m_lastDay->setObjectName(QStringLiteral("agendaBlockLastDay"));
     m_lastDay->setValue(m_inputs.day.addDays(7));
     fields()->addFieldRow({ m_repeat, m_lastDay });
     m_weekdayRow = new QWidget(this);
@@ -173,6 +210,8 @@ void AgendaBlockDialog::addRepeatFields()
     const char* const names[] = { "Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb" };
     for (const char* name : names) {
         auto* day = new QCheckBox(QString::fromUtf8(name), m_weekdayRow);
+        // Sunday is 0.
+        day->setObjectName(QStringLiteral("agendaBlockWeekday%1").arg(m_weekdays.size()));
         row->addWidget(day);
         m_weekdays.append(day);
     }
@@ -309,21 +348,30 @@ void AgendaBlockDialog::confirm()
         (problem->startsWith(u"A data") ? lastFrame : endFrame)->setErrorText(*problem);
         return;
     }
+    const QList<QJsonObject> payloads = std::get<QList<QJsonObject>>(result);
     QJsonArray answer;
-    for (const QJsonObject& payload : std::get<QList<QJsonObject>>(result))
+    for (const QJsonObject& payload : payloads)
         answer.append(payload);
-    closeWith(QVariant::fromValue(answer));
+    if (!m_save) {
+        closeWith(QVariant::fromValue(answer));
+        return;
+    }
+    m_saveAction->run([save = m_save, payloads] { return save(payloads); }, QVariant::fromValue(answer));
 }
 
-QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(QWidget* context, AgendaBlockInputs inputs)
+QCoro::Task<std::optional<QList<QJsonObject>>> AgendaBlockDialog::show(
+    QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save)
 {
-    auto* dialog = new AgendaBlockDialog(context, std::move(inputs));
+    auto saveRan = std::make_shared<bool>(false);
+    auto* dialog = new AgendaBlockDialog(context, std::move(inputs), agendaCountedSave(save, saveRan));
     const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
     if (!answer)
         co_return std::nullopt;
-    QList<QJsonObject> payloads;
-    for (const QJsonValue& value : answer->value<QJsonArray>())
-        payloads.append(value.toObject());
+    const QList<QJsonObject> payloads = blockDialogPayloads(*answer);
+    if (save && !*saveRan && !payloads.isEmpty() && !blockDialogAsksRemoval(payloads)) {
+        auto saving = save(payloads);
+        co_await std::move(saving);
+    }
     co_return payloads;
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -22,6 +23,7 @@ namespace oravela {
 class AppDateField;
 class AppSelectField;
 class AppTimeField;
+class SaveAction;
 
 // What the block dialog opens with. The professionals offered are `professionalNames` (the members'
 // names when empty); in the several-at-once form each checked name or room becomes its own block.
@@ -39,9 +41,13 @@ struct AgendaBlockInputs
     bool several = false;
 };
 
+// Sends the payloads of a confirmed block dialog; the dialog stays open until it succeeded.
+using AgendaBlockSave = std::function<QCoro::Task<>(QList<QJsonObject>)>;
+
 // Creates or edits a time block: day, hours, who or which room, reason and an optional daily series up
-// to a last day. Answers the payloads to send ({"_action": "delete"} when the user asked to remove the
-// block); it sends nothing itself.
+// to a last day. With a save, "Salvar"/"Bloquear" sends the payloads and the dialog closes only once
+// they were stored; it answers the payloads ({"_action": "delete"} when the user asked to remove the
+// block, which is left to the caller).
 class AgendaBlockDialog final : public AppFormDialog
 {
     Q_OBJECT
@@ -50,26 +56,15 @@ public:
     // ModalAnswers key; the answer is a QJsonArray of payloads.
     static inline const QString dialogKey = QStringLiteral("agenda_block");
 
-    AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs);
+    AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save = {});
 
     // The payloads as they would be answered now, or the reason they cannot be.
     std::variant<QList<QJsonObject>, QString> payloads() const;
 
-    AppDateField* dayField() const { return m_day; }
-    AppTimeField* startField() const { return m_start; }
-    AppTimeField* endField() const { return m_end; }
-    AppSelectField* professionalSelect() const { return m_professional; }
-    AppSelectField* roomSelect() const { return m_room; }
-    QLineEdit* reasonEdit() const { return m_reason; }
-    AppSelectField* repeatSelect() const { return m_repeat; }
-    // Sunday first.
-    QList<QCheckBox*> weekdayBoxes() const { return m_weekdays; }
-    AppDateField* lastDayField() const { return m_lastDay; }
-    QList<QCheckBox*> choiceBoxes() const { return m_choices; }
-    QPushButton* confirmButton() const { return m_confirm; }
-
-    // Opens the dialog; the payloads, or nullopt when it was dismissed.
-    static QCoro::Task<std::optional<QList<QJsonObject>>> show(QWidget* context, AgendaBlockInputs inputs);
+    // Opens the dialog; the payloads, or nullopt when it was dismissed. An answer given for the dialog
+    // (ModalAnswers) stands for a filled form and is saved like one.
+    static QCoro::Task<std::optional<QList<QJsonObject>>> show(
+        QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save = {});
 
 private:
     void addTimeFields();
@@ -84,6 +79,8 @@ private:
     QJsonArray chosenWeekdays() const;
 
     AgendaBlockInputs m_inputs;
+    AgendaBlockSave m_save;
+    SaveAction* m_saveAction = nullptr;
     AppDateField* m_day = nullptr;
     AppTimeField* m_start = nullptr;
     AppTimeField* m_end = nullptr;

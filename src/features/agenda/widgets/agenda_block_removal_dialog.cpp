@@ -37,6 +37,8 @@ AppDialog* buildBlockRemovalDialog(QWidget* context, const QJsonObject& block)
     column->setSpacing(16);
     column->addWidget(new AppDialogTitle(QStringLiteral("Remover bloqueio")));
     auto* text = new QLabel(blockRemovalMessage(block, recurring));
+    // The reason is typed by users: shown as it is.
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     column->addWidget(text);
     QList<QPushButton*> buttons;

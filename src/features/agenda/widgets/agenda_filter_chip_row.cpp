@@ -81,6 +81,7 @@ AgendaFilterChipRow::AgendaFilterChipRow(
     });
     row->addWidget(m_all);
     m_left = new QToolButton(this);
+    m_left->setObjectName(QStringLiteral("agenda-filter-left"));
     m_left->setAutoRaise(true);
     m_left->setIcon(themedIcon(u"chevron_left", appColors().inkSoft));
     m_left->setToolTip(QStringLiteral("Ver os anteriores"));
@@ -101,6 +102,7 @@ AgendaFilterChipRow::AgendaFilterChipRow(
     row->addWidget(m_scroll, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_right = new QToolButton(this);
+    m_right->setObjectName(QStringLiteral("agenda-filter-right"));
     m_right->setAutoRaise(true);
     m_right->setIcon(themedIcon(u"chevron_right", appColors().inkSoft));
     m_right->setToolTip(QString::fromUtf8("Ver os próximos"));
@@ -170,6 +172,7 @@ void AgendaFilterChipRow::rebuildChips()
         chip->setIconSize(QSize(20, 20));
         chip->setCheckable(true);
         chip->setStyleSheet(chipRowStyle());
+        chip->setObjectName(QStringLiteral("agenda-filter-chip"));
         chip->setProperty("optionName", option.name);
         const QString name = option.name;
         connect(chip, &QToolButton::clicked, this, [this, name] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/agenda/models/agenda_filter_options.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -16,18 +18,10 @@ class QVariantAnimation;
 
 namespace oravela {
 
-struct AgendaChipOption
-{
-    QString name {};
-    QColor color {};
-    std::optional<QString> avatarUrl {};
-    bool showAvatar = false;
-
-    bool operator==(const AgendaChipOption&) const = default;
-};
-
-// One sideways-scrolling line of filter chips: an "all" chip, then one chip per option, with arrows when
-// chips lie beyond an edge. It only reports choices; the caller keeps the selection.
+// One sideways-scrolling line of filter chips: an "all" chip ("agenda-filter-all"), then one chip per
+// option ("agenda-filter-chip", its name in the "optionName" property), with arrows ("agenda-filter-left",
+// "agenda-filter-right") when chips lie beyond an edge. It only reports choices; the caller keeps the
+// selection.
 class AgendaFilterChipRow final : public QWidget
 {
     Q_OBJECT
@@ -41,10 +35,6 @@ public:
     void setSelected(const std::optional<QString>& selected);
     void setOnSelected(std::function<void(const std::optional<QString>&)> onSelected);
     const std::optional<QString>& selected() const { return m_selected; }
-    QToolButton* allChip() const { return m_all; }
-    QToolButton* chipOf(const QString& name) const;
-    QToolButton* leftArrow() const { return m_left; }
-    QToolButton* rightArrow() const { return m_right; }
     int scrollOffset() const;
 
 protected:
@@ -53,6 +43,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QToolButton* chipOf(const QString& name) const;
     void rebuildChips();
     void refreshChecks();
     void restyle();

@@ -6,52 +6,66 @@
 #include "core/utils/member_options.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
+#include "features/agenda/widgets/agenda_record_line_delegate.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
 
-#include <QHBoxLayout>
+#include <QColor>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
 
-AgendaSearchResultsView::AgendaSearchResultsView(
-    const JsonList& appointments, bool showUnitName, const JsonList& members, QWidget* parent)
+AgendaSearchResultsView::AgendaSearchResultsView(QWidget* parent)
     : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    if (appointments.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("Nenhum agendamento encontrado para este paciente"), this);
-        empty->setAlignment(Qt::AlignCenter);
-        column->addWidget(empty);
-        return;
-    }
-    m_list = new QListWidget(this);
+    m_empty = new QLabel(QStringLiteral("Nenhum agendamento encontrado para este paciente"), this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_empty);
+    m_model = new AgendaRecordListModel(
+        [this](const QJsonObject& appointment, int, int role) -> QVariant {
+            switch (role) {
+            case Qt::DisplayRole:
+                return readText(appointment, u"patient_name");
+            case agendaSubtitleRole: {
+                const auto start = clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at");
+                const QStringList parts { start ? start->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(),
+                    appointmentServiceLabel(appointment),
+                    professionalDisplayName(m_members, readText(appointment, u"professional_name")) };
+                return joinItemSubtitle(appointment, parts, m_showUnitName);
+            }
+            case agendaPillTextRole:
+                return agendaStatusLabel(appointmentStatusOf(appointment));
+            case agendaPillColorRole:
+                return QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment)));
+            default:
+                return {};
+            }
+        },
+        this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("agendaSearchResultsList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (const QJsonObject& appointment : appointments) {
-        auto* item = new QListWidgetItem(m_list);
-        auto* entry = new QWidget(m_list);
-        auto* row = new QHBoxLayout(entry);
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(new QLabel(readText(appointment, u"patient_name"), entry));
-        const auto start = clinicTimeOf(clock, appointment, u"starts_at");
-        const QStringList parts { start ? start->toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(),
-            appointmentServiceLabel(appointment),
-            professionalDisplayName(members, readText(appointment, u"professional_name")) };
-        auto* subtitle = new QLabel(joinItemSubtitle(appointment, parts, showUnitName), entry);
-        subtitle->setProperty("textRole", QStringLiteral("muted"));
-        texts->addWidget(subtitle);
-        row->addLayout(texts, 1);
-        row->addWidget(new AgendaStatusChip(appointmentStatusOf(appointment), entry));
-        item->setSizeHint(entry->sizeHint());
-        item->setData(Qt::UserRole, appointment);
-        m_list->setItemWidget(item, entry);
-    }
-    connect(m_list, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { emit appointmentOpened(item->data(Qt::UserRole).toJsonObject()); });
+    m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(new AgendaRecordLineDelegate(m_list));
+    m_list->setModel(m_model);
+    connect(m_list, &QListView::clicked, this,
+        [this](const QModelIndex& index) { emit appointmentOpened(index.data(agendaRecordRole).toJsonObject()); });
     column->addWidget(m_list);
+    setResults({}, false, {});
+}
+
+void AgendaSearchResultsView::setResults(const JsonList& appointments, bool showUnitName, const JsonList& members)
+{
+    m_showUnitName = showUnitName;
+    m_members = members;
+    m_model->setRecords(appointments);
+    m_empty->setVisible(appointments.isEmpty());
+    m_list->setVisible(!appointments.isEmpty());
 }
 
 } // namespace oravela

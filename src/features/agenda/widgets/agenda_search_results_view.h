@@ -4,25 +4,33 @@
 
 #include <QWidget>
 
-class QListWidget;
+class QLabel;
+class QListView;
 
 namespace oravela {
 
-// The appointments found by a patient search, each opening its appointment when clicked.
+class AgendaRecordListModel;
+
+// The appointments found by a patient search, one drawn line each (patient, when, what and with whom, the
+// status), each opening its appointment when clicked.
 class AgendaSearchResultsView final : public QWidget
 {
     Q_OBJECT
 
 public:
-    AgendaSearchResultsView(const JsonList& appointments, bool showUnitName, const JsonList& members, QWidget* parent);
+    explicit AgendaSearchResultsView(QWidget* parent);
 
-    QListWidget* list() const { return m_list; }
+    void setResults(const JsonList& appointments, bool showUnitName, const JsonList& members);
 
 signals:
     void appointmentOpened(const QJsonObject& appointment);
 
 private:
-    QListWidget* m_list = nullptr;
+    QLabel* m_empty = nullptr;
+    QListView* m_list = nullptr;
+    AgendaRecordListModel* m_model = nullptr;
+    bool m_showUnitName = false;
+    JsonList m_members;
 };
 
 } // namespace oravela

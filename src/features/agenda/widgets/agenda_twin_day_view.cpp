@@ -40,6 +40,7 @@ AgendaTwinDayView::Pane AgendaTwinDayView::buildPane(int index)
         m_choices[index].professional = name;
         refreshPane(index);
     });
+    pane.professionals->setObjectName(QStringLiteral("agenda-pane-professionals"));
     column->addWidget(pane.professionals);
     pane.rooms = new AgendaFilterChipRow(
         QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), pane.frame);
@@ -47,6 +48,7 @@ AgendaTwinDayView::Pane AgendaTwinDayView::buildPane(int index)
         m_choices[index].room = room;
         refreshPane(index);
     });
+    pane.rooms->setObjectName(QStringLiteral("agenda-pane-rooms"));
     column->addWidget(pane.rooms);
     pane.divider = new QFrame(pane.frame);
     pane.divider->setFixedHeight(1);

@@ -22,7 +22,9 @@ struct AgendaTwinDayInput
     AgendaFilterChipRow::LabelFor professionalLabel;
 };
 
-// The same day twice, side by side (stacked below 900 px), each pane with its own professional and room.
+// The same day twice, side by side (stacked below 900 px), each pane ("agenda-pane-left",
+// "agenda-pane-right") with its own professional and room rows ("agenda-pane-professionals",
+// "agenda-pane-rooms") over its day grid.
 class AgendaTwinDayView final : public QWidget
 {
     Q_OBJECT
@@ -32,9 +34,6 @@ public:
 
     void setInput(AgendaTwinDayInput input);
     const AgendaPaneChoice& choice(int pane) const { return m_choices[pane]; }
-    AgendaDayGridView* grid(int pane) const { return m_panes[pane].grid; }
-    AgendaFilterChipRow* professionalRow(int pane) const { return m_panes[pane].professionals; }
-    AgendaFilterChipRow* roomRow(int pane) const { return m_panes[pane].rooms; }
     bool sideBySide() const;
 
 signals:

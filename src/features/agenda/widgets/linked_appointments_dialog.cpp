@@ -9,14 +9,14 @@
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/models/agenda_status.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 #include "features/agenda/widgets/agenda_status_chip.h"
+#include "features/agenda/widgets/linked_appointment_delegate.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -46,6 +46,7 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     : AppDialog(parent)
     , m_appointments(std::move(appointments))
 {
+    setObjectName(QStringLiteral("linkedAppointmentsDialog"));
     setMaximumSize(640, 560);
     resize(600, 420);
     auto* column = new QVBoxLayout(this);
@@ -53,25 +54,15 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     title->setNamedIcon(QStringLiteral("link"), QColor::fromRgba(linkedPackageColor));
     column->addWidget(title);
     column->addWidget(linkedDivider(this));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
-    auto* entries = new QVBoxLayout(list);
-    for (int i = 0; i < m_appointments.size(); ++i) {
-        if (i > 0)
-            entries->addWidget(linkedDivider(list));
-        entries->addWidget(buildEntry(i, list));
-    }
-    entries->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(buildList(), 1);
     column->addWidget(linkedDivider(this));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_runSelected = makeOutlinedButton(QString(), this);
+    m_runSelected->setObjectName(QStringLiteral("linkedRunSelected"));
     m_runSelected->setIcon(themedIcon(u"done_all", agendaStatusColor(QStringLiteral("scheduled"))));
     m_runAll = makeFilledButton(QString(), this);
+    m_runAll->setObjectName(QStringLiteral("linkedRunAll"));
     m_runAll->setIcon(themedIcon(u"arrow_forward", Qt::white));
     buttons->addWidget(m_runSelected);
     buttons->addSpacing(8);
@@ -96,65 +87,66 @@ LinkedAppointmentsDialog::LinkedAppointmentsDialog(JsonList appointments, QWidge
     refreshButtons();
 }
 
-QWidget* LinkedAppointmentsDialog::buildEntry(int index, QWidget* parent)
+QWidget* LinkedAppointmentsDialog::buildList()
 {
-    const QJsonObject appointment = m_appointments[index];
-    const QString id = agendaRecordId(appointment);
-    auto* entry = new QWidget(parent);
-    auto* row = new QHBoxLayout(entry);
-    auto* check = new QCheckBox(entry);
-    m_checks.append(check);
-    check->setProperty("appointmentId", id);
-    connect(check, &QCheckBox::toggled, this, [this, id](bool ticked) { setTicked(id, ticked); });
-    row->addWidget(check);
-    auto* texts = new QVBoxLayout;
-    auto* titleLine = new QHBoxLayout;
-    const QColor package = QColor::fromRgba(linkedPackageColor);
-    auto* tag = new QLabel(QStringLiteral("%1 de %2").arg(index + 1).arg(m_appointments.size()), entry);
-    tag->setStyleSheet(
-        QStringLiteral("color: %1; background: rgba(124,58,237,26); border-radius: 3px; padding: 1px 4px;"
-                       "font-weight: bold; font-size: 11px;")
-            .arg(package.name()));
-    titleLine->addWidget(tag);
-    auto* name = new QLabel(readText(appointment, u"patient_name", QString::fromUtf8("—")), entry);
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    titleLine->addWidget(name, 1);
-    auto* chip = new AgendaStatusChip(appointmentStatusOf(appointment), entry);
-    chip->setCompact(true);
-    titleLine->addWidget(chip);
-    texts->addLayout(titleLine);
-    QStringList subtitle;
-    if (const auto start = clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at"))
-        subtitle.append(start->toString(QStringLiteral("HH:mm")));
-    if (const QString service = readText(appointment, u"service"); !service.isEmpty())
-        subtitle.append(service);
-    auto* sub = new QLabel(subtitle.join(QStringLiteral(" · ")), entry);
-    sub->setProperty("textRole", QStringLiteral("muted"));
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-    auto* open = makeTextButton(QStringLiteral("Abrir"), entry);
-    open->setIcon(themedIcon(u"visibility", agendaStatusColor(QStringLiteral("scheduled"))));
-    connect(open, &QPushButton::clicked, this, [this, appointment] {
+    m_model = new AgendaRecordListModel(
+        [this](const QJsonObject& appointment, int row, int role) { return describe(appointment, row, role); }, this);
+    m_model->setRecords(m_appointments);
+    auto* list = new QListView(this);
+    list->setObjectName(QStringLiteral("linkedAppointmentsList"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setUniformItemSizes(true);
+    auto* delegate = new LinkedAppointmentDelegate(list);
+    list->setItemDelegate(delegate);
+    list->setModel(m_model);
+    const auto idAt
+        = [](const QModelIndex& index) { return agendaRecordId(index.data(agendaRecordRole).toJsonObject()); };
+    connect(delegate, &LinkedAppointmentDelegate::toggleRequested, this,
+        [this, idAt](const QModelIndex& index) { toggle(idAt(index)); });
+    // The keyboard ticks too.
+    connect(list, &QListView::activated, this, [this, idAt](const QModelIndex& index) { toggle(idAt(index)); });
+    connect(delegate, &LinkedAppointmentDelegate::openRequested, this, [this](const QModelIndex& index) {
+        const QJsonObject appointment = index.data(agendaRecordRole).toJsonObject();
         closeWith({});
         emit appointmentOpened(appointment);
     });
-    row->addWidget(open);
-    return entry;
+    return list;
 }
 
-void LinkedAppointmentsDialog::setTicked(const QString& id, bool ticked)
+QVariant LinkedAppointmentsDialog::describe(const QJsonObject& appointment, int row, int role) const
 {
-    if (ticked)
-        m_selected.insert(id);
-    else
-        m_selected.remove(id);
-    // Entries sharing an id (none given) tick together.
-    for (QCheckBox* check : std::as_const(m_checks)) {
-        if (check->property("appointmentId").toString() == id && check->isChecked() != ticked) {
-            const QSignalBlocker blocker(check);
-            check->setChecked(ticked);
-        }
+    switch (role) {
+    case Qt::DisplayRole:
+        return readText(appointment, u"patient_name", QString::fromUtf8("—"));
+    case agendaTagRole:
+        return QStringLiteral("%1 de %2").arg(row + 1).arg(m_appointments.size());
+    case agendaSubtitleRole: {
+        QStringList subtitle;
+        if (const auto start = clinicTimeOf(readProvider(clinicClockProvider), appointment, u"starts_at"))
+            subtitle.append(start->toString(QStringLiteral("HH:mm")));
+        if (const QString service = readText(appointment, u"service"); !service.isEmpty())
+            subtitle.append(service);
+        return subtitle.join(QStringLiteral(" · "));
     }
+    case agendaPillTextRole:
+        return agendaStatusShortLabel(appointmentStatusOf(appointment));
+    case agendaPillColorRole:
+        return QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment)));
+    case Qt::CheckStateRole:
+        return m_selected.contains(agendaRecordId(appointment)) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+void LinkedAppointmentsDialog::toggle(const QString& id)
+{
+    if (m_selected.contains(id))
+        m_selected.remove(id);
+    else
+        m_selected.insert(id);
+    m_model->refreshRows();
     refreshButtons();
 }
 

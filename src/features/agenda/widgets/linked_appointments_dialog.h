@@ -5,14 +5,14 @@
 
 #include <QSet>
 
-class QCheckBox;
 class QPushButton;
-class QVBoxLayout;
 
 namespace oravela {
 
-// The appointments of one package: open one, or execute the ticked or all executable ones. It closes
-// before it reports, so what follows opens over the agenda.
+class AgendaRecordListModel;
+
+// The appointments of one package, one drawn line each: open one, or execute the ticked or all
+// executable ones. It closes before it reports, so what follows opens over the agenda.
 class LinkedAppointmentsDialog final : public AppDialog
 {
     Q_OBJECT
@@ -20,22 +20,21 @@ class LinkedAppointmentsDialog final : public AppDialog
 public:
     LinkedAppointmentsDialog(JsonList appointments, QWidget* parent);
 
-    QPushButton* runSelectedButton() const { return m_runSelected; }
-    QPushButton* runAllButton() const { return m_runAll; }
-
 signals:
     void appointmentOpened(const QJsonObject& appointment);
     void batchRequested(const JsonList& appointments);
 
 private:
-    QWidget* buildEntry(int index, QWidget* parent);
-    void setTicked(const QString& id, bool ticked);
+    QWidget* buildList();
+    QVariant describe(const QJsonObject& appointment, int row, int role) const;
+    void toggle(const QString& id);
     void refreshButtons();
     void run(const JsonList& appointments);
 
     JsonList m_appointments;
+    // Entries sharing an id (none given) tick together.
     QSet<QString> m_selected;
-    QList<QCheckBox*> m_checks;
+    AgendaRecordListModel* m_model = nullptr;
     QPushButton* m_runSelected = nullptr;
     QPushButton* m_runAll = nullptr;
 };

@@ -1,64 +1,87 @@
 #include "features/agenda/widgets/plan_final_stretch_list.h"
 
 #include "core/state/provider_scope.h"
-#include "core/theme/app_colors.h"
 #include "core/theme/badge_tone.h"
 #include "core/time/clinic_clock.h"
-#include "core/widgets/data/status_badge.h"
-#include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/models/plan_final_stretch.h"
+#include "features/agenda/widgets/agenda_record_line_delegate.h"
+#include "features/agenda/widgets/agenda_record_list_model.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QFont>
+#include <QListView>
 #include <QVBoxLayout>
 
 namespace oravela {
 
-PlanFinalStretchList::PlanFinalStretchList(
-    const JsonList& rows, bool showPatient, std::function<void(const QJsonObject&)> onTap, QWidget* parent)
-    : QWidget(parent)
-    , m_onTap(std::move(onTap))
+namespace {
+
+QString planStretchTitle(const QJsonObject& row, bool showPatient)
 {
-    auto* column = new QVBoxLayout(this);
-    const ClinicClock& clock = readProvider(clinicClockProvider);
-    for (const QJsonObject& row : rows) {
-        auto* line = new QWidget(this);
-        auto* flow = new FlowLayout(line, 8, 4);
-        QString title = readText(row, u"activity", QStringLiteral("Atividade")) + u' '
-            + row.value(u"n").toVariant().toString() + u'/' + row.value(u"total").toVariant().toString();
-        if (showPatient)
-            title = readText(row, u"patient_name", QStringLiteral("Paciente")) + QStringLiteral(" · ") + title;
-        auto* label = new QLabel(title, line);
-        label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-        flow->addWidget(label);
-        const bool lastOfPlan = row.value(u"last_of_plan") == QJsonValue(true);
-        const BadgeTone tone = PlanFinalStretch::isLast(row) ? BadgeTone::danger : BadgeTone::gold;
-        flow->addWidget(new StatusBadge(PlanFinalStretch::status(row), tone,
-            lastOfPlan ? themedIcon(u"bookmark", badgeColors(tone).text) : QIcon(), line));
-        if (const auto when = PlanFinalStretch::when(row, clock)) {
-            auto* date = new QLabel(*when, line);
-            date->setProperty("textRole", QStringLiteral("caption"));
-            flow->addWidget(date);
-        }
-        line->setProperty("stretchRow", row);
-        if (m_onTap) {
-            line->setCursor(Qt::PointingHandCursor);
-            line->installEventFilter(this);
-        }
-        column->addWidget(line);
+    const QString title = readText(row, u"activity", QStringLiteral("Atividade")) + u' '
+        + row.value(u"n").toVariant().toString() + u'/' + row.value(u"total").toVariant().toString();
+    return showPatient ? readText(row, u"patient_name", QStringLiteral("Paciente")) + QStringLiteral(" · ") + title
+                       : title;
+}
+
+BadgeTone planStretchTone(const QJsonObject& row)
+{
+    return PlanFinalStretch::isLast(row) ? BadgeTone::danger : BadgeTone::gold;
+}
+
+QVariant planStretchDescribe(const QJsonObject& row, int role, bool showPatient)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return planStretchTitle(row, showPatient);
+    case Qt::FontRole: {
+        QFont font;
+        font.setWeight(QFont::DemiBold);
+        return font;
+    }
+    case agendaPillTextRole:
+        return PlanFinalStretch::status(row);
+    case agendaPillToneRole:
+        return int(planStretchTone(row));
+    case Qt::DecorationRole:
+        // The plan's very last session carries a bookmark.
+        return row.value(u"last_of_plan") == QJsonValue(true)
+            ? themedIcon(u"bookmark", badgeColors(planStretchTone(row)).text)
+            : QIcon();
+    case agendaTrailingRole:
+        return PlanFinalStretch::when(row, readProvider(clinicClockProvider)).value_or(QString());
+    default:
+        return {};
     }
 }
 
-bool PlanFinalStretchList::eventFilter(QObject* watched, QEvent* event)
+} // namespace
+
+PlanFinalStretchList::PlanFinalStretchList(
+    const JsonList& rows, bool showPatient, std::function<void(const QJsonObject&)> onTap, QWidget* parent)
+    : QWidget(parent)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_onTap
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_onTap(watched->property("stretchRow").toJsonObject());
-        return true;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* model = new AgendaRecordListModel(
+        [showPatient](const QJsonObject& row, int, int role) { return planStretchDescribe(row, role, showPatient); },
+        this);
+    model->setRecords(rows);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("planFinalStretchList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_list->setItemDelegate(new AgendaRecordLineDelegate(m_list));
+    m_list->setModel(model);
+    if (onTap) {
+        m_list->viewport()->setCursor(Qt::PointingHandCursor);
+        connect(m_list, &QListView::clicked, this,
+            [onTap](const QModelIndex& index) { onTap(index.data(agendaRecordRole).toJsonObject()); });
     }
-    return QWidget::eventFilter(watched, event);
+    column->addWidget(m_list);
 }
 
 } // namespace oravela

@@ -6,9 +6,12 @@
 
 #include <functional>
 
+class QListView;
+
 namespace oravela {
 
-// Final-stretch rows of treatment plans, one line each; rows react to clicks only with a handler.
+// Final-stretch rows of treatment plans, one drawn line each (the activity and its session, the badge of
+// what is left, the day); rows react to clicks only with a handler.
 class PlanFinalStretchList final : public QWidget
 {
     Q_OBJECT
@@ -17,11 +20,8 @@ public:
     PlanFinalStretchList(
         const JsonList& rows, bool showPatient, std::function<void(const QJsonObject&)> onTap, QWidget* parent);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    std::function<void(const QJsonObject&)> m_onTap;
+    QListView* m_list = nullptr;
 };
 
 } // namespace oravela

@@ -49,6 +49,17 @@ std::optional<SlotWindow> slotWindowOf(const QDate& day, const QString& from, co
     return SlotWindow { *start, *end };
 }
 
+// A record's time as the picker's own wall-clock values are made: fields flagged local. The clinic clock flags
+// its fields UTC when the clinic has an offset; compared as instants, the two would differ by the computer's
+// own offset.
+std::optional<QDateTime> slotRecordTime(const ClinicClock& clock, const QJsonObject& record, QStringView key)
+{
+    const std::optional<QDateTime> wall = clinicTimeOf(clock, record, key);
+    if (!wall)
+        return std::nullopt;
+    return QDateTime(wall->date(), wall->time());
+}
+
 int slotDuration(const OccurrenceSlotSources& sources, const AgendaScheduleSettings& settings)
 {
     return sources.durationMinutes >= 1 ? sources.durationMinutes : settings.intervalMinutes;
@@ -60,10 +71,10 @@ std::optional<OccurrenceSlot> slotBusy(const OccurrenceSlotSources& sources, con
     for (const QJsonObject& appointment : *sources.appointments) {
         if (readText(appointment, u"status") == u"cancelled")
             continue;
-        const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
+        const std::optional<QDateTime> start = slotRecordTime(clock, appointment, u"starts_at");
         if (!start)
             continue;
-        const QDateTime end = clinicTimeOf(clock, appointment, u"ends_at")
+        const QDateTime end = slotRecordTime(clock, appointment, u"ends_at")
                                   .value_or(start->addSecs(qint64(slotDuration(sources, settings)) * 60));
         const bool mine = (filters.professional && readText(appointment, u"professional_name") == *filters.professional)
             || (filters.room && readText(appointment, u"room") == *filters.room);
@@ -82,8 +93,8 @@ std::optional<OccurrenceSlot> slotBlocked(const OccurrenceSlotSources& sources, 
     const SlotWindow& slot, const OccurrenceSlotFilters& filters)
 {
     for (const QJsonObject& block : *sources.blocks) {
-        const std::optional<QDateTime> start = clinicTimeOf(clock, block, u"starts_at");
-        const std::optional<QDateTime> end = clinicTimeOf(clock, block, u"ends_at");
+        const std::optional<QDateTime> start = slotRecordTime(clock, block, u"starts_at");
+        const std::optional<QDateTime> end = slotRecordTime(clock, block, u"ends_at");
         if (!start || !end || !slotOverlaps({ *start, *end }, slot))
             continue;
         const QString professional = readText(block, u"professional_name").trimmed();

@@ -51,16 +51,7 @@ QLabel* reminderGroupHeading(const QString& text, QWidget* parent)
     return label;
 }
 
-bool reminderGroupForbidden(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        return failure.status() == 403;
-    } catch (...) {
-        return false;
-    }
-}
+bool reminderGroupForbidden(std::exception_ptr error) { return failureStatus(error) == 403; }
 
 } // namespace
 

@@ -19,7 +19,8 @@
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/models/patients_page_state.h"
 #include "features/patients/patient_form_dialog.h"
-#include "features/patients/utils/registration_links.h"
+#include "features/patients/patient_wristband_preview.h"
+#include "features/patients/registration_links.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_import_progress_dialog.h"
@@ -365,27 +366,8 @@ void PatientsPageActions::openQuickChat(const QJsonObject& patient)
 
 void PatientsPageActions::printWristband(const QJsonObject& patient)
 {
-    const QString id = patientsActionId(patient);
-    if (id.isEmpty())
-        return;
-    const QString fullName = patient.value(u"full_name").toString().trimmed();
-    const QString name = QStringLiteral("Pulseira - ") + (fullName.isEmpty() ? QStringLiteral("paciente") : fullName);
-    const RequestOwnerGuard owner(this);
-    QCoro::Task<QByteArray> task = readProvider(patientApiProvider).getWristbandPdf(id);
-    whileAlive(
-        this, std::move(task),
-        [this, name](const QByteArray& pdf) {
-            try {
-                readProvider(downloadsFolderProvider).save(pdf, name + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
-            } catch (const PlainFailure& failure) {
-                AppNotice::error(m_page, failure.message());
-                return;
-            }
-            AppNotice::success(m_page, QStringLiteral("Pulseira salva em Downloads: abra o PDF para imprimir."));
-        },
-        [this](const std::exception_ptr& error) {
-            AppNotice::error(m_page, errorNotice(QStringLiteral("Não foi possível gerar a pulseira"), error));
-        });
+    whileAlive(this,
+        showPatientWristbandPreview(m_page, patientsActionId(patient), patient.value(u"full_name").toString()), [] {});
 }
 
 QList<PatientRowMenuEntry> PatientsPageActions::rowMenu(const QJsonObject& patient, bool compact)

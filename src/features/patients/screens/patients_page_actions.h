@@ -56,7 +56,7 @@ public:
     // The clinic-wide self-registration link with its QR code.
     void showGeneralQr();
     void openQuickChat(const QJsonObject& patient);
-    // Saves the patient's wristband label (PDF from the service) into Downloads, to print from there.
+    // The patient's wristband or label in the print preview.
     void printWristband(const QJsonObject& patient);
     // The entries of the row menu in the layout shown, in order.
     QList<PatientRowMenuEntry> rowMenu(const QJsonObject& patient, bool compact);

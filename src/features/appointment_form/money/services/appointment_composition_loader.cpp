@@ -3,8 +3,11 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/error_texts.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -143,6 +146,18 @@ void AppointmentCompositionLoader::loadRows()
             Q_EMIT changed();
             loadRows();
         });
+}
+
+QCoro::Task<JsonList> AppointmentCompositionLoader::stockItems()
+{
+    if (m_stockItems)
+        co_return *m_stockItems;
+    QPointer<AppointmentCompositionLoader> self(this);
+    QCoro::Task<JsonList> load = readProvider(stockApiProvider).getAllStockItems(std::nullopt, true);
+    JsonList items = co_await std::move(load);
+    if (self)
+        m_stockItems = items;
+    co_return items;
 }
 
 } // namespace oravela

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ public:
     QString rowError(int key) const { return m_rowErrors.value(key); }
     bool rowLoading(int key) const { return m_rowLoadingKey == key; }
 
+    // The stock items the materials picker offers (hidden categories left out), asked for once per form; a
+    // failed load is asked again on the next call.
+    QCoro::Task<JsonList> stockItems();
+
 Q_SIGNALS:
     void changed();
 
@@ -57,6 +62,7 @@ private:
     quint64 m_mainTicket = 0;
     QHash<int, QString> m_rowErrors;
     std::optional<int> m_rowLoadingKey;
+    std::optional<JsonList> m_stockItems;
 };
 
 } // namespace oravela

@@ -1,17 +1,24 @@
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/error_state.h"
 #include "features/appointment_form/money/services/appointment_composition_loader.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -139,6 +146,7 @@ void CompositionDialog::addTabContent(const Tab& tab)
         return;
     }
     addSupplyRows(tab, *composition);
+    addPickButton(tab);
 }
 
 void CompositionDialog::addSupplyRows(const Tab& tab, SupplyComposition& composition)
@@ -190,6 +198,79 @@ void CompositionDialog::changeQuantity(const Tab& tab, int index, std::optional<
         composition->current[index].quantity = clampSupplyQuantity(*quantity);
     else
         composition->current.removeAt(index);
+    composition->touched = true;
+    Q_EMIT edited();
+    rebuild();
+}
+
+void CompositionDialog::addPickButton(const Tab& tab)
+{
+    QPushButton* add = makeOutlinedButton(
+        m_loadingStock ? QStringLiteral("Carregando estoque…") : QStringLiteral("Adicionar materiais"), m_content);
+    add->setObjectName(QStringLiteral("compositionAddMaterials"));
+    add->setIcon(appIcon(AppIconKind::add, appColors().sage700, 18));
+    add->setEnabled(!m_loadingStock);
+    connect(add, &QPushButton::clicked, this, [this, tab] { pickSupplies(tab); });
+    m_layout->addWidget(add, 0, Qt::AlignLeft);
+}
+
+void CompositionDialog::pickSupplies(const Tab& tab)
+{
+    m_loadingStock = true;
+    rebuild();
+    whileAlive(
+        this, m_loader.stockItems(),
+        [this, tab](JsonList items) {
+            m_loadingStock = false;
+            rebuild();
+            SupplyComposition* composition = compositionOf(tab);
+            if (!composition)
+                return;
+            StockPickerOptions options;
+            for (const SupplyEntry& entry : composition->current) {
+                if (!entry.stockItemId.isEmpty())
+                    options.initial.append({ entry.stockItemId, stockThousandthsOf(entry.quantity).value_or(0) });
+            }
+            whileAlive(this, showStockPickerDialog(this, items, QStringLiteral("Materiais — ") + tab.label, options),
+                [this, tab, items](std::optional<StockPickList> picked) {
+                    if (picked)
+                        applyPicked(tab, items, *picked);
+                });
+        },
+        [this](std::exception_ptr error) {
+            m_loadingStock = false;
+            rebuild();
+            AppNotice::info(this, errorNotice(QStringLiteral("Erro ao carregar o estoque"), error));
+        });
+}
+
+void CompositionDialog::applyPicked(const Tab& tab, const JsonList& items, const StockPickList& picked)
+{
+    SupplyComposition* composition = compositionOf(tab);
+    if (!composition)
+        return;
+    const auto pickOf = [&picked](const QString& id) {
+        return std::find_if(picked.cbegin(), picked.cend(), [&id](const StockPick& pick) { return pick.itemId == id; });
+    };
+    // Entries without a stock item were never offered in the picker: they stay as they are.
+    composition->current.removeIf([&](const SupplyEntry& entry) {
+        return !entry.stockItemId.isEmpty() && pickOf(entry.stockItemId) == picked.cend();
+    });
+    for (const StockPick& pick : picked) {
+        const auto existing = std::find_if(composition->current.begin(), composition->current.end(),
+            [&pick](const SupplyEntry& entry) { return entry.stockItemId == pick.itemId; });
+        if (existing != composition->current.end()) {
+            existing->quantity = stockQuantityValue(pick.thousandths);
+            continue;
+        }
+        const auto item = std::find_if(items.cbegin(), items.cend(),
+            [&pick](const QJsonObject& candidate) { return stockItemId(candidate) == pick.itemId; });
+        if (item != items.cend())
+            composition->current.append({ .stockItemId = pick.itemId,
+                .itemName = readText(*item, u"name"),
+                .unit = readText(*item, u"unit"),
+                .quantity = stockQuantityValue(pick.thousandths) });
+    }
     composition->touched = true;
     Q_EMIT edited();
     rebuild();

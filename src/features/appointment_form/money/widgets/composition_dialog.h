@@ -3,6 +3,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "features/appointment_form/money/models/appointment_money_context.h"
 #include "features/appointment_form/money/models/appointment_money_state.h"
+#include "features/stock/stock_picker.h"
 
 #include <functional>
 
@@ -46,6 +47,9 @@ private:
     void addRecurrenceToggle();
     SupplyComposition* compositionOf(const Tab& tab);
     void changeQuantity(const Tab& tab, int index, std::optional<double> quantity);
+    void addPickButton(const Tab& tab);
+    void pickSupplies(const Tab& tab);
+    void applyPicked(const Tab& tab, const JsonList& items, const StockPickList& picked);
 
     AppointmentMoneyState& m_state;
     const AppointmentMoneyContext& m_money;
@@ -53,6 +57,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
     int m_tab = 0;
+    bool m_loadingStock = false;
 };
 
 } // namespace oravela

@@ -1,0 +1,116 @@
+#include "dev_context.h"
+#include "routes/routes.h"
+
+namespace oravela::dev {
+
+namespace {
+
+bool belongsToPatient(const QJsonObject& record, const QString& patientId)
+{
+    return DemoStore::idText(record.value("patient_id")) == patientId;
+}
+
+QJsonArray ofPatientWhere(const DemoStore& store, const QString& collection, const QString& patientId,
+    const std::function<bool(const QJsonObject&)>& keep = {})
+{
+    QJsonArray found;
+    for (const QJsonValue& item : store.all(collection)) {
+        const QJsonObject record = item.toObject();
+        if (belongsToPatient(record, patientId) && (!keep || keep(record)))
+            found.append(record);
+    }
+    return found;
+}
+
+void registerFollowUpRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    // Resolved follow-ups leave the list; undoing brings them back.
+    context.onAuthed("GET", "/v1/patients/{id}/follow-ups", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QString patientId = r.params.value("id");
+        return FakeAnswer::json(QJsonObject {
+            { "follow_ups", ofPatientWhere(store, "patient_follow_ups", patientId, [](const QJsonObject& item) {
+                 return !item.value("resolved").toBool();
+             }) } });
+    });
+    context.onAuthed(
+        "PATCH", "/v1/patients/{id}/follow-ups/{item}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto item = store.find("patient_follow_ups", r.params.value("item"));
+            if (!item || !belongsToPatient(*item, r.params.value("id")))
+                return DevContext::notFound();
+            const QJsonValue resolved = r.json().toObject().value("resolved");
+            if (!resolved.isBool())
+                return DevContext::unprocessable("Informe se a pendência foi resolvida.");
+            store.update("patient_follow_ups", r.params.value("item"), { { "resolved", resolved } });
+            return FakeAnswer::empty(204);
+        });
+}
+
+void registerRecordSideRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/patients/{id}/exams", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return FakeAnswer::json(
+            QJsonObject { { "requests", ofPatientWhere(store, "exam_requests", r.params.value("id")) } });
+    });
+    context.onAuthed("GET", "/v1/treatment-plans/open-quotes", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonArray found = ofPatientWhere(store, "open_quotes", r.queryValue("patient_id"));
+        const QJsonObject quotes = found.isEmpty() ? QJsonObject {} : found.first().toObject();
+        return FakeAnswer::json(QJsonObject { { "total", quotes.value("total").toInt() },
+            { "total_value_cents", quotes.value("total_value_cents").toInteger() } });
+    });
+    // Rows up to the day asked ("to"), compared as days.
+    context.onAuthed(
+        "GET", "/v1/treatment-plans/final-stretch", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString to = r.queryValue("to");
+            return FakeAnswer::json(QJsonObject { { "rows",
+                ofPatientWhere(store, "plan_final_stretch", r.queryValue("patient_id"), [&to](const QJsonObject& row) {
+                    return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
+                }) } });
+        });
+}
+
+// Each user's default filters of the record's history and procedures tabs.
+void registerRecordFilterRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const auto filtersOf = [&store](const QJsonObject& user) -> std::optional<QJsonObject> {
+        for (const QJsonValue& item : store.all("record_filter_preferences")) {
+            if (DemoStore::idText(item.toObject().value("user_id")) == DemoStore::idText(user.value("id")))
+                return item.toObject();
+        }
+        return std::nullopt;
+    };
+    context.onAuthed(
+        "GET", "/v1/record-filter-preferences", [filtersOf](const RecordedRequest&, const QJsonObject& user) {
+            const auto saved = filtersOf(user);
+            return FakeAnswer::json(QJsonObject { { "filters", saved ? saved->value("filters") : QJsonObject {} } });
+        });
+    context.onAuthed(
+        "PUT", "/v1/record-filter-preferences", [&store, filtersOf](const RecordedRequest& r, const QJsonObject& user) {
+            QJsonObject body = r.json().toObject();
+            const QString screen = body.take("screen").toString();
+            if (screen != u"historico" && screen != u"procedimentos")
+                return DevContext::unprocessable("Tela de filtros desconhecida.");
+            const auto saved = filtersOf(user);
+            QJsonObject filters = saved ? saved->value("filters").toObject() : QJsonObject {};
+            filters.insert(screen, body);
+            if (saved)
+                store.update(
+                    "record_filter_preferences", DemoStore::idText(saved->value("id")), { { "filters", filters } });
+            else
+                store.create("record_filter_preferences", { { "user_id", user.value("id") }, { "filters", filters } });
+            return FakeAnswer::json(QJsonObject { { "filters", filters } });
+        });
+}
+
+} // namespace
+
+void registerMedicalRecordRoutes(DevContext& context)
+{
+    registerFollowUpRoutes(context);
+    registerRecordSideRoutes(context);
+    registerRecordFilterRoutes(context);
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,116 @@
+#include "features/agenda/screens/agenda_page_filters.h"
+
+#include "core/utils/app_select_option.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/agenda/models/agenda_filter_options.h"
+#include "features/agenda/models/agenda_status.h"
+#include "features/agenda/services/agenda_page_state.h"
+
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QList<AppSelectOption> agendaFiltersStatusOptions()
+{
+    QList<AppSelectOption> options;
+    for (const AgendaStatusOption& option : agendaStatusOptions())
+        options.append({ option.code ? QVariant(*option.code) : QVariant(), option.label, {}, {}, false,
+            QColor::fromRgb(option.color) });
+    return options;
+}
+
+QString agendaFiltersPeriodLabel(AgendaView view)
+{
+    switch (view) {
+    case AgendaView::month:
+        return QString::fromUtf8("neste mês");
+    case AgendaView::week:
+        return QStringLiteral("nesta semana");
+    case AgendaView::day:
+        break;
+    }
+    return QStringLiteral("neste dia");
+}
+
+} // namespace
+
+AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_status = new AppChipSelect(QStringLiteral("Status"), this);
+    m_status->setObjectName(QStringLiteral("agendaStatusFilter"));
+    m_status->setOptions(agendaFiltersStatusOptions());
+    connect(m_status, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_state.selectStatus(value.isNull() ? std::nullopt : std::optional(value.toString()));
+    });
+    column->addWidget(m_status, 0, Qt::AlignLeft);
+    m_professionals = new AgendaFilterChipRow(
+        QStringLiteral("people"), QStringLiteral("Profissional"), QStringLiteral("Todos"), this);
+    m_professionals->setObjectName(QStringLiteral("agendaProfessionalFilter"));
+    m_professionals->setOnSelected([this](const std::optional<QString>& name) { m_state.selectProfessional(name); });
+    m_rooms = new AgendaFilterChipRow(
+        QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), this);
+    m_rooms->setObjectName(QStringLiteral("agendaRoomFilter"));
+    m_rooms->setOnSelected([this](const std::optional<QString>& name) { m_state.selectRoom(name); });
+    column->addWidget(m_professionals);
+    column->addWidget(m_rooms);
+}
+
+void AgendaPageFilters::redraw()
+{
+    const AgendaPageQuery& query = m_state.query();
+    {
+        const QSignalBlocker quiet(m_status);
+        m_status->setValue(query.filters.status ? QVariant(*query.filters.status) : QVariant());
+    }
+    m_professionals->setOptions(agendaProfessionalChips(m_state), agendaProfessionalLabel(m_state));
+    m_professionals->setSelected(query.filters.professional);
+    m_rooms->setOptions(agendaRoomChips(m_state));
+    m_rooms->setSelected(query.filters.room);
+    const bool rowsShown = !query.split && !query.isSearching();
+    m_status->setVisible(!query.isSearching());
+    m_professionals->setVisible(rowsShown);
+    m_rooms->setVisible(rowsShown);
+}
+
+QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state)
+{
+    return agendaChipOptions(agendaProfessionalOptions(state), agendaProfessionalColors(state.reference().members),
+        AgendaChipKind::professional);
+}
+
+QList<AgendaChipOption> agendaRoomChips(const AgendaPageState& state)
+{
+    return agendaChipOptions(agendaRoomOptions(state), agendaRoomColors(state.reference().rooms), AgendaChipKind::room);
+}
+
+AgendaFilterChipRow::LabelFor agendaProfessionalLabel(const AgendaPageState& state)
+{
+    return [members = state.reference().members](
+               const QString& name) { return std::optional(professionalDisplayName(members, name)); };
+}
+
+QString agendaFilterBannerText(const AgendaPageState& state)
+{
+    const AgendaPageQuery& query = state.query();
+    if (state.isLoading() || query.isSearching() || query.inRange() || query.split || !query.anyFilter()
+        || !state.appointments().isEmpty())
+        return {};
+    const std::optional<QString> professional = query.filters.professional
+        ? std::optional(professionalDisplayName(state.reference().members, *query.filters.professional))
+        : std::nullopt;
+    return agendaFilterHidesAllMessage(int(state.unfilteredAppointments().size()),
+        agendaFiltersPeriodLabel(query.position.view), professional, query.filters.room || query.filters.status);
+}
+
+} // namespace oravela
+
+#include "moc_agenda_page_filters.cpp"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/agenda/widgets/agenda_filter_chip_row.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace oravela {
+
+class AgendaPageState;
+class AppChipSelect;
+
+// The page's filter rows: the status choice, then a chip row of professionals and one of rooms (left out
+// while the day is split, where each pane has its own, and while a search shows). Draws from the page's
+// state and changes its filters.
+class AgendaPageFilters final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AgendaPageFilters(AgendaPageState& state, QWidget* parent);
+
+    void redraw();
+
+private:
+    AgendaPageState& m_state;
+    AppChipSelect* m_status = nullptr;
+    AgendaFilterChipRow* m_professionals = nullptr;
+    AgendaFilterChipRow* m_rooms = nullptr;
+};
+
+// The chips of the professionals and rooms the page offers, each in its colour.
+QList<AgendaChipOption> agendaProfessionalChips(const AgendaPageState& state);
+QList<AgendaChipOption> agendaRoomChips(const AgendaPageState& state);
+// Professionals are shown by their display names.
+AgendaFilterChipRow::LabelFor agendaProfessionalLabel(const AgendaPageState& state);
+// The banner's text when the filters hide every appointment of the period; empty otherwise.
+QString agendaFilterBannerText(const AgendaPageState& state);
+
+} // namespace oravela

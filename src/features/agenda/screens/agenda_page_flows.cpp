@@ -1,0 +1,103 @@
+#include "features/agenda/screens/agenda_page_flows.h"
+
+#include "domain/appointments/series_sender.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/actions/define_activity_rules.h"
+#include "features/agenda/batch/batch_runner.h"
+#include "features/agenda/call_panel/call_patient_on_panel.h"
+#include "features/agenda/screens/agenda_creation_flow.h"
+#include "features/agenda/waiting_list/waiting_list_flow.h"
+
+namespace oravela {
+
+namespace {
+
+// The activities added to a visit while it was edited go out like any booking: one request per service.
+QCoro::Task<> agendaFlowsSendBooking(AppointmentSeriesCatalog catalog, QJsonObject payload)
+{
+    auto send = createAdditionalServices(std::move(payload), std::move(catalog));
+    co_await std::move(send);
+}
+
+// One step of another flow, taken only while that flow is still there; what it answers is not needed here
+// (whether someone took a freed slot shows on the reloaded page).
+template <typename Flow, typename Result>
+QCoro::Task<> agendaFlowsOn(QPointer<Flow> flow, QCoro::Task<Result> (Flow::*step)(QJsonObject), QJsonObject value)
+{
+    if (!flow)
+        co_return;
+    auto task = (flow.data()->*step)(std::move(value));
+    co_await std::move(task);
+}
+
+QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> actions, QJsonObject& appointment)
+{
+    if (!actions)
+        co_return false;
+    auto define = actions->defineActivityIfPending(appointment);
+    co_return co_await std::move(define);
+}
+
+QCoro::Task<> agendaFlowsReload(QPointer<AgendaPageState> state)
+{
+    if (!state)
+        co_return;
+    auto reload = state->reload();
+    co_await std::move(reload);
+}
+
+} // namespace
+
+AgendaPageFlows::AgendaPageFlows(AgendaPageContext page, AgendaCreationFlow* creation, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
+    , m_creation(creation)
+{
+    const QPointer<AgendaPageState> state = m_page.state;
+    const auto reload = [state] { return agendaFlowsReload(state); };
+    m_batch = new BatchRunner(m_page.host,
+        BatchPageHooks { [state] { return state ? state->appointments() : JsonList(); },
+            [state] { return state ? state->reference().procedures : JsonList(); }, reload });
+    m_waitlist = new WaitingListFlow(m_page.host,
+        WaitingListHooks { [state] { return state ? state->reference() : AgendaReferenceData(); }, reload });
+    // A freed slot booked from the waiting list goes out through the creation flow, which keeps its progress.
+    m_waitlist->setSave([creation = m_creation](QJsonObject payload) {
+        return agendaFlowsOn(creation, &AgendaCreationFlow::sendBooking, std::move(payload));
+    });
+}
+
+void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
+{
+    const auto catalog = [state = m_page.state] {
+        return state ? AppointmentSeriesCatalog { state->reference().procedures, state->schedule().intervalMinutes }
+                     : AppointmentSeriesCatalog {};
+    };
+    actions->setSeams({
+        .createAdditional
+        = [catalog](QJsonObject payload) { return agendaFlowsSendBooking(catalog(), std::move(payload)); },
+        .callOnPanel
+        = [](QWidget* context, QJsonObject appointment) { return callPatientOnPanel(context, std::move(appointment)); },
+        .addToWaitlist =
+            [waitlist = QPointer(m_waitlist)](QJsonObject appointment) {
+                return agendaFlowsOn(waitlist, &WaitingListFlow::addToWaitlist, std::move(appointment));
+            },
+        .offerFreedSlot =
+            [waitlist = QPointer(m_waitlist)](QJsonObject cancelled) {
+                return agendaFlowsOn(waitlist, &WaitingListFlow::offerFreedSlot, std::move(cancelled));
+            },
+        .openCreate =
+            [creation = m_creation](QJsonObject patient, QString professional) {
+                if (creation)
+                    creation->open(
+                        { .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
+            },
+    });
+    m_batch->setSeams({ .keepWithDefinedActivity = [actions = QPointer(actions)](QWidget*, JsonList appointments) {
+        return keepWithDefinedActivity(std::move(appointments),
+            [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });
+    } });
+}
+
+} // namespace oravela
+
+#include "moc_agenda_page_flows.cpp"

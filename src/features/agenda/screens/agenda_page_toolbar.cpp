@@ -1,0 +1,144 @@
+#include "features/agenda/screens/agenda_page_toolbar.h"
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/navigation/app_segmented_bar.h"
+#include "features/agenda/models/agenda_coverage.h"
+#include "features/agenda/models/agenda_grouping.h"
+#include "features/agenda/services/agenda_page_state.h"
+#include "features/agenda/widgets/agenda_toolbar_frame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+
+#include <utility>
+
+namespace oravela {
+
+namespace {
+
+// The date picker reaches two years either way.
+constexpr int agendaToolbarPickerReachDays = 730;
+
+// Whether two loaded appointments share a package, so collapsing would change what is shown.
+bool agendaToolbarHasGroups(const JsonList& appointments, const ClinicClock& clock)
+{
+    QSet<QString> seen;
+    for (const QString& key : agendaGroupKeys(appointments, clock)) {
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
+    }
+    return false;
+}
+
+} // namespace
+
+AgendaPageToolbar::AgendaPageToolbar(AgendaPageState& state, QWidget* parent)
+    : QObject(parent)
+    , m_state(state)
+{
+    auto* previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Anterior"));
+    connect(previous, &QAbstractButton::clicked, this, [this] { m_state.stepDate(-1); });
+    auto* today = makeOutlinedButton(QStringLiteral("Hoje"));
+    connect(
+        today, &QPushButton::clicked, this, [this] { m_state.goToDate(readProvider(clinicClockProvider).today()); });
+    auto* next = new AppIconButton(AppIconKind::chevronRight, QString::fromUtf8("Próximo"));
+    connect(next, &QAbstractButton::clicked, this, [this] { m_state.stepDate(1); });
+    m_views = new AppSegmentedBar({});
+    m_packages = makeTextButton(QStringLiteral("Expandir pacotes"));
+    m_packages->setObjectName(QStringLiteral("agenda-expand-packages"));
+    m_packages->setCheckable(true);
+    connect(m_packages, &QPushButton::clicked, this, [this](bool on) { m_state.setExpanded(on); });
+    auto* split = makeTextButton(QStringLiteral("Dia duplo"));
+    split->setCheckable(true);
+    connect(split, &QPushButton::clicked, this, [this] { m_state.toggleSplit(); });
+    m_coverage = makeOutlinedButton(QString());
+    m_coverage->setObjectName(QStringLiteral("agenda-coverage-gap"));
+    m_coverage->hide();
+    connect(m_coverage, &QPushButton::clicked, this, &AgendaPageToolbar::coverageGapRequested);
+    auto* report = makeOutlinedButton(QString::fromUtf8("Relatório"));
+    report->setObjectName(QStringLiteral("agenda-report-compact"));
+    connect(report, &QPushButton::clicked, this, &AgendaPageToolbar::reportRequested);
+    m_frame = new AgendaToolbarFrame({ .views = m_views,
+                                         .split = split,
+                                         .packages = m_packages,
+                                         .today = today,
+                                         .previous = previous,
+                                         .dateChip = buildDateChip(),
+                                         .next = next,
+                                         .coverage = m_coverage,
+                                         .report = report },
+        parent);
+    m_frame->setObjectName(QStringLiteral("agendaToolbar"));
+    setParent(m_frame);
+    // The title's length follows the width class.
+    connect(m_frame, &AgendaToolbarFrame::arranged, this, &AgendaPageToolbar::redraw);
+}
+
+QWidget* AgendaPageToolbar::buildDateChip()
+{
+    auto* chip = new QWidget;
+    auto* row = new QHBoxLayout(chip);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* pick = new AppIconButton(AppIconKind::calendar, QStringLiteral("Escolher data"), chip);
+    connect(pick, &QAbstractButton::clicked, this, [this] { pickDate(); });
+    m_dateTitle = new QLabel(chip);
+    m_dateTitle->setObjectName(QStringLiteral("agendaDateTitle"));
+    m_dateTitle->setProperty("textRole", QStringLiteral("title"));
+    m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(pick);
+    row->addWidget(m_dateTitle, 1);
+    return chip;
+}
+
+void AgendaPageToolbar::redraw()
+{
+    const AgendaPosition& at = m_state.query().position;
+    const AgendaDateTitleForm titleForm = m_frame->isWide() ? AgendaDateTitleForm::brief
+        : m_frame->breakpoint() == Breakpoint::mobile       ? AgendaDateTitleForm::briefest
+                                                            : AgendaDateTitleForm::full;
+    m_dateTitle->setText(agendaDateTitle(at.date, at.view, titleForm));
+    m_frame->setVisible(!m_state.query().isSearching());
+    m_packages->setChecked(m_state.isExpanded());
+    redrawCoverage();
+    m_packages->setEnabled(agendaToolbarHasGroups(m_state.appointments(), readProvider(clinicClockProvider)));
+    QList<AppSegmentedItem> items;
+    const std::pair<AgendaView, QString> choices[] = { { AgendaView::day, QStringLiteral("Dia") },
+        { AgendaView::week, QStringLiteral("Semana") }, { AgendaView::month, QString::fromUtf8("Mês") } };
+    for (const auto& [view, label] : choices)
+        items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
+    m_views->setItems(items);
+}
+
+void AgendaPageToolbar::redrawCoverage()
+{
+    const AgendaCoverageHint hint = m_state.coverage();
+    const auto label = agendaCoverageGapLabel(hint.missing.value_or(0), hint.whatsappDown);
+    m_coverage->setVisible(label.has_value() && !m_state.query().isSearching());
+    m_coverage->setText(label.value_or(QString()));
+    m_coverage->setToolTip(agendaCoverageTooltip(hint));
+}
+
+QCoro::Task<> AgendaPageToolbar::pickDate()
+{
+    QPointer<AgendaPageToolbar> self(this);
+    const QDate today = readProvider(clinicClockProvider).today();
+    auto picker = showAppDatePicker(m_frame, today.addDays(-agendaToolbarPickerReachDays),
+        m_state.query().position.date, today.addDays(agendaToolbarPickerReachDays));
+    const std::optional<QDate> picked = co_await std::move(picker);
+    if (!self || !picked)
+        co_return;
+    m_state.goToDate(*picked);
+}
+
+} // namespace oravela
+
+#include "moc_agenda_page_toolbar.cpp"

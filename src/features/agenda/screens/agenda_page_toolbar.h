@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace oravela {
+
+class AgendaPageState;
+class AgendaToolbarFrame;
+class AppSegmentedBar;
+
+// The page's toolbar: the view choice, the split and packages switches, today and the steps, the date
+// with its picker, the reminder-coverage chip and the report chip of narrow windows, placed by its
+// AgendaToolbarFrame. Draws from the page's state and moves it; what lies beyond the page (the report,
+// the coverage gap) comes out as signals.
+class AgendaPageToolbar final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AgendaPageToolbar(AgendaPageState& state, QWidget* parent);
+
+    AgendaToolbarFrame* frame() const { return m_frame; }
+    void redraw();
+    void redrawCoverage();
+
+Q_SIGNALS:
+    void reportRequested();
+    void coverageGapRequested();
+
+private:
+    QWidget* buildDateChip();
+    QCoro::Task<> pickDate();
+
+    AgendaPageState& m_state;
+    AgendaToolbarFrame* m_frame = nullptr;
+    QLabel* m_dateTitle = nullptr;
+    AppSegmentedBar* m_views = nullptr;
+    QPushButton* m_packages = nullptr;
+    QPushButton* m_coverage = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "features/documents/models/template_import.h"
+
+#include <QSet>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppSwitch;
+struct ChosenFile;
+
+// Turns the clinic's own prescription and exam-request PDFs into templates: the service reads each file
+// into blocks, the user reviews, names and picks them, and the dialog creates the templates in the system
+// folder and type of their kind. Answers how many it created.
+class DocumentTemplateImportDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Step { intro, reading, review };
+
+    // ModalAnswers key; the answer is the number created (int).
+    static inline const QString dialogKey = QStringLiteral("document_template_import");
+
+    DocumentTemplateImportDialog(QWidget* context, JsonList folders, JsonList documentTypes);
+
+    Step step() const { return m_step; }
+    bool isSaving() const { return m_saving; }
+    const QList<ImportedTemplateBlock>& blocks() const { return m_blocks; }
+    // Checks or unchecks a block and renames it, as its row does.
+    void setSelected(int index, bool selected);
+    void setName(int index, const QString& name);
+    void setOneTemplatePerItem(bool on);
+    QPushButton* createButton() const { return m_create; }
+
+    void chooseFiles();
+    void create();
+
+    static QCoro::Task<std::optional<int>> show(QWidget* context, JsonList folders, JsonList documentTypes);
+
+private:
+    QCoro::Task<> readFiles();
+    QCoro::Task<> runCreate();
+    QWidget* buildIntro();
+    QWidget* buildReading();
+    QWidget* buildReview();
+    void showStep(Step step);
+    void redrawReview();
+    void refreshFooter();
+    void finish();
+
+    JsonList m_folders;
+    JsonList m_types;
+    Step m_step = Step::intro;
+    QList<ImportedTemplateBlock> m_blocks;
+    QSet<QString> m_hashes;
+    QStringList m_filesRead;
+    bool m_oneEach = true;
+    bool m_saving = false;
+    int m_created = 0;
+
+    QLabel* m_subtitle = nullptr;
+    QToolButton* m_close = nullptr;
+    QStackedWidget* m_steps = nullptr;
+    QLabel* m_readingLabel = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QWidget* m_rowsHost = nullptr;
+    AppSwitch* m_switch = nullptr;
+    QLabel* m_switchHint = nullptr;
+    QLabel* m_count = nullptr;
+    QPushButton* m_more = nullptr;
+    QPushButton* m_create = nullptr;
+};
+
+} // namespace oravela

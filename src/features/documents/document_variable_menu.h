@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/documents/models/variable_panel_rows.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace oravela {
+
+class RichTextController;
+
+// "Inserir Variável" beside a document editor: opens the variable panel and puts the picked placeholder
+// ("{{nome_paciente}}") where the cursor is, or at the end when the editor has none.
+class DocumentVariableMenu : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    DocumentVariableMenu(RichTextController* controller, std::optional<VariableValues> values, bool disableEmpty,
+        QWidget* parent = nullptr);
+
+    void setValues(std::optional<VariableValues> values) { m_values = std::move(values); }
+    void setController(RichTextController* controller) { m_controller = controller; }
+    // What a pick does: a forward selection is replaced; a backward one keeps its text and the placeholder
+    // goes where it began.
+    static void insertInto(RichTextController& controller, const QString& key);
+
+private:
+    void open();
+
+    QPointer<RichTextController> m_controller;
+    std::optional<VariableValues> m_values;
+    bool m_disableEmpty;
+};
+
+// The same panel for a plain text field: the placeholder replaces the field's selection.
+class TextVariableButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    TextVariableButton(
+        QLineEdit* field, std::optional<VariableValues> values, const QString& label, QWidget* parent = nullptr);
+
+    static void insertInto(QLineEdit& field, const QString& key);
+
+private:
+    void open();
+
+    QPointer<QLineEdit> m_field;
+    std::optional<VariableValues> m_values;
+};
+
+} // namespace oravela

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace oravela {
+
+class PrescriptionMedicationsComposer;
+class PrescriptionMedicationsController;
+
+struct TopicTemplateInputs
+{
+    // The template to edit; none creates one in `folderId` with `documentTypeId`.
+    std::optional<QString> templateId;
+    std::optional<QString> folderId;
+    std::optional<QString> documentTypeId;
+    // Medications to start with (saving the prescription being written as a template).
+    QList<QJsonObject> initialMedications;
+    std::function<void()> onClose;
+    std::function<void()> onSaved;
+};
+
+// A prescription template made of medication lines ("Modelo em tópicos"): using it fills a prescription
+// with them. Created or edited here, stored as a document template with the type "topic".
+class TopicTemplateEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TopicTemplateEditor(TopicTemplateInputs inputs, QWidget* parent = nullptr);
+    ~TopicTemplateEditor() override;
+
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    bool loadFailed() const { return m_loadFailed; }
+    QLineEdit* nameField() const { return m_name; }
+    PrescriptionMedicationsController* medications() const { return m_medications; }
+
+    void save();
+
+private:
+    QCoro::Task<> load(QString id);
+    QCoro::Task<> runSave();
+    void refresh();
+
+    TopicTemplateInputs m_inputs;
+    bool m_loading = false;
+    bool m_saving = false;
+    bool m_loadFailed = false;
+    PrescriptionMedicationsController* m_medications = nullptr;
+    QLineEdit* m_name = nullptr;
+    PrescriptionMedicationsComposer* m_composer = nullptr;
+    QPushButton* m_save = nullptr;
+    QToolButton* m_close = nullptr;
+    QWidget* m_body = nullptr;
+    QWidget* m_spinner = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,123 @@
+#include "features/documents/widgets/document_attachment_tile.h"
+
+#include "core/api/file/file_api.h"
+#include "core/async/while_alive.h"
+#include "core/config/build_config.h"
+#include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace oravela {
+
+namespace {
+
+QString attachmentIconName(const QString& mimeType)
+{
+    if (mimeType.startsWith(u"image/"))
+        return QStringLiteral("image");
+    if (mimeType == u"application/pdf")
+        return QStringLiteral("description");
+    return QStringLiteral("assignment");
+}
+
+} // namespace
+
+DocumentAttachmentTile::DocumentAttachmentTile(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("documentAttachmentTile"));
+    setCursor(Qt::PointingHandCursor);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    m_thumbnail = new QLabel(this);
+    m_thumbnail->setFixedSize(44, 44);
+    m_thumbnail->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_thumbnail);
+    m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_name, 1);
+    m_action = new QLabel(this);
+    m_action->setPixmap(iconPixmap(QStringLiteral("open_in_new"), appColors().inkMuted, 18));
+    layout->addWidget(m_action);
+}
+
+void DocumentAttachmentTile::setStoredFile(const QJsonObject& storedFile)
+{
+    m_file = storedFile;
+    const QString name = readText(storedFile, u"original_name");
+    m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, 320));
+    m_thumbnail->setPixmap(
+        iconPixmap(attachmentIconName(readText(storedFile, u"mime_type")), appColors().inkMuted, 28));
+    loadThumbnail();
+}
+
+void DocumentAttachmentTile::loadThumbnail()
+{
+    const std::optional<QString> id = jsonIdAsString(m_file.value(u"id"));
+    if (!id || readText(m_file, u"status") != u"ready" || !readText(m_file, u"mime_type").startsWith(u"image/"))
+        return;
+    whileAlive(
+        this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*id),
+        [this](const QJsonObject& answer) {
+            const std::optional<QUrl> url
+                = safeServiceLink(readText(answer, u"download_url"), QUrl(BuildConfig::apiOrigin()));
+            if (!url)
+                return;
+            NetworkImageCache& images = readProvider(networkImageCacheProvider);
+            connect(&images, &NetworkImageCache::imageReady, this, [this, address = *url](const QUrl& ready) {
+                const std::optional<QImage> image = readProvider(networkImageCacheProvider).imageFor(ready);
+                if (ready == address && image && !image->isNull())
+                    m_thumbnail->setPixmap(QPixmap::fromImage(
+                        image->scaled(44, 44, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+            });
+            images.request(*url);
+        },
+        [](std::exception_ptr) {
+            // Without a preview the type icon stays; nothing to tell.
+        });
+}
+
+void DocumentAttachmentTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        open();
+}
+
+void DocumentAttachmentTile::open()
+{
+    const std::optional<QString> id = jsonIdAsString(m_file.value(u"id"));
+    if (!id || m_opening)
+        return;
+    m_opening = true;
+    whileAlive(
+        this, readProvider(fileApiProvider).getStoredFileDownloadUrl(*id),
+        [this](const QJsonObject& answer) {
+            m_opening = false;
+            const QString address = readText(answer, u"download_url");
+            // Only the service's own addresses or https go to the desktop.
+            if (!safeServiceLink(address, QUrl(BuildConfig::apiOrigin()))) {
+                AppNotice::show(this, QStringLiteral("Anexo indisponível para abrir."));
+                return;
+            }
+            if (!openServiceLink(address))
+                AppNotice::show(this, QStringLiteral("Não foi possível abrir o anexo."));
+        },
+        [this](std::exception_ptr error) {
+            m_opening = false;
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao abrir anexo"), error));
+        });
+}
+
+} // namespace oravela
+
+#include "moc_document_attachment_tile.cpp"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace oravela {
+
+// The file the service holds for a template: its type icon (or the image itself), its name, and a tap that
+// opens it in the system's application through the service's signed address.
+class DocumentAttachmentTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentAttachmentTile(QWidget* parent = nullptr);
+
+    void setStoredFile(const QJsonObject& storedFile);
+    void open();
+    bool isOpening() const { return m_opening; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void loadThumbnail();
+
+    QJsonObject m_file;
+    bool m_opening = false;
+    QLabel* m_thumbnail = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_action = nullptr;
+};
+
+} // namespace oravela

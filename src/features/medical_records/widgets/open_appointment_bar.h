@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+// Today's appointment in progress, under the record's header, with "Finalizar atendimento" when the
+// program can finish an appointment from here.
+class OpenAppointmentBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OpenAppointmentBar(bool offersFinish, QWidget* parent = nullptr);
+
+    void setAppointment(const QJsonObject& appointment, bool finishing);
+    QString text() const;
+
+Q_SIGNALS:
+    void finishRequested();
+
+private:
+    QLabel* m_text = nullptr;
+    QPushButton* m_finish = nullptr;
+};
+
+} // namespace oravela

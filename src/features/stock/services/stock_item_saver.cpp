@@ -1,0 +1,125 @@
+#include "features/stock/services/stock_item_saver.h"
+
+#include "core/api/request_failure.h"
+#include "core/api/stock/stock_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_numbers.h"
+
+#include <QPointer>
+
+namespace oravela {
+
+StockItemSaver::StockItemSaver(StockItemFormModel& model, StockKitComposition& composition, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_composition(composition)
+{
+}
+
+void StockItemSaver::setPhoto(std::optional<PickedFile> photo) { m_photo = std::move(photo); }
+
+QCoro::Task<std::optional<QString>> StockItemSaver::save(StockItemFormValues values, QJsonObject payload)
+{
+    QPointer<StockItemSaver> self(this);
+    const QString id = co_await saveItem(values, payload);
+    if (!self)
+        co_return std::nullopt;
+    if (m_photo) {
+        QCoro::Task<QJsonObject> upload = readProvider(stockApiProvider).uploadStockItemPhoto(id, *m_photo);
+        co_await std::move(upload);
+        if (!self)
+            co_return std::nullopt;
+        m_photo.reset();
+    }
+    if (m_model.isKit()) {
+        co_await writeComposition(id);
+        if (!self)
+            co_return std::nullopt;
+    }
+    co_return co_await enterKitQuantity();
+}
+
+QCoro::Task<QString> StockItemSaver::saveItem(StockItemFormValues values, QJsonObject payload)
+{
+    QPointer<StockItemSaver> self(this);
+    const StockApi& api = readProvider(stockApiProvider);
+    if (!m_model.creating()) {
+        const QString id = m_model.itemId();
+        QCoro::Task<QJsonObject> update = api.updateStockItem(id, payload);
+        co_await std::move(update);
+        co_return id;
+    }
+    QCoro::Task<QJsonObject> create = api.createStockItem(payload);
+    const QJsonObject answer = co_await std::move(create);
+    const QJsonObject item = answer.value(u"item").toObject();
+    const QString id = stockItemId(item);
+    if (id.isEmpty())
+        throw PlainFailure(QStringLiteral("o serviço não devolveu o item cadastrado."));
+    if (!self)
+        co_return id;
+    // From here on the form goes on with this item: saving again must not create another one.
+    m_kitMovement = m_model.kitMovement(values, id);
+    m_model.becomeEdit(id);
+    m_created = true;
+    Q_EMIT created(item);
+    co_return id;
+}
+
+QCoro::Task<> StockItemSaver::writeComposition(QString kitId)
+{
+    QPointer<StockItemSaver> self(this);
+    const StockApi& api = readProvider(stockApiProvider);
+    for (const StockKitCompositionCall& call : m_composition.saveCalls()) {
+        std::exception_ptr failure;
+        QJsonObject written;
+        try {
+            if (call.kind == StockKitCompositionCall::Kind::remove) {
+                QCoro::Task<void> remove = api.deleteStockKitComponent(kitId, call.recordId);
+                co_await std::move(remove);
+            } else {
+                QCoro::Task<QJsonObject> write = api.createStockKitComponent(kitId,
+                    QJsonObject {
+                        { "component_item_id", call.itemId }, { "quantity", stockQuantityValue(call.thousandths) } });
+                written = co_await std::move(write);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        // The component is named: the user knows which line to look at.
+        if (failure)
+            throw PlainFailure(QStringLiteral("componente “%1”: %2")
+                                   .arg(m_composition.nameOf(call.itemId), messageFromError(failure)));
+        if (call.kind == StockKitCompositionCall::Kind::remove)
+            m_composition.forgetRecord(call.itemId);
+        else
+            m_composition.rememberRecord(call.itemId, stockItemId(written.value(u"component").toObject()));
+    }
+}
+
+QCoro::Task<std::optional<QString>> StockItemSaver::enterKitQuantity()
+{
+    if (!m_kitMovement)
+        co_return std::nullopt;
+    const QJsonObject movement = *m_kitMovement;
+    QPointer<StockItemSaver> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QJsonObject> enter = readProvider(stockApiProvider).createStockMovement(movement);
+        co_await std::move(enter);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        m_kitMovement.reset();
+    if (failure)
+        co_return messageFromError(failure);
+    co_return std::nullopt;
+}
+
+} // namespace oravela
+
+#include "moc_stock_item_saver.cpp"

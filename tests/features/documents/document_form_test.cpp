@@ -1,0 +1,286 @@
+// The document template editor against the development service: loading, saving, who may see a template,
+// the preview, minimising to the dock, deleting, and leaving with unsaved changes.
+
+#include "core/rich_text/rich_text_controller.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_form_screen.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/models/document_template_form.h"
+#include "features/documents/widgets/document_viewers_area.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(DocumentTemplateForm, FolderOptionsAreATreeByName)
+{
+    const JsonList folders { { { "id", "b" }, { "name", "Beta" }, { "parent_id", QJsonValue::Null } },
+        { { "id", "a" }, { "name", "alfa" }, { "parent_id", QJsonValue::Null } },
+        { { "id", "a1" }, { "name", "Filha" }, { "parent_id", "a" } },
+        { { "id", "x" }, { "parent_id", QJsonValue::Null } } };
+    QStringList labels;
+    for (const AppSelectOption& option : documentFolderOptions(folders, QStringLiteral("sumida")))
+        labels.append(option.label);
+    EXPECT_EQ(labels,
+        (QStringList { "Raiz (sem pasta)", "Pasta", "alfa", QString(QChar(0x2003)) + "Filha", "Beta", "Pasta atual" }));
+}
+
+TEST(DocumentTemplateForm, WritesViewersOnlyWhenTheyWereReadAndChanged)
+{
+    const auto state = [](bool read, bool whole, QSet<qint64> ids, bool loadedWhole, QSet<qint64> loadedIds) {
+        DocumentTemplateState s;
+        s.viewersRead = read;
+        s.wholeClinic = whole;
+        s.viewerIds = ids;
+        s.loadedWholeClinic = loadedWhole;
+        s.loadedViewerIds = loadedIds;
+        return s;
+    };
+    const struct
+    {
+        const char* name;
+        DocumentTemplateState state;
+        bool isNew;
+        std::optional<qint64> self;
+        std::optional<QList<qint64>> written;
+    } cases[] = {
+        { "new, whole clinic", state(false, true, {}, false, {}), true, 7, std::nullopt },
+        { "new, only me", state(false, false, {}, false, {}), true, 7, QList<qint64> { 7 } },
+        { "existing, unchanged", state(true, false, { 3 }, false, { 3 }), false, 7, std::nullopt },
+        { "existing, opened to all", state(true, true, {}, false, { 3 }), false, 7, QList<qint64> {} },
+        { "existing, one more", state(true, false, { 3, 9 }, false, { 3 }), false, 7, QList<qint64> { 7, 3, 9 } },
+        { "existing, never read", state(false, true, {}, false, {}), false, 7, std::nullopt },
+        { "nobody signed in", state(true, true, {}, false, { 3 }), false, std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.state.viewersToWrite(c.isNew, c.self), c.written);
+    }
+}
+
+namespace {
+
+class DocumentFormTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    DocumentFormScreen* open(DocumentFormInputs inputs)
+    {
+        inputs.embedded = true;
+        inputs.onClose = [this] { ++closed; };
+        inputs.onSaved = [this] { ++saved; };
+        auto* screen = show(new DocumentFormScreen(std::move(inputs)));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+        return screen;
+    }
+
+    DocumentFormScreen* openTemplate(const QString& id)
+    {
+        DocumentFormInputs inputs;
+        inputs.documentId = id;
+        DocumentFormScreen* screen = open(std::move(inputs));
+        // Members and viewers come after the record.
+        EXPECT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/access/members").empty(); }));
+        settleLayouts();
+        return screen;
+    }
+
+    std::optional<QJsonObject> lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        if (sent.empty())
+            return std::nullopt;
+        return QJsonDocument::fromJson(sent.back().body).object();
+    }
+
+    int closed = 0;
+    int saved = 0;
+};
+
+} // namespace
+
+TEST_F(DocumentFormTest, OpensATemplateAndSavesItWithoutTouchingItsViewers)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("101"));
+    EXPECT_EQ(screen->titleField()->text(), QStringLiteral("Receita de protetor solar"));
+    EXPECT_TRUE(screen->body()->plainText().contains(u"{{nome_paciente}}"));
+    EXPECT_EQ(screen->folderField()->value(), QVariant(QStringLiteral("f-dermato")));
+    EXPECT_EQ(screen->viewersArea()->summary(), QStringLiteral("Qualquer pessoa da clínica pode usar este modelo."));
+    grabToPng(&window(), "document_form");
+    retype(screen->titleField(), QStringLiteral("Receita de protetor solar FPS 50"));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const std::optional<QJsonObject> body = lastBody("PUT", "/v1/documents/101");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->value("title"), "Receita de protetor solar FPS 50");
+    EXPECT_EQ(body->value("document_type"), "template");
+    EXPECT_EQ(body->value("folder_id"), "f-dermato");
+    EXPECT_TRUE(body->value("body_delta").isArray());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/101/viewers").empty());
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(notices().contains("Documento atualizado"));
+}
+
+TEST_F(DocumentFormTest, ClearingTheTextOfATemplateWithAFileSendsTheEmptiedText)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("105"));
+    screen->body()->replaceText(0, screen->body()->length() - 1, QStringLiteral("Texto provisório"));
+    screen->body()->replaceText(0, screen->body()->length() - 1, QString());
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const std::optional<QJsonObject> body = lastBody("PUT", "/v1/documents/105");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->value("body"), "");
+    EXPECT_TRUE(body->value("body_delta").isArray());
+}
+
+TEST_F(DocumentFormTest, ARestrictedTemplateStaysRestrictedThroughTheDockWhenViewersWereNeverRead)
+{
+    service().replace("GET", "/v1/documents/102/viewers", FakeAnswer::json(QJsonObject {}, 500));
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("102"));
+    EXPECT_TRUE(
+        shows(screen, QStringLiteral("Não consegui carregar quem pode ver este modelo. Salvar não muda a lista.")));
+    retype(screen->titleField(), QStringLiteral("Pedido de hemograma e TSH"));
+    screen->minimize();
+    FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
+    ASSERT_EQ(dock.sessions().size(), 1);
+    auto* restored = qobject_cast<DocumentFormScreen*>(dock.sessions().first().view.data());
+    ASSERT_TRUE(restored);
+    restored->setParent(&window());
+    ASSERT_TRUE(waitUntil([restored] { return !restored->isLoading(); }));
+    EXPECT_EQ(restored->titleField()->text(), QStringLiteral("Pedido de hemograma e TSH"));
+    restored->save();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/102").empty(); }));
+    ASSERT_TRUE(waitUntil([&dock] { return dock.sessions().isEmpty(); }));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/102/viewers").empty())
+        << "a list never read must not open the template to the clinic";
+}
+
+TEST_F(DocumentFormTest, ARestoredDraftWritesViewersOnlyWhenTheyChanged)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("102"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->state().viewersRead; }));
+    EXPECT_FALSE(screen->state().wholeClinic);
+    EXPECT_EQ(screen->viewersArea()->summary(),
+        QStringLiteral("Você, a direção da clínica e mais 1 pessoa veem este modelo."));
+    screen->minimize();
+    FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
+    auto* restored = qobject_cast<DocumentFormScreen*>(dock.sessions().first().view.data());
+    ASSERT_TRUE(restored);
+    restored->setParent(&window());
+    ASSERT_TRUE(waitUntil([restored] { return !restored->isLoading(); }));
+    restored->viewersArea()->wholeClinicSwitch()->click();
+    restored->save();
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/102/viewers").empty(); }));
+    EXPECT_EQ(lastBody("PUT", "/v1/documents/102/viewers")->value("user_ids").toArray(), QJsonArray {});
+}
+
+TEST_F(DocumentFormTest, ANewTemplateNeedsATitleAndTextAndWritesViewersOnlyWhenRestricted)
+{
+    DocumentFormInputs inputs;
+    inputs.folderId = QStringLiteral("f-exames");
+    DocumentFormScreen* screen = open(std::move(inputs));
+    retype(screen->titleField(), QStringLiteral("   "));
+    screen->save();
+    EXPECT_TRUE(notices().contains("Preencha o título e o conteúdo do documento."));
+    screen->preview();
+    EXPECT_TRUE(notices().contains("Informe o título para pré-visualizar."));
+    retype(screen->titleField(), QStringLiteral("Pedido de raio X"));
+    screen->body()->replaceText(0, 0, QStringLiteral("Raio X de tórax PA e perfil.\n"));
+    screen->viewersArea()->wholeClinicSwitch()->click();
+    EXPECT_EQ(screen->viewersArea()->summary(), QStringLiteral("Só você e a direção da clínica veem este modelo."));
+    screen->save();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    const std::optional<QJsonObject> created = lastBody("POST", "/v1/documents");
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->value("folder_id"), "f-exames");
+    EXPECT_EQ(created->value("status"), "published");
+    EXPECT_EQ(created->value("patient_id"), QJsonValue::Null);
+    std::vector<RecordedRequest> viewers;
+    for (const RecordedRequest& request : service().requests()) {
+        if (request.method == "PUT" && request.path.endsWith(u"/viewers"))
+            viewers.push_back(request);
+    }
+    ASSERT_EQ(viewers.size(), 1u);
+    EXPECT_EQ(QJsonDocument::fromJson(viewers.front().body).object().value("user_ids").toArray(), QJsonArray { 1 });
+    EXPECT_TRUE(notices().contains("Documento criado"));
+}
+
+TEST_F(DocumentFormTest, LeavingWithUnsavedChangesAsksFirst)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("106"));
+    screen->requestLeave();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; })) << "nothing changed: leaves at once";
+    screen->body()->replaceText(0, 0, QStringLiteral("Nova linha. "));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, false);
+    screen->requestLeave();
+    EXPECT_FALSE(waitUntil([this] { return closed == 2; }, std::chrono::milliseconds(200)));
+    answers().answerNext(UnsavedChangesPopScope::dialogKey, true);
+    screen->requestLeave();
+    EXPECT_TRUE(waitUntil([this] { return closed == 2; }));
+}
+
+TEST_F(DocumentFormTest, PreviewsUnsavedTextWithTheTemplatesOwnMemoryKey)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("101"));
+    screen->body()->replaceText(0, 0, QStringLiteral("Ainda não salvo. "));
+    screen->preview();
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPdf() && !preview->isLoadingTemplates(); }));
+    const std::optional<QJsonObject> body = lastBody("POST", "/v1/documents/preview-pdf");
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->value("body").toString().startsWith(u"Ainda não salvo."));
+    EXPECT_EQ(body->value("document_type_id"), "dt-prescricao");
+    EXPECT_FALSE(body->contains("patient_id"));
+    ASSERT_TRUE(chooseOption(preview->templateField(), QStringLiteral("Papel timbrado")));
+    ASSERT_TRUE(
+        waitUntil([&] { return lastBody("POST", "/v1/documents/preview-pdf")->contains("print_template_id"); }));
+    EXPECT_EQ(lastBody("POST", "/v1/documents/preview-pdf")->value("print_template_id"), "504");
+    preview->reject();
+}
+
+TEST_F(DocumentFormTest, ATemplateTheServiceNoLongerHasClosesWithTheReason)
+{
+    DocumentFormInputs inputs;
+    inputs.documentId = QStringLiteral("999");
+    open(std::move(inputs));
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    EXPECT_TRUE(notices().first().startsWith(u"Erro ao carregar dados: ")) << notices().join(u'|').toStdString();
+}
+
+TEST_F(DocumentFormTest, DeletesAfterConfirming)
+{
+    DocumentFormScreen* screen = openTemplate(QStringLiteral("106"));
+    answers().answerNext(confirmDialogKey, false);
+    screen->remove();
+    EXPECT_FALSE(waitUntil([this] { return !service().requestsTo("DELETE", "/v1/documents/106").empty(); },
+        std::chrono::milliseconds(200)));
+    answers().answerNext(confirmDialogKey, true);
+    screen->remove();
+    ASSERT_TRUE(waitUntil([this] { return closed == 1; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/106").size(), 1u);
+    EXPECT_TRUE(notices().contains("Documento excluído"));
+    EXPECT_EQ(saved, 0);
+}

@@ -1,0 +1,177 @@
+// The variable panel and its two buttons: the rows and their examples, the search, where the panel opens,
+// and where the picked placeholder lands in a document or a text field.
+
+#include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/documents/document_variable_menu.h"
+#include "features/documents/models/variable_panel_rows.h"
+#include "features/documents/widgets/variable_panel.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const VariableValues variableSample {
+    { "identificacao_paciente", "Ana Souza\nCPF 123.456.789-00" },
+    { "nome_paciente", "Ana Souza" },
+    { "cpf_paciente", "123.456.789-00" },
+    { "cpf_medico", "987.654.321-00" },
+    { "cidade_clinica", "São José" },
+    { "nome_clinica", "Clínica Sorriso" },
+};
+
+QStringList variableRowLabels(const QList<VariablePanelRow>& rows)
+{
+    QStringList labels;
+    for (const VariablePanelRow& row : rows)
+        labels.append(row.group + u'/' + row.label);
+    return labels;
+}
+
+} // namespace
+
+TEST(VariablePanelRows, SearchesLabelsThenExamplesButNeverKeys)
+{
+    const struct
+    {
+        const char* query;
+        QStringList rows;
+    } cases[] = {
+        { "cpf", { "Paciente/Nome, CPF, RG, nascimento e endereço", "Paciente/CPF", "Profissional/CPF" } },
+        { "sao jose", { "Clínica/Cidade da clínica" } },
+        { "nome_paciente", {} },
+        { "clinica",
+            { "Clínica/Nome da clínica", "Clínica/Telefone da clínica", "Clínica/E-mail da clínica",
+                "Clínica/Endereço da clínica", "Clínica/Cidade da clínica" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(variableRowLabels(variable_panel::rows(QString::fromUtf8(c.query), 0, variableSample, true)), c.rows);
+    }
+}
+
+TEST(VariablePanelRows, ExamplesAndUnavailableRows)
+{
+    const QList<VariablePanelRow> patient = variable_panel::rows({}, 0, variableSample, true);
+    ASSERT_EQ(patient.size(), 11);
+    EXPECT_EQ(patient.at(0).example, QStringLiteral("Ana Souza · CPF 123.456.789-00"));
+    EXPECT_TRUE(patient.at(4).unavailable) << "RG has no data";
+    EXPECT_EQ(variable_panel::firstAvailableKey(variable_panel::rows(QStringLiteral("rg"), 0, variableSample, true)),
+        QStringLiteral("identificacao_paciente"));
+    EXPECT_FALSE(variable_panel::rows({}, 0, variableSample, false).at(4).unavailable);
+    const QList<VariablePanelRow> noValues = variable_panel::rows({}, 4, std::nullopt, true);
+    ASSERT_EQ(noValues.size(), 5);
+    EXPECT_TRUE(std::none_of(noValues.cbegin(), noValues.cend(),
+        [](const VariablePanelRow& r) { return r.unavailable || !r.example.isEmpty(); }));
+}
+
+TEST(VariablePanelRows, OpensBelowOrAboveAndStaysInTheWindow)
+{
+    const struct
+    {
+        const char* name;
+        QSize window;
+        QRect button;
+        int content;
+        QRect panel;
+    } cases[] = {
+        { "below a button near the top", { 1024, 700 }, { 100, 50, 120, 32 }, 300, { 100, 86, 440, 300 } },
+        { "above a button near the bottom", { 1024, 700 }, { 100, 640, 120, 32 }, 600, { 100, 156, 440, 480 } },
+        { "moved left near the right edge", { 1024, 700 }, { 900, 50, 120, 32 }, 300, { 576, 86, 440, 300 } },
+        { "narrow window", { 300, 700 }, { 10, 50, 120, 32 }, 300, { 8, 86, 284, 300 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(variable_panel::geometry(c.window, c.button, c.content), c.panel);
+    }
+}
+
+TEST(VariableInsertion, PlacesThePlaceholderByTheSelection)
+{
+    const struct
+    {
+        const char* name;
+        TextSelection selection;
+        const char* result;
+        TextSelection after;
+    } cases[] = {
+        { "no cursor: at the end", { -1, -1 }, "Olá mundo{{nome_paciente}}\n", TextSelection::collapsed(26) },
+        { "at the cursor", TextSelection::collapsed(4), "Olá {{nome_paciente}}mundo\n", TextSelection::collapsed(21) },
+        { "a forward selection is replaced", { 4, 9 }, "Olá {{nome_paciente}}\n", TextSelection::collapsed(21) },
+        { "a backward selection keeps its text", { 9, 4 }, "Olá mundo{{nome_paciente}}\n",
+            TextSelection::collapsed(26) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Delta document;
+        document.insert(QStringLiteral("Olá mundo\n"));
+        RichTextController controller(document);
+        controller.setSelection(c.selection);
+        DocumentVariableMenu::insertInto(controller, QStringLiteral("nome_paciente"));
+        EXPECT_EQ(controller.plainText(), QString::fromUtf8(c.result));
+        EXPECT_EQ(controller.selection(), c.after);
+    }
+}
+
+namespace {
+
+class VariableMenuTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+    }
+};
+
+} // namespace
+
+TEST_F(VariableMenuTest, PicksARowAndTheTextFieldGetsIt)
+{
+    auto* host = show(new QWidget);
+    auto* field = new QLineEdit(QStringLiteral("Olá, querida"), host);
+    auto* button = new TextVariableButton(field, variableSample, QStringLiteral("Inserir Variável"), host);
+    button->move(20, 60);
+    button->show();
+    field->setCursorPosition(3);
+    button->click();
+    VariablePanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = host->window()->findChild<VariablePanel*>()) && panel->isVisible(); }));
+    EXPECT_EQ(panel->list()->count(), 11) << "opens on Paciente";
+    type(panel->searchField(), QStringLiteral("rg"));
+    grabToPng(panel, "variable_panel_search");
+    // "RG" has no data and is skipped: Enter takes the first row that can be picked.
+    QTest::keyClick(panel->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field->text() != u"Olá, querida"; }));
+    EXPECT_EQ(field->text(), QStringLiteral("Olá{{identificacao_paciente}}, querida"));
+    EXPECT_EQ(field->cursorPosition(), 29);
+}
+
+TEST_F(VariableMenuTest, TheDocumentMenuInsertsAnAnsweredPick)
+{
+    Delta document;
+    document.insert(QStringLiteral("Prezado(a) \n"));
+    RichTextController controller(document);
+    controller.setSelection(TextSelection::collapsed(11));
+    auto* menu = show(new DocumentVariableMenu(&controller, std::nullopt, false));
+    answers().answerNext(VariablePanel::dialogKey, QVariant(QStringLiteral("primeiro_nome")));
+    menu->click();
+    ASSERT_TRUE(waitUntil([&] { return controller.plainText().contains(u"{{"); }));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("Prezado(a) {{primeiro_nome}}\n"));
+    answers().answerNext(VariablePanel::dialogKey, std::nullopt);
+    menu->click();
+    EXPECT_FALSE(waitUntil([&] { return controller.plainText().count(u"{{") > 1; }, std::chrono::milliseconds(200)));
+}

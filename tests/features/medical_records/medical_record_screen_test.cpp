@@ -1,0 +1,560 @@
+// The medical record page driven as a user would against the demo clinic: opening it from the patient
+// page and from the agenda, tabs by click and by address, the alerts, the important information, the
+// registration details, the follow-ups, today's appointment in progress, the open budgets, the side
+// panels, the final-stretch pop-up, late answers and failed loads.
+
+#include "app/route_screens.h"
+#include "core/api/request_failure.h"
+#include "core/json/json_read.h"
+#include "core/navigation/sidebar_collapsed_notifier.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/actions/agenda_appointment_actions.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/medical_records/medical_record_signals.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+#include "features/medical_records/widgets/important_info_edit_dialog.h"
+#include "features/medical_records/widgets/patient_alerts_dialog.h"
+#include "features/medical_records/widgets/patient_info_dialog.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+using namespace std::chrono_literals;
+
+namespace {
+
+// 16:40 on 10 March 2026 at the clinic (UTC−3).
+const QDateTime recordScreenNow(QDate(2026, 3, 10), QTime(19, 40), Qt::UTC);
+
+class MedicalRecordScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        readProvider(clinicClockProvider).setInstantSource([] { return recordScreenNow; });
+        // The demo's final stretch would pop up over every test; the one that looks at it serves its own.
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        serveAppointments({});
+    }
+
+    MedicalRecordScreen* open(MedicalRecordRoute route = {}, MedicalRecordSlots recordSlots = {})
+    {
+        session();
+        if (route.patientId.isEmpty())
+            route.patientId = QStringLiteral("1");
+        screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        moves = std::make_unique<QSignalSpy>(screen, &MedicalRecordScreen::navigationRequested);
+        EXPECT_TRUE(settled());
+        // Parts added to the shown page become visible on the next turn of the event loop.
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    bool settled()
+    {
+        return waitUntil([this] {
+            const auto& sources = screen->state()->sources();
+            return !sources.isLoading() && sources.status() != LoadStatus::idle;
+        });
+    }
+
+    void serveAppointments(const QJsonArray& appointments)
+    {
+        service().replace("GET", "/v1/patients/{id}/appointments",
+            FakeAnswer::json(QJsonObject { { "appointments", appointments } }));
+    }
+
+    AppTabBar* tabs() const { return screen->findChild<AppTabBar*>(QStringLiteral("recordTabs")); }
+
+    void clickTab(const QString& label)
+    {
+        QTabBar* bar = tabs()->tabBar();
+        const int index = int(screen->tabLabels().indexOf(label));
+        ASSERT_GE(index, 0) << label.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    QAbstractButton* part(const char* name) const
+    {
+        return screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+
+    QString patientName() const
+    {
+        auto* label = screen->findChild<ElidedLabel*>(QStringLiteral("recordPatientName"));
+        return label ? label->text() : QString();
+    }
+
+    QStringList movesTo() const
+    {
+        QStringList to;
+        for (const QList<QVariant>& move : *moves)
+            to.append(move.at(0).toString());
+        return to;
+    }
+
+    static QString openCount(QWidget* board)
+    {
+        auto* badge = board->findChild<AppBadge*>(QStringLiteral("followUpsCount"));
+        return badge ? badge->label() : QString();
+    }
+
+    MedicalRecordScreen* screen = nullptr;
+    std::unique_ptr<QSignalSpy> moves;
+};
+
+TEST_F(MedicalRecordScreenTest, OpensFromThePatientPageAndFromTheAgenda)
+{
+    session();
+    auto* patientPage = show(new PatientDetailScreen(QStringLiteral("1"), std::nullopt, std::nullopt));
+    QSignalSpy patientMoves(patientPage, &PatientDetailScreen::navigationRequested);
+    ASSERT_TRUE(waitUntil([patientPage] { return patientPage->state().hasValue(); }));
+    ASSERT_TRUE(click(patientPage, QStringLiteral("Prontuário")));
+    ASSERT_EQ(patientMoves.size(), 1);
+    const QString fromPatientPage = patientMoves.at(0).at(0).toString();
+
+    auto* agenda = show(new AgendaScreen(AgendaRouteValues {}));
+    QSignalSpy agendaMoves(agenda, &AgendaScreen::navigationRequested);
+    agenda->actions()->openMedicalRecord(QJsonObject { { "id", 1 }, { "patient_id", 1 } });
+    ASSERT_EQ(agendaMoves.size(), 1);
+    const QString fromAgenda = agendaMoves.at(0).at(0).toString();
+
+    struct Case
+    {
+        QString location;
+        QString back;
+    };
+    for (const Case& c : { Case { fromPatientPage, "/pacientes/1" }, Case { fromAgenda, "/pacientes" } }) {
+        SCOPED_TRACE(c.location.toStdString());
+        AppRouter& router = readProvider(appRouterProvider);
+        router.go(c.location);
+        QStringList asked;
+        QWidget* page = show(buildRoutePage(router.current(), [&asked](const QString& to) { asked.append(to); }));
+        screen = qobject_cast<MedicalRecordScreen*>(page);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
+        EXPECT_EQ(patientName(), u"Maria Aparecida da Silva");
+        part("recordBack")->click();
+        EXPECT_EQ(asked, QStringList { c.back });
+    }
+}
+
+TEST_F(MedicalRecordScreenTest, SwitchesTabsByClickAndByAddress)
+{
+    struct Case
+    {
+        const char* tab;
+        const char* shown;
+    };
+    for (const Case& c : { Case { "planos", "Tratamento" }, Case { "gravacoes", "Gravações" },
+             Case { "fotos", "Histórico" }, Case { "FINANCEIRO", "Financeiro" }, Case { "evolucao", "Histórico" } }) {
+        SCOPED_TRACE(c.tab);
+        MedicalRecordRoute route;
+        route.tab = QString::fromLatin1(c.tab);
+        open(route);
+        EXPECT_EQ(screen->currentTabLabel(), QString::fromUtf8(c.shown));
+    }
+
+    MedicalRecordSlots recordSlots;
+    QList<QString> builtFor;
+    recordSlots.tabs[MedicalRecordTab::forms] = [&builtFor](const MedicalRecordPanelContext& record, QWidget* parent) {
+        builtFor.append(record.state->patientId());
+        return new QLabel(QStringLiteral("Painel de formulários"), parent);
+    };
+    open({}, recordSlots);
+    EXPECT_EQ(screen->tabLabels().size(), 10) << "the owner sees every tab";
+    clickTab(QStringLiteral("Formulários"));
+    EXPECT_EQ(screen->currentTabLabel(), u"Formulários");
+    EXPECT_TRUE(shows(screen, QStringLiteral("Painel de formulários")));
+    clickTab(QStringLiteral("Fotos"));
+    EXPECT_TRUE(shows(screen,
+        QStringLiteral("Esta aba ainda não está disponível nesta versão. As outras abas do "
+                       "prontuário seguem ao lado.")))
+        << "a tab whose module is still to come says so";
+    clickTab(QStringLiteral("Formulários"));
+    EXPECT_EQ(builtFor, QStringList { "1" }) << "a panel is built once and kept";
+
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "financial.read", "medical_records.write" } } });
+    EXPECT_EQ(screen->tabLabels(), (QStringList { "Gravações", "Financeiro" }));
+    EXPECT_FALSE(screen->showTab(QStringLiteral("Histórico")));
+    EXPECT_TRUE(screen->showTab(QStringLiteral("Financeiro")));
+}
+
+TEST_F(MedicalRecordScreenTest, AlertsListEachSourceAndLeadToTheirTab)
+{
+    const QJsonArray entries {
+        QJsonObject {
+            { "status", "pending" }, { "due_date", "2026-03-01" }, { "budget_id", 1 }, { "amount_cents", 10000 } },
+        QJsonObject { { "status", "partial" }, { "due_date", "2026-03-09" }, { "budget_id", 1 },
+            { "amount_cents", 5000 }, { "paid_amount_cents", 2000 } },
+        QJsonObject { { "status", "pending" }, { "due_date", "2026-02-01" }, { "treatment_plan_id", 3 },
+            { "amount_cents", 1000 } },
+        QJsonObject {
+            { "status", "pending" }, { "due_date", "2026-03-10" }, { "budget_id", 1 }, { "amount_cents", 9900 } },
+    };
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return screen->state()->alertCount() > 0; }));
+    // 3 overdue instalments, the demo's financial alert, its unanswered form and its partial exam.
+    EXPECT_EQ(screen->state()->alertCount(), 6);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").back().queryValue("type"), "income");
+
+    part("recordAlerts")->click();
+    auto* dialog = visibleDialog<PatientAlertsDialog>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Formulário \"Pesquisa de satisfação\"")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("3 parcela(s) em atraso — R$\u00a0140,00")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Cartão recusado na última cobrança")));
+    EXPECT_TRUE(
+        shows(dialog, QStringLiteral("Exame \"Hemograma e glicemia\" com resultado parcial: falta Glicemia de jejum")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Ver exames")));
+    ASSERT_TRUE(waitUntil([this] { return screen->currentTabLabel() == u"Documentos"; }));
+
+    // Every source failing: no badge and the calm text.
+    for (const char* path :
+        { "/v1/financial/entries", "/v1/financial/alerts", "/v1/patients/{id}/formularios", "/v1/patients/{id}/exams" })
+        service().replace("GET", QString::fromLatin1(path), FakeAnswer::json(QJsonObject {}, 500));
+    part("recordRefresh")->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->state()->alertCount() == 0; }));
+    part("recordAlerts")->click();
+    dialog = visibleDialog<PatientAlertsDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([dialog] {
+        return shows(dialog,
+            QStringLiteral("Nenhum aviso no momento. Financeiro em dia e sem formulários aguardando resposta."));
+    }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+}
+
+TEST_F(MedicalRecordScreenTest, ImportantInformationEditKeepsWhatWasTypedWhenTheSaveFails)
+{
+    open({ .patientId = QStringLiteral("2") });
+    part("recordImportantToggle")->click();
+    auto* bar = screen->findChild<QWidget*>(QStringLiteral("patientImportantInfoBar"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    EXPECT_TRUE(shows(bar, QStringLiteral("A positivo"))) << "a blood type written elsewhere shows as it is";
+    EXPECT_TRUE(shows(bar, QStringLiteral("Penicilina")));
+
+    service().replace(
+        "PUT", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Servidor fora do ar" } }, 503));
+    part("importantInfoEdit")->click();
+    auto* dialog = visibleDialog<ImportantInfoEditDialog>();
+    ASSERT_TRUE(dialog);
+    auto* allergies = dialog->findChild<QPlainTextEdit*>(QStringLiteral("importantInfo_allergies"));
+    allergies->selectAll();
+    type(allergies, QStringLiteral("Penicilina e látex"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Erro ao salvar: Servidor fora do ar");
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open with what was typed";
+    EXPECT_EQ(allergies->toPlainText(), u"Penicilina e látex");
+    EXPECT_TRUE(shows(bar, QStringLiteral("Penicilina")));
+    EXPECT_FALSE(shows(bar, QStringLiteral("Penicilina e látex")));
+
+    service().replace("PUT", "/v1/patients/{id}", [](const RecordedRequest& r) {
+        QJsonObject patient { { "id", 2 }, { "full_name", "José Carlos Pereira" } };
+        const QJsonObject body = r.json().toObject();
+        for (auto it = body.begin(); it != body.end(); ++it)
+            patient.insert(it.key(), it.value());
+        return FakeAnswer::json(QJsonObject { { "patient", patient } });
+    });
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([dialog] { return !visibleDialog<ImportantInfoEditDialog>(); }));
+    const QJsonObject sent = service().requestsTo("PUT", "/v1/patients/2").back().json().toObject();
+    EXPECT_EQ(sent.value("blood_type"), "A positivo") << "saving another item keeps the stored blood type";
+    EXPECT_EQ(sent.value("allergies").toString(), u"Penicilina e látex");
+    EXPECT_TRUE(sent.value("medications_in_use").isNull());
+    EXPECT_EQ(sent.size(), 4);
+    EXPECT_TRUE(waitUntil([bar] { return shows(bar, QStringLiteral("Penicilina e látex")); }));
+    EXPECT_EQ(readText(screen->state()->patient(), u"allergies"), u"Penicilina e látex");
+}
+
+TEST_F(MedicalRecordScreenTest, DetailsDialogShowsTheFilledSectionsAndLeadsToTheForm)
+{
+    open();
+    part("recordInfo")->click();
+    auto* dialog = visibleDialog<PatientInfoDialog>();
+    ASSERT_TRUE(dialog);
+    for (const char* text : { "Prontuário nº 1024", "Dados pessoais", "14/03/1958 · 67 anos", "Contato", "01310-100",
+             "Avenida Paulista, 1578 · Apto 82 · Bela Vista · São Paulo - SP", "Convênio", "VIP" })
+        EXPECT_TRUE(shows(dialog, QString::fromUtf8(text))) << text;
+    dialog->findChild<QAbstractButton*>(QStringLiteral("patientNameCopy"))->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Maria Aparecida da Silva");
+    EXPECT_TRUE(notices().contains(QStringLiteral("Nome copiado")));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Editar cadastro")));
+    ASSERT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location() == u"/pacientes/1/editar"; }));
+}
+
+TEST_F(MedicalRecordScreenTest, FollowUpsResolveWithUndoAndComeBackWhenTheServiceRefuses)
+{
+    open();
+    auto* board = screen->findChild<QWidget*>(QStringLiteral("patientFollowUpsBoard"));
+    ASSERT_TRUE(waitUntil([board] { return board->isVisible() && button(board, QStringLiteral("Resolvido")); }));
+    EXPECT_TRUE(openCount(board) == u"4 abertas");
+    EXPECT_TRUE(shows(board, QStringLiteral("Pendências da consulta")));
+
+    ASSERT_TRUE(click(board, QStringLiteral("Copiar orientações")));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        u"- Fazer os alongamentos duas vezes ao dia\n- Evitar ficar sentada mais de uma hora seguida");
+
+    ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
+    EXPECT_TRUE(openCount(board) == u"3 abertas") << "it leaves the board at once";
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Pendência resolvida.")); }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(),
+        QJsonObject({ { "resolved", true } }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Desfazer")));
+    ASSERT_TRUE(waitUntil([board] { return openCount(board) == u"4 abertas"; }));
+    EXPECT_EQ(service().requestsTo("PATCH", "/v1/patients/1/follow-ups/fu1").back().json(),
+        QJsonObject({ { "resolved", false } }));
+    EXPECT_TRUE(shows(board, QStringLiteral("Investigar a insônia relatada no fim da consulta")));
+
+    service().replace("PATCH", "/v1/patients/{id}/follow-ups/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Sem rede" } }, 500));
+    ASSERT_TRUE(click(board, QStringLiteral("Resolvido")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Não deu para marcar: Sem rede")); }));
+    EXPECT_TRUE(openCount(board) == u"4 abertas") << "a refused resolve puts it back";
+
+    changeUser({ { "role", "member" }, { "permissions", QJsonArray { "medical_records.read" } } });
+    EXPECT_TRUE(waitUntil([board] { return button(board, QStringLiteral("Copiar orientações")) != nullptr; }));
+    EXPECT_FALSE(button(board, QStringLiteral("Resolvido"))) << "marking resolved needs the right to write";
+}
+
+TEST_F(MedicalRecordScreenTest, TodaysAppointmentInProgressAndItsFinish)
+{
+    // 14:30 at the clinic today, an appointment of yesterday evening and one of tomorrow morning.
+    serveAppointments(
+        { QJsonObject { { "id", 8 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T02:00:00Z" } },
+            QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" } } });
+    open();
+    auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    EXPECT_TRUE(shows(bar, QStringLiteral("Atendimento de hoje, 14:30 · Em atendimento")));
+    EXPECT_FALSE(button(bar, QStringLiteral("Finalizar atendimento"))) << "no way to finish it from here yet";
+
+    int finishes = 0;
+    bool refuse = true;
+    MedicalRecordSlots recordSlots;
+    recordSlots.finishAppointment = [&finishes, &refuse](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
+        ++finishes;
+        EXPECT_EQ(appointment.value("id"), 9);
+        co_await QCoro::sleepFor(10ms);
+        if (refuse)
+            throw PlainFailure(QStringLiteral("Estoque insuficiente"));
+        co_return true;
+    };
+    open({}, recordSlots);
+    bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+    ASSERT_TRUE(waitUntil([bar] { return bar->isVisible(); }));
+    QAbstractButton* finish = button(bar, QStringLiteral("Finalizar atendimento"));
+    ASSERT_TRUE(finish);
+    finish->click();
+    finish->click();
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Erro ao finalizar atendimento: Estoque insuficiente")); }));
+    EXPECT_EQ(finishes, 1) << "a second click while finishing does nothing";
+    EXPECT_TRUE(bar->isVisible() && finish->isEnabled());
+    refuse = false;
+    finish->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Atendimento marcado como realizado")); }));
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(MedicalRecordScreenTest, OpenBudgetsLeadToTheFinancialTabAndReloadWithThePlans)
+{
+    open();
+    auto* hint = screen->findChild<QAbstractButton*>(QStringLiteral("open-quotes-hint"));
+    ASSERT_TRUE(waitUntil([hint] { return hint->isVisible(); }));
+    EXPECT_EQ(hint->text(), QStringLiteral("2 orçamentos em aberto · R$\u00a01.860,00"));
+    hint->click();
+    EXPECT_EQ(screen->currentTabLabel(), u"Financeiro");
+
+    service().replace("GET", "/v1/treatment-plans/open-quotes", FakeAnswer::json(QJsonObject { { "total", 0 } }));
+    readProvider(treatmentPlansChangedProvider).increment();
+    EXPECT_TRUE(waitUntil([hint] { return !hint->isVisible(); })) << "no open budget takes no space";
+}
+
+TEST_F(MedicalRecordScreenTest, ALateAnswerIsDroppedAndAFailedReloadKeepsTheContent)
+{
+    open();
+    EXPECT_EQ(patientName(), u"Maria Aparecida da Silva");
+    const auto patientAnswer = [](const char* name) {
+        return FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 1 }, { "full_name", name } } } });
+    };
+    service().replace("GET", "/v1/patients/{id}", patientAnswer("Resposta antiga").after(400ms));
+    part("recordRefresh")->click();
+    service().replace("GET", "/v1/patients/{id}", patientAnswer("Resposta nova"));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/patients/1").size() >= 3; }));
+    ASSERT_TRUE(waitUntil([this] { return patientName() == u"Resposta nova"; }));
+    QTest::qWait(500);
+    EXPECT_EQ(patientName(), u"Resposta nova") << "the older load's late answer is dropped";
+
+    service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Falha" } }, 500));
+    part("recordRefresh")->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Erro ao carregar prontuário: Falha")); }));
+    EXPECT_EQ(patientName(), u"Resposta nova") << "a failed reload keeps what was shown";
+    EXPECT_TRUE(movesTo().isEmpty()) << "and stays on the record";
+
+    // The history refused (403) is an empty history; a failed first load leaves for the patient's page.
+    service().replace("GET", "/v1/patients/{id}/medical-records", FakeAnswer::json(QJsonObject {}, 403));
+    service().replace("GET", "/v1/patients/{id}", patientAnswer("Maria"));
+    MedicalRecordScreen* refused = open();
+    EXPECT_TRUE(refused->state()->hasLoaded());
+    EXPECT_TRUE(refused->state()->records().isEmpty());
+    service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "message", "Não achei" } }, 404));
+    open({ .patientId = QStringLiteral("42") });
+    EXPECT_EQ(movesTo(), QStringList { "/pacientes/42" });
+    EXPECT_TRUE(notices().contains(QStringLiteral("Erro ao carregar prontuário: Não achei")));
+}
+
+TEST_F(MedicalRecordScreenTest, SidePanelsCollapseTheSidebarWhileOpen)
+{
+    MedicalRecordSlots recordSlots;
+    recordSlots.sidePanels[MedicalRecordSidePanel::diary] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Diário do paciente"), parent);
+    };
+    recordSlots.sidePanels[MedicalRecordSidePanel::staffNotes] = [](const MedicalRecordPanelContext&, QWidget* parent) {
+        return new QLabel(QStringLiteral("Notas da equipe"), parent);
+    };
+    open({}, recordSlots);
+    SidebarCollapsedNotifier& sidebar = readProvider(sidebarCollapsedProvider);
+    auto* diary = screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-diario"));
+    auto* notes = screen->findChild<QAbstractButton*>(QStringLiteral("side-handle-notas"));
+    ASSERT_TRUE(diary && notes);
+    EXPECT_TRUE(diary->isVisible()) << "the demo owner is the patient's professional";
+    diary->click();
+    EXPECT_TRUE(sidebar.isCollapsed());
+    EXPECT_TRUE(shows(screen, QStringLiteral("Diário do paciente")));
+    EXPECT_EQ(diary->toolTip(), u"Recolher Diário");
+    notes->click();
+    EXPECT_TRUE(shows(screen, QStringLiteral("Notas da equipe")));
+    EXPECT_FALSE(shows(screen, QStringLiteral("Diário do paciente")));
+    grabToPng(&window(), "medical_record_side_panel");
+    notes->click();
+    EXPECT_FALSE(sidebar.isCollapsed()) << "closing gives the sidebar back";
+
+    sidebar.setCollapsed(true);
+    diary->click();
+    diary->click();
+    EXPECT_TRUE(sidebar.isCollapsed()) << "a sidebar collapsed before stays so";
+
+    screen->openCitation(QStringLiteral("DIARIO"), QStringLiteral("1"));
+    EXPECT_TRUE(shows(screen, QStringLiteral("Diário do paciente")));
+    QSignalSpy focus(screen->state(), &MedicalRecordState::recordFocusRequested);
+    screen->openCitation(QStringLiteral("EVOLUCAO"), QStringLiteral("2"));
+    EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus.at(0).at(0).toJsonObject().value("title"), "Retorno");
+    EXPECT_EQ(screen->citationLabel(QStringLiteral("EVOLUCAO"), QStringLiteral("404")), std::nullopt);
+}
+
+TEST_F(MedicalRecordScreenTest, FinalStretchPopsOncePerDayUnlessAPlanEndsThisWeek)
+{
+    const auto serveRows = [this](bool lastThisWeek) {
+        QJsonObject row { { "treatment_plan_id", 1 }, { "activity", "Clareamento" }, { "n", 2 }, { "total", 3 },
+            { "starts_at", lastThisWeek ? "2026-03-12T13:00:00Z" : "2026-04-20T13:00:00Z" },
+            { "last_of_plan", lastThisWeek } };
+        service().replace("GET", "/v1/treatment-plans/final-stretch",
+            FakeAnswer::json(QJsonObject { { "rows", QJsonArray { row } } }));
+    };
+    serveRows(false);
+    answers().answerNext(QStringLiteral("plan_final_stretch"), std::nullopt);
+    open();
+    const QString key = QStringLiteral("plan_final_stretch_pop:1:1");
+    ASSERT_TRUE(waitUntil([key] { return readProvider(preferencesProvider).text(key).has_value(); }));
+    EXPECT_EQ(readProvider(preferencesProvider).text(key), u"2026-03-10");
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans/final-stretch").back().queryValue("to"), "2026-05-09");
+    EXPECT_FALSE(answers().hasPending(QStringLiteral("plan_final_stretch"))) << "it popped";
+
+    answers().answerNext(QStringLiteral("plan_final_stretch"), std::nullopt);
+    open();
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("GET", "/v1/treatment-plans/final-stretch").size() == 2; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(answers().hasPending(QStringLiteral("plan_final_stretch"))) << "not twice the same day";
+
+    serveRows(true);
+    open();
+    EXPECT_TRUE(waitUntil([this] { return !answers().hasPending(QStringLiteral("plan_final_stretch")); }))
+        << "a plan's last session this week pops every time";
+}
+
+TEST_F(MedicalRecordScreenTest, LooksRightWideAndCompactInLightAndDark)
+{
+    serveAppointments({ QJsonObject { { "id", 9 }, { "status", "in_progress" }, { "starts_at", "2026-03-10T17:30:00Z" },
+        { "service", "Fisioterapia" } } });
+    open();
+    part("recordImportantToggle")->click();
+    ASSERT_TRUE(waitUntil([this] {
+        auto* bar = screen->findChild<QWidget*>(QStringLiteral("openAppointmentBar"));
+        auto* board = screen->findChild<QWidget*>(QStringLiteral("patientFollowUpsBoard"));
+        return bar->isVisible() && board->isVisible() && screen->state()->alertCount() > 0;
+    }));
+    EXPECT_TRUE(part("recordRefresh")) << "wide: refresh in the header";
+    grabToPng(&window(), "medical_record_wide_light");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(part("recordMore")) << "narrow: the overflow menu";
+    EXPECT_FALSE(part("recordRefresh"));
+    EXPECT_EQ(screen->currentTabLabel(), u"Histórico");
+    grabToPng(&window(), "medical_record_compact_light");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(&window(), "medical_record_compact_dark");
+    resizeWindow(1366, 768);
+    settleLayouts();
+    QCoreApplication::processEvents();
+    grabToPng(&window(), "medical_record_wide_dark");
+    part("recordAlerts")->click();
+    auto* alerts = visibleDialog<PatientAlertsDialog>();
+    ASSERT_TRUE(alerts);
+    ASSERT_TRUE(waitUntil([alerts] { return button(alerts, QStringLiteral("Abrir financeiro")) != nullptr; }));
+    grabToPng(alerts, "medical_record_alerts_dark");
+    ASSERT_TRUE(click(alerts, QStringLiteral("Fechar")));
+    readProvider(themeModeProvider).set(ThemeMode::light);
+    part("recordInfo")->click();
+    auto* info = visibleDialog<PatientInfoDialog>();
+    ASSERT_TRUE(info);
+    grabToPng(info, "medical_record_details_light");
+    info->reject();
+    part("importantInfoEdit")->click();
+    auto* edit = visibleDialog<ImportantInfoEditDialog>();
+    ASSERT_TRUE(edit);
+    grabToPng(edit, "medical_record_important_edit_light");
+    edit->reject();
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The stock item form as a user meets it, against the development service: a new item with exact
+// quantities and costs, typed numbers that are refused, a kit built through the stock picker, a save whose
+// photo fails and is saved again without a second item, editing a kit's composition, and the quick
+// actions that ask before dropping what was typed.
+
+#include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
+#include "core/async/while_alive.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/app_image_upload_picker.h"
+#include "core/widgets/files/image_upload_actions_panel.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/stock/models/stock_picker_row_model.h"
+#include "features/stock/stock_item_form.h"
+#include "features/stock/widgets/stock_item_form_dialog.h"
+#include "features/stock/widgets/stock_item_form_parts.h"
+#include "features/stock/widgets/stock_kit_composition_section.h"
+#include "features/stock/widgets/stock_picker_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "stock_picker_driver.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+class StockItemFormTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(m_photoPath));
+        });
+        session();
+        show(new QWidget);
+        resizeWindow(1366, 768);
+    }
+
+    void TearDown() override
+    {
+        closeTopLevelsBut(&window());
+        ScreenTest::TearDown();
+    }
+
+    StockItemFormInputs demoInputs()
+    {
+        StockItemFormInputs inputs;
+        inputs.categories = waitForTask(api().stockRegisters().getStockCategories());
+        inputs.units = waitForTask(api().stockRegisters().getStockUnits());
+        inputs.locations = waitForTask(api().stockRegisters().getStockLocations());
+        inputs.physicalLocations = waitForTask(api().stockRegisters().getStockPhysicalLocations());
+        inputs.onCreated = [this](const QJsonObject& item) { created.append(item); };
+        return inputs;
+    }
+
+    StockItemFormDialog* open(StockItemFormInputs inputs)
+    {
+        saved.reset();
+        whileAlive(
+            &window(), showStockItemFormDialog(&window(), std::move(inputs)), [this](bool answer) { saved = answer; });
+        StockItemFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockItemFormDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    template <typename T> static T* part(QWidget* root, const QString& name) { return root->findChild<T*>(name); }
+    static QLineEdit* edit(QWidget* root, const char* name) { return part<QLineEdit>(root, QLatin1String(name)); }
+
+    void pickPhoto(StockItemFormDialog* dialog)
+    {
+        QImage image(QSize(40, 40), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        m_photoPath = m_folder.filePath(QStringLiteral("kit.png"));
+        ASSERT_TRUE(image.save(m_photoPath, "PNG"));
+        answers().answerNext(ImageUploadActionsPanel::dialogKey, QStringLiteral("gallery"));
+        waitForTask(part<AppImageUploadPicker>(dialog, QStringLiteral("stockItemPhoto"))->openActions());
+    }
+
+    QList<QJsonObject> bodiesOf(const char* verb, const QString& path)
+    {
+        QList<QJsonObject> bodies;
+        for (const RecordedRequest& request : service().requestsTo(verb, path))
+            bodies.append(request.json().toObject());
+        return bodies;
+    }
+
+    std::optional<bool> saved;
+    QList<QJsonObject> created;
+    QTemporaryDir m_folder;
+    QString m_photoPath;
+};
+
+TEST_F(StockItemFormTest, ANewItemKeepsExactQuantitiesAndCostsAndRefusesAmbiguousNumbers)
+{
+    StockItemFormDialog* dialog = open(demoInputs());
+    EXPECT_EQ(dialog->windowTitle(), u"Novo item");
+    type(edit(dialog, "stockItemName"), QStringLiteral("Gaze estéril"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "stockItemCategory"), QStringLiteral("Descartáveis")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "estoque-3"), QStringLiteral("Almoxarifado")));
+    retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("1.500"));
+    type(edit(dialog, "stockItemCost"), QStringLiteral("1.2.3"));
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_form_new"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
+    EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(),
+        u"Use vírgula para os decimais (1,5) e não use ponto de milhar (1500).");
+    EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemCost"))->errorText(),
+        u"Valor inválido: use vírgula para os centavos, como 1.234,50.");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/stock/items").empty()) << "nothing is saved as 0 or null";
+
+    retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("2,5"));
+    retype(edit(dialog, "stockItemCost"), QStringLiteral("0,123456"));
+    retype(edit(dialog, "stockItemMinQuantity"), QStringLiteral("0,0625"));
+    type(edit(dialog, "stockItemLotNumber"), QStringLiteral("L1"));
+    type(edit(dialog, "stockItemExpiry"), QStringLiteral("05032027"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, true);
+    EXPECT_EQ(notices().last(), u"Item cadastrado.");
+
+    const QList<QJsonObject> bodies = bodiesOf("POST", "/v1/stock/items");
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies[0].value("current_quantity"), 2.5);
+    EXPECT_EQ(bodies[0].value("unit_cost"), 0.123456);
+    EXPECT_EQ(bodies[0].value("min_quantity"), 0.063) << "rounded half away from zero";
+    EXPECT_EQ(bodies[0].value("batch_number"), "L1");
+    EXPECT_EQ(bodies[0].value("expiry_date"), "2027-03-05");
+    EXPECT_EQ(bodies[0].value("unit"), "un");
+    EXPECT_EQ(bodies[0].value("location_id"), "sl1");
+    EXPECT_EQ(bodies[0].value("sku"), QJsonValue()) << "a blank code is numbered by the service";
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created[0].value("sku"), "15");
+}
+
+TEST_F(StockItemFormTest, AKitIsComposedThroughThePickerAndAFailedPhotoNeverDuplicatesIt)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.isKit = true;
+    StockItemFormDialog* dialog = open(inputs);
+    StockKitCompositionSection* section = dialog->compositionSection();
+    ASSERT_TRUE(waitUntil([&] { return section->status() == StockKitCompositionSection::Status::ready; }));
+    EXPECT_TRUE(shows(section, "Nenhum componente adicionado."));
+    type(edit(dialog, "stockItemName"), QStringLiteral("Kit sutura"));
+
+    ASSERT_TRUE(click(section, QStringLiteral("Selecionar componentes")));
+    StockPickerDialog* picker = waitForStockPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->rows()->rowOfItem("si12"), -1) << "a kit is no component";
+    ASSERT_TRUE(clickStockPickerRow(picker, "si1"));
+    ASSERT_TRUE(clickStockPickerRow(picker, "si5"));
+    ASSERT_TRUE(stepStockPickerLine(picker, "si1", 1));
+    ASSERT_TRUE(click(picker, QStringLiteral("Concluir (2)")));
+    ASSERT_TRUE(waitUntil([&] { return section->quantityField("si5") != nullptr; }));
+    EXPECT_EQ(section->quantityField("si1")->text(), u"2");
+    retype(section->quantityField("si5"), QStringLiteral("0,3"));
+
+    // 2 × 32,90 + 0,3 × 145,00; 18 boxes of gloves at 2 per kit allow 9 kits.
+    ASSERT_TRUE(click(dialog, QStringLiteral("Calcular pela soma dos insumos")));
+    EXPECT_EQ(dialog->costMode(), u"per_insumo");
+    EXPECT_EQ(edit(dialog, "stockKitCost")->text(), u"109,30");
+    retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("10"));
+    EXPECT_EQ(stockFieldFrameOf(edit(dialog, "stockItemInitialQuantity"))->errorText(),
+        u"Passa do máximo montável (9 kit(s))");
+    retype(edit(dialog, "stockItemInitialQuantity"), QStringLiteral("2"));
+    pickPhoto(dialog);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_form_kit"));
+
+    service().replace("POST", "/v1/stock/items/{id}/photo",
+        FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cadastrar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Erro ao salvar item: Arquivo grande demais.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->dialogTitle()->text(), u"Editar kit") << "the form goes on with the kit it created";
+    ASSERT_EQ(created.size(), 1) << "the caller learns of the kit at once";
+    const QString kitId = created[0].value("id").toVariant().toString();
+    const QString components = "/v1/stock/items/" + kitId + "/kit-components";
+    EXPECT_TRUE(service().requestsTo("POST", components).empty());
+
+    service().replace(
+        "POST", "/v1/stock/items/{id}/photo", FakeAnswer::json(QJsonObject { { "item", QJsonObject() } }));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Atualizar")) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(notices().last(), u"Kit cadastrado.");
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items").size(), 1u) << "saved again, never created again";
+    const auto updates = service().requestsTo("PUT", "/v1/stock/items/" + kitId);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates.front().json().toObject().value("unit_cost"), 109.3);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/" + kitId + "/photo").size(), 2u)
+        << "only the failed photo is sent again";
+    EXPECT_EQ(bodiesOf("POST", components),
+        (QList<QJsonObject> { QJsonObject { { "component_item_id", "si1" }, { "quantity", 2 } },
+            QJsonObject { { "component_item_id", "si5" }, { "quantity", 0.3 } } }));
+    const QList<QJsonObject> movements = bodiesOf("POST", "/v1/stock/movements");
+    ASSERT_EQ(movements.size(), 1);
+    EXPECT_EQ(movements[0].value("source"), "assemble");
+    EXPECT_EQ(movements[0].value("quantity"), 2);
+    EXPECT_EQ(waitForTask(api().stock().getStockItem("si1")).value("current_quantity"), 14)
+        << "assembling two kits took four boxes of gloves";
+}
+
+TEST_F(StockItemFormTest, EditingAKitRemovesDroppedAndZeroedComponentsAndNamesTheOneThatFails)
+{
+    StockItemFormInputs inputs = demoInputs();
+    inputs.item = waitForTask(api().stock().getStockItem("si13"));
+    StockItemFormDialog* dialog = open(inputs);
+    EXPECT_EQ(dialog->windowTitle(), u"Editar kit");
+    StockKitCompositionSection* section = dialog->compositionSection();
+    ASSERT_TRUE(waitUntil([&] { return section->quantityField("si7") != nullptr; }));
+    EXPECT_EQ(section->quantityField("si7")->text(), u"0,5");
+    EXPECT_EQ(dialog->costMode(), u"per_insumo") << "its stored cost is its components' total";
+    EXPECT_FALSE(shows(dialog, "Quantidade inicial"));
+
+    retype(section->quantityField("si2"), QStringLiteral("0"));
+    retype(section->quantityField("si7"), QStringLiteral("1,5"));
+    section->findChild<QAbstractButton*>(QStringLiteral("stockKitRemove-si1"))->click();
+    ASSERT_TRUE(waitUntil([&] { return section->quantityField("si1") == nullptr; }));
+    service().replace("POST", "/v1/stock/items/{id}/kit-components",
+        FakeAnswer::json(QJsonObject { { "message", "Item inativo." } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Erro ao salvar item: componente “Sugador descartável”: Item inativo.");
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/items/si13/kit-components/kc4").size(), 1u);
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/items/si13/kit-components/kc5").size(), 1u)
+        << "a component set to 0 leaves the kit";
+
+    service().replace("POST", "/v1/stock/items/{id}/kit-components",
+        FakeAnswer::json(QJsonObject { { "component", QJsonObject { { "id", "kc6" } } } }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Atualizar")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(notices().last(), u"Kit atualizado.");
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/stock/items/si13/kit-components/kc4").size()
+            + service().requestsTo("DELETE", "/v1/stock/items/si13/kit-components/kc5").size(),
+        2u)
+        << "nothing deleted twice";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si13").back().json().toObject().value("unit_cost"), 0.284063)
+        << "1,5 × 0,189375, to the micro-real";
+}
+
+TEST_F(StockItemFormTest, QuickActionsAskBeforeDroppingTypedInput)
+{
+    QStringList actions;
+    StockItemFormInputs inputs = demoInputs();
+    inputs.item = waitForTask(api().stock().getStockItem("si1"));
+    inputs.onQuickAction = [&actions](const QString& key) { actions.append(key); };
+    StockItemFormDialog* dialog = open(inputs);
+    EXPECT_NE(button(dialog, QStringLiteral("Mover entre estoques")), nullptr);
+    EXPECT_EQ(button(dialog, QStringLiteral("Lotes")) != nullptr, true);
+    EXPECT_FALSE(edit(dialog, "stockItemInitialQuantity")->isVisibleTo(dialog));
+    EXPECT_FALSE(edit(dialog, "stockItemCost")->isVisibleTo(dialog)) << "a consumable's cost is edited elsewhere";
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_form_edit"));
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(dialog, QStringLiteral("stock_item_form_edit_dark"));
+    readProvider(themeModeProvider).set(ThemeMode::light);
+
+    retype(edit(dialog, "stockItemName"), QStringLiteral("Luva M"));
+    answers().answerNext(confirmDialogKey, false);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Histórico")));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(actions.isEmpty());
+    answers().answerNext(confirmDialogKey, true);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Histórico")));
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved, false);
+    EXPECT_EQ(actions, QStringList { "history" });
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/stock/items/si1").empty());
+}
+
+TEST_F(StockItemFormTest, FitsSmallWindows)
+{
+    for (const QSize size : { QSize(1024, 700), QSize(1366, 768) }) {
+        resizeWindow(size.width(), size.height());
+        StockItemFormInputs inputs = demoInputs();
+        inputs.isKit = true;
+        StockItemFormDialog* dialog = open(inputs);
+        ASSERT_TRUE(waitUntil(
+            [&] { return dialog->compositionSection()->status() == StockKitCompositionSection::Status::ready; }));
+        settleLayouts();
+        EXPECT_LE(dialog->height(), size.height());
+        EXPECT_LE(dialog->width(), size.width());
+        grabToPng(dialog, QStringLiteral("stock_item_form_kit_%1").arg(size.width()));
+        click(dialog, QStringLiteral("Cancelar"));
+        ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    }
+}
