@@ -367,7 +367,7 @@ QString AuthNotifier::expiryNotice()
         notice
             += QStringLiteral(" O que estava sem salvar ficou guardado neste computador e volta quando você entrar.");
     if (kept.lost > 0)
-        notice += QStringLiteral(" Textos abertos que não estavam salvos não puderam ser guardados.");
+        notice += QStringLiteral(" Alterações que não estavam salvas não puderam ser guardadas.");
     return notice;
 }
 
