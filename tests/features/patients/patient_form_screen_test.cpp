@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -609,4 +610,22 @@ TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
     ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_EQ(m_result->value(), QStringLiteral("900"));
+}
+
+// The service refusing the session under an open form: the form closes, the session ends at the login, and
+// the login's notice says the typed changes could not be kept rather than dropping them unnamed.
+TEST_F(PatientFormScreenTest, ARefusedSessionClosesTheFormAndSaysTheChangesWereNotKept)
+{
+    PatientFormDialog* dialog = openDialog();
+    typeNames(formOf(dialog), QStringLiteral("Joana"), QStringLiteral("Lima"));
+    service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(m_result->value().has_value());
+    const AuthNotifier& auth = scope().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return !auth.isAuthenticated(); }));
+    EXPECT_EQ(auth.error(),
+        QStringLiteral("Sua sessão expirou. Entre novamente. Alterações que não estavam salvas não puderam ser "
+                       "guardadas."));
+    EXPECT_EQ(visibleDialog<PatientFormDialog>(), nullptr);
 }
