@@ -730,13 +730,13 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QJsonObject appointment = booked();
-        bool down = true;
-        service().replace(
-            "PUT", "/v1/appointments/" + idOf(appointment), [&down, &appointment](const RecordedRequest&) {
-                if (down)
-                    return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
-                return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
-            });
+        // Held by the route, which outlives this turn of the loop: the next turn's booking goes through it.
+        const auto down = std::make_shared<bool>(true);
+        service().replace("PUT", "/v1/appointments/" + idOf(appointment), [down, appointment](const RecordedRequest&) {
+            if (*down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
+        });
         auto action = c.start(screen->actions(), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
@@ -750,7 +750,7 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         EXPECT_TRUE(dialog->isVisible()) << "nothing was stored, so the question stays";
         EXPECT_EQ(puts(appointment).size(), 1u);
 
-        down = false;
+        *down = false;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return c.dialog() == nullptr; }));
         EXPECT_EQ(puts(appointment).size(), 2u);

@@ -608,6 +608,8 @@ TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
     EXPECT_FALSE(ring->isVisible());
     ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
     ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    settleLayouts();
+    grabToPng(formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->parentWidget(), "patient-form-saving");
     ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
     EXPECT_EQ(m_result->value(), QStringLiteral("900"));
 }

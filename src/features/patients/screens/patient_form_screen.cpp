@@ -344,6 +344,8 @@ void PatientFormScreen::showSubmitRing(bool busy)
         m_submit->setProperty("busy", busy);
         m_submit->style()->unpolish(m_submit);
         m_submit->style()->polish(m_submit);
+        // The wider padding makes room for the ring: the row lays the button out again.
+        m_submit->updateGeometry();
     }
     m_submitRing->move(16, (m_submit->height() - m_submitRing->height()) / 2);
     m_submitRing->setVisible(busy);
