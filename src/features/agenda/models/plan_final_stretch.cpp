@@ -7,8 +7,6 @@
 #include <QLocale>
 #include <QSet>
 
-#include <cmath>
-
 namespace oravela {
 
 namespace {

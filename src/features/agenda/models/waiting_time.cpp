@@ -1,9 +1,7 @@
 #include "features/agenda/models/waiting_time.h"
 
 #include "core/json/json_read.h"
-#include "domain/appointments/service_instants.h"
-
-#include <cmath>
+#include "core/time/service_instant.h"
 
 namespace oravela {
 
@@ -13,7 +11,7 @@ std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const 
     const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds"));
     if (elapsed && *elapsed >= 0 && *elapsed <= qint64(100) * 366 * 24 * 3600)
         return nowInstant.addSecs(-*elapsed);
-    return parseAgendaInstant(appointment.value(u"waiting_started_at"));
+    return parseServiceInstant(appointment.value(u"waiting_started_at"));
 }
 
 QString waitingElapsedText(qint64 seconds)
