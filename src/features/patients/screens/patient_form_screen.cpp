@@ -373,9 +373,12 @@ QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
     QJsonObject reply;
     try {
         // Drawn while the save starts: a retry after a lost answer sends the same key, and the service
-        // answers it with the patient it made the first time.
-        const WriteActionGuard keys(m_writes);
-        auto task = api.savePatientRegistration(patient, files, document, patientId);
+        // answers it with the patient it made the first time. The guard ends before the wait, so writes
+        // sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> task = [&] {
+            const WriteActionGuard keys(m_writes);
+            return api.savePatientRegistration(patient, files, document, patientId);
+        }();
         reply = co_await std::move(task);
         if (!patientId && !jsonIdAsString(reply.value(u"patient").toObject().value(u"id")))
             throw UnconfirmedWrite(QStringLiteral("the answer names no patient"));
