@@ -54,7 +54,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialInboxScreen",
     "SocialPostsScreen",
     "SorvenaScreen",
-    "StockScreen",
     "SuppliersScreen",
     "TasksScreen",
     "TemporaryAssignmentsScreen",

@@ -1,0 +1,62 @@
+#include "features/stock/screens/stock_screen_actions.h"
+
+#include "core/async/while_alive.h"
+#include "features/stock/models/stock_rights.h"
+#include "features/stock/models/stock_screen_state.h"
+#include "features/stock/stock_item_form.h"
+#include "features/stock/widgets/stock_cost_dialog.h"
+#include "features/stock/widgets/stock_sale_price_dialog.h"
+
+#include <QWidget>
+
+namespace oravela {
+
+StockScreenActions::StockScreenActions(QWidget* page, StockScreenState& state)
+    : QObject(page)
+    , m_page(page)
+    , m_state(state)
+{
+}
+
+bool StockScreenActions::canCreate() const { return true; }
+
+void StockScreenActions::openItemForm(bool isKit)
+{
+    const StockReferenceLists& lists = m_state.references();
+    StockItemFormInputs inputs;
+    inputs.isKit = isKit;
+    inputs.locations = lists.locations;
+    inputs.physicalLocations = lists.physicalLocations;
+    inputs.categories = lists.categories;
+    inputs.units = lists.units;
+    whileAlive(this, showStockItemFormDialog(m_page, std::move(inputs)), [this](bool saved) {
+        if (saved)
+            m_state.load();
+    });
+}
+
+void StockScreenActions::openItem(const QJsonObject& item) { Q_UNUSED(item); }
+
+void StockScreenActions::editCost(const QJsonObject& item)
+{
+    const StockCostRights rights { stockCanEditResource(QStringLiteral("items")),
+        stockCanEditResource(QStringLiteral("lots")) };
+    whileAlive(this, showStockCostDialog(m_page, item, rights), [this](bool saved) {
+        if (saved)
+            m_state.load();
+    });
+}
+
+void StockScreenActions::editSalePrice(const QJsonObject& item)
+{
+    whileAlive(this, showStockSalePriceDialog(m_page, item), [this](bool saved) {
+        if (saved)
+            m_state.load();
+    });
+}
+
+void StockScreenActions::confirmDelete(const QJsonObject& item) { Q_UNUSED(item); }
+
+} // namespace oravela
+
+#include "moc_stock_screen_actions.cpp"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+
+class QWidget;
+
+namespace oravela {
+
+class StockScreenState;
+
+// What the stock page does with its rows and header: the item form, the item view, the cost and sale
+// price dialogs and the deletion dialog. Each reloads the page once something changed.
+class StockScreenActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    StockScreenActions(QWidget* page, StockScreenState& state);
+
+    bool canCreate() const;
+    void openItemForm(bool isKit);
+    void openItem(const QJsonObject& item);
+    void editCost(const QJsonObject& item);
+    void editSalePrice(const QJsonObject& item);
+    void confirmDelete(const QJsonObject& item);
+
+private:
+    QWidget* m_page;
+    StockScreenState& m_state;
+};
+
+} // namespace oravela
