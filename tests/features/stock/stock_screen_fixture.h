@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/app_clock.h"
+#include "core/widgets/data/actions_cell_delegate.h"
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_model.h"
 #include "features/stock/screens/stock_screen.h"
@@ -111,6 +112,24 @@ protected:
     }
 
     static void clickWidget(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // Clicks the icon button `key` ("view", "delete") of the row's actions cell.
+    static bool clickRowAction(StockScreen* screen, const QString& id, const QString& key)
+    {
+        QTableView* view = screen->table()->view();
+        const QRect cell = screen->table()->cellRect(id, QStringLiteral("actions"));
+        auto* actions = qobject_cast<ActionsCellDelegate*>(view->itemDelegateForIndex(view->indexAt(cell.center())));
+        if (!actions)
+            return false;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QPoint at(x, cell.center().y());
+            if (actions->actionAt(view->indexAt(at), at) == key) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x + 8, at.y()));
+                return true;
+            }
+        }
+        return false;
+    }
 
     ManualClock clock;
 };

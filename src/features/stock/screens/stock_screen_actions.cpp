@@ -1,10 +1,12 @@
 #include "features/stock/screens/stock_screen_actions.h"
 
 #include "core/async/while_alive.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
 #include "features/stock/stock_item_form.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
+#include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
 #include <QWidget>
@@ -55,7 +57,16 @@ void StockScreenActions::editSalePrice(const QJsonObject& item)
     });
 }
 
-void StockScreenActions::confirmDelete(const QJsonObject& item) { Q_UNUSED(item); }
+void StockScreenActions::confirmDelete(const QJsonObject& item)
+{
+    whileAlive(this, requestStockDeletion(m_page, stockCanDelete(), item), [this, item](StockDeletionOutcome outcome) {
+        if (outcome == StockDeletionOutcome::requested)
+            m_state.load();
+        else if (outcome == StockDeletionOutcome::notLoaded)
+            AppNotice::error(m_page, QStringLiteral("Não foi possível carregar os lotes do item para a exclusão."),
+                QStringLiteral("Tentar novamente"), [this, item] { confirmDelete(item); });
+    });
+}
 
 } // namespace oravela
 
