@@ -31,6 +31,7 @@
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_table_rows.h"
 #include "features/stock/screens/stock_screen_actions.h"
+#include "features/stock/stock_item_record.h"
 #include "features/stock/stock_money.h"
 
 #include <QHBoxLayout>
@@ -67,6 +68,12 @@ bool stockRowPending(const QJsonObject& row)
     return row.value(u"_item").toObject().value(u"pending_deletion").isObject();
 }
 
+// Supplies open in the item view; a kit's own window is not part of this page.
+bool stockRowOpens(const QJsonObject& row)
+{
+    return row.contains(u"_item") && !isStockKit(row.value(u"_item").toObject());
+}
+
 QList<DataColumn> stockColumns()
 {
     DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
@@ -74,16 +81,15 @@ QList<DataColumn> stockColumns()
             badgeToneFromColorName(row.value(u"_status_color").toString()) };
     });
     status.key = QStringLiteral("status");
-    const auto itemRow = [](const QJsonObject& row) { return row.contains(u"_item"); };
     DataColumn actions = DataColumn::actionButtons({
         RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
-            [](const QJsonObject& row) { return row.contains(u"_item") && !stockRowPending(row); } },
+            [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
         RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
-            QStringLiteral("Exclusão pendente — abrir para decidir"), false, stockRowPending },
+            QStringLiteral("Exclusão pendente — abrir para decidir"), false,
+            [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); } },
         RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
             [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
     });
-    Q_UNUSED(itemRow);
     actions.key = QStringLiteral("actions");
     return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name"),
         stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
@@ -364,18 +370,16 @@ void StockScreen::connectTable()
     });
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& row) {
         const QJsonObject item = row.value(u"_item").toObject();
-        if (stockRowIsItem(row) && row.value(u"_name").toString().startsWith(u'▸'))
+        if (stockRowIsItem(row) && isStockKit(item))
             m_state->toggleKit(row.value(u"id").toString());
-        else if (stockRowIsItem(row) && row.value(u"_name").toString().startsWith(u'▾'))
-            m_state->toggleKit(row.value(u"id").toString());
-        else if (!item.isEmpty())
+        else if (stockRowOpens(row))
             m_actions->openItem(item);
     });
     connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
         const QJsonObject item = row.value(u"_item").toObject();
         if (key == u"delete")
             m_actions->confirmDelete(item);
-        else
+        else if (stockRowOpens(row))
             m_actions->openItem(item);
     });
     connect(

@@ -5,10 +5,13 @@
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
 #include "features/stock/stock_item_form.h"
+#include "features/stock/stock_item_record.h"
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace oravela {
@@ -37,7 +40,22 @@ void StockScreenActions::openItemForm(bool isKit)
     });
 }
 
-void StockScreenActions::openItem(const QJsonObject& item) { Q_UNUSED(item); }
+void StockScreenActions::openItem(const QJsonObject& item)
+{
+    const StockReferenceLists lists = m_state.references();
+    // The form opens on the record the view holds when "Editar" is pressed.
+    auto edit = [page = QPointer<QWidget>(m_page), lists](QJsonObject current) {
+        StockItemFormInputs inputs;
+        inputs.item = std::move(current);
+        inputs.isKit = isStockKit(*inputs.item);
+        inputs.locations = lists.locations;
+        inputs.physicalLocations = lists.physicalLocations;
+        inputs.categories = lists.categories;
+        inputs.units = lists.units;
+        return showStockItemFormDialog(page, std::move(inputs));
+    };
+    whileAlive(this, showStockItemView(m_page, item, lists.units, edit), [this] { m_state.load(); });
+}
 
 void StockScreenActions::editCost(const QJsonObject& item)
 {
