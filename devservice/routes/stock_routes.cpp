@@ -60,7 +60,9 @@ FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
     if (!item)
         return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));
     const double quantity = stockRecordAmount(movement.value(u"quantity"));
-    const bool out = movement.value(u"type").toString() == u"out";
+    static const QStringList subtracting { QStringLiteral("out"), QStringLiteral("loss"), QStringLiteral("expiry"),
+        QStringLiteral("consumption"), QStringLiteral("sale"), QStringLiteral("transfer") };
+    const bool out = subtracting.contains(movement.value(u"type").toString());
     const double now = stockRecordAmount(item->value(u"current_quantity")) + (out ? -quantity : quantity);
     if (quantity <= 0 || now < 0)
         return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));

@@ -1,6 +1,10 @@
 #include "features/stock/screens/stock_screen_actions.h"
 
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
@@ -9,6 +13,7 @@
 #include "features/stock/widgets/stock_cost_dialog.h"
 #include "features/stock/widgets/stock_delete_dialog.h"
 #include "features/stock/widgets/stock_item_view_dialog.h"
+#include "features/stock/widgets/stock_movements_dialog.h"
 #include "features/stock/widgets/stock_sale_price_dialog.h"
 
 #include <QPointer>
@@ -44,16 +49,24 @@ void StockScreenActions::openItem(const QJsonObject& item)
 {
     const StockReferenceLists lists = m_state.references();
     // The form opens on the record the view holds when "Editar" is pressed.
-    auto edit = [page = QPointer<QWidget>(m_page), lists](QJsonObject current) {
-        StockItemFormInputs inputs;
-        inputs.item = std::move(current);
-        inputs.isKit = isStockKit(*inputs.item);
-        inputs.locations = lists.locations;
-        inputs.physicalLocations = lists.physicalLocations;
-        inputs.categories = lists.categories;
-        inputs.units = lists.units;
-        return showStockItemFormDialog(page, std::move(inputs));
-    };
+    auto edit
+        = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
+              StockItemFormInputs inputs;
+              // Of the form's quick actions, the history and the lots lead somewhere on this page.
+              inputs.onQuickAction = [self, current](const QString& key) {
+                  if (self && key == u"history")
+                      self->showMovementsHistory(current);
+                  else if (self && key == u"lots")
+                      self->openItem(current);
+              };
+              inputs.item = std::move(current);
+              inputs.isKit = isStockKit(*inputs.item);
+              inputs.locations = lists.locations;
+              inputs.physicalLocations = lists.physicalLocations;
+              inputs.categories = lists.categories;
+              inputs.units = lists.units;
+              return showStockItemFormDialog(page, std::move(inputs));
+          };
     whileAlive(this, showStockItemView(m_page, item, lists.units, edit), [this] { m_state.load(); });
 }
 
@@ -73,6 +86,26 @@ void StockScreenActions::editSalePrice(const QJsonObject& item)
         if (saved)
             m_state.load();
     });
+}
+
+void StockScreenActions::showMovementsHistory(const QJsonObject& item)
+{
+    whileAlive(this, showStockMovementsHistory(m_page, item), [] {});
+}
+
+void StockScreenActions::exportCsv(const StockReportExportSelection& selection)
+{
+    const QByteArray bytes = buildStockReportCsv(selection).toUtf8();
+    const QString name = stockReportFileName(m_state.filters().kitsTab(), readProvider(clinicClockProvider).today());
+    try {
+        readProvider(downloadsFolderProvider).save(bytes, name, QStringLiteral(".csv"));
+    } catch (...) {
+        AppNotice::show(m_page,
+            errorNotice(QStringLiteral("Não foi possível baixar o arquivo"), std::current_exception()),
+            AppNoticeType::error);
+        return;
+    }
+    AppNotice::success(m_page, QStringLiteral("CSV baixado."));
 }
 
 void StockScreenActions::confirmDelete(const QJsonObject& item)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/stock/models/stock_report_csv.h"
+
 #include <QJsonObject>
 #include <QObject>
 
@@ -24,6 +26,9 @@ public:
     void editCost(const QJsonObject& item);
     void editSalePrice(const QJsonObject& item);
     void confirmDelete(const QJsonObject& item);
+    void showMovementsHistory(const QJsonObject& item);
+    // The stock report's spreadsheet, saved in Downloads; said done only once the file was written.
+    void exportCsv(const StockReportExportSelection& selection);
 
 private:
     QWidget* m_page;
