@@ -1,7 +1,5 @@
 #include "demo_store.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 
 namespace oravela::dev {
@@ -53,7 +51,7 @@ QJsonObject DemoStore::create(const QString& collection, QJsonObject record)
         record.insert(QStringLiteral("id"), ++m_nextId);
     else
         noteIds({ record });
-    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const QString now = m_clock.nowText();
     if (!record.contains(u"created_at"))
         record.insert(QStringLiteral("created_at"), now);
     record.insert(QStringLiteral("updated_at"), now);
@@ -74,7 +72,7 @@ std::optional<QJsonObject> DemoStore::update(const QString& collection, const QS
         if (it.key() != u"id")
             record.insert(it.key(), it.value());
     }
-    record.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    record.insert(QStringLiteral("updated_at"), m_clock.nowText());
     records.replace(*position, record);
     changed(collection);
     return record;

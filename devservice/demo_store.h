@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_clock.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,10 +13,14 @@
 namespace oravela::dev {
 
 // In-memory records of the demo clinic, by collection (the plural key the endpoints answer under).
-// Records created without an id get an integer one above every integer id the store has seen.
+// Records created without an id get an integer one above every integer id the store has seen. Creations and
+// changes are stamped by the store's clock.
 class DemoStore
 {
 public:
+    DemoClock& clock() { return m_clock; }
+    const DemoClock& clock() const { return m_clock; }
+
     QJsonArray all(const QString& collection) const;
     std::optional<QJsonObject> find(const QString& collection, const QString& id) const;
     QJsonObject create(const QString& collection, QJsonObject record);
@@ -38,6 +44,7 @@ private:
     void noteIds(const QJsonArray& records);
     void changed(const QString& collection) const;
 
+    DemoClock m_clock;
     QHash<QString, QJsonArray> m_collections;
     mutable QHash<QString, QHash<QString, qsizetype>> m_positions; // id → position, per collection until it changes
     qint64 m_nextId = 1000;

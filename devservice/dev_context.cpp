@@ -24,7 +24,8 @@ void DevContext::loadArea(const QString& area)
     if (m_loadedAreas.contains(area))
         throw std::runtime_error("demo data area loaded twice: " + area.toStdString());
     const DataFolder folder(m_dataDir, m_fileCache);
-    for (const auto& [collection, records] : folder.areaCollections(area, RelativeDates()))
+    for (const auto& [collection, records] :
+        folder.areaCollections(area, RelativeDates(clock().now(), DemoClock::clinicOffsetSeconds)))
         m_store.load(collection, records);
     for (const QJsonValue& entry : folder.manifestEntries(area))
         CollectionRoutes::serve(*this, CollectionSetup::fromJson(entry.toObject()));

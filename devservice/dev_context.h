@@ -25,6 +25,8 @@ public:
 
     FakeService& server() { return m_server; }
     DemoStore& store() { return m_store; }
+    // The clock of the demo data's relative dates and of everything the routes stamp (set before the routes).
+    DemoClock& clock() { return m_store.clock(); }
 
     // The folder of the demo data files (DataFolder); the source tree's unless set before the routes.
     void setDataDir(const QString& dir) { m_dataDir = dir; }

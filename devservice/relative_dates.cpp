@@ -8,8 +8,9 @@
 
 namespace oravela::dev {
 
-RelativeDates::RelativeDates(QDateTime now)
+RelativeDates::RelativeDates(QDateTime now, int clinicOffsetSeconds)
     : m_now(std::move(now))
+    , m_today(m_now.toOffsetFromUtc(clinicOffsetSeconds).date())
 {
 }
 
@@ -89,7 +90,7 @@ QString RelativeDates::day(const QString& offset) const
     const QRegularExpressionMatch match = pattern.match(offset);
     if (!match.hasMatch())
         return QStringLiteral("@today") + offset;
-    return m_now.date().addDays(match.captured(1).toLongLong()).toString(Qt::ISODate);
+    return m_today.addDays(match.captured(1).toLongLong()).toString(Qt::ISODate);
 }
 
 QString RelativeDates::weekTime(const QString& pattern) const
@@ -97,8 +98,7 @@ QString RelativeDates::weekTime(const QString& pattern) const
     static const QRegularExpression shape(QStringLiteral("^([+-]\\d+)dT(\\d{2}):(\\d{2})([+-])(\\d{2}):(\\d{2})$"));
     static const QRegularExpression dayShape(QStringLiteral("^([+-]\\d+)d$"));
     if (const QRegularExpressionMatch day = dayShape.match(pattern); day.hasMatch()) {
-        const QDate today = m_now.date();
-        return today.addDays(-(today.dayOfWeek() % 7) + day.captured(1).toLongLong()).toString(Qt::ISODate);
+        return m_today.addDays(-(m_today.dayOfWeek() % 7) + day.captured(1).toLongLong()).toString(Qt::ISODate);
     }
     const QRegularExpressionMatch match = shape.match(pattern);
     const QTime time(match.captured(2).toInt(), match.captured(3).toInt());
@@ -120,7 +120,7 @@ QString RelativeDates::date(const QString& pattern) const
     if (!match.hasMatch())
         return u'@' + pattern;
     // An offset moves the day whose month and day stand in: birthdays later this week stay later this week.
-    const QDate today = m_now.date().addDays(match.captured(4).toLongLong());
+    const QDate today = m_today.addDays(match.captured(4).toLongLong());
     const int year = match.captured(1).toInt();
     const int month = match.captured(2) == u"MM" ? today.month() : match.captured(2).toInt();
     const int day = match.captured(3) == u"DD" ? today.day() : match.captured(3).toInt();

@@ -15,11 +15,12 @@ namespace oravela::dev {
 //   "@week+1d"                               a day of the current Sunday-to-Saturday week;
 //   "@week+1dT08:30-03:00"                   a wall-clock time at that offset on a day of that week
 //                                            (the week as reckoned at that offset).
+// "Today" is the clinic's day, which is not the UTC day during the clinic's last hours before midnight.
 // Any other text is kept as written.
 class RelativeDates
 {
 public:
-    explicit RelativeDates(QDateTime now = QDateTime::currentDateTimeUtc());
+    RelativeDates(QDateTime now, int clinicOffsetSeconds);
 
     // The value with every marked text inside it (at any depth) replaced by its date.
     QJsonValue resolve(const QJsonValue& value) const;
@@ -33,6 +34,7 @@ private:
     QString weekTime(const QString& pattern) const;
 
     QDateTime m_now;
+    QDate m_today; // the clinic's day at m_now
     mutable QHash<QString, QString> m_resolved; // mark → its date at m_now
 };
 

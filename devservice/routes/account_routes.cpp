@@ -132,8 +132,7 @@ FakeAnswer duplicateUnit(DemoStore& store, const QString& targetId, const QJsonO
     if (topics.isEmpty())
         return DevContext::unprocessable(QStringLiteral("Escolha o que copiar."));
     QJsonObject duplicated = target->value(u"duplicated").toObject();
-    const QJsonObject record { { "from_unit_name", source->value(u"name") },
-        { "at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+    const QJsonObject record { { "from_unit_name", source->value(u"name") }, { "at", store.clock().nowText() } };
     for (const QJsonValue& topic : topics) {
         if (duplicated.contains(topic.toString()))
             return DevContext::unprocessable(QStringLiteral("Este item já foi copiado para esta clínica."));

@@ -9,24 +9,18 @@
 
 namespace oravela::dev {
 
-namespace {
-
-QString kioskRoutesNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
-} // namespace
-
-QJsonObject panelCallOf(const QJsonObject& appointment)
+QJsonObject panelCallOf(const QJsonObject& appointment, const QString& calledAt)
 {
     return QJsonObject { { "appointment_id", appointment.value("id") },
         { "patient", appointment.value("patient_name") }, { "location", appointment.value("room") },
-        { "professional", appointment.value("professional_name") }, { "called_at", kioskRoutesNow() } };
+        { "professional", appointment.value("professional_name") }, { "called_at", calledAt } };
 }
 
-void stampArrival(QJsonObject& changes, const QJsonObject& before)
+void stampArrival(QJsonObject& changes, const QJsonObject& before, const QString& now)
 {
     if (changes.value("status").toString() == u"waiting" && before.value("status").toString() != u"waiting"
         && !changes.contains("waiting_started_at"))
-        changes.insert("waiting_started_at", kioskRoutesNow());
+        changes.insert("waiting_started_at", now);
 }
 
 // The call queue, newest call first: the panel shows the first one as the current call.

@@ -14,9 +14,6 @@ namespace oravela::dev {
 
 namespace {
 
-// The demo clinic keeps Brasília time.
-constexpr int clinicOffsetSeconds = -3 * 3600;
-
 struct Professional
 {
     int userId;
@@ -82,13 +79,16 @@ const Professional* professionalById(int userId)
     return it == list.end() ? nullptr : &*it;
 }
 
-QString isoText(const QDateTime& instant) { return instant.toOffsetFromUtc(clinicOffsetSeconds).toString(Qt::ISODate); }
+QString isoText(const QDateTime& instant)
+{
+    return instant.toOffsetFromUtc(DemoClock::clinicOffsetSeconds).toString(Qt::ISODate);
+}
 
 // The clinic date of an ISO instant; invalid when it does not parse.
 QDate clinicDate(const QJsonValue& instant)
 {
     const QDateTime parsed = QDateTime::fromString(instant.toString(), Qt::ISODate);
-    return parsed.isValid() ? parsed.toOffsetFromUtc(clinicOffsetSeconds).date() : QDate();
+    return parsed.isValid() ? parsed.toOffsetFromUtc(DemoClock::clinicOffsetSeconds).date() : QDate();
 }
 
 QString pastStatus(int index)
@@ -337,7 +337,7 @@ FakeAnswer wrapped(const QString& key, const QJsonValue& value, int status = 200
 void registerAppointmentRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
-    store.replaceAll("appointments", withClockStatuses(store.all("appointments"), QDateTime::currentDateTimeUtc()));
+    store.replaceAll("appointments", withClockStatuses(store.all("appointments"), store.clock().now()));
 
     context.onAuthed("GET", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonArray found;
@@ -375,7 +375,7 @@ void registerAppointmentRoutes(DevContext& context)
         QJsonObject changes = r.json().toObject();
         fillReferences(changes);
         if (const auto before = store.find("appointments", idParam(r)))
-            stampArrival(changes, *before);
+            stampArrival(changes, *before, store.clock().nowText());
         const auto record = store.update("appointments", idParam(r), changes);
         return record ? wrapped("appointment", withPatient(store, *record)) : DevContext::notFound();
     });
@@ -431,7 +431,7 @@ void registerAppointmentRoutes(DevContext& context)
         if (!appointment)
             return DevContext::notFound();
         const QJsonObject full = withPatient(store, *appointment);
-        store.create("patient_calls", panelCallOf(full));
+        store.create("patient_calls", panelCallOf(full, store.clock().nowText()));
         return FakeAnswer::json(QJsonObject { { "message", "Paciente chamado no painel." } });
     });
 }

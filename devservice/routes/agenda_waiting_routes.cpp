@@ -21,7 +21,7 @@ void registerAgendaWaitingRoutes(DevContext& context)
                 QJsonObject { { "id", patient->value("id") },
                     { "name", patient->value("name").toString(patient->value("full_name").toString()) } } },
             { "status", "requested" }, { "source", "clinic" }, { "note", body.value("note").toString() },
-            { "created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+            { "created_at", store.clock().nowText() } };
         if (!body.contains("note"))
             request.insert("note", QJsonValue::Null);
         return FakeAnswer::json(QJsonObject { { "request", store.create("appointment_requests", request) } }, 201);

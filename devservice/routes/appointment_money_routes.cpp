@@ -14,7 +14,7 @@ namespace {
 
 QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patientId)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = store.clock().todayText();
     qint64 overdue = 0;
     qint64 open = 0;
     for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {

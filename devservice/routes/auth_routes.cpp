@@ -22,8 +22,6 @@ const QString legalPendingCollection = QStringLiteral("legal_pending");
 // Companies the public CNPJ lookup knows, by their 14 digits.
 const QString companiesCollection = QStringLiteral("companies");
 
-QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
 FakeAnswer userAnswer(const QJsonObject& user)
 {
     return FakeAnswer::json(QJsonObject { { QStringLiteral("user"), user } });
@@ -293,7 +291,7 @@ void registerOnboardingAndLegalRoutes(DevContext& context)
             const QString name = request.json().toObject().value(u"clinic_name").toString().trimmed();
             if (!name.isEmpty())
                 clinic.insert(QStringLiteral("name"), name);
-            clinic.insert(QStringLiteral("onboarding_completed_at"), now());
+            clinic.insert(QStringLiteral("onboarding_completed_at"), store.clock().nowText());
             store.update(tenantsCollection, DemoStore::idText(clinic.value(u"id")), clinic);
             return userAnswer(updatedUser(store, user, { { QStringLiteral("tenant"), clinic } }));
         });

@@ -81,7 +81,7 @@ bool matchesLastAppointment(const QJsonObject& patient, const QString& bucket, c
 // The list filters of one request, read once rather than once per patient.
 struct PatientListFilters
 {
-    explicit PatientListFilters(const RecordedRequest& request)
+    PatientListFilters(const RecordedRequest& request, const DemoClock& clock)
         : search(request.queryValue(QStringLiteral("q")))
         , filtersActive(request.query.hasQueryItem(QStringLiteral("is_active")))
         , active(request.queryValue(QStringLiteral("is_active")) == u"1")
@@ -94,6 +94,8 @@ struct PatientListFilters
         , createdFrom(request.queryValue(QStringLiteral("created_from")))
         , createdTo(request.queryValue(QStringLiteral("created_to")))
         , lastAppointment(request.queryValue(QStringLiteral("last_appointment")))
+        , today(clock.today())
+        , now(clock.now())
     {
     }
 
@@ -140,8 +142,8 @@ struct PatientListFilters
     QString createdFrom;
     QString createdTo;
     QString lastAppointment;
-    QDate today = QDate::currentDate();
-    QDateTime now = QDateTime::currentDateTimeUtc();
+    QDate today;
+    QDateTime now;
 };
 
 void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descending)
@@ -157,7 +159,7 @@ void sortPatients(QList<QJsonObject>& patients, const QString& sort, bool descen
 QList<QJsonObject> matchingPatients(const DemoStore& store, const RecordedRequest& request)
 {
     QList<QJsonObject> rows;
-    const PatientListFilters filters(request);
+    const PatientListFilters filters(request, store.clock());
     for (const QJsonValue& item : store.all(patientsKey)) {
         if (filters.matches(item.toObject()))
             rows.append(item.toObject());
@@ -307,7 +309,7 @@ void movePatientToDeleted(DemoStore& store, QJsonObject patient)
     store.remove(patientsKey, DemoStore::idText(patient.value(u"id")));
     patient.remove(QStringLiteral("pending_deletion"));
     patient.insert("merged_into", QJsonValue::Null);
-    patient.insert("deleted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    patient.insert("deleted_at", store.clock().nowText());
     store.create(deletedPatientsKey, patient);
 }
 
@@ -369,7 +371,7 @@ FakeAnswer restorePatient(DemoStore& store, const RecordedRequest& request)
 // The active patients born in the request's month, by day; nullopt for a month out of range.
 std::optional<QList<QJsonObject>> birthdayPatients(const DemoStore& store, const RecordedRequest& request)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = store.clock().today();
     const int month = request.queryValue(QStringLiteral("month")).toInt();
     if (month < 1 || month > 12)
         return std::nullopt;
@@ -586,7 +588,7 @@ FakeAnswer patientHealth(const DemoStore& store, const RecordedRequest& request)
     const qint64 days = std::max<qint64>(1, request.queryValue(QStringLiteral("days")).toLongLong());
     const QJsonArray all
         = shared.value(u"series_by_type").toObject().value(request.queryValue(QStringLiteral("type"))).toArray();
-    const QDate from = QDate::currentDate().addDays(-(days - 1));
+    const QDate from = store.clock().today().addDays(-(days - 1));
     QJsonArray series;
     for (const QJsonValue& point : all) {
         if (QDate::fromString(point.toObject().value(u"date").toString(), Qt::ISODate) >= from)
@@ -613,8 +615,6 @@ FakeAnswer formLink(const DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "url", url }, { "patient", person }, { "form", named } });
 }
 
-QString clinicalNowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
 // A send, by the concierge or recorded by the client, becomes a row of the patient's forms.
 FakeAnswer recordFormSend(DemoStore& store, const RecordedRequest& request, const QString& status)
 {
@@ -624,8 +624,8 @@ FakeAnswer recordFormSend(DemoStore& store, const RecordedRequest& request, cons
         return DevContext::notFound();
     store.create(QStringLiteral("patient_formularios"),
         QJsonObject { { "patient_id", request.params.value(QStringLiteral("id")).toLongLong() },
-            { "form_name", form->value(u"name") }, { "status", status }, { "sent_at", clinicalNowText() },
-            { "created_at", clinicalNowText() }, { "completed_at", QJsonValue::Null } });
+            { "form_name", form->value(u"name") }, { "status", status }, { "sent_at", store.clock().nowText() },
+            { "created_at", store.clock().nowText() }, { "completed_at", QJsonValue::Null } });
     return FakeAnswer::json(QJsonObject { { "status", "sent" }, { "message", "Formulário enviado pelo WhatsApp." } });
 }
 

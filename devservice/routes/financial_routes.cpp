@@ -73,7 +73,7 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
         return DevContext::unprocessable(QStringLiteral("Informe o valor recebido."));
     payment.insert("entry_id", entry->value(u"id"));
     if (!payment.contains(u"paid_at"))
-        payment.insert("paid_at", QDate::currentDate().toString(Qt::ISODate));
+        payment.insert("paid_at", store.clock().todayText());
     store.create(paymentsKey, payment);
     const qint64 paid = entry->value(u"paid_cents").toInteger() + amount;
     const bool whole = paid >= entry->value(u"amount_cents").toInteger();
@@ -148,9 +148,9 @@ QJsonArray periodEntries(const DemoStore& store, const RecordedRequest& request)
     return kept;
 }
 
-FinancialTotals totalsOf(const QJsonArray& entries)
+// `today` (yyyy-MM-dd) tells what is overdue.
+FinancialTotals totalsOf(const QJsonArray& entries, const QString& today)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
     FinancialTotals totals;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
@@ -190,11 +190,11 @@ QJsonArray sumsBy(const QJsonArray& entries, const QString& type, const QString&
 
 FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
 {
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = store.clock().todayText();
     const QString scope = request.queryValue(QStringLiteral("scope"));
     const QString type = request.queryValue(QStringLiteral("type"));
     const int days = request.queryValue(QStringLiteral("days")).toInt();
-    const QString limit = QDate::currentDate().addDays(days > 0 ? days : 30).toString(Qt::ISODate);
+    const QString limit = store.clock().today().addDays(days > 0 ? days : 30).toString(Qt::ISODate);
     QJsonArray kept;
     qint64 total = 0;
     for (const QJsonValue& value : store.all(entriesKey)) {
@@ -229,7 +229,7 @@ QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)
     }
     return { { "view", request.queryValue(QStringLiteral("view")) }, { "entries", rows },
         { "by_method", sumsBy(rows, QStringLiteral("income"), QStringLiteral("payment_method")) },
-        { "totals", totalsJson(totalsOf(rows)) } };
+        { "totals", totalsJson(totalsOf(rows, store.clock().todayText())) } };
 }
 
 void registerEntryRoutes(DevContext& context)
@@ -268,7 +268,7 @@ void registerScheduleRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/financial/recurrences/{id}/end"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto ended = store.update(QStringLiteral("financial_recurrences"), financialId(r),
-                { { "active", false }, { "ended_at", QDate::currentDate().toString(Qt::ISODate) } });
+                { { "active", false }, { "ended_at", store.clock().todayText() } });
             return ended ? FakeAnswer::json(QJsonObject { { "recurrence", *ended } }) : DevContext::notFound();
         });
     const auto settle = [&store](const RecordedRequest& r, const QString& status) {
@@ -313,7 +313,8 @@ void registerReportRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/financial/");
     context.onAuthed("GET", base + "dashboard", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "totals", totalsJson(totalsOf(periodEntries(store, r))) } });
+        return FakeAnswer::json(
+            QJsonObject { { "totals", totalsJson(totalsOf(periodEntries(store, r), store.clock().todayText())) } });
     });
     context.onAuthed("GET", base + "receivables",
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
@@ -322,7 +323,7 @@ void registerReportRoutes(DevContext& context)
         return FakeAnswer::json(
             QJsonObject { { "revenue", sumsBy(entries, QStringLiteral("income"), QStringLiteral("category_name")) },
                 { "expenses", sumsBy(entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
-                { "totals", totalsJson(totalsOf(entries)) } });
+                { "totals", totalsJson(totalsOf(entries, store.clock().todayText())) } });
     });
     context.onAuthed("GET", base + "sales-report", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
@@ -342,7 +343,7 @@ void registerReportRoutes(DevContext& context)
     context.onAuthed("GET", base + "analytics", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "sections", r.queryValue(QStringLiteral("sections")) },
-            { "totals", totalsJson(totalsOf(entries)) },
+            { "totals", totalsJson(totalsOf(entries, store.clock().todayText())) },
             { "revenue_by_category", sumsBy(entries, QStringLiteral("income"), QStringLiteral("category_name")) },
             { "expense_by_category", sumsBy(entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
     });
@@ -358,13 +359,14 @@ void registerReportRoutes(DevContext& context)
         }
         if (r.queryValue(QStringLiteral("format")) == u"csv")
             return csvAnswer(receipts, { "paid_at", "patient_name", "description", "amount_cents" });
-        return FakeAnswer::json(QJsonObject {
-            { "receipts", receipts }, { "count", receipts.size() }, { "total_cents", totalsOf(receipts).received } });
+        return FakeAnswer::json(QJsonObject { { "receipts", receipts }, { "count", receipts.size() },
+            { "total_cents", totalsOf(receipts, store.clock().todayText()).received } });
     });
 }
 
 void registerAssistantRoutes(DevContext& context)
 {
+    const DemoClock& clock = context.clock();
     const QString base = QStringLiteral("/v1/financial/ai/");
     context.onAuthed("GET", base + "insights", [](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "insights",
@@ -379,10 +381,10 @@ void registerAssistantRoutes(DevContext& context)
             QStringLiteral("Sobre \"%1\": veja o DRE do período.")
                 .arg(r.json().toObject().value(u"question").toString()) } });
     });
-    context.onAuthed("POST", base + "scan-document", [](const RecordedRequest&, const QJsonObject&) {
+    context.onAuthed("POST", base + "scan-document", [&clock](const RecordedRequest&, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "extracted",
             QJsonObject { { "description", "Materiais — Dental Sul" }, { "amount_cents", 145000 },
-                { "due_date", QDate::currentDate().addDays(10).toString(Qt::ISODate) } } } });
+                { "due_date", clock.today().addDays(10).toString(Qt::ISODate) } } } });
     });
 }
 

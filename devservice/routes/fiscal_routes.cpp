@@ -34,15 +34,13 @@ FakeAnswer invoiceAnswer(const std::optional<QJsonObject>& invoice)
     return invoice ? FakeAnswer::json(QJsonObject { { "invoice", *invoice } }) : DevContext::notFound();
 }
 
-QString nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
 FakeAnswer acceptCertificate(DemoStore& store, const RecordedRequest& request, const QString& emissorId)
 {
     const QJsonObject body = request.json().toObject();
     if (body.value(u"pfx_base64").toString().isEmpty() || body.value(u"password").toString().isEmpty())
         return DevContext::unprocessable(QStringLiteral("Envie o certificado e a senha."));
     const QJsonObject certificate { { "uploaded", true },
-        { "expires_at", QDate::currentDate().addYears(1).toString(Qt::ISODate) } };
+        { "expires_at", store.clock().today().addYears(1).toString(Qt::ISODate) } };
     if (!store.update(QStringLiteral("fiscal_emissores"), emissorId, { { "certificate", certificate } }))
         return DevContext::notFound();
     return FakeAnswer::json(QJsonObject { { "certificate", certificate } });
@@ -63,14 +61,14 @@ void registerInvoiceRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/fiscal/nfse"), [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject invoice = r.json().toObject();
         invoice.insert("status", QStringLiteral("processing"));
-        invoice.insert("created_at", nowText());
+        invoice.insert("created_at", store.clock().nowText());
         return FakeAnswer::json(QJsonObject { { "invoice", store.create(invoicesKey, invoice) } });
     });
     context.onAuthed("POST", base + "/{id}/sync", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto invoice = store.find(invoicesKey, fiscalRouteId(r));
         if (invoice && invoice->value(u"status").toString() == u"processing")
-            return invoiceAnswer(store.update(
-                invoicesKey, fiscalRouteId(r), { { "status", QStringLiteral("issued") }, { "issued_at", nowText() } }));
+            return invoiceAnswer(store.update(invoicesKey, fiscalRouteId(r),
+                { { "status", QStringLiteral("issued") }, { "issued_at", store.clock().nowText() } }));
         return invoiceAnswer(invoice);
     });
     context.onAuthed("POST", base + "/sync-pending", [&store](const RecordedRequest&, const QJsonObject&) {
@@ -79,7 +77,7 @@ void registerInvoiceRoutes(DevContext& context)
             if (invoice.toObject().value(u"status").toString() != u"processing")
                 continue;
             store.update(invoicesKey, DemoStore::idText(invoice.toObject().value(u"id")),
-                { { "status", QStringLiteral("issued") }, { "issued_at", nowText() } });
+                { { "status", QStringLiteral("issued") }, { "issued_at", store.clock().nowText() } });
             ++synced;
         }
         return FakeAnswer::json(QJsonObject { { "synced", synced } });

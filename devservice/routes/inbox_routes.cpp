@@ -39,8 +39,7 @@ QJsonObject outgoingInboxMessage(const RecordedRequest& request)
     QJsonObject message = request.json().toObject();
     message.insert("conversation_id", inboxRouteId(request));
     message.insert("status", QStringLiteral("sent"));
-    message.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    return message;
+    return message; // the store stamps created_at
 }
 
 const QString reminderGroupsKey = QStringLiteral("whatsapp_groups");

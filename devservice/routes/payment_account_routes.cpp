@@ -57,8 +57,7 @@ FakeAnswer moveMoneyOut(DemoStore& store, const RecordedRequest& request, qint64
     store.update(accountKey, QStringLiteral("1"), { { "balance_cents", balance - value } });
     const QJsonObject transfer = store.create(QStringLiteral("account_transfers"),
         { { "direction", QStringLiteral("out") }, { "value_cents", value }, { "description", description },
-            { "status", QStringLiteral("DONE") },
-            { "created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } });
+            { "status", QStringLiteral("DONE") }, { "created_at", store.clock().nowText() } });
     return FakeAnswer::json(QJsonObject { { "transfer", transfer }, { "balance_cents", balance - value } });
 }
 
@@ -143,11 +142,11 @@ void registerOutflowRoutes(DevContext& context)
             return moveMoneyOut(store, r, body.value(u"value_cents").toInteger(), to);
         });
     context.onAuthed("POST", QStringLiteral("/v1/financial/bill-payments/simulate"),
-        [](const RecordedRequest& r, const QJsonObject&) {
+        [&store](const RecordedRequest& r, const QJsonObject&) {
             return FakeAnswer::json(
                 QJsonObject { { "identification_field", r.json().toObject().value(u"identification_field") },
                     { "value_cents", 23000 }, { "beneficiary", QStringLiteral("Laboratório Prótese Sul") },
-                    { "due_date", QDate::currentDate().addDays(5).toString(Qt::ISODate) } });
+                    { "due_date", store.clock().today().addDays(5).toString(Qt::ISODate) } });
         });
     context.onAuthed(
         "POST", QStringLiteral("/v1/financial/bill-payments"), [&store](const RecordedRequest& r, const QJsonObject&) {

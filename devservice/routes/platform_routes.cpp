@@ -10,8 +10,6 @@ namespace oravela::dev {
 
 namespace {
 
-QString now() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
-
 QString idParam(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
 FakeAnswer noContent() { return FakeAnswer::empty(204); }
@@ -50,7 +48,7 @@ void registerNotifications(DevContext& context)
                 if (notification.toObject().value(u"read_at").isNull()) {
                     store.update(QStringLiteral("notifications"),
                         QString::number(notification.toObject().value(u"id").toInteger()),
-                        QJsonObject { { "read_at", now() } });
+                        QJsonObject { { "read_at", store.clock().nowText() } });
                 }
             }
             return noContent();
@@ -72,8 +70,8 @@ void registerNotifications(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/notifications/{id}/read"),
         [&store](const RecordedRequest& request, const QJsonObject&) {
-            const auto updated
-                = store.update(QStringLiteral("notifications"), idParam(request), QJsonObject { { "read_at", now() } });
+            const auto updated = store.update(QStringLiteral("notifications"), idParam(request),
+                QJsonObject { { "read_at", store.clock().nowText() } });
             return updated ? noContent() : DevContext::notFound();
         });
     // Outside the API, for whoever runs the demo: a new unread notification, as the service would create
@@ -316,7 +314,8 @@ void registerEditorDrafts(DevContext& context)
             const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString());
             if (!existing)
                 return DevContext::notFound();
-            store.update(QStringLiteral("editor_drafts"), idOf(*existing), QJsonObject { { "dismissed_at", now() } });
+            store.update(QStringLiteral("editor_drafts"), idOf(*existing),
+                QJsonObject { { "dismissed_at", store.clock().nowText() } });
             return noContent();
         });
 }

@@ -72,7 +72,7 @@ FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
     }
     store.update(itemsKey, itemId, { { "current_quantity", now } });
     movement.insert("item_name", item->value(u"name"));
-    movement.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    movement.insert("created_at", store.clock().nowText());
     return FakeAnswer::json(QJsonObject { { "movement", store.create(QStringLiteral("stock_movements"), movement) } });
 }
 

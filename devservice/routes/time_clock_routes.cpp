@@ -70,20 +70,18 @@ QJsonArray clockReport(const DemoStore& store, const RecordedRequest& request)
     return rows;
 }
 
-QString todayText() { return QDate::currentDate().toString(Qt::ISODate); }
-
 FakeAnswer punch(DemoStore& store, const RecordedRequest& request, const QJsonObject& user)
 {
     const QJsonObject body = request.json().toObject();
     const QString userId = DemoStore::idText(user.value(u"id"));
-    const QJsonArray today = punchesOf(store, userId, todayText(), todayText());
+    const QJsonArray today = punchesOf(store, userId, store.clock().todayText(), store.clock().todayText());
     const bool lunch = body.value(u"kind").toString() == u"lunch";
     const QString last = today.isEmpty() ? QString() : today.last().toObject().value(u"type").toString();
     const QString type = lunch ? (last == u"lunch_out" ? QStringLiteral("lunch_in") : QStringLiteral("lunch_out"))
                                : (last.isEmpty() || last == u"out" ? QStringLiteral("in") : QStringLiteral("out"));
     const QJsonObject created = store.create(punchesKey,
-        { { "user_id", user.value(u"id") }, { "day", todayText() },
-            { "time", QTime::currentTime().toString(QStringLiteral("HH:mm")) }, { "type", type },
+        { { "user_id", user.value(u"id") }, { "day", store.clock().todayText() },
+            { "time", store.clock().clinicNow().toString(QStringLiteral("HH:mm")) }, { "type", type },
             { "source", QStringLiteral("app") }, { "manual", false },
             { "selfie_stored_file_id", body.value(u"selfie_stored_file_id") } });
     return FakeAnswer::json(QJsonObject { { "entry", created } });
@@ -94,7 +92,8 @@ void registerClockPunchRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/time-clock/");
     context.onAuthed("GET", base + "status", [&store](const RecordedRequest&, const QJsonObject& user) {
-        const QJsonArray today = punchesOf(store, DemoStore::idText(user.value(u"id")), todayText(), todayText());
+        const QJsonArray today = punchesOf(
+            store, DemoStore::idText(user.value(u"id")), store.clock().todayText(), store.clock().todayText());
         const QString last = today.isEmpty() ? QString() : today.last().toObject().value(u"type").toString();
         return FakeAnswer::json(QJsonObject { { "enabled", true }, { "today", today },
             { "clocked_in", !last.isEmpty() && last != u"out" }, { "last_type", last }, { "face_enrolled", false } });

@@ -103,7 +103,7 @@ QSet<QString> sheetKnownCpfs(const DemoStore& store)
 }
 
 // The patient of one row, or the reason it is refused.
-std::variant<QJsonObject, QString> sheetPatient(const SheetRow& row, const QHash<QString, int>& columns)
+std::variant<QJsonObject, QString> sheetPatient(const SheetRow& row, const QHash<QString, int>& columns, QDate today)
 {
     const auto cell = [&](const QString& field) {
         const int column = columns.value(field, -1);
@@ -124,7 +124,7 @@ std::variant<QJsonObject, QString> sheetPatient(const SheetRow& row, const QHash
     }
     if (const QString birth = cell(QStringLiteral("birth_date")); !birth.isEmpty()) {
         const QDate date = sheetDate(birth);
-        if (!date.isValid() || date > QDate::currentDate())
+        if (!date.isValid() || date > today)
             return QStringLiteral("Data de nascimento inválida.");
         patient.insert("birth_date", date.toString(Qt::ISODate));
     }
@@ -168,7 +168,7 @@ FakeAnswer importPatientSheet(DemoStore& store, const RecordedRequest& request)
         QSet<QString> known = columns.contains(QStringLiteral("full_name")) ? sheetKnownCpfs(store) : QSet<QString>();
         for (qsizetype i = 1; columns.contains(QStringLiteral("full_name")) && i < rows->size(); ++i) {
             const SheetRow& row = rows->at(i);
-            const auto read = sheetPatient(row, columns);
+            const auto read = sheetPatient(row, columns, store.clock().today());
             if (const QString* refused = std::get_if<QString>(&read)) {
                 errors.append(QJsonObject { { "row", row.line }, { "message", *refused } });
                 continue;
@@ -180,7 +180,7 @@ FakeAnswer importPatientSheet(DemoStore& store, const RecordedRequest& request)
                 continue;
             }
             known.insert(cpf);
-            const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+            const QString now = store.clock().nowText();
             patient.insert("status", "Ativo");
             patient.insert("is_active", true);
             patient.insert("tags", QJsonArray());

@@ -29,6 +29,7 @@ DemoClinicTest::DemoClinicTest()
     : m_dev(service())
 {
     m_dev.setFileCache(&demoFiles());
+    m_dev.clock().setSource([this] { return wallClock().now(); });
 }
 
 void DemoClinicTest::SetUp()

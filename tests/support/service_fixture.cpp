@@ -4,6 +4,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/geo/geo_facility.h"
+#include "core/time/clinic_clock.h"
 
 namespace oravela::tests {
 
@@ -41,6 +42,7 @@ public:
 
 void ServiceTest::SetUp()
 {
+    m_wallClock.setNow(startInstant());
     ASSERT_TRUE(m_service->start());
     const QUrl origin = m_service->origin();
     const double scale = timeoutScale();
@@ -53,6 +55,11 @@ void ServiceTest::SetUp()
     });
     m_scope->overrideWith(geoFacilityProvider,
         [](ProviderScope&) { return std::unique_ptr<GeoFacility>(std::make_unique<NoGeoFacility>()); });
+    m_scope->overrideWith(clinicClockProvider, [this](ProviderScope&) {
+        auto clock = std::make_unique<ClinicClock>();
+        clock->setInstantSource([this] { return m_wallClock.now(); });
+        return clock;
+    });
 }
 
 CachedSecureStorage& ServiceTest::storage() { return m_scope->read(secureStorageProvider); }

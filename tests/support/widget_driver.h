@@ -64,6 +64,17 @@ template <typename T> T* visibleDialog(std::initializer_list<const QWidget*> exc
     return nullptr;
 }
 
+// The widget of type T named `objectName` under `root`, dialogs parented under it included (a shown one
+// first, when several carry the name), or null.
+template <class T> T* findNamed(QWidget* root, const QString& objectName)
+{
+    const QList<T*> named = root->findChildren<T*>(objectName);
+    const auto shown = std::find_if(named.begin(), named.end(), [](const T* widget) { return widget->isVisible(); });
+    if (shown != named.end())
+        return *shown;
+    return named.isEmpty() ? nullptr : named.front();
+}
+
 // Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
 void closeTopLevelsBut(const QWidget* keep);
 

@@ -2,7 +2,6 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/time/clinic_time.h"
 
 namespace oravela {
 
@@ -11,6 +10,13 @@ QDateTime clinicTimeOfInstant(const QDateTime& instant)
     if (!ProviderScope::hasCurrent())
         return instant.toLocalTime();
     return readProvider(clinicClockProvider).at(instant);
+}
+
+QDateTime computerNow()
+{
+    if (!ProviderScope::hasCurrent())
+        return QDateTime::currentDateTime();
+    return readProvider(clinicClockProvider).currentInstant().toLocalTime();
 }
 
 } // namespace oravela

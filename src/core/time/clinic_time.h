@@ -8,4 +8,8 @@ namespace oravela {
 // tests) gets the computer's local time.
 QDateTime clinicTimeOfInstant(const QDateTime& instant);
 
+// The computer's local time now, for what follows the computer's calendar rather than the clinic's. The
+// instant comes from the clinic clock's source (which tests fix); without a provider scope, the system's.
+QDateTime computerNow();
+
 } // namespace oravela

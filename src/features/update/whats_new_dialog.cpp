@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/time/app_clock.h"
+#include "core/time/clinic_time.h"
 #include "core/update/changelog_service.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/dialog_actions.h"
@@ -109,7 +110,7 @@ QCoro::Task<void> WhatsNewDialog::maybeShow(
     ChangelogService& changelog = readProvider(changelogServiceProvider);
     if (!changelog.claimRun())
         co_return;
-    const QList<ChangelogEntry> entries = changelog.getUnseenEntries(lastSeen, QDate::currentDate());
+    const QList<ChangelogEntry> entries = changelog.getUnseenEntries(lastSeen, computerNow().date());
     QPointer<QWidget> owner(context);
     if (entries.isEmpty() || !owner)
         co_return;

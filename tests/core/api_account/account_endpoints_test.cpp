@@ -455,8 +455,9 @@ TEST_F(AccountEndpointsTest, MissingRequiredPartsAreTypeErrors)
         { .name = "calendar events",
             .call =
                 [](Api api) {
-                    return result(api.academy().getGoogleCalendarEvents(
-                        QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+                    return result(
+                        api.academy().getGoogleCalendarEvents(QDateTime(QDate(2026, 12, 14), QTime(0, 0), Qt::UTC),
+                            QDateTime(QDate(2026, 12, 21), QTime(0, 0), Qt::UTC)));
                 },
             .gives = shapeError },
         { .name = "calendar address",

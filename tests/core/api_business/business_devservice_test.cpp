@@ -30,7 +30,8 @@ namespace {
 
 using BusinessRoutesTest = DemoClinicTest;
 
-QString demoDay(int days) { return QDate::currentDate().addDays(days).toString(Qt::ISODate); }
+// Days counted from the test clock's day at the clinic, as the demo service counts them.
+QString demoDay(int days) { return QDate(2026, 12, 16).addDays(days).toString(Qt::ISODate); }
 
 // The status of the request failure a task ends with; 0 when it does not end with one.
 template <typename T> int failureStatusOf(QCoro::Task<T> task)

@@ -47,7 +47,7 @@ protected:
         return call(ApiRequest::get("/v1/appointments").withQuery(query)).value("appointments").toArray();
     }
 
-    const QDate today = QDateTime::currentDateTimeUtc().toOffsetFromUtc(clinicOffset).date();
+    const QDate today = wallClock().now().toOffsetFromUtc(clinicOffset).date();
     const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
 };
 

@@ -69,7 +69,7 @@ TEST_F(CommunicationRoutesTest, AConversationKeepsItsOwnMessagesAndReminders)
         reply.body);
     EXPECT_EQ(waitForTask(api().inbox().getAtendimentoMessages("c2", 50)).messages.size(), 1);
 
-    waitForTask(api().inbox().createConversationReminder("c1", "Ligar", QDateTime::currentDateTimeUtc()));
+    waitForTask(api().inbox().createConversationReminder("c1", "Ligar", wallClock().now()));
     EXPECT_EQ(waitForTask(api().inbox().getConversationReminders("c1")).size(), 2);
     EXPECT_EQ(waitForTask(api().inbox().getConversationReminders("c3")).size(), 0);
 }

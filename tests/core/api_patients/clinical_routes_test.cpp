@@ -130,7 +130,7 @@ TEST_F(PatientRoutesTest, DeletedPatientsCanBeRestored)
 
 TEST_F(PatientRoutesTest, BirthdaysRecordsAndFilesOfTheDemoClinic)
 {
-    const JsonList birthdays = waitForTask(api().patients().getPatientBirthdays(QDate::currentDate().month()));
+    const JsonList birthdays = waitForTask(api().patients().getPatientBirthdays(12)); // the test clock's month
     EXPECT_TRUE(std::any_of(
         birthdays.cbegin(), birthdays.cend(), [](const QJsonObject& row) { return row.value("is_today").toBool(); }));
 

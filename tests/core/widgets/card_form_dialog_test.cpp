@@ -11,6 +11,7 @@
 #include "kit_test.h"
 #include "wait_for.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,9 +133,9 @@ TEST_F(CardDialogTest, EachFieldRefusesWhatItMustAndNothingIsSentUntilAllPass)
 
 TEST_F(CardDialogTest, NoWayOutWhileSavingAndTheCallerHearsSaved)
 {
-    QTimer gate;
-    gate.setSingleShot(true);
-    auto* dialog = open([&](QJsonObject) -> QCoro::Task<> { co_await qCoro(&gate, &QTimer::timeout); });
+    // A public signal: awaiting a private one (QTimer::timeout) binds a null reference.
+    QAction gate;
+    auto* dialog = open([&](QJsonObject) -> QCoro::Task<> { co_await qCoro(&gate, &QAction::triggered); });
     QPointer<CardFormDialog> guard(dialog);
     std::optional<QVariant> result;
     QObject::connect(dialog, &QDialog::finished, dialog, [&] { result = dialog->resultValue(); });
@@ -151,7 +152,7 @@ TEST_F(CardDialogTest, NoWayOutWhileSavingAndTheCallerHearsSaved)
     EXPECT_TRUE(guard && guard->isVisible());
     EXPECT_FALSE(result.has_value());
 
-    gate.start(0);
+    gate.trigger();
     ASSERT_TRUE(waitUntil([&] { return !guard || !guard->isVisible(); }));
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, QVariant(true));

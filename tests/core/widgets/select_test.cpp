@@ -103,6 +103,19 @@ TEST_F(SelectTest, ClickingAnOptionOfEitherFaceChoosesIt)
     }
 }
 
+TEST_F(SelectTest, AListenerThatReplacesTheOptionsLeavesTheNextOneTheChosenValue)
+{
+    auto* field = place(new AppSelectField(QStringLiteral("Procedimento")));
+    field->setOptions(numbered(3));
+    // A form whose choice narrows its other choices rebuilds options while the choice is still being told.
+    QObject::connect(field, &AppSelectField::valueChanged, field, [field] { field->setOptions(numbered(4)); });
+    QSignalSpy chosen(field, &AppSelectField::valueChanged);
+    ASSERT_TRUE(chooseOption(field, QStringLiteral("Opção 2")));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first(), QVariant(2));
+    EXPECT_EQ(field->value(), QVariant(2));
+}
+
 TEST_F(SelectTest, AValueMissingFromTheOptionsShowsThePlaceholder)
 {
     auto* small = place(new AppSelectField(QStringLiteral("Status")));

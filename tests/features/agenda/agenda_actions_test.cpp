@@ -38,6 +38,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace oravela;
@@ -85,7 +86,9 @@ protected:
     // A booked appointment with a patient, set back to "scheduled" on the service and on screen.
     QJsonObject booked(int skip = 0)
     {
-        for (const QJsonObject& appointment : screen->state().appointments()) {
+        // A copy: the reload below replaces the page's list, and with it the records it held.
+        const JsonList listed = screen->state().appointments();
+        for (const QJsonObject& appointment : listed) {
             if (appointment.value("patient_id").toVariant().toString().isEmpty() || skip-- > 0)
                 continue;
             const QString id = appointment.value("id").toVariant().toString();
@@ -253,7 +256,7 @@ TEST_F(AgendaActionsTest, CancelWithTheWaitingListSendsBothAndOffersTheFreedSlot
 {
     open();
     QList<QJsonObject> offered;
-    screen->actions()->setSeams({ .offerFreedSlot = [&offered](QJsonObject freed) -> QCoro::Task<> {
+    agendaActions(screen)->setSeams({ .offerFreedSlot = [&offered](QJsonObject freed) -> QCoro::Task<> {
         offered.append(freed);
         co_return;
     } });
@@ -301,7 +304,7 @@ TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
     open();
     QList<QJsonObject> created;
     bool failAdded = false;
-    screen->actions()->setSeams({ .createAdditional = [&](QJsonObject added) -> QCoro::Task<> {
+    agendaActions(screen)->setSeams({ .createAdditional = [&](QJsonObject added) -> QCoro::Task<> {
         created.append(added);
         if (failAdded)
             throw std::runtime_error("sem sala");
@@ -388,7 +391,7 @@ TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefu
 TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     QJsonObject appointment = booked();
     appointment.insert("patient_id", "7/../x");
@@ -426,20 +429,20 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
 TEST_F(AgendaActionsTest, PendingCategoryIsDefinedBeforeCareAndTheAnswerReachesTheRecord)
 {
     open();
-    const JsonList& procedures = screen->reference().procedures;
+    const JsonList& procedures = screen->state().reference().procedures;
     ASSERT_FALSE(procedures.isEmpty());
     const QJsonObject procedure = procedures.first();
     QJsonObject appointment = booked();
     appointment.insert("pending_category_id", "cat-x");
 
     answers().answerNext(DefineActivityDialog::dialogKey, std::nullopt);
-    EXPECT_FALSE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    EXPECT_FALSE(waitForTask(agendaActions(screen)->defineActivityIfPending(appointment)));
     EXPECT_TRUE(puts(appointment).empty());
 
     answers().answerNext(DefineActivityDialog::dialogKey,
         QVariant(QVariantMap {
             { "procedure_id", procedure.value("id").toVariant() }, { "duration", "40" }, { "value", "R$ 99,90" } }));
-    EXPECT_TRUE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    EXPECT_TRUE(waitForTask(agendaActions(screen)->defineActivityIfPending(appointment)));
     ASSERT_EQ(puts(appointment).size(), 1u);
     const QJsonObject body = puts(appointment).front().json().toObject();
     EXPECT_EQ(body.value("service").toString(),
@@ -504,7 +507,7 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
 TEST_F(AgendaActionsTest, StartCareOpensTheRoomFirstAndEndsInTheRecordOnlyOnceTheActivityIsKnown)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     QJsonObject appointment = booked();
     appointment.insert("telemedicine", QJsonObject { { "professional_url", "https://video.example/sala/9" } });
@@ -543,7 +546,7 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_TRUE(puts(appointment).empty());
 
     QList<std::pair<QJsonObject, QString>> creations;
-    screen->actions()->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
+    agendaActions(screen)->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
         creations.append({ patient, professional });
     } });
     answers().answerNext(confirmDialogKey, QVariant(true));
@@ -565,7 +568,7 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
 TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QJsonObject appointment = booked();
     appointment.insert("status", "completed");
     appointment.remove("service");
@@ -604,7 +607,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     QList<QJsonObject> executed;
     QList<QJsonObject> paid;
     QStringList tasks;
-    screen->actions()->setSeams({
+    agendaActions(screen)->setSeams({
         .openCreate = [](QJsonObject, QString) {},
         .executeAppointment = [&executed](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
             executed.append(appointment);
@@ -728,19 +731,20 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QJsonObject appointment = booked();
-        bool down = true;
-        service().replace(
-            "PUT", "/v1/appointments/" + idOf(appointment), [&down, &appointment](const RecordedRequest&) {
-                if (down)
-                    return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
-                return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
-            });
-        auto action = c.start(screen->actions(), appointment);
+        // The handler outlives this case (the next case's set-up writes through it), so it owns its state.
+        const auto down = std::make_shared<bool>(true);
+        service().replace("PUT", "/v1/appointments/" + idOf(appointment), [down, appointment](const RecordedRequest&) {
+            if (*down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
+        });
+        auto action = c.start(agendaActions(screen), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
-        if (qobject_cast<DefineActivityDialog*>(dialog))
+        if (qobject_cast<DefineActivityDialog*>(dialog)) {
             ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>("defineActivityChoice"),
-                screen->reference().procedures.first().value("label").toString()));
+                screen->state().reference().procedures.first().value("label").toString()));
+        }
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
             << notices().join(" | ").toStdString();
@@ -748,7 +752,7 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         EXPECT_TRUE(dialog->isVisible()) << "nothing was stored, so the question stays";
         EXPECT_EQ(puts(appointment).size(), 1u);
 
-        down = false;
+        *down = false;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return c.dialog() == nullptr; }));
         EXPECT_EQ(puts(appointment).size(), 2u);

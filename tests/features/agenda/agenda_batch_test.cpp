@@ -90,6 +90,8 @@ protected:
     // The page with `shown` as its day.
     AgendaScreen* open(const JsonList& shown)
     {
+        // Signed in first: the clinic's day, not the computer's, is the one the page asks for.
+        session();
         QJsonArray array;
         for (const QJsonObject& appointment : shown)
             array.append(appointment);
@@ -98,7 +100,6 @@ protected:
             const bool shown = r.queryValue("date") == today && r.queryValue("view") == "day";
             return FakeAnswer::json(QJsonObject { { "appointments", shown ? array : QJsonArray() } });
         });
-        session();
         auto* screen = show(new AgendaScreen({}));
         EXPECT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
         BatchExecutionSeams seams;

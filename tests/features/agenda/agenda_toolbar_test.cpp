@@ -119,6 +119,7 @@ TEST_F(AgendaToolbarTest, ExportsThePeriodAndFiltersShownThroughThePrintPreview)
         AgendaRouteValues route;
         QString query;
     };
+    session(); // the page's day is the clinic's
     const QString day = today().toString(Qt::ISODate);
     const Case cases[] = {
         { "the day, with a status", { .status = "confirmed" }, "view=day&date=" + day + "&status=confirmed" },
@@ -275,7 +276,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     // Outside the day view nothing is asked and no chip shows.
     AgendaScreen* screen = open({ .view = "week" });
     service().clearRequests();
-    screen->loadAppointments();
+    screen->state().load();
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
     EXPECT_FALSE(agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible());

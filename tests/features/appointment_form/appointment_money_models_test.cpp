@@ -131,6 +131,12 @@ TEST(AppointmentMoneyModels, ScheduleTotalsAddUpToTheCent)
             { moneyModelEntry("1", 5050, "cancelled", "2024-03-01"),
                 moneyModelEntry("2", 15050, "partial", "2024-05-01", 99999) },
             { .total = 15050, .paid = 15050, .open = 0, .overdue = 0 } },
+        { "the paid amount under its own key, before the older one",
+            { QJsonObject { { "id", "1" }, { "amount_cents", 1000 }, { "status", "partial" },
+                  { "due_date", "2024-04-01" }, { "paid_amount_cents", 250 } },
+                QJsonObject { { "id", "2" }, { "amount_cents", 1000 }, { "status", "partial" },
+                    { "due_date", "2024-04-01" }, { "paid_amount_cents", 400 }, { "paid_cents", 900 } } },
+            { .total = 2000, .paid = 650, .open = 1350, .overdue = 0 } },
         { "large amounts stay exact",
             { moneyModelEntry("1", 900719925474099, "pending", ""), moneyModelEntry("2", 1, "pending", "") },
             { .total = 900719925474100, .paid = 0, .open = 900719925474100, .overdue = 0 } },
@@ -299,6 +305,7 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     first.roomOverridden = true;
     AdditionalService& blank = state.addRow();
     blank.durationText = "20";
+    const int blankKey = blank.key; // the next row may move the rows, and this reference with them
     AdditionalService& third = state.addRow();
     third.label = "Raio-X";
     third.procedureMinutes = 15;
@@ -306,7 +313,7 @@ TEST(AppointmentMoneyModels, PayloadKeysOfFurtherActivities)
     third.composition = SupplyComposition {
         .current = { { "A", "Filme", "un", 2 } }, .base = { { "A", "Filme", "un", 1 } }, .touched = true
     };
-    state.removeRow(blank.key);
+    state.removeRow(blankKey);
     EXPECT_EQ(state.addRow().key, 3);
     state.removeRow(3);
 

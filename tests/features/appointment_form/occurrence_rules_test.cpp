@@ -3,13 +3,18 @@
 
 #include "core/time/clinic_clock.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
+#include "features/appointment_form/models/occurrence_rows_model.h"
 #include "features/appointment_form/models/occurrence_slots.h"
 
+#include "machine_time_zone.h"
+
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
 
 using namespace oravela;
+using namespace oravela::tests;
 
 namespace {
 
@@ -25,9 +30,16 @@ OccurrenceSlotSources occurrenceRulesDay(JsonList appointments, JsonList blocks 
     return OccurrenceSlotSources { .appointments = appointments, .blocks = blocks, .durationMinutes = 50 };
 }
 
+// The picker's times are wall-clock values made on the computer: its rules must hold whatever zone the
+// computer is set to, the clinic's or another.
+class OccurrenceSlotRules : public ::testing::TestWithParam<const char*>
+{
+    MachineTimeZone m_machine { GetParam() };
+};
+
 } // namespace
 
-TEST(OccurrenceSlotRules, StatesOfOneSlot)
+TEST_P(OccurrenceSlotRules, StatesOfOneSlot)
 {
     ClinicClock clock;
     clock.setOffsetMinutes(0);
@@ -88,7 +100,7 @@ TEST(OccurrenceSlotRules, StatesOfOneSlot)
     }
 }
 
-TEST(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
+TEST_P(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
 {
     ClinicClock clock;
     clock.setOffsetMinutes(0);
@@ -107,6 +119,12 @@ TEST(OccurrenceSlotRules, NearestFreeSlotsAndTheWidenedDay)
     EXPECT_TRUE(nearestFreeSlots(occurrenceDaySlots({}, {}, clock, occurrenceRulesMonday, ana), occurrenceRulesAt(9, 0))
                     .isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ComputerZones, OccurrenceSlotRules,
+    ::testing::Values("UTC", "America/Sao_Paulo", "Pacific/Auckland", "Asia/Kolkata"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).replace(u'/', u'_').toStdString();
+    });
 
 TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
 {
@@ -140,4 +158,46 @@ TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
             occurrenceRulesAt(9, 0, QDate(2030, 3, 27)), occurrenceRulesAt(9, 0, QDate(2030, 4, 3)) }));
     values.recurrenceCount = 1;
     EXPECT_FALSE(appointmentOccurrencesWithout(values, 0).has_value());
+}
+
+TEST(OccurrenceRows, EachRowReadsItsOwnVerdictAndOnlyOneOfSeveralCanBeDeleted)
+{
+    OccurrenceRowsModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    AvailabilityVerdict busy { .kind = AvailabilityKind::issues };
+    busy.conflicts = { QJsonObject { { "patient_name", "João Pedro" } } };
+    AvailabilityVerdict warned { .kind = AvailabilityKind::issues };
+    warned.warnings = { QStringLiteral("Fora do expediente") };
+    const QList<QDateTime> starts { occurrenceRulesAt(15, 30),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(7)),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(14)),
+        occurrenceRulesAt(23, 30, occurrenceRulesMonday.addDays(21)),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(28)) };
+    // No verdict for the fourth yet: still checking.
+    rows.setOccurrences(starts, 60,
+        { { 0, freeVerdict(AvailabilityTransport::bookingValidation) }, { 1, busy }, { 2, warned },
+            { 4, uncheckedVerdict(AvailabilityTransport::bookingValidation, UncheckedReason::network, {}) } });
+
+    const QList<QStringList> expected {
+        { "Livre", "Seg., 04/03/2030", "15:30", "60m", "16:30" },
+        { "Ocupado", "Seg., 11/03/2030", "15:30", "60m", "16:30" },
+        { QString::fromUtf8("Atenção"), "Seg., 18/03/2030", "15:30", "60m", "16:30" },
+        { "Checando", "Seg., 25/03/2030", "23:30", "60m", "00:30" },
+        { QString::fromUtf8("Não verificado"), "Seg., 01/04/2030", "15:30", "60m", "16:30" },
+    };
+    ASSERT_EQ(rows.rowCount(), expected.size());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        QStringList texts;
+        for (int column = OccurrenceRowsModel::statusColumn; column <= OccurrenceRowsModel::endColumn; ++column)
+            texts.append(rows.index(row, column).data().toString());
+        EXPECT_EQ(texts, expected.at(row));
+        EXPECT_TRUE(rows.index(row, OccurrenceRowsModel::removeColumn).flags().testFlag(Qt::ItemIsEnabled));
+        EXPECT_FALSE(rows.index(row, OccurrenceRowsModel::moveColumn).data(Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // A lone appointment keeps its move but cannot be deleted.
+    rows.setOccurrences({ starts.first() }, 60, {});
+    EXPECT_TRUE(rows.index(0, OccurrenceRowsModel::moveColumn).flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_FALSE(rows.index(0, OccurrenceRowsModel::removeColumn).flags().testFlag(Qt::ItemIsEnabled));
 }

@@ -22,11 +22,12 @@ using namespace oravela::tests;
 
 namespace {
 
-// Days from today (UTC, as the demo data counts them) of an ISO instant.
+// Days from the clinic's today (as the demo data counts them) of an ISO instant.
 qint64 schedulePlanTestDayOffset(const QJsonObject& body)
 {
+    const ClinicClock& clock = readProvider(clinicClockProvider);
     const QDateTime start = QDateTime::fromString(body.value("starts_at").toString(), Qt::ISODate);
-    return QDateTime::currentDateTimeUtc().date().daysTo(start.toUTC().date());
+    return clock.today().daysTo(clock.at(start).date());
 }
 
 } // namespace

@@ -265,8 +265,7 @@ TEST_F(UnitSetupDialogTest, CopyingWorkingHoursNamesTheOnlyOtherUnitAndStaysOpen
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(sent("POST", "/v1/units/10/duplicate").front().json().toObject(),
         unitSetupJson(R"({"source_unit_id":"11","topics":["professionals"]})"));
-    const QString done
-        = "Horários já copiados de Unidade Jardins em " + QDate::currentDate().toString("dd/MM/yyyy") + ".";
+    const QString done = "Horários já copiados de Unidade Jardins em 16/12/2026."; // the test clock's day
     EXPECT_TRUE(waitUntil([&] { return shows(team, done); }));
     EXPECT_EQ(team->findChild<BusyPushButton*>(QStringLiteral("unitCopyHoursButton")), nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -333,9 +332,9 @@ TEST_F(UnitSetupDialogTest, ATopicAlreadyCopiedSaysFromWhereAndOffersNoSwitch)
     UnitSetupSettings settings = demoSettings();
     settings.unit = settings.units.at(1);
     UnitSetupDialog* dialog = open(settings);
-    const QString day = QDateTime::currentDateTimeUtc().addDays(-30).toLocalTime().toString("dd/MM/yyyy");
+    // Thirty days before the test clock's day, as the demo data says.
     EXPECT_TRUE(shows(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab")),
-        "Já copiado de Unidade Centro em " + day + "."));
+        "Já copiado de Unidade Centro em 16/11/2026."));
     EXPECT_EQ(dialog->findChild<UnitDuplicateTab*>(QStringLiteral("unitDuplicateTab"))
                   ->findChild<AppSwitch*>(QStringLiteral("unitDuplicateSwitch-procedures")),
         nullptr);

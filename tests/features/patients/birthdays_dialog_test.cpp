@@ -129,7 +129,7 @@ protected:
 TEST_F(BirthdaysDialogTest, ListsThisMonthWithTodaysBirthdaysFirstAndOpensTheRecord)
 {
     BirthdaysDialog* dialog = open();
-    const int month = QDate::currentDate().month();
+    const int month = 12; // the test clock's month
     ASSERT_EQ(listRequests().size(), 1u);
     EXPECT_EQ(listRequests().back().query.queryItemValue("month"), QString::number(month));
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("birthdaysTitle"))->text(),

@@ -488,7 +488,7 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     PatientsScreen* screen = open();
     ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
-    const QString name = patientExportFileName(QDate::currentDate());
+    const QString name = QStringLiteral("pacientes_16-12-2026.csv"); // the test clock's day at the clinic
     EXPECT_EQ(savedFiles(), QStringList { name });
     const auto sent = service().requestsTo("GET", "/v1/patients/export");
     ASSERT_EQ(sent.size(), 1u);
@@ -520,6 +520,48 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
     EXPECT_FALSE(screen->pageState().isExporting());
     EXPECT_TRUE(savedFiles().isEmpty());
 }
+
+namespace {
+
+struct PatientExportDay
+{
+    const char* name;
+    QDateTime instant;
+    const char* file;
+};
+
+void PrintTo(const PatientExportDay& c, std::ostream* out) { *out << c.name; }
+
+class PatientExportDayTest : public PatientExportTest, public ::testing::WithParamInterface<PatientExportDay>
+{
+protected:
+    QDateTime startInstant() const override { return GetParam().instant; }
+};
+
+} // namespace
+
+// From 21:00 to midnight at the clinic (UTC−3) the UTC day is already the next one: the file is named after
+// the clinic's day.
+TEST_P(PatientExportDayTest, TheFileTakesTheClinicsDay)
+{
+    PatientsScreen* screen = open();
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
+    EXPECT_EQ(savedFiles(), QStringList { QString::fromLatin1(GetParam().file) });
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheClinicsMidnight, PatientExportDayTest,
+    ::testing::Values(PatientExportDay { "evening", QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::UTC),
+                          "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "nextUtcDay", QDateTime(QDate(2026, 12, 18), QTime(0, 0), Qt::UTC), "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "lastMinute", QDateTime(QDate(2026, 12, 18), QTime(2, 59, 59), Qt::UTC), "pacientes_17-12-2026.csv" },
+        PatientExportDay {
+            "midnight", QDateTime(QDate(2026, 12, 18), QTime(3, 0), Qt::UTC), "pacientes_18-12-2026.csv" },
+        PatientExportDay {
+            "newYearsEve", QDateTime(QDate(2027, 1, 1), QTime(2, 30), Qt::UTC), "pacientes_31-12-2026.csv" }),
+    [](const ::testing::TestParamInfo<PatientExportDay>& info) { return std::string(info.param.name); });
 
 TEST(PatientExportName, DayFirstWithDashes)
 {

@@ -35,8 +35,6 @@ QJsonObject whatsNewEntry(const QString& date, const QString& title, const QStri
 
 QCoro::Task<void> whatsNewReportedNothing() { co_return; }
 
-QString whatsNewDay(int fromToday) { return QDate::currentDate().addDays(fromToday).toString(Qt::ISODate); }
-
 class WhatsNewTest : public ScreenTest
 {
 protected:
@@ -55,6 +53,10 @@ protected:
         scope().overrideWith(changelogServiceProvider,
             [path = file.fileName()](ProviderScope&) { return std::make_unique<ChangelogService>(path); });
     }
+
+    // The changelog counts days on the computer's calendar: the test clock's day in the machine's zone.
+    QDate today() { return wallClock().now().toLocalTime().date(); }
+    QString whatsNewDay(int fromToday) { return today().addDays(fromToday).toString(Qt::ISODate); }
 
     HomeShell* showShell(const QString& lastSeen)
     {
@@ -96,7 +98,7 @@ TEST_F(WhatsNewTest, ShowsTheNewerEntryOnceAndRecordsItsDay)
     WhatsNewDialog* dialog = dialogAfterTheDelay();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(shows(dialog, "Atalhos na barra em detalhe"));
-    EXPECT_TRUE(shows(dialog, QDate::currentDate().addDays(-1).toString("dd/MM/yyyy")));
+    EXPECT_TRUE(shows(dialog, today().addDays(-1).toString("dd/MM/yyyy")));
     EXPECT_FALSE(shows(dialog, "Agenda mais rápida")); // already seen
     EXPECT_FALSE(shows(dialog, "Sem data definida"));
     EXPECT_FALSE(shows(dialog, "Chega amanhã"));
@@ -110,7 +112,7 @@ TEST_F(WhatsNewTest, ShowsTheNewerEntryOnceAndRecordsItsDay)
 
     // Seen on the service: the next run offers nothing.
     ChangelogService nextRun(m_folder.filePath("changelog.json"));
-    EXPECT_TRUE(nextRun.getUnseenEntries(whatsNewDay(-1), QDate::currentDate()).isEmpty());
+    EXPECT_TRUE(nextRun.getUnseenEntries(whatsNewDay(-1), today()).isEmpty());
 }
 
 TEST_F(WhatsNewTest, AQuickCloseAsksOnceAndTheDayIsRecordedWhateverTheAnswer)

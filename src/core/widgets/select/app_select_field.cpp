@@ -210,7 +210,7 @@ void AppSelectField::open()
         });
 }
 
-void AppSelectField::choose(const QVariant& value)
+void AppSelectField::choose(QVariant value)
 {
     m_value = value;
     showValue();

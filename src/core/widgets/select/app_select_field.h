@@ -63,7 +63,8 @@ protected:
 private:
     void rebuild();
     void showValue();
-    void choose(const QVariant& value);
+    // By value: the chosen option may live in a list that a listener of valueChanged replaces.
+    void choose(QVariant value);
     QList<AppSelectOption> shownOptions() const;
 
     QList<AppSelectOption> m_options;

@@ -1,6 +1,7 @@
 #include "features/appointment_form/models/occurrence_slots.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/time_of_day.h"
 #include "domain/appointments/service_instants.h"
 
 #include <QStringList>
@@ -25,19 +26,11 @@ bool slotHolds(const SlotWindow& outer, const SlotWindow& inner)
     return outer.start <= inner.start && inner.end <= outer.end;
 }
 
-// "HH:mm" (seconds ignored) on the slot's day; hour 24 runs into the next day.
+// A schedule's time of day on the slot's day; "24:00" runs into the next day.
 std::optional<QDateTime> slotWindowTime(const QDate& day, const QString& text)
 {
-    const QStringList parts = text.split(u':');
-    if (parts.size() < 2)
-        return std::nullopt;
-    bool hourOk = false;
-    bool minuteOk = false;
-    const int hour = parts.at(0).trimmed().toInt(&hourOk);
-    const int minute = parts.at(1).trimmed().toInt(&minuteOk);
-    if (!hourOk || !minuteOk)
-        return std::nullopt;
-    return QDateTime(day, QTime(0, 0)).addSecs(qint64(hour) * 3600 + qint64(minute) * 60);
+    const std::optional<int> minute = parseMinuteOfDay(text);
+    return minute ? std::optional(QDateTime(day, QTime(0, 0)).addSecs(qint64(*minute) * 60)) : std::nullopt;
 }
 
 std::optional<SlotWindow> slotWindowOf(const QDate& day, const QString& from, const QString& to)
@@ -47,6 +40,17 @@ std::optional<SlotWindow> slotWindowOf(const QDate& day, const QString& from, co
     if (!start || !end)
         return std::nullopt;
     return SlotWindow { *start, *end };
+}
+
+// A record's time as the picker's own wall-clock values are made: fields flagged local. The clinic clock flags
+// its fields UTC when the clinic has an offset; compared as instants, the two would differ by the computer's
+// own offset.
+std::optional<QDateTime> slotRecordTime(const ClinicClock& clock, const QJsonObject& record, QStringView key)
+{
+    const std::optional<QDateTime> wall = clinicTimeOf(clock, record, key);
+    if (!wall)
+        return std::nullopt;
+    return QDateTime(wall->date(), wall->time());
 }
 
 int slotDuration(const OccurrenceSlotSources& sources, const AgendaScheduleSettings& settings)
@@ -60,10 +64,10 @@ std::optional<OccurrenceSlot> slotBusy(const OccurrenceSlotSources& sources, con
     for (const QJsonObject& appointment : *sources.appointments) {
         if (readText(appointment, u"status") == u"cancelled")
             continue;
-        const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
+        const std::optional<QDateTime> start = slotRecordTime(clock, appointment, u"starts_at");
         if (!start)
             continue;
-        const QDateTime end = clinicTimeOf(clock, appointment, u"ends_at")
+        const QDateTime end = slotRecordTime(clock, appointment, u"ends_at")
                                   .value_or(start->addSecs(qint64(slotDuration(sources, settings)) * 60));
         const bool mine = (filters.professional && readText(appointment, u"professional_name") == *filters.professional)
             || (filters.room && readText(appointment, u"room") == *filters.room);
@@ -82,8 +86,8 @@ std::optional<OccurrenceSlot> slotBlocked(const OccurrenceSlotSources& sources, 
     const SlotWindow& slot, const OccurrenceSlotFilters& filters)
 {
     for (const QJsonObject& block : *sources.blocks) {
-        const std::optional<QDateTime> start = clinicTimeOf(clock, block, u"starts_at");
-        const std::optional<QDateTime> end = clinicTimeOf(clock, block, u"ends_at");
+        const std::optional<QDateTime> start = slotRecordTime(clock, block, u"starts_at");
+        const std::optional<QDateTime> end = slotRecordTime(clock, block, u"ends_at");
         if (!start || !end || !slotOverlaps({ *start, *end }, slot))
             continue;
         const QString professional = readText(block, u"professional_name").trimmed();

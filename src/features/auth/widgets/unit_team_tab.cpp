@@ -10,6 +10,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_time.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/foundation/busy_spinner.h"
@@ -370,7 +371,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
-                { QStringLiteral("at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } };
+                { QStringLiteral("at"), computerNow().toUTC().toString(Qt::ISODate) } };
             finish();
             Q_EMIT saved();
             render();
