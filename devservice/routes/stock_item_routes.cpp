@@ -66,7 +66,7 @@ QJsonObject withStockDerivedFields(const DemoStore& store, QJsonObject item)
     if (!stockRecordIsKit(item))
         item.insert("lots_count", lots);
     item.insert("quantity_tag", stockQuantityTag(item));
-    const qint64 days = firstExpiry ? QDate::currentDate().daysTo(*firstExpiry) : 0;
+    const qint64 days = firstExpiry ? store.clock().today().daysTo(*firstExpiry) : 0;
     if (firstExpiry && days < 0)
         item.insert(
             "expiry_tag", stockTag(QStringLiteral("expired"), QStringLiteral("Vencido"), QStringLiteral("red")));
@@ -130,7 +130,7 @@ QString stockExpiryKey(const QJsonObject& item)
     return item.value(u"expiry_tag").toObject().value(u"key").toString(QStringLiteral("none"));
 }
 
-bool stockExpiryMatches(const QJsonObject& item, const RecordedRequest& request)
+bool stockExpiryMatches(const DemoStore& store, const QJsonObject& item, const RecordedRequest& request)
 {
     const QStringList expiryTags = request.queryValues(QStringLiteral("expiry_tags[]"));
     const QString expiring = request.queryValue(QStringLiteral("expiring_days"));
@@ -139,8 +139,8 @@ bool stockExpiryMatches(const QJsonObject& item, const RecordedRequest& request)
     if (!expiryTags.isEmpty() && !expiryTags.contains(stockExpiryKey(item)))
         return false;
     if (!expiring.isEmpty()
-        && (!first.isValid() || QDate::currentDate().daysTo(first) < 0
-            || QDate::currentDate().daysTo(first) > expiring.toInt()))
+        && (!first.isValid() || store.clock().today().daysTo(first) < 0
+            || store.clock().today().daysTo(first) > expiring.toInt()))
         return false;
     return !before.isValid() || (first.isValid() && first <= before);
 }
@@ -157,7 +157,7 @@ bool stockItemMatches(const DemoStore& store, const QJsonObject& item, const Rec
         && (categories.isEmpty() || categories.contains(category))
         && (locations.isEmpty() || locations.contains(DemoStore::idText(item.value(u"location_id"))))
         && (quantityTags.isEmpty() || quantityTags.contains(item.value(u"quantity_tag").toObject().value(u"key")))
-        && stockExpiryMatches(item, request)
+        && stockExpiryMatches(store, item, request)
         && stockMembershipMatches(store, item, request.queryValue(QStringLiteral("kit_membership")))
         && (request.queryValue(QStringLiteral("exclude_hidden_categories")) != u"1"
             || !stockCategoryHidden(store, category));
@@ -226,7 +226,7 @@ FakeAnswer createStockItem(DemoStore& store, const RecordedRequest& request)
         item.insert("sku", nextStockSku(store));
     const QJsonValue batch = item.take(u"batch_number");
     const QJsonValue expiry = item.take(u"expiry_date");
-    item.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    item.insert("created_at", store.clock().nowText());
     const QJsonObject created = store.create(stockItemsCollection, item);
     const double quantity = stockRecordAmount(item.value(u"current_quantity"));
     if (quantity > 0 || batch.isString()) {

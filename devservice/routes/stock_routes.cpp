@@ -90,9 +90,7 @@ void registerStockItemActionRoutes(DevContext& context)
         for (const QJsonValue& id : body.value(u"item_ids").toArray())
             store.update(itemsKey, DemoStore::idText(id),
                 { { "requested_at",
-                    body.value(u"requested").toBool()
-                        ? QJsonValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
-                        : QJsonValue() } });
+                    body.value(u"requested").toBool() ? QJsonValue(store.clock().nowText()) : QJsonValue() } });
         return FakeAnswer::json(QJsonObject { { "message",
             body.value(u"requested").toBool() ? QStringLiteral("Itens marcados para compra.")
                                               : QStringLiteral("Marcações removidas.") } });

@@ -3,6 +3,7 @@
 
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -272,4 +273,36 @@ TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
             EXPECT_LE(screen->width(), size.width());
         }
     }
+}
+
+TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff)
+{
+    StockScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Pedido feito"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(screen, "Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.");
+    }));
+    EXPECT_FALSE(button(screen, "Marcar como solicitado")->isEnabled());
+    clickCell(screen, "si1", "name");
+    clickCell(screen, "si3", "name");
+    clickCell(screen, "si3", "name");
+    clickCell(screen, "si4", "name");
+    EXPECT_TRUE(shows(screen, "2 itens marcados"));
+    EXPECT_TRUE(shownRow(screen, "si1").value("_name").toString().startsWith(u"☑"));
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(click(screen, "Marcar como solicitado"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/stock/items/requested").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
+        (QJsonObject { { "item_ids", QJsonArray { "si1", "si4" } }, { "requested", true } }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Itens marcados para compra."); }));
+    ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; })) << "a silent reload";
+    EXPECT_FALSE(screen->state().isRequestMode());
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownRow(screen, "si1").value("_status").toString().startsWith("Solicitado"); }));
+    clickCell(screen, "si1", "status");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
+        (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
 }

@@ -20,6 +20,13 @@ bool stockCanEditCost()
     return stockCanEditResource(QStringLiteral("items")) || stockCanEditResource(QStringLiteral("lots"));
 }
 
+bool stockCanMarkRequested()
+{
+    const UserMap user = readProvider(authProvider).user();
+    return stockCanWrite() || canTenantAction(user, QStringLiteral("stock.items"), QStringLiteral("update"))
+        || canTenantAction(user, QStringLiteral("stock.movements"), QStringLiteral("create"));
+}
+
 bool stockCanDelete() { return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.delete")); }
 
 } // namespace oravela

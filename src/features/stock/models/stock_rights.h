@@ -9,6 +9,8 @@ bool stockCanWrite();
 // The update right on "stock" or on "stock." + `resource` ("items", "lots").
 bool stockCanEditResource(const QString& resource);
 bool stockCanEditCost();
+// Marking items as ordered ("Pedido feito") and taking the mark off.
+bool stockCanMarkRequested();
 // Deciding a deletion at once instead of asking for it.
 bool stockCanDelete();
 

@@ -227,6 +227,27 @@ void StockScreenState::showSearchInOtherTab()
     resetPageAndLoad();
 }
 
+void StockScreenState::setRequestMode(bool on)
+{
+    m_requestMode = on;
+    notifyChanged();
+}
+
+void StockScreenState::toggleRequested(const QString& itemId)
+{
+    if (itemId.isEmpty())
+        return;
+    stockToggleIn(m_requestSelection, itemId);
+    notifyChanged();
+}
+
+void StockScreenState::clearRequestSelection()
+{
+    m_requestMode = false;
+    m_requestSelection.clear();
+    notifyChanged();
+}
+
 void StockScreenState::forgetReferences() { m_references = {}; }
 
 void StockScreenState::clearHighlight()

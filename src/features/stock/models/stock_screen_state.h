@@ -70,6 +70,13 @@ public:
     void forgetReferences();
     void clearHighlight();
 
+    // "Pedido feito": items ticked as already ordered; the ticks survive searching, paging and tabs.
+    bool isRequestMode() const { return m_requestMode; }
+    const std::set<QString>& requestSelection() const { return m_requestSelection; }
+    void setRequestMode(bool on);
+    void toggleRequested(const QString& itemId);
+    void clearRequestSelection();
+
     bool isKitExpanded(const QString& kitId) const { return m_expandedKits.contains(kitId); }
     bool isKitLoading(const QString& kitId) const { return m_kitLoading.contains(kitId); }
     bool kitFailed(const QString& kitId) const { return m_kitFailed.contains(kitId); }
@@ -95,6 +102,8 @@ private:
     bool m_autoRefreshing = false;
     qint64 m_otherTabCount = 0;
     std::optional<QString> m_highlightId;
+    bool m_requestMode = false;
+    std::set<QString> m_requestSelection;
     std::set<QString> m_expandedKits;
     std::set<QString> m_kitLoading;
     std::set<QString> m_kitFailed;

@@ -95,10 +95,12 @@ QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
     row.insert("_row", QStringLiteral("item"));
     row.insert("_item", item);
     const QString name = stockRowText(item, u"name");
+    QString shownName = name;
     if (isStockKit(item))
-        row.insert("_name", QString((state.isKitExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + name));
-    else
-        row.insert("_name", name);
+        shownName = (state.isKitExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + shownName;
+    if (state.isRequestMode())
+        shownName = (state.requestSelection().contains(id) ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + shownName;
+    row.insert("_name", shownName);
     row.insert("_category", stockRowText(item, u"category"));
     row.insert("_location", stockRowText(item.value(u"location").toObject(), u"name"));
     const qint64 shown = stockRowThousandths(stockShownQuantity(item));

@@ -225,6 +225,7 @@ QWidget* StockScreen::buildBody()
     column->setSpacing(12);
     column->addWidget(buildKpis(body));
     column->addWidget(buildFilterBar(body));
+    column->addWidget(buildRequestBar(body));
     m_progress = new QProgressBar(body);
     m_progress->setObjectName(QStringLiteral("stockRefreshing"));
     m_progress->setRange(0, 0);
@@ -340,6 +341,36 @@ QWidget* StockScreen::buildNoMatch(QWidget* parent)
     return m_noMatch;
 }
 
+QWidget* StockScreen::buildRequestBar(QWidget* parent)
+{
+    m_requestBar = new QWidget(parent);
+    m_requestBar->setObjectName(QStringLiteral("stockRequestBar"));
+    auto* row = new QHBoxLayout(m_requestBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_requestText = new QLabel(m_requestBar);
+    m_requestText->setWordWrap(true);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), m_requestBar);
+    m_requestSubmit = makeFilledButton(QStringLiteral("Marcar como solicitado"), m_requestBar);
+    row->addWidget(m_requestText, 1);
+    row->addWidget(cancel);
+    row->addWidget(m_requestSubmit);
+    connect(cancel, &QPushButton::clicked, m_state, &StockScreenState::clearRequestSelection);
+    connect(m_requestSubmit, &QPushButton::clicked, m_actions, &StockScreenActions::submitRequested);
+    return m_requestBar;
+}
+
+void StockScreen::redrawRequestBar()
+{
+    const bool shown = m_state->isRequestMode() && stockCanMarkRequested();
+    m_requestBar->setVisible(shown);
+    const size_t count = m_state->requestSelection().size();
+    m_requestText->setText(count == 0
+            ? QStringLiteral("Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.")
+            : QStringLiteral("%1 %2").arg(count).arg(
+                count == 1 ? QStringLiteral("item marcado") : QStringLiteral("itens marcados")));
+    m_requestSubmit->setEnabled(count > 0);
+}
+
 QWidget* StockScreen::buildFooter(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
@@ -370,7 +401,9 @@ void StockScreen::connectTable()
     });
     connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& row) {
         const QJsonObject item = row.value(u"_item").toObject();
-        if (stockRowIsItem(row) && isStockKit(item))
+        if (stockRowIsItem(row) && m_state->isRequestMode() && stockCanMarkRequested())
+            m_state->toggleRequested(row.value(u"id").toString());
+        else if (stockRowIsItem(row) && isStockKit(item))
             m_state->toggleKit(row.value(u"id").toString());
         else if (stockRowOpens(row))
             m_actions->openItem(item);
@@ -387,7 +420,9 @@ void StockScreen::connectTable()
             const QJsonObject item = row.value(u"_item").toObject();
             if (!stockRowIsItem(row) || stockRowPending(row))
                 return;
-            if (key == u"unit_cost" && !item.value(u"costs_hidden").toBool())
+            if (key == u"status" && item.value(u"requested_at").isString() && stockCanMarkRequested())
+                m_actions->unmarkRequested(item);
+            else if (key == u"unit_cost" && !item.value(u"costs_hidden").toBool())
                 m_actions->editCost(item);
             else if (key == u"sale_price" && !item.value(u"prices_hidden").toBool())
                 m_actions->editSalePrice(item);
@@ -406,7 +441,10 @@ void StockScreen::redraw()
     redrawFilters();
     redrawItemsArea();
     m_progress->setVisible(m_state->isRefreshing());
+    redrawRequestBar();
     QStringList editable;
+    if (stockCanMarkRequested())
+        editable.append(QStringLiteral("status"));
     if (stockCanEditCost())
         editable.append(QStringLiteral("unit_cost"));
     if (stockCanWrite())
@@ -423,7 +461,7 @@ void StockScreen::rebuildHeader()
         : unitScopePageSubtitle(QString::number(total) + u' ' + stockItemWord(m_state->filters().kitsTab(), total));
     auto* header = static_cast<PageHeader*>(m_scaffold->header());
     header->setSubtitle(subtitle);
-    const QString key = QStringLiteral("%1").arg(m_actions->canCreate());
+    const QString key = QStringLiteral("%1/%2").arg(m_actions->canCreate()).arg(stockCanMarkRequested());
     if (key == m_shownHeaderKey)
         return;
     m_shownHeaderKey = key;
@@ -433,6 +471,13 @@ void StockScreen::rebuildHeader()
     auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::tonal);
     connect(newKit, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(true); });
     actions << newItem << newKit;
+    if (stockCanMarkRequested()) {
+        auto* ordered
+            = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
+        connect(ordered, &AppCreateButton::clicked, m_state,
+            [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
+        actions.append(ordered);
+    }
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refresh->setObjectName(QStringLiteral("stockRefresh"));
     connect(m_refresh, &AppIconButton::clicked, m_state, [this] { m_state->load(); });

@@ -49,6 +49,8 @@ private:
     FilterBar* buildFilterBar(QWidget* parent);
     QWidget* buildNoMatch(QWidget* parent);
     QWidget* buildFooter(QWidget* parent);
+    QWidget* buildRequestBar(QWidget* parent);
+    void redrawRequestBar();
     void connectTable();
     void rebuildHeader();
     void rebuildEmptyState();
@@ -76,6 +78,9 @@ private:
     QPushButton* m_expiringChip = nullptr;
     QList<KpiCard*> m_kpis;
     QProgressBar* m_progress = nullptr;
+    QWidget* m_requestBar = nullptr;
+    QLabel* m_requestText = nullptr;
+    QPushButton* m_requestSubmit = nullptr;
     QWidget* m_itemsArea = nullptr;
     DataTable* m_table = nullptr;
     QWidget* m_noMatch = nullptr;

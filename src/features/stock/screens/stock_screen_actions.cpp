@@ -1,10 +1,12 @@
 #include "features/stock/screens/stock_screen_actions.h"
 
+#include "core/api/stock/stock_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/stock/models/stock_rights.h"
 #include "features/stock/models/stock_screen_state.h"
@@ -85,6 +87,48 @@ void StockScreenActions::editSalePrice(const QJsonObject& item)
     whileAlive(this, showStockSalePriceDialog(m_page, item), [this](bool saved) {
         if (saved)
             m_state.load();
+    });
+}
+
+void StockScreenActions::submitRequested()
+{
+    const std::set<QString>& selection = m_state.requestSelection();
+    if (selection.empty())
+        return;
+    const QStringList ids(selection.cbegin(), selection.cend());
+    whileAlive(
+        this, readProvider(stockApiProvider).markStockItemsRequested(ids, true),
+        [this](const QString& message) {
+            m_state.clearRequestSelection();
+            AppNotice::success(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
+            m_state.load(true);
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao marcar o pedido"), error));
+        });
+}
+
+void StockScreenActions::unmarkRequested(const QJsonObject& item)
+{
+    ConfirmOptions options;
+    options.title = QStringLiteral("Desmarcar solicitado");
+    options.message = u'"' + item.value(u"name").toString() + u'"'
+        + QStringLiteral(" deixa de aparecer como Solicitado e volta aos avisos de estoque baixo. Ele também sai "
+                         "sozinho na próxima entrada.");
+    options.confirmLabel = QStringLiteral("Desmarcar");
+    const QString id = stockItemId(item);
+    whileAlive(this, confirmAction(m_page, options), [this, id](bool confirmed) {
+        if (!confirmed)
+            return;
+        whileAlive(
+            this, readProvider(stockApiProvider).markStockItemsRequested({ id }, false),
+            [this](const QString& message) {
+                AppNotice::show(m_page, message.isEmpty() ? QStringLiteral("Pronto.") : message);
+                m_state.load(true);
+            },
+            [this](const std::exception_ptr& error) {
+                AppNotice::show(m_page, errorNotice(QStringLiteral("Erro ao desmarcar"), error));
+            });
     });
 }
 

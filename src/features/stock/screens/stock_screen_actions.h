@@ -27,6 +27,10 @@ public:
     void editSalePrice(const QJsonObject& item);
     void confirmDelete(const QJsonObject& item);
     void showMovementsHistory(const QJsonObject& item);
+    // Marks the ticked items as ordered; the mode ends only when the service took it.
+    void submitRequested();
+    // Asks before taking the "Solicitado" mark off one item.
+    void unmarkRequested(const QJsonObject& item);
     // The stock report's spreadsheet, saved in Downloads; said done only once the file was written.
     void exportCsv(const StockReportExportSelection& selection);
 

@@ -22,9 +22,9 @@ struct StockCostRights
     bool lots = false;
 };
 
-// Edits the unit cost of each lot of an item that still holds stock, or the item's own cost when it has no
-// such lot (and always for a reusable item). Only rows that differ from what was loaded are sent, one
-// after the other; `onSaved` is told after each.
+// One cost field per lot with a balance; a reusable item, or one whose lots are all empty, gets a single
+// field for its registered cost. Rows equal to what was loaded are skipped; the others go one by one, and
+// `onSaved` hears of each.
 class StockCostDialog : public AppFormDialog
 {
     Q_OBJECT
@@ -63,7 +63,7 @@ private:
     bool m_savedAny = false;
 };
 
-// True when at least one cost was saved, also when a later one failed and the dialog was then left.
+// Whether any row reached the service, even if the user gave up after a later row failed.
 QCoro::Task<bool> showStockCostDialog(QWidget* context, QJsonObject item, StockCostRights rights);
 
 } // namespace oravela
