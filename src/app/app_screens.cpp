@@ -4,6 +4,7 @@
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/documents/documents_screens.h"
+#include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
@@ -49,6 +50,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
     registerStockScreens(registry);
+    registerFinancialScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());
