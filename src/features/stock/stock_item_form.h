@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -34,6 +35,8 @@ struct StockItemFormInputs
     // Editing only: the chips "Movimentar" ("move"), "Mover entre estoques" ("transfer"), "Histórico"
     // ("history") and "Lotes" ("lots") close the form and hand their key here.
     std::function<void(const QString& key)> onQuickAction {};
+    // The keys of those chips the host leads somewhere; the others are not shown.
+    QStringList quickActions {};
     // Told once, as soon as the service created the item, with its record (also when a later step fails).
     std::function<void(const QJsonObject& created)> onCreated {};
 };

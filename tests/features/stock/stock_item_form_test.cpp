@@ -260,9 +260,12 @@ TEST_F(StockItemFormTest, QuickActionsAskBeforeDroppingTypedInput)
     StockItemFormInputs inputs = demoInputs();
     inputs.item = waitForTask(api().stock().getStockItem("si1"));
     inputs.onQuickAction = [&actions](const QString& key) { actions.append(key); };
+    // Only the chips the host leads somewhere are shown.
+    inputs.quickActions = { QStringLiteral("transfer"), QStringLiteral("history"), QStringLiteral("lots") };
     StockItemFormDialog* dialog = open(inputs);
     EXPECT_NE(button(dialog, QStringLiteral("Mover entre estoques")), nullptr);
     EXPECT_EQ(button(dialog, QStringLiteral("Lotes")) != nullptr, true);
+    EXPECT_EQ(button(dialog, QStringLiteral("Movimentar")), nullptr);
     EXPECT_FALSE(edit(dialog, "stockItemInitialQuantity")->isVisibleTo(dialog));
     EXPECT_FALSE(edit(dialog, "stockItemCost")->isVisibleTo(dialog)) << "a consumable's cost is edited elsewhere";
     settleLayouts();

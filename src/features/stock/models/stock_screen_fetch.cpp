@@ -3,6 +3,7 @@
 #include "core/api/request_failure.h"
 #include "core/api/stock/stock_api.h"
 #include "core/api/stock_register/stock_register_api.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 
 #include <QJsonArray>
@@ -25,7 +26,10 @@ void appendStockThresholds(const QJsonObject& rule, StockTagOptions& options)
     }
     for (const QJsonValue& entry : rule.value(u"expiry_thresholds").toArray()) {
         const QJsonObject threshold = entry.toObject();
-        const qint64 days = qint64(std::trunc(threshold.value(u"days").toDouble(0)));
+        // A day count beyond ten years is no expiry rule a clinic sets: such a threshold is skipped.
+        const qint64 days = jsonWholePart(threshold.value(u"days")).value_or(-1);
+        if (days < 0 || days > 3660)
+            continue;
         const QString label = threshold.value(u"label").isString() ? threshold.value(u"label").toString()
                                                                    : QStringLiteral("Vence em %1d").arg(days);
         options.expiry.append({ threshold.value(u"color").toString(QStringLiteral("orange")),

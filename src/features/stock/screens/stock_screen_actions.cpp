@@ -55,6 +55,7 @@ void StockScreenActions::openItem(const QJsonObject& item)
         = [page = QPointer<QWidget>(m_page), self = QPointer<StockScreenActions>(this), lists](QJsonObject current) {
               StockItemFormInputs inputs;
               // Of the form's quick actions, the history and the lots lead somewhere on this page.
+              inputs.quickActions = { QStringLiteral("history"), QStringLiteral("lots") };
               inputs.onQuickAction = [self, current](const QString& key) {
                   if (self && key == u"history")
                       self->showMovementsHistory(current);

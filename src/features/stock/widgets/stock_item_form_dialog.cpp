@@ -130,6 +130,8 @@ void StockItemFormDialog::buildQuickActions()
         { QStringLiteral("history"), QStringLiteral("Histórico") },
         { QStringLiteral("lots"), QStringLiteral("Lotes") } };
     for (const auto& [key, label] : chips) {
+        if (!m_inputs.quickActions.contains(key))
+            continue;
         if (key == u"transfer" && m_inputs.locations.size() <= 1)
             continue;
         if (key == u"lots" && m_model.isKit())
