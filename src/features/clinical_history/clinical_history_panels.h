@@ -1,0 +1,12 @@
+#pragma once
+
+#include "features/medical_records/medical_record_slots.h"
+
+class QWidget;
+
+namespace oravela {
+
+// The record page's "Histórico" tab.
+QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent);
+
+} // namespace oravela

@@ -1,0 +1,178 @@
+#include "features/clinical_history/widgets/record_view_dialog.h"
+
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/widgets/record_attachment_opener.h"
+#include "features/clinical_history/widgets/record_detail_body.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* viewerPlainLabel(const QString& text, QWidget* parent, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QString viewerMetaLine(const QJsonObject& record)
+{
+    QStringList parts;
+    if (const auto at = serviceClinicTime(record.value(u"recorded_at"), readProvider(clinicClockProvider)))
+        parts.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const QString author = readMap(record, u"author").value(u"name").toString();
+    if (!author.isEmpty())
+        parts.append(author);
+    parts.append(recordTypeLabel(readOptionalText(record, u"record_type")));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString viewerAnswerText(const QJsonValue& answer)
+{
+    if (answer.isArray()) {
+        QStringList items;
+        for (const QJsonValue& item : answer.toArray())
+            items.append(recordValueText(item));
+        return items.join(QStringLiteral(", "));
+    }
+    const QString text = recordValueText(answer);
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+} // namespace
+
+RecordViewDialog::RecordViewDialog(QWidget* context, HistoryEntry entry, MedicalRecordPanelContext record)
+    : AppDialog(dialogParentFor(context))
+    , m_entry(std::move(entry))
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("recordViewDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 720)));
+    const QWidget* window = context ? context->window() : nullptr;
+    setMaximumHeight(window ? int(window->height() * 0.9) : 680);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_scroll, 1);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+    column->addLayout(m_actions);
+    rebuild();
+}
+
+void RecordViewDialog::setEntry(HistoryEntry entry)
+{
+    m_entry = std::move(entry);
+    rebuild();
+}
+
+void RecordViewDialog::rebuild()
+{
+    const QString title = readText(m_entry.record, u"title");
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Registro") : title);
+    m_scroll->setWidget(buildContent());
+    rebuildActions();
+}
+
+QWidget* RecordViewDialog::buildContent()
+{
+    auto* page = new QWidget(m_scroll);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    const QJsonObject& record = m_entry.record;
+    auto* heading = new AppDialogTitle(windowTitle(), page);
+    heading->setShowCloseButton(true);
+    column->addWidget(heading);
+    column->addWidget(viewerPlainLabel(viewerMetaLine(record), page, "recordViewMeta"));
+    const QJsonObject metadata = readMap(record, u"metadata");
+    const QString dose = formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit"));
+    if (!recordValueText(metadata.value(u"dosage_amount")).isEmpty())
+        column->addWidget(viewerPlainLabel(QStringLiteral("Dosagem: ") + dose, page, "recordViewDose"));
+    if (readBool(record, u"is_form_response"))
+        column->addWidget(buildAnswers(page));
+    else if (recordHasContent(record) || !recordDetailSections(record).isEmpty())
+        column->addWidget(new RecordDetailBody(record, page));
+    else
+        column->addWidget(viewerPlainLabel(QStringLiteral("Sem detalhes adicionais para este registro."), page));
+    if (!readList(record, u"attachments").isEmpty())
+        column->addWidget(buildAttachments(page));
+    column->addStretch();
+    return page;
+}
+
+QWidget* RecordViewDialog::buildAnswers(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("recordViewAnswers"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const QJsonObject& answer : readList(m_entry.record, u"answers")) {
+        auto* question = viewerPlainLabel(readText(answer, u"question"), box);
+        QFont font = question->font();
+        font.setWeight(QFont::DemiBold);
+        question->setFont(font);
+        column->addWidget(question);
+        column->addWidget(viewerPlainLabel(viewerAnswerText(answer.value(u"answer")), box));
+    }
+    return box;
+}
+
+QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("recordViewAttachments"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(viewerPlainLabel(QStringLiteral("Anexos"), box));
+    for (const QJsonObject& attachment : readList(m_entry.record, u"attachments")) {
+        auto* row = new QHBoxLayout;
+        const QString name = readText(attachment, u"name", QStringLiteral("Arquivo"));
+        row->addWidget(viewerPlainLabel(name, box), 1);
+        auto* open = makeTextButton(QStringLiteral("Abrir / salvar"), box);
+        open->setObjectName(QStringLiteral("recordAttachmentOpen"));
+        connect(open, &QPushButton::clicked, this, [this, attachment] { openRecordAttachment(this, attachment); });
+        row->addWidget(open);
+        column->addLayout(row);
+    }
+    return box;
+}
+
+void RecordViewDialog::rebuildActions()
+{
+    while (QLayoutItem* item = m_actions->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    m_actions->addStretch();
+    auto* close = makeOutlinedButton(QStringLiteral("Fechar"), this);
+    close->setObjectName(QStringLiteral("recordViewClose"));
+    connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
+    m_actions->addWidget(close);
+}
+
+} // namespace oravela
+
+#include "moc_record_view_dialog.cpp"

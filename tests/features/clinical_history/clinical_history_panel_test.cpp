@@ -1,0 +1,272 @@
+// The record page's history tab driven as a user would against the demo clinic: the origin sub-tabs,
+// filtering by type, period and author, searching, opening entries whose ids collide across sources,
+// an open entry surviving a reload, and attachments opened only through the service-link check.
+
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QListView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class HistoryTestDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class ClinicalHistoryPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        // The demo owner's saved filters are their own test's business.
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    }
+
+    ClinicalHistoryPanel* open(const QString& patientId = QStringLiteral("1"))
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+        MedicalRecordRoute route;
+        route.patientId = patientId;
+        screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([this] { return screen->state()->hasLoaded(); }));
+        EXPECT_TRUE(waitUntil([this] { return screen->findChild<ClinicalHistoryPanel*>() != nullptr; }));
+        panel = screen->findChild<ClinicalHistoryPanel*>();
+        EXPECT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const HistoryEntry& entry : panel->visibleEntries())
+            titles.append(entry.record.value("title").toString());
+        return titles;
+    }
+
+    QStringList subTabLabels() const
+    {
+        QStringList labels;
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>())
+            labels.append(chip->text());
+        return labels;
+    }
+
+    void chooseSubTab(const QString& label)
+    {
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>()) {
+            if (chip->text().startsWith(label)) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+    }
+
+    void pick(const char* filter, const QString& label)
+    {
+        auto* chip = findNamed<AppMultiChipSelect>(panel, QString::fromLatin1(filter));
+        ASSERT_NE(chip, nullptr);
+        if (!chip->openPanel())
+            chip->toggleMenu();
+        QListView* list = chip->openPanel()->list();
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == label) {
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(row, 0)).center());
+                return;
+            }
+        }
+        FAIL() << "no option " << label.toStdString();
+    }
+
+    HistoryTimelineItem* itemTitled(const QString& title) const
+    {
+        for (auto* item : panel->findChildren<HistoryTimelineItem*>()) {
+            if (item->entry().record.value("title").toString() == title)
+                return item;
+        }
+        return nullptr;
+    }
+
+    RecordViewDialog* openItem(const QString& title)
+    {
+        HistoryTimelineItem* item = itemTitled(title);
+        EXPECT_NE(item, nullptr) << title.toStdString();
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() - 6));
+        return panel->openViewer();
+    }
+
+    HistoryTestDesktop desktop;
+    MedicalRecordScreen* screen = nullptr;
+    ClinicalHistoryPanel* panel = nullptr;
+};
+
+TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
+{
+    open();
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (7)", "Triagem (1)", "Outros (3)", "Tudo (11)" }));
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "7 evoluções");
+    // Newest first, the prescription among the records.
+    EXPECT_EQ(shownTitles(),
+        (QStringList { "Fisioterapia", "Solicitação de exames", "Receita pós-extração", "Retorno",
+            "Atestado de comparecimento", "Consulta inicial", "Anamnese" }));
+    chooseSubTab("Outros");
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "3 registros");
+    EXPECT_TRUE(shownTitles().contains("Formulário Anamnese inicial preenchido pelo paciente"));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    grabToPng(&window(), "clinical_history_tab");
+}
+
+TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "historico",
+                QJsonObject { { "sub_tab", "outros" }, { "record_types", QJsonArray { "note" } },
+                    { "only_mine", true } } } } } }));
+    open();
+    EXPECT_EQ(panel->filter().subTab, "outros");
+    EXPECT_EQ(shownTitles(), QStringList { "Lembrete de retorno enviado" });
+    EXPECT_EQ(panel->filter().authorIds, QStringList { "1" });
+    EXPECT_TRUE(panel->filter().isActive());
+}
+
+TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
+{
+    open();
+    chooseSubTab("Tudo");
+    pick("historyTypeFilter", "Anamnese");
+    EXPECT_EQ(shownTitles(), QStringList { "Anamnese" });
+    EXPECT_TRUE(panel->filter().isActive());
+    type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
+    EXPECT_TRUE(shownTitles().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows(panel, "11 registros desta aba estão escondidos pelos filtros"));
+    ASSERT_TRUE(click(panel, "Limpar filtros"));
+    EXPECT_EQ(shownTitles().size(), 11);
+    EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
+}
+
+TEST_F(ClinicalHistoryPanelTest, SearchFindsBodiesWithoutAccents)
+{
+    open();
+    chooseSubTab("Tudo");
+    type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "AMOXICILINA capsula");
+    EXPECT_EQ(shownTitles(), QStringList { "Receita pós-extração" });
+}
+
+TEST_F(ClinicalHistoryPanelTest, PeriodCountsTheClinicsMonths)
+{
+    open();
+    chooseSubTab("Tudo");
+    // 16 December 2026 at the clinic: "Mês atual" starts on 1 December.
+    auto* period = findNamed<PeriodFilter>(panel, "historyPeriodFilter");
+    ASSERT_TRUE(chooseOption(period, "Mês atual"));
+    EXPECT_EQ(panel->filter().start, QDate(2026, 12, 1));
+    for (const HistoryEntry& entry : panel->visibleEntries())
+        EXPECT_GE(entry.record.value("recorded_at").toString(), QString("2026-12-01")) << entry.key.toStdString();
+    EXPECT_LT(panel->visibleEntries().size(), 11);
+}
+
+TEST_F(ClinicalHistoryPanelTest, AuthorFilterKeepsThatProfessional)
+{
+    open();
+    chooseSubTab("Tudo");
+    pick("historyAuthorFilter", "Dra. Ana Souza");
+    ASSERT_FALSE(panel->visibleEntries().isEmpty());
+    for (const HistoryEntry& entry : panel->visibleEntries())
+        EXPECT_EQ(entry.record.value("author").toObject().value("name").toString(), "Dra. Ana Souza");
+}
+
+// Record 1, document 1, prescription 1 and form 1 share their id: each opens as itself, and a reload keeps
+// the open one.
+TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveAReload)
+{
+    open();
+    chooseSubTab("Tudo");
+    RecordViewDialog* viewer = openItem("Receita pós-extração");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->entry().key, "prescription:1");
+    EXPECT_TRUE(shows(viewer, "Receita pós-extração"));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    ASSERT_EQ(panel->openViewer(), viewer);
+    EXPECT_EQ(viewer->entry().key, "prescription:1");
+    QCoreApplication::processEvents();
+    grabToPng(viewer, "clinical_history_viewer");
+    viewer->close();
+    viewer = openItem("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(shows(viewer, "Tem alguma alergia?"));
+    EXPECT_TRUE(shows(viewer, "Losartana, AAS"));
+}
+
+TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Solicitação de exames");
+    ASSERT_NE(viewer, nullptr);
+    const struct
+    {
+        const char* address;
+        bool opens;
+    } cases[] = { { "https://files.oravela.dev/pedido.pdf", true }, { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false } };
+    for (const auto& c : cases) {
+        desktop.opened.clear();
+        service().replace(
+            "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", c.address } }));
+        ASSERT_TRUE(click(viewer, "Abrir / salvar"));
+        ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty() || !notices().isEmpty(); })) << c.address;
+        EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
+        EXPECT_EQ(notices().contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
+    }
+}
+
+} // namespace
