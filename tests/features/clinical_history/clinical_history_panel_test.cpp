@@ -26,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,44 @@ TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
         EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
         EXPECT_EQ(notices().contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
     }
+}
+
+TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    QPointer<RecordViewDialog> alive(viewer);
+    bool refuse = true;
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive", [&](const RecordedRequest& r) {
+        if (refuse)
+            return FakeAnswer::json(QJsonObject { { "message", "Registro bloqueado." } }, 422);
+        const auto record
+            = devService().store().update("medical_records", r.params.value("item"), { { "archived", true } });
+        return FakeAnswer::json(QJsonObject { { "record", *record } });
+    });
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().contains("Erro ao arquivar")) << notices().last().toStdString();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(viewer->isVisible());
+    refuse = false;
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
+    EXPECT_TRUE(shownTitles().contains("Consulta inicial"));
+}
+
+TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Receita pós-extração");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Exportar"));
+    EXPECT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/prescriptions/1/pdf").empty(); }));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/medical-records/1/pdf").empty());
+    closeTopLevelsBut(&window());
 }
 
 } // namespace

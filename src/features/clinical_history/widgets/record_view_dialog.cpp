@@ -1,5 +1,8 @@
 #include "features/clinical_history/widgets/record_view_dialog.h"
 
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
@@ -7,9 +10,14 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/services/history_record_pdf.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/medical_records/medical_record_state.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -166,11 +174,55 @@ void RecordViewDialog::rebuildActions()
             item->widget()->deleteLater();
         delete item;
     }
+    const QString kind = historyEntryKind(m_entry);
+    const bool isRecord = kind == u"record";
+    if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
+        auto* archive = makeTextButton(QStringLiteral("Arquivar"), this);
+        archive->setObjectName(QStringLiteral("recordViewArchive"));
+        connect(archive, &QPushButton::clicked, this, &RecordViewDialog::archive);
+        m_actions->addWidget(archive);
+    }
     m_actions->addStretch();
+    if (kind != u"form") {
+        auto* exportPdf = makeOutlinedButton(QStringLiteral("Exportar"), this);
+        exportPdf->setObjectName(QStringLiteral("recordViewExport"));
+        connect(exportPdf, &QPushButton::clicked, this, &RecordViewDialog::exportPdf);
+        m_actions->addWidget(exportPdf);
+    }
     auto* close = makeOutlinedButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("recordViewClose"));
     connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
     m_actions->addWidget(close);
+}
+
+void RecordViewDialog::exportPdf()
+{
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("medical_record_entry");
+    options.patientName = readText(m_record.state->patient(), u"full_name");
+    const QString title = readText(m_entry.record, u"title");
+    DocumentPrintPreviewDialog::show(
+        this,
+        [entry = m_entry, patientId = m_record.state->patientId()](
+            std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
+        title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
+}
+
+// The dialog closes once the record is archived; a refusal keeps it open and says why.
+void RecordViewDialog::archive()
+{
+    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
+    whileAlive(
+        this,
+        discardValue(readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_record.state->patientId(), id)),
+        [this] {
+            AppNotice::success(parentWidget(), QStringLiteral("Evolução arquivada."));
+            m_record.state->reload();
+            accept();
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), error));
+        });
 }
 
 } // namespace oravela

@@ -27,6 +27,8 @@ private:
     QWidget* buildAttachments(QWidget* parent);
     QWidget* buildAnswers(QWidget* parent);
     void rebuildActions();
+    void exportPdf();
+    void archive();
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;
