@@ -5,6 +5,8 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -14,6 +16,8 @@
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/screens/medical_record_screen.h"
@@ -25,8 +29,10 @@
 
 #include <QAbstractItemModel>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -306,6 +312,92 @@ TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
         waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/prescriptions/1/pdf").empty(); }));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/medical-records/1/pdf").empty());
     closeTopLevelsBut(&window());
+}
+
+// A correction of a procedure record: every metadata key goes back as it was, and a refusal keeps the
+// dialog and what was typed.
+TEST_F(ClinicalHistoryPanelTest, EditKeepsTheWholeMetadataAndClosesOnlyAfterSaving)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    const QJsonObject metadata = viewer->entry().record.value("metadata").toObject();
+    ASSERT_TRUE(click(viewer, "Editar"));
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
+    service().replace("PUT", "/v1/patients/{id}/medical-records/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Prazo de edição encerrado." } }, 422));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "recordEditTitle")->text(), "Fisioterapia corrigida");
+    const auto refused = service().requestsTo("PUT", "/v1/patients/1/medical-records/5");
+    ASSERT_EQ(refused.size(), 1u);
+    const QJsonObject sent = refused.front().json().toObject();
+    EXPECT_EQ(sent.value("metadata").toObject(), metadata);
+    EXPECT_EQ(sent.value("record_type").toString(), "agendamento");
+    EXPECT_EQ(sent.value("title").toString(), "Fisioterapia corrigida");
+
+    service().replace("PUT", "/v1/patients/{id}/medical-records/{item}", [this](const RecordedRequest& r) {
+        const auto record = devService().store().update("medical_records", r.params.value("item"), r.json().toObject());
+        return FakeAnswer::json(QJsonObject { { "record", *record } });
+    });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+    EXPECT_EQ(panel->entryOf("record:5")->record.value("metadata").toObject(), metadata);
+}
+
+TEST_F(ClinicalHistoryPanelTest, EditWithoutTitleStaysOpen)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Editar"));
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "   ");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/patients/1/medical-records/5").empty());
+    grabToPng(dialog, "clinical_history_edit");
+    dialog->reject();
+}
+
+TEST_F(ClinicalHistoryPanelTest, DeleteAsksFirst)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").empty());
+    EXPECT_TRUE(viewer->isVisible());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    QPointer<RecordViewDialog> alive(viewer);
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").size(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
+}
+
+TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
+{
+    open();
+    auto* link = findNamed<QPushButton>(itemTitled("Retorno"), "historyItemEdits");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "· editado 1x · ver alterações");
+    link->click();
+    RecordVersionsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
+    EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
+    dialog->reject();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
@@ -224,6 +225,10 @@ void ClinicalHistoryPanel::refreshList(int subTabCount)
     for (const HistoryEntry& entry : m_visible) {
         auto* item = new HistoryTimelineItem(entry, m_clock, m_listPage);
         connect(item, &HistoryTimelineItem::openRequested, this, &ClinicalHistoryPanel::openEntry);
+        connect(item, &HistoryTimelineItem::versionsRequested, this, [this, entry] {
+            RecordVersionsDialog::showFor(
+                this, m_record.state->patientId(), jsonIdAsString(entry.record.value(u"id")).value_or(QString()));
+        });
         m_list->addWidget(item);
     }
     if (m_visible.isEmpty()) {

@@ -9,13 +9,17 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/history_record_pdf.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -176,6 +180,13 @@ void RecordViewDialog::rebuildActions()
     }
     const QString kind = historyEntryKind(m_entry);
     const bool isRecord = kind == u"record";
+    const bool editable = isRecord && recordIsEditable(m_entry.record);
+    if (editable && m_record.rights.canWrite)
+        addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
+    if (editable && m_record.rights.canDeleteRecords)
+        addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
+    if (isRecord && readInt(m_entry.record, u"edits") > 0)
+        addAction(QStringLiteral("Alterações"), "recordViewVersions", &RecordViewDialog::showVersions);
     if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
         auto* archive = makeTextButton(QStringLiteral("Arquivar"), this);
         archive->setObjectName(QStringLiteral("recordViewArchive"));
@@ -193,6 +204,55 @@ void RecordViewDialog::rebuildActions()
     close->setObjectName(QStringLiteral("recordViewClose"));
     connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
     m_actions->addWidget(close);
+}
+
+void RecordViewDialog::addAction(const QString& label, const char* name, void (RecordViewDialog::*run)())
+{
+    auto* button = makeTextButton(label, this);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, run);
+    m_actions->addWidget(button);
+}
+
+QString RecordViewDialog::recordId() const { return jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()); }
+
+void RecordViewDialog::edit()
+{
+    auto* dialog = new RecordEditDialog(this, m_record.state->patientId(), m_entry.record);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &RecordEditDialog::saved, this, [this] {
+        AppNotice::info(this, QStringLiteral("Registro atualizado"));
+        m_record.state->reload();
+    });
+    dialog->open();
+}
+
+void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_record.state->patientId(), recordId()); }
+
+void RecordViewDialog::deleteRecord()
+{
+    deleteAfterAsking(QPointer<RecordViewDialog>(this), m_record.state->patientId(), recordId());
+}
+
+QCoro::Task<> RecordViewDialog::deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id)
+{
+    const bool confirmed = co_await confirmAction(self,
+        { .title = QStringLiteral("Excluir registro"),
+            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!confirmed || !self)
+        co_return;
+    whileAlive(
+        self, readProvider(medicalRecordApiProvider).deleteMedicalRecord(patientId, id),
+        [self] {
+            AppNotice::info(self->parentWidget(), QStringLiteral("Registro excluído"));
+            self->m_record.state->reload();
+            self->accept();
+        },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        });
 }
 
 void RecordViewDialog::exportPdf()
@@ -216,7 +276,8 @@ void RecordViewDialog::archive()
         this,
         discardValue(readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_record.state->patientId(), id)),
         [this] {
-            AppNotice::success(parentWidget(), QStringLiteral("Evolução arquivada."));
+            AppNotice::success(
+                parentWidget(), QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
             m_record.state->reload();
             accept();
         },

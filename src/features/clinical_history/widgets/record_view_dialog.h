@@ -4,6 +4,9 @@
 #include "features/clinical_history/models/history_entries.h"
 #include "features/medical_records/medical_record_slots.h"
 
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
 class QScrollArea;
 class QHBoxLayout;
 
@@ -27,8 +30,14 @@ private:
     QWidget* buildAttachments(QWidget* parent);
     QWidget* buildAnswers(QWidget* parent);
     void rebuildActions();
+    void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
+    QString recordId() const;
     void exportPdf();
     void archive();
+    void edit();
+    void showVersions();
+    void deleteRecord();
+    static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);
 
     HistoryEntry m_entry;
     MedicalRecordPanelContext m_record;
