@@ -157,6 +157,24 @@ void registerRecordActionRoutes(DevContext& context)
             return FakeAnswer::json(QJsonObject {
                 { "record", *store.update("medical_records", r.params.value("item"), { { "metadata", metadata } }) } });
         });
+    // What an execution consumed (supplies with lot, expiry and kit components) and its plan; a corrected
+    // record keeps the supplies it was saved with.
+    context.onAuthed("GET", "/v1/patients/{id}/medical-records/{item}/execution-details",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = patientRecordOf(store, r);
+            if (!record)
+                return DevContext::notFound();
+            QJsonObject details { { "supplies", QJsonArray() }, { "plan", QJsonValue::Null } };
+            for (const QJsonValue& item : store.all("record_execution_details")) {
+                if (DemoStore::idText(item.toObject().value("record_id")) == r.params.value("item"))
+                    details = item.toObject();
+            }
+            if (record->contains("supplies"))
+                details.insert("supplies", record->value("supplies"));
+            details.remove("id");
+            details.remove("record_id");
+            return FakeAnswer::json(details);
+        });
     context.onAuthed("GET", "/v1/patients/{id}/medical-records/{item}/versions",
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto record = patientRecordOf(store, r);

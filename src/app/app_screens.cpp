@@ -24,6 +24,7 @@ MedicalRecordSlots medicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };

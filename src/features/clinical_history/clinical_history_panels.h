@@ -8,5 +8,7 @@ namespace oravela {
 
 // The record page's "Histórico" tab.
 QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent);
+// The record page's "Procedimentos" tab.
+QWidget* createProceduresPanel(const MedicalRecordPanelContext& record, QWidget* parent);
 
 } // namespace oravela

@@ -156,7 +156,7 @@ protected:
 TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
 {
     open();
-    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (7)", "Triagem (1)", "Outros (3)", "Tudo (11)" }));
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (7)", "Triagem (4)", "Outros (3)", "Tudo (14)" }));
     EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "7 evoluções");
     // Newest first, the prescription among the records.
     EXPECT_EQ(shownTitles(),
@@ -194,9 +194,9 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
     EXPECT_TRUE(shownTitles().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shows(panel, "11 registros desta aba estão escondidos pelos filtros"));
+    EXPECT_TRUE(shows(panel, "14 registros desta aba estão escondidos pelos filtros"));
     ASSERT_TRUE(click(panel, "Limpar filtros"));
-    EXPECT_EQ(shownTitles().size(), 11);
+    EXPECT_EQ(shownTitles().size(), 14);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
 }
 
@@ -218,7 +218,7 @@ TEST_F(ClinicalHistoryPanelTest, PeriodCountsTheClinicsMonths)
     EXPECT_EQ(panel->filter().start, QDate(2026, 12, 1));
     for (const HistoryEntry& entry : panel->visibleEntries())
         EXPECT_GE(entry.record.value("recorded_at").toString(), QString("2026-12-01")) << entry.key.toStdString();
-    EXPECT_LT(panel->visibleEntries().size(), 11);
+    EXPECT_LT(panel->visibleEntries().size(), 14);
 }
 
 TEST_F(ClinicalHistoryPanelTest, AuthorFilterKeepsThatProfessional)

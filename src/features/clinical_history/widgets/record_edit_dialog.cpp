@@ -60,7 +60,7 @@ RecordEditDialog::RecordEditDialog(QWidget* context, QString patientId, QJsonObj
             readText(m_entry, u"body") });
     RichTextEditorOptions options;
     options.placeholder = QStringLiteral("Conteúdo do registro…");
-    options.minHeight = 200;
+    options.minHeight = 260;
     auto* editor = new RichTextEditor(m_body.get(), options, this);
     editor->setObjectName(QStringLiteral("recordEditBody"));
     fields()->addFullWidthField(editor);

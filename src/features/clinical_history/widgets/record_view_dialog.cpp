@@ -218,7 +218,7 @@ QString RecordViewDialog::recordId() const { return jsonIdAsString(m_entry.recor
 
 void RecordViewDialog::edit()
 {
-    auto* dialog = new RecordEditDialog(this, m_record.state->patientId(), m_entry.record);
+    auto* dialog = new RecordEditDialog(parentWidget(), m_record.state->patientId(), m_entry.record);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &RecordEditDialog::saved, this, [this] {
         AppNotice::info(this, QStringLiteral("Registro atualizado"));
