@@ -10,6 +10,7 @@
 
 #include "card_list_driver.h"
 #include "kit_test.h"
+#include "machine_time_zone.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -124,6 +125,8 @@ TEST_F(RecordModelTest, ChangesSignalOnlyWhatChanged)
 
 TEST_F(RecordModelTest, CellsShowMoneyDatesAndBadgesInPortuguese)
 {
+    // Bruno's due instant is UTC; without a signed-in clinic it is shown on the computer's clock.
+    const tests::MachineTimeZone zone("America/Sao_Paulo");
     model.setRecords(charges());
     struct Case
     {

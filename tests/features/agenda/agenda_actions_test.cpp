@@ -38,6 +38,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace oravela;
@@ -730,13 +731,13 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QJsonObject appointment = booked();
-        bool down = true;
-        service().replace(
-            "PUT", "/v1/appointments/" + idOf(appointment), [&down, &appointment](const RecordedRequest&) {
-                if (down)
-                    return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
-                return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
-            });
+        // The handler outlives this case (the next case's set-up writes through it), so it owns its state.
+        const auto down = std::make_shared<bool>(true);
+        service().replace("PUT", "/v1/appointments/" + idOf(appointment), [down, appointment](const RecordedRequest&) {
+            if (*down)
+                return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
+            return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
+        });
         auto action = c.start(screen->actions(), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
@@ -750,7 +751,7 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         EXPECT_TRUE(dialog->isVisible()) << "nothing was stored, so the question stays";
         EXPECT_EQ(puts(appointment).size(), 1u);
 
-        down = false;
+        *down = false;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return c.dialog() == nullptr; }));
         EXPECT_EQ(puts(appointment).size(), 2u);

@@ -26,10 +26,12 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -290,9 +292,10 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
 
     // The dialog stays open with every choice; trying again sends only what is missing.
     ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }));
+    const QPointer<AgendaBlockDialog> closing = dialog;
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("%1 bloqueios criados").arg(chosen)); }));
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(closing.isNull() || !closing->isVisible());
     QStringList created;
     for (const RecordedRequest& post : blockPosts()) {
         const QJsonObject body = post.json().toObject();
@@ -322,12 +325,13 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AgendaScreen* screen = openOn(weekDay(6));
-        bool down = true;
-        service().replace(c.method, c.path, [&down](const RecordedRequest& r) {
+        // The handler stays installed after this case, so it owns its state.
+        const auto down = std::make_shared<bool>(true);
+        service().replace(c.method, c.path, [down](const RecordedRequest& r) {
             const QJsonObject body = r.json().toObject();
             if (body.value("dry_run").toBool())
                 return FakeAnswer::json(QJsonObject { { "conflicts", QJsonArray {} } });
-            if (down)
+            if (*down)
                 return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
             return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
         });
@@ -347,10 +351,11 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(blockReason(dialog)->text(), "Congresso");
 
-        down = false;
+        *down = false;
+        const QPointer<AgendaBlockDialog> closing = dialog;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return notices().contains(c.done); }));
-        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(closing.isNull() || !closing->isVisible());
         closeTopLevelsBut(&window());
     }
 }

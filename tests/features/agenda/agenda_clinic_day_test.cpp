@@ -61,7 +61,7 @@ TEST_P(AgendaClinicDayTest, OpensOnTheClinicsDayWithTheDemoWeekAndItsBirthdays)
     const QDate day = GetParam().day;
     session();
     auto* screen = show(new AgendaScreen({}));
-    ASSERT_TRUE(waitUntil([screen] { return !screen->isFetching() && !screen->isLoading(); }));
+    ASSERT_TRUE(waitUntil([screen] { return !screen->state().isFetching() && !screen->state().isLoading(); }));
 
     const auto asked = service().requestsTo("GET", "/v1/appointments");
     ASSERT_FALSE(asked.empty());
@@ -69,8 +69,8 @@ TEST_P(AgendaClinicDayTest, OpensOnTheClinicsDayWithTheDemoWeekAndItsBirthdays)
     EXPECT_EQ(asked.front().queryValue("date"), day.toString(Qt::ISODate));
     EXPECT_TRUE(shows(&window(), day.toString("dd/MM/yy")));
     // The demo books Monday to Saturday of the clinic's week: the day shown has its own appointments.
-    ASSERT_FALSE(screen->appointments().isEmpty());
-    for (const QJsonObject& appointment : screen->appointments())
+    ASSERT_FALSE(screen->state().appointments().isEmpty());
+    for (const QJsonObject& appointment : screen->state().appointments())
         EXPECT_EQ(agendaClinicDayOf(appointment), day) << appointment.value(u"id").toInt();
 
     // The service's birthdays of the day are the clinic's: the demo's José Carlos was born on this very day,

@@ -149,6 +149,25 @@ protected:
     // The user stops typing: the checks waiting for the pause go out.
     void pause() { clock.advance(700ms); }
 
+    // The series is checked after a pause that starts once the change reached the form, which on a busy
+    // machine can be after the test's first pause: the user keeps waiting until every row says free.
+    // A series is checked one occurrence after another, which on a loaded machine takes longer than a
+    // single answer: allow it more time than the default wait.
+    template <typename Condition> bool waitPausing(Condition condition)
+    {
+        return waitUntil(
+            [&] {
+                pause();
+                return condition();
+            },
+            std::chrono::seconds(30));
+    }
+
+    bool waitUntilSeriesFree(const RecurrencePreview* preview)
+    {
+        return waitPausing([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); });
+    }
+
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
 
     ManualClock clock;
@@ -172,7 +191,7 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     pause();
     EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview")->heading(),
         QStringLiteral("3 agendamentos serão criados"));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(3, QStringLiteral("Livre"));
     }));
@@ -246,8 +265,7 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
             == QString::fromUtf8("Atenção neste horário · Fora do expediente");
     }));
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
-    pause();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(4, QString::fromUtf8("Atenção"));
     }));
@@ -270,12 +288,11 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
-    pause();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
     }));
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
             == QStringList(4, QStringLiteral("Não verificado"));
     }));
@@ -303,8 +320,7 @@ TEST_F(AppointmentFormTest, AnUnreadableAnswerIsAFailedCheckToo)
         service().replace("POST", "/v1/appointments/validate-availability", FakeAnswer::json(answer));
         time = time == u"15:00" ? QStringLiteral("16:00") : QStringLiteral("15:00");
         retype(part<QLineEdit>(dialog, "appointmentTime"), time);
-        pause();
-        ASSERT_TRUE(waitUntil([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
+        ASSERT_TRUE(waitPausing([&] { return dialog->model().availability().status() == AvailabilityStatus::failed; }))
             << QJsonDocument(answer).toJson().toStdString();
     }
 }
@@ -319,8 +335,7 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("16:30"));
-    pause();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
             == QStringLiteral("Sala disponível neste horário.");
     }));
@@ -418,8 +433,7 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 11/03/2030"));
     EXPECT_EQ(preview->rowTexts(3).value(1), QStringLiteral("Seg., 01/04/2030"));
     EXPECT_EQ(preview->rowTexts(0).value(3), QStringLiteral("60m"));
-    pause();
-    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+    ASSERT_TRUE(waitUntilSeriesFree(preview));
 
     // Moving one asks about that one at once, without waiting for a pause.
     answers().answerNext(datePickerKey, QDate(2030, 3, 13));
@@ -443,8 +457,7 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             || noticesOn(*dialog).contains(
                 QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
     }));
-    pause();
-    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); }));
+    ASSERT_TRUE(waitUntilSeriesFree(preview));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_occurrences"));
 
@@ -482,8 +495,7 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
     EXPECT_EQ(part<AppSelectField>(dialog, "appointmentRoom")->value().toString(), QStringLiteral("Consultório 2"));
-    pause();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitPausing([&] {
         const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
         return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
     }));
@@ -611,8 +623,7 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
         part<QCheckBox>(dialog, "appointmentRepeat")->click();
-        pause();
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitPausing([&] {
             return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
                 == QStringList(4, QStringLiteral("Livre"));
         }));

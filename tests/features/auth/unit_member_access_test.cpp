@@ -2,6 +2,8 @@
 
 #include "features/auth/models/unit_member_access.h"
 
+#include "machine_time_zone.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -100,7 +102,9 @@ TEST(UnitMemberAccess, LinkedNamesLeaveOutThisUnitAndInactiveOnes)
 
 TEST(UnitMemberAccess, ACopyLineNamesTheSourceAndTheDayWhenKnown)
 {
-    const QString at = QDateTime(QDate(2026, 3, 4), QTime(12, 0)).toString(Qt::ISODate);
+    // Without a signed-in clinic the day is the computer's: 23:30 UTC is already the 5th in Auckland.
+    const tests::MachineTimeZone zone("America/Sao_Paulo");
+    const QString at = QStringLiteral("2026-03-04T23:30:00Z");
     EXPECT_EQ(copyRecordLine("Já copiado de ", QJsonObject { { "from_unit_name", "Centro" }, { "at", at } }),
         "Já copiado de Centro em 04/03/2026.");
     EXPECT_EQ(copyRecordLine("Já copiado de ", QJsonObject { { "at", "ontem" } }), "Já copiado de outra clínica.");

@@ -545,8 +545,8 @@ protected:
 TEST_P(PatientExportDayTest, TheFileTakesTheClinicsDay)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(screen->settingsButton(), QStringLiteral("Exportar pacientes (CSV)")));
-    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->isExporting(); }));
+    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     EXPECT_EQ(savedFiles(), QStringList { QString::fromLatin1(GetParam().file) });
 }
 

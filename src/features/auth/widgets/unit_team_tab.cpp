@@ -371,7 +371,7 @@ void UnitTeamTab::copyProfessionalsSchedule()
             const QString name = m_settings.unitName(sourceId);
             m_hoursCopy = QJsonObject { { QStringLiteral("from_unit_name"),
                                             name.isEmpty() ? QStringLiteral("outra clínica") : name },
-                { QStringLiteral("at"), computerNow().toString(Qt::ISODate) } };
+                { QStringLiteral("at"), computerNow().toUTC().toString(Qt::ISODate) } };
             finish();
             Q_EMIT saved();
             render();
