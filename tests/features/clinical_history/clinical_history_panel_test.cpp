@@ -5,6 +5,7 @@
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -398,6 +399,19 @@ TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
     EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
     EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
     dialog->reject();
+}
+
+TEST_F(ClinicalHistoryPanelTest, SendGoesThroughTheChosenChannel)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Registro enviado por e-mail."); }));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/medical-records/2/send");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "email");
 }
 
 } // namespace

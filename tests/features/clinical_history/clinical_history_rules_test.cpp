@@ -4,6 +4,7 @@
 #include "core/time/clinic_clock.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
+#include "features/clinical_history/models/patient_reach.h"
 #include "features/clinical_history/models/record_sections.h"
 
 #include <QJsonArray>
@@ -176,6 +177,25 @@ TEST(ClinicalHistoryRulesTest, ObservationsSplitAtTheirMarkers)
     EXPECT_EQ(parts[1], (RecordSection { "Observações", "segunda frase." }));
     EXPECT_EQ(parts[2], (RecordSection { "Materiais utilizados", "luvas, gaze" }));
     EXPECT_EQ(splitRecordObservations("sem marcas"), (QList<RecordSection> { { "Observações", "sem marcas" } }));
+}
+
+TEST(ClinicalHistoryRulesTest, ABlankWhatsAppFallsBackToThePhone)
+{
+    const struct
+    {
+        const char* patient;
+        const char* phone;
+        bool hasEmail;
+    } cases[] = {
+        { R"({"whatsapp": "  ", "phone": "(11) 5555-0000", "email": " "})", "(11) 5555-0000", false },
+        { R"({"whatsapp": "(11) 9999-0000", "phone": "(11) 5555-0000"})", "(11) 9999-0000", false },
+        { R"({"email": "a@b.com"})", "", true },
+    };
+    for (const auto& c : cases) {
+        const PatientReach reach = patientReach(historyJson(c.patient));
+        EXPECT_EQ(reach.phone, QString::fromUtf8(c.phone)) << c.patient;
+        EXPECT_EQ(reach.hasEmail(), c.hasEmail) << c.patient;
+    }
 }
 
 } // namespace

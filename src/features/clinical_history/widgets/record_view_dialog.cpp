@@ -8,6 +8,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
@@ -16,6 +17,7 @@
 #include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/history_record_pdf.h"
+#include "features/clinical_history/services/history_record_send.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
@@ -194,6 +196,12 @@ void RecordViewDialog::rebuildActions()
         m_actions->addWidget(archive);
     }
     m_actions->addStretch();
+    if (kind != u"form" && (reach().hasPhone() || reach().hasEmail())) {
+        auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
+        send->setObjectName(QStringLiteral("recordViewSend"));
+        connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
+        m_actions->addWidget(send);
+    }
     if (kind != u"form") {
         auto* exportPdf = makeOutlinedButton(QStringLiteral("Exportar"), this);
         exportPdf->setObjectName(QStringLiteral("recordViewExport"));
@@ -252,6 +260,29 @@ QCoro::Task<> RecordViewDialog::deleteAfterAsking(QPointer<RecordViewDialog> sel
         },
         [self](const std::exception_ptr& error) {
             AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        });
+}
+
+PatientReach RecordViewDialog::reach() const { return patientReach(m_record.state->patient()); }
+
+QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
+{
+    const PatientReach reach = self->reach();
+    QList<AppChoiceOption> channels;
+    if (reach.hasPhone())
+        channels.append(
+            { QStringLiteral("whatsapp"), AppIconKind::openInNew, QStringLiteral("WhatsApp"), reach.phone });
+    if (reach.hasEmail())
+        channels.append({ QStringLiteral("email"), AppIconKind::description, QStringLiteral("E-mail"), reach.email });
+    const auto chosen
+        = co_await showAppChoiceDialog(self, channels, QString(), QStringLiteral("Enviar para o paciente"));
+    if (!chosen || !self)
+        co_return;
+    whileAlive(
+        self, sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), chosen->toString()),
+        [self](const QString& message) { AppNotice::info(self, message); },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), error));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/widgets/dialogs/app_dialog.h"
 #include "features/clinical_history/models/history_entries.h"
+#include "features/clinical_history/models/patient_reach.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QPointer>
@@ -32,6 +33,8 @@ private:
     void rebuildActions();
     void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
     QString recordId() const;
+    PatientReach reach() const;
+    static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
     void archive();
     void edit();
