@@ -20,11 +20,14 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,29 @@ TEST_F(ProceduresPanelTest, RowsShowTheGuidesSignatureState)
         EXPECT_EQ(rowBadge(QString::fromUtf8(c.title)), QString::fromUtf8(c.badge)) << c.title;
     }
     grabToPng(&window(), "procedures_tab");
+}
+
+// A pending signature without any address offers no copy that would claim success.
+TEST_F(ProceduresPanelTest, SigningLinkCopiesOnlyARealAddress)
+{
+    const struct
+    {
+        const char* signUrl;
+        bool enabled;
+    } cases[] = { { "https://oravela.dev/assinar/guia-9003", true }, { "   ", false } };
+    for (const auto& c : cases) {
+        devService().store().update("execution_signatures", "2", { { "sign_url", c.signUrl } });
+        open();
+        auto* copy = row("Aplicação de toxina")->findChild<QPushButton*>("procedureCopySignLink");
+        ASSERT_NE(copy, nullptr) << c.signUrl;
+        EXPECT_EQ(copy->isEnabled(), c.enabled) << c.signUrl;
+        if (c.enabled) {
+            copy->click();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.signUrl));
+            EXPECT_TRUE(notices().contains("Link de assinatura copiado."));
+        }
+        EXPECT_EQ(row("Limpeza de pele")->findChild<QPushButton*>("procedureCopySignLink"), nullptr);
+    }
 }
 
 TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)

@@ -11,6 +11,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
@@ -258,6 +259,8 @@ QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
         flow->addWidget(badge);
     }
     line->addWidget(badges);
+    if (!appointment.isEmpty() && m_signatures.contains(appointment))
+        addSignatureLinkButton(row, line, m_signatures.value(appointment));
     auto* view = makeTextButton(QStringLiteral("Resumo da guia"), row);
     connect(view, &QPushButton::clicked, this, [this, entry] { openViewer(entry); });
     line->addWidget(view);
@@ -275,6 +278,25 @@ QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
         line->addWidget(remove);
     }
     return row;
+}
+
+// A pending signature's link; without an address the button stays disabled rather than claim a copy.
+void ProceduresPanel::addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature)
+{
+    if (readText(signature, u"status") != u"pending")
+        return;
+    const QString batch = readText(signature, u"batch_url").trimmed();
+    const QString link = batch.isEmpty() ? readText(signature, u"sign_url").trimmed() : batch;
+    auto* copy = makeTextButton(QStringLiteral("Copiar link"), row);
+    copy->setObjectName(QStringLiteral("procedureCopySignLink"));
+    copy->setToolTip(link.isEmpty() ? QStringLiteral("Esta guia ainda não tem link de assinatura.")
+                                    : QStringLiteral("Copiar link de assinatura"));
+    copy->setEnabled(!link.isEmpty());
+    connect(copy, &QPushButton::clicked, this, [this, link] {
+        if (copyToClipboard(link, this))
+            AppNotice::info(this, QStringLiteral("Link de assinatura copiado."));
+    });
+    line->addWidget(copy);
 }
 
 void ProceduresPanel::loadSignatures()

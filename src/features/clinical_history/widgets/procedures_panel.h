@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -35,6 +36,7 @@ private:
     void refresh();
     void refreshList();
     QWidget* buildRow(const QJsonObject& entry);
+    void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
     void loadSignatures();
     void openViewer(const QJsonObject& entry);
     void correct(const QJsonObject& entry);
