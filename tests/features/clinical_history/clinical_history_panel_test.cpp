@@ -12,6 +12,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/clinical_history/clinical_history_panels.h"
@@ -28,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -132,6 +134,8 @@ protected:
 
     HistoryTimelineItem* itemTitled(const QString& title) const
     {
+        // Items of an earlier drawing of the list go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (auto* item : panel->findChildren<HistoryTimelineItem*>()) {
             if (item->entry().record.value("title").toString() == title)
                 return item;
@@ -141,6 +145,7 @@ protected:
 
     RecordViewDialog* openItem(const QString& title)
     {
+        QCoreApplication::processEvents();
         HistoryTimelineItem* item = itemTitled(title);
         EXPECT_NE(item, nullptr) << title.toStdString();
         if (!item)
@@ -157,12 +162,12 @@ protected:
 TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
 {
     open();
-    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (7)", "Triagem (4)", "Outros (3)", "Tudo (14)" }));
-    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "7 evoluções");
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (9)", "Triagem (4)", "Outros (3)", "Tudo (16)" }));
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "9 evoluções");
     // Newest first, the prescription among the records.
     EXPECT_EQ(shownTitles(),
-        (QStringList { "Fisioterapia", "Solicitação de exames", "Receita pós-extração", "Retorno",
-            "Atestado de comparecimento", "Consulta inicial", "Anamnese" }));
+        (QStringList { "Fisioterapia", "Atestado de repouso", "Receita de colírio", "Solicitação de exames",
+            "Receita pós-extração", "Retorno", "Atestado de comparecimento", "Consulta inicial", "Anamnese" }));
     chooseSubTab("Outros");
     EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "3 registros");
     EXPECT_TRUE(shownTitles().contains("Formulário Anamnese inicial preenchido pelo paciente"));
@@ -195,9 +200,9 @@ TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
     type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
     EXPECT_TRUE(shownTitles().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shows(panel, "14 registros desta aba estão escondidos pelos filtros"));
+    EXPECT_TRUE(shows(panel, "16 registros desta aba estão escondidos pelos filtros"));
     ASSERT_TRUE(click(panel, "Limpar filtros"));
-    EXPECT_EQ(shownTitles().size(), 14);
+    EXPECT_EQ(shownTitles().size(), 16);
     EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
 }
 
@@ -219,7 +224,7 @@ TEST_F(ClinicalHistoryPanelTest, PeriodCountsTheClinicsMonths)
     EXPECT_EQ(panel->filter().start, QDate(2026, 12, 1));
     for (const HistoryEntry& entry : panel->visibleEntries())
         EXPECT_GE(entry.record.value("recorded_at").toString(), QString("2026-12-01")) << entry.key.toStdString();
-    EXPECT_LT(panel->visibleEntries().size(), 14);
+    EXPECT_LT(panel->visibleEntries().size(), 16);
 }
 
 TEST_F(ClinicalHistoryPanelTest, AuthorFilterKeepsThatProfessional)
@@ -412,6 +417,61 @@ TEST_F(ClinicalHistoryPanelTest, SendGoesThroughTheChosenChannel)
     const auto sent = service().requestsTo("POST", "/v1/patients/1/medical-records/2/send");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "email");
+}
+
+// A document of this morning may still be deleted, after the user agreed; a prescription whose deletion
+// was asked for only says so.
+TEST_F(ClinicalHistoryPanelTest, DeletingADocumentAsksFirst)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de repouso");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/3").empty());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    QPointer<RecordViewDialog> alive(viewer);
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/3").size(), 1u);
+
+    viewer = openItem("Receita de colírio");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(button(viewer, "Excluir"), nullptr);
+    QAbstractButton* pending = button(viewer, "Exclusão solicitada, aguardando aprovação");
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(pending->isEnabled());
+}
+
+TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
+{
+    open();
+    auto* choice = itemTitled("Retorno")->findChild<AppChipSelect*>("historyItemOriginChoice");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(chooseOption(choice, "Outros"));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
+    const auto moved = service().requestsTo("POST", "/v1/patients/1/medical-records/2/origin");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().json().toObject().value("origin").toString(), "outros");
+
+    ASSERT_TRUE(chooseOption(
+        itemTitled("Atestado de comparecimento")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Triagem"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/1").empty(); }));
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/documents/1").front().json().toObject().value("history_origin").toString(),
+        "triagem");
+    // A prescription's origin is shown, never offered.
+    HistoryTimelineItem* prescription = itemTitled("Receita pós-extração");
+    ASSERT_NE(prescription, nullptr);
+    EXPECT_EQ(prescription->findChild<AppChipSelect*>("historyItemOriginChoice"), nullptr);
+
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/origin",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
+    ASSERT_TRUE(
+        chooseOption(itemTitled("Consulta inicial")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Outros"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Erro ao trocar a etiqueta")) << notices().last().toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // merge, searching, filtering on the clinic's days, and the sections of an entry's detail body.
 
 #include "core/time/clinic_clock.h"
+#include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/history_entries.h"
 #include "features/clinical_history/models/history_filter.h"
 #include "features/clinical_history/models/patient_reach.h"
@@ -196,6 +197,39 @@ TEST(ClinicalHistoryRulesTest, ABlankWhatsAppFallsBackToThePhone)
         EXPECT_EQ(reach.phone, QString::fromUtf8(c.phone)) << c.patient;
         EXPECT_EQ(reach.hasEmail(), c.hasEmail) << c.patient;
     }
+}
+
+TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
+    const auto user = [](QStringList permissions) -> UserMap {
+        QJsonArray list;
+        for (const QString& permission : permissions)
+            list.append(permission);
+        return QJsonObject { { "role", "member" }, { "permissions", list } };
+    };
+    const UserMap deletes = user({ "documents.delete", "documents.write" });
+    const struct
+    {
+        const char* key;
+        const char* record;
+        UserMap user;
+        DocumentDeletion action;
+    } cases[] = {
+        { "document:1", R"({"created_at": "2026-12-15T14:31:00Z"})", deletes, DocumentDeletion::remove },
+        { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", deletes, DocumentDeletion::request },
+        { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", user({ "documents.delete" }),
+            DocumentDeletion::none },
+        { "document:1", R"({"created_at": "nada"})", deletes, DocumentDeletion::remove },
+        { "document:1", R"({"created_at": "2026-12-16T10:00:00Z", "pending_deletion": null})", deletes,
+            DocumentDeletion::pending },
+        { "prescription:1", R"({"created_at": "2026-12-16T10:00:00Z"})", deletes, DocumentDeletion::none },
+        { "prescription:1", R"({"created_at": "2026-12-16T10:00:00Z"})", user({ "medical_records.delete" }),
+            DocumentDeletion::remove },
+        { "record:1", R"({})", deletes, DocumentDeletion::none },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(documentDeletionAction({ c.key, historyJson(c.record) }, c.user, now), c.action) << c.record;
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 #include "features/clinical_history/widgets/clinical_history_panel.h"
 
+#include "core/api/document/document_api.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/navigation/app_tab_chip.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
@@ -223,7 +227,8 @@ void ClinicalHistoryPanel::refreshList(int subTabCount)
         delete item;
     }
     for (const HistoryEntry& entry : m_visible) {
-        auto* item = new HistoryTimelineItem(entry, m_clock, m_listPage);
+        auto* item = new HistoryTimelineItem(entry, m_clock, canMoveOrigin(entry), m_listPage);
+        connect(item, &HistoryTimelineItem::originChosen, this, &ClinicalHistoryPanel::moveToOrigin);
         connect(item, &HistoryTimelineItem::openRequested, this, &ClinicalHistoryPanel::openEntry);
         connect(item, &HistoryTimelineItem::versionsRequested, this, [this, entry] {
             RecordVersionsDialog::showFor(
@@ -309,6 +314,32 @@ void ClinicalHistoryPanel::downloadHistoryPdf()
             return readProvider(medicalRecordApiProvider).getMedicalRecordHistoryPdf(patientId, templateId);
         },
         QStringLiteral("Histórico do prontuário"), std::move(options));
+}
+
+bool ClinicalHistoryPanel::canMoveOrigin(const HistoryEntry& entry) const
+{
+    if (historyEntryKind(entry) == u"document")
+        return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write"));
+    return m_record.rights.canWrite;
+}
+
+void ClinicalHistoryPanel::moveToOrigin(const QString& key, const QString& origin)
+{
+    const auto entry = entryOf(key);
+    if (!entry)
+        return;
+    const QString id = jsonIdAsString(entry->record.value(u"id")).value_or(QString());
+    if (id.isEmpty() || medicalRecordOrigin(entry->record) == origin)
+        return;
+    QCoro::Task<> move = historyEntryKind(*entry) == u"document"
+        ? discardValue(readProvider(documentApiProvider).updateDocument(id, { { "history_origin", origin } }))
+        : discardValue(
+            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin));
+    whileAlive(
+        this, std::move(move), [this] { m_record.state->reload(); },
+        [this](const std::exception_ptr& error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
+        });
 }
 
 void ClinicalHistoryPanel::openEntry(const QString& key)

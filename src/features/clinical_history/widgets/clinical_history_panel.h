@@ -48,6 +48,8 @@ private:
     void applySavedDefaults();
     void clearFilters();
     void downloadHistoryPdf();
+    bool canMoveOrigin(const HistoryEntry& entry) const;
+    void moveToOrigin(const QString& key, const QString& origin);
 
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;

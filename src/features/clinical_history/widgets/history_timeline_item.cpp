@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/select/app_chip_select.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,7 +56,8 @@ QLabel* timelinePlainLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-HistoryTimelineItem::HistoryTimelineItem(HistoryEntry entry, const ClinicClock& clock, QWidget* parent)
+HistoryTimelineItem::HistoryTimelineItem(
+    HistoryEntry entry, const ClinicClock& clock, bool canMoveOrigin, QWidget* parent)
     : QWidget(parent)
     , m_entry(std::move(entry))
     , m_info(timelineInfoOf(m_entry.record, clock))
@@ -96,12 +98,12 @@ HistoryTimelineItem::HistoryTimelineItem(HistoryEntry entry, const ClinicClock& 
     titleLabel->setFont(titleFont);
     column->addWidget(titleLabel);
     column->addSpacing(4);
-    column->addWidget(buildBadges());
+    column->addWidget(buildBadges(canMoveOrigin));
 }
 
 QString HistoryTimelineItem::infoText() const { return m_info; }
 
-QWidget* HistoryTimelineItem::buildBadges()
+QWidget* HistoryTimelineItem::buildBadges(bool canMoveOrigin)
 {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
@@ -114,9 +116,7 @@ QWidget* HistoryTimelineItem::buildBadges()
         automatic ? BadgeTone::info : BadgeTone::neutral, {}, badges));
     if (automatic)
         flow->addWidget(new StatusBadge(QStringLiteral("Automática"), BadgeTone::info, {}, badges));
-    auto* origin = new StatusBadge(historyOriginLabel(medicalRecordOrigin(record)), BadgeTone::neutral, {}, badges);
-    origin->setObjectName(QStringLiteral("historyItemOrigin"));
-    flow->addWidget(origin);
+    flow->addWidget(buildOrigin(canMoveOrigin, badges));
     line->addWidget(badges, 1);
     const qsizetype files = readArray(record, u"attachments").size();
     if (files > 0) {
@@ -126,6 +126,30 @@ QWidget* HistoryTimelineItem::buildBadges()
         line->addWidget(count, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
     return row;
+}
+
+// Prescriptions and form answers keep their origin; other entries move when the user may move them.
+QWidget* HistoryTimelineItem::buildOrigin(bool canMoveOrigin, QWidget* parent)
+{
+    const QString origin = medicalRecordOrigin(m_entry.record);
+    const QString kind = historyEntryKind(m_entry);
+    if (!canMoveOrigin || kind == u"prescription" || kind == u"form") {
+        auto* badge = new StatusBadge(historyOriginLabel(origin), BadgeTone::neutral, {}, parent);
+        badge->setObjectName(QStringLiteral("historyItemOrigin"));
+        return badge;
+    }
+    auto* chip = new AppChipSelect(QStringLiteral("Origem"), parent);
+    chip->setObjectName(QStringLiteral("historyItemOriginChoice"));
+    QList<AppSelectOption> options;
+    for (const HistoryOrigin& each : historyOrigins())
+        options.append({ each.key, each.label });
+    chip->setOptions(options);
+    chip->setValue(origin);
+    connect(chip, &AppChipSelect::valueChanged, this, [this, origin](const QVariant& value) {
+        if (value.toString() != origin)
+            Q_EMIT originChosen(m_entry.key, value.toString());
+    });
+    return chip;
 }
 
 void HistoryTimelineItem::paintEvent(QPaintEvent*)

@@ -16,7 +16,8 @@ class HistoryTimelineItem : public QWidget
     Q_OBJECT
 
 public:
-    HistoryTimelineItem(HistoryEntry entry, const ClinicClock& clock, QWidget* parent = nullptr);
+    // canMoveOrigin: the user may move this entry to another origin.
+    HistoryTimelineItem(HistoryEntry entry, const ClinicClock& clock, bool canMoveOrigin, QWidget* parent = nullptr);
 
     const HistoryEntry& entry() const { return m_entry; }
     QString infoText() const;
@@ -24,13 +25,15 @@ public:
 Q_SIGNALS:
     void openRequested(const QString& key);
     void versionsRequested(const QString& key);
+    void originChosen(const QString& key, const QString& origin);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* buildBadges();
+    QWidget* buildBadges(bool canMoveOrigin);
+    QWidget* buildOrigin(bool canMoveOrigin, QWidget* parent);
 
     HistoryEntry m_entry;
     QString m_info;

@@ -1,7 +1,10 @@
 #include "features/clinical_history/widgets/record_view_dialog.h"
 
+#include "core/api/document/document_api.h"
 #include "core/api/medical_record/medical_record_api.h"
+#include "core/api/prescription/prescription_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -14,6 +17,7 @@
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/history_record_pdf.h"
@@ -187,6 +191,7 @@ void RecordViewDialog::rebuildActions()
         addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
+    addDocumentDeletion();
     if (isRecord && readInt(m_entry.record, u"edits") > 0)
         addAction(QStringLiteral("Alterações"), "recordViewVersions", &RecordViewDialog::showVersions);
     if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
@@ -283,6 +288,51 @@ QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
         [self](const QString& message) { AppNotice::info(self, message); },
         [self](const std::exception_ptr& error) {
             AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), error));
+        });
+}
+
+// Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
+void RecordViewDialog::addDocumentDeletion()
+{
+    const DocumentDeletion action = documentDeletionAction(
+        m_entry, readProvider(authProvider).user(), readProvider(clinicClockProvider).currentInstant());
+    if (action == DocumentDeletion::pending) {
+        auto* pending = makeTextButton(QStringLiteral("Exclusão solicitada, aguardando aprovação"), this);
+        pending->setEnabled(false);
+        m_actions->addWidget(pending);
+    } else if (action == DocumentDeletion::remove) {
+        addAction(QStringLiteral("Excluir"), "recordViewDeleteDocument", &RecordViewDialog::deleteDocument);
+    }
+}
+
+void RecordViewDialog::deleteDocument()
+{
+    deleteDocumentAfterAsking(QPointer<RecordViewDialog>(this), m_entry, m_record.state->patientId());
+}
+
+QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
+    QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId)
+{
+    const bool prescription = historyEntryKind(entry) == u"prescription";
+    const bool confirmed = co_await confirmAction(self,
+        { .title = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
+            .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
+                                    : QStringLiteral("Deseja excluir este documento do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!confirmed || !self)
+        co_return;
+    const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());
+    auto removal = prescription ? readProvider(prescriptionApiProvider).deletePrescription(patientId, id)
+                                : readProvider(documentApiProvider).deleteDocument(id);
+    whileAlive(
+        self, std::move(removal),
+        [self] {
+            self->m_record.state->reload();
+            self->accept();
+        },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
         });
 }
 

@@ -40,6 +40,10 @@ private:
     void edit();
     void showVersions();
     void deleteRecord();
+    void addDocumentDeletion();
+    void deleteDocument();
+    static QCoro::Task<> deleteDocumentAfterAsking(
+        QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
     static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);
 
     HistoryEntry m_entry;
