@@ -9,7 +9,6 @@ namespace oravela::dev {
 namespace {
 
 const QString unitsCollection = QStringLiteral("units");
-const QString organizationCollection = QStringLiteral("organization");
 const QString layoutsCollection = QStringLiteral("dashboard_layouts");
 const QString quickAccessCollection = QStringLiteral("dashboard_quick_access");
 
@@ -42,24 +41,6 @@ QJsonObject dashboardOverview(const DemoStore& store)
         { "team_online", 1 },
         { "units", store.all(unitsCollection).size() },
     };
-}
-
-QJsonObject currentOrganization(const DemoStore& store)
-{
-    return store.find(organizationCollection, "1").value_or(QJsonObject());
-}
-
-// Callers send one settings section at a time (for example "brand_color" alone): keep the others.
-QJsonObject organizationChanges(const DemoStore& store, QJsonObject changes)
-{
-    if (changes.value(u"settings").isObject()) {
-        QJsonObject settings = currentOrganization(store).value(u"settings").toObject();
-        const QJsonObject sent = changes.value(u"settings").toObject();
-        for (auto it = sent.begin(); it != sent.end(); ++it)
-            settings.insert(it.key(), it.value());
-        changes.insert("settings", settings);
-    }
-    return changes;
 }
 
 void registerProfileRoutes(DevContext& context)
@@ -163,14 +144,6 @@ void registerUnitRoutes(DevContext& context)
             { "unit_scope", "single" } };
         return wrapped("user", store.update("users", userIdOf(user), changes).value_or(user));
     });
-    context.onAuthed("GET", "/v1/settings/organization", [&store](const RecordedRequest&, const QJsonObject&) {
-        return wrapped("organization", currentOrganization(store));
-    });
-    context.onAuthed("PUT", "/v1/settings/organization", [&store](const RecordedRequest& request, const QJsonObject&) {
-        return wrapped("organization",
-            store.update(organizationCollection, "1", organizationChanges(store, request.json().toObject()))
-                .value_or(QJsonObject()));
-    });
 }
 
 } // namespace
@@ -181,6 +154,9 @@ void registerAccountRoutes(DevContext& context)
     registerProfileRoutes(context);
     registerDashboardRoutes(context);
     registerUnitRoutes(context);
+    registerAccountUnitRoutes(context);
+    registerAccountBrandRoutes(context);
+    registerAccountMentorRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -14,6 +14,8 @@ QString idParam(const RecordedRequest& request) { return request.params.value(QS
 
 FakeAnswer noContent() { return FakeAnswer::empty(204); }
 
+QString userIdText(const QJsonObject& user) { return DemoStore::idText(user.value(u"id")); }
+
 // A notification without "user_id" is for everybody in the clinic.
 bool notificationIsFor(const QJsonObject& notification, const QJsonObject& user)
 {
@@ -85,18 +87,33 @@ void registerNotifications(DevContext& context)
             notification.insert(QStringLiteral("link"), given.value(u"link"));
         return FakeAnswer::json(store.create(QStringLiteral("notifications"), notification), 201);
     });
-    context.onAuthed(
-        "GET", QStringLiteral("/v1/notification-preferences"), [&store](const RecordedRequest&, const QJsonObject&) {
-            const auto record = store.find(QStringLiteral("notification_preferences"), QStringLiteral("1"));
-            return FakeAnswer::json(QJsonObject { { "prefs", record ? record->value(u"prefs") : QJsonObject {} } });
+}
+
+// Each user's own categories (a user without a record receives them all) and the clinic's, which owners and
+// administrators manage.
+void registerNotificationPreferences(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/notification-preferences"),
+        [&store](const RecordedRequest&, const QJsonObject& user) {
+            const auto own = store.find(QStringLiteral("notification_preferences"), userIdText(user));
+            const QJsonObject organization
+                = store.find(QStringLiteral("organization"), QStringLiteral("1")).value_or(QJsonObject());
+            const QString role = user.value(u"role").toString();
+            return FakeAnswer::json(QJsonObject { { "mine", own ? own->value(u"prefs") : QJsonValue(QJsonObject()) },
+                { "tenant", organization.value(u"settings").toObject().value(u"notifications") },
+                { "can_manage_tenant", role == u"owner" || role == u"admin" } });
         });
     context.onAuthed("PUT", QStringLiteral("/v1/notification-preferences"),
-        [&store](const RecordedRequest& request, const QJsonObject&) {
+        [&store](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonValue prefs = request.json().toObject().value(u"prefs");
-            if (!prefs.isObject())
+            const QJsonObject map = prefs.toObject();
+            const bool booleans = std::all_of(map.begin(), map.end(), [](const QJsonValue& on) { return on.isBool(); });
+            if (!prefs.isObject() || !booleans)
                 return DevContext::unprocessable(QStringLiteral("Preferências inválidas."));
-            store.update(
-                QStringLiteral("notification_preferences"), QStringLiteral("1"), QJsonObject { { "prefs", prefs } });
+            store.remove(QStringLiteral("notification_preferences"), userIdText(user));
+            store.create(QStringLiteral("notification_preferences"),
+                QJsonObject { { "id", user.value(u"id") }, { "prefs", prefs } });
             return FakeAnswer::json(QJsonObject { { "prefs", prefs } });
         });
 }
@@ -326,6 +343,7 @@ void registerPlatformRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("platform"));
     registerNotifications(context);
+    registerNotificationPreferences(context);
     registerShellSignals(context);
     registerSearch(context);
     registerFiles(context);

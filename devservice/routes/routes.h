@@ -10,6 +10,11 @@ void registerAuthRoutes(DevContext& context);
 void registerPlatformRoutes(DevContext& context);
 void registerSettingsRoutes(DevContext& context);
 void registerAccountRoutes(DevContext& context);
+// Called by registerAccountRoutes: units created, changed and deleted; the organisation record with its
+// time zone, logo and brand images; the mentorship links.
+void registerAccountUnitRoutes(DevContext& context);
+void registerAccountBrandRoutes(DevContext& context);
+void registerAccountMentorRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).

@@ -230,29 +230,44 @@ void registerInsurerRoutes(DevContext& context)
 
 // ---- Print templates -----------------------------------------------------------------------------------
 
+// One default template per kind: a template made the default takes the mark from the others of its kind.
+void keepOnePrintDefault(DemoStore& store, const QJsonObject& chosen)
+{
+    if (chosen.value(u"is_default") != QJsonValue(true))
+        return;
+    const QString id = DemoStore::idText(chosen.value(u"id"));
+    for (const QJsonValue& value : store.all("print_templates")) {
+        const QJsonObject other = value.toObject();
+        const QString otherId = DemoStore::idText(other.value(u"id"));
+        if (otherId != id && other.value(u"template_type") == chosen.value(u"template_type")
+            && other.value(u"is_default").toBool())
+            store.update("print_templates", otherId, { { "is_default", false } });
+    }
+}
+
 void registerPrintRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
+    context.onAuthed("POST", "/v1/settings/print-templates", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonObject body = r.json().toObject();
+        if (body.value(u"name").toString().trimmed().isEmpty())
+            return DevContext::unprocessable(QStringLiteral("Informe o nome do modelo."));
+        const QJsonObject created = store.create("print_templates", body);
+        keepOnePrintDefault(store, created);
+        return FakeAnswer::json(QJsonObject { { "template", created } }, 201);
+    });
+    context.onAuthed(
+        "PUT", "/v1/settings/print-templates/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto updated = store.update("print_templates", idParam(r), r.json().toObject());
+            if (!updated)
+                return DevContext::notFound();
+            keepOnePrintDefault(store, *updated);
+            return FakeAnswer::json(QJsonObject { { "template", *updated } });
+        });
     context.onAuthed(
         "GET", "/v1/settings/print-templates/{id}/preview", [&store](const RecordedRequest& r, const QJsonObject&) {
             const auto printTemplate = store.find("print_templates", idParam(r));
             return printTemplate ? pdfAnswer(printTemplate->value(u"name").toString()) : DevContext::notFound();
-        });
-    // One default per clinic: making a template the default takes the flag from the others.
-    context.onAuthed(
-        "PUT", "/v1/settings/print-templates/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-            const QJsonObject changes = r.json().toObject();
-            const auto printTemplate = store.update("print_templates", idParam(r), changes);
-            if (!printTemplate)
-                return DevContext::notFound();
-            if (changes.value(u"is_default").toBool()) {
-                for (const QJsonValue& other : store.all("print_templates")) {
-                    const QString otherId = DemoStore::idText(other.toObject().value(u"id"));
-                    if (otherId != idParam(r) && other.toObject().value(u"is_default").toBool())
-                        store.update("print_templates", otherId, QJsonObject { { "is_default", false } });
-                }
-            }
-            return wrapped("template", *store.find("print_templates", idParam(r)));
         });
 }
 

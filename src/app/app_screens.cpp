@@ -42,7 +42,9 @@ const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider"
 void registerFeatureScreens(ScreenRegistry& registry)
 {
     registerAuthScreens(registry);
-    registerSettingsScreens(registry);
+    // The settings tabs other features fill, added through their own register…SettingsTabs.
+    SettingsTabRegistry settingsTabs;
+    registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
     registerDocumentsScreens(registry);

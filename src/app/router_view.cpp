@@ -4,6 +4,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/json/json_read.h"
 #include "core/routing/app_router.h"
+#include "core/screens/route_inputs_receiver.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/page/fade_through_overlay.h"
@@ -22,6 +23,12 @@ void retire(QWidget* widget)
         return;
     widget->hide();
     widget->deleteLater();
+}
+
+// The route and its page key: two routes may give their pages the same key.
+QString shownKeyOf(const RouteResolution& resolution)
+{
+    return resolution.route ? resolution.route->pattern + u'|' + resolution.state.pageKey : QString();
 }
 
 } // namespace
@@ -47,6 +54,7 @@ RouterView::RouterView(QWidget* parent)
         // Every page of the shell is built again for the new clinic unit.
         if (m_shell) {
             m_shownLocation.clear();
+            m_shownPageKey.clear();
             showCurrent();
         }
     });
@@ -75,6 +83,9 @@ void RouterView::showCurrent()
     if (current.location() == m_shownLocation && m_page)
         return;
     m_shownLocation = current.location();
+    if (takenInPlace(current))
+        return;
+    m_shownPageKey = shownKeyOf(current);
     const bool inShell = current.route && current.route->shell != RouteShell::none;
     QWidget* page = buildRoutePage(
         current, [this](const QString& location) { m_router.go(location); }, inShell ? nullptr : this);
@@ -82,6 +93,16 @@ void RouterView::showCurrent()
         showInShell(page);
     else
         showOutsideShell(page);
+}
+
+// A page that follows its own new address keeps what it holds (a tab chosen in a query value).
+bool RouterView::takenInPlace(const RouteResolution& current)
+{
+    auto* receiver = dynamic_cast<RouteInputsReceiver*>(m_page.data());
+    if (!receiver || m_shownPageKey.isEmpty() || shownKeyOf(current) != m_shownPageKey)
+        return false;
+    receiver->takeRouteState(current.state);
+    return true;
 }
 
 void RouterView::showOutsideShell(QWidget* page)

@@ -9,11 +9,13 @@ namespace oravela {
 class AppRouter;
 class AuthNotifier;
 class HomeShell;
+struct RouteResolution;
 
 // Shows the router's current page: full-window pages alone, the pages of a signed-in user inside the
 // logged-in shell (which stays while the user moves between them). The page is built afresh for each new
-// address and whenever the clinic unit changes; every page after the first fades through from the one
-// it replaces.
+// address and whenever the clinic unit changes (a page that follows its own new addresses in place,
+// RouteInputsReceiver, keeps itself while the page key stays); every page after the first fades through
+// from the one it replaces.
 class RouterView : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
 
 private:
     void showCurrent();
+    bool takenInPlace(const RouteResolution& current);
     void showOutsideShell(QWidget* page);
     void showInShell(QWidget* page);
     QPixmap pictureOf(QWidget* shown) const;
@@ -42,6 +45,8 @@ private:
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_fullPage;
     QString m_shownLocation;
+    // The page key of the page on screen; a new address with the same key may be taken in place.
+    QString m_shownPageKey;
     QString m_unitKey;
 };
 

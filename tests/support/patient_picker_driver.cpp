@@ -43,7 +43,7 @@ QStringList shownPatientNames(QWidget* root)
     return names;
 }
 
-bool choosePatientInPicker(QWidget* picker, const QString& text)
+bool choosePatientInPicker(QWidget* picker, const QString& text, const std::function<void()>& pause)
 {
     auto* box = pickerPart<QLineEdit>(picker, "patientInlineSearchBox");
     if (!box) {
@@ -51,6 +51,8 @@ bool choosePatientInPicker(QWidget* picker, const QString& text)
         return false;
     }
     type(box, text);
+    if (pause)
+        pause();
     if (!waitUntil([picker] {
             const QAbstractItemView* view = shownPatientResults(picker);
             return view && view->model()->rowCount() >= 1;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemView;
 
 namespace oravela::tests {
@@ -30,8 +32,9 @@ QAbstractItemView* shownPatientResults(QWidget* root);
 // The names the shown list offers, in order.
 QStringList shownPatientNames(QWidget* root);
 // Types `text` into the picker's search box, waits for a match and takes the first one with Enter; fails
-// the test and answers false when no match comes.
-bool choosePatientInPicker(QWidget* picker, const QString& text);
+// the test and answers false when no match comes. The search goes out once the typing pauses: a test that
+// owns the application clock passes `pause`, which moves it on.
+bool choosePatientInPicker(QWidget* picker, const QString& text, const std::function<void()>& pause = {});
 // Clicks the picker's "Remover"; false when no patient is shown to remove.
 bool removePickedPatient(QWidget* picker);
 

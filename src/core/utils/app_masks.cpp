@@ -91,6 +91,12 @@ const std::shared_ptr<StatelessDigitMask>& AppMasks::phoneFixed()
     return mask;
 }
 
+const std::shared_ptr<PhoneInputFormatter>& AppMasks::phoneByLength()
+{
+    static const auto formatter = std::make_shared<PhoneInputFormatter>();
+    return formatter;
+}
+
 const std::shared_ptr<CpfCnpjInputFormatter>& AppMasks::cpfCnpj()
 {
     static const auto formatter = std::make_shared<CpfCnpjInputFormatter>();

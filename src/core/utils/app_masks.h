@@ -4,6 +4,7 @@
 #include "core/utils/cpf_cnpj_input_formatter.h"
 #include "core/utils/currency_input_formatter.h"
 #include "core/utils/pattern_mask.h"
+#include "core/utils/phone_input_formatter.h"
 #include "core/utils/stateless_digit_mask.h"
 
 #include <QDate>
@@ -36,6 +37,8 @@ public:
     static const std::shared_ptr<PatternMask>& date();
     static const std::shared_ptr<StatelessDigitMask>& phone();
     static const std::shared_ptr<StatelessDigitMask>& phoneFixed();
+    // A landline or a mobile phone by the number of digits (shared: it keeps no state).
+    static const std::shared_ptr<PhoneInputFormatter>& phoneByLength();
     // CPF or CNPJ by the number of digits.
     static const std::shared_ptr<CpfCnpjInputFormatter>& cpfCnpj();
     // Digits and ",".

@@ -1,19 +1,26 @@
 #include "domain/appointments/agenda_schedule_json.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonValue>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace oravela {
 
 namespace {
 
+int agendaScheduleInt(qint64 number)
+{
+    return int(std::clamp<qint64>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A number cut toward zero; none for anything else, a number past the 64-bit range included.
 std::optional<int> agendaScheduleWholeNumber(const QJsonObject& map, QStringView key)
 {
-    const QJsonValue value = map.value(key);
-    if (!value.isDouble())
-        return std::nullopt;
-    return int(std::trunc(value.toDouble()));
+    const std::optional<qint64> whole = jsonWholePart(map.value(key));
+    return whole ? std::optional(agendaScheduleInt(*whole)) : std::nullopt;
 }
 
 int agendaScheduleMinutes(const QJsonObject& map, QStringView minuteKey, QStringView hourKey, int fallback)
@@ -21,7 +28,7 @@ int agendaScheduleMinutes(const QJsonObject& map, QStringView minuteKey, QString
     if (const auto minutes = agendaScheduleWholeNumber(map, minuteKey))
         return *minutes;
     if (const auto hours = agendaScheduleWholeNumber(map, hourKey))
-        return *hours * 60;
+        return agendaScheduleInt(qint64(*hours) * 60);
     return fallback;
 }
 

@@ -8,15 +8,6 @@
 
 namespace oravela {
 
-namespace {
-
-std::optional<QString> seriesIdText(const QJsonValue& value)
-{
-    return value.isString() ? std::optional(value.toString()) : jsonIdAsString(value);
-}
-
-} // namespace
-
 AppointmentSeries::AppointmentSeries(QList<AppointmentVisit> visits, QJsonObject source)
     : m_source(std::move(source))
 {
@@ -31,7 +22,7 @@ AppointmentSeries::AppointmentSeries(QList<AppointmentVisit> visits, QJsonObject
 std::optional<QString> AppointmentSeries::firstCreatedId() const
 {
     for (const AppointmentVisit& visit : m_visits) {
-        if (const std::optional<QString> id = seriesIdText(visit.id))
+        if (const std::optional<QString> id = jsonIdAsString(visit.id))
             return id;
     }
     return std::nullopt;
@@ -50,7 +41,7 @@ void AppointmentSeries::recordCreated(const QJsonObject& reply)
 {
     AppointmentVisit& visit = m_visits[m_visit];
     const QJsonValue created = readMap(reply, u"appointment").value(u"id");
-    if (!seriesIdText(visit.id) && seriesIdText(created))
+    if (!jsonIdAsString(visit.id) && jsonIdAsString(created))
         visit.id = created;
     ++m_sent;
     if (++m_request >= visit.requests.size()) {

@@ -1,5 +1,7 @@
 #include "domain/appointments/appointment_status.h"
 
+#include "core/utils/color_text.h"
+
 #include <QJsonArray>
 
 namespace oravela {
@@ -36,12 +38,6 @@ const AgendaStatusEntry& agendaStatusEntryOf(const std::optional<QString>& statu
     return agendaStatusEntries[0];
 }
 
-QString statusTrimmedText(const QJsonObject& record, QStringView key)
-{
-    const QJsonValue value = record.value(key);
-    return value.isString() ? value.toString().trimmed() : QString();
-}
-
 } // namespace
 
 QString agendaStatusLabel(const std::optional<QString>& status)
@@ -69,32 +65,12 @@ const QList<AgendaStatusOption>& agendaStatusOptions()
 
 std::optional<QString> appointmentStatusOf(const QJsonObject& appointment)
 {
-    const QJsonValue value = appointment.value(u"status");
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-std::optional<QColor> agendaColorFromHex(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    QString digits = *text;
-    if (const qsizetype hash = digits.indexOf(u'#'); hash >= 0)
-        digits.remove(hash, 1);
-    if (digits.size() != 6)
-        return std::nullopt;
-    bool ok = false;
-    const uint value = QString(QStringLiteral("FF") + digits).toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return QColor::fromRgba(value);
+    return readOptionalText(appointment, u"status");
 }
 
 std::optional<QColor> appointmentAccentColor(const QJsonObject& appointment, std::optional<QColor> fallback)
 {
-    const QJsonValue color = appointment.value(u"color");
-    if (auto parsed = agendaColorFromHex(color.isString() ? std::optional(color.toString()) : std::nullopt))
+    if (auto parsed = tryParseHexColor(readOptionalText(appointment, u"color")))
         return parsed;
     return fallback;
 }
@@ -106,18 +82,19 @@ std::optional<QColor> appointmentCardColor(
         return own;
     const QString service = readText(appointment, u"service").trimmed().toLower();
     if (auto found = serviceColors.constFind(service); found != serviceColors.cend()) {
-        if (auto parsed = agendaColorFromHex(*found))
+        if (auto parsed = tryParseHexColor(*found))
             return parsed;
     }
     if (auto found = roomColors.constFind(readText(appointment, u"room")); found != roomColors.cend())
-        return agendaColorFromHex(*found);
+        return tryParseHexColor(*found);
     return std::nullopt;
 }
 
 QString appointmentServiceLabel(const QJsonObject& appointment, const QString& fallback)
 {
     QStringList parts;
-    if (const QString service = statusTrimmedText(appointment, u"service"); !service.isEmpty())
+    if (const QString service = readOptionalText(appointment, u"service").value_or(QString()).trimmed();
+        !service.isEmpty())
         parts.append(service);
     for (const QJsonValue& item : appointment.value(u"plan_stock_labels").toArray()) {
         const QString text = (item.isString() ? item.toString() : item.toVariant().toString()).trimmed();

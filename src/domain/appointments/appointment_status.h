@@ -31,7 +31,6 @@ const QList<AgendaStatusOption>& agendaStatusOptions();
 // The record's `status` when it is a text.
 std::optional<QString> appointmentStatusOf(const QJsonObject& appointment);
 
-std::optional<QColor> agendaColorFromHex(const std::optional<QString>& text);
 std::optional<QColor> appointmentAccentColor(const QJsonObject& appointment, std::optional<QColor> fallback);
 std::optional<QColor> appointmentCardColor(
     const QJsonObject& appointment, const AgendaColorTable& roomColors, const AgendaColorTable& serviceColors);

@@ -4,6 +4,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "domain/appointments/availability/availability_answers.h"
 #include "domain/appointments/service_instants.h"
 
@@ -13,12 +14,6 @@
 namespace oravela {
 
 namespace {
-
-std::optional<QString> availabilityPayloadText(const QJsonObject& payload, QStringView key)
-{
-    const QJsonValue value = payload.value(key);
-    return value.isString() ? std::optional(value.toString()) : std::nullopt;
-}
 
 QCoro::Task<QJsonObject> availabilityRequest(const AvailabilityQuery& query, AvailabilityTransport transport)
 {
@@ -36,11 +31,11 @@ QCoro::Task<QJsonObject> availabilityRequest(const AvailabilityQuery& query, Ava
 AvailabilityQuery availabilityQueryOfPayload(const QJsonObject& payload, std::optional<QString> ignoreAppointmentId)
 {
     const auto instant
-        = [&payload](QStringView key) { return parseAgendaInstant(payload.value(key)).value_or(QDateTime()); };
+        = [&payload](QStringView key) { return parseServiceInstant(payload.value(key)).value_or(QDateTime()); };
     return AvailabilityQuery { .start = instant(u"starts_at"),
         .end = instant(u"ends_at"),
-        .professionalName = availabilityPayloadText(payload, u"professional_name"),
-        .room = availabilityPayloadText(payload, u"room"),
+        .professionalName = readOptionalText(payload, u"professional_name"),
+        .room = readOptionalText(payload, u"room"),
         .ignoreAppointmentId = std::move(ignoreAppointmentId) };
 }
 

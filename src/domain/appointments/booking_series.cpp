@@ -3,6 +3,7 @@
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "domain/appointments/appointment_recurrence.h"
 #include "domain/appointments/service_instants.h"
 
@@ -72,12 +73,7 @@ QList<SeriesServiceRow> seriesRows(const QJsonObject& payload)
     return rows;
 }
 
-std::optional<QString> seriesTextOrNone(const QJsonValue& value)
-{
-    return value.isString() ? std::optional(value.toString()) : jsonIdAsString(value);
-}
-
-QDateTime seriesInstant(const QString& text) { return parseAgendaInstant(QJsonValue(text)).value_or(QDateTime()); }
+QDateTime seriesInstant(const QString& text) { return parseServiceInstant(QJsonValue(text)).value_or(QDateTime()); }
 
 QList<QDateTime> seriesDates(const QJsonObject& payload, const QDateTime& start)
 {
@@ -112,7 +108,7 @@ int seriesMinutesAt(const QJsonObject& base, const QList<SeriesServiceRow>& rows
     const AppointmentSeriesCatalog& catalog)
 {
     const QJsonValue given = index < rows.size() ? rows.at(index).minutes : QJsonValue();
-    const bool companion = index >= 1 || seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
+    const bool companion = index >= 1 || jsonIdAsString(base.value(u"primary_appointment_id")).has_value();
     if (given.isDouble() && (given.toInt() > 0 || (given.toInt() == 0 && companion)))
         return given.toInt();
     const int fromCatalog = durationForServiceLabel(index < rows.size() ? rows.at(index).label : QString(), catalog);
@@ -188,7 +184,7 @@ AppointmentVisit seriesVisit(const SeriesOccurrenceInput& input, const Appointme
     QJsonArray assignments;
     for (const SeriesServiceRow& row : rows)
         assignments.append(row.assignment);
-    const bool basePrimary = seriesTextOrNone(input.base.value(u"primary_appointment_id")).has_value();
+    const bool basePrimary = jsonIdAsString(input.base.value(u"primary_appointment_id")).has_value();
     if (rows.size() < 2) {
         const int minutes = seriesMinutesAt(input.base, rows, 0, catalog);
         QJsonObject request = input.base;
@@ -298,13 +294,13 @@ AppointmentSeries bookingSeries(QJsonObject payload, const AppointmentSeriesCata
     }
     const bool composition = payload.value(u"apply_composition_to_recurrence").toBool();
     const QJsonValue visitSupplies = payload.value(u"supplies");
-    const bool basePrimary = seriesTextOrNone(base.value(u"primary_appointment_id")).has_value();
+    const bool basePrimary = jsonIdAsString(base.value(u"primary_appointment_id")).has_value();
 
     QList<AppointmentVisit> visits;
     for (qsizetype i = 0; i < dates.size(); ++i) {
         const bool first = i == 0;
         const SeriesOccurrenceInput input { first ? base : laterBase, first ? rows : repeating, dates.at(i),
-            first ? seriesTextOrNone(payload.value(u"appointment_request_id")) : std::nullopt, seriesId,
+            first ? jsonIdAsString(payload.value(u"appointment_request_id")) : std::nullopt, seriesId,
             payload.contains(u"service_plan_items"), first || composition,
             first || (composition && !filtered) ? visitSupplies : QJsonValue(),
             payload.contains(u"service_pending_categories") };
@@ -327,7 +323,7 @@ AppointmentSeries waitingListSeries(
 
 AppointmentSeries additionalServicesSeries(QJsonObject payload, const AppointmentSeriesCatalog& catalog)
 {
-    if (!seriesTextOrNone(payload.value(u"primary_appointment_id")))
+    if (!jsonIdAsString(payload.value(u"primary_appointment_id")))
         throw PlainFailure(QString::fromUtf8("Os serviços somados não dizem a qual agendamento pertencem."));
     return bookingSeries(std::move(payload), catalog);
 }

@@ -1,28 +1,12 @@
 #include "domain/appointments/service_instants.h"
 
-#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 
 namespace oravela {
 
-std::optional<QDateTime> parseAgendaInstant(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed;
-}
-
 std::optional<QDateTime> clinicTimeOf(const ClinicClock& clock, const QJsonObject& record, QStringView key)
 {
-    const auto instant = parseAgendaInstant(record.value(key));
-    if (!instant)
-        return std::nullopt;
-    return clock.at(*instant);
+    return serviceClinicTime(record.value(key), clock);
 }
 
 int minuteOfDay(const QDateTime& clinicTime)

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -11,8 +10,9 @@ namespace oravela {
 
 class ClinicClock;
 
-// An instant read from a record's ISO-8601 text; nullopt for anything that is not one.
-std::optional<QDateTime> parseAgendaInstant(const QJsonValue& value);
+// Appointments and blocks name their times by keys ("starts_at", "ends_at"); these read them through the
+// one service-instant reader (core/time/service_instant.h) and add the sums the agenda and the form need.
+
 // The record's `key` read as an instant and turned into clinic wall-clock time.
 std::optional<QDateTime> clinicTimeOf(const ClinicClock& clock, const QJsonObject& record, QStringView key);
 // Minutes after midnight of a clinic wall-clock value.

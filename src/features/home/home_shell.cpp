@@ -98,9 +98,7 @@ HomeShell::HomeShell(QWidget* parent)
 
     m_pageColumn->setObjectName(QStringLiteral("shellPageColumn"));
     m_pageColumn->setAutoFillBackground(true);
-    QPalette pagePalette = m_pageColumn->palette();
-    pagePalette.setColor(QPalette::Window, appColors().background);
-    m_pageColumn->setPalette(pagePalette);
+    paintPageBackground();
     auto* pageLayout = new QVBoxLayout(m_pageColumn);
     pageLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -189,6 +187,21 @@ QList<AppNavItem> HomeShell::sidebarItems() const
 }
 
 QString HomeShell::currentPath() const { return m_router.current().state.path(); }
+
+void HomeShell::paintPageBackground()
+{
+    QPalette pagePalette = m_pageColumn->palette();
+    pagePalette.setColor(QPalette::Window, appColors().background);
+    m_pageColumn->setPalette(pagePalette);
+}
+
+// A theme switched while the shell is open (from the personalisation settings) repaints the page's ground.
+void HomeShell::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        paintPageBackground();
+}
 
 void HomeShell::setPage(QWidget* page)
 {

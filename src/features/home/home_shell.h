@@ -48,8 +48,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void paintPageBackground();
     void relayout();
     void renderNavigation();
     void placeFloatingPanel();

@@ -1,6 +1,7 @@
 #include "features/patients/patient_picker_field.h"
 
 #include "core/async/while_alive.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_breakpoints.h"
 #include "core/theme/app_colors.h"
@@ -26,8 +27,7 @@ AppSelectOption pickedPatientOption(const QJsonObject& patient)
 {
     AppSelectOption option;
     option.value = jsonIdAsString(patient.value(u"id")).value_or(QString());
-    option.label
-        = patient.value(u"full_name").isString() ? patient.value(u"full_name").toString() : QStringLiteral("Paciente");
+    option.label = readOptionalText(patient, u"full_name").value_or(QStringLiteral("Paciente"));
     option.avatarUrl = readText(patient, u"photo_url");
     option.showAvatar = true;
     return option;

@@ -34,9 +34,12 @@ TEST_F(PlatformRoutesTest, NotificationsCanBeListedAndRead)
     waitForTask(api().notifications().callAttention(1, "Paciente na recepção"));
     EXPECT_EQ(waitForTask(api().notifications().getNotifications()).value("unread_count").toInt(), 1);
     const QJsonObject preferences = waitForTask(api().notifications().getNotificationPreferences());
-    EXPECT_TRUE(preferences.value("prefs").isObject());
-    waitForTask(api().notifications().updateNotificationPreferences(
-        QJsonObject { { "agenda", QJsonObject { { "appointment.confirmed", false } } } }));
+    EXPECT_TRUE(preferences.value("mine").isObject());
+    EXPECT_EQ(preferences.value("tenant").toObject().size(), 7) << "the clinic's seven categories";
+    EXPECT_TRUE(preferences.value("can_manage_tenant").toBool()) << "the owner manages them";
+    waitForTask(api().notifications().updateNotificationPreferences(QJsonObject { { "whatsapp", true } }));
+    const QJsonObject saved = QJsonObject { { "whatsapp", true } };
+    EXPECT_EQ(waitForTask(api().notifications().getNotificationPreferences()).value("mine"), saved);
 }
 
 TEST_F(PlatformRoutesTest, FilesUploadThroughStorageAndTheService)

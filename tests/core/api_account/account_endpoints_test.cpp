@@ -260,6 +260,12 @@ TEST_F(AccountEndpointsTest, UnitAndAcademyRequests)
             QJsonObject { { "source_unit_id", "10" }, { "topics", QJsonArray { "professionals" } } } },
         { "unit switch to all", [](Api api) { return result(api.units().switchUnit("all")); }, "POST",
             "/v1/units/switch", "", QJsonObject { { "unit_id", "all" } } },
+        { "organisation settings sections go under settings",
+            [](Api api) {
+                return result(api.units().updateOrganizationSettings(QJsonObject { { "brand_color", QJsonValue() } }));
+            },
+            "PUT", "/v1/settings/organization", "",
+            QJsonObject { { "settings", QJsonObject { { "brand_color", QJsonValue() } } } } },
         { "brand wordmark", [](Api api) { return result(api.units().attachBrandAsset("f9", "wordmark")); }, "POST",
             "/v1/settings/organization/brand/wordmark", "", QJsonObject { { "stored_file_id", "f9" } } },
         { "chat messages from the start", [](Api api) { return result(api.academy().getSupportChatMessages("s1")); },

@@ -3,6 +3,7 @@
 // data the forms are built from.
 
 #include "core/time/clinic_clock.h"
+#include "core/utils/color_text.h"
 #include "domain/appointments/agenda_reference_data.h"
 #include "domain/appointments/agenda_schedule.h"
 #include "domain/appointments/agenda_schedule_json.h"
@@ -15,6 +16,7 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace oravela;
 
@@ -97,7 +99,7 @@ TEST(AppointmentStatus, ColourTextsParseStrictly)
         { std::nullopt, std::nullopt },
     };
     for (const auto& c : cases) {
-        const auto parsed = agendaColorFromHex(c.text);
+        const auto parsed = tryParseHexColor(c.text);
         ASSERT_EQ(parsed.has_value(), c.color.has_value()) << c.text.value_or("none").toStdString();
         if (parsed) {
             EXPECT_EQ(parsed->rgba(), *c.color);
@@ -248,6 +250,10 @@ TEST(AgendaSchedule, OpeningHoursReadMinutesOrHoursAndWriteBoth)
     EXPECT_EQ(agendaScheduleFromJson(rulesJson(R"({"start_minute": 450.7, "end_hour": 19, "interval_minutes": 15})")),
         (AgendaScheduleSettings { 450, 1140, 15 }));
     EXPECT_EQ(agendaScheduleFromJson({}), AgendaScheduleSettings {});
+    // Numbers past the 64-bit range are not read; a huge hour count is held within int.
+    EXPECT_EQ(agendaScheduleFromJson(rulesJson(
+                  R"({"start_minute": 1e300, "start_hour": 8, "end_hour": 1e15, "interval_minutes": -1e300})")),
+        (AgendaScheduleSettings { 480, std::numeric_limits<int>::max(), 30 }));
     const QJsonObject written = agendaScheduleToJson({ 480, 1095, 15 });
     EXPECT_EQ(written.value("end_hour").toInt(), 19);
     EXPECT_EQ(written.value("start_hour").toInt(), 8);

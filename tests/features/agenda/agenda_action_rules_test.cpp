@@ -168,7 +168,8 @@ TEST(AgendaActionRules, DefinedActivityUpdateSendsOnlyWhatWasGiven)
         = definedActivityUpdate(appointment, definedActivityFrom(procedures, "p1", " 45 ", "R$ 120,50"));
     EXPECT_EQ(full.value("service"), "Peeling");
     EXPECT_TRUE(full.value("pending_category_id").isNull());
-    EXPECT_EQ(full.value("ends_at"), "2026-03-02T10:45:00-03:00");
+    // The end goes out as every instant does: in UTC.
+    EXPECT_EQ(full.value("ends_at"), "2026-03-02T13:45:00.000Z");
     EXPECT_EQ(full.value("value_cents").toInteger(), 12050);
     EXPECT_EQ(full.value("original_value_cents").toInteger(), 12050);
     // Typed amounts reach the body without a trip through floating point.

@@ -256,7 +256,7 @@ TEST_F(AgendaActionsTest, CancelWithTheWaitingListSendsBothAndOffersTheFreedSlot
 {
     open();
     QList<QJsonObject> offered;
-    screen->actions()->setSeams({ .offerFreedSlot = [&offered](QJsonObject freed) -> QCoro::Task<> {
+    agendaActions(screen)->setSeams({ .offerFreedSlot = [&offered](QJsonObject freed) -> QCoro::Task<> {
         offered.append(freed);
         co_return;
     } });
@@ -304,7 +304,7 @@ TEST_F(AgendaActionsTest, EditSavesWithPutAndHandsTheAddedActivityOn)
     open();
     QList<QJsonObject> created;
     bool failAdded = false;
-    screen->actions()->setSeams({ .createAdditional = [&](QJsonObject added) -> QCoro::Task<> {
+    agendaActions(screen)->setSeams({ .createAdditional = [&](QJsonObject added) -> QCoro::Task<> {
         created.append(added);
         if (failAdded)
             throw std::runtime_error("sem sala");
@@ -391,7 +391,7 @@ TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefu
 TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     QJsonObject appointment = booked();
     appointment.insert("patient_id", "7/../x");
@@ -429,20 +429,20 @@ TEST_F(AgendaActionsTest, ContactActionsOpenOnlySafeAddressesBuiltFromEncodedIds
 TEST_F(AgendaActionsTest, PendingCategoryIsDefinedBeforeCareAndTheAnswerReachesTheRecord)
 {
     open();
-    const JsonList& procedures = screen->reference().procedures;
+    const JsonList& procedures = screen->state().reference().procedures;
     ASSERT_FALSE(procedures.isEmpty());
     const QJsonObject procedure = procedures.first();
     QJsonObject appointment = booked();
     appointment.insert("pending_category_id", "cat-x");
 
     answers().answerNext(DefineActivityDialog::dialogKey, std::nullopt);
-    EXPECT_FALSE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    EXPECT_FALSE(waitForTask(agendaActions(screen)->defineActivityIfPending(appointment)));
     EXPECT_TRUE(puts(appointment).empty());
 
     answers().answerNext(DefineActivityDialog::dialogKey,
         QVariant(QVariantMap {
             { "procedure_id", procedure.value("id").toVariant() }, { "duration", "40" }, { "value", "R$ 99,90" } }));
-    EXPECT_TRUE(waitForTask(screen->actions()->defineActivityIfPending(appointment)));
+    EXPECT_TRUE(waitForTask(agendaActions(screen)->defineActivityIfPending(appointment)));
     ASSERT_EQ(puts(appointment).size(), 1u);
     const QJsonObject body = puts(appointment).front().json().toObject();
     EXPECT_EQ(body.value("service").toString(),
@@ -507,7 +507,7 @@ TEST_F(AgendaActionsTest, DefineActivityDialogFillsFromTheChoiceWithoutOverwriti
 TEST_F(AgendaActionsTest, StartCareOpensTheRoomFirstAndEndsInTheRecordOnlyOnceTheActivityIsKnown)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QSignalSpy moves(screen, &AgendaScreen::navigationRequested);
     QJsonObject appointment = booked();
     appointment.insert("telemedicine", QJsonObject { { "professional_url", "https://video.example/sala/9" } });
@@ -546,7 +546,7 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
     EXPECT_TRUE(puts(appointment).empty());
 
     QList<std::pair<QJsonObject, QString>> creations;
-    screen->actions()->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
+    agendaActions(screen)->setSeams({ .openCreate = [&creations](QJsonObject patient, QString professional) {
         creations.append({ patient, professional });
     } });
     answers().answerNext(confirmDialogKey, QVariant(true));
@@ -568,7 +568,7 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
 TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnlyOverHttps)
 {
     open();
-    AgendaAppointmentActions* actions = screen->actions();
+    AgendaAppointmentActions* actions = agendaActions(screen);
     QJsonObject appointment = booked();
     appointment.insert("status", "completed");
     appointment.remove("service");
@@ -607,7 +607,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     QList<QJsonObject> executed;
     QList<QJsonObject> paid;
     QStringList tasks;
-    screen->actions()->setSeams({
+    agendaActions(screen)->setSeams({
         .openCreate = [](QJsonObject, QString) {},
         .executeAppointment = [&executed](QWidget*, QJsonObject appointment) -> QCoro::Task<bool> {
             executed.append(appointment);
@@ -738,12 +738,13 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
                 return FakeAnswer::json(QJsonObject { { "message", "Agenda fora do ar" } }, 503);
             return FakeAnswer::json(QJsonObject { { "appointment", appointment } });
         });
-        auto action = c.start(screen->actions(), appointment);
+        auto action = c.start(agendaActions(screen), appointment);
         AppDialog* dialog = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (dialog = c.dialog()) != nullptr; }));
-        if (qobject_cast<DefineActivityDialog*>(dialog))
+        if (qobject_cast<DefineActivityDialog*>(dialog)) {
             ASSERT_TRUE(chooseOption(dialog->findChild<AppSelectField*>("defineActivityChoice"),
-                screen->reference().procedures.first().value("label").toString()));
+                screen->state().reference().procedures.first().value("label").toString()));
+        }
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty() && notices().last().startsWith(c.failure); }))
             << notices().join(" | ").toStdString();

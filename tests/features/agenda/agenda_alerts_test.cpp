@@ -90,6 +90,10 @@ TEST(WaitingTime, ElapsedTextsColoursAndStart)
         now.addSecs(-90));
     EXPECT_EQ(
         waitingSinceFrom(alertsJson(R"({"waiting_started_at":"2024-03-14T11:00:00Z"})"), now), now.addSecs(-3600));
+    // A count of seconds past the 64-bit range is no count: the start instant is read instead.
+    EXPECT_EQ(waitingSinceFrom(
+                  alertsJson(R"({"waiting_elapsed_seconds":1e300,"waiting_started_at":"2024-03-14T11:00:00Z"})"), now),
+        now.addSecs(-3600));
     EXPECT_FALSE(waitingSinceFrom(alertsJson(R"({"waiting_started_at":""})"), now));
     EXPECT_FALSE(waitingSinceFrom(alertsJson(R"({"waiting_started_at":"ontem"})"), now));
     EXPECT_FALSE(waitingSinceFrom({}, now));
@@ -107,6 +111,7 @@ TEST(PlanFinalStretch, StatusDatesAndTheRowsToShow)
         { R"({"left":1})", "Falta 1 depois desta" },
         { R"({"left":3})", "Faltam 3 depois desta" },
         { R"({"left":2.7})", "Faltam 2 depois desta" },
+        { R"({"left":1e300})", "Faltam 0 depois desta" },
         { R"({})", "Faltam 0 depois desta" },
     };
     for (const auto& c : cases)

@@ -16,7 +16,6 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/models/appointment_form_model.h"
-#include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_picker_field.h"
 
 #include "agenda_page_driver.h"
@@ -29,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -109,8 +109,8 @@ protected:
 
     void fillBooking(AppointmentFormDialog* form)
     {
-        ASSERT_TRUE(
-            choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria")));
+        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(form, "appointmentPatient"), QStringLiteral("Maria"),
+            [this] { clock.advance(std::chrono::seconds(1)); }));
         ASSERT_TRUE(
             chooseOption(part<AppSelectField>(form, "appointmentProfessional"), QStringLiteral("Dra. Ana Souza")));
         ASSERT_TRUE(chooseOption(part<AppSelectField>(form, "appointmentRoom"), QStringLiteral("Consultório 1")));
@@ -195,8 +195,7 @@ TEST_F(AgendaCreationTest, ASeriesStoppedHalfWayIsShownAndSendingAgainCreatesOnl
     fillBooking(form);
     part<QCheckBox>(form, "appointmentRepeat")->click();
     retype(part<QLineEdit>(form, "appointmentRecurrenceCount"), QStringLiteral("3"));
-    ASSERT_EQ(
-        part<RecurrencePreview>(form, "recurrencePreview")->heading(), QStringLiteral("3 agendamentos serão criados"));
+    ASSERT_EQ(part<QLabel>(form, "recurrenceHeading")->text(), QStringLiteral("3 agendamentos serão criados"));
     const size_t loadsBefore = agendaLoads();
 
     ASSERT_TRUE(click(form, QStringLiteral("Agendar")));

@@ -2,6 +2,7 @@
 
 // Finding the parts of the agenda page as the tests drive it: its state, and its widgets by object name.
 
+#include "features/agenda/actions/agenda_appointment_actions.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
@@ -33,6 +34,12 @@ inline QWidget* agendaShownContent(const AgendaScreen* screen)
 inline AgendaDayGridView* agendaDayGrid(const AgendaScreen* screen)
 {
     return agendaPart<AgendaDayGridView>(screen, "agendaDayGrid");
+}
+
+// What is done with one appointment of the page (its menu, chip and row buttons).
+inline AgendaAppointmentActions* agendaActions(const AgendaScreen* screen)
+{
+    return screen->findChild<AgendaAppointmentActions*>(QStringLiteral("agendaAppointmentActions"));
 }
 
 inline QLabel* agendaDateTitle(const AgendaScreen* screen) { return agendaPart<QLabel>(screen, "agendaDateTitle"); }

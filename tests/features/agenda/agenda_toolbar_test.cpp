@@ -276,7 +276,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
     // Outside the day view nothing is asked and no chip shows.
     AgendaScreen* screen = open({ .view = "week" });
     service().clearRequests();
-    screen->loadAppointments();
+    screen->state().load();
     ASSERT_TRUE(settled(screen));
     EXPECT_TRUE(service().requestsTo("GET", "/v1/agenda/reminder-coverage").empty());
     EXPECT_FALSE(agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible());

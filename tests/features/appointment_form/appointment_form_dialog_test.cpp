@@ -21,13 +21,11 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/widgets/appointment_chip_row.h"
-#include "features/appointment_form/widgets/appointment_patient_section.h"
-#include "features/appointment_form/widgets/availability_banner.h"
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
-#include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_form_dialog.h"
 #include "features/patients/patient_picker_field.h"
 
+#include "appointment_form_driver.h"
 #include "manual_clock.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
@@ -127,7 +125,8 @@ protected:
 
     void pickPatient(AppointmentFormDialog* dialog, const QString& name)
     {
-        ASSERT_TRUE(choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name));
+        ASSERT_TRUE(
+            choosePatientInPicker(part<PatientPickerField>(dialog, "appointmentPatient"), name, [this] { pause(); }));
     }
 
     // The professional, room, activity and time of the booking every test makes.
@@ -150,9 +149,8 @@ protected:
     void pause() { clock.advance(700ms); }
 
     // The series is checked after a pause that starts once the change reached the form, which on a busy
-    // machine can be after the test's first pause: the user keeps waiting until every row says free.
-    // A series is checked one occurrence after another, which on a loaded machine takes longer than a
-    // single answer: allow it more time than the default wait.
+    // machine can be after the test's first pause, and one occurrence after another, which takes longer
+    // than a single answer: the user keeps waiting, with more time than the default wait.
     template <typename Condition> bool waitPausing(Condition condition)
     {
         return waitUntil(
@@ -161,11 +159,6 @@ protected:
                 return condition();
             },
             std::chrono::seconds(30));
-    }
-
-    bool waitUntilSeriesFree(const RecurrencePreview* preview)
-    {
-        return waitPausing([&] { return preview->statusTexts() == QStringList(4, QStringLiteral("Livre")); });
     }
 
     std::vector<RecordedRequest> created() { return service().requestsTo("POST", "/v1/appointments"); }
@@ -181,20 +174,14 @@ TEST_F(AppointmentFormTest, BookingAWeeklySeriesSendsTheCheckedPayload)
     fillBooking(dialog);
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("60"));
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("40"));
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
 
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
     pause();
-    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview")->heading(),
-        QStringLiteral("3 agendamentos serão criados"));
-    ASSERT_TRUE(waitPausing([&] {
-        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
-            == QStringList(3, QStringLiteral("Livre"));
-    }));
+    EXPECT_EQ(recurrenceHeading(dialog), QStringLiteral("3 agendamentos serão criados"));
+    ASSERT_TRUE(waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(3, QStringLiteral("Livre")); }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_general"));
 
@@ -229,9 +216,8 @@ TEST_F(AppointmentFormTest, ABusySlotAsksFirstAndGoingBackKeepsTheForm)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")
-            ->shownText()
-            .startsWith(QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
+        return availabilityHeadline(dialog).startsWith(
+            QStringLiteral("Este horário já está ocupado \u00b7 Conflito: João Pedro"));
     }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_conflict"));
@@ -261,16 +247,13 @@ TEST_F(AppointmentFormTest, AWarningShowsInTheBannerAndOnEveryRepetition)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QString::fromUtf8("Atenção neste horário · Fora do expediente");
+        return availabilityHeadline(dialog) == QString::fromUtf8("Atenção neste horário · Fora do expediente");
     }));
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
-    ASSERT_TRUE(waitPausing([&] {
-        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
-            == QStringList(4, QString::fromUtf8("Atenção"));
-    }));
+    ASSERT_TRUE(
+        waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QString::fromUtf8("Atenção")); }));
     settleLayouts();
-    dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
+    dialog->scrollArea()->ensureWidgetVisible(part<QWidget>(dialog, "recurrencePreview"));
     grabToPng(dialog, QStringLiteral("appointment_form_warned_repetitions"));
 
     answers().answerNext(confirmDialogKey, true);
@@ -289,13 +272,11 @@ TEST_F(AppointmentFormTest, AFailedCheckIsNeverShownAsFree)
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
     ASSERT_TRUE(waitPausing([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
+        return availabilityHeadline(dialog)
             == QStringLiteral("Não foi possível verificar a disponibilidade deste horário.");
     }));
-    ASSERT_TRUE(waitPausing([&] {
-        return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
-            == QStringList(4, QStringLiteral("Não verificado"));
-    }));
+    ASSERT_TRUE(
+        waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Não verificado")); }));
 
     // Booking it anyway takes a yes, and the booking carries no conflict override.
     answers().answerNext(confirmDialogKey, false);
@@ -335,13 +316,10 @@ TEST_F(AppointmentFormTest, AnAnswerForAnEarlierSlotIsDropped)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("16:30"));
-    ASSERT_TRUE(waitPausing([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(
+        waitPausing([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
     QTest::qWait(500);
-    EXPECT_EQ(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText(),
-        QStringLiteral("Sala disponível neste horário."));
+    EXPECT_EQ(availabilityHeadline(dialog), QStringLiteral("Sala disponível neste horário."));
 }
 
 TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
@@ -351,10 +329,8 @@ TEST_F(AppointmentFormTest, AFailedSaveKeepsEveryField)
         "POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     auto* save = dialog->findChild<SaveAction*>();
     ASSERT_NE(save, nullptr);
@@ -383,7 +359,7 @@ TEST_F(AppointmentFormTest, MissingChoicesAreNamedAndNothingCloses)
     EXPECT_FALSE(closedWith.has_value());
     // No professional or registered room: nothing to check, and nothing shown as free.
     EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/validate-availability").empty());
-    EXPECT_TRUE(part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText().isEmpty());
+    EXPECT_TRUE(availabilityHeadline(dialog).isEmpty());
 }
 
 TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
@@ -399,7 +375,7 @@ TEST_F(AppointmentFormTest, EditingReadsTheRecordAndSendsNoSeriesKeys)
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentTime")->text(), QStringLiteral("09:00"));
     EXPECT_EQ(part<QLineEdit>(dialog, "appointmentDuration")->text(), QStringLiteral("45"));
     EXPECT_EQ(part<AppSelectField>(dialog, "appointmentActivity")->value().toString(), QStringLiteral("101"));
-    EXPECT_EQ(part<RecurrencePreview>(dialog, "recurrencePreview"), nullptr);
+    EXPECT_EQ(part<QWidget>(dialog, "recurrencePreview"), nullptr);
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(1);
     EXPECT_TRUE(click(dialog, QStringLiteral("Concluído")));
     EXPECT_EQ(part<AppTabBar>(dialog, "appointmentTabs")->currentIndex(), 0);
@@ -425,22 +401,21 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     part<QCheckBox>(dialog, "appointmentRepeat")->click();
-    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
-    EXPECT_EQ(preview->statusTexts(), QStringList(4, QStringLiteral("Checando")));
+    EXPECT_EQ(recurrenceStatusTexts(dialog), QStringList(4, QStringLiteral("Checando")));
 
     // Deleting keeps the count: one more week at the end.
-    preview->removeButton(0)->click();
-    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 11/03/2030"));
-    EXPECT_EQ(preview->rowTexts(3).value(1), QStringLiteral("Seg., 01/04/2030"));
-    EXPECT_EQ(preview->rowTexts(0).value(3), QStringLiteral("60m"));
-    ASSERT_TRUE(waitUntilSeriesFree(preview));
+    clickRecurrenceCell(dialog, 0, OccurrenceRowsModel::removeColumn);
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 11/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 3).value(1), QStringLiteral("Seg., 01/04/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(3), QStringLiteral("60m"));
+    ASSERT_TRUE(waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
 
     // Moving one asks about that one at once, without waiting for a pause.
     answers().answerNext(datePickerKey, QDate(2030, 3, 13));
     answers().answerNext(timePickerKey, QTime(10, 0));
-    preview->editButton(1)->click();
-    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(1).value(2) == QStringLiteral("10:00"); }));
-    ASSERT_TRUE(waitUntil([&] { return preview->statusTexts().value(1) == QStringLiteral("Livre"); }));
+    clickRecurrenceCell(dialog, 1, OccurrenceRowsModel::moveColumn);
+    ASSERT_TRUE(waitUntil([&] { return recurrenceRowTexts(dialog, 1).value(2) == QStringLiteral("10:00"); }));
+    ASSERT_TRUE(waitUntil([&] { return recurrenceStatusTexts(dialog).value(1) == QStringLiteral("Livre"); }));
     const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
     EXPECT_EQ(checks.back().json().toObject().value("starts_at"), "2030-03-13T13:00:00.000Z");
 
@@ -448,8 +423,8 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
     answers().answerNext(OccurrenceSlotPickerDialog::dialogKey,
         QVariantMap { { "start", QDateTime(QDate(2030, 3, 20), QTime(8, 0)) },
             { "professional_name", "Dr. Bruno Lima" }, { "room", "Consultório 1" } });
-    preview->statusButton(2)->click();
-    ASSERT_TRUE(waitUntil([&] { return preview->rowTexts(2).value(2) == QStringLiteral("08:00"); }));
+    clickRecurrenceCell(dialog, 2, OccurrenceRowsModel::statusColumn);
+    ASSERT_TRUE(waitUntil([&] { return recurrenceRowTexts(dialog, 2).value(2) == QStringLiteral("08:00"); }));
     EXPECT_EQ(
         part<AppSelectField>(dialog, "appointmentProfessional")->value().toString(), QStringLiteral("Dr. Bruno Lima"));
     EXPECT_TRUE(waitUntil([&] {
@@ -457,7 +432,7 @@ TEST_F(AppointmentFormTest, EachOccurrenceCanBeDeletedMovedOrTakenFromTheDayAgen
             || noticesOn(*dialog).contains(
                 QStringLiteral("Agendamento ajustado para Dr. Bruno Lima \u00B7 Consultório 1."));
     }));
-    ASSERT_TRUE(waitUntilSeriesFree(preview));
+    ASSERT_TRUE(waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_occurrences"));
 
@@ -486,11 +461,8 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
     });
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")
-            ->shownText()
-            .startsWith(QStringLiteral("Este horário já está ocupado"));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
 
     // Another room is offered because the conflict is in the chosen one.
     ASSERT_TRUE(click(dialog, QStringLiteral("Consultório 2")));
@@ -499,11 +471,8 @@ TEST_F(AppointmentFormTest, TheDayAgendaOffersOnlyCheckedFreeSlotsAndMovesTheBoo
         const auto checks = service().requestsTo("POST", "/v1/appointments/validate-availability");
         return !checks.empty() && checks.back().json().toObject().value("room_id") == "2";
     }));
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")
-            ->shownText()
-            .startsWith(QStringLiteral("Este horário já está ocupado"));
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return availabilityHeadline(dialog).startsWith(QStringLiteral("Este horário já está ocupado")); }));
 
     ASSERT_TRUE(click(dialog, QStringLiteral("Ver a agenda do dia")));
     OccurrenceSlotPickerDialog* picker = nullptr;
@@ -623,16 +592,15 @@ TEST_F(AppointmentFormTest, DurationStepsAndEveryTabCompactAndWide)
         EXPECT_EQ(part<QLineEdit>(dialog, "appointmentProfessionalDuration")->text(), QStringLiteral("35"));
         EXPECT_EQ(dialog->payload().value("ends_at"), "2030-03-04T19:35:00.000Z");
         part<QCheckBox>(dialog, "appointmentRepeat")->click();
-        ASSERT_TRUE(waitPausing([&] {
-            return part<RecurrencePreview>(dialog, "recurrencePreview")->statusTexts()
-                == QStringList(4, QStringLiteral("Livre"));
-        }));
+        pause();
+        ASSERT_TRUE(
+            waitPausing([&] { return recurrenceStatusTexts(dialog) == QStringList(4, QStringLiteral("Livre")); }));
         const QString suffix = size.width() < 1000 ? QStringLiteral("compact") : QStringLiteral("wide");
         for (int tab = 0; tab < 3; ++tab) {
             part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(tab);
             settleLayouts();
             if (tab == 0)
-                dialog->scrollArea()->ensureWidgetVisible(part<RecurrencePreview>(dialog, "recurrencePreview"));
+                dialog->scrollArea()->ensureWidgetVisible(part<QWidget>(dialog, "recurrencePreview"));
             grabToPng(dialog, QStringLiteral("appointment_form_tab%1_%2").arg(tab).arg(suffix));
         }
         dialog->reject();
@@ -651,18 +619,17 @@ TEST_F(AppointmentFormTest, ACustomRepetitionFallsOnTheChosenWeekday)
     retype(part<QLineEdit>(dialog, "appointmentCustomInterval"), QStringLiteral("2"));
     ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "appointmentCustomUnit"), QStringLiteral("Semana(s)")));
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("3"));
-    RecurrencePreview* preview = part<RecurrencePreview>(dialog, "recurrencePreview");
-    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Seg., 18/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 1).value(1), QStringLiteral("Seg., 18/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
     // The first stays on its own day; the others move to the nearest Friday.
-    EXPECT_EQ(preview->rowTexts(0).value(1), QStringLiteral("Seg., 04/03/2030"));
-    EXPECT_EQ(preview->rowTexts(1).value(1), QStringLiteral("Sex., 15/03/2030"));
-    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Sex., 29/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 0).value(1), QStringLiteral("Seg., 04/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 1).value(1), QStringLiteral("Sex., 15/03/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 2).value(1), QStringLiteral("Sex., 29/03/2030"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Sex")));
-    EXPECT_EQ(preview->rowTexts(2).value(1), QStringLiteral("Seg., 01/04/2030"));
+    EXPECT_EQ(recurrenceRowTexts(dialog, 2).value(1), QStringLiteral("Seg., 01/04/2030"));
     // More than the form offers is not taken.
     retype(part<QLineEdit>(dialog, "appointmentRecurrenceCount"), QStringLiteral("30"));
-    EXPECT_EQ(preview->heading(), QStringLiteral("3 agendamentos serão criados"));
+    EXPECT_EQ(recurrenceHeading(dialog), QStringLiteral("3 agendamentos serão criados"));
     EXPECT_EQ(dialog->payload().value("recurrence_interval_days"), 2);
 }
 
@@ -672,9 +639,10 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog);
     EXPECT_FALSE(part<QLabel>(dialog, "appointmentBlockLine")->isVisibleTo(dialog));
-    AdditionalServicesSection* section = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section();
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
-    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Consulta de avaliação")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Consulta de avaliação")));
     EXPECT_EQ(part<QLabel>(dialog, "appointmentBlockLine")->text(),
         QStringLiteral("Bloco de 2 serviços · 15:30–17:00 (90 min)"));
     retype(part<QLineEdit>(dialog, "appointmentTime"), QStringLiteral("08:00"));
@@ -704,10 +672,8 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     grabToPng(dialog, QStringLiteral("appointment_form_repeating_block"));
 
     ASSERT_TRUE(click(section, "Confirmar atividade"));
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Agendar")));
     ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
     ASSERT_EQ(created().size(), 1u);
@@ -727,7 +693,7 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
         FakeAnswer::json(QJsonObject { { "appointments",
             QJsonArray { visit("completed", 0, "Limpeza"), visit("no_show", 10, ""), visit("no_show", 40, "") } } }));
     AppointmentFormDialog* dialog = open();
-    QLabel* history = part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->historyLabel();
+    QLabel* history = part<QLabel>(dialog, "patientHistoryLine");
     EXPECT_FALSE(history->isVisibleTo(dialog));
     pickPatient(dialog, QStringLiteral("Maria Aparecida"));
     ASSERT_TRUE(waitUntil([&] { return history->isVisibleTo(dialog); }));
@@ -748,7 +714,7 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     for (const Case& c : { Case { "2", QStringLiteral("José Carlos Pereira") }, Case { "99999", "Paciente" } }) {
         SCOPED_TRACE(c.id);
         answers().answerNext(PatientFormDialog::dialogKey, QVariant(QString::fromLatin1(c.id)));
-        part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
+        part<QAbstractButton>(dialog, "appointmentNewPatient")->click();
         ASSERT_TRUE(waitUntil([&] {
             return part<PatientPickerField>(dialog, "appointmentPatient")->patient()
                 && part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString()
@@ -762,7 +728,7 @@ TEST_F(AppointmentFormTest, ThePatientHistoryLineAndANewPatientFromTheForm)
     }
     // Dismissing the patient form changes nothing.
     answers().answerNext(PatientFormDialog::dialogKey, std::nullopt);
-    part<AppointmentPatientSection>(dialog, "appointmentPatientSection")->field()->addButton()->click();
+    part<QAbstractButton>(dialog, "appointmentNewPatient")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(
         part<PatientPickerField>(dialog, "appointmentPatient")->patient()->value("id").toVariant().toString(), "99999");

@@ -14,11 +14,11 @@
 #include "features/appointment_form/money/widgets/appointment_money_panel.h"
 #include "features/appointment_form/money/widgets/composition_dialog.h"
 #include "features/appointment_form/money/widgets/financial_tab.h"
-#include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/patient_picker_field.h"
 #include "features/stock/models/stock_picker_row_model.h"
 #include "features/stock/widgets/stock_picker_dialog.h"
 
+#include "appointment_form_driver.h"
 #include "patient_picker_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -26,6 +26,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,10 +122,8 @@ protected:
 
     QJsonObject submitted(AppointmentFormDialog* dialog)
     {
-        EXPECT_TRUE(waitUntil([&] {
-            return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-                == QStringLiteral("Sala disponível neste horário.");
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
         EXPECT_TRUE(click(dialog, QStringLiteral("Agendar")));
         EXPECT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
         return closedWith && *closedWith ? **closedWith : QJsonObject();
@@ -151,7 +150,7 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "entries", entries } }));
     AppointmentFormDialog* dialog = open();
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
-    EXPECT_TRUE(shows(part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab(),
+    EXPECT_TRUE(shows(part<FinancialTab>(dialog, "appointmentFinancialTab"),
         "Selecione o paciente para ver o cronograma de pagamentos."));
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     pickMaria(dialog);
@@ -163,7 +162,7 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/entries").empty());
 
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
-    FinancialTab* tab = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab();
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
     ASSERT_TRUE(waitUntil([&] { return shows(tab, "Parcela 1/3"); }));
     const auto asked = service().requestsTo("GET", "/v1/financial/entries");
     ASSERT_EQ(asked.size(), 1u);
@@ -187,7 +186,7 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
     EXPECT_EQ(service().requestsTo("GET", "/v1/financial/entries").size(), 1u);
-    tab->refreshButton()->click();
+    part<QAbstractButton>(tab, "financialRefresh")->click();
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
 }
 
@@ -221,7 +220,7 @@ TEST_F(AppointmentMoneyFormTest, AFailedEntriesLoadShowsAnErrorNeverAnEmptySched
     AppointmentFormDialog* dialog = open();
     pickMaria(dialog);
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
-    FinancialTab* tab = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->financialTab();
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
     ASSERT_TRUE(waitUntil([&] { return button(tab, "Tentar novamente") != nullptr; }));
     EXPECT_FALSE(shows(tab, "Nenhum pagamento agendado para este paciente."));
     settleLayouts();
@@ -238,7 +237,7 @@ TEST_F(AppointmentMoneyFormTest, AFailedCompositionLoadOffersARetryAndEditsGoInT
         FakeAnswer::json(QJsonObject { { "detail", "indisponível" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    part<QPushButton>(dialog, "compositionTile")->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Tentar novamente") != nullptr; }));
@@ -280,11 +279,12 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
 {
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
-    AdditionalServicesSection* section = part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section();
+    AdditionalServicesSection* section = part<AdditionalServicesSection>(dialog, "additionalServicesSection");
     for (int added = 0; added < 3; ++added)
         ASSERT_TRUE(click(section, "Adicionar outra atividade"));
     EXPECT_TRUE(waitUntil([&] { return shows(section, "Atividade adicional 3"); }));
-    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Restauração em resina")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Restauração em resina")));
     // Stepping starts from the activity's minutes; the companion minutes came with it.
     ASSERT_TRUE(waitUntil([&] { return section->findChild<QLineEdit*>("addsvc_minutes_0") != nullptr; }));
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_prof_minutes_0")->text(), "40");
@@ -295,8 +295,9 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
         }
     }
     EXPECT_EQ(section->findChild<QLineEdit*>("addsvc_minutes_0")->text(), "65");
-    ASSERT_TRUE(chooseOption(section->activitySelect(1), QStringLiteral("Consulta de avaliação")));
-    ASSERT_TRUE(chooseOption(section->roomSelect(1), QStringLiteral("Sem sala")));
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(section, "addsvc_activity_1"), QStringLiteral("Consulta de avaliação")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_room_1"), QStringLiteral("Sem sala")));
     auto* minutes = section->findChild<QLineEdit*>("addsvc_minutes_1");
     ASSERT_NE(minutes, nullptr);
     EXPECT_EQ(minutes->text(), "30");
@@ -320,10 +321,8 @@ TEST_F(AppointmentMoneyFormTest, FurtherActivitiesAddedAndRemovedShapeTheService
     QLineEdit* extra = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (extra = section->findChild<QLineEdit*>("addsvc_minutes_3")) != nullptr; }));
     retype(extra, QStringLiteral("-5"));
-    ASSERT_TRUE(waitUntil([&] {
-        return part<AvailabilityBanner>(dialog, "availabilityBanner")->shownText()
-            == QStringLiteral("Sala disponível neste horário.");
-    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return availabilityHeadline(dialog) == QStringLiteral("Sala disponível neste horário."); }));
     ASSERT_TRUE(click(dialog, "Agendar"));
     EXPECT_EQ(fieldFrameOf(extra)->errorText(), "Informe a duração em minutos.");
     EXPECT_FALSE(closedWith.has_value());
@@ -350,7 +349,7 @@ TEST_F(AppointmentMoneyFormTest, MaterialsArePickedFromTheStockWithExactQuantiti
         "GET", "/v1/settings/procedures/{id}/supplies", FakeAnswer::json(QJsonObject { { "supplies", supplies } }));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Restauração em resina"));
-    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    part<QPushButton>(dialog, "compositionTile")->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));
@@ -405,7 +404,7 @@ TEST_F(AppointmentMoneyFormTest, AFailedStockLoadIsToldAndTheNextPressAsksAgain)
     service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "detail", "fora do ar" } }, 503));
     AppointmentFormDialog* dialog = open();
     fillBooking(dialog, QStringLiteral("Consulta de avaliação"));
-    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    part<QPushButton>(dialog, "compositionTile")->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return button(composition, "Adicionar materiais") != nullptr; }));

@@ -3,10 +3,12 @@
 
 #include "core/time/clinic_clock.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
+#include "features/appointment_form/models/occurrence_rows_model.h"
 #include "features/appointment_form/models/occurrence_slots.h"
 
 #include "machine_time_zone.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -156,4 +158,46 @@ TEST(AppointmentOccurrenceRules, CustomUnitsDeletionAndMonthEnds)
             occurrenceRulesAt(9, 0, QDate(2030, 3, 27)), occurrenceRulesAt(9, 0, QDate(2030, 4, 3)) }));
     values.recurrenceCount = 1;
     EXPECT_FALSE(appointmentOccurrencesWithout(values, 0).has_value());
+}
+
+TEST(OccurrenceRows, EachRowReadsItsOwnVerdictAndOnlyOneOfSeveralCanBeDeleted)
+{
+    OccurrenceRowsModel rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    AvailabilityVerdict busy { .kind = AvailabilityKind::issues };
+    busy.conflicts = { QJsonObject { { "patient_name", "João Pedro" } } };
+    AvailabilityVerdict warned { .kind = AvailabilityKind::issues };
+    warned.warnings = { QStringLiteral("Fora do expediente") };
+    const QList<QDateTime> starts { occurrenceRulesAt(15, 30),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(7)),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(14)),
+        occurrenceRulesAt(23, 30, occurrenceRulesMonday.addDays(21)),
+        occurrenceRulesAt(15, 30, occurrenceRulesMonday.addDays(28)) };
+    // No verdict for the fourth yet: still checking.
+    rows.setOccurrences(starts, 60,
+        { { 0, freeVerdict(AvailabilityTransport::bookingValidation) }, { 1, busy }, { 2, warned },
+            { 4, uncheckedVerdict(AvailabilityTransport::bookingValidation, UncheckedReason::network, {}) } });
+
+    const QList<QStringList> expected {
+        { "Livre", "Seg., 04/03/2030", "15:30", "60m", "16:30" },
+        { "Ocupado", "Seg., 11/03/2030", "15:30", "60m", "16:30" },
+        { QString::fromUtf8("Atenção"), "Seg., 18/03/2030", "15:30", "60m", "16:30" },
+        { "Checando", "Seg., 25/03/2030", "23:30", "60m", "00:30" },
+        { QString::fromUtf8("Não verificado"), "Seg., 01/04/2030", "15:30", "60m", "16:30" },
+    };
+    ASSERT_EQ(rows.rowCount(), expected.size());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        QStringList texts;
+        for (int column = OccurrenceRowsModel::statusColumn; column <= OccurrenceRowsModel::endColumn; ++column)
+            texts.append(rows.index(row, column).data().toString());
+        EXPECT_EQ(texts, expected.at(row));
+        EXPECT_TRUE(rows.index(row, OccurrenceRowsModel::removeColumn).flags().testFlag(Qt::ItemIsEnabled));
+        EXPECT_FALSE(rows.index(row, OccurrenceRowsModel::moveColumn).data(Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // A lone appointment keeps its move but cannot be deleted.
+    rows.setOccurrences({ starts.first() }, 60, {});
+    EXPECT_TRUE(rows.index(0, OccurrenceRowsModel::moveColumn).flags().testFlag(Qt::ItemIsEnabled));
+    EXPECT_FALSE(rows.index(0, OccurrenceRowsModel::removeColumn).flags().testFlag(Qt::ItemIsEnabled));
 }

@@ -7,6 +7,7 @@
 #include "features/appointment_form/plan/plan_match_banner_model.h"
 #include "features/appointment_form/plan/plan_session_rules.h"
 #include "features/appointment_form/plan/schedule_plan_rules.h"
+#include "features/appointment_form/plan/schedule_plan_visit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -209,11 +210,16 @@ TEST(PlanRules, LinkMovesBetweenStockAndServiceItems)
 
 TEST(PlanRules, WeekTimesAndWeekdays)
 {
-    for (const auto& [text, valid] : std::vector<std::pair<QString, bool>> { { "07:5", true }, { "23:59", true },
-             { "24:00", false }, { "12:60", false }, { "12", false }, { "07:", false } })
-        EXPECT_EQ(schedulePlanTime(text).has_value(), valid) << text.toStdString();
-    EXPECT_EQ(schedulePlanTime("07:5"), QTime(7, 5));
     const QDate wednesday(2030, 3, 6);
+    // A week's start reads its time text as the time field checks it.
+    const auto weekStart = [](const QDate& day, const QString& text) {
+        return SchedulePlanVisit { .chosenDate = day, .timeText = text }.start();
+    };
+    for (const auto& [text, valid] : std::vector<std::pair<QString, bool>> { { "07:5", false }, { "23:59", true },
+             { "24:00", false }, { "12:60", false }, { "12", false }, { "07:", false }, { "7:05", true } })
+        EXPECT_EQ(weekStart(wednesday, text).has_value(), valid) << text.toStdString();
+    EXPECT_EQ(weekStart(wednesday, "07:05"), QDateTime(wednesday, QTime(7, 5)));
+    EXPECT_FALSE(weekStart(QDate(), "07:05")) << "no day, no start";
     EXPECT_EQ(schedulePlanWeekdayDate(wednesday, 3), wednesday);
     EXPECT_EQ(schedulePlanWeekdayDate(wednesday.addDays(1), 3), wednesday.addDays(7));
     EXPECT_EQ(schedulePlanWeekdayDate(wednesday, std::nullopt), wednesday);

@@ -19,7 +19,6 @@
 #include "features/appointment_form/plan/plan_coverage_banner.h"
 #include "features/appointment_form/plan/plan_tab.h"
 #include "features/appointment_form/plan/schedule_plan_dialog.h"
-#include "features/appointment_form/widgets/availability_banner.h"
 #include "features/patients/patient_picker_field.h"
 
 #include "patient_picker_driver.h"
@@ -256,7 +255,7 @@ TEST_F(PlanTabTest, AFurtherActivitySoldInThePlanIsOfferedItsSession)
     auto* section = dialog->findChild<AdditionalServicesSection*>();
     ASSERT_NE(section, nullptr);
     ASSERT_TRUE(click(section, "Adicionar outra atividade"));
-    ASSERT_TRUE(chooseOption(section->activitySelect(0), QStringLiteral("Clareamento dental")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(section, "addsvc_activity_0"), QStringLiteral("Clareamento dental")));
     auto* banner = dialog->findChild<PlanCoverageBanner*>();
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->additionalBanner(), nullptr);
@@ -301,7 +300,7 @@ TEST_F(PlanTabTest, TheLinkedSessionsOwnSuppliesOverrideTheActivitysOnes)
     ASSERT_TRUE(waitUntil([&] { return !tab->isLoading() && tab->link().planItemId == u"41"; }));
 
     part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(0);
-    part<AppointmentMoneyPanel>(dialog, "appointmentMoney")->section()->compositionTile()->click();
+    part<QPushButton>(dialog, "compositionTile")->click();
     CompositionDialog* composition = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (composition = visibleDialog<CompositionDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return shows(composition, "Gel clareador"); }));

@@ -145,7 +145,8 @@ TEST_F(MedicalRecordScreenTest, OpensFromThePatientPageAndFromTheAgenda)
 
     auto* agenda = show(new AgendaScreen(AgendaRouteValues {}));
     QSignalSpy agendaMoves(agenda, &AgendaScreen::navigationRequested);
-    agenda->actions()->openMedicalRecord(QJsonObject { { "id", 1 }, { "patient_id", 1 } });
+    agenda->findChild<AgendaAppointmentActions*>(QStringLiteral("agendaAppointmentActions"))
+        ->openMedicalRecord(QJsonObject { { "id", 1 }, { "patient_id", 1 } });
     ASSERT_EQ(agendaMoves.size(), 1);
     const QString fromAgenda = agendaMoves.at(0).at(0).toString();
 

@@ -27,7 +27,9 @@ TEST(HealthValues, MinutesReadAsHoursAndNumbersUseTheBrazilianComma)
         const char* unit;
         const char* text;
     } cases[] = { { 45, "min", "45 min" }, { 125, "min", "2h05" }, { 60, "min", "1h00" }, { 59.6, "min", "1h00" },
-        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72,4 kg" }, { 7, "", "7" } };
+        { 59.4, "min", "59 min" }, { 8432, "passos", "8.432 passos" }, { 72.4, "kg", "72,4 kg" }, { 7, "", "7" },
+        // Past the 64-bit range a whole number is still written, not cut through an integer.
+        { 1e20, "", "100.000.000.000.000.000.000" } };
     for (const auto& c : cases)
         EXPECT_EQ(formatHealthValue(c.value, QString::fromUtf8(c.unit)), QString::fromUtf8(c.text)) << c.text;
 }

@@ -16,6 +16,7 @@
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/settings/screens/settings_screen.h"
+#include "features/settings/settings_screens.h"
 #include "features/settings/widgets/room_config_dialog.h"
 #include "features/settings/widgets/room_icon_picker_dialog.h"
 #include "features/settings/widgets/rooms_settings_tab.h"
@@ -402,8 +403,13 @@ TEST_F(RoomsTest, TheAllUnitsScopeAsksForTheUnit)
 TEST_F(RoomsTest, TheSettingsPageShowsTheRoomsTab)
 {
     session();
-    auto* screen = show(new SettingsScreen(QStringLiteral("salas")));
-    EXPECT_TRUE(screen->findChild<RoomsSettingsTab*>(QStringLiteral("roomsSettingsTab")));
+    auto tabs = std::make_shared<SettingsTabRegistry>();
+    addOwnSettingsTabs(*tabs);
+    SettingsRouteInputs inputs;
+    inputs.tab = QStringLiteral("salas");
+    auto* screen = show(new SettingsScreen(inputs, tabs));
+    EXPECT_TRUE(
+        waitUntil([screen] { return screen->findChild<RoomsSettingsTab*>(QStringLiteral("roomsSettingsTab")); }));
 }
 
 TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)

@@ -23,8 +23,9 @@ public:
     QCoro::Task<void> markAllNotificationsRead() const;
     // The message is trimmed and left out when nothing is left.
     QCoro::Task<void> callAttention(qint64 userId, const QString& message) const;
+    // {mine, tenant, can_manage_tenant}: the user's and the clinic's category → enabled maps.
     QCoro::Task<QJsonObject> getNotificationPreferences() const;
-    // group → event → enabled.
+    // The user's whole category → enabled map.
     QCoro::Task<void> updateNotificationPreferences(const QJsonObject& preferences) const;
 
     // `formFactor` "tablet" or "phone"; the coordinates go as given (the caller rounds them).

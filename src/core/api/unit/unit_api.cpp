@@ -81,6 +81,12 @@ QCoro::Task<QJsonObject> UnitApi::updateOrganization(const QJsonObject& changes)
     return m_api.fetchObject(ApiRequest::put(organizationPath()).withBody(changes));
 }
 
+QCoro::Task<QJsonObject> UnitApi::updateOrganizationSettings(const QJsonObject& sections) const
+{
+    return m_api.fetchObject(
+        ApiRequest::put(organizationPath()).withBody(QJsonObject { { QStringLiteral("settings"), sections } }));
+}
+
 QCoro::Task<QJsonObject> UnitApi::attachOrganizationLogo(const QString& storedFileId) const
 {
     return m_api.fetchObject(ApiRequest::post(organizationPath(u"logo")).withBody(storedFileBody(storedFileId)));

@@ -31,8 +31,14 @@ public:
     QCoro::Task<QJsonObject> switchUnit(const QString& unitId) const;
 
     QCoro::Task<QJsonObject> getOrganization() const;
-    // The caller's partial map is sent unchanged.
+    // The caller's partial map is sent unchanged: the record's own fields (name, e-mail, address, ...).
     QCoro::Task<QJsonObject> updateOrganization(const QJsonObject& changes) const;
+    // The one way a screen writes the organisation's settings. Each top-level key of `sections` is a
+    // section ("brand_color", "timezone", "branding", "notifications", ...): the service replaces every
+    // section sent, whole, and keeps every section not sent, so screens writing different sections never
+    // undo each other. A screen that changes one key inside a section (branding.welcome_message) reads the
+    // record again just before and sends that section whole, with the other keys as the service holds them.
+    QCoro::Task<QJsonObject> updateOrganizationSettings(const QJsonObject& sections) const;
     QCoro::Task<QJsonObject> attachOrganizationLogo(const QString& storedFileId) const;
     QCoro::Task<QJsonObject> removeOrganizationLogo() const;
     // `kind`: "icon" or "wordmark".

@@ -77,7 +77,7 @@ void SaveAction::showFailure(std::exception_ptr error)
         return;
     } catch (...) {
     }
-    const QString notice = errorNotice(m_context, error);
+    const QString notice = m_wording ? m_wording(error) : errorNotice(m_context, error);
     if (m_dialog)
         AppNotice::show(m_dialog, notice, m_noticeType);
     Q_EMIT failed(notice);

@@ -42,6 +42,8 @@ public:
     // Controls locked while saving besides the save button (cancel, the fields).
     void lockWhileSaving(const QList<QWidget*>& controls);
     void setFailureNoticeType(AppNoticeType type) { m_noticeType = type; }
+    // Words the failure notice instead of "<context>: <reason>", for screens whose failures read otherwise.
+    void setFailureWording(std::function<QString(std::exception_ptr)> wording) { m_wording = std::move(wording); }
 
     void run(Save save, QVariant closeValue = true);
     bool isSaving() const { return m_saving; }
@@ -61,6 +63,7 @@ private:
     QString m_context;
     QList<QPointer<QWidget>> m_locked;
     AppNoticeType m_noticeType = AppNoticeType::error;
+    std::function<QString(std::exception_ptr)> m_wording;
     bool m_saving = false;
 };
 

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/foundation/focus_ring.h"
+#include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
 
 #include <QPainter>
@@ -38,9 +39,16 @@ void AppTabChip::setSelected(bool selected)
     update();
 }
 
+void AppTabChip::setIconName(const QString& name)
+{
+    m_iconName = name;
+    updateGeometry();
+    update();
+}
+
 QSize AppTabChip::sizeHint() const
 {
-    const int leading = m_icon ? kIcon + 6 : 0;
+    const int leading = m_icon || !m_iconName.isEmpty() ? kIcon + 6 : 0;
     return { 12 + leading + fontMetrics().horizontalAdvance(text()) + 12, kChipHeight };
 }
 
@@ -62,6 +70,9 @@ void AppTabChip::paintEvent(QPaintEvent*)
     int x = 12;
     if (m_icon) {
         painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), appIconPixmap(*m_icon, foreground, kIcon));
+        x += kIcon + 6;
+    } else if (!m_iconName.isEmpty()) {
+        painter.drawPixmap(QRect(x, (height() - kIcon) / 2, kIcon, kIcon), iconPixmap(m_iconName, foreground, kIcon));
         x += kIcon + 6;
     }
     painter.setPen(foreground);

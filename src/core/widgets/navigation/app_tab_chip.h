@@ -20,6 +20,8 @@ public:
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // An icon of the registry by name, drawn when the chip has no kit icon.
+    void setIconName(const QString& name);
 
     QSize sizeHint() const override;
 
@@ -31,6 +33,7 @@ protected:
 private:
     bool m_selected;
     std::optional<AppIconKind> m_icon;
+    QString m_iconName;
     bool m_hovered = false;
 };
 

@@ -60,6 +60,8 @@ void AppTabChipBar::setItems(const QList<AppTabChipItem>& items)
     row->setSpacing(8);
     for (const AppTabChipItem& item : m_items) {
         auto* chip = new AppTabChip(item.label, item.selected, item.icon, content);
+        if (!item.iconName.isEmpty())
+            chip->setIconName(item.iconName);
         const auto onTap = item.onTap;
         connect(chip, &AppTabChip::clicked, this, [onTap] {
             if (onTap)

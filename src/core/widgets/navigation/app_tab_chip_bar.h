@@ -21,6 +21,8 @@ struct AppTabChipItem
     bool selected = false;
     std::function<void()> onTap = {};
     std::optional<AppIconKind> icon = std::nullopt;
+    // An icon of the registry by name, for chips whose icon the kit does not list.
+    QString iconName = {};
 };
 
 // Tabs drawn as chips for a module's sub-navigation. The owner keeps the selection and sets the items

@@ -73,6 +73,9 @@ void HorizontalDragScrollView::setContent(QWidget* content)
     m_content = content;
     m_frame->layout()->addWidget(content);
     m_frame->layout()->setAlignment(content, m_reverse ? Qt::AlignRight : Qt::Alignment());
+    // Shown now: a layout shows a widget added to a visible parent only on a later turn of the event loop,
+    // and until then the strip measures new content (chips set again on a page in view) as empty.
+    content->show();
     watchForDrags(content);
     m_startedAtEnd = false;
     layoutContent();

@@ -9,7 +9,7 @@
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
-#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
@@ -704,7 +704,7 @@ QCoro::Task<> AgendaAppointmentActions::offerReceiveNow(QJsonObject appointment)
     }
     if (!entry || !self || !m_page.isAlive())
         co_return;
-    const QString amount = AppMasks::formatCurrency(double(remainingCentsOf(*entry)) / 100.0);
+    const QString amount = formatCents(remainingCentsOf(*entry));
     const QString name = readText(appointment, u"patient_name", QStringLiteral("o paciente"));
     auto question = confirmAction(m_page.host,
         { QStringLiteral("Atendimento executado"),

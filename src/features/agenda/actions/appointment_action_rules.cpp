@@ -1,6 +1,7 @@
 #include "features/agenda/actions/appointment_action_rules.h"
 
 #include "core/routing/route_location.h"
+#include "core/time/service_instant.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -198,14 +199,13 @@ std::optional<NextSessionOffer> nextSessionOfferFrom(
     const std::optional<QString> patientId = appointmentPatientId(appointment);
     if (readBool(appointment, u"is_additional") || !patientId)
         return std::nullopt;
-    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODate);
-    const QDateTime after = start.isValid() ? start : now;
+    const QDateTime after = parseServiceInstant(appointment.value(u"starts_at")).value_or(now);
     const QStringList live { "scheduled", "confirmed", "in_progress", "waiting" };
     for (const QJsonObject& other : patientAppointments) {
         if (jsonIdAsString(other.value(u"id")) == appointmentId(appointment))
             continue;
-        const QDateTime otherStart = QDateTime::fromString(readText(other, u"starts_at"), Qt::ISODate);
-        if (live.contains(readText(other, u"status")) && otherStart.isValid() && otherStart > after)
+        const std::optional<QDateTime> otherStart = parseServiceInstant(other.value(u"starts_at"));
+        if (live.contains(readText(other, u"status")) && otherStart && *otherStart > after)
             return std::nullopt;
     }
     return NextSessionOffer { *patientId, readText(appointment, u"patient_name", QStringLiteral("paciente")),

@@ -6,6 +6,7 @@
 #include "core/utils/app_select_option.h"
 #include "core/utils/character_filter.h"
 #include "core/utils/currency_input_formatter.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -28,8 +29,6 @@ namespace oravela {
 namespace {
 
 const QString defineActivitySettingsPath = QStringLiteral("/configuracoes?tab=procedimentos");
-
-QString defineActivityMoney(qint64 cents) { return AppMasks::formatCurrency(double(cents) / 100.0); }
 
 DefinedActivity defineActivityOf(const JsonList& procedures, const QVariantMap& typed)
 {
@@ -109,7 +108,7 @@ void DefineActivityDialog::addFields(const QString& categoryName, std::optional<
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     installInputFormatter(m_value, AppMasks::currency());
     if (valueCents)
-        setMaskedText(m_value, defineActivityMoney(*valueCents));
+        setMaskedText(m_value, formatCents(*valueCents));
     fields()->addField(new AppFieldFrame(QStringLiteral("Valor (R$)"), m_value));
 }
 
@@ -125,7 +124,7 @@ void DefineActivityDialog::choose(const QString& procedureId)
     const std::optional<qint64> price = jsonIdAsInt(chosen.value(u"total_price_cents"));
     // What the user typed, or the appointment's own price, stays.
     if (price && m_value->text().trimmed().isEmpty())
-        setMaskedText(m_value, defineActivityMoney(*price));
+        setMaskedText(m_value, formatCents(*price));
 }
 
 void DefineActivityDialog::submit()

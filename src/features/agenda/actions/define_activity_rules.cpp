@@ -1,6 +1,8 @@
 #include "features/agenda/actions/define_activity_rules.h"
 
+#include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
+#include "domain/appointments/service_instants.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -107,10 +109,10 @@ QJsonObject definedActivityUpdate(const QJsonObject& appointment, const DefinedA
 {
     QJsonObject body { { QStringLiteral("service"), activity.service },
         { QStringLiteral("pending_category_id"), QJsonValue::Null } };
-    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODate);
-    if (activity.durationMinutes.value_or(0) > 0 && start.isValid())
+    const std::optional<QDateTime> start = parseServiceInstant(appointment.value(u"starts_at"));
+    if (activity.durationMinutes.value_or(0) > 0 && start)
         body.insert(
-            QStringLiteral("ends_at"), start.addSecs(qint64(*activity.durationMinutes) * 60).toString(Qt::ISODate));
+            QStringLiteral("ends_at"), serviceInstantText(start->addSecs(qint64(*activity.durationMinutes) * 60)));
     if (activity.valueCents) {
         body.insert(QStringLiteral("value_cents"), *activity.valueCents);
         body.insert(QStringLiteral("original_value_cents"), *activity.valueCents);

@@ -1,12 +1,19 @@
 #include "features/agenda/models/agenda_coverage.h"
 
+#include "core/json/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
 namespace oravela {
 
 namespace {
 
+// Counts cut toward zero and held within int; anything but a number counts none.
 int coverageNumber(const QJsonValue& parent, QStringView key)
 {
-    return parent.isObject() ? int(parent.toObject().value(key).toDouble()) : 0;
+    const qint64 whole = jsonWholePart(parent.toObject().value(key)).value_or(0);
+    return int(std::clamp<qint64>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

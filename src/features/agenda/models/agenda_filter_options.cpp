@@ -1,5 +1,7 @@
 #include "features/agenda/models/agenda_filter_options.h"
 
+#include "core/utils/color_text.h"
+
 #include <array>
 
 namespace oravela {
@@ -14,7 +16,7 @@ QList<AgendaChipOption> agendaChipOptions(
     QList<AgendaChipOption> options;
     for (qsizetype i = 0; i < choices.size(); ++i) {
         const QString& name = choices.at(i);
-        const auto own = colors.contains(name) ? agendaColorFromHex(colors.value(name)) : std::nullopt;
+        const auto own = colors.contains(name) ? tryParseHexColor(colors.value(name)) : std::nullopt;
         options.append({ name, own.value_or(QColor::fromRgba(palette.at(size_t(i % 5)))), std::nullopt,
             kind == AgendaChipKind::professional });
     }

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "domain/appointments/service_instants.h"
 
 #include <QSet>
@@ -14,8 +15,7 @@ namespace {
 
 std::optional<QString> patientDayKey(const QJsonObject& item, const ClinicClock& clock, bool perColumn)
 {
-    const QJsonValue patient = item.value(u"patient_id");
-    const QString patientId = patient.isString() ? patient.toString() : jsonIdAsString(patient).value_or(QString());
+    const QString patientId = jsonIdAsString(item.value(u"patient_id")).value_or(QString());
     if (patientId.isEmpty() || item.value(u"status").toString() == u"cancelled")
         return std::nullopt;
     const auto start = clinicTimeOf(clock, item, u"starts_at");
@@ -51,8 +51,7 @@ QHash<QString, QString> agendaGroupKeys(const JsonList& items, const ClinicClock
             keys.insert(id, *dayKeys[i]);
             continue;
         }
-        const QJsonValue group = item.value(u"service_group_id");
-        const QString groupId = group.isString() ? group.toString() : jsonIdAsString(group).value_or(QString());
+        const QString groupId = jsonIdAsString(item.value(u"service_group_id")).value_or(QString());
         if (!groupId.isEmpty())
             keys.insert(id, QStringLiteral("g:") + groupId);
     }
@@ -83,8 +82,8 @@ JsonList sortedByStart(JsonList items)
 {
     // Instants, not texts: offsets and precision differ between records.
     std::stable_sort(items.begin(), items.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        const auto left = parseAgendaInstant(a.value(u"starts_at"));
-        const auto right = parseAgendaInstant(b.value(u"starts_at"));
+        const auto left = parseServiceInstant(a.value(u"starts_at"));
+        const auto right = parseServiceInstant(b.value(u"starts_at"));
         if (!left || !right)
             return left.has_value() && !right.has_value();
         return *left < *right;
@@ -94,13 +93,13 @@ JsonList sortedByStart(JsonList items)
 
 std::optional<QString> packageChainEnd(const QJsonObject& appointment, const JsonList& members)
 {
-    const auto end = parseAgendaInstant(appointment.value(u"ends_at"));
+    const auto end = parseServiceInstant(appointment.value(u"ends_at"));
     if (!end)
         return std::nullopt;
     QDateTime cursor = *end;
     for (const QJsonObject& member : sortedByStart(members)) {
-        const auto start = parseAgendaInstant(member.value(u"starts_at"));
-        const auto finish = parseAgendaInstant(member.value(u"ends_at"));
+        const auto start = parseServiceInstant(member.value(u"starts_at"));
+        const auto finish = parseServiceInstant(member.value(u"ends_at"));
         if (start && finish && *start <= cursor && cursor < *finish)
             cursor = *finish;
     }

@@ -9,8 +9,7 @@ namespace {
 
 QString agendaTrimmedText(const QJsonObject& record, QStringView key)
 {
-    const QJsonValue value = record.value(key);
-    return value.isString() ? value.toString().trimmed() : QString();
+    return readOptionalText(record, key).value_or(QString()).trimmed();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/agenda/models/day_grid_rows.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_grouping.h"
 
@@ -64,8 +65,8 @@ std::optional<QDateTime> dayGridEndOf(const DayGridTables& tables, const QJsonOb
 {
     const auto chain = tables.chainEnds.constFind(agendaRecordId(appointment));
     if (chain != tables.chainEnds.cend())
-        return parseAgendaInstant(*chain);
-    return parseAgendaInstant(appointment.value(u"ends_at"));
+        return parseServiceInstant(*chain);
+    return parseServiceInstant(appointment.value(u"ends_at"));
 }
 
 void dayGridPackageTables(DayGridTables& tables, const DayGridInput& input, const ClinicClock& clock)
@@ -144,7 +145,7 @@ DayGridRow dayGridAppointmentRow(const DayGridTables& tables, const DayGridInput
     row.label = start ? start->toString(QStringLiteral("HH:mm")) : slotLabel;
     row.span = tables.rowSpans.value(agendaRecordId(record), 1);
     row.endInstant = dayGridEndOf(tables, record);
-    if (const auto instant = parseAgendaInstant(record.value(u"starts_at")); instant && row.endInstant) {
+    if (const auto instant = parseServiceInstant(record.value(u"starts_at")); instant && row.endInstant) {
         const qint64 minutes = wholeMinutesBetween(*instant, *row.endInstant);
         if (minutes >= 0)
             row.durationMinutes = minutes;
@@ -209,7 +210,7 @@ void appendDayGridSlot(QList<DayGridRow>& rows, const DayGridTables& tables, con
         row.oddHour = odd;
         if (row.endInstant) {
             const QDateTime end = clock.at(*row.endInstant);
-            const int endMinute = end.date() > clock.at(*parseAgendaInstant(record.value(u"starts_at"))).date()
+            const int endMinute = end.date() > clock.at(*parseServiceInstant(record.value(u"starts_at"))).date()
                 ? 24 * 60
                 : minuteOfDay(end);
             latest = std::max(latest, endMinute);

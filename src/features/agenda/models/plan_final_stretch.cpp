@@ -1,12 +1,11 @@
 #include "features/agenda/models/plan_final_stretch.h"
 
+#include "core/json/json_read.h"
 #include "core/time/clinic_clock.h"
 #include "domain/appointments/service_instants.h"
 
 #include <QLocale>
 #include <QSet>
-
-#include <cmath>
 
 namespace oravela {
 
@@ -22,8 +21,7 @@ QString PlanFinalStretch::status(const QJsonObject& row)
         return QStringLiteral("Fim do plano");
     if (stretchFlag(row, u"last_of_activity"))
         return QStringLiteral("Última sessão");
-    const QJsonValue leftValue = row.value(u"left");
-    const qint64 left = leftValue.isDouble() ? qint64(std::trunc(leftValue.toDouble())) : 0;
+    const qint64 left = jsonWholePart(row.value(u"left")).value_or(0);
     if (left == 1)
         return QStringLiteral("Falta 1 depois desta");
     return QStringLiteral("Faltam %1 depois desta").arg(left);

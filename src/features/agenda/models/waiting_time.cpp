@@ -1,17 +1,19 @@
 #include "features/agenda/models/waiting_time.h"
 
-#include "domain/appointments/service_instants.h"
+#include "core/json/json_read.h"
+#include "core/time/service_instant.h"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace oravela {
 
 std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const QDateTime& nowInstant)
 {
-    const QJsonValue elapsed = appointment.value(u"waiting_elapsed_seconds");
-    if (elapsed.isDouble())
-        return nowInstant.addSecs(-qint64(std::trunc(elapsed.toDouble())));
-    return parseAgendaInstant(appointment.value(u"waiting_started_at"));
+    // The smallest 64-bit number has no opposite: it is held one above.
+    if (const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds")))
+        return nowInstant.addSecs(-std::max(*elapsed, -std::numeric_limits<qint64>::max()));
+    return parseServiceInstant(appointment.value(u"waiting_started_at"));
 }
 
 QString waitingElapsedText(qint64 seconds)

@@ -4,6 +4,7 @@
 #include "core/api/error_texts.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
@@ -174,11 +175,11 @@ QCoro::Task<> AgendaBlockActions::deleteBlock(QJsonObject block)
     const std::optional<AgendaBlockRemoval> answer = co_await std::move(ask);
     if (!page.isAlive() || !answer)
         co_return;
-    const QDate occurrence = QDate::fromString(readText(block, u"occurrence_date").left(10), Qt::ISODate);
-    const bool oneDay = *answer == AgendaBlockRemoval::oneDay && occurrence.isValid();
+    const std::optional<QDate> occurrence = parseServiceDate(block.value(u"occurrence_date"));
+    const bool oneDay = *answer == AgendaBlockRemoval::oneDay && occurrence;
     try {
         const AgendaApi& api = readProvider(agendaApiProvider);
-        auto removal = oneDay ? api.createAgendaTimeBlockException(id, occurrence) : api.deleteAgendaTimeBlock(id);
+        auto removal = oneDay ? api.createAgendaTimeBlockException(id, *occurrence) : api.deleteAgendaTimeBlock(id);
         co_await std::move(removal);
         if (!page.isAlive())
             co_return;

@@ -9,9 +9,6 @@
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "domain/appointments/appointment_form_inputs.h"
 #include "domain/appointments/series_sender.h"
-#include "features/agenda/actions/agenda_appointment_actions.h"
-#include "features/agenda/screens/agenda_block_actions.h"
-#include "features/agenda/screens/agenda_screen.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
 
@@ -47,43 +44,36 @@ QCoro::Task<> agendaCreationSave(
         throw SaveCancelled();
 }
 
-QCoro::Task<> agendaCreationNothing() { co_return; }
-
 std::optional<QString> agendaRouteText(const std::optional<QString>& value)
 {
     return value && !value->isEmpty() && *value != u"null" ? value : std::nullopt;
 }
 
-} // namespace
-
-AgendaCreationContext agendaCreationContextOf(AgendaScreen* screen)
+AgendaReferenceData agendaCreationReference(const AgendaPageContext& page)
 {
-    const QPointer<AgendaScreen> page(screen);
-    return {
-        .reference = [page] { return page ? page->reference() : AgendaReferenceData(); },
-        .appointments = [page] { return page ? page->unfilteredAppointments() : JsonList(); },
-        .slotMinutes = [page] { return page ? page->schedule().intervalMinutes : 30; },
-        .shownDate = [page] { return page ? page->position().date : QDate(); },
-        .professionalFilter = [page] { return page ? page->filters().professional : std::nullopt; },
-        .roomFilter = [page] { return page ? page->filters().room : std::nullopt; },
-        .reload =
-            [page] {
-                if (page)
-                    page->loadAppointments();
-            },
-        .openBlock =
-            [page](std::optional<QString> professional, std::optional<QString> room, QString time, QDate day) {
-                return page ? page->blockActions()->openBlockDialog(std::move(professional), std::move(room), time, day)
-                            : agendaCreationNothing();
-            },
-        .sendConfirmation =
-            [page](QString appointmentId) {
-                // The same sending as the appointment menu, so a refusal reads the same in both places.
-                if (page)
-                    page->actions()->sendConfirmationMessage(QJsonObject { { "id", appointmentId } });
-            },
-    };
+    return page.state ? page.state->reference() : AgendaReferenceData();
 }
+
+int agendaCreationSlotMinutes(const AgendaPageContext& page)
+{
+    return page.state ? page.state->schedule().intervalMinutes : AgendaScheduleSettings().intervalMinutes;
+}
+
+AppointmentSeriesCatalog agendaCreationCatalog(const AgendaPageContext& page)
+{
+    return AppointmentSeriesCatalog { agendaCreationReference(page).procedures, agendaCreationSlotMinutes(page) };
+}
+
+// The slot question over the page, and the page reloaded once some appointments were stored.
+BookingSaveHooks agendaCreationHooks(const AgendaPageContext& page)
+{
+    return { slotAskerOver(page.host), [state = page.state] {
+                if (state)
+                    state->load();
+            } };
+}
+
+} // namespace
 
 QString appointmentSavedNotice(const QJsonObject& payload, bool created)
 {
@@ -99,10 +89,9 @@ bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optiona
         && !payload.contains(u"appointment_request_id");
 }
 
-AgendaCreationFlow::AgendaCreationFlow(QWidget* page, AgendaCreationContext context, AgendaRouteValues route)
-    : QObject(page)
-    , m_page(page)
-    , m_context(std::move(context))
+AgendaCreationFlow::AgendaCreationFlow(AgendaPageContext page, AgendaRouteValues route, QObject* parent)
+    : QObject(parent)
+    , m_page(std::move(page))
     , m_route(std::move(route))
 {
 }
@@ -111,7 +100,7 @@ std::shared_ptr<AgendaCreationBooking> AgendaCreationFlow::newBooking(std::optio
 {
     auto booking = std::make_shared<AgendaCreationBooking>();
     booking->save->requestId = std::move(requestId);
-    booking->save->catalog = AppointmentSeriesCatalog { m_context.reference().procedures, m_context.slotMinutes() };
+    booking->save->catalog = agendaCreationCatalog(m_page);
     return booking;
 }
 
@@ -119,9 +108,9 @@ QCoro::Task<> AgendaCreationFlow::sendBooking(QJsonObject payload)
 {
     if (!m_booking)
         m_booking = newBooking(std::nullopt);
-    m_booking->save->catalog = AppointmentSeriesCatalog { m_context.reference().procedures, m_context.slotMinutes() };
+    m_booking->save->catalog = agendaCreationCatalog(m_page);
     m_booking->save->requestId = jsonIdAsString(payload.take(QStringLiteral("appointment_request_id")));
-    return agendaCreationSave(m_booking, { slotAskerOver(m_page), m_context.reload }, std::move(payload));
+    return agendaCreationSave(m_booking, agendaCreationHooks(m_page), std::move(payload));
 }
 
 auto AgendaCreationFlow::runningGuard()
@@ -137,18 +126,22 @@ void AgendaCreationFlow::showCreatedNotice(const AgendaCreationBooking& booking,
 {
     const QJsonObject sent = booking.save->series ? booking.save->series->source() : formPayload;
     if (booking.save->requestId) {
-        AppNotice::show(m_page, QString::fromUtf8("Horário proposto ao paciente pelo app."), AppNoticeType::info);
+        AppNotice::show(m_page.host, QString::fromUtf8("Horário proposto ao paciente pelo app."), AppNoticeType::info);
         return;
     }
     const QString text = appointmentSavedNotice(sent, true);
     const std::optional<QString> createdId = booking.save->createdId;
     if (!offerConfirmationAfterCreate(sent, createdId)) {
-        AppNotice::show(m_page, text, AppNoticeType::info);
+        AppNotice::show(m_page.host, text, AppNoticeType::info);
         return;
     }
-    AppNotice::show(m_page, text, AppNoticeType::info,
+    AppNotice::show(m_page.host, text, AppNoticeType::info,
         { .actionLabel = QString::fromUtf8("Enviar confirmação"),
-            .onAction = [send = m_context.sendConfirmation, id = *createdId] { send(id); },
+            .onAction =
+                [send = m_seams.sendConfirmation, id = *createdId] {
+                    if (send)
+                        send(id);
+                },
             .duration = std::chrono::seconds(10) });
 }
 
@@ -156,36 +149,38 @@ QCoro::Task<> AgendaCreationFlow::open(AgendaCreationRequest request)
 {
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
-    QPointer<QWidget> page = m_page;
-    if (!page)
+    const AgendaPageContext context = m_page;
+    const QPointer<QWidget> page = context.host;
+    if (!context.isAlive())
         co_return;
     auto prompt = promptUnitSelectionForWrite(page, QStringLiteral("criar um agendamento"));
     const bool allowed = co_await std::move(prompt);
-    if (!allowed || !self || !page)
+    if (!allowed || !self || !context.isAlive())
         co_return;
     try {
-        auto load = appointmentFormInputsFor(m_context.reference(), m_context.appointments());
+        // Every appointment of the period, filters aside: the rooms they name are offered too.
+        auto load = appointmentFormInputsFor(context.state->reference(), context.state->unfilteredAppointments());
         AppointmentFormInputs inputs = co_await std::move(load);
-        if (!self || !page)
+        if (!self || !context.isAlive())
             co_return;
-        inputs.initialDate = request.date.value_or(m_context.shownDate());
+        inputs.initialDate = request.date.value_or(context.state->query().position.date);
         inputs.initialTime = request.time;
         inputs.initialProfessionalName = request.professionalName;
         inputs.initialRoom = request.room;
         inputs.initialPatient = request.patient;
         inputs.initialPlanId = request.planId;
         inputs.initialPlanItemId = request.planItemId;
-        inputs.defaultDurationMinutes = m_context.slotMinutes();
+        inputs.defaultDurationMinutes = agendaCreationSlotMinutes(context);
         const std::shared_ptr<AgendaCreationBooking> booking = newBooking(request.appointmentRequestId);
         booking->save->catalog.procedures = inputs.procedures;
-        const BookingSaveHooks hooks { slotAskerOver(page), m_context.reload };
+        const BookingSaveHooks hooks = agendaCreationHooks(context);
         AppointmentSave save
             = [booking, hooks](QJsonObject payload) { return agendaCreationSave(booking, hooks, std::move(payload)); };
         auto form = AppointmentFormDialog::show(page, std::move(inputs), save);
         const std::optional<QJsonObject> payload = co_await std::move(form);
-        if (!payload || !self || !page)
+        if (!payload || !self || !context.isAlive())
             co_return;
-        m_context.reload();
+        context.state->load();
         if (!booking->planScheduled)
             showCreatedNotice(*booking, *payload);
     } catch (...) {
@@ -199,14 +194,15 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
 {
     QPointer<AgendaCreationFlow> self(this);
     const auto running = runningGuard();
-    QPointer<QWidget> page = m_page;
-    if (!page)
+    const QPointer<QWidget> page = m_page.host;
+    if (!m_page.isAlive())
         co_return;
     const auto givenOr = [](const QString& given, const std::optional<QString>& filter) {
         return given.isEmpty() ? filter : std::optional(given);
     };
-    const std::optional<QString> chosenProfessional = givenOr(professional, m_context.professionalFilter());
-    const std::optional<QString> chosenRoom = givenOr(room, m_context.roomFilter());
+    const AgendaFilterValues& filters = m_page.state->query().filters;
+    const std::optional<QString> chosenProfessional = givenOr(professional, filters.professional);
+    const std::optional<QString> chosenRoom = givenOr(room, filters.room);
     const QList<AppChoiceOption> options {
         { QStringLiteral("appointment"), AppIconKind::add, QStringLiteral("Novo agendamento"), QString() },
         { QStringLiteral("block"), AppIconKind::block, QString::fromUtf8("Bloquear horário"), QString() },
@@ -218,8 +214,10 @@ QCoro::Task<> AgendaCreationFlow::handleEmptySlot(QDate day, QString time, QStri
     if (!choice || !self || !page)
         co_return;
     if (choice->toString() == u"block") {
-        auto blocking = m_context.openBlock(chosenProfessional, chosenRoom, time, day);
-        co_await std::move(blocking);
+        if (m_seams.openBlock) {
+            auto blocking = m_seams.openBlock(chosenProfessional, chosenRoom, time, day);
+            co_await std::move(blocking);
+        }
         co_return;
     }
     auto opened = open(AgendaCreationRequest {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
-#include "domain/appointments/agenda_reference_data.h"
+#include "features/agenda/screens/agenda_page_context.h"
 #include "features/agenda/screens/agenda_route_values.h"
 
 #include <QDate>
@@ -18,7 +18,6 @@
 
 namespace oravela {
 
-class AgendaScreen;
 struct AgendaCreationBooking;
 
 // What the caller already knows about the appointment to create; the form asks for the rest.
@@ -34,25 +33,16 @@ struct AgendaCreationRequest
     std::optional<QString> appointmentRequestId {};
 };
 
-// What the creation flow reads from its page and asks of it.
-struct AgendaCreationContext
+// What the creation flow asks of the page's other flows.
+struct AgendaCreationSeams
 {
-    std::function<AgendaReferenceData()> reference {};
-    // Every appointment of the period, filters aside: the rooms they name are offered too.
-    std::function<JsonList()> appointments {};
-    std::function<int()> slotMinutes {};
-    std::function<QDate()> shownDate {};
-    std::function<std::optional<QString>()> professionalFilter {};
-    std::function<std::optional<QString>()> roomFilter {};
-    std::function<void()> reload {};
+    // The block dialog on a free slot.
     std::function<QCoro::Task<>(
         std::optional<QString> professional, std::optional<QString> room, QString time, QDate day)>
         openBlock {};
+    // The confirmation message of a new appointment, sent as the appointment menu sends it.
     std::function<void(QString appointmentId)> sendConfirmation {};
 };
-
-// The context of the agenda page `screen`.
-AgendaCreationContext agendaCreationContextOf(AgendaScreen* screen);
 
 // "Criado" / "atualizado", and whether the booking went into a treatment plan.
 QString appointmentSavedNotice(const QJsonObject& payload, bool created);
@@ -60,13 +50,15 @@ QString appointmentSavedNotice(const QJsonObject& payload, bool created);
 bool offerConfirmationAfterCreate(const QJsonObject& payload, const std::optional<QString>& id);
 
 // New appointments from the agenda: the form with the agenda's catalogues, the appointments it describes
-// sent one by one, then the agenda reloaded and the outcome told.
+// sent one by one, then the agenda reloaded and the outcome told. Reads the page through its state.
 class AgendaCreationFlow final : public QObject
 {
     Q_OBJECT
 
 public:
-    AgendaCreationFlow(QWidget* page, AgendaCreationContext context, AgendaRouteValues route);
+    AgendaCreationFlow(AgendaPageContext page, AgendaRouteValues route, QObject* parent);
+
+    void setSeams(AgendaCreationSeams seams) { m_seams = std::move(seams); }
 
     QCoro::Task<> open(AgendaCreationRequest request);
     // A free slot offers a new appointment or a block there; an empty name stands for the page's filter.
@@ -85,8 +77,8 @@ private:
     std::shared_ptr<AgendaCreationBooking> newBooking(std::optional<QString> requestId) const;
     void showCreatedNotice(const AgendaCreationBooking& booking, const QJsonObject& formPayload);
 
-    QPointer<QWidget> m_page;
-    AgendaCreationContext m_context;
+    AgendaPageContext m_page;
+    AgendaCreationSeams m_seams;
     AgendaRouteValues m_route;
     int m_running = 0;
     std::shared_ptr<AgendaCreationBooking> m_booking;

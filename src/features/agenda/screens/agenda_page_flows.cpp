@@ -5,6 +5,7 @@
 #include "features/agenda/actions/define_activity_rules.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/call_panel/call_patient_on_panel.h"
+#include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 
@@ -28,6 +29,15 @@ QCoro::Task<> agendaFlowsOn(QPointer<Flow> flow, QCoro::Task<Result> (Flow::*ste
         co_return;
     auto task = (flow.data()->*step)(std::move(value));
     co_await std::move(task);
+}
+
+QCoro::Task<> agendaFlowsOpenBlock(QPointer<AgendaBlockActions> blocks, std::optional<QString> professional,
+    std::optional<QString> room, QString time, QDate day)
+{
+    if (!blocks)
+        co_return;
+    auto open = blocks->openBlockDialog(std::move(professional), std::move(room), std::move(time), day);
+    co_await std::move(open);
 }
 
 QCoro::Task<bool> agendaFlowsDefineActivity(QPointer<AgendaAppointmentActions> actions, QJsonObject& appointment)
@@ -66,7 +76,7 @@ AgendaPageFlows::AgendaPageFlows(AgendaPageContext page, AgendaCreationFlow* cre
     });
 }
 
-void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
+void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBlockActions* blocks)
 {
     const auto catalog = [state = m_page.state] {
         return state ? AppointmentSeriesCatalog { state->reference().procedures, state->schedule().intervalMinutes }
@@ -92,6 +102,20 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions)
                         { .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
             },
     });
+    if (m_creation)
+        m_creation->setSeams({
+            .openBlock =
+                [blocks = QPointer(blocks)](
+                    std::optional<QString> professional, std::optional<QString> room, QString time, QDate day) {
+                    return agendaFlowsOpenBlock(blocks, std::move(professional), std::move(room), std::move(time), day);
+                },
+            .sendConfirmation =
+                [actions = QPointer(actions)](QString appointmentId) {
+                    // The same sending as the appointment menu, so a refusal reads the same in both places.
+                    if (actions)
+                        actions->sendConfirmationMessage(QJsonObject { { "id", appointmentId } });
+                },
+        });
     m_batch->setSeams({ .keepWithDefinedActivity = [actions = QPointer(actions)](QWidget*, JsonList appointments) {
         return keepWithDefinedActivity(std::move(appointments),
             [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });

@@ -7,6 +7,7 @@
 namespace oravela {
 
 class AgendaAppointmentActions;
+class AgendaBlockActions;
 class AgendaCreationFlow;
 class BatchRunner;
 class WaitingListFlow;
@@ -24,8 +25,9 @@ public:
     BatchRunner* batch() const { return m_batch; }
     WaitingListFlow* waitingList() const { return m_waitlist; }
     // Hands the actions the flows they offer: additional services, the TV panel, the waiting list, the
-    // freed slot and the booking form; and hands the batch the actions' activity question.
-    void connectActions(AgendaAppointmentActions* actions);
+    // freed slot and the booking form; hands the batch the actions' activity question; and hands the creation
+    // flow the block dialog and the confirmation message.
+    void connectActions(AgendaAppointmentActions* actions, AgendaBlockActions* blocks);
 
 private:
     AgendaPageContext m_page;

@@ -76,7 +76,7 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     , m_offerSlotId(route.offerSlotId.value_or(QString()))
 {
     setObjectName(QStringLiteral("agendaScreen"));
-    m_creation = new AgendaCreationFlow(this, agendaCreationContextOf(this), route);
+    m_creation = new AgendaCreationFlow(context(), route, this);
     build();
     connect(m_state, &Notifier::changed, this, &AgendaScreen::redraw);
     connect(m_state, &AgendaPageState::coverageChanged, m_toolbar, &AgendaPageToolbar::redrawCoverage);
@@ -160,7 +160,7 @@ void AgendaScreen::build()
 void AgendaScreen::buildFlows(QVBoxLayout* column)
 {
     m_flows = new AgendaPageFlows(context(), m_creation, this);
-    m_flows->connectActions(m_actions);
+    m_flows->connectActions(m_actions, m_blockActions);
     BatchRunner* batch = m_flows->batch();
     // Above the toolbar, as long as a batch of several appointments runs or shows its failures.
     auto* bar = new BatchProgressBar(column->parentWidget());
@@ -245,6 +245,7 @@ void AgendaScreen::connectContent()
             m_creation->handleEmptySlot(day, time, professional, room);
         });
     m_actions = new AgendaAppointmentActions(context(), this);
+    m_actions->setObjectName(QStringLiteral("agendaAppointmentActions"));
     connect(this, &AgendaScreen::appointmentOpened, m_actions, &AgendaAppointmentActions::openAppointmentMenu);
     connect(m_content, &AgendaPageContent::statusChangeRequested, m_actions,
         [this](const QJsonObject& appointment, const QString& status) {

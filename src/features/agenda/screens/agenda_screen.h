@@ -50,17 +50,6 @@ public:
     ~AgendaScreen() override;
 
     AgendaPageState& state() const { return *m_state; }
-    AgendaPageContext context();
-
-    // What the creation flow reads of the page and asks of it.
-    const AgendaPosition& position() const { return m_state->query().position; }
-    const AgendaFilterValues& filters() const { return m_state->query().filters; }
-    const AgendaReferenceData& reference() const { return m_state->reference(); }
-    const AgendaScheduleSettings& schedule() const { return m_state->schedule(); }
-    const JsonList& unfilteredAppointments() const { return m_state->unfilteredAppointments(); }
-    void loadAppointments() { m_state->load(); }
-    AgendaAppointmentActions* actions() const { return m_actions; }
-    AgendaBlockActions* blockActions() const { return m_blockActions; }
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -75,6 +64,7 @@ Q_SIGNALS:
     void settingsRequested();
 
 private:
+    AgendaPageContext context();
     void build();
     void buildHeader();
     QWidget* buildSearchRow(QWidget* parent);

@@ -2,6 +2,8 @@
 
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/time/time_of_day.h"
 #include "core/utils/app_select_option.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
@@ -30,7 +32,7 @@ namespace oravela {
 
 namespace {
 
-QTime blockDialogTime(const QString& text) { return QTime::fromString(text.trimmed(), QStringLiteral("HH:mm")); }
+QTime blockDialogTime(const QString& text) { return parseTimeOfDay(text).value_or(QTime()); }
 
 QList<AppSelectOption> blockDialogOptions(const QString& noneLabel, const QStringList& names)
 {
@@ -272,7 +274,7 @@ void AgendaBlockDialog::readExisting()
         }
         m_repeat->setValue(days.isEmpty() ? QStringLiteral("daily")
                                           : (workdays ? QStringLiteral("workdays") : QStringLiteral("weekly")));
-        m_lastDay->setValue(QDate::fromString(pattern.value(u"end_date").toString(), Qt::ISODate));
+        m_lastDay->setValue(parseServiceDate(pattern.value(u"end_date")).value_or(QDate()));
     }
 }
 
@@ -281,7 +283,7 @@ QJsonObject AgendaBlockDialog::basePayload() const
     const ClinicClock& clock = readProvider(clinicClockProvider);
     const QDate day = m_day->value();
     const auto instant = [&clock, &day](const QString& time) {
-        return clock.toUtc(QDateTime(day, blockDialogTime(time))).toString(Qt::ISODateWithMs);
+        return serviceInstantText(clock.toUtc(QDateTime(day, blockDialogTime(time))));
     };
     QJsonObject payload { { "reason", blockDialogText(m_reason->text()) }, { "starts_at", instant(m_start->text()) },
         { "ends_at", instant(m_end->text()) } };

@@ -3,6 +3,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/br_holidays.h"
 #include "features/agenda/widgets/agenda_paint.h"
@@ -59,7 +60,7 @@ void AgendaWeekView::setInput(AgendaWeekInput input)
     std::array<JsonList, 7> blocks;
     const auto bucket = [this](const JsonList& records, std::array<JsonList, 7>& days) {
         for (const QJsonObject& record : records) {
-            const auto start = parseAgendaInstant(record.value(u"starts_at"));
+            const auto start = parseServiceInstant(record.value(u"starts_at"));
             const qint64 index = start ? m_firstDay.daysTo(m_clock.at(*start).date()) : -1;
             if (index >= 0 && index < 7)
                 days[index].append(record);

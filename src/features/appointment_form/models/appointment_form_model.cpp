@@ -3,8 +3,9 @@
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/time/time_of_day.h"
-#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
 #include "domain/appointments/appointment_choices.h"
 #include "domain/appointments/service_instants.h"
 #include "features/appointment_form/models/appointment_occurrences.h"
@@ -17,25 +18,10 @@ namespace oravela {
 
 namespace {
 
-std::optional<QString> formModelText(const QJsonObject& record, const char* key)
-{
-    const QJsonValue value = record.value(QLatin1String(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : jsonIdAsString(value);
-}
-
 QString formModelMoney(const QJsonValue& cents)
 {
     const std::optional<qint64> amount = jsonIdAsInt(cents);
-    return amount && *amount > 0 ? AppMasks::formatCurrency(double(*amount) / 100.0) : QString();
-}
-
-std::optional<QDate> formModelDate(const QJsonObject& record, const char* key)
-{
-    const QString text = readText(record, QString::fromLatin1(key));
-    if (text.isEmpty())
-        return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    return amount && *amount > 0 ? formatCents(*amount) : QString();
 }
 
 QString formModelMinutes(const QJsonObject& record, const char* key)
@@ -86,7 +72,7 @@ AppointmentFormModel::AppointmentFormModel(AppointmentFormInputs inputs, QObject
 void AppointmentFormModel::readAppointment(const QJsonObject& record)
 {
     m_values.editing = record;
-    if (formModelText(record, "patient_id"))
+    if (jsonIdAsString(record.value(u"patient_id")))
         m_values.patient = QJsonObject { { "id", record.value("patient_id") },
             { "full_name", readText(record, u"patient_name", QStringLiteral("Paciente")) } };
     const ClinicClock& clock = readProvider(clinicClockProvider);
@@ -106,19 +92,19 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_professionalDurationEdited = true;
     m_values.status = readText(record, u"status", QStringLiteral("scheduled"));
     m_values.professionalName = readText(record, u"professional_name");
-    m_values.professionalUserId = formModelText(record, "professional_user_id");
-    m_values.room = formModelText(record, "room");
-    m_values.color = formModelText(record, "color");
-    m_values.paymentMethod = formModelText(record, "payment_method");
-    m_values.advancePaymentMethod = formModelText(record, "advance_payment_method");
-    m_values.balanceDueDate = formModelDate(record, "balance_due_date");
-    m_values.promisedPaymentDate = formModelDate(record, "promised_payment_date");
+    m_values.professionalUserId = jsonIdAsString(record.value(u"professional_user_id"));
+    m_values.room = jsonIdAsString(record.value(u"room"));
+    m_values.color = jsonIdAsString(record.value(u"color"));
+    m_values.paymentMethod = jsonIdAsString(record.value(u"payment_method"));
+    m_values.advancePaymentMethod = jsonIdAsString(record.value(u"advance_payment_method"));
+    m_values.balanceDueDate = parseServiceDate(record.value(u"balance_due_date"));
+    m_values.promisedPaymentDate = parseServiceDate(record.value(u"promised_payment_date"));
     m_values.notes = readText(record, u"notes");
     m_values.telemedicine = record.contains("telemedicine");
-    m_values.healthInsurerId = formModelText(record, "health_insurer_id");
-    m_values.patientInsuranceCardId = formModelText(record, "patient_insurance_card_id");
-    m_values.planId = formModelText(record, "treatment_plan_id");
-    m_values.planItemId = formModelText(record, "treatment_plan_item_id");
+    m_values.healthInsurerId = jsonIdAsString(record.value(u"health_insurer_id"));
+    m_values.patientInsuranceCardId = jsonIdAsString(record.value(u"patient_insurance_card_id"));
+    m_values.planId = jsonIdAsString(record.value(u"treatment_plan_id"));
+    m_values.planItemId = jsonIdAsString(record.value(u"treatment_plan_item_id"));
     m_values.pricesHidden = record.value("prices_hidden").toBool();
     const QJsonValue value
         = record.contains("original_value_cents") ? record.value("original_value_cents") : record.value("value_cents");
@@ -130,8 +116,9 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_values.fullDiscount = valueCents >= 1 && jsonIdAsInt(record.value("discount_cents")).value_or(0) >= valueCents;
     m_values.allowsZeroDuration = record.value("is_additional").toBool() || record.contains("primary_appointment_id")
         || (!record.contains("is_additional") && readText(record, u"starts_at") == readText(record, u"ends_at"));
-    m_choice = m_cascade.resolveService(readText(record, u"service"), formModelText(record, "procedure_category_id"));
-    if (const std::optional<QString> pending = formModelText(record, "pending_category_id")) {
+    m_choice = m_cascade.resolveService(
+        readText(record, u"service"), jsonIdAsString(record.value(u"procedure_category_id")));
+    if (const std::optional<QString> pending = jsonIdAsString(record.value(u"pending_category_id"))) {
         m_choice.pendingCategoryId = pending;
         const std::optional<QJsonObject> category = m_cascade.categoryById(pending);
         const std::optional<QString> parent = category ? jsonIdAsString(category->value("parent_id")) : std::nullopt;
@@ -333,7 +320,7 @@ void AppointmentFormModel::applyProcedureDefaults()
             m_values.professionalDurationText.clear();
         const std::optional<qint64> price = m_cascade.categoryPriceFor(m_choice.pendingCategoryId);
         if (price && m_values.valueText.trimmed().isEmpty())
-            m_values.valueText = AppMasks::formatCurrency(double(*price) / 100.0);
+            m_values.valueText = formatCents(*price);
     } else if (procedure) {
         if (procedure->value("duration_minutes").isDouble())
             declared = procedure->value("duration_minutes").toInt();

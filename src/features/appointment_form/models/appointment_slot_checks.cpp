@@ -2,8 +2,8 @@
 
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
-#include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/debouncer.h"
 
 #include <QPointer>
 
@@ -22,6 +22,7 @@ constexpr std::chrono::milliseconds slotChecksPause { 600 };
 AppointmentSlotChecks::AppointmentSlotChecks(AppointmentSlotSources sources, QObject* parent)
     : QObject(parent)
     , m_sources(std::move(sources))
+    , m_pause(std::make_unique<Debouncer>(slotChecksPause))
 {
 }
 
@@ -53,8 +54,7 @@ void AppointmentSlotChecks::dropOccurrences()
 
 void AppointmentSlotChecks::scheduleChecks()
 {
-    m_pause = readProvider(appClockProvider).start(slotChecksPause, TimerRepeat::once, [this] {
-        m_pause.reset();
+    m_pause->call([this] {
         checkNow();
         if (!m_sources.occurrences().isEmpty())
             checkOccurrenceRun(m_occurrenceRound);

@@ -15,7 +15,7 @@
 
 namespace oravela {
 
-class ClockTimer;
+class Debouncer;
 
 // The form's slot as it stands, read when a check goes out.
 struct AppointmentSlotSources
@@ -67,7 +67,7 @@ private:
     QMap<int, AvailabilityVerdict> m_occurrences;
     // Each change of the repetitions starts a round; answers of an older round are dropped.
     int m_occurrenceRound = 0;
-    std::unique_ptr<ClockTimer> m_pause;
+    std::unique_ptr<Debouncer> m_pause;
 };
 
 } // namespace oravela

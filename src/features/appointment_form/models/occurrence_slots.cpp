@@ -1,6 +1,7 @@
 #include "features/appointment_form/models/occurrence_slots.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/time_of_day.h"
 #include "domain/appointments/service_instants.h"
 
 #include <QStringList>
@@ -25,19 +26,11 @@ bool slotHolds(const SlotWindow& outer, const SlotWindow& inner)
     return outer.start <= inner.start && inner.end <= outer.end;
 }
 
-// "HH:mm" (seconds ignored) on the slot's day; hour 24 runs into the next day.
+// A schedule's time of day on the slot's day; "24:00" runs into the next day.
 std::optional<QDateTime> slotWindowTime(const QDate& day, const QString& text)
 {
-    const QStringList parts = text.split(u':');
-    if (parts.size() < 2)
-        return std::nullopt;
-    bool hourOk = false;
-    bool minuteOk = false;
-    const int hour = parts.at(0).trimmed().toInt(&hourOk);
-    const int minute = parts.at(1).trimmed().toInt(&minuteOk);
-    if (!hourOk || !minuteOk)
-        return std::nullopt;
-    return QDateTime(day, QTime(0, 0)).addSecs(qint64(hour) * 3600 + qint64(minute) * 60);
+    const std::optional<int> minute = parseMinuteOfDay(text);
+    return minute ? std::optional(QDateTime(day, QTime(0, 0)).addSecs(qint64(*minute) * 60)) : std::nullopt;
 }
 
 std::optional<SlotWindow> slotWindowOf(const QDate& day, const QString& from, const QString& to)

@@ -1,6 +1,7 @@
 #include "features/appointment_form/models/patient_history_line.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -13,10 +14,7 @@ namespace {
 // Read on the clinic's clock, like the now it is compared with.
 std::optional<QDateTime> historyLineStart(const QJsonObject& appointment, const ClinicClock& clock)
 {
-    const QDateTime start = QDateTime::fromString(readText(appointment, u"starts_at"), Qt::ISODateWithMs);
-    if (!start.isValid())
-        return std::nullopt;
-    return clock.at(start);
+    return serviceClinicTime(appointment.value(u"starts_at"), clock);
 }
 
 QString historyLineAge(qint64 days)

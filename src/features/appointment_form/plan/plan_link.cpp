@@ -46,7 +46,7 @@ PlanItemLink planItemLinkFrom(const QString& planId, const QJsonObject& item)
         .itemId = jsonIdAsString(item.value("id")).value_or(QString()),
         .label = readText(item, u"label").isEmpty() ? QStringLiteral("Insumo") : readText(item, u"label"),
         .stockItemId = jsonIdAsString(item.value("stock_item_id")),
-        .unit = item.value("unit").isString() ? std::optional(item.value("unit").toString()) : std::nullopt };
+        .unit = readOptionalText(item, u"unit") };
 }
 
 PlanItemLink extraStockEntryFor(const JsonList& plans, const QString& planId, const QString& itemId)

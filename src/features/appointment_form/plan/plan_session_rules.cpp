@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 
 #include <algorithm>
 
@@ -20,15 +21,12 @@ int planRulesProtocolWeek(const QJsonObject& protocol)
 
 std::optional<QDateTime> planClinicTime(const ClinicClock& clock, const QJsonValue& value)
 {
-    const QString text = value.toString().trimmed();
-    if (text.size() == 10) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        return day.isValid() ? std::optional(QDateTime(day, QTime(0, 0))) : std::nullopt;
-    }
-    const QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!instant.isValid())
-        return std::nullopt;
-    return planRulesWallClock(clock.at(instant));
+    if (const std::optional<QDateTime> instant = parseServiceInstant(value))
+        return planRulesWallClock(clock.at(*instant));
+    // A date alone names that day, whatever the clocks.
+    if (const std::optional<QDate> day = parseServiceDate(value))
+        return QDateTime(*day, QTime(0, 0));
+    return std::nullopt;
 }
 
 std::optional<QDate> planClinicDay(const ClinicClock& clock, const QJsonValue& value)

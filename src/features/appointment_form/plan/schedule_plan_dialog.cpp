@@ -9,6 +9,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/fields/app_date_picker.h"
@@ -131,7 +132,7 @@ QCoro::Task<> SchedulePlanDialog::load()
         m_roomName = m_request.initialRoom;
     m_defaultTimeText = m_request.initialTime.value_or(QTime(9, 0)).toString(u"HH:mm");
     for (const QJsonObject& visit : readList(proposal, u"visits")) {
-        const QDate day = QDate::fromString(readText(visit, u"date").left(10), Qt::ISODate);
+        const QDate day = parseServiceDate(visit.value(u"date")).value_or(QDate());
         m_visits.append(SchedulePlanVisit {
             .visit = visit, .proposedDate = day, .chosenDate = day, .timeText = m_defaultTimeText });
     }

@@ -6,20 +6,6 @@
 
 namespace oravela {
 
-std::optional<QTime> schedulePlanTime(const QString& text)
-{
-    const QStringList parts = text.split(u':');
-    if (parts.size() != 2)
-        return std::nullopt;
-    bool hourOk = false;
-    bool minuteOk = false;
-    const int hour = parts[0].toInt(&hourOk);
-    const int minute = parts[1].toInt(&minuteOk);
-    if (!hourOk || !minuteOk || hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return std::nullopt;
-    return QTime(hour, minute);
-}
-
 QDate schedulePlanWeekdayDate(const QDate& proposed, std::optional<int> weekday)
 {
     if (!weekday)

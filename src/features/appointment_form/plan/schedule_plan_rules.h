@@ -15,8 +15,6 @@
 
 namespace oravela {
 
-// "HH:MM" as typed; a part-typed minute ("07:5") counts, anything else out of range does not.
-std::optional<QTime> schedulePlanTime(const QString& text);
 // The first `weekday` (1 = Monday) on or after the proposed day; the proposed day without a weekday.
 QDate schedulePlanWeekdayDate(const QDate& proposed, std::optional<int> weekday);
 QString schedulePlanDateText(const QDate& day);

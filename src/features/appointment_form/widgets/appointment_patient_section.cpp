@@ -28,6 +28,7 @@ AppointmentPatientSection::AppointmentPatientSection(
     m_picker->setObjectName(QStringLiteral("appointmentPatient"));
     m_field = new AppFieldWithAddButton(m_picker, QStringLiteral("Cadastrar paciente"), AppIconKind::personAdd, this);
     layout->addWidget(m_field);
+    m_field->addButton()->setObjectName(QStringLiteral("appointmentNewPatient"));
     m_history = new QLabel(this);
     m_history->setObjectName(QStringLiteral("patientHistoryLine"));
     m_history->setWordWrap(true);

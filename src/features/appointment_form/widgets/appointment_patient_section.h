@@ -15,8 +15,8 @@ namespace oravela {
 class AppFieldWithAddButton;
 class PatientPickerField;
 
-// The form's patient: the picker with "Cadastrar paciente" beside it and the patient's history line
-// under it.
+// The form's patient: the picker ("appointmentPatient") with "Cadastrar paciente" beside it
+// ("appointmentNewPatient") and the patient's history line ("patientHistoryLine") under it.
 class AppointmentPatientSection : public QWidget
 {
     Q_OBJECT
@@ -24,9 +24,6 @@ class AppointmentPatientSection : public QWidget
 public:
     AppointmentPatientSection(const std::optional<QString>& editedAppointmentId, bool autofocus, QWidget* parent);
 
-    PatientPickerField* picker() const { return m_picker; }
-    AppFieldWithAddButton* field() const { return m_field; }
-    QLabel* historyLabel() const { return m_history; }
     // Shows a patient without telling it back; loads its history.
     void setPatient(const std::optional<QJsonObject>& patient);
 

@@ -161,6 +161,7 @@ void AvailabilityBanner::showState(
     for (int i = 0; i < m_layout->count(); ++i)
         if (QWidget* widget = m_layout->itemAt(i)->widget())
             widget->show();
+    setAccessibleName(m_text);
     setVisible(!m_text.isEmpty());
     fitHeight();
 }

@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
-// The strip above the form's tabs telling how the last availability check of the slot went.
+// The strip above the form's tabs telling how the last availability check of the slot went. Its accessible
+// name is the headline it shows (empty while it shows nothing).
 class AvailabilityBanner : public QWidget
 {
     Q_OBJECT
@@ -22,8 +23,6 @@ public:
     // `swapRooms`: the other rooms offered when the chosen room is taken.
     void showState(
         const AvailabilityState& state, const std::optional<QString>& room, const QStringList& swapRooms = {});
-    // The text shown, for tests and accessibility.
-    QString shownText() const { return m_text; }
 
 signals:
     void dayAgendaRequested();

@@ -1,130 +1,35 @@
 #include "features/appointment_form/widgets/recurrence_preview.h"
 
 #include "core/theme/app_colors.h"
-#include "core/widgets/foundation/app_icons.h"
+#include "features/appointment_form/models/occurrence_rows_model.h"
+#include "features/appointment_form/widgets/occurrence_row_delegate.h"
 
-#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
-#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-QLabel* recurrenceCell(const QString& text, QWidget* parent)
+// The status and the two action cells do something when clicked; the others only show.
+bool occurrenceCellRuns(const QModelIndex& index)
 {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("textRole", QStringLiteral("caption"));
-    return label;
-}
-
-QColor recurrenceCheckColor(OccurrenceCheck check)
-{
-    switch (check) {
-    case OccurrenceCheck::free:
-        return appColors().success;
-    case OccurrenceCheck::busy:
-    case OccurrenceCheck::attention:
-        return appColors().gold500;
-    case OccurrenceCheck::checking:
-    case OccurrenceCheck::failed:
-        break;
-    }
-    return appColors().inkMuted;
-}
-
-AppIconKind recurrenceCheckIcon(OccurrenceCheck check)
-{
-    switch (check) {
-    case OccurrenceCheck::free:
-        return AppIconKind::check;
-    case OccurrenceCheck::busy:
-    case OccurrenceCheck::attention:
-    case OccurrenceCheck::failed:
-        return AppIconKind::errorOutline;
-    case OccurrenceCheck::checking:
-        break;
-    }
-    return AppIconKind::clock;
-}
-
-QString recurrenceCheckTip(OccurrenceCheck check)
-{
-    switch (check) {
-    case OccurrenceCheck::free:
-        return QStringLiteral("Horário livre \u2014 clique para ver a agenda do dia");
-    case OccurrenceCheck::busy:
-        return QStringLiteral("Horário ocupado \u2014 clique para ver a agenda do dia e ajustar");
-    case OccurrenceCheck::attention:
-        return QStringLiteral("Horário com avisos \u2014 clique para ver a agenda do dia e ajustar");
-    case OccurrenceCheck::failed:
-        return QStringLiteral("Não foi possível verificar \u2014 clique para ver a agenda do dia");
-    case OccurrenceCheck::checking:
-        break;
-    }
-    return QStringLiteral("Verificando a disponibilidade \u2014 clique para ver a agenda do dia");
-}
-
-QPushButton* recurrenceIconButton(AppIconKind icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setIcon(appIcon(icon, appColors().inkSoft, 18));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFlat(true);
-    button->setFixedSize(32, 32);
-    button->setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 4px; }"));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QString recurrenceDateText(const QDateTime& start)
-{
-    const QString text
-        = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(start, QStringLiteral("ddd, dd/MM/yyyy"));
-    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+    const int column = index.column();
+    return index.flags().testFlag(Qt::ItemIsEnabled)
+        && (column == OccurrenceRowsModel::statusColumn || column == OccurrenceRowsModel::moveColumn
+            || column == OccurrenceRowsModel::removeColumn);
 }
 
 } // namespace
 
-OccurrenceCheck occurrenceCheckOf(const std::optional<AvailabilityVerdict>& verdict)
-{
-    if (!verdict)
-        return OccurrenceCheck::checking;
-    switch (verdict->kind) {
-    case AvailabilityKind::free:
-        return OccurrenceCheck::free;
-    case AvailabilityKind::issues:
-        return verdict->conflicts.isEmpty() ? OccurrenceCheck::attention : OccurrenceCheck::busy;
-    case AvailabilityKind::unchecked:
-        break;
-    }
-    return OccurrenceCheck::failed;
-}
-
-QString occurrenceCheckText(OccurrenceCheck check)
-{
-    switch (check) {
-    case OccurrenceCheck::free:
-        return QStringLiteral("Livre");
-    case OccurrenceCheck::busy:
-        return QStringLiteral("Ocupado");
-    case OccurrenceCheck::attention:
-        return QStringLiteral("Atenção");
-    case OccurrenceCheck::failed:
-        return QStringLiteral("Não verificado");
-    case OccurrenceCheck::checking:
-        break;
-    }
-    return QStringLiteral("Checando");
-}
-
 RecurrencePreview::RecurrencePreview(QWidget* parent)
     : QWidget(parent)
     , m_heading(new QLabel(this))
-    , m_grid(new QGridLayout)
+    , m_rows(new OccurrenceRowsModel(this))
+    , m_table(new QTableView(this))
 {
     setObjectName(QStringLiteral("recurrencePreview"));
     setAttribute(Qt::WA_StyledBackground);
@@ -132,93 +37,73 @@ RecurrencePreview::RecurrencePreview(QWidget* parent)
                       .arg(appColors().border.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
+    m_heading->setObjectName(QStringLiteral("recurrenceHeading"));
     m_heading->setProperty("textRole", QStringLiteral("title"));
     layout->addWidget(m_heading);
-    layout->addLayout(m_grid);
-    m_grid->setHorizontalSpacing(14);
-    m_grid->setColumnStretch(1, 1);
-}
-
-void RecurrencePreview::clearRows()
-{
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_rows.clear();
+    m_table->setObjectName(QStringLiteral("recurrenceTable"));
+    m_table->setModel(m_rows);
+    m_table->setItemDelegate(new OccurrenceRowDelegate(m_table));
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setShowGrid(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setMouseTracking(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(OccurrenceRowsModel::dateColumn, QHeaderView::Stretch);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(m_table);
+    connect(m_table, &QAbstractItemView::clicked, this, &RecurrencePreview::runCell);
+    connect(m_table, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        m_table->viewport()->setCursor(occurrenceCellRuns(index) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+    // Enter on the current cell runs it as a click does; where a single click already activates, the
+    // click is enough.
+    if (!m_table->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, m_table))
+        connect(m_table, &QAbstractItemView::activated, this, &RecurrencePreview::runCell);
 }
 
 void RecurrencePreview::showOccurrences(
     const QList<QDateTime>& starts, int durationMinutes, const QMap<int, AvailabilityVerdict>& verdicts)
 {
-    clearRows();
     const qsizetype count = starts.size();
     m_heading->setText(QStringLiteral("%1 %2").arg(count).arg(
         count == 1 ? QStringLiteral("agendamento será criado") : QStringLiteral("agendamentos serão criados")));
-    const QStringList headers { QStringLiteral("Status"), QStringLiteral("Data"), QStringLiteral("Início"),
-        QStringLiteral("Dur."), QStringLiteral("Fim") };
-    for (int column = 0; column < headers.size(); ++column)
-        m_grid->addWidget(recurrenceCell(headers.at(column), this), 0, column);
-    for (int i = 0; i < count; ++i)
-        addRow(i, starts.at(i), durationMinutes,
-            occurrenceCheckOf(verdicts.contains(i) ? std::optional(verdicts.value(i)) : std::nullopt), count > 1);
-    // Cells added to a shown table would wait for the next pass to appear; its height is needed now.
-    for (int i = 0; i < m_grid->count(); ++i)
-        if (QWidget* cell = m_grid->itemAt(i)->widget())
-            cell->show();
+    m_rows->setOccurrences(starts, durationMinutes, verdicts);
+    fitTable();
+}
+
+void RecurrencePreview::runCell(const QModelIndex& index)
+{
+    if (!occurrenceCellRuns(index))
+        return;
+    switch (index.column()) {
+    case OccurrenceRowsModel::statusColumn:
+        emit statusClicked(index.row());
+        break;
+    case OccurrenceRowsModel::moveColumn:
+        emit editClicked(index.row());
+        break;
+    case OccurrenceRowsModel::removeColumn:
+        emit removeClicked(index.row());
+        break;
+    default:
+        break;
+    }
+}
+
+// Every row shows at once: the form scrolls, the table does not.
+void RecurrencePreview::fitTable()
+{
+    m_table->resizeRowsToContents();
+    const int rows = m_table->verticalHeader()->length();
+    m_table->setFixedHeight(m_table->horizontalHeader()->sizeHint().height() + rows + 2 * m_table->frameWidth());
     updateGeometry();
 }
-
-void RecurrencePreview::addRow(
-    int index, const QDateTime& start, int durationMinutes, OccurrenceCheck check, bool removable)
-{
-    Row row;
-    const QColor color = recurrenceCheckColor(check);
-    row.status = new QPushButton(occurrenceCheckText(check) + QStringLiteral("  \u203A"), this);
-    row.status->setIcon(appIcon(recurrenceCheckIcon(check), color, 16));
-    row.status->setFlat(true);
-    row.status->setCursor(Qt::PointingHandCursor);
-    row.status->setToolTip(recurrenceCheckTip(check));
-    row.status->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %1; text-align: left; min-width: 0px; min-height: 28px; padding: 2px 6px; }")
-                                  .arg(color.name()));
-    connect(row.status, &QPushButton::clicked, this, [this, index] { emit statusClicked(index); });
-    row.texts = { occurrenceCheckText(check), recurrenceDateText(start), start.toString(u"HH:mm"),
-        QStringLiteral("%1m").arg(durationMinutes), start.addSecs(qint64(durationMinutes) * 60).toString(u"HH:mm") };
-    m_grid->addWidget(row.status, index + 1, 0);
-    for (int column = 1; column < row.texts.size(); ++column)
-        m_grid->addWidget(new QLabel(row.texts.at(column), this), index + 1, column);
-    row.edit = recurrenceIconButton(AppIconKind::calendar, QStringLiteral("Ajustar dia/horário"), this);
-    row.remove = recurrenceIconButton(
-        AppIconKind::remove, QStringLiteral("Excluir (mantém o total: acrescenta uma no fim)"), this);
-    row.remove->setEnabled(removable);
-    connect(row.edit, &QPushButton::clicked, this, [this, index] { emit editClicked(index); });
-    connect(row.remove, &QPushButton::clicked, this, [this, index] { emit removeClicked(index); });
-    m_grid->addWidget(row.edit, index + 1, 5);
-    m_grid->addWidget(row.remove, index + 1, 6);
-    m_rows.append(row);
-}
-
-QString RecurrencePreview::heading() const { return m_heading->text(); }
-
-QStringList RecurrencePreview::statusTexts() const
-{
-    QStringList texts;
-    for (const Row& row : m_rows)
-        texts.append(row.texts.constFirst());
-    return texts;
-}
-
-QStringList RecurrencePreview::rowTexts(int index) const { return m_rows.value(index).texts; }
-
-QPushButton* RecurrencePreview::statusButton(int index) const { return m_rows.value(index).status; }
-
-QPushButton* RecurrencePreview::editButton(int index) const { return m_rows.value(index).edit; }
-
-QPushButton* RecurrencePreview::removeButton(int index) const { return m_rows.value(index).remove; }
 
 } // namespace oravela
 

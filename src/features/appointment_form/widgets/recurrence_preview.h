@@ -7,23 +7,17 @@
 #include <QMap>
 #include <QWidget>
 
-#include <optional>
-
-class QGridLayout;
 class QLabel;
-class QPushButton;
+class QModelIndex;
+class QTableView;
 
 namespace oravela {
 
-// How one occurrence's slot was found: no answer yet, free, taken, warned about, or the check failed.
-enum class OccurrenceCheck { checking, free, busy, attention, failed };
+class OccurrenceRowsModel;
 
-// The row's reading of the occurrence's verdict (none yet: still checking); the same verdict the
-// banner shows for the first slot.
-OccurrenceCheck occurrenceCheckOf(const std::optional<AvailabilityVerdict>& verdict);
-
-// The table of the appointments a repetition will create, with the check of each one and its own
-// actions: open the day's agenda, move it, delete it (the count stays).
+// The table of the appointments a repetition will create ("recurrenceTable", a view over
+// OccurrenceRowsModel), with the check of each one and its own actions: open the day's agenda, move it,
+// delete it (the count stays).
 class RecurrencePreview : public QWidget
 {
     Q_OBJECT
@@ -34,14 +28,6 @@ public:
     // Occurrences without a verdict are still being checked.
     void showOccurrences(
         const QList<QDateTime>& starts, int durationMinutes, const QMap<int, AvailabilityVerdict>& verdicts);
-    QString heading() const;
-    // The status text of each row, in order.
-    QStringList statusTexts() const;
-    // The texts of row `index`: status, date, start, length, end.
-    QStringList rowTexts(int index) const;
-    QPushButton* statusButton(int index) const;
-    QPushButton* editButton(int index) const;
-    QPushButton* removeButton(int index) const;
 
 signals:
     void statusClicked(int index);
@@ -49,22 +35,12 @@ signals:
     void removeClicked(int index);
 
 private:
-    struct Row
-    {
-        QPushButton* status = nullptr;
-        QStringList texts {};
-        QPushButton* edit = nullptr;
-        QPushButton* remove = nullptr;
-    };
-
-    void clearRows();
-    void addRow(int index, const QDateTime& start, int durationMinutes, OccurrenceCheck check, bool removable);
+    void runCell(const QModelIndex& index);
+    void fitTable();
 
     QLabel* m_heading;
-    QGridLayout* m_grid;
-    QList<Row> m_rows;
+    OccurrenceRowsModel* m_rows;
+    QTableView* m_table;
 };
-
-QString occurrenceCheckText(OccurrenceCheck check);
 
 } // namespace oravela

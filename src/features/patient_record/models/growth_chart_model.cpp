@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -67,7 +68,8 @@ QString growthAgeLabel(double months)
 {
     if (months < 1)
         return QString::number(std::lround(months * 30.4375)) + QStringLiteral(" dias");
-    const int whole = int(std::floor(months));
+    // Held within int before the cut: an age comes from outside.
+    const int whole = int(std::floor(std::clamp(months, -1e9, 1e9)));
     const int years = whole / 12;
     const int rest = whole % 12;
     const QString monthText = rest == 1 ? QStringLiteral("1 mês") : QString::number(rest) + QStringLiteral(" meses");

@@ -1,6 +1,6 @@
 #include "features/patient_record/models/patient_appointment_filter.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/utils/search_fold.h"
 #include "features/patient_record/models/patient_timeline_filter.h"
 
@@ -78,13 +78,12 @@ QString patientAppointmentStatusLabel(const QString& status)
 QString patientAppointmentDetails(const QJsonObject& appointment)
 {
     QStringList parts;
-    const QDateTime starts = QDateTime::fromString(appointment.value(u"starts_at").toString(), Qt::ISODateWithMs);
-    if (starts.isValid())
-        parts.append(clinicTimeOfInstant(starts).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-    if (appointment.value(u"professional_name").isString())
-        parts.append(appointment.value(u"professional_name").toString());
-    if (appointment.value(u"room").isString())
-        parts.append(QStringLiteral("Sala: ") + appointment.value(u"room").toString());
+    if (const std::optional<QDateTime> starts = serviceClinicTime(appointment.value(u"starts_at")))
+        parts.append(starts->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (const std::optional<QString> professional = readOptionalText(appointment, u"professional_name"))
+        parts.append(*professional);
+    if (const std::optional<QString> room = readOptionalText(appointment, u"room"))
+        parts.append(QStringLiteral("Sala: ") + *room);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -1,6 +1,6 @@
 #include "features/patient_record/models/patient_form_sends.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,8 +23,8 @@ PatientFormSendStatus patientFormSendStatus(const QJsonObject& send)
 
 QString patientFormSendDay(const QJsonValue& value)
 {
-    const QDateTime at = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-    return at.isValid() ? clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const std::optional<QDateTime> at = serviceClinicTime(value);
+    return at ? at->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QString patientFormSendDates(const QJsonObject& send)

@@ -1,7 +1,7 @@
 #include "features/patient_record/models/patient_invoice_rows.h"
 
-#include "core/time/clinic_time.h"
-#include "core/utils/app_masks.h"
+#include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
 
 #include <QDateTime>
 
@@ -52,16 +52,12 @@ QString patientInvoiceTitle(const QJsonObject& invoice)
 
 QString patientInvoiceSubtitle(const QJsonObject& invoice)
 {
-    const QString amount = AppMasks::formatCurrency(invoice.value(u"amount_cents").toDouble(0) / 100.0);
-    QString dateText = invoice.value(u"issued_at").toString();
-    if (dateText.isEmpty())
-        dateText = invoice.value(u"created_at").toString();
-    QDateTime at = QDateTime::fromString(dateText, Qt::ISODateWithMs);
-    if (!at.isValid())
-        at = QDateTime(QDate::fromString(dateText, Qt::ISODate), QTime(0, 0));
-    if (!at.isValid())
-        return amount;
-    return amount + QStringLiteral(" · ") + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString amount = formatCents(jsonWholePart(invoice.value(u"amount_cents")).value_or(0));
+    QJsonValue date = invoice.value(u"issued_at");
+    if (date.toString().isEmpty())
+        date = invoice.value(u"created_at");
+    const std::optional<QDate> day = serviceClinicDay(date);
+    return day ? amount + QStringLiteral(" · ") + day->toString(QStringLiteral("dd/MM/yyyy")) : amount;
 }
 
 bool patientInvoiceIssued(const QJsonObject& invoice) { return invoice.value(u"status").toString() == u"issued"; }

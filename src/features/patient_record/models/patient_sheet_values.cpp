@@ -1,6 +1,6 @@
 #include "features/patient_record/models/patient_sheet_values.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -115,16 +115,8 @@ int patientSheetBoxWidth(int width, int columns, int span)
 
 QString patientSheetDate(const QString& text)
 {
-    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
-        return {};
-    if (text.size() > 10) {
-        const QDateTime instant = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!instant.isValid())
-            return {};
-        date = clinicTimeOfInstant(instant).date();
-    }
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const std::optional<QDate> date = serviceClinicDay(text);
+    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 } // namespace oravela

@@ -1,6 +1,6 @@
 #include "features/patient_record/models/patient_timeline_filter.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/utils/search_fold.h"
 
 #include <QStringList>
@@ -25,16 +25,11 @@ bool patientTimelineMatches(const QJsonObject& event, const QString& needle)
 
 } // namespace
 
-QDateTime patientRecordInstant(const QJsonObject& record, const QString& key)
-{
-    return QDateTime::fromString(record.value(key).toString(), Qt::ISODateWithMs);
-}
-
 void sortNewestFirst(JsonList& records, const QString& key)
 {
     const auto msecs = [&key](const QJsonObject& record) {
-        const QDateTime instant = patientRecordInstant(record, key);
-        return instant.isValid() ? instant.toMSecsSinceEpoch() : qint64(0);
+        const std::optional<QDateTime> instant = parseServiceInstant(record.value(key));
+        return instant ? instant->toMSecsSinceEpoch() : qint64(0);
     };
     std::stable_sort(records.begin(), records.end(),
         [&msecs](const QJsonObject& a, const QJsonObject& b) { return msecs(a) > msecs(b); });
@@ -59,9 +54,8 @@ QString patientTimelineEventText(const QJsonObject& event)
     QStringList lines { event.value(u"title").toString(QStringLiteral("Evento")) };
     if (event.value(u"description").isString())
         lines.append(event.value(u"description").toString());
-    const QDateTime at = patientRecordInstant(event, QStringLiteral("created_at"));
-    if (at.isValid())
-        lines.append(clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (const std::optional<QDateTime> at = serviceClinicTime(event.value(u"created_at")))
+        lines.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (event.value(u"user").isObject())
         lines.append(QStringLiteral("Por: ") + event.value(u"user").toObject().value(u"name").toString());
     return lines.join(u'\n');

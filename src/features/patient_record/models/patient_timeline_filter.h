@@ -21,8 +21,6 @@ struct PatientTimelineFilter
 
 // The events that pass the filter, newest first; undated events last.
 JsonList filterPatientTimeline(const JsonList& events, const PatientTimelineFilter& filter);
-// The instant of a record's ISO text under `key`; invalid when absent or unreadable.
-QDateTime patientRecordInstant(const QJsonObject& record, const QString& key);
 // Orders by the parsed instant of `key`, newest first; records without one go last.
 void sortNewestFirst(JsonList& records, const QString& key);
 // One event as lines of text for the clipboard.

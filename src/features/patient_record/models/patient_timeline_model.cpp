@@ -1,6 +1,6 @@
 #include "features/patient_record/models/patient_timeline_model.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "features/patient_record/models/patient_timeline_filter.h"
 
 namespace oravela {
@@ -41,9 +41,8 @@ QVariant PatientTimelineModel::data(const QModelIndex& index, int role) const
 QStringList PatientTimelineModel::captionsOf(const QJsonObject& event)
 {
     QStringList captions;
-    const QDateTime at = patientRecordInstant(event, QStringLiteral("created_at"));
-    if (at.isValid())
-        captions.append(clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (const std::optional<QDateTime> at = serviceClinicTime(event.value(u"created_at")))
+        captions.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (event.value(u"user").isObject())
         captions.append(QStringLiteral("Por ") + event.value(u"user").toObject().value(u"name").toString());
     return captions;

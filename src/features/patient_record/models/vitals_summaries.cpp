@@ -1,6 +1,6 @@
 #include "features/patient_record/models/vitals_summaries.h"
 
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -19,10 +19,9 @@ const QLocale& vitalsLocale()
 
 QString vitalsDay(const QJsonObject& reading)
 {
-    const QString text = reading.value(u"date").toString();
-    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-    const QDate day = at.isValid() ? clinicTimeOfInstant(at).date() : QDate::fromString(text.left(10), Qt::ISODate);
-    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : text;
+    const QJsonValue date = reading.value(u"date");
+    const std::optional<QDate> day = serviceClinicDay(date);
+    return day ? day->toString(QStringLiteral("dd/MM/yyyy")) : date.toString();
 }
 
 double vitalsValue(const QJsonObject& reading, const char* key = "value")
@@ -207,7 +206,7 @@ QString formatHealthValue(double value, const QString& unit)
         return QString::number(minutes / 60) + u'h' + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     const bool whole = value == std::trunc(value);
-    const QString number = whole ? vitalsLocale().toString(qint64(value)) : vitalsLocale().toString(value, 'f', 1);
+    const QString number = vitalsLocale().toString(value, 'f', whole ? 0 : 1);
     return unit.isEmpty() ? number : number + u' ' + unit;
 }
 

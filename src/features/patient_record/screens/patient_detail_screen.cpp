@@ -14,6 +14,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -332,10 +333,9 @@ void PatientDetailScreen::redrawNotices()
     const QJsonObject p = patient();
     if (p.value(u"pending_deletion").isObject())
         m_noticesLayout->addWidget(pendingDeletionNotice(p.value(u"pending_deletion").toObject()));
-    const QDateTime refused = QDateTime::fromString(p.value(u"whatsapp_refused_at").toString(), Qt::ISODateWithMs);
-    if (refused.isValid()) {
+    if (const std::optional<QDateTime> refused = parseServiceInstant(p.value(u"whatsapp_refused_at"))) {
         auto* notice = new WhatsAppRefusedNotice(
-            refused,
+            *refused,
             [this] { go(QStringLiteral("/pacientes/") + encodePathSegment(m_id) + QStringLiteral("/editar")); },
             m_notices);
         m_noticesLayout->addWidget(notice);

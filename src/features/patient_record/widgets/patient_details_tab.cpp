@@ -1,7 +1,7 @@
 #include "features/patient_record/widgets/patient_details_tab.h"
 
 #include "core/rich_text/rich_text_content.h"
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/data/app_surface_card.h"
@@ -189,11 +189,9 @@ void PatientDetailsTab::rebuild()
     const QString notes = RichTextContent::plainTextFromStored(p.value(u"notes"), detailsText(p, "notes")).trimmed();
     if (!notes.isEmpty())
         add(section(QStringLiteral("Observações"), { { QStringLiteral("Notas"), notes, 1, true } }, 1, content));
-    const QDateTime created = patientRecordInstant(p, QStringLiteral("created_at"));
-    if (created.isValid())
+    if (const std::optional<QDateTime> created = serviceClinicTime(p.value(u"created_at")))
         add(section(QString(),
-            { { QStringLiteral("Cadastrado em"),
-                clinicTimeOfInstant(created).toString(QStringLiteral("dd/MM/yyyy HH:mm")), columns } },
+            { { QStringLiteral("Cadastrado em"), created->toString(QStringLiteral("dd/MM/yyyy HH:mm")), columns } },
             columns, content));
     m_card->setPadding(width() >= 600 ? QMargins(16, 16, 16, 16) : QMargins(12, 12, 12, 12));
     m_card->setContent(content);

@@ -5,7 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -112,10 +112,9 @@ QWidget* PatientHealthPanel::buildCards(const QJsonObject& reply, QWidget* paren
             formatHealthValue(shown.toDouble(0), entry.value(u"unit").toString()), AppIconKind::tune, wrap);
         card->setObjectName(QStringLiteral("healthMetric_") + key);
         card->setCardWidth(220);
-        const QDateTime at = QDateTime::fromString(entry.value(u"at").toString(), Qt::ISODateWithMs);
-        if (at.isValid())
+        if (const std::optional<QDateTime> at = serviceClinicTime(entry.value(u"at")))
             card->setSubtitle((entry.contains(u"today") ? QStringLiteral("hoje · último dado ") : QString())
-                + clinicTimeOfInstant(at).toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+                + at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         card->setTappable(types.contains(key));
         if (types.contains(key))
             connect(card, &KpiCard::clicked, this, [this, key] { chooseMetric(key); });
@@ -151,7 +150,7 @@ QWidget* PatientHealthPanel::buildChart(const QJsonObject& reply, QWidget* paren
     QList<double> values;
     const bool minutes = unit == u"min";
     for (const QJsonObject& point : readList(reply, u"series")) {
-        labels.append(QDate::fromString(point.value(u"date").toString().left(10), Qt::ISODate).toString(u"dd/MM"));
+        labels.append(parseServiceDate(point.value(u"date")).value_or(QDate()).toString(u"dd/MM"));
         values.append(point.value(u"value").toDouble(0) / (minutes ? 60.0 : 1.0));
     }
     const QString seriesLabel = label + QStringLiteral(" (") + (minutes ? QStringLiteral("h") : unit) + u')';

@@ -5,7 +5,7 @@
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
-#include "core/time/clinic_time.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
@@ -28,9 +28,7 @@ QStringList vitalsChartLabels(const JsonList& readings)
 {
     QStringList labels;
     for (const QJsonObject& reading : readings) {
-        const QString text = reading.value(u"date").toString();
-        const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
-        const QDate day = at.isValid() ? clinicTimeOfInstant(at).date() : QDate::fromString(text.left(10), Qt::ISODate);
+        const QDate day = serviceClinicDay(reading.value(u"date")).value_or(QDate());
         labels.append(day.toString(QStringLiteral("dd/MM/yy")));
     }
     return labels;

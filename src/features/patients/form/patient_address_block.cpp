@@ -1,6 +1,5 @@
 #include "features/patients/form/patient_address_block.h"
 
-#include "core/async/while_alive.h"
 #include "core/theme/accent_palette.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -9,7 +8,7 @@
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_field_settings.h"
-#include "features/patients/services/cep_lookup_service.h"
+#include "features/patients/postcode_autofill.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -65,16 +64,15 @@ PatientAddressBlock::PatientAddressBlock(bool governed, const PatientFieldSettin
     pair(streetIndex, -1);
     pair(complementIndex, neighborhoodIndex);
     pair(cityIndex, stateIndex);
+    m_postcode = new PostcodeAutofill(cep(), PostcodeTargets { street(), neighborhood(), city(), state() }, this);
     if (m_governed) {
         m_spinner = new BusySpinner(18, currentAccent().primary);
         cepField->addLeading(m_spinner);
         m_spinner->hide();
-        connect(cep(), &QLineEdit::returnPressed, this, &PatientAddressBlock::fetchAddress);
+        connect(m_postcode, &PostcodeAutofill::lookingUpChanged, m_spinner, &QWidget::setVisible);
+        connect(m_postcode, &PostcodeAutofill::lookupFailed, this, &PatientAddressBlock::lookupFailed);
+        connect(cep(), &QLineEdit::returnPressed, m_postcode, &PostcodeAutofill::lookUp);
     }
-    connect(cep(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_quiet && AppMasks::strip(text).size() == 8)
-            fetchAddress();
-    });
 }
 
 PatientTextField* PatientAddressBlock::addField(
@@ -95,12 +93,9 @@ QLineEdit* PatientAddressBlock::neighborhood() const { return m_fields.at(neighb
 QLineEdit* PatientAddressBlock::city() const { return m_fields.at(cityIndex)->edit(); }
 QLineEdit* PatientAddressBlock::state() const { return m_fields.at(stateIndex)->edit(); }
 
-void PatientAddressBlock::setStoredCep(const QString& text)
-{
-    m_quiet = true;
-    setMaskedText(cep(), text);
-    m_quiet = false;
-}
+void PatientAddressBlock::setStoredCep(const QString& text) { m_postcode->putStoredCep(text); }
+
+bool PatientAddressBlock::isLookingUp() const { return m_postcode->isLookingUp(); }
 
 QList<QObject*> PatientAddressBlock::textFields() const
 {
@@ -122,44 +117,6 @@ void PatientAddressBlock::applySettings(const PatientFieldSettings& settings)
     const bool any
         = std::any_of(m_pairs.cbegin(), m_pairs.cend(), [](const PatientFieldPair* row) { return !row->isHidden(); });
     setHidden(!any);
-}
-
-void PatientAddressBlock::fetchAddress()
-{
-    const QString digits = AppMasks::strip(cep()->text().trimmed());
-    if (digits.size() != 8)
-        return;
-    ++m_running;
-    if (m_spinner)
-        m_spinner->show();
-    const auto finish = [this] {
-        if (--m_running == 0 && m_spinner)
-            m_spinner->hide();
-    };
-    QCoro::Task<CepLookupResult> task = lookupCep(digits);
-    whileAlive(
-        this, std::move(task),
-        [this, digits, finish](const CepLookupResult& address) {
-            finish();
-            // The user may have typed another CEP meanwhile: only the CEP shown fills the address.
-            if (AppMasks::strip(cep()->text()) != digits)
-                return;
-            if (!address.street.isEmpty())
-                street()->setText(address.street);
-            if (!address.neighbourhood.isEmpty())
-                neighborhood()->setText(address.neighbourhood);
-            city()->setText(address.city);
-            state()->setText(address.state.toUpper().left(2));
-        },
-        [this, digits, finish](std::exception_ptr error) {
-            finish();
-            try {
-                std::rethrow_exception(error);
-            } catch (const CepLookupException& failure) {
-                if (m_governed && AppMasks::strip(cep()->text()) == digits)
-                    Q_EMIT lookupFailed(failure.message());
-            }
-        });
 }
 
 } // namespace oravela

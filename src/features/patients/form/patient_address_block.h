@@ -9,11 +9,12 @@ namespace oravela {
 
 class BusySpinner;
 class PatientFieldPair;
+class PostcodeAutofill;
 class PatientFieldSettings;
 class PatientTextField;
 
 // CEP, number, street, complement, neighbourhood, city and state, filled from the postcode lookup as soon
-// as the CEP has eight digits. An answer for a CEP the field no longer holds is set aside.
+// as the CEP has eight digits, by the postcode rule every address block shares (PostcodeAutofill).
 class PatientAddressBlock : public QWidget
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     QList<QObject*> textFields() const;
     // Puts a stored CEP into the field without looking it up.
     void setStoredCep(const QString& text);
-    bool isLookingUp() const { return m_running > 0; }
+    bool isLookingUp() const;
 
     void setWide(bool wide);
     void applySettings(const PatientFieldSettings& settings);
@@ -43,15 +44,13 @@ Q_SIGNALS:
 
 private:
     PatientTextField* addField(const QString& label, const QString& key, const QString& requiredMessage);
-    void fetchAddress();
 
     bool m_governed;
     const PatientFieldSettings* m_settings;
     QList<PatientTextField*> m_fields;
     QList<PatientFieldPair*> m_pairs;
     BusySpinner* m_spinner = nullptr;
-    int m_running = 0;
-    bool m_quiet = false;
+    PostcodeAutofill* m_postcode = nullptr;
 };
 
 } // namespace oravela

@@ -1,6 +1,9 @@
 #include "features/patients/form/patient_custom_fields_section.h"
 
 #include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
@@ -199,8 +202,7 @@ QWidget* PatientCustomFieldsSection::buildFile(const QString& key, const QString
 
 void PatientCustomFieldsSection::pickDate(const QString& key)
 {
-    const QDate stored = QDate::fromString(m_values.value(key).toVariant().toString().left(10), Qt::ISODate);
-    const QDate initial = stored.isValid() ? stored : QDate::currentDate();
+    const QDate initial = parseServiceDate(m_values.value(key)).value_or(readProvider(clinicClockProvider).today());
     QCoro::Task<std::optional<QDate>> task = showAppDatePicker(this, QDate(1900, 1, 1), initial, QDate(2100, 1, 1));
     whileAlive(this, std::move(task), [this, key](std::optional<QDate> date) {
         if (!date)

@@ -3,7 +3,7 @@
 #include "core/api/patient/patient_api.h"
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
-#include "core/time/app_clock.h"
+#include "core/time/debouncer.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/fields/input_formatter_binding.h"
@@ -26,6 +26,7 @@ PatientDocumentField::PatientDocumentField(
     , m_noticeText(new QLabel(m_notice))
     , m_open(makeTextButton(QStringLiteral("Abrir"), m_notice))
 {
+    m_debounce = std::make_unique<Debouncer>(std::chrono::milliseconds(500));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -51,16 +52,13 @@ QLineEdit* PatientDocumentField::edit() const { return m_field->edit(); }
 
 void PatientDocumentField::onChanged(const QString& text)
 {
-    m_debounce.reset();
+    m_debounce->cancel();
     if (!m_duplicateName.isEmpty())
         showDuplicate({}, {});
     const QString digits = AppMasks::strip(text);
     if (!m_searches || digits.size() != 11)
         return;
-    m_debounce
-        = readProvider(appClockProvider).start(std::chrono::milliseconds(500), TimerRepeat::once, [this, digits] {
-              lookup(digits);
-          });
+    m_debounce->call([this, digits] { lookup(digits); });
 }
 
 void PatientDocumentField::lookup(const QString& digits)

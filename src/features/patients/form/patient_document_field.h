@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace oravela {
 
-class ClockTimer;
+class Debouncer;
 class PatientFieldSettings;
 class PatientTextField;
 
@@ -44,7 +44,7 @@ private:
     QPushButton* m_open;
     QString m_duplicateName;
     QString m_duplicateId;
-    std::unique_ptr<ClockTimer> m_debounce;
+    std::unique_ptr<Debouncer> m_debounce;
 };
 
 } // namespace oravela

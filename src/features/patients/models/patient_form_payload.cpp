@@ -1,5 +1,6 @@
 #include "features/patients/models/patient_form_payload.h"
 
+#include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 
 #include <QJsonArray>
@@ -189,10 +190,9 @@ QJsonObject patientFormPayload(const PatientFormValues& values, const JsonList& 
 
 QString customDateText(const QJsonValue& value)
 {
-    const QString text = value.isString() ? value.toString() : value.toVariant().toString();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() && text.size() >= 10 && text.at(4) == u'-' ? date.toString(QStringLiteral("dd/MM/yyyy"))
-                                                                     : text;
+    if (const std::optional<QDate> date = parseServiceDate(value))
+        return date->toString(QStringLiteral("dd/MM/yyyy"));
+    return value.isString() ? value.toString() : value.toVariant().toString();
 }
 
 namespace {
@@ -203,14 +203,6 @@ QString patientShown(const QJsonObject& patient, const char* key, bool masked, c
         return PatientFieldSettings::withheld;
     const QString value = patient.value(QLatin1String(key)).toString();
     return pattern.isEmpty() ? value : maskDigits(value, pattern);
-}
-
-std::optional<QString> patientTextOrNone(const QJsonObject& patient, const char* key)
-{
-    const QJsonValue value = patient.value(QLatin1String(key));
-    if (value.isString() && !value.toString().isEmpty())
-        return value.toString();
-    return jsonIdAsString(value);
 }
 
 void readResponsible(PatientFormValues& values, const QJsonValue& stored)
@@ -283,21 +275,21 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
     v.state = readText(patient, u"state");
     v.insuranceCardNumber = readText(patient, u"insurance_card_number");
     v.notes = readText(patient, u"notes");
-    v.bloodType = patientTextOrNone(patient, "blood_type");
+    v.bloodType = jsonIdAsString(patient.value(u"blood_type"));
     v.allergies = readText(patient, u"allergies");
     v.medicationsInUse = readText(patient, u"medications_in_use");
     v.importantNotes = readText(patient, u"important_notes");
     v.aiAllowed = readBool(patient, u"ai_assistants_enabled", true);
     v.gender = normalizeGender(readText(patient, u"gender"));
-    v.howFound = patientTextOrNone(patient, "how_found");
+    v.howFound = jsonIdAsString(patient.value(u"how_found"));
     v.status = readText(patient, u"status", QStringLiteral("Ativo"));
     v.sameWhatsapp = readBool(patient, u"whatsapp_same_as_phone", false);
     v.phoneCountryCode = readText(patient, u"phone_country_code", QStringLiteral("+55"));
     v.whatsappCountryCode = readText(patient, u"whatsapp_country_code", QStringLiteral("+55"));
-    v.storedPhotoUrl = patientTextOrNone(patient, "photo_url");
+    v.storedPhotoUrl = jsonIdAsString(patient.value(u"photo_url"));
     v.responsibleUserId = jsonIdAsInt(patient.value(u"responsible_user_id"));
-    v.referralType = patientTextOrNone(patient, "referral_type");
-    v.referralPartnershipId = patientTextOrNone(patient, "referral_partnership_id");
+    v.referralType = jsonIdAsString(patient.value(u"referral_type"));
+    v.referralPartnershipId = jsonIdAsString(patient.value(u"referral_partnership_id"));
     v.referralNote = readText(patient, u"referral_note");
     if (const std::optional<QString> id = jsonIdAsString(patient.value(u"referral_patient_id")))
         v.referralPatient = QJsonObject { { "id", patient.value(u"referral_patient_id") },
@@ -307,8 +299,8 @@ PatientFormValues patientFormValuesFromRecord(const QJsonObject& patient, const 
     if (patient.value(u"tags").isArray())
         v.tags = readTexts(patient, u"tags");
     v.customValues = patient.value(u"custom_fields").toObject();
-    const QDate birth = QDate::fromString(readText(patient, u"birth_date").left(10), Qt::ISODate);
-    v.birthDate = birth.isValid() ? birth.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const std::optional<QDate> birth = parseServiceDate(patient.value(u"birth_date"));
+    v.birthDate = birth ? birth->toString(QStringLiteral("dd/MM/yyyy")) : QString();
     return v;
 }
 

@@ -11,6 +11,7 @@
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -536,8 +537,8 @@ void PatientFormScreen::fillFromDocument(const QJsonObject& fields)
         [](const QString& value) { return std::optional(AppMasks::formatDocument(value)); });
     fill(m_personal->rg(), "rg", same);
     const bool dateRead = fill(m_personal->birthDate(), "birth_date", [](const QString& value) {
-        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-        return date.isValid() ? std::optional(date.toString(QStringLiteral("dd/MM/yyyy"))) : std::nullopt;
+        const std::optional<QDate> date = parseServiceDate(value);
+        return date ? std::optional(date->toString(QStringLiteral("dd/MM/yyyy"))) : std::nullopt;
     });
     if (!dateRead) {
         m_identityMessage

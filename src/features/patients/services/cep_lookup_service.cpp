@@ -4,6 +4,7 @@
 #include "core/api/http_interceptor.h"
 #include "core/api/request_failure.h"
 #include "core/config/build_config.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/app_masks.h"
 
@@ -25,10 +26,9 @@ QUrl cepUrl(const QUrl& base, const QString& path)
     return url;
 }
 
-QString cepText(const QJsonObject& object, const char* key)
+QString cepText(const QJsonObject& object, QStringView key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
+    return readOptionalText(object, key).value_or(QString());
 }
 
 } // namespace
@@ -74,8 +74,8 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
         const ApiResponse primary = co_await get(cepUrl(m_bases.primary, QStringLiteral("/ws/%1/json/").arg(digits)));
         const QJsonObject address = primary.json.toObject();
         if (primary.json.isObject() && !address.isEmpty() && address.value(u"erro") != QJsonValue(true))
-            co_return CepLookupResult { cepText(address, "logradouro"), cepText(address, "bairro"),
-                cepText(address, "localidade"), cepText(address, "uf") };
+            co_return CepLookupResult { cepText(address, u"logradouro"), cepText(address, u"bairro"),
+                cepText(address, u"localidade"), cepText(address, u"uf") };
     } catch (const RequestFailure& failure) {
         primaryError = RequestFailure::isTimeout(failure.kind())
             ? QStringLiteral("Busca de CEP demorou demais. Tente novamente ou preencha manualmente.")
@@ -85,8 +85,8 @@ QCoro::Task<CepLookupResult> CepLookupService::lookup(QString cep) const
         const ApiResponse fallback = co_await get(cepUrl(m_bases.fallback, QStringLiteral("/api/cep/v1/") + digits));
         const QJsonObject address = fallback.json.toObject();
         if (address.contains(u"city") && !address.value(u"city").isNull())
-            co_return CepLookupResult { cepText(address, "street"), cepText(address, "neighborhood"),
-                cepText(address, "city"), cepText(address, "state") };
+            co_return CepLookupResult { cepText(address, u"street"), cepText(address, u"neighborhood"),
+                cepText(address, u"city"), cepText(address, u"state") };
     } catch (const RequestFailure& failure) {
         if (failure.status() == 404)
             throw CepLookupException(cepNotFound);

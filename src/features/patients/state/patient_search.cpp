@@ -30,9 +30,6 @@ QCoro::Task<PatientMatches> searchActivePatients(QString query)
 PatientSearch::PatientSearch(QObject* parent)
     : QObject(parent)
 {
-    m_pause.setSingleShot(true);
-    m_pause.setInterval(pauseMs);
-    connect(&m_pause, &QTimer::timeout, this, &PatientSearch::run);
 }
 
 void PatientSearch::setText(const QString& text)
@@ -44,9 +41,9 @@ void PatientSearch::setText(const QString& text)
     if (isSearching()) {
         // An answer still on its way is for an older text: it is dropped, the matches shown stay meanwhile.
         m_matches.begin();
-        m_pause.start();
+        m_pause.call([this] { run(); });
     } else {
-        m_pause.stop();
+        m_pause.cancel();
         m_matches.reset();
     }
     Q_EMIT changed();

@@ -2,9 +2,9 @@
 
 #include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "core/time/debouncer.h"
 
 #include <QObject>
-#include <QTimer>
 
 namespace oravela {
 
@@ -50,7 +50,7 @@ Q_SIGNALS:
 private:
     void run();
 
-    QTimer m_pause;
+    Debouncer m_pause { std::chrono::milliseconds(pauseMs) };
     QString m_query;
     LoadState<PatientMatches> m_matches;
 };

@@ -48,8 +48,7 @@ AppSelectOption patientOption(const QJsonObject& patient)
     AppSelectOption option;
     const auto id = jsonIdAsString(patient.value(u"id"));
     option.value = id ? QVariant(*id) : QVariant();
-    option.label
-        = patient.value(u"full_name").isString() ? patient.value(u"full_name").toString() : QStringLiteral("Paciente");
+    option.label = readOptionalText(patient, u"full_name").value_or(QStringLiteral("Paciente"));
     option.subtitle = patientCode(patient, false).value_or(QString());
     option.avatarUrl = readText(patient, u"photo_url");
     option.showAvatar = true;

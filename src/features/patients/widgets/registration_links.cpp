@@ -3,6 +3,7 @@
 #include "core/api/error_texts.h"
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
+#include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
@@ -22,9 +23,8 @@ QCoro::Task<std::optional<QString>> configuredRegistrationTemplate()
         // Without the settings the dialog offers its own plain invitation.
         co_return std::nullopt;
     }
-    const QJsonValue message
-        = flows.value(u"cadastro").toObject().value(u"config").toObject().value(u"envio").toObject().value(u"message");
-    co_return message.isString() ? std::optional(message.toString()) : std::nullopt;
+    co_return optionalText(
+        flows.value(u"cadastro").toObject().value(u"config").toObject().value(u"envio").toObject().value(u"message"));
 }
 
 QCoro::Task<> sendPatientRegistrationLink(QWidget* context, QString patientId)

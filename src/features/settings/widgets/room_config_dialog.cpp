@@ -24,8 +24,8 @@
 #include "features/settings/models/room_colors.h"
 #include "features/settings/models/room_icons.h"
 #include "features/settings/models/room_weekly_schedule.h"
-#include "features/settings/screens/settings_screen.h"
 #include "features/settings/widgets/room_icon_picker_dialog.h"
+#include "features/settings/widgets/units_settings_tab.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -329,8 +329,8 @@ void RoomConfigDialog::pickIcon()
 
 void RoomConfigDialog::manageUnits()
 {
-    auto* settings = new SettingsScreen(QStringLiteral("unidades"));
-    whileAlive(this, showAppManageDialog(this, settings), [this] {
+    auto* units = new UnitsSettingsTab;
+    whileAlive(this, showAppManageDialog(this, units), [this] {
         whileAlive(
             this, readProvider(unitApiProvider).getUnits(),
             [this](JsonList units) {

@@ -1,6 +1,7 @@
 #include "features/appointment_form/money/models/patient_schedule.h"
 
 #include "core/json/json_read.h"
+#include "core/time/service_instant.h"
 
 #include <QDateTime>
 
@@ -28,12 +29,16 @@ QString scheduleSortKey(const QJsonObject& entry)
 
 std::optional<QDate> scheduleDate(const QJsonObject& entry, QStringView key)
 {
-    const QString text = readText(entry, key).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
     // The day as written: no time-zone conversion.
-    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    return parseServiceDate(entry.value(key));
+}
+
+// Entries carry `paid_amount_cents`; rows that still name it `paid_cents` are read too.
+std::optional<qint64> entryPaidCents(const QJsonObject& entry)
+{
+    if (const std::optional<qint64> paid = jsonWholePart(entry.value(u"paid_amount_cents")))
+        return paid;
+    return jsonWholePart(entry.value(u"paid_cents"));
 }
 
 } // namespace
@@ -111,7 +116,7 @@ PatientScheduleTotals patientScheduleTotals(const JsonList& entries, const QDate
         if (status == u"cancelled")
             continue;
         const qint64 amount = entryAmountCents(entry);
-        const std::optional<qint64> paidPart = jsonWholePart(entry.value("paid_cents"));
+        const std::optional<qint64> paidPart = entryPaidCents(entry);
         const qint64 cap = std::max<qint64>(amount, 0);
         const qint64 paid = status == u"paid" ? cap : std::clamp<qint64>(paidPart.value_or(0), 0, cap);
         totals.total += amount;

@@ -132,21 +132,6 @@ QString AdditionalServicesSection::rowName(const char* part, int index) const
     return QStringLiteral("addsvc_%1_%2").arg(QLatin1String(part)).arg(index);
 }
 
-AppSelectField* AdditionalServicesSection::activitySelect(int index) const
-{
-    return findChild<AppSelectField*>(rowName("activity", index));
-}
-
-AppSelectField* AdditionalServicesSection::professionalSelect(int index) const
-{
-    return findChild<AppSelectField*>(rowName("prof", index));
-}
-
-AppSelectField* AdditionalServicesSection::roomSelect(int index) const
-{
-    return findChild<AppSelectField*>(rowName("room", index));
-}
-
 void AdditionalServicesSection::refresh()
 {
     while (QLayoutItem* item = m_rows->takeAt(0)) {

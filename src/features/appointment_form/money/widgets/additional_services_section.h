@@ -11,10 +11,9 @@ class QVBoxLayout;
 
 namespace oravela {
 
-class AppSelectField;
-
 // The further activities of the general tab (each an editor until confirmed, then a summary tile), the
-// button that adds one, and the supplies tile.
+// button that adds one, and the supplies tile ("compositionTile"). The fields of row n are named
+// "addsvc_activity_n", "addsvc_prof_n" and "addsvc_room_n".
 class AdditionalServicesSection : public QWidget
 {
     Q_OBJECT
@@ -26,11 +25,6 @@ public:
     // Redraws every row (after the main professional or room changed, or rows were added elsewhere).
     void refresh();
     void refreshCompositionTile();
-
-    AppSelectField* activitySelect(int index) const;
-    AppSelectField* professionalSelect(int index) const;
-    AppSelectField* roomSelect(int index) const;
-    QPushButton* compositionTile() const { return m_compositionTile; }
 
 Q_SIGNALS:
     void compositionRequested();

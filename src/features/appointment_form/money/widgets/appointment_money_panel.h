@@ -41,9 +41,7 @@ public:
 
     AppointmentMoneyState& state() { return m_state; }
     AdditionalServicesSection* section() const { return m_section; }
-    FinancialTab* financialTab() const { return m_financial; }
     AppointmentCompositionLoader& compositionLoader() const { return *m_loader; }
-    void openCompositionDialog();
 
     // Plan sessions and supplies ticked on the plan tab.
     void addPlanActivity(const PlanLinkedActivity& activity);
@@ -57,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openCompositionDialog();
     void refreshSigns();
     void rowsChanged();
 

@@ -25,9 +25,6 @@ public:
     CompositionDialog(QWidget* context, AppointmentMoneyState& state, const AppointmentMoneyContext& money,
         AppointmentCompositionLoader& loader);
 
-    int currentTab() const { return m_tab; }
-    void selectTab(int index);
-
 Q_SIGNALS:
     // The user changed a list (the form redraws its supplies tile).
     void edited();
@@ -40,6 +37,7 @@ private:
         std::optional<int> rowKey {};
     };
 
+    void selectTab(int index);
     QList<Tab> tabs() const;
     void rebuild();
     void addTabContent(const Tab& tab);

@@ -49,6 +49,7 @@ FinancialTab::FinancialTab(QWidget* parent)
     heading->addWidget(financialTabLabel(QStringLiteral("Cronograma do paciente"), QStringLiteral("title"), this));
     heading->addStretch(1);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), this);
+    m_refresh->setObjectName(QStringLiteral("financialRefresh"));
     heading->addWidget(m_refresh);
     connect(m_refresh, &AppIconButton::clicked, this, [this] { loadEntries(true); });
     m_body = new QWidget(this);

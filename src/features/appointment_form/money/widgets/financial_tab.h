@@ -35,7 +35,6 @@ public:
     std::optional<QJsonObject> summary() const;
     bool summaryLoading() const { return m_summary.isLoading(); }
     bool hasFinancialAlert() const;
-    AppIconButton* refreshButton() const { return m_refresh; }
 
 Q_SIGNALS:
     void summaryChanged();

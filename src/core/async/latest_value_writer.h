@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/async/while_alive.h"
+
+#include <QObject>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace oravela {
+
+// The writes of one control that saves at once (a switch, a colour): the control shows each choice at
+// once, one write runs at a time, and when it ends only the newest choice made meanwhile is sent. A failed
+// write puts the control back on what the service last accepted and tells `failed`, unless a newer choice
+// is already waiting, which is sent instead. So a late failure never undoes a later success, and the
+// service ends on what the control shows. Keep the writer as a member of `owner`.
+template <typename T> class LatestValueWriter
+{
+public:
+    using Send = std::function<QCoro::Task<void>(T value)>;
+    using Show = std::function<void(const T& value)>;
+    using Failed = std::function<void(std::exception_ptr error)>;
+
+    LatestValueWriter(QObject* owner, T accepted, Send send, Show show, Failed failed)
+        : m_owner(owner)
+        , m_accepted(accepted)
+        , m_shown(std::move(accepted))
+        , m_send(std::move(send))
+        , m_show(std::move(show))
+        , m_failed(std::move(failed))
+    {
+    }
+
+    const T& shown() const { return m_shown; }
+    const T& accepted() const { return m_accepted; }
+    bool isWriting() const { return m_writing; }
+
+    void choose(T value)
+    {
+        m_shown = std::move(value);
+        m_show(m_shown);
+        if (!m_writing)
+            sendShown();
+    }
+
+    // What a fresh load found; a write still running is forgotten.
+    void reset(T accepted)
+    {
+        ++m_generation;
+        m_writing = false;
+        m_accepted = accepted;
+        m_shown = std::move(accepted);
+        m_show(m_shown);
+    }
+
+private:
+    void sendShown()
+    {
+        m_writing = true;
+        const quint64 generation = m_generation;
+        T sent = m_shown;
+        whileAlive(
+            m_owner, m_send(sent),
+            [this, generation, sent] {
+                if (generation != m_generation)
+                    return;
+                m_accepted = sent;
+                finish();
+            },
+            [this, generation, sent](std::exception_ptr error) {
+                if (generation != m_generation)
+                    return;
+                if (m_shown != sent) {
+                    // A newer choice waits: it goes now and decides what stays.
+                    sendShown();
+                    return;
+                }
+                m_writing = false;
+                m_shown = m_accepted;
+                m_show(m_shown);
+                m_failed(error);
+            });
+    }
+
+    void finish()
+    {
+        if (m_shown != m_accepted)
+            sendShown();
+        else
+            m_writing = false;
+    }
+
+    QObject* m_owner;
+    T m_accepted;
+    T m_shown;
+    Send m_send;
+    Show m_show;
+    Failed m_failed;
+    bool m_writing = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace oravela

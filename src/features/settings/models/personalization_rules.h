@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace oravela {
+
+inline const QString defaultClinicTimezone = QStringLiteral("America/Sao_Paulo");
+
+// The time zones a clinic chooses from, each shown by its own name.
+const QStringList& clinicTimezoneChoices();
+
+// The clinic-wide values of the personalisation tab as the record holds them.
+struct PersonalizationValues
+{
+    QString welcomeMessage;
+    QString timezone = defaultClinicTimezone;
+};
+
+PersonalizationValues personalizationValuesOf(const QJsonObject& record);
+
+// The settings sections a save writes, from the record as the service holds it now: "timezone", and
+// "branding" as stored with its welcome message replaced (trimmed); the other branding keys go back as
+// they are, and no other section is sent.
+QJsonObject personalizationSections(const QJsonObject& freshRecord, const QString& welcome, const QString& timezone);
+
+} // namespace oravela

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/routing/route_state.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+// The values of a settings address ("/configuracoes?tab=...") that tab contents are given.
+struct SettingsRouteInputs
+{
+    // The requested slug as the address says it ("geral" when absent), before any alias.
+    QString tab = QStringLiteral("geral");
+    std::optional<QString> accessTab;
+    std::optional<QString> whatsappTab;
+    std::optional<QString> member;
+    std::optional<QString> procedure;
+    // True only when "editar" is exactly "1".
+    bool edit = false;
+    // "nova": the name of a procedure to create.
+    std::optional<QString> newProcedure;
+
+    static SettingsRouteInputs fromRoute(const RouteState& state);
+    // The WhatsApp configuration's sub-tab: "whatsapp_tab", else "instancias".
+    QString whatsappSubTab() const;
+    bool operator==(const SettingsRouteInputs&) const = default;
+};
+
+// Builds the content of one settings tab inside `parent`, from the page's address.
+using SettingsTabBuilder = std::function<QWidget*(const SettingsRouteInputs& inputs, QWidget* parent)>;
+
+// Which content each settings slug shows. The settings feature fills in its own tabs; another feature adds
+// the tabs it owns from its public header, the way it adds its screens:
+//
+//     void registerProceduresSettingsTabs(SettingsTabRegistry& tabs)
+//     {
+//         tabs.add(QStringLiteral("procedimentos"), [](const SettingsRouteInputs& in, QWidget* parent) {
+//             return new ProceduresSettingsTab(in.procedure, in.edit, in.newProcedure, parent);
+//         });
+//     }
+//
+// and the program calls that function next to registerSettingsScreens (src/app/app_screens.cpp). A slug
+// without content shows the page's "Em breve" placeholder.
+class SettingsTabRegistry
+{
+public:
+    // Throws std::logic_error when `slug` already has content.
+    void add(const QString& slug, SettingsTabBuilder builder);
+    bool contains(const QString& slug) const { return m_builders.contains(slug); }
+    // The content of `slug` built inside `parent`, or nullptr when the slug has none.
+    QWidget* build(const QString& slug, const SettingsRouteInputs& inputs, QWidget* parent) const;
+
+private:
+    QHash<QString, SettingsTabBuilder> m_builders;
+};
+
+} // namespace oravela

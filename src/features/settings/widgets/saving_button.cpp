@@ -1,0 +1,34 @@
+#include "features/settings/widgets/saving_button.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace oravela {
+
+SavingButton::SavingButton(QPushButton* button)
+    : QObject(button)
+    , m_button(button)
+    , m_spinner(new BusySpinner(20, currentAccent().onSecondary, button))
+    , m_label(button->text())
+{
+    m_spinner->hide();
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+}
+
+void SavingButton::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_button->setEnabled(!saving);
+    m_button->setText(saving ? QString() : m_label);
+    m_spinner->setVisible(saving);
+}
+
+} // namespace oravela
+
+#include "moc_saving_button.cpp"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/settings/models/unit_rules.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class SaveAction;
+class SettingsSwitchRow;
+
+struct UnitFormInputs
+{
+    // The unit to edit; none to create one.
+    std::optional<QJsonObject> existing;
+    // The clinic works with health insurers: the CNES is asked and sent.
+    bool withCnes = false;
+    // Active units of the account, for the "Ativa" switch.
+    qsizetype activeUnits = 0;
+};
+
+// Creates a unit ("Nova unidade") or edits one ("Editar unidade": name, document, phone, CNES, default and
+// active). The save runs inside the dialog, followed by a refresh of the session's units; the dialog closes
+// only once both are done and stays open, with everything typed, when the service refuses.
+class UnitFormDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    // ModalAnswers key; the answer is the service's reply as a QJsonObject.
+    static inline const QString dialogKey = QStringLiteral("unit_form");
+
+    UnitFormDialog(QWidget* context, UnitFormInputs inputs);
+    ~UnitFormDialog() override;
+
+    bool isEditing() const { return m_inputs.existing.has_value(); }
+    UnitFields typedFields() const;
+    // Where the save leaves the service's reply (shared with the caller, which outlives the dialog).
+    std::shared_ptr<QJsonObject> savedReply() const { return m_reply; }
+    const UnitFlags& flags() const { return m_flags; }
+    QLineEdit* cnesField() const { return m_cnes; }
+    SettingsSwitchRow* defaultRow() const { return m_defaultRow; }
+    SettingsSwitchRow* activeRow() const { return m_activeRow; }
+
+private:
+    QLineEdit* addTextField(const QString& label, const char* name, const QString& text);
+    void addCnesField(const QString& text);
+    void addSwitches();
+    void showFlags();
+    void save();
+
+    UnitFormInputs m_inputs;
+    UnitFlags m_flags;
+    std::shared_ptr<QJsonObject> m_reply = std::make_shared<QJsonObject>();
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_document = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QLineEdit* m_cnes = nullptr;
+    SettingsSwitchRow* m_defaultRow = nullptr;
+    SettingsSwitchRow* m_activeRow = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    SaveAction* m_saveAction = nullptr;
+};
+
+// Shows the dialog without blocking; the service's reply once the unit was saved, nothing otherwise.
+QCoro::Task<std::optional<QJsonObject>> showUnitFormDialog(QWidget* context, UnitFormInputs inputs);
+
+} // namespace oravela

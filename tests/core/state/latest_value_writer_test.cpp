@@ -1,0 +1,113 @@
+// A control that saves at once (a switch, a colour): one write in flight, the newest choice sent after it,
+// and a failure that never undoes a later success.
+
+#include "core/api/request_failure.h"
+#include "core/async/latest_value_writer.h"
+
+#include "wait_for.h"
+
+#include <QObject>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// One write held until the test settles it.
+struct HeldWrite
+{
+    int value = 0;
+    std::optional<bool> outcome;
+};
+
+QCoro::Task<void> waitForOutcome(std::shared_ptr<HeldWrite> write)
+{
+    while (!write->outcome) {
+        QTimer tick;
+        tick.start(1);
+        co_await tick;
+    }
+    if (!*write->outcome)
+        throw PlainFailure(QStringLiteral("Sem conexão"));
+}
+
+// Steps of a script: choose a value, or settle the oldest unsettled write.
+struct WriterStep
+{
+    enum Kind { choose, succeed, fail } kind;
+    int value = 0;
+};
+
+struct WriterCase
+{
+    const char* name;
+    std::vector<WriterStep> steps;
+    std::vector<int> sent;
+    int shown;
+    int accepted;
+    int failures;
+};
+
+} // namespace
+
+TEST(LatestValueWriter, OneWriteAtATimeAndTheNewestChoiceWins)
+{
+    using S = WriterStep;
+    const WriterCase cases[] = {
+        { "one choice saved", { { S::choose, 1 }, { S::succeed } }, { 1 }, 1, 1, 0 },
+        { "quick choices send the first and the last only",
+            { { S::choose, 1 }, { S::choose, 2 }, { S::choose, 3 }, { S::succeed }, { S::succeed } }, { 1, 3 }, 3, 3,
+            0 },
+        { "a failure puts back what the service holds", { { S::choose, 1 }, { S::fail } }, { 1 }, 0, 0, 1 },
+        { "a failure with a newer choice waiting sends that one instead",
+            { { S::choose, 1 }, { S::choose, 2 }, { S::fail }, { S::succeed } }, { 1, 2 }, 2, 2, 0 },
+        { "a failure after a success goes back to that success",
+            { { S::choose, 1 }, { S::succeed }, { S::choose, 2 }, { S::fail } }, { 1, 2 }, 1, 1, 1 },
+        { "choosing back the saved value while writing sends it again",
+            { { S::choose, 1 }, { S::choose, 0 }, { S::succeed }, { S::succeed } }, { 1, 0 }, 0, 0, 0 },
+    };
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject owner;
+        std::vector<std::shared_ptr<HeldWrite>> writes;
+        int failures = 0;
+        int shown = -1;
+        LatestValueWriter<int> writer(
+            &owner, 0,
+            [&writes](int value) {
+                writes.push_back(std::make_shared<HeldWrite>(HeldWrite { value, std::nullopt }));
+                return waitForOutcome(writes.back());
+            },
+            [&shown](const int& value) { shown = value; }, [&failures](std::exception_ptr) { ++failures; });
+        std::size_t settled = 0;
+        for (const WriterStep& step : c.steps) {
+            if (step.kind == S::choose) {
+                writer.choose(step.value);
+                EXPECT_EQ(shown, step.value) << "shown at once";
+                continue;
+            }
+            ASSERT_LT(settled, writes.size()) << "no write in flight";
+            const std::size_t before = writes.size();
+            const bool ok = step.kind == S::succeed;
+            writes[settled]->outcome = ok;
+            ++settled;
+            // The answer is taken once the writer sent what waits or went idle.
+            ASSERT_TRUE(waitUntil([&] { return writes.size() > before || !writer.isWriting(); }));
+        }
+        std::vector<int> sent;
+        for (const auto& write : writes)
+            sent.push_back(write->value);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(writer.shown(), c.shown);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(writer.accepted(), c.accepted);
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_FALSE(writer.isWriting());
+    }
+}

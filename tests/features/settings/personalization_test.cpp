@@ -1,0 +1,124 @@
+// The personalisation tab against the development service: a new clinic time zone moves the clinic's
+// clock at once (the agenda's "today" with it), the save writes only its two sections, a failed load never
+// saves, and what users who are not administrators may change.
+
+#include "core//auth/auth_notifier.h"
+#include "core/api/unit/unit_api.h"
+#include "core/theme/state/font_family_notifier.h"
+#include "core/theme/state/organization_branding_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/settings/widgets/personalization_settings_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PersonalizationTest : public ScreenTest
+{
+protected:
+    PersonalizationSettingsTab* openTab()
+    {
+        session();
+        auto* tab = show(new PersonalizationSettingsTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() != LoadStatus::loading; }));
+        return tab;
+    }
+
+    QJsonObject storedSettings()
+    {
+        return waitForTask(api().units().getOrganization())
+            .value(u"organization")
+            .toObject()
+            .value(u"settings")
+            .toObject();
+    }
+};
+
+} // namespace
+
+TEST_F(PersonalizationTest, ANewTimeZoneMovesTheClinicClockAtOnce)
+{
+    // 03:30 UTC on the 10th of March: already the 10th in São Paulo (UTC−3), still the 9th in Manaus (UTC−4).
+    ClinicClock& clock = scope().read(clinicClockProvider);
+    clock.setInstantSource([] { return QDateTime(QDate(2026, 3, 10), QTime(3, 30), Qt::UTC); });
+    PersonalizationSettingsTab* tab = openTab();
+    ASSERT_EQ(clock.offsetMinutes(), -180);
+    EXPECT_EQ(clock.today(), QDate(2026, 3, 10));
+    EXPECT_EQ(tab->timezoneField()->value().toString(), u"America/Sao_Paulo");
+    grabToPng(&window(), "personalization_tab");
+
+    ASSERT_TRUE(chooseOption(tab->timezoneField(), QStringLiteral("America/Manaus")));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/organization").empty()) << "nothing sent until saved";
+    click(tab, QStringLiteral("Salvar personalização"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Personalização salva")); }));
+    EXPECT_EQ(clock.offsetMinutes(), -240);
+    EXPECT_EQ(clock.today(), QDate(2026, 3, 9)) << "the agenda's today follows the clinic's new zone";
+
+    // Only the two sections go; the others stay as the service holds them.
+    const QJsonObject sent = service().requestsTo("PUT", "/v1/settings/organization").front().json().toObject();
+    EXPECT_EQ(sent.value(u"settings").toObject().keys(), (QStringList { "branding", "timezone" }));
+    const QJsonObject stored = storedSettings();
+    EXPECT_EQ(stored.value(u"timezone").toString(), u"America/Manaus");
+    EXPECT_EQ(stored.value(u"brand_color").toString(), u"#0F766E");
+    EXPECT_TRUE(stored.value(u"notifications").isObject());
+}
+
+TEST_F(PersonalizationTest, TheWelcomeMessageIsSavedTrimmedAndShownAtOnce)
+{
+    PersonalizationSettingsTab* tab = openTab();
+    EXPECT_EQ(tab->welcomeField()->toPlainText(), u"Bem-vindo à Clínica Demonstração");
+    // Another screen changed a section meanwhile: the save reads the record again and keeps it.
+    waitForTask(api().units().updateOrganizationSettings(
+        QJsonObject { { "branding", QJsonObject { { "welcome_message", "x" }, { "accent", "sage" } } } }));
+    tab->welcomeField()->setPlainText(QStringLiteral("   "));
+    const std::size_t userReads = service().requestsTo("GET", "/v1/auth/me").size();
+    click(tab, QStringLiteral("Salvar personalização"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Personalização salva")); }));
+    const QJsonObject branding = storedSettings().value(u"branding").toObject();
+    EXPECT_EQ(branding.value(u"welcome_message").toString(), QString());
+    EXPECT_EQ(branding.value(u"accent").toString(), u"sage");
+    EXPECT_EQ(scope().read(accentPresetProvider).branding().welcomeMessage, QString());
+    EXPECT_EQ(service().requestsTo("GET", "/v1/auth/me").size(), userReads) << "same zone: no session refresh";
+}
+
+TEST_F(PersonalizationTest, AFailedLoadNeverSaves)
+{
+    service().replace("GET", "/v1/settings/organization", FakeAnswer::json(QJsonObject(), 503));
+    PersonalizationSettingsTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().first().startsWith(QStringLiteral("Erro ao carregar personalização: ")));
+    EXPECT_FALSE(tab->saveButton()->isVisible());
+    tab->save();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/organization").empty());
+    auto* error = tab->findChild<ErrorState*>();
+    ASSERT_TRUE(error && error->isVisible());
+    // The computer's own preferences still work.
+    click(tab, QStringLiteral("Escuro"));
+    EXPECT_EQ(scope().read(themeModeProvider).mode(), ThemeMode::dark);
+}
+
+TEST_F(PersonalizationTest, OnlyAdministratorsChangeTheClinicWideValues)
+{
+    PersonalizationSettingsTab* tab = openTab();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    EXPECT_FALSE(tab->welcomeField()->isEnabled());
+    EXPECT_FALSE(tab->timezoneField()->isEnabled());
+    EXPECT_FALSE(tab->saveButton()->isVisible());
+    click(tab, QStringLiteral("Calibri"));
+    EXPECT_EQ(scope().read(fontFamilyProvider).family(), QStringLiteral("Calibri"));
+    click(tab, QStringLiteral("Padrão"));
+    EXPECT_FALSE(scope().read(fontFamilyProvider).family());
+}
