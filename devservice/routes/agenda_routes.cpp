@@ -553,11 +553,19 @@ void registerClinicalRecordRoutes(DevContext& context)
         const QString patientId = r.queryValue("patient_id");
         const QString status = r.queryValue("status");
         const bool trashed = r.queryValue("trashed") == u"only";
+        // Quotes the patient has not answered for at least that many days.
+        const QString waiting = r.queryValue("awaiting_approval_days");
+        const QDateTime waitedSince = QDateTime::currentDateTimeUtc().addDays(-waiting.toInt());
         QJsonArray found;
         for (const QJsonValue& item : store.all("treatment_plans")) {
             const QJsonObject plan = item.toObject();
             if (trashed || (!patientId.isEmpty() && plan.value("patient_id").toVariant().toString() != patientId)
                 || (!status.isEmpty() && plan.value("status").toString() != status)) {
+                continue;
+            }
+            if (!waiting.isEmpty()
+                && (plan.value("status").toString() != u"quote"
+                    || QDateTime::fromString(plan.value("created_at").toString(), Qt::ISODate) > waitedSince)) {
                 continue;
             }
             found.append(withPatient(store, plan));

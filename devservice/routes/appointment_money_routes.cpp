@@ -3,6 +3,7 @@
 // composition.
 
 #include "dev_context.h"
+#include "financial_entries.h"
 #include "routes/routes.h"
 
 #include <QDate>
@@ -20,10 +21,10 @@ QJsonObject patientFinancialSummary(const DemoStore& store, const QString& patie
     for (const QJsonValue& value : store.all(QStringLiteral("financial_entries"))) {
         const QJsonObject entry = value.toObject();
         const QString status = entry.value(u"status").toString();
-        if (DemoStore::idText(entry.value(u"patient_id")) != patientId || entry.value(u"type").toString() != u"income"
+        if (DemoStore::idText(entry.value(u"patient_id")) != patientId || demoEntryType(store, entry) != u"income"
             || status == u"paid" || status == u"cancelled")
             continue;
-        const qint64 left = entry.value(u"amount_cents").toInteger() - entry.value(u"paid_cents").toInteger();
+        const qint64 left = entry.value(u"amount_cents").toInteger() - demoEntryPaidCents(entry);
         open += left;
         if (entry.value(u"due_date").toString().left(10) < today)
             overdue += left;

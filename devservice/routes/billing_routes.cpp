@@ -3,6 +3,7 @@
 // only the last characters of its API key, never the key or the webhook token.
 
 #include "dev_context.h"
+#include "financial_entries.h"
 #include "routes/routes.h"
 
 #include <QJsonArray>
@@ -36,7 +37,7 @@ FakeAnswer chargeEntry(DemoStore& store, const RecordedRequest& request)
     if (!entry)
         return DevContext::notFound();
     const QJsonObject body = request.json().toObject();
-    const qint64 open = entry->value(u"amount_cents").toInteger() - entry->value(u"paid_cents").toInteger();
+    const qint64 open = demoEntryOpenCents(*entry);
     QJsonObject charge = store.create(chargesKey,
         { { "entry_id", entry->value(u"id") }, { "patient_id", entry->value(u"patient_id") },
             { "billing_type", body.value(u"billing_type") }, { "value_cents", open },

@@ -4,6 +4,7 @@
 
 #include "demo_files.h"
 #include "dev_context.h"
+#include "financial_entries.h"
 #include "routes/routes.h"
 
 #include <QDate>
@@ -13,30 +14,34 @@ namespace oravela::dev {
 
 namespace {
 
-const QString entriesKey = QStringLiteral("financial_entries");
 const QString paymentsKey = QStringLiteral("financial_payments");
 
 QString financialId(const RecordedRequest& request) { return request.params.value(QStringLiteral("id")); }
 
-QString dueDayOf(const QJsonObject& entry) { return entry.value(u"due_date").toString().left(10); }
+QString financialDemoToday(const DemoStore& store) { return store.clock().todayText(); }
 
-bool isSettled(const QJsonObject& entry)
+// Filters of the list and the export; dates compare as "yyyy-MM-dd" texts. Besides the stored statuses the
+// list takes "overdue" and "open".
+bool entryMatches(const DemoStore& store, const QJsonObject& entry, const RecordedRequest& request)
 {
-    const QString status = entry.value(u"status").toString();
-    return status == u"paid" || status == u"cancelled";
-}
-
-// Filters of the list and the export; dates compare as "yyyy-MM-dd" texts.
-bool entryMatches(const QJsonObject& entry, const RecordedRequest& request)
-{
-    for (const char* key : { "status", "type", "patient_id" }) {
-        const QString wanted = request.queryValue(QLatin1String(key));
-        if (!wanted.isEmpty() && entry.value(QLatin1String(key)).toVariant().toString() != wanted)
-            return false;
-    }
+    const QString status = request.queryValue(QStringLiteral("status"));
+    if (status == u"overdue" && !isOverdueDemoEntry(entry, financialDemoToday(store)))
+        return false;
+    if (status == u"open" && !isOpenDemoEntry(entry))
+        return false;
+    if (!status.isEmpty() && status != u"overdue" && status != u"open"
+        && entry.value(u"status").toString(QStringLiteral("pending")) != status)
+        return false;
+    const QString type = request.queryValue(QStringLiteral("type"));
+    if (!type.isEmpty() && demoEntryType(store, entry) != type)
+        return false;
+    const QString patient = request.queryValue(QStringLiteral("patient_id"));
+    if (!patient.isEmpty() && demoIdOrEmpty(entry.value(u"patient_id")) != patient)
+        return false;
     const QString from = request.queryValue(QStringLiteral("due_from"));
     const QString to = request.queryValue(QStringLiteral("due_to"));
-    if ((!from.isEmpty() && dueDayOf(entry) < from) || (!to.isEmpty() && dueDayOf(entry) > to))
+    const QString due = demoEntryDueDay(entry);
+    if ((!from.isEmpty() && due < from) || (!to.isEmpty() && due > to))
         return false;
     const QString deductible = request.queryValue(QStringLiteral("is_tax_deductible"));
     return deductible.isEmpty() || entry.value(u"is_tax_deductible").toBool() == (deductible == u"1");
@@ -45,11 +50,19 @@ bool entryMatches(const QJsonObject& entry, const RecordedRequest& request)
 QJsonArray entriesFor(const DemoStore& store, const RecordedRequest& request)
 {
     QJsonArray kept;
-    for (const QJsonValue& entry : store.all(entriesKey)) {
-        if (entryMatches(entry.toObject(), request))
-            kept.append(entry);
+    const QString today = financialDemoToday(store);
+    for (const QJsonValue& entry : store.all(financialEntriesKey)) {
+        if (entryMatches(store, entry.toObject(), request))
+            kept.append(presentedDemoEntry(store, entry.toObject(), today));
     }
     return kept;
+}
+
+FakeAnswer entryAnswer(const DemoStore& store, const QJsonObject& entry, const QJsonObject& extra = {})
+{
+    QJsonObject answer = extra;
+    answer.insert("entry", presentedDemoEntry(store, entry, financialDemoToday(store)));
+    return FakeAnswer::json(answer);
 }
 
 QJsonArray paymentsOf(const DemoStore& store, const QString& entryId)
@@ -62,31 +75,230 @@ QJsonArray paymentsOf(const DemoStore& store, const QString& entryId)
     return payments;
 }
 
-FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
+// ---- Creating entries: one, an instalment plan or the first of a recurrence ------------------------------
+
+// Keys that ask the service for something rather than describe the entry.
+QJsonObject storedEntryFields(QJsonObject body)
 {
-    const auto entry = store.find(entriesKey, financialId(request));
+    for (const char* key : { "installment_plan", "recurrence", "recurrence_until_stopped", "recurrence_count" })
+        body.remove(QLatin1String(key));
+    body.remove("id");
+    body.insert("status", QStringLiteral("pending"));
+    body.insert("paid_amount_cents", 0);
+    body.insert("discount_cents", 0);
+    body.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    return body;
+}
+
+std::optional<QString> entryCreationProblem(const QJsonObject& body)
+{
+    if (body.value(u"description").toString().trimmed().isEmpty())
+        return QStringLiteral("Informe a descrição do lançamento.");
+    if (demoIdOrEmpty(body.value(u"category_id")).isEmpty())
+        return QStringLiteral("Selecione uma categoria.");
+    if (body.value(u"amount_cents").toInteger() < 0)
+        return QStringLiteral("Informe um valor válido.");
+    const QJsonArray plan = body.value(u"installment_plan").toArray();
+    if (plan.isEmpty())
+        return std::nullopt;
+    qint64 sum = 0;
+    for (const QJsonValue& row : plan) {
+        const qint64 cents = row.toObject().value(u"amount_cents").toInteger();
+        if (cents < 1 || row.toObject().value(u"due_date").toString().isEmpty())
+            return QStringLiteral("Toda parcela precisa de valor e vencimento.");
+        sum += cents;
+    }
+    if (plan.size() < 2 || sum != body.value(u"amount_cents").toInteger())
+        return QStringLiteral("As parcelas precisam somar o valor total.");
+    return std::nullopt;
+}
+
+QJsonObject createInstallmentPlan(DemoStore& store, const QJsonObject& base, const QJsonArray& plan)
+{
+    const QJsonObject series = store.create(QStringLiteral("installment_series"),
+        { { "type", demoEntryType(store, base) }, { "description", base.value(u"description") },
+            { "total_cents", base.value(u"amount_cents") }, { "installments", plan.size() }, { "paid_installments", 0 },
+            { "first_due_date", plan.first().toObject().value(u"due_date") },
+            { "supplier_name", base.value(u"supplier") } });
+    QJsonObject first;
+    for (int index = 0; index < plan.size(); ++index) {
+        QJsonObject entry = base;
+        entry.insert("amount_cents", plan.at(index).toObject().value(u"amount_cents"));
+        entry.insert("due_date", plan.at(index).toObject().value(u"due_date"));
+        entry.insert("installment_number", index + 1);
+        entry.insert("installment_count", plan.size());
+        entry.insert("installment_series_id", series.value(u"id"));
+        const QJsonObject created = store.create(financialEntriesKey, entry);
+        if (index == 0)
+            first = created;
+    }
+    return first;
+}
+
+QJsonObject createRecurrence(DemoStore& store, QJsonObject base, const QJsonObject& body)
+{
+    QJsonObject recurrence { { "type", demoEntryType(store, base) }, { "description", base.value(u"description") },
+        { "amount_cents", base.value(u"amount_cents") }, { "frequency", body.value(u"recurrence") }, { "active", true },
+        { "started_at", base.value(u"due_date") }, { "ended_at", QJsonValue::Null } };
+    if (body.value(u"recurrence_until_stopped").toBool())
+        recurrence.insert("until_stopped", true);
+    else
+        recurrence.insert("occurrences", std::max(1, body.value(u"recurrence_count").toInt(1)));
+    const QJsonObject created = store.create(QStringLiteral("financial_recurrences"), recurrence);
+    base.insert("recurrence_id", created.value(u"id"));
+    return store.create(financialEntriesKey, base);
+}
+
+FakeAnswer createEntry(DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonObject body = request.json().toObject();
+    if (const std::optional<QString> problem = entryCreationProblem(body))
+        return DevContext::unprocessable(*problem);
+    const QJsonObject base = storedEntryFields(body);
+    const QJsonArray plan = body.value(u"installment_plan").toArray();
+    if (!plan.isEmpty())
+        return entryAnswer(store, createInstallmentPlan(store, base, plan));
+    if (body.value(u"recurrence").isString())
+        return entryAnswer(store, createRecurrence(store, base, body));
+    return entryAnswer(store, store.create(financialEntriesKey, base));
+}
+
+// The status follows what was paid when the amount changes; a status sent on purpose (cancelling, undoing a
+// payment) is kept.
+FakeAnswer updateEntry(DemoStore& store, const RecordedRequest& request)
+{
+    const auto entry = store.find(financialEntriesKey, financialId(request));
     if (!entry)
         return DevContext::notFound();
-    QJsonObject payment = request.json().toObject();
-    const qint64 amount = payment.value(u"amount_cents").toInteger();
-    if (amount <= 0)
-        return DevContext::unprocessable(QStringLiteral("Informe o valor recebido."));
-    payment.insert("entry_id", entry->value(u"id"));
-    if (!payment.contains(u"paid_at"))
-        payment.insert("paid_at", store.clock().todayText());
-    store.create(paymentsKey, payment);
-    const qint64 paid = entry->value(u"paid_cents").toInteger() + amount;
-    const bool whole = paid >= entry->value(u"amount_cents").toInteger();
-    const auto updated = store.update(entriesKey, financialId(request),
-        { { "paid_cents", paid }, { "status", whole ? QStringLiteral("paid") : QStringLiteral("partial") },
-            { "overdue", false }, { "paid_at", whole ? payment.value(u"paid_at") : QJsonValue() } });
-    return FakeAnswer::json(QJsonObject { { "entry", *updated }, { "payment", payment } });
+    QJsonObject changes = request.json().toObject();
+    for (const char* key : { "id", "paid_amount_cents", "remaining_amount_cents", "category", "is_overdue" })
+        changes.remove(QLatin1String(key));
+    if (!changes.contains(u"status") && changes.contains(u"amount_cents")
+        && entry->value(u"status").toString() != u"cancelled") {
+        const qint64 paid = demoEntryPaidCents(*entry);
+        const qint64 amount = changes.value(u"amount_cents").toInteger();
+        changes.insert("status",
+            paid <= 0            ? QStringLiteral("pending")
+                : paid >= amount ? QStringLiteral("paid")
+                                 : QStringLiteral("partial"));
+    }
+    return entryAnswer(store, *store.update(financialEntriesKey, financialId(request), changes));
+}
+
+// ---- Registering a payment --------------------------------------------------------------------------
+
+struct DemoPayment
+{
+    qint64 paidCents = 0;
+    qint64 discountCents = 0;
+    QJsonArray splits;
+};
+
+// The splits of the body; a body of an older client carries one amount and its method instead.
+std::optional<DemoPayment> demoPaymentOf(const QJsonObject& body, const QJsonObject& entry)
+{
+    DemoPayment payment;
+    if (body.contains(u"splits")) {
+        payment.splits = body.value(u"splits").toArray();
+    } else if (body.contains(u"amount_cents") && entry.value(u"amount_cents").toInteger() > 0) {
+        payment.splits.append(QJsonObject { { "amount_cents", body.value(u"amount_cents") },
+            { "payment_method", body.value(u"payment_method").toString(body.value(u"method").toString()) } });
+    }
+    for (const QJsonValue& split : std::as_const(payment.splits)) {
+        const qint64 cents = split.toObject().value(u"amount_cents").toInteger();
+        if (cents < 1)
+            return std::nullopt;
+        payment.paidCents += cents;
+    }
+    const QJsonObject discount = body.value(u"discount").toObject();
+    const qint64 open = demoEntryOpenCents(entry);
+    if (discount.value(u"type").toString() == u"fixed")
+        payment.discountCents = std::min(open, discount.value(u"value_cents").toInteger());
+    else if (discount.value(u"type").toString() == u"percentage")
+        payment.discountCents
+            = std::min(open, qRound64(double(open) * discount.value(u"percentage").toDouble() / 100.0));
+    return payment;
+}
+
+// What stays open after a partial payment moves to new instalments, with its interest; the entry then
+// closes with what was paid.
+void moveRemainder(DemoStore& store, const QJsonObject& entry, const QJsonObject& remainder)
+{
+    const QJsonArray installments = remainder.value(u"installments").toArray();
+    int number = 0;
+    for (const QJsonValue& value : installments) {
+        const QJsonObject part = value.toObject();
+        QJsonObject balance = storedEntryFields(entry);
+        balance.insert("description",
+            QStringLiteral("%1 (saldo %2/%3)")
+                .arg(entry.value(u"description").toString())
+                .arg(++number)
+                .arg(installments.size()));
+        balance.insert("amount_cents", part.value(u"amount_cents"));
+        balance.insert("payment_method", part.value(u"payment_method"));
+        balance.insert("due_date", part.value(u"due_date"));
+        if (part.contains(u"bank_account_id"))
+            balance.insert("bank_account_id", part.value(u"bank_account_id"));
+        balance.remove("receipt_stored_file_ids");
+        store.create(financialEntriesKey, balance);
+    }
+}
+
+FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
+{
+    auto entry = store.find(financialEntriesKey, financialId(request));
+    if (!entry)
+        return DevContext::notFound();
+    const QJsonObject body = request.json().toObject();
+    const QJsonArray receipts = body.value(u"receipt_stored_file_ids").toArray();
+    if (entry->value(u"amount_cents").toInteger() == 0 && body.value(u"amount_cents").toInteger() > 0)
+        entry = store.update(
+            financialEntriesKey, financialId(request), { { "amount_cents", body.value(u"amount_cents") } });
+    const std::optional<DemoPayment> payment = demoPaymentOf(body, *entry);
+    if (!payment)
+        return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
+    const bool settled = !isOpenDemoEntry(*entry);
+    if (payment->paidCents == 0 && payment->discountCents == 0 && receipts.isEmpty()
+        && !(settled || entry->value(u"amount_cents").toInteger() == 0))
+        return DevContext::unprocessable(QStringLiteral("Informe o valor pago."));
+    const QString paidAt = body.value(u"paid_at").toString(financialDemoToday(store));
+    const QJsonObject firstSplit = payment->splits.isEmpty() ? QJsonObject() : payment->splits.first().toObject();
+    const QJsonObject recorded = store.create(paymentsKey,
+        { { "entry_id", entry->value(u"id") }, { "paid_at", paidAt }, { "amount_cents", payment->paidCents },
+            { "discount_cents", payment->discountCents }, { "fee_cents", 0 },
+            { "payment_method", firstSplit.value(u"payment_method") },
+            { "card_brand", firstSplit.value(u"card_brand") }, { "installments", firstSplit.value(u"installments") },
+            { "splits", payment->splits }, { "notes", body.value(u"notes") },
+            { "receipt_stored_file_ids", receipts } });
+    QJsonArray kept = entry->value(u"receipt_stored_file_ids").toArray();
+    for (const QJsonValue& receipt : receipts)
+        kept.append(receipt);
+    QJsonObject changes { { "receipt_stored_file_ids", kept } };
+    if (!settled) {
+        const qint64 paid = demoEntryPaidCents(*entry) + payment->paidCents;
+        qint64 amount = entry->value(u"amount_cents").toInteger() - payment->discountCents;
+        if (body.value(u"remainder").isObject() && paid < amount) {
+            moveRemainder(store, *entry, body.value(u"remainder").toObject());
+            amount = paid;
+        }
+        const bool whole = paid >= amount;
+        changes.insert("paid_amount_cents", paid);
+        changes.insert("amount_cents", amount);
+        changes.insert("discount_cents", entry->value(u"discount_cents").toInteger() + payment->discountCents);
+        changes.insert("status",
+            whole          ? QStringLiteral("paid")
+                : paid > 0 ? QStringLiteral("partial")
+                           : QStringLiteral("pending"));
+        changes.insert("paid_at", whole ? QJsonValue(paidAt) : QJsonValue());
+    }
+    return entryAnswer(
+        store, *store.update(financialEntriesKey, financialId(request), changes), { { "payment", recorded } });
 }
 
 // New entries for the installments; the original one is cancelled.
 FakeAnswer resplitEntry(DemoStore& store, const RecordedRequest& request)
 {
-    const auto original = store.find(entriesKey, financialId(request));
+    const auto original = store.find(financialEntriesKey, financialId(request));
     if (!original)
         return DevContext::notFound();
     QJsonArray created;
@@ -102,11 +314,11 @@ FakeAnswer resplitEntry(DemoStore& store, const RecordedRequest& request)
                 .arg(original->value(u"description").toString())
                 .arg(++number)
                 .arg(installments.size()));
-        entry.insert("paid_cents", 0);
+        entry.insert("paid_amount_cents", 0);
         entry.insert("status", QStringLiteral("pending"));
-        created.append(store.create(entriesKey, entry));
+        created.append(store.create(financialEntriesKey, entry));
     }
-    store.update(entriesKey, financialId(request), { { "status", "cancelled" } });
+    store.update(financialEntriesKey, financialId(request), { { "status", "cancelled" } });
     return FakeAnswer::json(QJsonObject { { "entries", created } });
 }
 
@@ -137,30 +349,32 @@ QJsonArray periodEntries(const DemoStore& store, const RecordedRequest& request)
     QJsonArray kept;
     const QString from = request.queryValue(QStringLiteral("from"));
     const QString to = request.queryValue(QStringLiteral("to"));
-    for (const QJsonValue& value : store.all(entriesKey)) {
+    const QString today = financialDemoToday(store);
+    for (const QJsonValue& value : store.all(financialEntriesKey)) {
         const QJsonObject entry = value.toObject();
         if (entry.value(u"status").toString() == u"cancelled")
             continue;
-        if ((!from.isEmpty() && dueDayOf(entry) < from) || (!to.isEmpty() && dueDayOf(entry) > to))
+        const QString due = demoEntryDueDay(entry);
+        if ((!from.isEmpty() && due < from) || (!to.isEmpty() && due > to))
             continue;
-        kept.append(entry);
+        kept.append(presentedDemoEntry(store, entry, today));
     }
     return kept;
 }
 
-// `today` (yyyy-MM-dd) tells what is overdue.
-FinancialTotals totalsOf(const QJsonArray& entries, const QString& today)
+FinancialTotals totalsOf(const DemoStore& store, const QJsonArray& entries)
 {
+    const QString today = financialDemoToday(store);
     FinancialTotals totals;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
         const qint64 amount = entry.value(u"amount_cents").toInteger();
-        const qint64 settled = entry.value(u"paid_cents").toInteger();
-        const bool income = entry.value(u"type").toString() == u"income";
+        const qint64 settled = demoEntryPaidCents(entry);
+        const bool income = demoEntryType(store, entry) == u"income";
         (income ? totals.income : totals.expense) += amount;
         (income ? totals.received : totals.paid) += settled;
-        if (income && !isSettled(entry) && dueDayOf(entry) < today)
-            totals.overdue += amount - settled;
+        if (income && isOverdueDemoEntry(entry, today))
+            totals.overdue += demoEntryOpenCents(entry);
     }
     return totals;
 }
@@ -173,14 +387,17 @@ QJsonObject totalsJson(const FinancialTotals& totals)
         { "result_cents", totals.income - totals.expense } };
 }
 
-// Sums of the amounts per value of `field`.
-QJsonArray sumsBy(const QJsonArray& entries, const QString& type, const QString& field)
+// Sums of the amounts of one type per value of `field` (of the entry, or of its category with "category_name").
+QJsonArray sumsBy(const DemoStore& store, const QJsonArray& entries, const QString& type, const QString& field)
 {
     QMap<QString, qint64> sums;
     for (const QJsonValue& value : entries) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(u"type").toString() == type)
-            sums[entry.value(field).toString()] += entry.value(u"amount_cents").toInteger();
+        if (demoEntryType(store, entry) != type)
+            continue;
+        const QString key
+            = field == u"category_name" ? demoEntryCategoryName(store, entry) : entry.value(field).toString();
+        sums[key] += entry.value(u"amount_cents").toInteger();
     }
     QJsonArray rows;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
@@ -188,31 +405,43 @@ QJsonArray sumsBy(const QJsonArray& entries, const QString& type, const QString&
     return rows;
 }
 
+// Open entries by scope: "overdue", "upcoming" (due within `days`), "undated", "fees" (attendance fees still
+// open), or all of them.
+bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QString& today, const QString& limit)
+{
+    const QString due = demoEntryDueDay(entry);
+    if (scope == u"overdue")
+        return isOverdueDemoEntry(entry, today);
+    if (scope == u"upcoming")
+        return !due.isEmpty() && due >= today && due <= limit;
+    if (scope == u"undated")
+        return due.isEmpty();
+    if (scope == u"fees")
+        return !demoIdOrEmpty(entry.value(u"appointment_id")).isEmpty();
+    return true;
+}
+
 FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
 {
-    const QString today = store.clock().todayText();
+    const QString today = financialDemoToday(store);
     const QString scope = request.queryValue(QStringLiteral("scope"));
     const QString type = request.queryValue(QStringLiteral("type"));
     const int days = request.queryValue(QStringLiteral("days")).toInt();
     const QString limit = store.clock().today().addDays(days > 0 ? days : 30).toString(Qt::ISODate);
     QJsonArray kept;
     qint64 total = 0;
-    for (const QJsonValue& value : store.all(entriesKey)) {
+    int overdue = 0;
+    for (const QJsonValue& value : store.all(financialEntriesKey)) {
         const QJsonObject entry = value.toObject();
-        if (isSettled(entry) || (!type.isEmpty() && entry.value(u"type") != type))
+        if (!isOpenDemoEntry(entry) || (!type.isEmpty() && demoEntryType(store, entry) != type)
+            || !inReceivableScope(entry, scope, today, limit))
             continue;
-        const QString due = dueDayOf(entry);
-        const bool overdue = !due.isEmpty() && due < today;
-        const bool wanted = scope == u"overdue" ? overdue
-            : scope == u"upcoming"              ? !overdue && !due.isEmpty() && due <= limit
-            : scope == u"undated"               ? due.isEmpty()
-                                                : true;
-        if (!wanted)
-            continue;
-        kept.append(entry);
-        total += entry.value(u"amount_cents").toInteger() - entry.value(u"paid_cents").toInteger();
+        kept.append(presentedDemoEntry(store, entry, today));
+        total += demoEntryOpenCents(entry);
+        overdue += isOverdueDemoEntry(entry, today) ? 1 : 0;
     }
-    return FakeAnswer::json(QJsonObject { { "entries", kept }, { "total_cents", total }, { "count", kept.size() } });
+    return FakeAnswer::json(QJsonObject { { "receivables", kept }, { "total_cents", total }, { "count", kept.size() },
+        { "summary", QJsonObject { { "overdue_count", overdue }, { "total_cents", total } } } });
 }
 
 QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)
@@ -221,15 +450,15 @@ QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)
     QJsonArray rows;
     for (const QJsonValue& value : periodEntries(store, request)) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(u"type").toString() != u"income")
+        if (demoEntryType(store, entry) != u"income")
             continue;
         if (!professional.isEmpty() && entry.value(u"professional_name") != professional)
             continue;
         rows.append(entry);
     }
     return { { "view", request.queryValue(QStringLiteral("view")) }, { "entries", rows },
-        { "by_method", sumsBy(rows, QStringLiteral("income"), QStringLiteral("payment_method")) },
-        { "totals", totalsJson(totalsOf(rows, store.clock().todayText())) } };
+        { "by_method", sumsBy(store, rows, QStringLiteral("income"), QStringLiteral("payment_method")) },
+        { "totals", totalsJson(totalsOf(store, rows)) } };
 }
 
 void registerEntryRoutes(DevContext& context)
@@ -239,26 +468,40 @@ void registerEntryRoutes(DevContext& context)
     context.onAuthed("GET", base, [&store](const RecordedRequest& r, const QJsonObject&) {
         return FakeAnswer::json(QJsonObject { { "entries", entriesFor(store, r) } });
     });
+    context.onAuthed(
+        "POST", base, [&store](const RecordedRequest& r, const QJsonObject&) { return createEntry(store, r); });
+    context.onAuthed("GET", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto entry = store.find(financialEntriesKey, financialId(r));
+        return entry ? entryAnswer(store, *entry) : DevContext::notFound();
+    });
+    context.onAuthed("PUT", base + "/{id}",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return updateEntry(store, r); });
     context.onAuthed("GET", base + "/{id}/payments", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto entry = store.find(entriesKey, financialId(r));
+        const auto entry = store.find(financialEntriesKey, financialId(r));
         if (!entry)
             return DevContext::notFound();
         return FakeAnswer::json(QJsonObject { { "payments", paymentsOf(store, financialId(r)) },
-            { "paid_cents", entry->value(u"paid_cents") }, { "amount_cents", entry->value(u"amount_cents") } });
+            { "paid_amount_cents", demoEntryPaidCents(*entry) }, { "amount_cents", entry->value(u"amount_cents") } });
     });
     context.onAuthed("POST", base + "/{id}/register-payment",
         [&store](const RecordedRequest& r, const QJsonObject&) { return registerPayment(store, r); });
     context.onAuthed("POST", base + "/{id}/resplit",
         [&store](const RecordedRequest& r, const QJsonObject&) { return resplitEntry(store, r); });
     context.onAuthed("GET", base + "/{id}/receipt-pdf", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto entry = store.find(entriesKey, financialId(r));
+        const auto entry = store.find(financialEntriesKey, financialId(r));
         return entry ? pdfAnswer("Recibo - " + entry->value(u"description").toString()) : DevContext::notFound();
     });
     context.onAuthed("GET", base + "/export", [&store](const RecordedRequest& r, const QJsonObject&) {
         if (r.queryValue(QStringLiteral("format")) == u"pdf")
             return pdfAnswer(QStringLiteral("Lançamentos financeiros"));
-        return csvAnswer(entriesFor(store, r),
-            { "id", "type", "description", "due_date", "amount_cents", "paid_cents", "status", "patient_name" });
+        QJsonArray rows;
+        for (const QJsonValue& entry : entriesFor(store, r)) {
+            QJsonObject row = entry.toObject();
+            row.insert("type", demoEntryType(store, row));
+            rows.append(row);
+        }
+        return csvAnswer(rows,
+            { "id", "type", "description", "due_date", "amount_cents", "paid_amount_cents", "status", "patient_name" });
     });
 }
 
@@ -313,23 +556,23 @@ void registerReportRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/financial/");
     context.onAuthed("GET", base + "dashboard", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(
-            QJsonObject { { "totals", totalsJson(totalsOf(periodEntries(store, r), store.clock().todayText())) } });
+        return FakeAnswer::json(QJsonObject { { "totals", totalsJson(totalsOf(store, periodEntries(store, r))) } });
     });
     context.onAuthed("GET", base + "receivables",
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
     context.onAuthed("GET", base + "dre", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
-        return FakeAnswer::json(
-            QJsonObject { { "revenue", sumsBy(entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-                { "expenses", sumsBy(entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
-                { "totals", totalsJson(totalsOf(entries, store.clock().todayText())) } });
+        return FakeAnswer::json(QJsonObject {
+            { "revenue", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
+            { "expenses", sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
+            { "totals", totalsJson(totalsOf(store, entries)) } });
     });
     context.onAuthed("GET", base + "sales-report", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "view", r.queryValue(QStringLiteral("view")) },
-            { "by_professional", sumsBy(entries, QStringLiteral("income"), QStringLiteral("professional_name")) },
-            { "by_category", sumsBy(entries, QStringLiteral("income"), QStringLiteral("category_name")) } });
+            { "by_professional",
+                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("professional_name")) },
+            { "by_category", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) } });
     });
     context.onAuthed("GET", base + "cash-closing",
         [&store](const RecordedRequest& r, const QJsonObject&) { return FakeAnswer::json(cashClosing(store, r)); });
@@ -338,14 +581,16 @@ void registerReportRoutes(DevContext& context)
     });
     context.onAuthed("GET", base + "cash-closing/export", [&store](const RecordedRequest& r, const QJsonObject&) {
         return csvAnswer(cashClosing(store, r).value(u"entries").toArray(),
-            { "due_date", "description", "professional_name", "payment_method", "amount_cents", "paid_cents" });
+            { "due_date", "description", "professional_name", "payment_method", "amount_cents", "paid_amount_cents" });
     });
     context.onAuthed("GET", base + "analytics", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "sections", r.queryValue(QStringLiteral("sections")) },
-            { "totals", totalsJson(totalsOf(entries, store.clock().todayText())) },
-            { "revenue_by_category", sumsBy(entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-            { "expense_by_category", sumsBy(entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
+            { "totals", totalsJson(totalsOf(store, entries)) },
+            { "revenue_by_category",
+                sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
+            { "expense_by_category",
+                sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) } });
     });
     context.onAuthed("POST", base + "analytics/pdf", [](const RecordedRequest& r, const QJsonObject&) {
         return pdfAnswer(u"Resultado financeiro - " + r.json().toObject().value(u"period_label").toString());
@@ -353,14 +598,14 @@ void registerReportRoutes(DevContext& context)
     context.onAuthed("GET", base + "receita-saude", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonArray receipts;
         for (const QJsonValue& entry : periodEntries(store, r)) {
-            if (entry.toObject().value(u"type").toString() == u"income"
+            if (demoEntryType(store, entry.toObject()) == u"income"
                 && entry.toObject().value(u"status").toString() == u"paid")
                 receipts.append(entry);
         }
         if (r.queryValue(QStringLiteral("format")) == u"csv")
             return csvAnswer(receipts, { "paid_at", "patient_name", "description", "amount_cents" });
         return FakeAnswer::json(QJsonObject { { "receipts", receipts }, { "count", receipts.size() },
-            { "total_cents", totalsOf(receipts, store.clock().todayText()).received } });
+            { "total_cents", totalsOf(store, receipts).received } });
     });
 }
 

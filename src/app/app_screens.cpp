@@ -5,6 +5,7 @@
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/documents/documents_screens.h"
+#include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
 #include "features/modules/module_screens.h"
@@ -50,6 +51,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
+    registerFinancialScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -28,7 +28,6 @@ constexpr const char* unbuiltScreens[] = {
     "DeviceConnectorsScreen",
     "DigitalSignatureFormScreen",
     "DigitalSignaturesScreen",
-    "FinancialScreen",
     "FiscalScreen",
     "LandingPageBuilderScreen",
     "LandingPagesScreen",

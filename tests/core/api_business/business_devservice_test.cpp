@@ -55,7 +55,7 @@ TEST_F(BusinessRoutesTest, EntriesReportsAndRegistersAgree)
     expenses.dueFrom = demoDay(-90);
     expenses.dueTo = demoDay(0);
     for (const QJsonObject& entry : waitForTask(api().financial().getFinancialEntries(expenses))) {
-        EXPECT_EQ(entry.value("type").toString(), QStringLiteral("expense"));
+        EXPECT_EQ(entry.value("category").toObject().value("type").toString(), QStringLiteral("expense"));
         EXPECT_LE(entry.value("due_date").toString(), demoDay(0));
     }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
@@ -49,7 +51,7 @@ std::optional<ActionButtonStrip::Hit> ActionButtonStrip::hitAt(
     const QRect& area, const QJsonObject& record, QPoint position) const
 {
     for (const Hit& button : layout(area, record)) {
-        if (button.rect.contains(position))
+        if (button.rect.contains(position) && button.action->isEnabledFor(record))
             return button;
     }
     return std::nullopt;
@@ -58,13 +60,18 @@ std::optional<ActionButtonStrip::Hit> ActionButtonStrip::hitAt(
 bool ActionButtonStrip::showToolTip(
     const QHelpEvent& event, QWidget* viewport, const QRect& area, const QJsonObject& record) const
 {
-    const auto button = hitAt(area, record, event.pos());
-    if (!button || button->action->tooltip.isEmpty()) {
+    const QList<Hit> buttons = layout(area, record);
+    const auto button = std::find_if(
+        buttons.cbegin(), buttons.cend(), [&event](const Hit& hit) { return hit.rect.contains(event.pos()); });
+    const QString tip = button == buttons.cend() ? QString()
+        : button->action->isEnabledFor(record)   ? button->action->tooltip
+                                                 : button->action->disabledTooltip;
+    if (tip.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
     // The tip goes away once the mouse leaves the button.
-    QToolTip::showText(event.globalPos(), button->action->tooltip, viewport, button->rect);
+    QToolTip::showText(event.globalPos(), tip, viewport, button->rect);
     return true;
 }
 
@@ -76,8 +83,11 @@ void ActionButtonStrip::paint(
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (const Hit& button : layout(area, record)) {
-        const QColor ink = button.action->danger ? colors.danger : colors.inkSoft;
-        if (hover && button.rect.contains(*hover)) {
+        const bool enabled = button.action->isEnabledFor(record);
+        QColor ink = button.action->danger ? colors.danger : colors.inkSoft;
+        if (!enabled)
+            ink.setAlphaF(0.35f);
+        if (enabled && hover && button.rect.contains(*hover)) {
             QColor tint = ink;
             tint.setAlphaF(0.12f);
             painter.setBrush(tint);

@@ -17,8 +17,13 @@ struct RecordAction
     bool danger = false;
     // The records that show the button; every record when unset.
     std::function<bool(const QJsonObject&)> shownFor = {};
+    // The records whose button reacts; the others show it faded, with `disabledTooltip`. Every record when
+    // unset.
+    std::function<bool(const QJsonObject&)> enabledFor = {};
+    QString disabledTooltip = {};
 
     bool isShownFor(const QJsonObject& record) const { return !shownFor || shownFor(record); }
+    bool isEnabledFor(const QJsonObject& record) const { return !enabledFor || enabledFor(record); }
 };
 
 } // namespace oravela

@@ -38,7 +38,7 @@ public:
     void setCloseAction(std::function<void()> action);
 
     QString text() const;
-    // A new title text (a form that moves from creating to editing what it created).
+    // A new title text (a count that changes, a form that moves from creating to editing).
     void setText(const QString& text);
     AppIconButton* closeButton() const { return m_close; }
 

@@ -103,7 +103,7 @@ QList<AppSelectOption> AppSelectField::shownOptions() const
     return m_sortByLabel ? sortAppSelectOptionsByLabel(m_options) : m_options;
 }
 
-bool AppSelectField::isSearchable() const { return m_options.size() >= searchableFrom || m_manage.has_value(); }
+bool AppSelectField::isSearchable() const { return m_options.size() >= m_searchableFrom || m_manage.has_value(); }
 
 void AppSelectField::setOptions(QList<AppSelectOption> options)
 {
@@ -141,6 +141,12 @@ void AppSelectField::setManage(std::optional<AppSelectManage> manage)
 void AppSelectField::setSortByLabel(bool sort)
 {
     m_sortByLabel = sort;
+    rebuild();
+}
+
+void AppSelectField::setSearchableFrom(int count)
+{
+    m_searchableFrom = count;
     rebuild();
 }
 
@@ -196,7 +202,7 @@ void AppSelectField::open()
     }
     SelectMenuSettings settings;
     settings.selected = m_value;
-    settings.showSearch = m_options.size() >= searchableFrom;
+    settings.showSearch = m_options.size() >= m_searchableFrom;
     whileAlive(this, showAppSelectSearchMenu(m_box, shownOptions(), m_manage, settings),
         [this](std::optional<AppSelectMenuResult> result) {
             if (!result)

@@ -41,6 +41,9 @@ public:
     void setLeadingIcon(QWidget* icon);
     void setManage(std::optional<AppSelectManage> manage);
     void setSortByLabel(bool sort);
+    // From how many options the field searches (filters whose leading "all" option does not count ask for one
+    // more).
+    void setSearchableFrom(int count);
     // Read-only fields show their value but do not open.
     void setReadOnly(bool readOnly);
     void setValidator(Validator validator);
@@ -73,6 +76,7 @@ private:
     std::optional<AppSelectManage> m_manage;
     bool m_sortByLabel = false;
     bool m_readOnly = false;
+    int m_searchableFrom = searchableFrom;
     Validator m_validator;
 
     AppFieldFrame* m_frame;

@@ -1,0 +1,167 @@
+#include "domain/financial/financial_entry.h"
+
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
+#include "core/utils/payment_methods.h"
+
+namespace oravela {
+
+namespace {
+
+const QString paidLabel = QStringLiteral("Pago");
+const QString inReviewLabel = QStringLiteral("Em análise");
+const QString partialLabel = QStringLiteral("Pago parcialmente");
+const QString cancelledLabel = QStringLiteral("Cancelado");
+const QString pendingLabel = QStringLiteral("Pendente");
+const QString openLabel = QStringLiteral("Em aberto");
+const QString overdueLabel = QStringLiteral("Vencido");
+
+std::optional<QString> settledStatusLabel(const QString& status)
+{
+    if (status == u"paid")
+        return paidLabel;
+    if (status == u"in_review")
+        return inReviewLabel;
+    if (status == u"partial")
+        return partialLabel;
+    if (status == u"cancelled")
+        return cancelledLabel;
+    return std::nullopt;
+}
+
+} // namespace
+
+QString financialEntryStatus(const QJsonObject& entry)
+{
+    const std::optional<QString> status = readOptionalText(entry, u"status");
+    return status && !status->isEmpty() ? *status : QStringLiteral("pending");
+}
+
+bool isIncomeEntry(const QJsonObject& entry) { return readText(readMap(entry, u"category"), u"type") == u"income"; }
+
+std::optional<QString> financialEntryId(const QJsonObject& entry)
+{
+    const std::optional<QString> id = jsonIdAsString(entry.value(u"id"));
+    return id && !id->isEmpty() ? id : std::nullopt;
+}
+
+qint64 financialCents(const QJsonObject& entry, QStringView key) { return jsonWholePart(entry.value(key)).value_or(0); }
+
+qint64 financialAmountCents(const QJsonObject& entry) { return financialCents(entry, u"amount_cents"); }
+
+qint64 financialPaidCents(const QJsonObject& entry) { return financialCents(entry, u"paid_amount_cents"); }
+
+qint64 financialRemainingCents(const QJsonObject& entry)
+{
+    if (const std::optional<qint64> remaining = jsonWholePart(entry.value(u"remaining_amount_cents")))
+        return *remaining;
+    return financialAmountCents(entry) - financialPaidCents(entry);
+}
+
+qint64 financialDiscountCents(const QJsonObject& entry) { return financialCents(entry, u"discount_cents"); }
+
+std::optional<QDate> financialDueDate(const QJsonObject& entry) { return parseServiceDate(entry.value(u"due_date")); }
+
+QString effectiveStatusLabel(const QJsonObject& entry, QDate today)
+{
+    if (const std::optional<QString> settled = settledStatusLabel(financialEntryStatus(entry)))
+        return *settled;
+    const QJsonValue due = entry.value(u"due_date");
+    if (due.isUndefined() || due.isNull())
+        return pendingLabel;
+    const std::optional<QDate> day = financialDueDate(entry);
+    return day && *day < today ? overdueLabel : openLabel;
+}
+
+QString effectiveStatusLabel(const QJsonObject& entry) { return effectiveStatusLabel(entry, financialToday()); }
+
+bool isEntryOverdue(const QJsonObject& entry, QDate today)
+{
+    return effectiveStatusLabel(entry, today) == overdueLabel;
+}
+
+QDate financialToday()
+{
+    if (!ProviderScope::hasCurrent())
+        return QDate::currentDate();
+    return readProvider(clinicClockProvider).today();
+}
+
+const QStringList& financialStatusLabels()
+{
+    static const QStringList labels { openLabel, pendingLabel, overdueLabel, partialLabel, inReviewLabel, paidLabel,
+        cancelledLabel };
+    return labels;
+}
+
+BadgeTone statusToneForLabel(const QString& label)
+{
+    if (label == paidLabel)
+        return BadgeTone::success;
+    if (label == inReviewLabel)
+        return BadgeTone::sage;
+    if (label == partialLabel || label == openLabel)
+        return BadgeTone::info;
+    if (label == cancelledLabel)
+        return BadgeTone::neutral;
+    if (label == overdueLabel)
+        return BadgeTone::danger;
+    return BadgeTone::gold;
+}
+
+std::optional<QString> scheduleColumnStatusToApi(const std::optional<QString>& label)
+{
+    if (!label)
+        return std::nullopt;
+    if (*label == overdueLabel)
+        return QStringLiteral("overdue");
+    if (*label == openLabel || *label == pendingLabel)
+        return QStringLiteral("open");
+    if (*label == partialLabel)
+        return QStringLiteral("partial");
+    if (*label == inReviewLabel)
+        return QStringLiteral("in_review");
+    if (*label == paidLabel)
+        return QStringLiteral("paid");
+    if (*label == cancelledLabel)
+        return QStringLiteral("cancelled");
+    return std::nullopt;
+}
+
+bool isUndatedOpenEntry(const QJsonObject& entry)
+{
+    const QJsonValue due = entry.value(u"due_date");
+    const QString status = financialEntryStatus(entry);
+    return (due.isUndefined() || due.isNull()) && (status == u"pending" || status == u"partial");
+}
+
+bool isCourtesySettlement(const QJsonObject& entry)
+{
+    return financialEntryStatus(entry) == u"paid" && financialAmountCents(entry) <= 0 && financialPaidCents(entry) <= 0
+        && financialDiscountCents(entry) > 0;
+}
+
+std::optional<QString> paymentMethodLabelOf(const QJsonValue& code)
+{
+    if (!code.isString() || code.toString().isEmpty())
+        return std::nullopt;
+    return paymentMethodLabel(code.toString());
+}
+
+QString financialPaymentEventLabel(const QJsonObject& event)
+{
+    if (financialDiscountCents(event) >= 1)
+        return QStringLiteral("Desconto concedido");
+    return formatFinancialCents(financialAmountCents(event));
+}
+
+QString formatFinancialCents(std::optional<qint64> cents) { return formatCents(cents.value_or(0)); }
+
+QString financialDateText(QDate day) { return day.toString(u"dd/MM/yyyy"); }
+
+QString financialShortDateText(QDate day) { return day.toString(u"dd/MM/yy"); }
+
+} // namespace oravela

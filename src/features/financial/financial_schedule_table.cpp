@@ -1,0 +1,496 @@
+#include "features/financial/financial_schedule_table.h"
+
+#include "core/async/while_alive.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/select/app_select_field.h"
+#include "domain/financial/financial_entry.h"
+#include "features/financial/widgets/schedule_appointment_dialog.h"
+#include "features/financial/widgets/schedule_card_delegate.h"
+#include "features/financial/widgets/schedule_cell_delegate.h"
+#include "features/financial/widgets/schedule_check_box.h"
+#include "features/financial/widgets/schedule_filter_row.h"
+#include "features/financial/widgets/schedule_filters_dialog.h"
+#include "features/financial/widgets/schedule_header_row.h"
+#include "features/financial/widgets/schedule_table_model.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+void goToSchedulePath(const QString& path) { readProvider(appRouterProvider).go(path); }
+
+QLabel* scheduleEmptyLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("scheduleEmpty"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    label->setContentsMargins(0, 32, 0, 32);
+    label->hide();
+    return label;
+}
+
+int scheduleRowHeight(const QList<ScheduleRowView>& rows, const QFont& font)
+{
+    const int lines = 2 * QFontMetrics(font).height() + 16;
+    int extra = 0;
+    for (const ScheduleRowView& row : rows)
+        extra = std::max(extra, (row.appointment ? 18 : 0) + (row.linkPlan ? 26 : 0));
+    return std::max(52, lines + extra);
+}
+
+} // namespace
+
+FinancialScheduleTable::FinancialScheduleTable(FinancialScheduleInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_model(new ScheduleTableModel(this))
+    , m_stack(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("financialScheduleTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    buildWide();
+    buildCompact();
+    connectFilterSignals();
+    setInputs(std::move(inputs));
+}
+
+FinancialScheduleTable::~FinancialScheduleTable() = default;
+
+void FinancialScheduleTable::buildWide()
+{
+    m_wideScroll = new QScrollArea(m_stack);
+    m_wideScroll->setObjectName(QStringLiteral("scheduleWide"));
+    m_wideScroll->setFrameShape(QFrame::NoFrame);
+    m_wideScroll->setWidgetResizable(false);
+    m_wideScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_wideContent = new QWidget;
+    auto* column = new QVBoxLayout(m_wideContent);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new ScheduleHeaderRow(m_wideContent);
+    column->addWidget(m_header);
+    m_filterRow = new ScheduleFilterRow(m_wideContent);
+    column->addWidget(m_filterRow);
+    column->addWidget(new DividerLine(m_wideContent));
+    m_view = new QTableView(m_wideContent);
+    m_view->setObjectName(QStringLiteral("scheduleView"));
+    m_view->setModel(m_model);
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->setShowGrid(false);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setWordWrap(false);
+    m_view->setMouseTracking(true);
+    m_cellDelegate = new ScheduleCellDelegate(m_view, m_model, m_view);
+    m_view->setItemDelegate(m_cellDelegate);
+    column->addWidget(m_view, 1);
+    m_wideEmpty = scheduleEmptyLabel(m_wideContent);
+    column->addWidget(m_wideEmpty);
+    column->addStretch(0);
+    m_wideScroll->setWidget(m_wideContent);
+    m_stack->addWidget(m_wideScroll);
+
+    connect(m_cellDelegate, &ScheduleCellDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
+    connect(m_view, &QTableView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
+    connect(m_header, &ScheduleHeaderRow::sortClicked, this, [this](ScheduleSortKey key) {
+        m_sort = m_sort.toggled(key);
+        refresh();
+    });
+    connect(m_header, &ScheduleHeaderRow::toggleAllClicked, this, &FinancialScheduleTable::toggleAll);
+}
+
+void FinancialScheduleTable::buildCompact()
+{
+    m_compact = new QWidget(m_stack);
+    m_compact->setObjectName(QStringLiteral("scheduleCompact"));
+    auto* column = new QVBoxLayout(m_compact);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 4, 0, 8);
+    bar->setSpacing(8);
+    m_compactCheck = new ScheduleCheckBox(QStringLiteral("Marcar todas em aberto"), m_compact);
+    m_compactCheck->setObjectName(QStringLiteral("scheduleCompactSelectAll"));
+    bar->addWidget(m_compactCheck);
+    m_compactSearch = new QLineEdit(m_compact);
+    m_compactSearch->setObjectName(QStringLiteral("scheduleCompactSearch"));
+    m_compactSearch->addAction(appIcon(AppIconKind::search, appColors().inkMuted, 18), QLineEdit::LeadingPosition);
+    bar->addWidget(m_compactSearch, 1);
+    m_filtersButton = makeOutlinedButton(QStringLiteral("Filtros"), m_compact);
+    m_filtersButton->setObjectName(QStringLiteral("scheduleFiltersButton"));
+    m_filtersButton->setIcon(themedIcon(u"filter_alt", appColors().sage700));
+    bar->addWidget(m_filtersButton);
+    column->addLayout(bar);
+    column->addWidget(new DividerLine(m_compact));
+    m_list = new QListView(m_compact);
+    m_list->setObjectName(QStringLiteral("scheduleList"));
+    m_list->setModel(m_model);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setUniformItemSizes(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setMouseTracking(true);
+    m_cardDelegate = new ScheduleCardDelegate(m_list, m_model, m_list);
+    m_list->setItemDelegate(m_cardDelegate);
+    column->addWidget(m_list, 1);
+    m_compactEmpty = scheduleEmptyLabel(m_compact);
+    column->addWidget(m_compactEmpty);
+    m_stack->addWidget(m_compact);
+
+    connect(m_cardDelegate, &ScheduleCardDelegate::zoneClicked, this, &FinancialScheduleTable::zoneClicked);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { rowClicked(index.row()); });
+    connect(m_compactCheck, &ScheduleCheckBox::clicked, this, &FinancialScheduleTable::toggleAll);
+    connect(m_compactSearch, &QLineEdit::textEdited, this, &FinancialScheduleTable::setSearch);
+    connect(m_filtersButton, &QPushButton::clicked, this, &FinancialScheduleTable::openCompactFilters);
+}
+
+void FinancialScheduleTable::connectFilterSignals()
+{
+    bindChoiceFields(m_filterRow->choiceFields());
+    connect(m_filterRow, &ScheduleFilterRow::searchEdited, this, &FinancialScheduleTable::setSearch);
+    connect(m_filterRow, &ScheduleFilterRow::clearClicked, this, &FinancialScheduleTable::clearFilters);
+}
+
+// The same four filters in the wide row and in the compact dialog: a choice in either changes the table's.
+void FinancialScheduleTable::bindChoiceFields(const ScheduleChoiceFields& fields)
+{
+    const auto choose = [this](AppSelectField* field, std::optional<QString> ScheduleFilters::*filter) {
+        connect(field, &AppSelectField::valueChanged, this, [this, filter](const QVariant& value) {
+            changeFilters([&value, filter](ScheduleFilters& filters) { filters.*filter = scheduleFilterValue(value); });
+        });
+    };
+    choose(fields.person, &ScheduleFilters::person);
+    choose(fields.category, &ScheduleFilters::categoryId);
+    choose(fields.method, &ScheduleFilters::paymentMethod);
+    connect(fields.status, &AppSelectField::valueChanged, this,
+        [this](const QVariant& value) { setStatus(scheduleFilterValue(value)); });
+}
+
+void FinancialScheduleTable::setInputs(FinancialScheduleInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    m_header->setIncome(m_inputs.isIncome);
+    m_cellDelegate->setIncome(m_inputs.isIncome);
+    m_cardDelegate->setIncome(m_inputs.isIncome);
+    m_cardDelegate->setSelectionShown(m_inputs.selectedIds.has_value());
+    m_compactSearch->setPlaceholderText(m_inputs.isIncome ? QStringLiteral("Buscar descrição ou paciente")
+                                                          : QStringLiteral("Buscar descrição ou credor"));
+    refresh();
+    layOut();
+}
+
+// Pages may give the table content margins (their gutter): the room it has is inside them.
+int FinancialScheduleTable::offeredWidth() const { return contentsRect().width(); }
+
+bool FinancialScheduleTable::isCompact() const { return offeredWidth() < scheduleCompactBelow; }
+
+void FinancialScheduleTable::refresh()
+{
+    const QDate today = financialToday();
+    m_visible = visibleScheduleRows(m_inputs.entries, m_filters, m_sort, today);
+    const ScheduleRowContext context { m_inputs.isIncome, bool(m_inputs.onCharge), bool(m_inputs.onLinkPlan), today,
+        ProviderScope::hasCurrent() ? &readProvider(clinicClockProvider) : nullptr, bool(m_inputs.onShowReceipt) };
+    QList<ScheduleRowView> rows;
+    rows.reserve(m_visible.size());
+    for (const QJsonObject& entry : std::as_const(m_visible))
+        rows.append(scheduleRowView(entry, context));
+    m_view->verticalHeader()->setDefaultSectionSize(scheduleRowHeight(rows, m_view->font()));
+    m_model->setRows(std::move(rows));
+    const QSet<QString> selected = m_inputs.selectedIds.value_or(QSet<QString>());
+    m_model->setSelection(selected);
+    m_model->setHighlighted(m_inputs.highlightedEntryId);
+
+    const Qt::CheckState state = scheduleHeaderCheckState(m_visible, selected);
+    const bool anyOpen = std::any_of(m_visible.cbegin(), m_visible.cend(), isSelectableScheduleRow);
+    m_header->setSort(m_sort);
+    m_header->setSelection(m_inputs.selectedIds.has_value(), state, anyOpen);
+    m_compactCheck->setVisible(m_inputs.selectedIds.has_value());
+    m_compactCheck->setState(state);
+    m_compactCheck->setEnabled(anyOpen);
+    const ScheduleFilterChoices choices = filterChoices();
+    m_filterRow->showFilters(m_filters, choices);
+    if (m_compactSearch->text().trimmed() != m_filters.search)
+        m_compactSearch->setText(m_filters.search);
+    const int active = m_filters.activeChoices();
+    m_filtersButton->setText(active > 0 ? QStringLiteral("Filtros (%1)").arg(active) : QStringLiteral("Filtros"));
+    if (m_filtersDialog)
+        m_filtersDialog->showFilters(m_filters, choices);
+
+    const bool empty = m_visible.isEmpty();
+    for (QLabel* label : { m_wideEmpty, m_compactEmpty })
+        label->setText(emptyMessage());
+    m_view->setVisible(!empty);
+    m_wideEmpty->setVisible(empty);
+    m_list->setVisible(!empty);
+    m_compactEmpty->setVisible(empty);
+}
+
+QString FinancialScheduleTable::emptyMessage() const
+{
+    if (m_filters.any())
+        return QStringLiteral("Nenhum resultado com os filtros aplicados");
+    return m_inputs.isIncome ? QStringLiteral("Nenhuma receita no período")
+                             : QStringLiteral("Nenhuma despesa no período");
+}
+
+ScheduleFilterChoices FinancialScheduleTable::filterChoices() const
+{
+    return { schedulePersonOptions(m_inputs.entries), m_inputs.categories, m_inputs.categoryManage };
+}
+
+void FinancialScheduleTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void FinancialScheduleTable::layOut()
+{
+    if (isCompact()) {
+        m_stack->setCurrentWidget(m_compact);
+        return;
+    }
+    m_stack->setCurrentWidget(m_wideScroll);
+    const bool selection = m_inputs.selectedIds.has_value();
+    // The rows' own scroll bar takes its room at the right, so the columns end where the titles do.
+    const int gutter = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const ScheduleColumnWidths widths = scheduleColumnWidths(offeredWidth() - gutter, selection);
+    const int tableWidth = widths.total() + gutter;
+    m_header->setWidths(widths);
+    m_filterRow->setWidths(widths);
+    const QList<int> columns { widths.select, widths.due, widths.person, widths.category, widths.description,
+        widths.method, widths.amount, widths.status, widths.actions };
+    for (int column = 0; column < columns.size(); ++column)
+        m_view->setColumnWidth(column, columns.at(column));
+    m_view->setColumnHidden(ScheduleTableModel::selectColumn, !selection);
+    // Decided here rather than left to the scroll area, which keeps a bar it once needed.
+    const bool sideways = tableWidth > offeredWidth();
+    m_wideScroll->setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int bar = sideways ? m_wideScroll->horizontalScrollBar()->sizeHint().height() : 0;
+    m_wideContent->setFixedSize(tableWidth, std::max(0, contentsRect().height() - bar));
+}
+
+void FinancialScheduleTable::setSearch(const QString& text)
+{
+    changeFilters([&text](ScheduleFilters& filters) { filters.search = text.trimmed(); });
+}
+
+void FinancialScheduleTable::changeFilters(const std::function<void(ScheduleFilters&)>& change)
+{
+    change(m_filters);
+    refresh();
+}
+
+void FinancialScheduleTable::setStatus(const std::optional<QString>& label)
+{
+    changeFilters([&label](ScheduleFilters& filters) { filters.statusLabel = label; });
+    if (m_inputs.onStatusFilterChanged)
+        m_inputs.onStatusFilterChanged(label);
+}
+
+void FinancialScheduleTable::clearFilters()
+{
+    m_filterRow->searchBox()->clear();
+    m_compactSearch->clear();
+    m_filters = {};
+    refresh();
+    if (m_inputs.onStatusFilterChanged)
+        m_inputs.onStatusFilterChanged(std::nullopt);
+}
+
+void FinancialScheduleTable::toggleAll()
+{
+    if (!m_inputs.selectedIds || !m_inputs.onSelectionChanged)
+        return;
+    m_inputs.onSelectionChanged(scheduleToggledAll(m_visible, *m_inputs.selectedIds));
+}
+
+void FinancialScheduleTable::toggleRow(int row)
+{
+    if (!m_inputs.selectedIds || !m_inputs.onSelectionChanged || row >= m_model->rowCount())
+        return;
+    const std::optional<QString> id = m_model->row(row).id;
+    if (id)
+        m_inputs.onSelectionChanged(scheduleWithSelected(*m_inputs.selectedIds, *id, !m_model->isSelected(row)));
+}
+
+void FinancialScheduleTable::zoneClicked(int row, ScheduleHit hit, const QRect& zone)
+{
+    if (row >= m_model->rowCount())
+        return;
+    // The view reports the same release as a click on the row right after; that click is not an edit.
+    m_zoneClick = true;
+    const QJsonObject entry = m_model->row(row).entry;
+    const ScheduleRowView view = m_model->row(row);
+    // Actions run once the view is done with the click: the page may hand the table new rows meanwhile.
+    QTimer::singleShot(0, this, [this, row, hit, zone, entry, view] {
+        m_zoneClick = false;
+        switch (hit) {
+        case ScheduleHit::checkbox:
+            toggleRow(row);
+            break;
+        case ScheduleHit::patient:
+            if (view.patientRoute)
+                goToSchedulePath(*view.patientRoute);
+            break;
+        case ScheduleHit::origin:
+            openOrigin(entry);
+            break;
+        case ScheduleHit::appointment:
+            if (view.appointment && view.appointment->route)
+                goToSchedulePath(*view.appointment->route);
+            break;
+        case ScheduleHit::linkPlan:
+            if (m_inputs.onLinkPlan)
+                m_inputs.onLinkPlan(entry);
+            break;
+        case ScheduleHit::primary: {
+            const ScheduleEntryAction& action = view.actions.primary == SchedulePrimaryAction::receipt
+                ? m_inputs.onShowReceipt
+                : m_inputs.onRegisterPayment;
+            if (action)
+                action(entry);
+            break;
+        }
+        case ScheduleHit::attach:
+            if (m_inputs.onRegisterPayment)
+                m_inputs.onRegisterPayment(entry);
+            break;
+        case ScheduleHit::charge:
+            if (m_inputs.onCharge)
+                m_inputs.onCharge(entry);
+            break;
+        case ScheduleHit::menu:
+            showRowMenu(entry, zone);
+            break;
+        case ScheduleHit::none:
+            break;
+        }
+    });
+}
+
+void FinancialScheduleTable::rowClicked(int row)
+{
+    if (m_zoneClick || row < 0 || row >= m_model->rowCount() || !m_inputs.onEdit)
+        return;
+    const QJsonObject entry = m_model->row(row).entry;
+    QTimer::singleShot(0, this, [this, entry] {
+        if (m_inputs.onEdit)
+            m_inputs.onEdit(entry);
+    });
+}
+
+void FinancialScheduleTable::showRowMenu(const QJsonObject& entry, const QRect& zone)
+{
+    const QList<ScheduleMenuItem> pageItems
+        = m_inputs.menuItemsFor ? m_inputs.menuItemsFor(entry) : QList<ScheduleMenuItem>();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("scheduleRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ScheduleMenuItem& item : scheduleMenuItems(m_inputs.canDelete, pageItems)) {
+        if (item.isDivider()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text);
+        connect(action, &QAction::triggered, this, [this, entry, value = item.value] {
+            if (value == scheduleEditValue && m_inputs.onEdit)
+                m_inputs.onEdit(entry);
+            else if (value == scheduleDeleteValue && m_inputs.onDelete)
+                m_inputs.onDelete(entry);
+            else if (value != scheduleEditValue && value != scheduleDeleteValue && m_inputs.onMenuAction)
+                m_inputs.onMenuAction(entry, value);
+        });
+    }
+    QWidget* viewport = isCompact() ? m_list->viewport() : m_view->viewport();
+    menu->popup(viewport->mapToGlobal(zone.bottomLeft()));
+}
+
+void FinancialScheduleTable::openOrigin(const QJsonObject& entry)
+{
+    const ScheduleOrigin origin = scheduleOriginOf(entry);
+    if (origin.kind == ScheduleOrigin::Kind::plan) {
+        goToSchedulePath(origin.route);
+        return;
+    }
+    const std::optional<ScheduleAppointmentSheet> sheet
+        = scheduleAppointmentSheet(entry, readProvider(clinicClockProvider));
+    if (!sheet)
+        return;
+    whileAlive(this, showScheduleAppointmentDialog(this, *sheet), [](std::optional<QString> route) {
+        if (route)
+            goToSchedulePath(*route);
+    });
+}
+
+void FinancialScheduleTable::openCompactFilters()
+{
+    auto* dialog = new ScheduleFiltersDialog(this, m_inputs.isIncome);
+    m_filtersDialog = dialog;
+    dialog->showFilters(m_filters, filterChoices());
+    bindChoiceFields(dialog->choiceFields());
+    connect(dialog, &ScheduleFiltersDialog::clearClicked, this, &FinancialScheduleTable::clearFilters);
+    whileAlive(this, runAppDialog(dialog, ScheduleFiltersDialog::dialogKey),
+        [this](std::optional<QVariant>) { m_filtersDialog = nullptr; });
+}
+
+QWidget* FinancialScheduleTable::rowsViewport() const { return isCompact() ? m_list->viewport() : m_view->viewport(); }
+
+QRect FinancialScheduleTable::partRect(const QString& entryId, ScheduleHit hit) const
+{
+    const std::optional<int> row = m_model->rowOfId(entryId);
+    if (!row)
+        return {};
+    QList<ScheduleZone> zones;
+    if (isCompact()) {
+        zones = m_cardDelegate->zones(m_model->index(*row, 0));
+    } else {
+        for (int column = 0; column < ScheduleTableModel::columnCount_; ++column)
+            zones.append(m_cellDelegate->zones(m_model->index(*row, column)));
+    }
+    for (const ScheduleZone& zone : zones) {
+        if (zone.hit == hit)
+            return zone.rect;
+    }
+    return {};
+}
+
+} // namespace oravela
+
+#include "moc_financial_schedule_table.cpp"

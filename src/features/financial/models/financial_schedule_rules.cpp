@@ -1,0 +1,296 @@
+#include "features/financial/models/financial_schedule_rules.h"
+
+#include "core/routing/patient_paths.h"
+#include "core/routing/route_location.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/utils/table_sort.h"
+#include "domain/financial/financial_entry.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <numeric>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> nonEmptyText(const QJsonObject& entry, QStringView key)
+{
+    const std::optional<QString> text = readOptionalText(entry, key);
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+std::optional<QString> nonEmptyId(const QJsonValue& value)
+{
+    const std::optional<QString> id = jsonIdAsString(value);
+    return id && !id->isEmpty() ? id : std::nullopt;
+}
+
+bool scheduleRowKept(const QJsonObject& entry, const ScheduleFilters& filters, QDate today)
+{
+    if (!filters.search.isEmpty()) {
+        const QString haystack = readText(entry, u"description") + u' ' + readText(entry, u"patient_name") + u' '
+            + readText(entry, u"supplier");
+        if (!haystack.toLower().contains(filters.search.toLower()))
+            return false;
+    }
+    if (filters.person && schedulePersonOf(entry) != filters.person)
+        return false;
+    if (filters.categoryId && jsonIdAsString(entry.value(u"category_id")) != filters.categoryId)
+        return false;
+    if (filters.paymentMethod && readText(entry, u"payment_method") != *filters.paymentMethod)
+        return false;
+    return !filters.statusLabel || effectiveStatusLabel(entry, today) == *filters.statusLabel;
+}
+
+QVariant scheduleSortValue(const QJsonObject& entry, ScheduleSortKey key, QDate today)
+{
+    switch (key) {
+    case ScheduleSortKey::description:
+        return entry.value(u"description").toVariant();
+    case ScheduleSortKey::people: {
+        const QJsonValue patient = entry.value(u"patient_name");
+        return (patient.isUndefined() || patient.isNull() ? entry.value(u"supplier") : patient).toVariant();
+    }
+    case ScheduleSortKey::category:
+        return readMap(entry, u"category").value(u"name").toVariant();
+    case ScheduleSortKey::amount:
+        return entry.value(u"amount_cents").toVariant();
+    case ScheduleSortKey::status:
+        return effectiveStatusLabel(entry, today);
+    case ScheduleSortKey::dueDate:
+        break;
+    }
+    return entry.value(u"due_date").toVariant();
+}
+
+} // namespace
+
+bool ScheduleFilters::any() const { return !search.isEmpty() || activeChoices() > 0; }
+
+int ScheduleFilters::activeChoices() const
+{
+    return int(person.has_value()) + int(categoryId.has_value()) + int(paymentMethod.has_value())
+        + int(statusLabel.has_value());
+}
+
+ScheduleSort ScheduleSort::toggled(ScheduleSortKey clicked) const
+{
+    if (clicked == key)
+        return { key, !ascending };
+    return { clicked, true };
+}
+
+std::optional<QString> schedulePersonOf(const QJsonObject& entry)
+{
+    QString person = readText(entry, u"patient_name").trimmed();
+    if (person.isEmpty())
+        person = readText(entry, u"supplier").trimmed();
+    return person.isEmpty() ? std::nullopt : std::optional<QString>(person);
+}
+
+JsonList visibleScheduleRows(
+    const JsonList& entries, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today)
+{
+    // Each row's sort value is read once; the comparison itself is the shared table order.
+    QList<std::pair<QVariant, qsizetype>> keyed;
+    keyed.reserve(entries.size());
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        if (scheduleRowKept(entries.at(index), filters, today))
+            keyed.append({ scheduleSortValue(entries.at(index), sort.key, today), index });
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&sort](const auto& a, const auto& b) {
+        const int order = compareTableCells(a.first, b.first);
+        return sort.ascending ? order < 0 : order > 0;
+    });
+    JsonList rows;
+    rows.reserve(keyed.size());
+    for (const auto& [key, index] : keyed)
+        rows.append(entries.at(index));
+    return rows;
+}
+
+QStringList schedulePersonOptions(const JsonList& entries)
+{
+    QStringList people;
+    for (const QJsonObject& entry : entries) {
+        if (const std::optional<QString> person = schedulePersonOf(entry))
+            people.append(*person);
+    }
+    people.removeDuplicates();
+    std::sort(people.begin(), people.end());
+    return people;
+}
+
+bool isSelectableScheduleRow(const QJsonObject& entry)
+{
+    const QString status = financialEntryStatus(entry);
+    return financialEntryId(entry).has_value() && status != u"paid" && status != u"in_review" && status != u"cancelled";
+}
+
+bool isUnpricedScheduleRow(const QJsonObject& entry, bool isIncome)
+{
+    const QString status = financialEntryStatus(entry);
+    return isIncome && financialAmountCents(entry) == 0 && (status == u"pending" || status == u"partial");
+}
+
+Qt::CheckState scheduleHeaderCheckState(const JsonList& visibleRows, const QSet<QString>& selected)
+{
+    int open = 0;
+    int ticked = 0;
+    for (const QJsonObject& entry : visibleRows) {
+        if (!isSelectableScheduleRow(entry))
+            continue;
+        ++open;
+        ticked += selected.contains(*financialEntryId(entry)) ? 1 : 0;
+    }
+    if (open == 0 || ticked == 0)
+        return Qt::Unchecked;
+    return ticked == open ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+QSet<QString> scheduleToggledAll(const JsonList& visibleRows, const QSet<QString>& selected)
+{
+    QSet<QString> open;
+    for (const QJsonObject& entry : visibleRows) {
+        if (isSelectableScheduleRow(entry))
+            open.insert(*financialEntryId(entry));
+    }
+    QSet<QString> result = selected;
+    const bool allTicked = !open.isEmpty()
+        && std::all_of(open.cbegin(), open.cend(), [&selected](const QString& id) { return selected.contains(id); });
+    if (allTicked)
+        result.subtract(open);
+    else
+        result.unite(open);
+    return result;
+}
+
+QSet<QString> scheduleWithSelected(const QSet<QString>& selected, const QString& id, bool ticked)
+{
+    QSet<QString> result = selected;
+    if (ticked)
+        result.insert(id);
+    else
+        result.remove(id);
+    return result;
+}
+
+ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered, bool receiptOffered)
+{
+    const QString status = financialEntryStatus(entry);
+    if (status == u"paid")
+        return { receiptOffered ? SchedulePrimaryAction::receipt : SchedulePrimaryAction::none, true, false };
+    if (status == u"cancelled")
+        return {};
+    const bool charge = chargeOffered && nonEmptyId(entry.value(u"patient_id")).has_value();
+    return { SchedulePrimaryAction::pay, false, charge };
+}
+
+QList<ScheduleMenuItem> scheduleMenuItems(bool canDelete, const QList<ScheduleMenuItem>& pageItems)
+{
+    QList<ScheduleMenuItem> items { { QStringLiteral("Editar"), scheduleEditValue } };
+    if (canDelete)
+        items.append({ QStringLiteral("Excluir"), scheduleDeleteValue });
+    if (!pageItems.isEmpty()) {
+        items.append(ScheduleMenuItem {});
+        items.append(pageItems);
+    }
+    return items;
+}
+
+std::optional<QString> schedulePatientRoute(const QJsonObject& entry)
+{
+    const std::optional<QString> patientId = nonEmptyId(entry.value(u"patient_id"));
+    if (!patientId)
+        return std::nullopt;
+    QString route = patientRecordPath(*patientId) + QStringLiteral("?tab=financeiro");
+    if (const std::optional<QString> entryId = financialEntryId(entry))
+        route += QStringLiteral("&entry=") + encodeQueryComponent(*entryId);
+    return route;
+}
+
+ScheduleOrigin scheduleOriginOf(const QJsonObject& entry)
+{
+    const std::optional<QString> patientId = nonEmptyId(entry.value(u"patient_id"));
+    const std::optional<QString> planId = nonEmptyId(entry.value(u"treatment_plan_id"));
+    if (patientId && planId) {
+        return { ScheduleOrigin::Kind::plan,
+            patientRecordPath(*patientId) + QStringLiteral("?tab=tratamento&plan=") + encodeQueryComponent(*planId),
+            QStringLiteral("Abrir o plano de tratamento") };
+    }
+    if (nonEmptyId(readMap(entry, u"appointment").value(u"id")))
+        return { ScheduleOrigin::Kind::appointment, {}, QStringLiteral("Ver o agendamento") };
+    return {};
+}
+
+QString appointmentStatusText(const std::optional<QString>& status)
+{
+    static const QList<std::pair<QString, QString>> labels { { "scheduled", "Agendado" }, { "confirmed", "Confirmado" },
+        { "in_progress", "Em atendimento" }, { "completed", "Realizado" }, { "cancelled", "Cancelado" },
+        { "no_show", "Faltou" } };
+    for (const auto& [code, label] : labels) {
+        if (status == code)
+            return label;
+    }
+    return status.value_or(QString());
+}
+
+std::optional<ScheduleAppointmentLine> scheduleAppointmentLine(const QJsonObject& entry, const ClinicClock& clock)
+{
+    const QJsonValue value = entry.value(u"appointment");
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject appointment = value.toObject();
+    const std::optional<QDateTime> start = serviceClinicTime(appointment.value(u"starts_at"), clock);
+    QStringList parts;
+    if (start)
+        parts.append(financialShortDateText(start->date()));
+    const std::optional<QString> status = nonEmptyText(appointment, u"status");
+    if (status)
+        parts.append(appointmentStatusText(status));
+    if (parts.isEmpty())
+        return std::nullopt;
+    ScheduleAppointmentLine line { parts.join(QStringLiteral(" · ")), std::nullopt };
+    if (const std::optional<QString> id = nonEmptyId(appointment.value(u"id")))
+        line.route = scheduleAgendaRoute(*id, start ? std::optional<QDate>(start->date()) : std::nullopt);
+    return line;
+}
+
+std::optional<ScheduleAppointmentSheet> scheduleAppointmentSheet(const QJsonObject& entry, const ClinicClock& clock)
+{
+    const QJsonObject appointment = readMap(entry, u"appointment");
+    const std::optional<QString> id = nonEmptyId(appointment.value(u"id"));
+    if (!id)
+        return std::nullopt;
+    const std::optional<QDateTime> start = serviceClinicTime(appointment.value(u"starts_at"), clock);
+    const std::optional<QString> status = nonEmptyText(appointment, u"status");
+    const bool completed = status == u"completed";
+    const std::optional<QString> patientId = nonEmptyId(entry.value(u"patient_id"));
+    ScheduleAppointmentSheet sheet;
+    sheet.description
+        = readText(entry, u"description").isEmpty() ? QStringLiteral("—") : readText(entry, u"description");
+    sheet.when = start ? start->toString(u"dd/MM/yyyy · HH:mm") : QStringLiteral("Sem data");
+    sheet.statusLabel = status ? appointmentStatusText(status) : QStringLiteral("—");
+    sheet.hint = completed ? QStringLiteral("Abrir o procedimento na ficha do paciente")
+                           : QStringLiteral("Abrir o dia na agenda");
+    if (completed && patientId) {
+        sheet.route = patientRecordPath(*patientId) + QStringLiteral("?tab=procedimentos&appointment=")
+            + encodeQueryComponent(*id);
+    } else {
+        sheet.route = scheduleAgendaRoute(*id, start ? std::optional<QDate>(start->date()) : std::nullopt);
+    }
+    return sheet;
+}
+
+QString scheduleAgendaRoute(const QString& appointmentId, const std::optional<QDate>& day)
+{
+    QString route = QStringLiteral("/agenda?appointment=") + encodeQueryComponent(appointmentId);
+    if (day)
+        route += QStringLiteral("&date=") + day->toString(Qt::ISODate);
+    return route;
+}
+
+} // namespace oravela

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace oravela {
+
+class ClinicClock;
+
+// What the schedule table filters by; every field the user left alone is none (or "" for the search).
+struct ScheduleFilters
+{
+    QString search {}; // trimmed
+    std::optional<QString> person {};
+    std::optional<QString> categoryId {};
+    std::optional<QString> paymentMethod {};
+    std::optional<QString> statusLabel {};
+
+    // Any filter, the search included.
+    bool any() const;
+    // How many of the four choice filters are set (the search not counted).
+    int activeChoices() const;
+};
+
+enum class ScheduleSortKey { dueDate, people, category, description, amount, status };
+
+struct ScheduleSort
+{
+    ScheduleSortKey key = ScheduleSortKey::dueDate;
+    bool ascending = true;
+
+    // A click on a header: the same key flips the direction, another starts ascending.
+    ScheduleSort toggled(ScheduleSortKey clicked) const;
+};
+
+// The person of a row: the patient, else the supplier, trimmed; none when empty.
+std::optional<QString> schedulePersonOf(const QJsonObject& entry);
+// The rows shown: those every filter keeps, ordered by the table comparison (absent values last when
+// ascending, first when descending). Status labels are taken on `today`.
+JsonList visibleScheduleRows(
+    const JsonList& entries, const ScheduleFilters& filters, const ScheduleSort& sort, QDate today);
+// The person filter's choices: every distinct person of all entries, in plain text order.
+QStringList schedulePersonOptions(const JsonList& entries);
+
+// Rows that can be ticked for a batch payment: with an id and still open ("in_review" is not).
+bool isSelectableScheduleRow(const QJsonObject& entry);
+// An open income row without a value ("Sem valor").
+bool isUnpricedScheduleRow(const QJsonObject& entry, bool isIncome);
+// The header box over the visible rows: unticked when none of their open rows is ticked (or there is none),
+// ticked when all are, partly otherwise.
+Qt::CheckState scheduleHeaderCheckState(const JsonList& visibleRows, const QSet<QString>& selected);
+// The selection after the header box is pressed: all visible open rows ticked, or, when they all were,
+// unticked; rows the filters hide keep their state.
+QSet<QString> scheduleToggledAll(const JsonList& visibleRows, const QSet<QString>& selected);
+QSet<QString> scheduleWithSelected(const QSet<QString>& selected, const QString& id, bool ticked);
+
+// The buttons at the end of a row, before its "Mais ações" menu.
+enum class SchedulePrimaryAction { none, receipt, pay };
+struct ScheduleRowActions
+{
+    SchedulePrimaryAction primary = SchedulePrimaryAction::none;
+    bool attachReceipt = false;
+    bool charge = false;
+};
+// `chargeOffered` and `receiptOffered`: the page can charge patients and show receipts (a button whose target
+// the page lacks is not shown).
+ScheduleRowActions scheduleRowActions(const QJsonObject& entry, bool chargeOffered, bool receiptOffered = true);
+
+// One entry of the row menu; a divider has no text.
+struct ScheduleMenuItem
+{
+    QString text;
+    QString value;
+
+    bool isDivider() const { return text.isEmpty(); }
+    friend bool operator==(const ScheduleMenuItem&, const ScheduleMenuItem&) = default;
+};
+inline const QString scheduleEditValue = QStringLiteral("__edit");
+inline const QString scheduleDeleteValue = QStringLiteral("__delete");
+// "Editar", "Excluir" when allowed, then a divider and the page's own items when there are any.
+QList<ScheduleMenuItem> scheduleMenuItems(bool canDelete, const QList<ScheduleMenuItem>& pageItems);
+
+// Where a row's texts lead. Ids go into the addresses encoded.
+std::optional<QString> schedulePatientRoute(const QJsonObject& entry);
+struct ScheduleOrigin
+{
+    enum class Kind { none, plan, appointment };
+    Kind kind = Kind::none;
+    QString route; // the plan's address
+    QString tooltip;
+};
+ScheduleOrigin scheduleOriginOf(const QJsonObject& entry);
+
+// The attendance under a row's description: its day and status, and the agenda address it opens.
+struct ScheduleAppointmentLine
+{
+    QString text;
+    std::optional<QString> route;
+};
+std::optional<ScheduleAppointmentLine> scheduleAppointmentLine(const QJsonObject& entry, const ClinicClock& clock);
+QString appointmentStatusText(const std::optional<QString>& status);
+
+// The small "Agendamento" dialog of a row's attendance.
+struct ScheduleAppointmentSheet
+{
+    QString description;
+    QString when; // "dd/MM/yyyy · HH:mm" or "Sem data"
+    QString statusLabel;
+    QString hint;
+    QString route;
+};
+std::optional<ScheduleAppointmentSheet> scheduleAppointmentSheet(const QJsonObject& entry, const ClinicClock& clock);
+
+// The agenda address of an appointment, on the clinic's day of its start when known.
+QString scheduleAgendaRoute(const QString& appointmentId, const std::optional<QDate>& day);
+
+} // namespace oravela

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+#include "features/financial/models/financial_ai_conversation.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+class BusySpinner;
+
+// "IA financeira": a chat with the service's financial assistant. The month's insights open it; questions
+// are sent with the conversation so far; the 30-day forecast has its own chip. Failures answer in the chat.
+class FinancialAiDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FinancialAiDialog(QWidget* context);
+
+    const FinancialAiConversation& conversation() const { return m_conversation; }
+    QLineEdit* input() const { return m_input; }
+    QPushButton* sendButton() const { return m_send; }
+    QPushButton* forecastChip() const { return m_forecast; }
+
+    void send(const QString& text);
+    void askForecast();
+
+private:
+    QWidget* buildHeader();
+    void loadInsights();
+    void render();
+    QWidget* bubble(const FinancialAiMessage& message, QWidget* parent) const;
+    QWidget* suggestionsBlock(QWidget* parent);
+    void scrollToEnd();
+
+    FinancialAiConversation m_conversation;
+    bool m_insightsLoading = true;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_messages = nullptr;
+    QVBoxLayout* m_messagesLayout = nullptr;
+    BusySpinner* m_sending = nullptr;
+    QPushButton* m_forecast = nullptr;
+    QLineEdit* m_input = nullptr;
+    QPushButton* m_send = nullptr;
+    QList<QPushButton*> m_suggestionChips;
+};
+
+} // namespace oravela

@@ -1,0 +1,57 @@
+#include "features/financial/widgets/financial_fields.h"
+
+#include "core/widgets/fields/app_date_field.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+QList<AppSelectOption> bankAccountChoices(const JsonList& accounts)
+{
+    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
+    for (const QJsonObject& account : accounts) {
+        const QString name = readText(account, u"name");
+        options.append(labeledValueOption(
+            name.isEmpty() ? QStringLiteral("—") : name, jsonIdAsString(account.value(u"id")).value_or(QString())));
+    }
+    return options;
+}
+
+QList<AppSelectOption> paymentMethodChoices(PaymentMethodSet set)
+{
+    QList<AppSelectOption> options { labeledValueOption(QStringLiteral("Não informada"), QVariant()) };
+    for (const PaymentMethod& method : paymentMethods(set))
+        options.append(labeledValueOption(method.label, method.key));
+    return options;
+}
+
+void keepDayOnClear(AppDateField* field, std::function<void(QDate)> chosen)
+{
+    QObject::connect(field, &AppDateField::valueChanged, field,
+        [field, chosen = std::move(chosen), last = field->value()](QDate day) mutable {
+            if (!day.isValid()) {
+                field->setValue(last);
+                return;
+            }
+            last = day;
+            if (chosen)
+                chosen(day);
+        });
+}
+
+QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* label = new QLabel(caption, box);
+    label->setProperty("textRole", QStringLiteral("caption"));
+    layout->addWidget(label);
+    field->setParent(box);
+    layout->addWidget(field);
+    return box;
+}
+
+} // namespace oravela

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/utils/app_select_option.h"
+#include "core/utils/payment_methods.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace oravela {
+
+class AppDateField;
+
+// "Não informada" (no value) and then the clinic's bank accounts, by name ("—" without one).
+QList<AppSelectOption> bankAccountChoices(const JsonList& accounts);
+// "Não informada" (no value) and then the methods of `set`.
+QList<AppSelectOption> paymentMethodChoices(PaymentMethodSet set);
+
+// A day field that cannot be emptied: clearing it puts the last day back. `chosen` hears every new day.
+void keepDayOnClear(AppDateField* field, std::function<void(QDate)> chosen);
+
+// A small caption above a field, both in one widget.
+QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent);
+
+} // namespace oravela

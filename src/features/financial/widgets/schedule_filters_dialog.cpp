@@ -1,0 +1,58 @@
+#include "features/financial/widgets/schedule_filters_dialog.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/financial/widgets/financial_fields.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+ScheduleFiltersDialog::ScheduleFiltersDialog(QWidget* context, bool isIncome)
+    : AppDialog(dialogParentFor(context))
+    , m_person(makeScheduleFilterField(QStringLiteral("Todos"), this))
+    , m_category(makeScheduleFilterField(QStringLiteral("Todas"), this))
+    , m_method(makeScheduleFilterField(QStringLiteral("Todas"), this))
+    , m_status(makeScheduleFilterField(QStringLiteral("Todos"), this))
+    , m_clear(makeTextButton(QStringLiteral("Limpar"), this))
+{
+    setObjectName(QStringLiteral("scheduleFiltersDialog"));
+    setFixedWidth(std::min(420, int(DialogMetrics::dialogWidth(context, 420))));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    column->addWidget(new AppDialogTitle(QStringLiteral("Filtros"), this));
+    column->addWidget(captionedField(isIncome ? QStringLiteral("Paciente") : QStringLiteral("Credor"), m_person, this));
+    column->addWidget(captionedField(QStringLiteral("Categoria"), m_category, this));
+    column->addWidget(captionedField(QStringLiteral("Forma"), m_method, this));
+    column->addWidget(captionedField(QStringLiteral("Status"), m_status, this));
+    column->addSpacing(8);
+    auto* buttons = new QHBoxLayout;
+    m_clear->setObjectName(QStringLiteral("scheduleFiltersClear"));
+    QPushButton* done = makeFilledButton(QStringLiteral("Ver resultado"), this);
+    buttons->addWidget(m_clear);
+    buttons->addStretch(1);
+    buttons->addWidget(done);
+    column->addLayout(buttons);
+
+    connect(m_clear, &QPushButton::clicked, this, &ScheduleFiltersDialog::clearClicked);
+    connect(done, &QPushButton::clicked, this, [this] { closeWith(true); });
+}
+
+void ScheduleFiltersDialog::showFilters(const ScheduleFilters& filters, const ScheduleFilterChoices& choices)
+{
+    showSchedulePersonChoices(m_person, choices.people, filters.person);
+    showScheduleCategoryChoices(m_category, choices, filters.categoryId);
+    showScheduleMethodChoices(m_method, filters.paymentMethod);
+    showScheduleStatusChoices(m_status, filters.statusLabel);
+    m_clear->setVisible(filters.any());
+}
+
+} // namespace oravela
+
+#include "moc_schedule_filters_dialog.cpp"

@@ -1,0 +1,572 @@
+// The expense dialogs driven as a user would against the development service: a new expense in three
+// instalments from the 31st, a monthly recurrence, the plan's checks, a refused save, an answer without the
+// entry, editing a hidden amount, receipts and new creditors; paying one expense (part of it, a refusal, a
+// receipt on a paid one) and several at once, one of which fails. The clinic's day is fixed.
+
+#include "core/api/financial/financial_api.h"
+#include "core/async/while_alive.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/financial/expense_dialogs.h"
+#include "features/financial/widgets/bulk_pay_expenses_dialog.h"
+#include "features/financial/widgets/bulk_pay_row.h"
+#include "features/financial/widgets/expense_form_dialog.h"
+#include "features/financial/widgets/expense_plan_section.h"
+#include "features/financial/widgets/pay_expense_dialog.h"
+#include "features/financial/widgets/receipt_attachments_field.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// 11:30 on 16 December 2026 at the clinic (UTC−3).
+const QDateTime expenseNow(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
+
+JsonList expenseCategories()
+{
+    JsonList list;
+    for (const QJsonValue& value : QJsonDocument::fromJson(R"([
+            {"id": "fc5", "name": "Aluguel", "type": "expense"},
+            {"id": "fc12", "name": "Contas de consumo", "type": "expense"},
+            {"id": "fc13", "name": "Energia elétrica", "type": "expense", "parent_id": "fc12"},
+            {"id": "fc6", "name": "Materiais e insumos", "type": "expense"}])")
+                                       .array())
+        list.append(value.toObject());
+    return list;
+}
+
+// Answers the files the test put in its folder, as the system's file dialog would.
+class ExpenseTestFilePicker : public FilePicker
+{
+public:
+    explicit ExpenseTestFilePicker(const QStringList& paths)
+        : m_paths(paths)
+    {
+    }
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
+
+private:
+    const QStringList& m_paths;
+};
+
+class ExpenseDialogsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ClinicClock& clinic = readProvider(clinicClockProvider);
+        clinic.setOffsetMinutes(-180);
+        clinic.setInstantSource([] { return expenseNow; });
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ExpenseTestFilePicker>(m_picked));
+        });
+        resizeWindow(1366, 768);
+        session();
+        m_host = show(new QWidget);
+    }
+
+    // The files the next pick answers, written with `size` bytes each.
+    void nextFiles(const QList<std::pair<QString, qint64>>& files)
+    {
+        m_picked.clear();
+        for (const auto& [name, size] : files) {
+            QFile file(m_folder.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(size, 'x'));
+            m_picked.append(file.fileName());
+        }
+    }
+
+    ExpenseFormDialog* openForm(ExpenseFormInputs inputs)
+    {
+        formResult.reset();
+        whileAlive(m_host, showExpenseFormDialog(m_host, std::move(inputs)),
+            [this](std::optional<ExpenseFormOutcome> outcome) { formResult = std::move(outcome); });
+        ExpenseFormDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<ExpenseFormDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    template <typename Dialog> Dialog* openPayment(QCoro::Task<bool> task)
+    {
+        paymentResult.reset();
+        whileAlive(m_host, std::move(task), [this](bool paid) { paymentResult = paid; });
+        Dialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<Dialog>()) != nullptr; });
+        return dialog;
+    }
+
+    template <typename T> static T* part(QWidget* root, const char* name)
+    {
+        return root->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    QJsonObject demoEntry(const QString& id) { return waitForTask(api().financial().getFinancialEntry(id)); }
+
+    // Fills a new expense: name, amount typed as cents and due date typed as digits.
+    void fillExpense(ExpenseFormDialog* dialog, const QString& name, const QString& cents, const QString& due)
+    {
+        type(part<QLineEdit>(dialog, "expenseName"), name);
+        type(part<QLineEdit>(dialog, "expenseAmount"), cents);
+        retype(part<QLineEdit>(dialog, "expenseDueDate"), due);
+    }
+
+    QWidget* m_host = nullptr;
+    QTemporaryDir m_folder;
+    QStringList m_picked;
+    std::optional<std::optional<ExpenseFormOutcome>> formResult;
+    std::optional<bool> paymentResult;
+};
+
+QStringList planAmounts(const ExpensePlanSection* plan)
+{
+    QStringList texts;
+    for (const QLineEdit* edit : plan->amountEdits())
+        texts.append(edit->text());
+    return texts;
+}
+
+QList<QDate> planDays(const ExpensePlanSection* plan)
+{
+    QList<QDate> days;
+    for (const AppDateField* field : plan->dateEdits())
+        days.append(field->value());
+    return days;
+}
+
+// Ticks a check box where a user would: on its box.
+void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+} // namespace
+
+TEST_F(ExpenseDialogsTest, ANewExpenseInThreeInstalmentsFromTheThirtyFirstAddsUpToItsTotal)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseDueDate")->text(), QStringLiteral("16/12/2026")) << "today at the clinic";
+    EXPECT_EQ(part<AppSelectField>(dialog, "expenseCategory")->value(), QVariant("fc5")) << "the first top-level one";
+    EXPECT_FALSE(part<AppSelectField>(dialog, "expenseSubcategory")->isVisibleTo(dialog));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "expenseCategory"), QStringLiteral("Contas de consumo")));
+    EXPECT_TRUE(part<AppSelectField>(dialog, "expenseSubcategory")->isVisibleTo(dialog));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "expenseSubcategory"), QStringLiteral("Energia elétrica")));
+
+    fillExpense(dialog, QStringLiteral("Seguro anual"), QStringLiteral("20000"), QStringLiteral("31012027"));
+    ExpensePlanSection* plan = part<ExpensePlanSection>(dialog, "expensePlanSection");
+    tick(part<QCheckBox>(dialog, "expenseInstallmentsSwitch"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "expenseSaveAndPay")->isVisibleTo(dialog));
+    EXPECT_FALSE(part<QWidget>(dialog, "expenseRecurrenceSection")->isVisibleTo(dialog));
+    EXPECT_EQ(fieldFrameOf(part<QLineEdit>(dialog, "expenseAmount"))->label(), QStringLiteral("Valor total (R$)"));
+    EXPECT_EQ(planDays(plan), QList<QDate>({ QDate(2027, 1, 31), QDate(2027, 2, 28) }));
+    retype(plan->countEdit(), QStringLiteral("3"));
+    EXPECT_EQ(planAmounts(plan), QStringList({ "R$\u00a066,66", "R$\u00a066,66", "R$\u00a066,68" }));
+    EXPECT_EQ(planDays(plan), QList<QDate>({ QDate(2027, 1, 31), QDate(2027, 2, 28), QDate(2027, 3, 31) }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Parcelas somam R$\u00a0200,00.")));
+    settleLayouts();
+    grabToPng(dialog, "expense_form_installments");
+    grabToPng(plan, "expense_form_installment_rows");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    ASSERT_TRUE(*formResult);
+    EXPECT_FALSE((*formResult)->payNow);
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc13"));
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(20000));
+    EXPECT_EQ(body.value(u"due_date"), QJsonValue("2027-01-31"));
+    EXPECT_EQ(body.value(u"installment_plan").toArray().size(), 3);
+    EXPECT_TRUE(notices().contains(QStringLiteral("Despesa parcelada em 3x.")));
+
+    // The service made one entry per instalment, adding up to the total.
+    FinancialEntryFilter filter;
+    filter.dueFrom = "2027-01-01";
+    filter.dueTo = "2027-03-31";
+    qint64 sum = 0;
+    QStringList days;
+    for (const QJsonObject& entry : waitForTask(api().financial().getFinancialEntries(filter))) {
+        if (entry.value(u"description").toString() != u"Seguro anual")
+            continue;
+        sum += entry.value(u"amount_cents").toInteger();
+        days.append(entry.value(u"due_date").toString());
+        EXPECT_EQ(entry.value(u"category").toObject().value(u"parent_id"), QJsonValue("fc12"));
+    }
+    EXPECT_EQ(sum, 20000);
+    EXPECT_EQ(days, QStringList({ "2027-01-31", "2027-02-28", "2027-03-31" }));
+    EXPECT_EQ((*formResult)->entry.value(u"installment_number"), QJsonValue(1));
+}
+
+TEST_F(ExpenseDialogsTest, AMonthlyRecurrenceFromTheThirtyFirstRepeatsUntilStopped)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Aluguel da sala 2"), QStringLiteral("350000"), QStringLiteral("31012027"));
+    tick(part<QCheckBox>(dialog, "expenseRecurrenceSwitch"));
+    EXPECT_FALSE(part<QPushButton>(dialog, "expenseSaveAndPay")->isVisibleTo(dialog));
+    EXPECT_TRUE(shows(dialog,
+        QStringLiteral("As próximas contas aparecem sozinhas no cronograma. Para parar, use Encerrar na "
+                       "aba Recorrência — o histórico fica.")));
+    settleLayouts();
+    grabToPng(dialog, "expense_form_recurrence");
+    // Turning the instalments on turns the recurrence off.
+    tick(part<QCheckBox>(dialog, "expenseInstallmentsSwitch"));
+    EXPECT_FALSE(part<QCheckBox>(dialog, "expenseRecurrenceSwitch")->isChecked());
+    tick(part<QCheckBox>(dialog, "expenseInstallmentsSwitch"));
+    tick(part<QCheckBox>(dialog, "expenseRecurrenceSwitch"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"recurrence"), QJsonValue("monthly"));
+    EXPECT_EQ(body.value(u"recurrence_until_stopped"), QJsonValue(true));
+    EXPECT_FALSE(body.contains(u"installment_plan"));
+    EXPECT_FALSE(body.contains(u"recurrence_count"));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Despesa recorrente criada — repete até você encerrar.")));
+    ASSERT_TRUE(*formResult);
+    EXPECT_TRUE(jsonIdAsString((*formResult)->entry.value(u"recurrence_id")).has_value());
+}
+
+TEST_F(ExpenseDialogsTest, APlanEditedByHandThatMissesTheTotalIsRefusedWithEverythingKept)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Cadeira"), QStringLiteral("100000"), QStringLiteral("10012027"));
+    tick(part<QCheckBox>(dialog, "expenseInstallmentsSwitch"));
+    ExpensePlanSection* plan = part<ExpensePlanSection>(dialog, "expensePlanSection");
+    ASSERT_EQ(plan->amountEdits().size(), 2);
+    retype(plan->amountEdits().first(), QStringLiteral("40000"));
+    EXPECT_TRUE(plan->isHandEdited());
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Parcelas somam R$\u00a0900,00 — o total é R$\u00a01.000,00.")));
+    // The total changing afterwards no longer rebuilds the rows.
+    type(part<QLineEdit>(dialog, "expenseAmount"), QStringLiteral("0"));
+    EXPECT_EQ(planAmounts(plan).first(), QStringLiteral("R$\u00a0400,00"));
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(),
+        QStringLiteral(
+            "As parcelas somam R$\u00a0900,00 e o total é R$\u00a010.000,00. Ajuste uma parcela ou o valor total."));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // A new count rebuilds evenly and the plan is no longer hand-edited.
+    retype(plan->countEdit(), QStringLiteral("4"));
+    EXPECT_FALSE(plan->isHandEdited());
+    EXPECT_EQ(planAmounts(plan), QStringList(4, QStringLiteral("R$\u00a02.500,00")));
+    retype(plan->countEdit(), QStringLiteral("1"));
+    EXPECT_TRUE(plan->amountEdits().isEmpty());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Informe pelo menos 2 parcelas.")); }));
+    dialog->reject();
+}
+
+TEST_F(ExpenseDialogsTest, FieldRulesCategoryAndDueDateStopTheSaveBeforeAnyRequest)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = {} });
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    EXPECT_EQ(fieldFrameOf(part<QLineEdit>(dialog, "expenseName"))->errorText(),
+        QStringLiteral("Informe o nome da despesa."));
+    EXPECT_EQ(fieldFrameOf(part<QLineEdit>(dialog, "expenseAmount"))->errorText(),
+        QStringLiteral("Informe um valor válido."));
+    fillExpense(dialog, QStringLiteral("Luz"), QStringLiteral("1000"), QStringLiteral("31022025"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(
+            QStringLiteral("Selecione uma categoria. Para criar uma, use a engrenagem ao lado do campo Categoria."));
+    }));
+    dialog->reject();
+
+    dialog = openForm({ .categories = expenseCategories() });
+    fillExpense(dialog, QStringLiteral("Luz"), QStringLiteral("1000"), QStringLiteral("31022025"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Data de vencimento inválida.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+    dialog->reject();
+}
+
+TEST_F(ExpenseDialogsTest, ARefusedSaveKeepsTheDialogAndASuccessWithoutTheEntryIsNotSentTwice)
+{
+    service().replace(
+        "POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Categoria inativa." } }, 422));
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories(), .initialSupplier = "dental sul" });
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    fillExpense(dialog, QStringLiteral("Luvas"), QStringLiteral("4590"), QStringLiteral("20122026"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar e pagar")));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), QStringLiteral("Não foi possível salvar a despesa: Categoria inativa."));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(part<QLineEdit>(dialog, "expenseName")->text(), QStringLiteral("Luvas"));
+    EXPECT_TRUE(part<QPushButton>(dialog, "expenseSave")->isEnabled());
+
+    // The service saved but answered without the entry: that is a save, and the dialog closes.
+    service().replace("POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject {}, 201));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar e pagar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    ASSERT_TRUE(*formResult);
+    EXPECT_TRUE((*formResult)->payNow);
+    EXPECT_TRUE((*formResult)->entry.isEmpty());
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/entries").size(), 2u);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/suppliers").empty()) << "Dental Sul is a supplier already";
+    // Paying an expense the answer did not name opens nothing.
+    EXPECT_FALSE(waitForTask(showPayExpenseDialog(m_host, (*formResult)->entry)));
+}
+
+TEST_F(ExpenseDialogsTest, EditingAHiddenAmountSendsNoAmountAndKeepsTheSubcategory)
+{
+    QJsonObject entry = demoEntry("fe60");
+    entry.insert("category_id", "fc13");
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories(), .entry = entry });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Editar despesa"));
+    EXPECT_FALSE(part<QLineEdit>(dialog, "expenseAmount")->isVisibleTo(dialog));
+    EXPECT_FALSE(part<QPushButton>(dialog, "expenseSaveAndPay"));
+    EXPECT_FALSE(part<QWidget>(dialog, "expensePlanSection"));
+    EXPECT_FALSE(part<QWidget>(dialog, "receiptAttachments"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "expenseCategory")->value(), QVariant("fc12"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "expenseSubcategory")->value(), QVariant("fc13"));
+    settleLayouts();
+    grabToPng(dialog, "expense_form_edit");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }));
+    const QJsonObject body = lastBody("PUT", "/v1/financial/entries/fe60");
+    EXPECT_FALSE(body.contains(u"amount_cents"));
+    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc13"));
+    EXPECT_EQ(body.value(u"payment_method"), QJsonValue("bank_transfer"));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Despesa atualizada.")));
+    EXPECT_EQ(demoEntry("fe60").value(u"amount_cents"), QJsonValue(900000));
+}
+
+TEST_F(ExpenseDialogsTest, ReceiptsUploadBeforeTheEntryAndANewCreditorJoinsTheSuppliers)
+{
+    ExpenseFormDialog* dialog = openForm({ .categories = expenseCategories() });
+    ASSERT_TRUE(dialog);
+    fillExpense(dialog, QStringLiteral("Brocas"), QStringLiteral("12000"), QStringLiteral("05012027"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->supplierNames().isEmpty(); }));
+    type(part<QLineEdit>(dialog, "expenseCreditor"), QStringLiteral("Casa do Dentista"));
+    auto* attachments = part<ReceiptAttachmentsField>(dialog, "receiptAttachments");
+    nextFiles({ { "nota.pdf", 2048 }, { "grande.pdf", ReceiptAttachmentsField::maxFileBytes + 1 },
+        { "boleto.png", ReceiptAttachmentsField::maxFileBytes }, { "extra.jpg", 10 } });
+    QTest::mouseClick(attachments->attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attachments->files().size() == 2; }));
+    EXPECT_EQ(notices().last(), QStringLiteral("Arquivo \"grande.pdf\" muito grande. Máximo 10 MB."));
+    EXPECT_TRUE(attachments->attachButton()->isEnabled()) << "the fourth file was not considered";
+    settleLayouts();
+    grabToPng(dialog, "expense_form_receipts");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return formResult.has_value(); }, std::chrono::seconds(20)));
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"receipt_stored_file_ids").toArray().size(), 2);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/files/upload-url").size(), 2u);
+    const auto suppliers = service().requestsTo("POST", "/v1/suppliers");
+    ASSERT_EQ(suppliers.size(), 1u);
+    EXPECT_EQ(suppliers.front().json().toObject().value(u"name"), QJsonValue("Casa do Dentista"));
+    EXPECT_EQ(body.value(u"supplier"), QJsonValue("Casa do Dentista"));
+}
+
+TEST_F(ExpenseDialogsTest, PayingPartOfAnExpenseLeavesTheRestOpen)
+{
+    const QJsonObject entry = demoEntry("fe47");
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, entry));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Registrar pagamento"));
+    EXPECT_EQ(part<QLineEdit>(dialog, "payExpenseAmount")->text(), QStringLiteral("R$\u00a01.450,00"));
+    EXPECT_EQ(part<AppSelectField>(dialog, "payExpenseMethod")->value(), QVariant("boleto"));
+    EXPECT_EQ(part<AppDateField>(dialog, "payExpenseDate")->value(), QDate(2026, 12, 16));
+    ASSERT_TRUE(waitUntil([&] { return part<AppSelectField>(dialog, "payExpenseAccount")->options().size() == 3; }))
+        << "\"Não informada\" and the two active accounts";
+    retype(part<QLineEdit>(dialog, "payExpenseAmount"), QStringLiteral("40000"));
+    EXPECT_EQ(part<QLabel>(dialog, "payExpenseNote")->text(),
+        QStringLiteral("Pagamento parcial: ficam em aberto R$\u00a01.050,00."));
+    settleLayouts();
+    grabToPng(dialog, "pay_expense_partial");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+    EXPECT_EQ(lastBody("POST", "/v1/financial/entries/fe47/register-payment"),
+        QJsonDocument::fromJson(R"({"paid_at": "2026-12-16", "splits": [{"amount_cents": 40000,
+            "payment_method": "boleto", "bank_account_id": "ba1"}]})")
+            .object());
+    EXPECT_TRUE(notices().contains(QStringLiteral("Pagamento parcial registrado — o saldo continua em aberto.")));
+    const QJsonObject after = demoEntry("fe47");
+    EXPECT_EQ(after.value(u"status"), QJsonValue("partial"));
+    EXPECT_EQ(after.value(u"remaining_amount_cents"), QJsonValue(105000));
+}
+
+TEST_F(ExpenseDialogsTest, ARefusedPaymentKeepsTheDialogWhichCannotBeLeftWhileSaving)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Conta bloqueada." } }, 422).after(std::chrono::milliseconds(300)));
+    QJsonObject entry = demoEntry("fe46");
+    entry.insert("payment_method", "cheque");
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, entry));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(part<AppSelectField>(dialog, "payExpenseMethod")->value(), QVariant()) << "cheque is not offered";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("POST", "/v1/financial/entries/fe46/register-payment").empty(); }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "a second payment would follow a dismissed one";
+    EXPECT_FALSE(part<QPushButton>(dialog, "payExpenseCancel")->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), QStringLiteral("Não foi possível registrar o pagamento: Conta bloqueada."));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(lastBody("POST", "/v1/financial/entries/fe46/register-payment")
+                     .value(u"splits")
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .contains(u"payment_method"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_FALSE(*paymentResult);
+}
+
+TEST_F(ExpenseDialogsTest, APaidExpenseOnlyTakesReceipts)
+{
+    const QJsonObject entry = demoEntry("fe59");
+    auto* dialog = openPayment<PayExpenseDialog>(showPayExpenseDialog(m_host, entry));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Anexar comprovante"));
+    EXPECT_FALSE(part<QLineEdit>(dialog, "payExpenseAmount"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Já pago")));
+    QPushButton* submit = part<QPushButton>(dialog, "payExpenseSubmit");
+    EXPECT_EQ(submit->text(), QStringLiteral("Anexar"));
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Anexe ao menos um comprovante.")); }));
+    nextFiles({ { "comprovante.pdf", 512 } });
+    QTest::mouseClick(part<ReceiptAttachmentsField>(dialog, "receiptAttachments")->attachButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return part<ReceiptAttachmentsField>(dialog, "receiptAttachments")->files().size() == 1; }));
+    settleLayouts();
+    grabToPng(dialog, "pay_expense_attach");
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }, std::chrono::seconds(20)));
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries/fe59/register-payment");
+    EXPECT_EQ(body.keys(), QStringList({ "receipt_stored_file_ids" }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Comprovante anexado.")));
+    EXPECT_EQ(demoEntry("fe59").value(u"paid_amount_cents"), QJsonValue(65000));
+}
+
+TEST_F(ExpenseDialogsTest, PayingSeveralKeepsTheOneThatFailedWithItsReason)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment", [](const RecordedRequest& request) {
+        if (request.params.value("id") == u"fe48")
+            return FakeAnswer::json(QJsonObject { { "message", "Boleto já compensado." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "entry", QJsonObject {} } });
+    });
+    const JsonList entries { demoEntry("fe47"), demoEntry("fe48"), demoEntry("fe49") };
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Pagar 3 contas em lote"));
+    QList<BulkPayRow*> rows = dialog->rows();
+    ASSERT_EQ(rows.size(), 3);
+    type(rows.at(0)->fineEdit(), QStringLiteral("500"));
+    type(rows.at(0)->interestEdit(), QStringLiteral("200"));
+    EXPECT_EQ(rows.at(0)->totalCents(), 145700);
+    retype(rows.at(2)->totalEdit(), QStringLiteral("100000"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Abaixo do saldo: fica em aberto R$\u00a01.100,00 (pagamento parcial).")));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "bulkBatchMethod"), QStringLiteral("PIX")));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Aplicar a todas")));
+    EXPECT_EQ(rows.at(1)->method(), QStringLiteral("pix"));
+    EXPECT_EQ(rows.at(1)->accountId(), std::nullopt) << "\"Não informada\" applies too";
+    settleLayouts();
+    grabToPng(dialog, "bulk_pay_filled");
+
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 3 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 1; }));
+    EXPECT_EQ(notices().last(),
+        QStringLiteral("2 de 3 registrados. As contas que falharam continuam na lista, com o motivo."));
+    EXPECT_EQ(dialog->dialogTitle()->text(), QStringLiteral("Pagar 1 contas em lote"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Boleto já compensado.")));
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, QStringLiteral("Registrar 1 pagamento")) != nullptr; }));
+    settleLayouts();
+    grabToPng(dialog, "bulk_pay_failed_row");
+
+    const auto sent = service().requestsTo("POST", "/v1/financial/entries/fe47/register-payment");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(),
+        QJsonDocument::fromJson(R"({"paid_at": "2026-12-16",
+        "splits": [{"amount_cents": 145700, "payment_method": "pix"}],
+        "notes": "Baixa em lote · Multa R$\u00a05,00 · Juros R$\u00a02,00"})")
+            .object());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult) << "two payments were registered";
+}
+
+TEST_F(ExpenseDialogsTest, PayingSeveralCannotBeLeftWhileTheBatchIsSent)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 503).after(std::chrono::milliseconds(300)));
+    const JsonList entries { demoEntry("fe52"), demoEntry("fe53") };
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !service().requestsTo("POST", "/v1/financial/entries/fe52/register-payment").empty(); }));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    if (AppIconButton* close = dialog->dialogTitle()->closeButton())
+        QTest::mouseClick(close, Qt::LeftButton);
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible()) << "a dismissed batch would be paid again from a new one";
+    EXPECT_FALSE(part<QPushButton>(dialog, "bulkCancel")->isEnabled());
+    EXPECT_FALSE(paymentResult.has_value());
+
+    ASSERT_TRUE(waitUntil([&] { return part<QPushButton>(dialog, "bulkCancel")->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->rows().size(), 2) << "both failed and stay to be sent again";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_FALSE(*paymentResult);
+}
+
+TEST_F(ExpenseDialogsTest, PayingSeveralThatAllGoThroughClosesTheDialog)
+{
+    const JsonList entries { demoEntry("fe52"), demoEntry("fe53") };
+    auto* dialog = openPayment<BulkPayExpensesDialog>(showBulkPayExpensesDialog(m_host, entries));
+    ASSERT_TRUE(dialog);
+    retype(dialog->rows().at(0)->totalEdit(), QStringLiteral("0"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Informe o valor total pago em todas as linhas.")); }));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries/fe52/register-payment").empty());
+    retype(dialog->rows().at(0)->totalEdit(), QStringLiteral("230000"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return paymentResult.has_value(); }));
+    EXPECT_TRUE(*paymentResult);
+    EXPECT_TRUE(notices().contains(QStringLiteral("2 pagamentos registrados.")));
+    EXPECT_EQ(demoEntry("fe52").value(u"status"), QJsonValue("paid"));
+    EXPECT_EQ(demoEntry("fe53").value(u"status"), QJsonValue("paid"));
+    EXPECT_FALSE(waitForTask(showBulkPayExpensesDialog(m_host, {})));
+}

@@ -1,0 +1,154 @@
+// The financial page with the demo clinic behind it, as far as the expenses go: the payables schedule, a
+// new expense paid at once, the ticked expenses paid together, and what the notices lead to.
+
+#include "core/api/financial/financial_api.h"
+#include "core/routing/app_router.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/financial/expense_dialogs.h"
+#include "features/financial/financial_notices.h"
+#include "features/financial/financial_schedule_table.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/bulk_pay_expenses_dialog.h"
+#include "features/financial/widgets/pay_expense_dialog.h"
+#include "features/financial/widgets/schedule_painting.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class FinancialScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ClinicClock& clinic = readProvider(clinicClockProvider);
+        clinic.setOffsetMinutes(-180);
+        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    FinancialScreen* openPage()
+    {
+        auto* screen = show(new FinancialScreen);
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return screen;
+    }
+
+    static QStringList shownIds(const FinancialScreen* screen)
+    {
+        QStringList ids;
+        for (const QJsonObject& row : screen->schedule()->visibleRows())
+            ids.append(row.value(u"id").toString());
+        return ids;
+    }
+
+    static void clickPart(FinancialScreen* screen, const QString& id, ScheduleHit hit)
+    {
+        const QRect part = screen->schedule()->partRect(id, hit);
+        ASSERT_FALSE(part.isEmpty()) << id.toStdString();
+        QTest::mouseClick(screen->schedule()->rowsViewport(), Qt::LeftButton, {}, part.center());
+    }
+};
+
+} // namespace
+
+TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTickedOnesTogether)
+{
+    FinancialScreen* screen = openPage();
+    const QStringList ids = shownIds(screen);
+    EXPECT_TRUE(ids.contains("fe47"));
+    EXPECT_FALSE(ids.contains("fe1")) << "receivables are not payables";
+    EXPECT_TRUE(screen->schedule()->partRect("fe59", ScheduleHit::primary).isEmpty())
+        << "no receipt summary here, so a paid row offers none";
+    EXPECT_FALSE(screen->schedule()->partRect("fe59", ScheduleHit::attach).isEmpty());
+    grabToPng(&window(), "financial_page");
+    const auto* wide = screen->schedule()->findChild<QWidget*>(QStringLiteral("scheduleWide"));
+    EXPECT_LE(wide->width(), screen->schedule()->offeredWidth()) << "the page's gutter is not drawn over";
+
+    auto* payTicked = screen->findChild<QPushButton*>(QStringLiteral("financialPayTicked"));
+    EXPECT_FALSE(payTicked->isVisible());
+    clickPart(screen, "fe52", ScheduleHit::checkbox);
+    clickPart(screen, "fe53", ScheduleHit::checkbox);
+    ASSERT_TRUE(waitUntil([&] { return payTicked->isVisible(); }));
+    EXPECT_EQ(payTicked->text(), QStringLiteral("Pagar selecionadas (2)"));
+
+    QTest::mouseClick(payTicked, Qt::LeftButton);
+    BulkPayExpensesDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BulkPayExpensesDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->rows().size(), 2);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
+    ASSERT_TRUE(waitUntil([&] { return !payTicked->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    for (const QJsonObject& entry : screen->state().value()->entries) {
+        if (entry.value(u"id").toString() == u"fe52" || entry.value(u"id").toString() == u"fe53") {
+            EXPECT_EQ(entry.value(u"status"), QJsonValue("paid"));
+        }
+    }
+
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "financial_page_1024");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    grabToPng(&window(), "financial_page_1024_dark");
+}
+
+TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)
+{
+    FinancialScreen* screen = openPage();
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova despesa")));
+    QWidget* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = QApplication::activeModalWidget()) != nullptr; }));
+    type(form->findChild<QLineEdit*>(QStringLiteral("expenseName")), QStringLiteral("Gás"));
+    type(form->findChild<QLineEdit*>(QStringLiteral("expenseAmount")), QStringLiteral("9900"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar e pagar")));
+    PayExpenseDialog* payment = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (payment = visibleDialog<PayExpenseDialog>()) != nullptr; }));
+    EXPECT_EQ(payment->openCents(), 9900);
+    ASSERT_TRUE(click(payment, QStringLiteral("Registrar pagamento")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Pagamento registrado.")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        if (screen->state().status() != LoadStatus::ready)
+            return false;
+        for (const QJsonObject& entry : screen->state().value()->entries) {
+            if (entry.value(u"description").toString() == u"Gás")
+                return entry.value(u"status").toString() == u"paid";
+        }
+        return false;
+    }));
+}
+
+TEST_F(FinancialScreenTest, AnExpenseNoticePutsTheEntryInFocus)
+{
+    FinancialScreen* screen = openPage();
+    QJsonObject item = waitForTask(api().financial().getFinancialEntry("fe46"));
+    answers().answerNext(financialNotificationsDialogKey,
+        QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, item }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Avisos")));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::loading; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(screen->schedule()->partRect("fe46", ScheduleHit::menu).isEmpty());
+
+    QJsonObject income = waitForTask(api().financial().getFinancialEntry("fe1"));
+    answers().answerNext(financialNotificationsDialogKey,
+        QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, income }));
+    ASSERT_TRUE(click(screen, QStringLiteral("Avisos")));
+    ASSERT_TRUE(
+        waitUntil([] { return readProvider(appRouterProvider).current().location().contains(u"tab=financeiro"); }));
+    EXPECT_EQ(
+        readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes/1/prontuario?tab=financeiro"));
+}
