@@ -7,6 +7,8 @@
 #include "core/rich_text/document_delta_text.h"
 #include "core/rich_text/rich_text_content.h"
 
+#include "hostile_html.h"
+
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -108,8 +110,28 @@ void BM_QTextDocumentSetHtml(benchmark::State& state)
     }
 }
 
+// Stored HTML of a hostile shape read as the editor reads a stored text, at 512 KB and 1 MB: the reader is
+// linear when the second takes about twice the first (the target: 1 MB of any shape under a second).
+void BM_HostileStoredHtml(benchmark::State& state)
+{
+    const auto& shape = oravela::tests::hostileHtmlShapes()[size_t(state.range(0))];
+    state.SetLabel(shape.name);
+    const QString html = oravela::tests::hostileHtml(shape, state.range(1) * 1024);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(oravela::RichTextContent::opsFromStoredText(html));
+}
+
+void hostileShapes(benchmark::internal::Benchmark* bench)
+{
+    for (int shape = 0; shape < int(oravela::tests::hostileHtmlShapes().size()); ++shape) {
+        for (const int kilobytes : { 512, 1024 })
+            bench->Args({ shape, kilobytes });
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_HostileStoredHtml)->Apply(hostileShapes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeltaToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocumentToHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HtmlToDelta)->Unit(benchmark::kMillisecond);

@@ -42,8 +42,9 @@ QJsonObject stockQuantityTag(const QJsonObject& item)
     const double quantity = stockRecordAmount(item.value(u"current_quantity"));
     if (quantity <= 0)
         return stockTag(QStringLiteral("critical"), QStringLiteral("Crítico"), QStringLiteral("red"));
-    if (quantity < stockRecordAmount(item.value(u"min_quantity")))
-        return stockTag(QStringLiteral("low"), QStringLiteral("Baixo"), QStringLiteral("orange"));
+    // The clinic's one threshold (5, "Baixo") also takes what lies under the item's own minimum.
+    if (quantity <= 5 || quantity < stockRecordAmount(item.value(u"min_quantity")))
+        return stockTag(QStringLiteral("quantity_5"), QStringLiteral("Baixo"), QStringLiteral("orange"));
     return stockTag(QStringLiteral("normal"), QStringLiteral("Normal"), QStringLiteral("green"));
 }
 
@@ -58,20 +59,22 @@ QJsonObject withStockDerivedFields(const DemoStore& store, QJsonObject item)
         if (DemoStore::idText(lot.value(u"item_id")) != id || stockRecordAmount(lot.value(u"quantity")) <= 0)
             continue;
         ++lots;
-        const QDate expiry = QDate::fromString(lot.value(u"expires_at").toString().left(10), Qt::ISODate);
+        const QDate expiry = QDate::fromString(lot.value(u"expiry_date").toString().left(10), Qt::ISODate);
         if (expiry.isValid() && (!firstExpiry || expiry < *firstExpiry))
             firstExpiry = expiry;
     }
     if (!stockRecordIsKit(item))
         item.insert("lots_count", lots);
     item.insert("quantity_tag", stockQuantityTag(item));
-    const qint64 days = firstExpiry ? QDate::currentDate().daysTo(*firstExpiry) : 0;
+    const qint64 days = firstExpiry ? store.clock().today().daysTo(*firstExpiry) : 0;
     if (firstExpiry && days < 0)
         item.insert(
             "expiry_tag", stockTag(QStringLiteral("expired"), QStringLiteral("Vencido"), QStringLiteral("red")));
     else if (firstExpiry && days <= 30)
         item.insert("expiry_tag",
             stockTag(QStringLiteral("expiring_30"), QStringLiteral("Vence em breve"), QStringLiteral("orange")));
+    if (firstExpiry)
+        item.insert("first_expiry", firstExpiry->toString(Qt::ISODate));
     item.insert("total_value",
         stockRecordAmount(item.value(u"current_quantity")) * stockRecordAmount(item.value(u"unit_cost")));
     return item;
@@ -85,26 +88,112 @@ bool stockCategoryHidden(const DemoStore& store, const QString& name)
     });
 }
 
+// Case and accents left out, so "agua" finds "Água".
+QString stockFolded(const QString& text)
+{
+    QString folded;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded.append(c.toLower());
+    }
+    return folded;
+}
+
+bool stockSearchMatches(const QJsonObject& item, const QString& q)
+{
+    if (q.isEmpty())
+        return true;
+    const QString wanted = stockFolded(q);
+    QStringList texts { item.value(u"name").toString(), item.value(u"barcode").toString(),
+        item.value(u"sku").toString(), item.value(u"technical_name").toString() };
+    for (const QJsonValue& name : item.value(u"alternate_names").toArray())
+        texts.append(name.toString());
+    return std::any_of(
+        texts.cbegin(), texts.cend(), [&wanted](const QString& text) { return stockFolded(text).contains(wanted); });
+}
+
+// Kit membership: "in_kit" keeps the supplies some kit uses, "loose" the others.
+bool stockMembershipMatches(const DemoStore& store, const QJsonObject& item, const QString& membership)
+{
+    if (membership.isEmpty())
+        return true;
+    const QString id = DemoStore::idText(item.value(u"id"));
+    const QJsonArray components = store.all(QStringLiteral("stock_kit_components"));
+    const bool inKit = std::any_of(components.begin(), components.end(), [&id](const QJsonValue& component) {
+        return DemoStore::idText(component.toObject().value(u"component_item_id")) == id;
+    });
+    return membership == u"in_kit" ? inKit : !inKit;
+}
+
+QString stockExpiryKey(const QJsonObject& item)
+{
+    return item.value(u"expiry_tag").toObject().value(u"key").toString(QStringLiteral("none"));
+}
+
+bool stockExpiryMatches(const DemoStore& store, const QJsonObject& item, const RecordedRequest& request)
+{
+    const QStringList expiryTags = request.queryValues(QStringLiteral("expiry_tags[]"));
+    const QString expiring = request.queryValue(QStringLiteral("expiring_days"));
+    const QDate before = QDate::fromString(request.queryValue(QStringLiteral("expires_before")), Qt::ISODate);
+    const QDate first = QDate::fromString(item.value(u"first_expiry").toString(), Qt::ISODate);
+    if (!expiryTags.isEmpty() && !expiryTags.contains(stockExpiryKey(item)))
+        return false;
+    if (!expiring.isEmpty()
+        && (!first.isValid() || store.clock().today().daysTo(first) < 0
+            || store.clock().today().daysTo(first) > expiring.toInt()))
+        return false;
+    return !before.isValid() || (first.isValid() && first <= before);
+}
+
 bool stockItemMatches(const DemoStore& store, const QJsonObject& item, const RecordedRequest& request)
 {
-    const QString q = request.queryValue(QStringLiteral("q"));
     const QString kit = request.queryValue(QStringLiteral("is_kit"));
     const QStringList categories = request.queryValues(QStringLiteral("categories[]"));
     const QStringList locations = request.queryValues(QStringLiteral("location_ids[]"));
     const QStringList quantityTags = request.queryValues(QStringLiteral("quantity_tags[]"));
     const QString category = item.value(u"category").toString();
-    return (q.isEmpty() || item.value(u"name").toString().contains(q, Qt::CaseInsensitive))
+    return stockSearchMatches(item, request.queryValue(QStringLiteral("q")))
         && (kit.isEmpty() || stockRecordIsKit(item) == (kit == u"1" || kit == u"true"))
         && (categories.isEmpty() || categories.contains(category))
-        && (locations.isEmpty() || locations.contains(item.value(u"location_id").toString()))
+        && (locations.isEmpty() || locations.contains(DemoStore::idText(item.value(u"location_id"))))
         && (quantityTags.isEmpty() || quantityTags.contains(item.value(u"quantity_tag").toObject().value(u"key")))
+        && stockExpiryMatches(store, item, request)
+        && stockMembershipMatches(store, item, request.queryValue(QStringLiteral("kit_membership")))
         && (request.queryValue(QStringLiteral("exclude_hidden_categories")) != u"1"
             || !stockCategoryHidden(store, category));
 }
 
+// The list's order: by the column asked for (numbers as numbers, texts without accents), else by name.
+void sortStockItems(QJsonArray& items, const RecordedRequest& request)
+{
+    const QString key = request.queryValue(QStringLiteral("sort"));
+    const bool descending = request.queryValue(QStringLiteral("order")) == u"desc";
+    const auto text = [&key](const QJsonObject& item) {
+        const QJsonValue value = key == u"location" ? item.value(u"location").toObject().value(u"name")
+                                                    : item.value(key.isEmpty() ? QStringLiteral("name") : key);
+        return stockFolded(value.toString());
+    };
+    const bool numeric
+        = key == u"current_quantity" || key == u"min_quantity" || key == u"unit_cost" || key == u"sale_price";
+    QList<QJsonObject> list;
+    for (const QJsonValue& item : items)
+        list.append(item.toObject());
+    std::stable_sort(list.begin(), list.end(), [&](const QJsonObject& a, const QJsonObject& b) {
+        const bool less
+            = numeric ? stockRecordAmount(a.value(key)) < stockRecordAmount(b.value(key)) : text(a) < text(b);
+        const bool more
+            = numeric ? stockRecordAmount(b.value(key)) < stockRecordAmount(a.value(key)) : text(b) < text(a);
+        return descending ? more : less;
+    });
+    items = QJsonArray();
+    for (const QJsonObject& item : list)
+        items.append(item);
+}
+
 FakeAnswer stockItemPage(const DemoStore& store, const RecordedRequest& request)
 {
-    const QJsonArray items = stockItemsMatching(store, request);
+    QJsonArray items = stockItemsMatching(store, request);
+    sortStockItems(items, request);
     const int perPage = std::max(1, request.queryValue(QStringLiteral("per_page")).toInt() ?: 50);
     const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
     const int lastPage = std::max<int>(1, (items.size() + perPage - 1) / perPage);
@@ -137,13 +226,13 @@ FakeAnswer createStockItem(DemoStore& store, const RecordedRequest& request)
         item.insert("sku", nextStockSku(store));
     const QJsonValue batch = item.take(u"batch_number");
     const QJsonValue expiry = item.take(u"expiry_date");
-    item.insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    item.insert("created_at", store.clock().nowText());
     const QJsonObject created = store.create(stockItemsCollection, item);
     const double quantity = stockRecordAmount(item.value(u"current_quantity"));
     if (quantity > 0 || batch.isString()) {
         store.create(QStringLiteral("stock_lots"),
-            QJsonObject { { "item_id", created.value(u"id") }, { "number", batch }, { "quantity", quantity },
-                { "expires_at", expiry }, { "status", QStringLiteral("active") },
+            QJsonObject { { "item_id", created.value(u"id") }, { "batch_number", batch }, { "quantity", quantity },
+                { "expiry_date", expiry }, { "status", QStringLiteral("active") },
                 { "unit_cost", item.value(u"unit_cost") } });
     }
     return FakeAnswer::json(QJsonObject { { "item", withStockDerivedFields(store, created) } });

@@ -60,7 +60,9 @@ FakeAnswer createMovement(DemoStore& store, const RecordedRequest& request)
     if (!item)
         return DevContext::unprocessable(QStringLiteral("Item de estoque não encontrado."));
     const double quantity = stockRecordAmount(movement.value(u"quantity"));
-    const bool out = movement.value(u"type").toString() == u"out";
+    static const QStringList subtracting { QStringLiteral("out"), QStringLiteral("loss"), QStringLiteral("expiry"),
+        QStringLiteral("consumption"), QStringLiteral("sale"), QStringLiteral("transfer") };
+    const bool out = subtracting.contains(movement.value(u"type").toString());
     const double now = stockRecordAmount(item->value(u"current_quantity")) + (out ? -quantity : quantity);
     if (quantity <= 0 || now < 0)
         return DevContext::unprocessable(QStringLiteral("Quantidade indisponível em estoque."));
@@ -88,9 +90,7 @@ void registerStockItemActionRoutes(DevContext& context)
         for (const QJsonValue& id : body.value(u"item_ids").toArray())
             store.update(itemsKey, DemoStore::idText(id),
                 { { "requested_at",
-                    body.value(u"requested").toBool()
-                        ? QJsonValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
-                        : QJsonValue() } });
+                    body.value(u"requested").toBool() ? QJsonValue(store.clock().nowText()) : QJsonValue() } });
         return FakeAnswer::json(QJsonObject { { "message",
             body.value(u"requested").toBool() ? QStringLiteral("Itens marcados para compra.")
                                               : QStringLiteral("Marcações removidas.") } });
@@ -123,6 +123,64 @@ void registerStockItemActionRoutes(DevContext& context)
     });
 }
 
+// Who may delete at once: the permission when the user has a list, else the owner and admin roles.
+bool stockUserDeletes(const QJsonObject& user)
+{
+    if (user.value(u"permissions").isArray())
+        return user.value(u"permissions").toArray().contains(QStringLiteral("stock.delete"));
+    const QString role = user.value(u"role").toString();
+    return role == u"owner" || role == u"admin";
+}
+
+// Removes the chosen lots (taking their quantity out of the item), or the whole item with its lots.
+void executeStockDeletion(DemoStore& store, const QString& itemId, const QJsonArray& lotIds)
+{
+    const QString lots = QStringLiteral("stock_lots");
+    for (const QJsonValue& value : stockRecordsWhere(store, lots, "item_id", itemId)) {
+        const QJsonObject lot = value.toObject();
+        const QString lotId = DemoStore::idText(lot.value(u"id"));
+        if (!lotIds.isEmpty() && !lotIds.contains(lotId))
+            continue;
+        store.remove(lots, lotId);
+        if (const auto item = store.find(itemsKey, itemId); item && !lotIds.isEmpty())
+            store.update(itemsKey, itemId,
+                { { "current_quantity",
+                    std::max(0.0,
+                        stockRecordAmount(item->value(u"current_quantity"))
+                            - stockRecordAmount(lot.value(u"quantity"))) } });
+    }
+    if (lotIds.isEmpty())
+        store.remove(itemsKey, itemId);
+}
+
+// A deletion request: carried out at once for a user who may delete, else left pending for the owners,
+// with the item (or its chosen lots) frozen until then.
+FakeAnswer requestStockDeletion(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    const auto item = store.find(itemsKey, stockRouteId(r));
+    if (!item)
+        return DevContext::notFound();
+    QJsonObject request = r.json().toObject();
+    if (request.value(u"reason").toString().trimmed().isEmpty())
+        return DevContext::unprocessable(QStringLiteral("Informe o motivo da exclusão."));
+    const QJsonArray lotIds = request.value(u"lot_ids").toArray();
+    request.insert("item_id", stockRouteId(r));
+    request.insert("item_name", item->value(u"name"));
+    request.insert("scope", lotIds.isEmpty() ? QStringLiteral("item") : QStringLiteral("lots"));
+    request.insert("requested_by", user.value(u"name"));
+    if (stockUserDeletes(user)) {
+        request.insert("status", QStringLiteral("approved"));
+        executeStockDeletion(store, stockRouteId(r), lotIds);
+        return FakeAnswer::json(QJsonObject {
+            { "executed", true }, { "request", store.create(QStringLiteral("stock_deletion_requests"), request) } });
+    }
+    request.insert("status", QStringLiteral("pending"));
+    const QJsonObject created = store.create(QStringLiteral("stock_deletion_requests"), request);
+    store.update(itemsKey, stockRouteId(r), { { "pending_deletion", created } });
+    return FakeAnswer::json(QJsonObject {
+        { "executed", false }, { "approvers", QJsonArray { QStringLiteral("Gerência") } }, { "request", created } });
+}
+
 void registerStockFlowRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -133,24 +191,17 @@ void registerStockFlowRoutes(DevContext& context)
             return pdfAnswer(u"Movimentações de estoque - " + r.queryValue(QStringLiteral("view")));
         });
     context.onAuthed("POST", QStringLiteral("/v1/stock/items/{id}/deletion-requests"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto item = store.find(itemsKey, stockRouteId(r));
-            if (!item)
-                return DevContext::notFound();
-            QJsonObject request = r.json().toObject();
-            request.insert("item_id", stockRouteId(r));
-            request.insert("item_name", item->value(u"name"));
-            request.insert("status", QStringLiteral("pending"));
-            return FakeAnswer::json(
-                QJsonObject { { "request", store.create(QStringLiteral("stock_deletion_requests"), request) } });
-        });
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return requestStockDeletion(store, r, user); });
     for (const QString& decision : { QStringLiteral("approve"), QStringLiteral("deny") }) {
         context.onAuthed("POST", "/v1/stock/deletion-requests/{id}/" + decision,
             [&store, decision](const RecordedRequest& r, const QJsonObject&) {
                 const auto request = store.update(QStringLiteral("stock_deletion_requests"), stockRouteId(r),
                     { { "status", decision == u"approve" ? QStringLiteral("approved") : QStringLiteral("denied") } });
+                const QString itemId = request ? DemoStore::idText(request->value(u"item_id")) : QString();
+                if (request && store.find(itemsKey, itemId))
+                    store.update(itemsKey, itemId, { { "pending_deletion", QJsonValue() } });
                 if (request && decision == u"approve")
-                    store.remove(itemsKey, DemoStore::idText(request->value(u"item_id")));
+                    executeStockDeletion(store, itemId, request->value(u"lot_ids").toArray());
                 return request ? FakeAnswer::empty() : DevContext::notFound();
             });
     }

@@ -13,6 +13,7 @@
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/settings/settings_screens.h"
+#include "features/stock/stock_screens.h"
 
 #include <stdexcept>
 
@@ -51,6 +52,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
+    registerStockScreens(registry);
     registerFinancialScreens(registry);
     registerModulePlaceholders(registry);
 

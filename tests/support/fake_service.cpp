@@ -216,6 +216,12 @@ void FakeService::clearRoutes()
 {
     m_routes.clear();
     m_shapes.clear();
+    m_faults.clear();
+}
+
+void FakeService::injectFault(const QByteArray& method, const QString& pattern, FakeFault fault, int times)
+{
+    m_faults.push_back(InjectedFault { makeRoute(method, pattern, {}), fault, times });
 }
 
 std::vector<RecordedRequest> FakeService::requestsTo(const QByteArray& method, const QString& path) const
@@ -383,12 +389,8 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
     RecordedRequest recorded = record(request);
-    const Route* route = routeFor(recorded);
-    // A copy: the handler may declare routes, which moves the stored ones.
-    const FakeHandler handler = route ? route->handler : FakeHandler();
-    const FakeAnswer chosen = handler
-        ? handler(recorded)
-        : FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404);
+    FakeAnswer chosen = handle(recorded);
+    spoil(recorded, chosen);
     if (m_recording)
         m_requests.push_back(recorded);
     Q_EMIT requestReceived(recorded.path);
@@ -405,6 +407,64 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
     }
     answer(socket, chosen);
     return true;
+}
+
+// The route's answer, or the first answer of a write sent again under the same idempotency key.
+FakeAnswer FakeService::handle(RecordedRequest& recorded)
+{
+    const QByteArray key = recorded.header("Idempotency-Key");
+    const QByteArray writeId = key + ' ' + recorded.method + ' ' + recorded.rawPath;
+    const bool keyed = !key.isEmpty() && recorded.method != "GET";
+    if (keyed) {
+        const auto first = m_answeredWrites.constFind(writeId);
+        if (first != m_answeredWrites.constEnd())
+            return *first;
+    }
+    const Route* route = routeFor(recorded);
+    // A copy: the handler may declare routes, which moves the stored ones.
+    const FakeHandler handler = route ? route->handler : FakeHandler();
+    const FakeAnswer chosen = handler
+        ? handler(recorded)
+        : FakeAnswer::json(QJsonObject { { QStringLiteral("message"), QStringLiteral("Not found") } }, 404);
+    const bool done = chosen.status >= 200 && chosen.status <= 299 && !chosen.hang && !chosen.dropConnection;
+    if (keyed && done) {
+        m_answeredWrites.insert(writeId, chosen);
+        m_answeredOrder.append(writeId);
+        // The development service runs for hours: only the recent keys are remembered.
+        if (m_answeredOrder.size() > 2000)
+            m_answeredWrites.remove(m_answeredOrder.takeFirst());
+    }
+    return chosen;
+}
+
+void FakeService::spoil(const RecordedRequest& recorded, FakeAnswer& answer)
+{
+    const QStringList segments = splitRawPath(recorded.rawPath);
+    for (InjectedFault& injected : m_faults) {
+        QHash<QString, QString> params;
+        const bool method = injected.route.method == recorded.method || injected.route.method == "*";
+        if (injected.left <= 0 || !method || !matches(injected.route, segments, params))
+            continue;
+        --injected.left;
+        switch (injected.fault.kind) {
+        case FakeFault::Kind::dropAfterWork:
+            answer.dropConnection = true;
+            break;
+        case FakeFault::Kind::cutBody:
+            answer.cutAfter = answer.body.size() / 2;
+            break;
+        case FakeFault::Kind::truncatedJson:
+            answer.body.truncate(answer.body.size() / 2);
+            break;
+        case FakeFault::Kind::late:
+            answer.delay = injected.fault.wait;
+            break;
+        case FakeFault::Kind::trickle:
+            answer.trickle = injected.fault.wait;
+            break;
+        }
+        return;
+    }
 }
 
 void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -427,7 +487,30 @@ void FakeService::answer(QTcpSocket* socket, const FakeAnswer& answer)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     head += "Connection: keep-alive\r\n\r\n";
-    socket->write(head + answer.body);
+    if (answer.trickle.count() > 0) {
+        socket->write(head);
+        trickle(socket, answer.body, answer.trickle);
+        return;
+    }
+    if (answer.cutAfter < 0) {
+        socket->write(head + answer.body);
+        return;
+    }
+    socket->write(head + answer.body.left(answer.cutAfter));
+    // Closes once what was written has gone out: the client sees the answer end too soon.
+    socket->disconnectFromHost();
+}
+
+void FakeService::trickle(QTcpSocket* socket, QByteArray bytes, std::chrono::milliseconds interval)
+{
+    if (bytes.isEmpty())
+        return;
+    socket->write(bytes.left(1));
+    QPointer<QTcpSocket> guarded(socket);
+    QTimer::singleShot(interval, this, [this, guarded, rest = bytes.mid(1), interval] {
+        if (guarded)
+            trickle(guarded, rest, interval);
+    });
 }
 
 QList<RecordedPart> parseMultipart(const QByteArray& contentType, const QByteArray& body)

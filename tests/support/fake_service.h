@@ -62,6 +62,8 @@ struct FakeAnswer
     std::chrono::milliseconds delay { 0 };
     bool dropConnection = false; // close the socket without answering
     bool hang = false; // never answer
+    qsizetype cutAfter = -1; // send the head and this many bytes of the body, then close the connection
+    std::chrono::milliseconds trickle { 0 }; // send the head, then the body one byte at a time, this far apart
 
     static FakeAnswer json(const QJsonValue& value, int status = 200);
     static FakeAnswer empty(int status = 204);
@@ -77,10 +79,27 @@ struct FakeAnswer
 
 using FakeHandler = std::function<FakeAnswer(const RecordedRequest&)>;
 
+// What goes wrong with the answer of a request the service has handled: the work is done (a record
+// created), then the answer is lost or spoiled on its way back.
+struct FakeFault
+{
+    enum class Kind {
+        dropAfterWork, // the connection closes before any answer
+        cutBody, // the head promises the whole body, half of it arrives, the connection closes
+        truncatedJson, // a complete answer whose JSON body is cut in half
+        late, // the answer comes after `wait` (past the client's time-out)
+        trickle, // the head comes, then the body one byte every `wait`
+    };
+    Kind kind = Kind::dropAfterWork;
+    std::chrono::milliseconds wait { 0 };
+};
+
 // A loopback HTTP and WebSocket server that plays the service. Tests declare answers per method and path
 // (a path may hold "{name}" segments and "*" at its end), then read back every request received.
 // Where several routes match, a fixed segment wins over a "{name}" one and a full path over a "*" end,
 // whatever the order they were declared in. Unknown routes answer 404 with {"message": "Not found"}.
+// Like the service, it honours idempotency keys: a write sent again with the key of a write it answered
+// with success (same method and path) gets that first answer again, and the route is not run twice.
 class FakeService : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -105,6 +124,12 @@ public:
     void replace(const QByteArray& method, const QString& pattern, FakeAnswer answer);
     void replace(const QByteArray& method, const QString& pattern, FakeHandler handler);
     void clearRoutes();
+
+    // The next `times` requests matching the method and pattern are handled as usual, then `fault` spoils
+    // their answers.
+    void injectFault(const QByteArray& method, const QString& pattern, FakeFault fault, int times = 1);
+    // Answers are no longer spoiled.
+    void clearFaults() { m_faults.clear(); }
 
     const std::vector<RecordedRequest>& requests() const { return m_requests; }
     // Requests to one method and path (decoded, without query).
@@ -147,11 +172,24 @@ private:
     static RecordedRequest record(const QHttpServerRequest& request);
     static bool matches(const Route& route, const QStringList& segments, QHash<QString, QString>& params);
     const Route* routeFor(RecordedRequest& request) const;
+    FakeAnswer handle(RecordedRequest& recorded);
+    void spoil(const RecordedRequest& recorded, FakeAnswer& answer);
     void answer(QTcpSocket* socket, const FakeAnswer& answer);
+    void trickle(QTcpSocket* socket, QByteArray bytes, std::chrono::milliseconds interval);
     void acceptWebSockets();
 
     quint16 m_port = 0;
+    struct InjectedFault
+    {
+        Route route; // only its method and pattern are used
+        FakeFault fault;
+        int left = 1;
+    };
+
     std::vector<Route> m_routes; // oldest first
+    std::vector<InjectedFault> m_faults;
+    QHash<QByteArray, FakeAnswer> m_answeredWrites; // by idempotency key, method and path
+    QList<QByteArray> m_answeredOrder; // oldest first, to forget the oldest
     std::unordered_set<std::string> m_shapes; // of the routes declared with on()
     std::vector<RecordedRequest> m_requests;
     std::vector<std::unique_ptr<QWebSocket>> m_webSockets;

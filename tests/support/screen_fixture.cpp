@@ -68,6 +68,13 @@ void DemoClinicTest::changeUser(const QJsonObject& changes)
 
 ScreenTest::~ScreenTest() { closeTopLevelsBut(&m_window); }
 
+void ScreenTest::TearDown()
+{
+    for (const QString& text : labelsDrawingOutsideMarkup())
+        ADD_FAILURE() << "a label draws markup it was not given as the program's own: " << text.toStdString();
+    DemoClinicTest::TearDown();
+}
+
 void ScreenTest::SetUp()
 {
     DemoClinicTest::SetUp();

@@ -42,12 +42,14 @@ private:
 };
 
 // A screen as a user meets it: the demo clinic behind it, the program's theme, and a window with the root
-// overlay (so notices show) to put the screen in.
+// overlay (so notices show) to put the screen in. At the end of each test, a label on screen that draws
+// markup it was not given through showOwnMarkup fails the test: text from the service stays plain.
 class ScreenTest : public DemoClinicTest
 {
 protected:
     ~ScreenTest() override;
     void SetUp() override;
+    void TearDown() override;
 
     // Puts `screen` in the window (ownership taken) and shows it.
     template <typename T> T* show(T* screen)

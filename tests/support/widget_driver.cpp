@@ -1,5 +1,6 @@
 #include "widget_driver.h"
 
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/notices/app_notice_host.h"
 #include "core/widgets/notices/app_overlay.h"
@@ -231,6 +232,18 @@ void closeTopLevelsBut(const QWidget* keep)
         if (widget != keep && widget->isVisible())
             widget->close();
     }
+}
+
+QStringList labelsDrawingOutsideMarkup()
+{
+    QStringList texts;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && rendersMarkup(label) && !showsOwnMarkup(label))
+                texts << label->text();
+        }
+    }
+    return texts;
 }
 
 void settleLayouts() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }

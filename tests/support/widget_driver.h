@@ -77,6 +77,9 @@ template <class T> T* findNamed(QWidget* root, const QString& objectName)
 
 // Closes every visible top-level widget but `keep`: dialogs and menus a test opened close with it.
 void closeTopLevelsBut(const QWidget* keep);
+// The texts of the visible labels of every window that draw markup without having been given it through
+// showOwnMarkup.
+QStringList labelsDrawingOutsideMarkup();
 
 // Runs the layout requests still queued, so geometry read next is the settled one.
 void settleLayouts();

@@ -47,49 +47,58 @@ QCoro::Task<ApiResponse> ApiCaller::send(ApiRequest request) const { return m_ht
 
 QCoro::Task<QJsonObject> ApiCaller::fetchObject(ApiRequest request) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return requireObject(response.json, QStringLiteral("resposta"));
+    co_return readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
 }
 
 QCoro::Task<QJsonObject> ApiCaller::fetchNested(ApiRequest request, QString key) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return requireObject(underKey(response.json, key), key);
+    co_return readApiAnswer(verb, [&] { return requireObject(underKey(response.json, key), key); });
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiCaller::fetchOptionalNested(ApiRequest request, QString key) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    const QJsonValue value = underKey(response.json, key);
-    if (value.isUndefined() || value.isNull())
-        co_return std::nullopt;
-    co_return requireObject(value, key);
+    co_return readApiAnswer(verb, [&]() -> std::optional<QJsonObject> {
+        const QJsonValue value = underKey(response.json, key);
+        if (value.isUndefined() || value.isNull())
+            return std::nullopt;
+        return requireObject(value, key);
+    });
 }
 
 QCoro::Task<JsonList> ApiCaller::fetchList(ApiRequest request, QString key, Absent absent) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return requireList(underKey(response.json, key), key, absent);
+    co_return readApiAnswer(verb, [&] { return requireList(underKey(response.json, key), key, absent); });
 }
 
 QCoro::Task<QStringList> ApiCaller::fetchTexts(ApiRequest request, QString key, Absent absent) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return requireTexts(underKey(response.json, key), key, absent);
+    co_return readApiAnswer(verb, [&] { return requireTexts(underKey(response.json, key), key, absent); });
 }
 
 QCoro::Task<void> ApiCaller::fetchNothing(ApiRequest request) const { co_await send(std::move(request)); }
 
 QCoro::Task<std::optional<QString>> ApiCaller::fetchText(ApiRequest request, QString key) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return optionalText(underKey(response.json, key));
+    co_return readApiAnswer(verb, [&] { return optionalText(underKey(response.json, key)); });
 }
 
 QCoro::Task<qint64> ApiCaller::fetchCount(ApiRequest request, QString key) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return countOf(underKey(response.json, key));
+    co_return readApiAnswer(verb, [&] { return countOf(underKey(response.json, key)); });
 }
 
 QCoro::Task<QString> ApiCaller::fetchTextOr(ApiRequest request, QString key, QString fallback) const
@@ -107,16 +116,18 @@ QCoro::Task<QJsonObject> ApiCaller::fetchObjectOrEmpty(ApiRequest request, QStri
 
 QCoro::Task<QJsonObject> ApiCaller::fetchLists(ApiRequest request, QStringList keys, Absent absent) const
 {
+    const HttpVerb verb = request.verb;
     const ApiResponse response = co_await send(std::move(request));
-    co_return listsUnder(response.json, keys, absent);
+    co_return readApiAnswer(verb, [&] { return listsUnder(response.json, keys, absent); });
 }
 
 QCoro::Task<QJsonObject> ApiCaller::fetchObjectAcceptingConflict(ApiRequest request) const
 {
     std::optional<QJsonObject> conflict;
+    const HttpVerb verb = request.verb;
     try {
         const ApiResponse response = co_await send(std::move(request));
-        co_return requireObject(response.json, QStringLiteral("resposta"));
+        co_return readApiAnswer(verb, [&] { return requireObject(response.json, QStringLiteral("resposta")); });
     } catch (const RequestFailure& failure) {
         if (failure.status() != 409 || !failure.body().isObject())
             throw;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_request.h"
 #include "core/api/http_client.h"
+#include "core/api/request_failure.h"
 #include "core/api/result_readers.h"
 #include "core/json/json_read.h"
 
@@ -13,6 +14,19 @@
 #include <optional>
 
 namespace oravela {
+
+// Reads an answer: for a write, an answer of the wrong shape means the service did the work and answered
+// something unreadable, so the shape error becomes an UnconfirmedWrite (still a ResponseTypeError).
+template <typename Read> auto readApiAnswer(HttpVerb verb, Read read) -> decltype(read())
+{
+    if (verb == HttpVerb::Get)
+        return read();
+    try {
+        return read();
+    } catch (const ResponseTypeError& error) {
+        throw UnconfirmedWrite(error.message());
+    }
+}
 
 // What every service area shares: the HTTP client and one coroutine per result shape. An area's method
 // is a plain function that describes its request and returns the task of one of these:
@@ -69,8 +83,9 @@ public:
     // wrong shape).
     template <typename R> QCoro::Task<R> fetchMapped(ApiRequest request, std::function<R(const QJsonValue&)> map) const
     {
+        const HttpVerb verb = request.verb;
         const ApiResponse response = co_await send(std::move(request));
-        co_return map(response.json);
+        co_return readApiAnswer(verb, [&] { return map(response.json); });
     }
     // Exported files: the bytes (empty when there is no body); request failures pass through. Sent with the
     // PDF call options unless the request carries its own.

@@ -7,13 +7,16 @@ namespace oravela {
 enum class ResponseKind { Json, Bytes };
 
 // Time-outs of one call; zero means "none". Connect covers reaching the service, send the upload of the
-// request, receive the wait for the answer (restarted by every chunk that arrives).
+// request, receive the wait for the answer (restarted by every chunk that arrives). Answer bounds the whole
+// answer from the moment the request has left (never below the receive limit), so an answer that trickles
+// in byte by byte cannot hold a screen for minutes.
 struct CallOptions
 {
     std::chrono::milliseconds connect { 15000 };
     std::chrono::milliseconds send { 0 };
     std::chrono::milliseconds receive { 15000 };
     ResponseKind response = ResponseKind::Json;
+    std::chrono::milliseconds answer { 45000 };
 
     bool operator==(const CallOptions&) const = default;
 

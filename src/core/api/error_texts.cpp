@@ -1,6 +1,7 @@
 #include "core/api/error_texts.h"
 
 #include "core/api/request_failure.h"
+#include "core/api/service_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,10 +28,11 @@ bool isGenericValidationText(const QString& text)
 std::optional<QString> firstFieldError(const QJsonObject& errors)
 {
     for (const QJsonValue& value : errors) {
-        if (value.isArray() && !value.toArray().isEmpty())
-            return value.toArray().first().toVariant().toString();
-        if (value.isString() && !value.toString().isEmpty())
-            return value.toString();
+        const QJsonArray list = value.toArray();
+        const QString text
+            = value.isArray() ? (list.isEmpty() ? QString() : list.first().toVariant().toString()) : value.toString();
+        if (isPresentableServiceText(text))
+            return text;
     }
     return std::nullopt;
 }
@@ -71,6 +73,13 @@ QString nonEmptyMessage(const QJsonValue& body)
     return message.isString() ? message.toString() : QString();
 }
 
+// The "message" of an error body when it may be shown; empty otherwise.
+QString presentableMessage(const QJsonValue& body)
+{
+    const QString message = nonEmptyMessage(body);
+    return isPresentableServiceText(message) ? message : QString();
+}
+
 } // namespace
 
 std::optional<QString> messageFromApiResponse(const QJsonValue& body)
@@ -83,12 +92,9 @@ std::optional<QString> messageFromApiResponse(const QJsonValue& body)
         if (auto first = firstFieldError(errors.toObject()))
             return first;
     }
-    const QJsonValue message = object.value(u"message");
-    if (message.isString()) {
-        const QString text = message.toString();
-        if (!text.isEmpty() && !isGenericServerText(text) && !isGenericValidationText(text))
-            return text;
-    }
+    const QString text = presentableMessage(object);
+    if (!text.isEmpty() && !isGenericServerText(text) && !isGenericValidationText(text))
+        return text;
     return std::nullopt;
 }
 
@@ -101,16 +107,45 @@ QString messageFromRequestError(const RequestFailure& failure, const std::option
         return ErrorTexts::apiSlow;
     if (failure.kind() == Kind::ConnectionError)
         return ErrorTexts::connectionFailed;
-    const int status = failure.status();
-    if (status == 401)
-        return fallback.value_or(ErrorTexts::sessionExpiredShort);
-    if (status == 422)
+    switch (failure.status()) {
+    case 401:
+        // With a session, no screen's sentence fits: the session itself was refused.
+        return failure.wasAuthenticated() ? ErrorTexts::sessionExpired
+                                          : fallback.value_or(ErrorTexts::sessionExpiredShort);
+    case 422:
         return fallback.value_or(ErrorTexts::checkData);
-    if (status == 403)
+    case 403:
         return ErrorTexts::noPermission;
-    if (status < 500)
+    case 404:
+        return fallback.value_or(ErrorTexts::notFound);
+    case 429:
+        return ErrorTexts::tooManyAttempts;
+    default:
+        break;
+    }
+    if (failure.status() < 500)
         return fallback.value_or(ErrorTexts::couldNotComplete);
     return ErrorTexts::serverError;
+}
+
+QHash<QString, QString> serviceFieldErrors(std::exception_ptr error)
+{
+    QHash<QString, QString> found;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        const QJsonObject errors = failure.body().toObject().value(u"errors").toObject();
+        if (failure.status() != 422)
+            return found;
+        for (auto it = errors.begin(); it != errors.end(); ++it) {
+            const QJsonObject one { { it.key(), it.value() } };
+            if (const auto text = firstFieldError(one))
+                found.insert(it.key(), *text);
+        }
+    } catch (...) {
+    }
+    return found;
 }
 
 QString friendlyRequestMessage(const RequestFailure& failure)
@@ -120,7 +155,7 @@ QString friendlyRequestMessage(const RequestFailure& failure)
     const QJsonValue& body = failure.body();
     const bool hasCode = body.isObject() && body.toObject().value(u"code").isString();
     if (failure.hasResponse() && status != 401 && status != 404 && (status < 500 || hasCode)) {
-        const QString message = nonEmptyMessage(body);
+        const QString message = presentableMessage(body);
         const bool rateLimitText = status == 429 && message.startsWith(u"Too Many");
         if (!rateLimitText && !message.trimmed().isEmpty())
             return message;

@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/error_message.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 
@@ -31,15 +32,24 @@ inline const QString pdfUnavailable
     = QStringLiteral("Pré-visualização em PDF indisponível: a API precisa ser atualizada. Rode scripts\\deploy.cmd api "
                      "e tente novamente.");
 inline const QString pdfFailed = QStringLiteral("Não foi possível gerar o PDF.");
+inline const QString unconfirmed = QStringLiteral(
+    "Não foi possível confirmar se a operação foi concluída: a resposta do servidor não chegou inteira.");
+inline const QString unreadableAnswer
+    = QStringLiteral("O servidor enviou uma resposta que não pôde ser lida. Tente novamente em instantes.");
 } // namespace ErrorTexts
 
-// What the service itself said, preferring a field error over the general "message"; a generic
-// message counts as nothing said.
+// What the service itself said, preferring a field error over the general "message"; a generic message,
+// English boilerplate or technical text (isPresentableServiceText) counts as nothing said.
 std::optional<QString> messageFromApiResponse(const QJsonValue& body);
 
 // The text screens build their notices from: the service's message, else a text by kind and status (the
-// fallback, when given, replaces the general texts of 401, 422 and other client errors).
+// fallback, when given, replaces the general texts of 401 on a call without a session, 404, 422 and the
+// other client errors; 429 always says to wait). Whether a write whose answer was lost may have been done is
+// for the saving screen to say (isOutcomeUnknown): the text here names what went wrong on the way.
 QString messageFromRequestError(const RequestFailure& failure, const std::optional<QString>& fallback = std::nullopt);
+
+// The field errors of a 422 answer that may be shown, by field key (the first message of each).
+QHash<QString, QString> serviceFieldErrors(std::exception_ptr error);
 
 // The text a request failure gives wherever it is turned into text.
 QString friendlyRequestMessage(const RequestFailure& failure);

@@ -4,14 +4,17 @@
 #include "core/api/api_call_log.h"
 #include "core/api/api_config.h"
 #include "core/api/cached_secure_storage.h"
+#include "core/api/multipart_body.h"
 #include "core/api/reply_timeouts.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
 #include "core/api/session_interceptors.h"
+#include "core/api/session_rejections.h"
+#include "core/api/single_send_body.h"
+#include "core/api/write_action.h"
 #include "core/config/build_config.h"
 #include "core/state/provider_scope.h"
 
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,10 +41,12 @@ std::unique_ptr<HttpClient> createHttpClient(ProviderScope& scope)
 
     auto client = std::make_unique<HttpClient>(config.origin, config.timeoutScale);
     client->setOwnerSlot(&scope.read(requestOwnerSlotProvider));
+    client->setWriteActionSlot(&scope.read(writeActionSlotProvider));
     auto legal = std::make_shared<LegalAcceptanceState>();
     client->addInterceptor(std::make_unique<SessionHeaderInterceptor>(storage, legal));
     client->addInterceptor(callLog.interceptor());
-    client->addInterceptor(std::make_unique<ErrorBodyInterceptor>(accessRestricted));
+    client->addInterceptor(
+        std::make_unique<ErrorBodyInterceptor>(accessRestricted, scope.read(sessionRejectionsProvider)));
     client->addInterceptor(std::make_unique<LegalAcceptanceRetryInterceptor>(*client, scope, legal));
     return client;
 }
@@ -52,27 +57,6 @@ struct DeleteLater
 {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
-
-QHttpMultiPart* buildMultipart(const MultipartForm& form)
-{
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : form.fields) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-        part.setBody(value.toUtf8());
-        multi->append(part);
-    }
-    for (const MultipartFile& file : form.files) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.field, file.fileName));
-        if (!file.mimeType.isEmpty())
-            part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType);
-        part.setBody(file.bytes);
-        multi->append(part);
-    }
-    return multi;
-}
 
 QJsonValue decodeBody(const QByteArray& body)
 {
@@ -110,26 +94,55 @@ RequestFailure::Kind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
+    // A write whose connection dropped: its body refused to be sent a second time.
+    case QNetworkReply::ContentReSendError:
         return Kind::ConnectionError;
     default:
         return Kind::Other;
     }
 }
 
-ApiResponse responseOf(QNetworkReply& reply, std::optional<RequestFailure::Kind> expired, ApiRequest request)
+// Whether the service may have received the whole request before it failed without an answer.
+bool sentBeforeFailing(QNetworkReply::NetworkError error, const ReplyTimeouts& timeouts)
 {
-    if (expired)
-        throw RequestFailure(*expired, std::move(request), QStringLiteral("The request timed out."));
+    switch (error) {
+    case QNetworkReply::ContentReSendError:
+        return true; // Qt wanted to send it again: it had gone out
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return false;
+    default:
+        return timeouts.requestSent();
+    }
+}
+
+ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiRequest request)
+{
+    if (const auto expired = timeouts.expired()) {
+        throw RequestFailure(
+            *expired, std::move(request), QStringLiteral("The request timed out."), timeouts.requestSent());
+    }
     const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        throw RequestFailure(kindOf(reply.error()), std::move(request), reply.errorString());
+    if (!statusAttribute.isValid()) {
+        const bool sent = sentBeforeFailing(reply.error(), timeouts);
+        throw RequestFailure(kindOf(reply.error()), std::move(request), reply.errorString(), sent);
+    }
     ApiResponse response;
     response.status = statusAttribute.toInt();
     response.body = reply.readAll();
+    const bool success = response.status >= 200 && response.status <= 299;
+    // A success whose body was cut on the way: the service did the work, and what it answered is lost.
+    if (success && reply.error() != QNetworkReply::NoError) {
+        throw RequestFailure(RequestFailure::Kind::ConnectionError, std::move(request),
+            QStringLiteral("The answer ended before its end."), true);
+    }
     const bool json = request.options.response == ResponseKind::Json;
     if (json)
         response.json = decodeBody(response.body);
-    if (response.status < 200 || response.status > 299) {
+    if (!success) {
         // A bytes request keeps its error body as bytes only.
         throw RequestFailure(
             std::move(request), response.status, json ? response.json : QJsonValue::Undefined, response.body);
@@ -153,6 +166,32 @@ QByteArray jsonPayload(const QJsonValue& body)
 {
     return body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
                           : QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The bytes and type of a request's body; a write without one still sends an empty body, which is what keeps
+// Qt from sending it a second time (see SingleSendBody).
+struct OutgoingBody
+{
+    QByteArray bytes;
+    QByteArray contentType;
+};
+
+std::optional<OutgoingBody> outgoingBody(const ApiRequest& request, const QNetworkRequest& networkRequest)
+{
+    if (request.form) {
+        MultipartBody multipart = encodeMultipart(*request.form);
+        return OutgoingBody { std::move(multipart.bytes), std::move(multipart.contentType) };
+    }
+    if (request.rawBody) {
+        const QByteArray type
+            = networkRequest.hasRawHeader("Content-Type") ? QByteArray() : request.rawContentType.toUtf8();
+        return OutgoingBody { *request.rawBody, type };
+    }
+    if (request.body)
+        return OutgoingBody { jsonPayload(*request.body), "application/json" };
+    if (isWriteVerb(request.verb))
+        return OutgoingBody {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -211,6 +250,7 @@ CallOptions HttpClient::scaled(CallOptions options) const
     options.connect = scale(options.connect);
     options.send = scale(options.send);
     options.receive = scale(options.receive);
+    options.answer = scale(options.answer);
     return options;
 }
 
@@ -253,6 +293,11 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         request.owner = m_owners->current();
         request.owned = true;
     }
+    // Drawn now too: the key belongs to the user action that is sending.
+    if (isWriteVerb(request.verb) && request.channel != ApiChannel::Presigned
+        && !request.hasHeader(idempotencyKeyHeader)) {
+        request.setHeader(idempotencyKeyHeader, m_writeKeys ? m_writeKeys->keyFor(request) : newIdempotencyKey());
+    }
     if (request.channel == ApiChannel::Main && !m_interceptors.empty())
         return sendThroughChain(std::move(request));
     return transmit(std::move(request));
@@ -294,35 +339,31 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
     if (request.channel != ApiChannel::Presigned && hasUnsendableSegment(networkRequest.url()))
         throw RequestFailure(RequestFailure::Kind::Other, std::move(request), QStringLiteral("Invalid path."));
     const QByteArray verb = verbName(request.verb);
-    const bool uploads = request.form || (request.rawBody && !request.rawBody->isEmpty()) || request.body;
+    std::optional<OutgoingBody> body = outgoingBody(request, networkRequest);
+    using Upload = ReplyTimeouts::Upload;
+    const Upload upload = !body ? Upload::none : (body->bytes.isEmpty() ? Upload::silent : Upload::body);
     QNetworkReply* reply = nullptr;
-    if (request.form) {
-        QHttpMultiPart* multipart = buildMultipart(*request.form);
-        reply = network().sendCustomRequest(networkRequest, verb, multipart);
-        multipart->setParent(reply);
-    } else if (request.rawBody) {
-        QNetworkRequest withType = networkRequest;
-        if (!withType.hasRawHeader("Content-Type"))
-            withType.setHeader(QNetworkRequest::ContentTypeHeader, request.rawContentType);
-        reply = network().sendCustomRequest(withType, verb, *request.rawBody);
-    } else if (request.body) {
-        QNetworkRequest withType = networkRequest;
-        withType.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        reply = network().sendCustomRequest(withType, verb, jsonPayload(*request.body));
-    } else if (verb == "GET") {
+    if (!body) {
         // Plain reads take Qt's own GET operation: the custom-verb path costs about a fifth more per request.
-        reply = network().get(networkRequest);
+        reply = verb == "GET" ? network().get(networkRequest) : network().sendCustomRequest(networkRequest, verb);
     } else {
-        reply = network().sendCustomRequest(networkRequest, verb);
+        QNetworkRequest withBody = networkRequest;
+        if (!body->contentType.isEmpty())
+            withBody.setRawHeader("Content-Type", body->contentType);
+        if (!withBody.hasRawHeader("Content-Length"))
+            withBody.setHeader(QNetworkRequest::ContentLengthHeader, body->bytes.size());
+        auto* device = new SingleSendBody(std::move(body->bytes));
+        reply = network().sendCustomRequest(withBody, verb, device);
+        device->setParent(reply);
     }
     if (request.owner)
         connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
     if (request.uploadProgress)
         connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
-    const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), uploads);
+    const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), upload);
     co_await reply;
     const std::unique_ptr<QNetworkReply, DeleteLater> owned(reply);
-    co_return responseOf(*reply, timeouts->expired(), std::move(request));
+    co_return responseOf(*reply, *timeouts, std::move(request));
 }
 
 } // namespace oravela

@@ -19,11 +19,13 @@ class QNetworkRequest;
 namespace oravela {
 
 class RequestOwnerSlot;
+class WriteActionSlot;
 
 class ProviderScope;
 
 // The one HTTP client of the service API. Sends an ApiRequest on its channel and answers the response,
-// or throws a RequestFailure. The main channel runs the interceptor chain (session headers, call log,
+// or throws a RequestFailure. Every write carries an idempotency key and is sent once: the client never
+// sends it again by itself. The main channel runs the interceptor chain (session headers, call log,
 // error body, legal-acceptance retry); the public, pharmacy and presigned channels run none.
 class HttpClient : public QObject
 {
@@ -43,6 +45,8 @@ public:
 
     // Requests sent while the slot names an object belong to it.
     void setOwnerSlot(const RequestOwnerSlot* slot) { m_owners = slot; }
+    // Writes sent while the slot names a user action take their idempotency keys from it.
+    void setWriteActionSlot(WriteActionSlot* slot) { m_writeKeys = slot; }
 
     const QUrl& origin() const { return m_origin; }
     double timeoutScale() const { return m_timeoutScale; }
@@ -59,6 +63,7 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     std::vector<std::unique_ptr<HttpInterceptor>> m_interceptors;
     const RequestOwnerSlot* m_owners = nullptr;
+    WriteActionSlot* m_writeKeys = nullptr;
     bool m_closing = false;
 };
 

@@ -2,15 +2,20 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace oravela {
 
-ReplyTimeouts::ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, bool uploads)
+ReplyTimeouts::ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, Upload upload)
     : QObject(reply)
     , m_reply(reply)
     , m_options(options)
+    , m_upload(upload)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ReplyTimeouts::expire);
+    m_answerDeadline.setSingleShot(true);
+    connect(&m_answerDeadline, &QTimer::timeout, this, &ReplyTimeouts::expire);
     // "Request sent" comes once the head is out, while a body may still be uploading: a request with a body
     // is sent only when its upload progress reaches the total.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
@@ -18,8 +23,8 @@ ReplyTimeouts::ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, b
             return;
         enter(total > 0 && sent >= total ? Phase::Receiving : Phase::Sending);
     });
-    connect(reply, &QNetworkReply::requestSent, this, [this, uploads] {
-        if (!uploads)
+    connect(reply, &QNetworkReply::requestSent, this, [this] {
+        if (m_upload != Upload::body)
             enter(Phase::Receiving);
         else if (m_phase == Phase::Connecting)
             enter(Phase::Sending);
@@ -27,25 +32,34 @@ ReplyTimeouts::ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, b
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { enter(Phase::Receiving); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this] { enter(Phase::Receiving); });
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    connect(reply, &QNetworkReply::finished, &m_answerDeadline, &QTimer::stop);
     enter(Phase::Connecting);
+}
+
+std::chrono::milliseconds ReplyTimeouts::limitOf(Phase phase) const
+{
+    switch (phase) {
+    case Phase::Connecting:
+        return m_upload == Upload::silent ? std::max(m_options.connect, m_options.receive) : m_options.connect;
+    case Phase::Sending:
+        return m_options.send;
+    case Phase::Receiving:
+        return m_options.receive;
+    }
+    return std::chrono::milliseconds(0);
 }
 
 // Entering a phase (again) restarts its limit: a phase's limit is the longest silence allowed in it.
 void ReplyTimeouts::enter(Phase phase)
 {
+    // Aborting may still report progress: the phase stays the one that ran out.
+    if (m_expired)
+        return;
+    // Calls without a receive limit wait as long as it takes.
+    if (phase == Phase::Receiving && m_phase != Phase::Receiving && m_options.receive.count() > 0)
+        m_answerDeadline.start(std::max(m_options.answer, m_options.receive));
     m_phase = phase;
-    std::chrono::milliseconds limit { 0 };
-    switch (phase) {
-    case Phase::Connecting:
-        limit = m_options.connect;
-        break;
-    case Phase::Sending:
-        limit = m_options.send;
-        break;
-    case Phase::Receiving:
-        limit = m_options.receive;
-        break;
-    }
+    const std::chrono::milliseconds limit = limitOf(phase);
     if (limit.count() > 0)
         m_timer.start(limit);
     else
@@ -56,7 +70,8 @@ void ReplyTimeouts::expire()
 {
     switch (m_phase) {
     case Phase::Connecting:
-        m_expired = RequestFailure::Kind::ConnectionTimeout;
+        m_expired = m_upload == Upload::silent ? RequestFailure::Kind::ReceiveTimeout
+                                               : RequestFailure::Kind::ConnectionTimeout;
         break;
     case Phase::Sending:
         m_expired = RequestFailure::Kind::SendTimeout;

@@ -14,28 +14,41 @@ namespace oravela {
 
 // The connect, send and receive time-outs of one reply, told apart by where the reply stands: connecting
 // until the request starts to leave, sending while its body is uploaded (restarted by every chunk that
-// leaves), receiving once the request is out (restarted by every chunk of the answer). When a limit passes
-// the reply is aborted and expired() names the kind. Lives as a child of the reply.
+// leaves), receiving once the request is out (restarted by every chunk of the answer); besides, the whole
+// answer must come within its own limit from the moment the request is out. When a limit passes the reply
+// is aborted and expired() names the kind. Lives as a child of the reply.
 class ReplyTimeouts : public QObject
 {
     Q_OBJECT
 
 public:
-    // `uploads`: the request has a body to upload.
-    ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, bool uploads);
+    enum class Upload {
+        none, // no body at all
+        // A write with an empty body: Qt says nothing between starting to connect and the answer, so the
+        // wait counts as the answer's (the longer of the two limits, the request taken as sent).
+        silent,
+        body,
+    };
+
+    ReplyTimeouts(QNetworkReply* reply, const CallOptions& options, Upload upload);
 
     std::optional<RequestFailure::Kind> expired() const { return m_expired; }
+    // The whole request had left this computer: the service may have acted on it.
+    bool requestSent() const { return m_phase == Phase::Receiving || m_upload == Upload::silent; }
 
 private:
     enum class Phase { Connecting, Sending, Receiving };
 
     void enter(Phase phase);
+    std::chrono::milliseconds limitOf(Phase phase) const;
     void expire();
 
     QNetworkReply* m_reply;
     CallOptions m_options;
+    Upload m_upload;
     Phase m_phase = Phase::Connecting;
     QTimer m_timer;
+    QTimer m_answerDeadline;
     std::optional<RequestFailure::Kind> m_expired;
 };
 

@@ -1,15 +1,17 @@
 #include "core/api/request_failure.h"
 
 #include "core/api/error_texts.h"
+#include "core/api/write_action.h"
 
 #include <iterator>
 
 namespace oravela {
 
-RequestFailure::RequestFailure(Kind kind, ApiRequest request, QString rawText)
+RequestFailure::RequestFailure(Kind kind, ApiRequest request, QString rawText, bool requestLeft)
     : m_kind(kind)
     , m_request(std::move(request))
     , m_rawText(std::move(rawText))
+    , m_requestLeft(requestLeft)
 {
 }
 
@@ -70,6 +72,18 @@ bool RequestFailure::isTimeout(Kind kind)
     return kind == Kind::ConnectionTimeout || kind == Kind::SendTimeout || kind == Kind::ReceiveTimeout;
 }
 
+bool RequestFailure::outcomeUnknown() const
+{
+    // A write refused on purpose by our own side (an owner that went away) is not reported as unknown: nobody
+    // is left to show it to.
+    return isWriteVerb(m_request.verb) && !hasResponse() && m_requestLeft && m_kind != Kind::Cancelled;
+}
+
+bool RequestFailure::wasAuthenticated() const
+{
+    return m_request.channel == ApiChannel::Main && m_request.header("Authorization").startsWith("Bearer ");
+}
+
 QString RequestFailure::describe() const
 {
     QString text = QStringLiteral("RequestFailure [") + kindWords(m_kind) + QStringLiteral("]: ");
@@ -96,7 +110,15 @@ ResponseTypeError::ResponseTypeError(QString message)
 {
 }
 
-QString ResponseTypeError::userText() const { return friendlyNoticeText(m_message); }
+// The shape's details name the program's own keys; users only learn that the answer was unreadable.
+QString ResponseTypeError::userText() const { return ErrorTexts::unreadableAnswer; }
+
+UnconfirmedWrite::UnconfirmedWrite(QString detail)
+    : ResponseTypeError(std::move(detail))
+{
+}
+
+QString UnconfirmedWrite::userText() const { return ErrorTexts::unconfirmed; }
 
 PlainFailure::PlainFailure(QString message)
     : m_message(std::move(message))

@@ -27,7 +27,8 @@ public:
         Other,
     };
 
-    RequestFailure(Kind kind, ApiRequest request, QString rawText = {});
+    // `requestLeft`: the request had started to leave this computer when it failed.
+    RequestFailure(Kind kind, ApiRequest request, QString rawText = {}, bool requestLeft = false);
     RequestFailure(ApiRequest request, int status, QJsonValue body, QByteArray rawBody);
     // Any kind with an answer's status (0: none); used to rebuild a failure from its printed form.
     RequestFailure(Kind kind, ApiRequest request, int status, QJsonValue body = QJsonValue::Undefined);
@@ -43,6 +44,11 @@ public:
     const ApiRequest& request() const { return m_request; }
     // The transport's own description (never shown to users as is).
     const QString& rawText() const { return m_rawText; }
+    bool requestLeft() const { return m_requestLeft; }
+    // A write that may have reached the service and got no answer (lost, cut, or past its time-out).
+    bool outcomeUnknown() const override;
+    // The request carried the session's token (a 401 then means the session itself was refused).
+    bool wasAuthenticated() const;
 
     // The user-facing text of this failure.
     QString message() const;
@@ -67,6 +73,7 @@ private:
     QJsonValue m_body = QJsonValue::Undefined;
     QByteArray m_rawBody;
     QString m_rawText;
+    bool m_requestLeft = false;
     mutable std::string m_what;
 };
 
@@ -83,6 +90,19 @@ public:
 private:
     QString m_message;
     std::string m_utf8;
+};
+
+// A write the service accepted (2xx) whose answer could not be read, or lacked the record it should hold:
+// the work is probably done, and the screen cannot tell what came of it. Still a shape error to whoever
+// reads shapes.
+class UnconfirmedWrite : public ResponseTypeError
+{
+public:
+    // `detail`: what was wrong with the answer, for logs only.
+    explicit UnconfirmedWrite(QString detail);
+    QString userText() const override;
+    QString userText(const QString&) const override { return userText(); }
+    bool outcomeUnknown() const override { return true; }
 };
 
 // A plain failure with a user-facing message (for example the bytes requests' text). A raw transport

@@ -4,6 +4,7 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/http_client.h"
+#include "core/api/session_rejections.h"
 #include "core/api/shared_result.h"
 #include "core/state/provider_scope.h"
 
@@ -68,8 +69,9 @@ QCoro::Task<ApiRequest> SessionHeaderInterceptor::onRequest(ApiRequest request)
     co_return request;
 }
 
-ErrorBodyInterceptor::ErrorBodyInterceptor(AccessRestrictedNotifier& accessRestricted)
+ErrorBodyInterceptor::ErrorBodyInterceptor(AccessRestrictedNotifier& accessRestricted, SessionRejections& rejections)
     : m_accessRestricted(accessRestricted)
+    , m_rejections(rejections)
 {
 }
 
@@ -84,6 +86,8 @@ QCoro::Task<FailureOutcome> ErrorBodyInterceptor::onFailure(RequestFailure failu
         if (!same)
             m_accessRestricted.set(body);
     }
+    if (failure.status() == 401 && failure.wasAuthenticated())
+        m_rejections.report(failure.request().header("Authorization"));
     co_return FailureOutcome(std::move(failure));
 }
 

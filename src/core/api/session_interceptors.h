@@ -13,6 +13,7 @@ namespace oravela {
 
 class AccessRestrictedNotifier;
 class CachedSecureStorage;
+class SessionRejections;
 class ProviderScope;
 template <typename T> class SharedResult;
 
@@ -52,17 +53,19 @@ private:
     std::shared_ptr<LegalAcceptanceState> m_legal;
 };
 
-// Words generic 5xx bodies in Portuguese and publishes "access_restricted" answers.
+// Words generic 5xx bodies in Portuguese, publishes "access_restricted" answers and tells the session when
+// the service refused its token.
 class ErrorBodyInterceptor final : public HttpInterceptor
 {
 public:
-    explicit ErrorBodyInterceptor(AccessRestrictedNotifier& accessRestricted);
+    ErrorBodyInterceptor(AccessRestrictedNotifier& accessRestricted, SessionRejections& rejections);
 
     QCoro::Task<FailureOutcome> onFailure(RequestFailure failure) override;
     bool hasRequestPhase() const override { return false; }
 
 private:
     AccessRestrictedNotifier& m_accessRestricted;
+    SessionRejections& m_rejections;
 };
 
 class HttpClient;

@@ -4,9 +4,11 @@
 #include "core/api/cached_secure_storage.h"
 #include "core/api/error_texts.h"
 #include "core/api/request_failure.h"
+#include "core/api/session_rejections.h"
 #include "core/api/unit/unit_api.h"
 #include "core/auth/auth_routing.h"
 #include "core/state/provider_scope.h"
+#include "core/state/unsaved_work_registry.h"
 #include "core/time/clinic_clock.h"
 
 #include <QTimer>
@@ -15,14 +17,16 @@
 
 namespace oravela {
 
-const Provider<AuthNotifier> authProvider { "authProvider",
-    [](ProviderScope& scope) {
-        AuthNotifier::Hooks hooks;
-        hooks.clinicClock = &scope.read(clinicClockProvider);
-        hooks.sessionEnd = &scope.read(sessionEndProvider);
-        return std::make_unique<AuthNotifier>(scope.read(authApiProvider), scope.read(unitApiProvider),
-            scope.read(secureStorageProvider), std::move(hooks));
-    } };
+const Provider<AuthNotifier> authProvider { "authProvider", [](ProviderScope& scope) {
+                                               AuthNotifier::Hooks hooks;
+                                               hooks.clinicClock = &scope.read(clinicClockProvider);
+                                               hooks.sessionEnd = &scope.read(sessionEndProvider);
+                                               hooks.rejections = &scope.read(sessionRejectionsProvider);
+                                               hooks.unsavedWork = &scope.read(unsavedWorkProvider);
+                                               return std::make_unique<AuthNotifier>(scope.read(authApiProvider),
+                                                   scope.read(unitApiProvider), scope.read(secureStorageProvider),
+                                                   std::move(hooks));
+                                           } };
 
 namespace {
 
@@ -83,6 +87,10 @@ AuthNotifier::AuthNotifier(AuthApi& api, UnitApi& units, CachedSecureStorage& st
 {
     // From the event loop, so that whoever made the notifier is listening when the restore ends.
     QTimer::singleShot(0, this, [this] { restoreSession(); });
+    if (m_hooks.rejections) {
+        connect(m_hooks.rejections, &SessionRejections::rejected, this,
+            [this](const QByteArray& authorization) { expireSession(authorization); });
+    }
 }
 
 AuthNotifier::~AuthNotifier() = default;
@@ -209,7 +217,9 @@ QCoro::Task<bool> AuthNotifier::runSessionStart(
         const QJsonObject reply = co_await live(std::move(request));
         co_return co_await completeSession(reply);
     } catch (const RequestFailure& failure) {
-        message = messageFromRequestError(failure, requestFallback);
+        // "Check what you typed" only where the service judged what was typed; any other refusal says its own.
+        const bool judgedInput = failure.status() == 401 || failure.status() == 422;
+        message = messageFromRequestError(failure, judgedInput ? requestFallback : otherFailure);
     } catch (const std::exception&) {
         message = otherFailure;
     }
@@ -290,22 +300,75 @@ QCoro::Task<bool> AuthNotifier::applyExternalSession(
 
 QCoro::Task<void> AuthNotifier::logout()
 {
+    // Calls still on their way meet a token the service has dropped: their 401 is this logout, not an expiry.
+    m_ending = true;
     const std::optional<QString> previousToken = co_await live(m_storage.read(SecureKeys::prevAuthToken));
     try {
         co_await live(m_api.logout());
     } catch (const std::exception&) {
     }
+    try {
+        co_await endSession(previousToken, SessionEnd::signedOut);
+    } catch (const NotifierGone&) {
+        throw;
+    } catch (...) {
+        m_ending = false;
+        throw;
+    }
+    m_ending = false;
+}
+
+QCoro::Task<void> AuthNotifier::endSession(std::optional<QString> previousToken, SessionEnd end)
+{
     const QStringList sessionKeys { SecureKeys::authToken, SecureKeys::tenantId, SecureKeys::unitId,
         SecureKeys::prevAuthToken, SecureKeys::prevTenantId, SecureKeys::prevUnitId };
     for (const QString& key : sessionKeys)
         co_await live(m_storage.remove(key));
-    announceEnd(SessionEnd::signedOut);
+    announceEnd(end);
     if (!previousToken) {
         setUser(std::nullopt);
         notify();
         co_return;
     }
     co_await returnToSession(*previousToken);
+}
+
+// A 401 on a call made with the current token: the session is over. The login asks again, saying why, and
+// the work left open is kept where it can be; nothing goes silently.
+QCoro::Task<void> AuthNotifier::expireSession(QByteArray authorization)
+{
+    if (!m_user || m_ending || m_restoring)
+        co_return;
+    m_ending = true;
+    try {
+        const std::optional<QString> token = co_await live(m_storage.read(SecureKeys::authToken));
+        if (m_user && token && "Bearer " + token->toUtf8() == authorization) {
+            const std::optional<QString> previousToken = co_await live(m_storage.read(SecureKeys::prevAuthToken));
+            const QString notice = expiryNotice();
+            m_loading = false;
+            m_error = notice;
+            co_await endSession(previousToken, SessionEnd::expired);
+        }
+    } catch (const NotifierGone&) {
+        co_return;
+    } catch (const std::exception&) {
+        // The secure store failed: the session stays, and the next refused call tries again.
+    }
+    m_ending = false;
+}
+
+QString AuthNotifier::expiryNotice()
+{
+    QString notice = ErrorTexts::sessionExpired;
+    if (!m_hooks.unsavedWork)
+        return notice;
+    const UnsavedWorkRegistry::Kept kept = m_hooks.unsavedWork->keepAndDiscardAll();
+    if (kept.kept > 0)
+        notice
+            += QStringLiteral(" O que estava sem salvar ficou guardado neste computador e volta quando você entrar.");
+    if (kept.lost > 0)
+        notice += QStringLiteral(" Alterações que não estavam salvas não puderam ser guardadas.");
+    return notice;
 }
 
 // The end of a support session: the staff member's own token comes back alone; the clinic and unit are

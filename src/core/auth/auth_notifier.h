@@ -17,6 +17,8 @@ namespace oravela {
 class AuthApi;
 class CachedSecureStorage;
 class ClinicClock;
+class SessionRejections;
+class UnsavedWorkRegistry;
 class UnitApi;
 struct LegalAcceptance;
 struct SignupFields;
@@ -29,6 +31,10 @@ struct AuthNotifierHooks
     // Told at logout and at a clinic switch, before the user map changes; whatever keeps something of
     // the session listens there.
     SessionEndNotifier* sessionEnd = nullptr;
+    // Tells when the service refused the session's token: the session ends and the login asks again.
+    SessionRejections* rejections = nullptr;
+    // Asked to keep what it can of the work left unsaved when the session ends without the user's say.
+    UnsavedWorkRegistry* unsavedWork = nullptr;
 };
 
 // Owns the session: who is signed in (kept as the service sent it), which clinics they reach, whether an
@@ -110,6 +116,9 @@ private:
     QCoro::Task<bool> completeSession(QJsonObject reply);
     QCoro::Task<void> saveSessionForSupport();
     QCoro::Task<void> returnToSession(QString token);
+    QCoro::Task<void> endSession(std::optional<QString> previousToken, SessionEnd end);
+    QCoro::Task<void> expireSession(QByteArray authorization);
+    QString expiryNotice();
     QCoro::Task<QJsonObject> fetchUser();
     QCoro::Task<void> enterTenant(QString tenantId);
     QCoro::Task<void> storeTenantOf(QJsonObject user);
@@ -139,6 +148,8 @@ private:
     bool m_askClinicOnLogin = false;
     QString m_restoreError;
     bool m_disposed = false;
+    // A logout or an expiry is under way.
+    bool m_ending = false;
 };
 
 extern const Provider<AuthNotifier> authProvider;

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <array>
 
 namespace oravela {
@@ -63,6 +64,17 @@ std::optional<QString> queryText(const QUrlQuery& query, const QString& key)
     if (!query.hasQueryItem(key))
         return std::nullopt;
     return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+// A session token as the service issues them (opaque or JWT): a bounded run of URL-safe and base64
+// characters. Anything else sent to the port is not a login.
+bool isExpectedLoginToken(const QString& token)
+{
+    constexpr qsizetype longestToken = 8192;
+    return !token.isEmpty() && token.size() <= longestToken && std::all_of(token.begin(), token.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || QStringView(u"-._~+/=").contains(c);
+    });
 }
 
 } // namespace
@@ -155,7 +167,7 @@ void LoopbackCallbackListener::answer(QTcpSocket* socket, const QByteArray& requ
     }
     const QUrlQuery query(target);
     const QString token = queryText(query, QStringLiteral("token")).value_or(QString());
-    if (queryText(query, QStringLiteral("state")) != m_state || token.isEmpty()) {
+    if (queryText(query, QStringLiteral("state")) != m_state || !isExpectedLoginToken(token)) {
         socket->write(httpResponse(400, "Bad Request", failurePage()));
         return;
     }

@@ -9,7 +9,8 @@ namespace oravela {
 std::optional<QUrl> safeServiceLink(const QString& text, const QUrl& serviceOrigin)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty())
+    // A user part ("https://bank@evil", "https://evil%2F@ok") makes the host hard to read for whoever checks it.
+    if (text.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
         return std::nullopt;
     if (url.scheme() == u"https")
         return url;

@@ -30,6 +30,18 @@ QString messageFromError(std::exception_ptr error, const QString& fallback)
     return fallback;
 }
 
+bool isOutcomeUnknown(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const UserFacingFailure& failure) {
+        return failure.outcomeUnknown();
+    } catch (...) {
+    }
+    return false;
+}
+
 QString errorNotice(const QString& context, std::exception_ptr error)
 {
     return context + QStringLiteral(": ") + messageFromError(std::move(error));

@@ -15,6 +15,8 @@ QString messageFromError(std::exception_ptr error);
 // The same for a screen with a sentence of its own: a failed request reads as `messageFromRequestError`
 // with that fallback, anything else as the fallback.
 QString messageFromError(std::exception_ptr error, const QString& fallback);
+// A write that may have been done though its answer was lost (UserFacingFailure::outcomeUnknown).
+bool isOutcomeUnknown(std::exception_ptr error);
 // Screen context + ": " + reason.
 QString errorNotice(const QString& context, std::exception_ptr error);
 

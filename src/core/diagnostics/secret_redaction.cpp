@@ -133,7 +133,10 @@ enum class KeyKind {
     Header, // "Authorization", "Cookie": the whole value, whatever its scheme
     Query, // "code" and "state" of an address: only as "?code=…" / "&state=…"
     DigitCode, // a plain "code" elsewhere: only a value of digits (a typed one-time code, not an error code)
+    CardCode, // "cvv", "cvc", "ccv": also as "cvv 987", the digits after a blank
 };
+
+bool isCardCodeKey(const QString& key) { return key == u"cvv" || key == u"cvc" || key == u"ccv"; }
 
 KeyKind keyKindOf(QStringView text, qsizetype start, qsizetype end)
 {
@@ -142,6 +145,8 @@ KeyKind keyKindOf(QStringView text, qsizetype start, qsizetype end)
     const QString key = foldedKey(text.mid(start, end - start));
     if (key.contains(u"authorization") || key.contains(u"cookie"))
         return KeyKind::Header;
+    if (isCardCodeKey(key))
+        return KeyKind::CardCode;
     if (std::any_of(
             std::begin(secretKeyWords), std::end(secretKeyWords), [&](QStringView word) { return key.contains(word); }))
         return KeyKind::Value;
@@ -249,6 +254,21 @@ bool isDigitRun(QStringView value)
     return !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// "cvv 987": three or four digits after blanks, standing alone.
+std::optional<Span> cardCodeAfterBlanks(QStringView text, qsizetype end)
+{
+    qsizetype i = end;
+    while (i < text.size() && isBlankOnLine(text[i]))
+        ++i;
+    const qsizetype start = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    const bool alone = i == text.size() || !isAsciiAlnum(text[i]);
+    if (start == end || !alone || i - start < 3 || i - start > 4)
+        return std::nullopt;
+    return Span { start, i };
+}
+
 void hideKeyedValues(QStringView text, Spans& spans)
 {
     qsizetype i = 0;
@@ -263,7 +283,9 @@ void hideKeyedValues(QStringView text, Spans& spans)
         const KeyKind kind = keyKindOf(text, start, i);
         if (kind == KeyKind::None)
             continue;
-        const auto value = valueAfterKey(text, start, i, kind);
+        auto value = valueAfterKey(text, start, i, kind);
+        if (!value && kind == KeyKind::CardCode)
+            value = cardCodeAfterBlanks(text, i);
         if (value && (kind != KeyKind::DigitCode || isDigitRun(text.mid(value->start, value->end - value->start)))) {
             spans.push_back(*value);
             i = std::max(i, value->end);
@@ -319,6 +341,47 @@ void hidePublicTokens(QStringView text, Spans& spans)
             start = end + 1;
             end = segmentEnd(text, start);
         }
+        spans.push_back({ start, end });
+    }
+}
+
+// The password of an address's user part: "https://ana:pw@host".
+void hideAddressPasswords(QStringView text, Spans& spans)
+{
+    for (qsizetype at = text.indexOf(u"://"); at >= 0; at = text.indexOf(u"://", at + 1)) {
+        const qsizetype start = at + 3;
+        const qsizetype end = valueEnd(text, start, u"/?#\"'<>");
+        const qsizetype userEnd = text.mid(start, end - start).lastIndexOf(u'@');
+        const qsizetype colon = userEnd < 0 ? -1 : text.mid(start, userEnd).indexOf(u':');
+        if (colon >= 0)
+            spans.push_back({ start + colon + 1, start + userEnd });
+    }
+}
+
+// A field of an uploaded form whose name names a secret: its value is the line after the blank line that
+// ends the field's headers ("name=\"password\"\r\n\r\nvalue").
+void hideFormFieldValues(QStringView text, Spans& spans)
+{
+    constexpr QStringView marker = u"name=\"";
+    for (qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype nameStart = at + marker.size();
+        const qsizetype nameEnd = text.indexOf(u'"', nameStart);
+        if (nameEnd < 0 || nameEnd - nameStart > longestKey)
+            continue;
+        const KeyKind kind = keyKindOf(text, nameStart, nameEnd);
+        if (kind != KeyKind::Value && kind != KeyKind::Header && kind != KeyKind::CardCode)
+            continue;
+        qsizetype blank = text.indexOf(u"\n\n", nameEnd);
+        const qsizetype crlf = text.indexOf(u"\r\n\r\n", nameEnd);
+        qsizetype start = blank < 0 ? -1 : blank + 2;
+        if (crlf >= 0 && (blank < 0 || crlf < blank))
+            start = crlf + 4;
+        if (start < 0)
+            continue;
+        qsizetype end = start;
+        while (end < text.size() && !isLineEnd(text[end]))
+            ++end;
         spans.push_back({ start, end });
     }
 }
@@ -379,7 +442,10 @@ void hideCardNumbers(QStringView text, Spans& spans)
             }
         }
         const bool alone = i == text.size() || !isAsciiAlnum(text[i]);
-        if (alone && digits.size() >= 13 && digits.size() <= 19 && passesLuhn(digits))
+        // Only Visa issued 13-digit cards; other 13-digit numbers are phones with their country code
+        // ("5511987654325"), some of which pass the check digit.
+        const bool cardLength = digits.size() >= 14 || (digits.size() == 13 && digits.startsWith(u'4'));
+        if (alone && cardLength && digits.size() <= 19 && passesLuhn(digits))
             spans.push_back({ start, i });
     }
 }
@@ -411,6 +477,8 @@ QString redactSecrets(QString text)
     Spans spans;
     hideKeyedValues(text, spans);
     hideSchemeCredentials(text, spans);
+    hideAddressPasswords(text, spans);
+    hideFormFieldValues(text, spans);
     hidePublicTokens(text, spans);
     hideOpaqueRuns(text, spans);
     hideCardNumbers(text, spans);

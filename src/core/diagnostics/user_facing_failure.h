@@ -16,6 +16,9 @@ public:
     // The text where the screen has a sentence of its own: a failure with nothing more precise to say
     // answers that sentence.
     virtual QString userText(const QString& fallback) const { return fallback; }
+    // A write that may have been done though no answer told so (the answer was lost, cut or unreadable):
+    // the screen must not show it as failed nor undo it, and a retry must not do it twice.
+    virtual bool outcomeUnknown() const { return false; }
 };
 
 } // namespace oravela

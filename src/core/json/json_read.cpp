@@ -2,8 +2,10 @@
 
 #include <QJsonDocument>
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace oravela {
 
@@ -11,14 +13,22 @@ namespace {
 
 bool isAbsent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
 
-// Qt keeps a whole number of the JSON text as a 64-bit integer when it fits, and toInteger reads it
-// exactly; it answers its default for anything else, so two defaults tell a real -1 from none.
+// Qt keeps a whole number of the JSON text as a 64-bit integer when it fits, and hands it over as such;
+// anything else is a double, whole only when finite and strictly inside the 64-bit range. -2^63 names no
+// id either way: the parser reads any smaller whole number as it, and a double rounds -2^63-1 to it.
 std::optional<qint64> wholeNumberOf(const QJsonValue& value)
 {
-    const qint64 number = value.toInteger(-1);
-    if (number != -1 || value.toInteger(0) == -1)
-        return number;
-    return std::nullopt;
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() == QMetaType::LongLong) {
+        const qint64 number = variant.toLongLong();
+        return number == std::numeric_limits<qint64>::min() ? std::nullopt : std::optional(number);
+    }
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || number <= -0x1p63 || number >= 0x1p63)
+        return std::nullopt;
+    return static_cast<qint64>(number);
 }
 
 bool isWhole(double number) { return std::isfinite(number) && std::trunc(number) == number; }
@@ -34,8 +44,9 @@ std::optional<QString> jsonIdAsString(const QJsonValue& value)
     if (value.isDouble()) {
         if (const auto whole = wholeNumberOf(value))
             return QString::number(*whole);
-        // A whole number past the 64-bit range was rounded when parsed: no id rather than another one.
-        if (isWhole(value.toDouble()))
+        // A whole number past the 64-bit range was rounded when parsed: no id rather than another one; nor is
+        // a number that is no number ("nan", "inf").
+        if (isWhole(value.toDouble()) || !std::isfinite(value.toDouble()))
             return std::nullopt;
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     }

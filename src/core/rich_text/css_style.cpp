@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace oravela {
@@ -49,9 +50,11 @@ std::optional<QString> deltaColorFromRgb(QStringView css)
     int channels[3] = {};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
-        channels[i] = int(std::lround(parts[i].trimmed().toDouble(&ok)));
-        if (!ok)
+        const double channel = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(channel))
             return std::nullopt;
+        // Clamped before rounding: a channel of 1e30 is full, not a number no int can hold.
+        channels[i] = int(std::lround(std::clamp(channel, 0.0, 255.0)));
     }
     QString color = u'#' + twoHexDigits(channels[0]) + twoHexDigits(channels[1]) + twoHexDigits(channels[2]);
     if (parts.size() == 4) {

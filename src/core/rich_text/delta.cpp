@@ -110,7 +110,7 @@ int Delta::length() const
 {
     int total = 0;
     for (const DeltaOp& op : m_ops)
-        total += op.length();
+        total = addDeltaLengths(total, op.length());
     return total;
 }
 
@@ -231,18 +231,18 @@ Delta& Delta::composeInPlace(const Delta& other)
     int consumed = 0;
     for (qsizetype index = first; index < changes.size(); ++index) {
         if (!changes[index].isInsert())
-            consumed += changes[index].length();
+            consumed = addDeltaLengths(consumed, changes[index].length());
     }
     // The operation holding the first changed position, and one more on each side so that merges happen.
     qsizetype index = 0;
     int position = 0;
-    while (index < m_ops.size() && position + m_ops[index].length() <= lead)
+    while (index < m_ops.size() && qint64(position) + m_ops[index].length() <= lead)
         position += m_ops[index++].length();
     const qsizetype from = index > 0 ? index - 1 : 0;
     const int fromPosition = from < index ? position - m_ops[from].length() : position;
     qsizetype to = index;
-    for (int end = position; to < m_ops.size() && end < lead + consumed; ++to)
-        end += m_ops[to].length();
+    for (int end = position; to < m_ops.size() && end < addDeltaLengths(lead, consumed); ++to)
+        end = addDeltaLengths(end, m_ops[to].length());
     if (to < m_ops.size())
         ++to;
     Delta window(m_ops.mid(from, to - from));
@@ -269,7 +269,7 @@ Delta Delta::slice(int start, int end) const
         const int to = std::min(end - position, length);
         if (from < to)
             result.push(from == 0 && to == length ? op : op.part(from, to - from));
-        position += length;
+        position = addDeltaLengths(position, length);
     }
     return result;
 }

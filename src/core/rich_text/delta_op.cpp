@@ -1,5 +1,7 @@
 #include "core/rich_text/delta_op.h"
 
+#include "core/json/json_read.h"
+
 namespace oravela {
 
 namespace {
@@ -7,12 +9,10 @@ namespace {
 // A count read from JSON: a positive whole number, or none.
 std::optional<int> deltaOpCount(const QJsonValue& value)
 {
-    if (!value.isDouble())
+    const std::optional<qint64> whole = jsonWholePart(value);
+    if (!whole || *whole < 1 || *whole > 1'000'000'000 || double(*whole) != value.toDouble())
         return std::nullopt;
-    const double number = value.toDouble();
-    if (number < 1 || number > 1e9 || number != double(qint64(number)))
-        return std::nullopt;
-    return int(number);
+    return int(*whole);
 }
 
 } // namespace

@@ -4,9 +4,18 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace oravela {
+
+// Adds two counts of positions, stopping at the largest int: counts read from outside (up to 1e9 each) may
+// add up past it.
+inline int addDeltaLengths(int a, int b)
+{
+    return int(std::min<qint64>(qint64(a) + b, std::numeric_limits<int>::max()));
+}
 
 // One operation of a rich-text delta: an insert of text or of an embed (a map with one key naming its
 // type), a retain of positions (optionally formatting them) or a delete of positions.
@@ -40,7 +49,7 @@ public:
     void setAttributes(QJsonObject attributes) { m_attributes = std::move(attributes); }
     // Merging in place keeps building a long document linear.
     void appendText(const QString& text) { m_text += text; }
-    void extend(int count) { m_count += count; }
+    void extend(int count) { m_count = addDeltaLengths(m_count, count); }
     // The part [offset, offset + length) of a text insert, retain or delete; an embed is taken whole.
     DeltaOp part(int offset, int length) const;
 

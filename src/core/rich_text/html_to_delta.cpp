@@ -38,6 +38,10 @@ bool isTableStructure(const HtmlToken& token)
         || token.name == u"tr" || token.name == u"td" || token.name == u"th";
 }
 
+// Elements open deeper than this are read as if their tags were not there: each open element carries its
+// own copy of the formats, so unbounded nesting would cost the square of its depth.
+constexpr qsizetype kDeepestHtmlNesting = 100;
+
 struct HtmlOpenElement
 {
     QString name;
@@ -140,18 +144,23 @@ void applyBlockStyle(QJsonObject& attributes, const HtmlToken& tag, bool readInd
 class HtmlDeltaBuilder
 {
 public:
-    HtmlDeltaBuilder(const QList<HtmlToken>& tokens, const QSet<QString>& blockElements, bool insideTableCell)
+    HtmlDeltaBuilder(
+        const QList<HtmlToken>& tokens, const QSet<QString>& blockElements, bool insideTableCell, HtmlReadingWork* work)
         : m_tokens(tokens)
+        , m_work(work)
         , m_blockElements(blockElements)
         , m_insideTableCell(insideTableCell)
+        , m_tableScanBudget(4 * tokens.size() + 64)
     {
         m_open.append(HtmlOpenElement {});
     }
 
     Delta build(qsizetype begin, qsizetype end)
     {
-        for (qsizetype i = begin; i < end; ++i)
+        for (qsizetype i = begin; i < end; ++i) {
+            countHtmlSteps(m_work, 1);
             i = readToken(i, end);
+        }
         while (m_open.size() > 1)
             closeTop();
         if (m_lineHasContent)
@@ -197,7 +206,7 @@ private:
         } else if (!isVoidHtmlElement(tag.name)) {
             openElement(tag);
             if (tag.selfClosing)
-                closeTop();
+                closeInnermost();
         }
         return i;
     }
@@ -208,13 +217,21 @@ private:
         qsizetype j = i + 1;
         while (j < end && !(m_tokens[j].kind == HtmlToken::Kind::EndTag && m_tokens[j].name == name))
             ++j;
+        countHtmlSteps(m_work, j - i);
         return std::min(j, end - 1);
     }
 
     void readEndTag(const HtmlToken& tag)
     {
+        if (m_flattenedCount.value(tag.name) > 0) {
+            while (closeInnermost() != tag.name) { }
+            return;
+        }
         for (qsizetype at = m_open.size() - 1; at > 0; --at) {
+            countHtmlSteps(m_work, 1);
             if (m_open[at].name == tag.name) {
+                while (!m_flattened.isEmpty())
+                    closeInnermost();
                 while (m_open.size() > at)
                     closeTop();
                 return;
@@ -227,6 +244,11 @@ private:
 
     void openElement(const HtmlToken& tag)
     {
+        if (m_open.size() > kDeepestHtmlNesting) {
+            m_flattened.append(tag.name);
+            ++m_flattenedCount[tag.name];
+            return;
+        }
         HtmlOpenElement element = top();
         element.name = tag.name;
         element.block = m_blockElements.contains(tag.name);
@@ -235,6 +257,19 @@ private:
         applyBlockFormats(element, tag);
         applyInlineFormats(element.inlineAttributes, tag);
         m_open.append(std::move(element));
+    }
+
+    // Closes the innermost element, flattened or not; answers its name.
+    QString closeInnermost()
+    {
+        if (m_flattened.isEmpty()) {
+            const QString name = top().name;
+            closeTop();
+            return name;
+        }
+        const QString name = m_flattened.takeLast();
+        --m_flattenedCount[name];
+        return name;
     }
 
     void closeTop()
@@ -390,6 +425,11 @@ private:
         int depth = 0;
         qsizetype cellStart = -1;
         for (qsizetype j = begin; j < end; ++j) {
+            // Tables nested in tables that each fail late would be read again and again: past a budget of
+            // reading, tables are plain blocks.
+            if (--m_tableScanBudget < 0)
+                return -1;
+            countHtmlSteps(m_work, 1);
             const HtmlToken& token = m_tokens[j];
             const bool start = token.kind == HtmlToken::Kind::StartTag;
             const bool close = token.kind == HtmlToken::Kind::EndTag;
@@ -418,7 +458,7 @@ private:
 
     DocumentTableData::Cell readTableCell(qsizetype begin, qsizetype end) const
     {
-        const Delta cellDelta = HtmlDeltaBuilder(m_tokens, m_blockElements, true).build(begin, end);
+        const Delta cellDelta = HtmlDeltaBuilder(m_tokens, m_blockElements, true, m_work).build(begin, end);
         DocumentTableData::Cell cell;
         for (const DeltaOp& op : cellDelta.ops()) {
             if (op.isTextInsert() || op.embedType() == u"image")
@@ -451,9 +491,13 @@ private:
     }
 
     const QList<HtmlToken>& m_tokens;
+    HtmlReadingWork* m_work;
     const QSet<QString>& m_blockElements;
     const bool m_insideTableCell;
     QList<HtmlOpenElement> m_open;
+    QList<QString> m_flattened;
+    QHash<QString, int> m_flattenedCount;
+    qsizetype m_tableScanBudget = 0;
     Delta m_delta;
     bool m_lineHasContent = false;
     std::optional<QJsonObject> m_pendingBlank;
@@ -466,10 +510,10 @@ HtmlToDelta::HtmlToDelta(QSet<QString> blockElements)
 {
 }
 
-Delta HtmlToDelta::convert(const QString& html) const
+Delta HtmlToDelta::convert(const QString& html, HtmlReadingWork* work) const
 {
-    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(html);
-    return HtmlDeltaBuilder(tokens, m_blockElements, false).build(0, tokens.size());
+    const QList<HtmlToken> tokens = HtmlTokenizer::tokenize(html, work);
+    return HtmlDeltaBuilder(tokens, m_blockElements, false, work).build(0, tokens.size());
 }
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rich_text/delta.h"
+#include "core/rich_text/html_reading_work.h"
 
 #include <QSet>
 #include <QString>
@@ -20,8 +21,9 @@ class HtmlToDelta
 public:
     explicit HtmlToDelta(QSet<QString> blockElements);
 
-    // A document ending with a line break, or an empty delta when the HTML holds no content.
-    Delta convert(const QString& html) const;
+    // A document ending with a line break, or an empty delta when the HTML holds no content. `work`, when
+    // given, counts the steps the reading took.
+    Delta convert(const QString& html, HtmlReadingWork* work = nullptr) const;
 
 private:
     QSet<QString> m_blockElements;

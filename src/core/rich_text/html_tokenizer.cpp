@@ -1,9 +1,11 @@
 #include "core/rich_text/html_tokenizer.h"
 
 #include "core/rich_text/ascii_chars.h"
+#include "core/rich_text/forward_search.h"
 #include "core/rich_text/html_text.h"
 
 #include <optional>
+#include <vector>
 
 namespace oravela {
 
@@ -20,8 +22,14 @@ bool endsTagName(QChar c) { return rich_text::isHtmlSpace(c) || c == u'/' || c =
 class HtmlTokenScanner
 {
 public:
-    explicit HtmlTokenScanner(QStringView html)
+    HtmlTokenScanner(QStringView html, HtmlReadingWork* work)
         : m_html(html)
+        , m_work(work)
+        , m_tagEnd(html, u'>', work)
+        , m_commentEnd(html, QStringView(u"-->"), work)
+        , m_doubleQuote(html, u'"', work)
+        , m_singleQuote(html, u'\'', work)
+        , m_failsFrom(size_t(html.size()) + 1, false)
     {
     }
 
@@ -30,7 +38,9 @@ public:
         qsizetype textStart = 0;
         qsizetype at = 0;
         while (at < m_html.size()) {
+            const qsizetype from = at;
             at = m_html.indexOf(u'<', at);
+            countHtmlSteps(m_work, (at < 0 ? m_html.size() : at) - from + 1);
             if (at < 0)
                 break;
             const qsizetype markupEnd = readMarkup(at, textStart);
@@ -59,10 +69,10 @@ private:
         qsizetype end = -1;
         std::optional<HtmlToken> tag;
         if (rest.startsWith(u"<!--")) {
-            end = m_html.indexOf(u"-->", at + 4);
+            end = m_commentEnd.from(at + 4);
             end = end < 0 ? -1 : end + 3;
         } else if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
-            end = m_html.indexOf(u'>', at + 2);
+            end = m_tagEnd.from(at + 2);
             end = end < 0 ? -1 : end + 1;
         } else if (rest.size() > 2 && rest[1] == u'/' && rich_text::isAsciiLetter(rest[2])) {
             end = readEndTag(at + 2, tag);
@@ -80,42 +90,74 @@ private:
         return rawText ? readRawText(end, name) : end;
     }
 
-    qsizetype readName(qsizetype at, QString& name) const
+    // Where the name starting at `at` ends; remembered, since "<a<a<a…" starts a name at every "<".
+    qsizetype nameEnd(qsizetype at)
     {
+        if (at >= m_nameAsked && at <= m_nameEnd)
+            return m_nameEnd;
         qsizetype end = at;
         while (end < m_html.size() && !endsTagName(m_html[end]))
             ++end;
+        countHtmlSteps(m_work, end - at);
+        m_nameAsked = at;
+        m_nameEnd = end;
+        return end;
+    }
+
+    qsizetype readName(qsizetype at, QString& name)
+    {
+        const qsizetype end = nameEnd(at);
         name = m_html.mid(at, end - at).toString().toLower();
         return end;
     }
 
-    qsizetype readEndTag(qsizetype at, std::optional<HtmlToken>& tag) const
+    qsizetype readEndTag(qsizetype at, std::optional<HtmlToken>& tag)
     {
-        HtmlToken token;
-        token.kind = HtmlToken::Kind::EndTag;
-        const qsizetype close = m_html.indexOf(u'>', readName(at, token.name));
+        // The name is copied only once the tag is known to end: a copy per "<" of a long name is quadratic.
+        const qsizetype close = m_tagEnd.from(nameEnd(at));
         if (close < 0)
             return -1;
+        HtmlToken token;
+        token.kind = HtmlToken::Kind::EndTag;
+        readName(at, token.name);
         tag = std::move(token);
         return close + 1;
     }
 
     qsizetype skipSpaces(qsizetype at) const
     {
+        const qsizetype from = at;
         while (at < m_html.size() && rich_text::isHtmlSpace(m_html[at]))
             ++at;
+        countHtmlSteps(m_work, at - from);
         return at;
     }
 
-    qsizetype readStartTag(qsizetype at, std::optional<HtmlToken>& tag) const
+    // A tag that reaches no ">" is text; every place between its attributes is remembered as failing, so
+    // that a later "<" inside it that joins the same path stops there instead of reading to the end again.
+    qsizetype readStartTag(qsizetype at, std::optional<HtmlToken>& tag)
     {
+        std::vector<qsizetype> visited;
+        const qsizetype end = readStartTagFrom(at, tag, visited);
+        if (end < 0) {
+            for (const qsizetype place : visited)
+                m_failsFrom[size_t(place)] = true;
+        }
+        return end;
+    }
+
+    qsizetype readStartTagFrom(qsizetype at, std::optional<HtmlToken>& tag, std::vector<qsizetype>& visited)
+    {
+        if (m_tagEnd.from(nameEnd(at)) < 0)
+            return -1;
         HtmlToken token;
         token.kind = HtmlToken::Kind::StartTag;
         at = readName(at, token.name);
         while (true) {
             at = skipSpaces(at);
-            if (at >= m_html.size())
+            if (at >= m_html.size() || m_failsFrom[size_t(at)])
                 return -1;
+            visited.push_back(at);
             const QChar c = m_html[at];
             if (c == u'>')
                 break;
@@ -135,7 +177,7 @@ private:
         return at + 1;
     }
 
-    qsizetype readAttribute(qsizetype at, HtmlToken& token) const
+    qsizetype readAttribute(qsizetype at, HtmlToken& token)
     {
         const qsizetype nameStart = at;
         ++at;
@@ -153,7 +195,7 @@ private:
             qsizetype valueEnd = at;
             if (quote == u'"' || quote == u'\'') {
                 valueStart = at + 1;
-                valueEnd = m_html.indexOf(quote, valueStart);
+                valueEnd = (quote == u'"' ? m_doubleQuote : m_singleQuote).from(valueStart);
                 if (valueEnd < 0)
                     return -1;
                 at = valueEnd + 1;
@@ -166,6 +208,7 @@ private:
             value = decodeHtmlEntities(m_html.mid(valueStart, valueEnd - valueStart));
         }
         token.attributes.append({ name, value });
+        countHtmlSteps(m_work, at - nameStart);
         return at;
     }
 
@@ -175,6 +218,7 @@ private:
         qsizetype search = at;
         while (true) {
             const qsizetype close = m_html.indexOf(u"</", search);
+            countHtmlSteps(m_work, (close < 0 ? m_html.size() : close) - search + 1);
             if (close < 0) {
                 addText(at, m_html.size());
                 return m_html.size();
@@ -182,7 +226,7 @@ private:
             const qsizetype nameEnd = close + 2 + name.size();
             const bool matches = m_html.mid(close + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0
                 && (nameEnd >= m_html.size() || endsTagName(m_html[nameEnd]));
-            const qsizetype tagEnd = matches ? m_html.indexOf(u'>', nameEnd) : -1;
+            const qsizetype tagEnd = matches ? m_tagEnd.from(nameEnd) : -1;
             if (tagEnd < 0) {
                 search = close + 2;
                 continue;
@@ -194,7 +238,15 @@ private:
     }
 
     QStringView m_html;
+    HtmlReadingWork* m_work;
     QList<HtmlToken> m_tokens;
+    ForwardSearch<QChar> m_tagEnd;
+    ForwardSearch<QStringView> m_commentEnd;
+    ForwardSearch<QChar> m_doubleQuote;
+    ForwardSearch<QChar> m_singleQuote;
+    std::vector<bool> m_failsFrom;
+    qsizetype m_nameAsked = -1;
+    qsizetype m_nameEnd = -1;
 };
 
 } // namespace
@@ -208,6 +260,9 @@ QString HtmlToken::attribute(QStringView attributeName) const
     return {};
 }
 
-QList<HtmlToken> HtmlTokenizer::tokenize(QStringView html) { return HtmlTokenScanner(html).scan(); }
+QList<HtmlToken> HtmlTokenizer::tokenize(QStringView html, HtmlReadingWork* work)
+{
+    return HtmlTokenScanner(html, work).scan();
+}
 
 } // namespace oravela

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rich_text/html_reading_work.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -33,7 +35,7 @@ struct HtmlToken
 class HtmlTokenizer
 {
 public:
-    static QList<HtmlToken> tokenize(QStringView html);
+    static QList<HtmlToken> tokenize(QStringView html, HtmlReadingWork* work = nullptr);
 };
 
 } // namespace oravela

@@ -33,7 +33,7 @@ QList<FormatRun> lineBreaksOfRange(const Delta& document, int start, int end)
                     return breaks;
             }
         }
-        position += op.length();
+        position = addDeltaLengths(position, op.length());
     }
     return breaks;
 }
@@ -44,7 +44,7 @@ QList<FormatRun> inlineRunsOfRange(const Delta& document, int start, int end)
     QList<FormatRun> runs;
     int position = 0;
     for (const DeltaOp& op : document.ops()) {
-        const int opEnd = position + op.length();
+        const int opEnd = addDeltaLengths(position, op.length());
         if (opEnd > start && position < end) {
             if (op.isEmbed()) {
                 runs.append({ position, 1, &op });

@@ -3,6 +3,7 @@
 #include "core/rich_text/ascii_chars.h"
 
 #include <QStringList>
+#include <QUrl>
 
 namespace oravela {
 
@@ -11,6 +12,21 @@ namespace {
 bool isBase64DataCharacter(QChar c)
 {
     return rich_text::isAsciiLetter(c) || rich_text::isAsciiDigit(c) || c == u'+' || c == u'/' || c == u'=';
+}
+
+// A mail link may only fill in the subject and the body: other headers ("attach", "cc", "bcc") make the
+// mail program attach files or send to someone the reader did not see.
+bool mailLinkFieldsAreSafe(const QString& address)
+{
+    const qsizetype question = address.indexOf(u'?');
+    if (question < 0)
+        return true;
+    for (const QString& field : address.mid(question + 1).split(u'&', Qt::SkipEmptyParts)) {
+        const QString name = QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toUtf8()).trimmed().toLower();
+        if (name != u"subject" && name != u"body")
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -30,7 +46,9 @@ bool isSafeLinkAddress(const QString& address)
     if (colon < 0)
         return false;
     const QString scheme = trimmed.left(colon).toLower();
-    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    if (scheme == u"mailto")
+        return mailLinkFieldsAreSafe(trimmed);
+    return scheme == u"http" || scheme == u"https";
 }
 
 bool isSafeImageSource(const QString& source)

@@ -1,16 +1,23 @@
 #include "core/rich_text/stored_html_cleanup.h"
 
 #include "core/rich_text/ascii_chars.h"
+#include "core/rich_text/forward_search.h"
 
 namespace oravela {
 
 namespace {
 
-// Rewrites every `tag` element that carries a double-quoted style preceded by a blank.
+// Rewrites every `tag` element that carries a double-quoted style preceded by a blank. Each search
+// remembers its last answer, so that many unfinished tags in a row are not each searched to the end.
 QString spanizeFormatTag(const QString& html, const QString& tag)
 {
     const QString opening = u'<' + tag;
     const QString closing = u"</" + tag + u'>';
+    ForwardSearch<QChar> tagEnds(html, u'>');
+    ForwardSearch<QChar> styledTagEnds(html, u'>');
+    ForwardSearch<QStringView> styles(html, QStringView(u"style=\""));
+    ForwardSearch<QChar> quotes(html, u'"');
+    ForwardSearch<QStringView> closings(html, QStringView(closing));
     QString result;
     qsizetype copied = 0;
     qsizetype search = 0;
@@ -22,18 +29,18 @@ QString spanizeFormatTag(const QString& html, const QString& tag)
         const qsizetype nameEnd = start + opening.size();
         if (nameEnd >= html.size() || !rich_text::isHtmlSpace(html[nameEnd]))
             continue;
-        const qsizetype tagEnd = html.indexOf(u'>', nameEnd);
+        const qsizetype tagEnd = tagEnds.from(nameEnd);
         if (tagEnd < 0)
             break;
-        qsizetype styleAt = html.indexOf(u"style=\"", nameEnd);
+        qsizetype styleAt = styles.from(nameEnd);
         while (styleAt >= 0 && styleAt < tagEnd && !rich_text::isHtmlSpace(html[styleAt - 1]))
-            styleAt = html.indexOf(u"style=\"", styleAt + 1);
+            styleAt = styles.from(styleAt + 1);
         if (styleAt < 0 || styleAt > tagEnd)
             continue;
         const qsizetype valueStart = styleAt + 7;
-        const qsizetype valueEnd = html.indexOf(u'"', valueStart);
-        const qsizetype realTagEnd = valueEnd < 0 ? -1 : html.indexOf(u'>', valueEnd);
-        const qsizetype contentEnd = realTagEnd < 0 ? -1 : html.indexOf(closing, realTagEnd + 1);
+        const qsizetype valueEnd = quotes.from(valueStart);
+        const qsizetype realTagEnd = valueEnd < 0 ? -1 : styledTagEnds.from(valueEnd);
+        const qsizetype contentEnd = realTagEnd < 0 ? -1 : closings.from(realTagEnd + 1);
         if (contentEnd < 0)
             continue;
         result += QStringView(html).mid(copied, start - copied);

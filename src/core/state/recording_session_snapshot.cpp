@@ -1,5 +1,7 @@
 #include "core/state/recording_session_snapshot.h"
 
+#include "core/json/json_read.h"
+
 #include <cmath>
 
 namespace oravela {
@@ -27,8 +29,8 @@ std::optional<RecordingSessionSnapshot> RecordingSessionSnapshot::fromJson(const
     snapshot.patientId = patientId.toString();
     snapshot.patientName = patientName.toString();
     const QJsonValue elapsed = json->value(u"elapsedBase");
-    if (elapsed.isDouble() && std::isfinite(elapsed.toDouble()))
-        snapshot.elapsedBase = qint64(std::trunc(elapsed.toDouble()));
+    if (const std::optional<qint64> whole = jsonWholePart(elapsed))
+        snapshot.elapsedBase = *whole;
     if (const QJsonValue last = json->value(u"lastPartFileId"); last.isString())
         snapshot.lastPartFileId = last.toString();
     snapshot.pausedByUser = json->value(u"pausedByUser") == QJsonValue(true);

@@ -14,6 +14,9 @@ enum class SessionEnd {
     // The same user moved to another clinic.
     clinicSwitched,
     signedOut,
+    // The service refused the session's token; the user signs in again, usually as the same person, so work
+    // kept on this computer for that user stays.
+    expired,
 };
 
 // Told when the signed-in session ends. Whatever keeps something of a session (a cache, a list on this

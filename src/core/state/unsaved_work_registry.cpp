@@ -7,9 +7,10 @@ namespace oravela {
 const Provider<UnsavedWorkRegistry> unsavedWorkProvider { "unsavedWorkProvider",
     [](ProviderScope&) { return std::make_unique<UnsavedWorkRegistry>(); } };
 
-void UnsavedWorkRegistry::add(QObject* owner, std::function<bool()> hasUnsavedWork, std::function<void()> discard)
+void UnsavedWorkRegistry::add(
+    QObject* owner, std::function<bool()> hasUnsavedWork, std::function<void()> discard, std::function<bool()> keep)
 {
-    m_entries.push_back({ owner, std::move(hasUnsavedWork), std::move(discard) });
+    m_entries.push_back({ owner, std::move(hasUnsavedWork), std::move(discard), std::move(keep) });
 }
 
 bool UnsavedWorkRegistry::anyUnsaved() const
@@ -27,6 +28,22 @@ void UnsavedWorkRegistry::discardAll()
             entry.discard();
     }
     std::erase_if(m_entries, [](const Entry& entry) { return !entry.owner; });
+}
+
+UnsavedWorkRegistry::Kept UnsavedWorkRegistry::keepAndDiscardAll()
+{
+    Kept outcome;
+    const std::vector<Entry> entries = m_entries;
+    for (const Entry& entry : entries) {
+        if (!entry.owner || !entry.hasUnsavedWork || !entry.hasUnsavedWork())
+            continue;
+        if (entry.keep && entry.keep())
+            ++outcome.kept;
+        else
+            ++outcome.lost;
+    }
+    discardAll();
+    return outcome;
 }
 
 } // namespace oravela

@@ -14,7 +14,8 @@ const Provider<EditorDraftSweeper> editorDraftSweeperProvider { "editorDraftSwee
 
 EditorDraftSweeper::EditorDraftSweeper(Preferences& preferences, SessionEndNotifier& sessionEnd)
     : m_sessionEnd(sessionEnd.listen([&preferences](SessionEnd end) {
-        // A clinic switch keeps them: the drafts are keyed by user and clinic.
+        // A clinic switch keeps them: the drafts are keyed by user and clinic. So does an expired session: the
+        // user signs in again to find them.
         if (end == SessionEnd::signedOut)
             EditorDraft::clearAll(preferences);
     }))

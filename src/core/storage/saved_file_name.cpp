@@ -23,12 +23,29 @@ QString lastPathComponent(const QString& name)
     return name.mid(cut + 1);
 }
 
-// "CON", "nul.txt", "COM1.csv": Windows opens the device instead of a file.
+// "CON", "nul .txt", "COM¹.csv", "CONIN$": Windows opens the device instead of a file, whatever follows
+// the name after blanks or a dot.
 bool isWindowsDeviceName(const QString& name)
 {
     static const QRegularExpression device(
-        QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^(con|prn|aux|nul|com[0-9\u00B9\u00B2\u00B3]|lpt[0-9\u00B9\u00B2\u00B3]|conin\\$|conout\\$|"
+                       "clock\\$)[ ]*(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return device.match(name).hasMatch();
+}
+
+// An extension to add, cleaned like a name: ".pdf" stays, anything but a dot and up to ten letters or digits
+// once invisible marks and blanks are dropped ("pdf:evil", "\\..\\evil") is no extension.
+QString cleanedExtension(const QString& extension)
+{
+    QString letters;
+    for (const QChar c : extension) {
+        if (c.isLetterOrNumber() && c.unicode() < 0x80)
+            letters += c;
+        else if (!(c.category() == QChar::Other_Format || c.isSpace() || (c == u'.' && letters.isEmpty())))
+            return {};
+    }
+    return letters.isEmpty() || letters.size() > 10 ? QString() : u'.' + letters;
 }
 
 QString cleanedFileName(const QString& suggested)
@@ -63,14 +80,21 @@ QString shortenedFileName(const QString& name)
 
 } // namespace
 
-QString safeSavedFileName(const QString& suggested, const QString& fallback, const QString& extension)
+QString safeSavedFileName(const QString& suggested, const QString& fallback, const QString& rawExtension)
 {
+    const QString extension = cleanedExtension(rawExtension);
     QString name = cleanedFileName(suggested);
     if (name.isEmpty())
         name = cleanedFileName(fallback);
     if (!extension.isEmpty() && !name.endsWith(extension, Qt::CaseInsensitive))
         name += extension;
     return shortenedFileName(name);
+}
+
+bool isSafeFileName(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= savedFileNameMaxLength && !name.contains(u'#') && !name.contains(u'%')
+        && safeSavedFileName(name, {}) == name;
 }
 
 } // namespace oravela

@@ -39,6 +39,7 @@ QPushButton:disabled { color: {inkMuted}; border-color: {borderSoft}; background
 QPushButton[variant="filled"] { background: {secondary}; color: {onSecondary}; border: none; font-size: 16px; font-weight: 600; }
 QPushButton[variant="filled"]:hover { background: {gold600}; }
 QPushButton[variant="filled"]:disabled { background: {gold200}; color: {surface}; }
+QPushButton[busy="true"] { padding-left: 42px; }
 QPushButton[variant="primary"] { background: {primary}; color: {onPrimary}; border: none; font-weight: 600; }
 QPushButton[variant="primary"]:hover { background: {sage700}; }
 QPushButton[variant="danger"] { background: {danger}; color: {onPrimary}; border: none; font-weight: 600; }

@@ -2,6 +2,7 @@
 
 #include "core/theme/accent_palette.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -53,6 +54,12 @@ void paintInputBox(QPainter* painter, const QRectF& rect, const InputOutline& ou
 AppWidgetStyle::AppWidgetStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void AppWidgetStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    keepLabelPlain(widget);
 }
 
 void AppWidgetStyle::drawPrimitive(

@@ -1,5 +1,7 @@
 #include "core/time/clinic_clock.h"
 
+#include "core/json/json_read.h"
+
 #include <cmath>
 #include <limits>
 
@@ -52,11 +54,11 @@ std::optional<int> clinicOffsetFromUser(const QJsonObject& user)
     const QJsonValue offset = tenant.toObject().value(u"timezone_offset_minutes");
     if (!offset.isDouble())
         return std::nullopt;
-    const double minutes = std::trunc(offset.toDouble());
-    // A value no int can hold is no offset at all (and converting it would be undefined).
-    if (!(std::abs(minutes) <= double(std::numeric_limits<int>::max())))
+    // A value no int can hold is no offset at all.
+    const std::optional<qint64> minutes = jsonWholePart(offset);
+    if (!minutes || std::abs(*minutes) > std::numeric_limits<int>::max())
         return std::nullopt;
-    return int(minutes);
+    return int(*minutes);
 }
 
 } // namespace oravela

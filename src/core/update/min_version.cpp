@@ -26,7 +26,8 @@ std::optional<QList<qint64>> minVersionPieces(const QString& version)
 bool isBelowMinVersion(const QString& installed, const QString& minimum)
 {
     const std::optional<QList<qint64>> have = minVersionPieces(installed);
-    const std::optional<QList<qint64>> need = minVersionPieces(minimum);
+    // A pre-release suffix ("1.3.0-beta") does not make the minimum unreadable: its numbers still count.
+    const std::optional<QList<qint64>> need = minVersionPieces(minimum.section(u'-', 0, 0));
     if (!have || !need)
         return false;
     const qsizetype count = qMax(have->size(), need->size());

@@ -1,5 +1,6 @@
 #include "core/update/release_feed.h"
 
+#include "core/storage/saved_file_name.h"
 #include "core/update/version_order.h"
 
 #include <QJsonArray>
@@ -46,7 +47,7 @@ std::optional<UpdateInfo> releaseFromAsset(const QJsonObject& asset, const QStri
         .url = {},
         .sha256 = releaseFeedText(asset, QStringLiteral("SHA256")).toLower(),
         .size = releaseFeedValue(asset, QStringLiteral("Size")).toVariant().toLongLong() };
-    if (releaseFeedText(asset, QStringLiteral("Type")).toLower() != u"full" || info.version.isEmpty()
+    if (releaseFeedText(asset, QStringLiteral("Type")).toLower() != u"full" || !isVersionWithin64Bits(info.version)
         || !isSafePackageName(info.fileName) || !isSha256Hex(info.sha256) || info.size <= 0)
         return std::nullopt;
     info.url = trimmedReleaseBase(base) + u'/' + info.fileName;
@@ -59,8 +60,7 @@ QString releaseFeedUrl(const QString& base) { return trimmedReleaseBase(base) + 
 
 bool isSafePackageName(const QString& fileName)
 {
-    return !fileName.isEmpty() && !fileName.contains(u'/') && !fileName.contains(u'\\') && !fileName.contains(u':')
-        && !fileName.contains(QStringLiteral("..")) && fileName.trimmed() == fileName;
+    return isSafeFileName(fileName) && !fileName.contains(QStringLiteral(".."));
 }
 
 std::optional<UpdateInfo> pickRelease(const QJsonObject& feed, const QString& installed, const QString& base)

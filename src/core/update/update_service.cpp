@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace oravela {
@@ -82,10 +83,13 @@ QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::funct
         throw PlainFailure(integrityFailureText());
     QDir().mkpath(m_folder);
     const QString target = QDir(m_folder).filePath(info.fileName);
-    auto file = std::make_shared<QFile>(target);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and put in its place only once verified: a failed download leaves a file of
+    // the same name as it was.
+    auto file = std::make_shared<QSaveFile>(target);
+    if (!file->open(QIODevice::WriteOnly))
         throw PlainFailure(QStringLiteral("Não foi possível gravar o pacote de atualização."));
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    auto received = std::make_shared<qint64>(0);
     QNetworkReply* reply = m_network.get(requestFor(info.url));
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (isAllowedUpdateUrl(target))
@@ -93,25 +97,30 @@ QCoro::Task<VerifiedPackage> UpdateService::download(UpdateInfo info, std::funct
         else
             reply->abort();
     });
-    connect(reply, &QIODevice::readyRead, reply, [reply, file, hash] {
+    // More than the feed declared is refused as it arrives, before it fills the disk.
+    const auto keep = [reply, file, hash, received, size = info.size] {
         const QByteArray chunk = reply->readAll();
+        *received += chunk.size();
+        if (*received > size) {
+            reply->abort();
+            return;
+        }
         hash->addData(chunk);
         file->write(chunk);
-    });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 received, qint64 total) {
+    };
+    connect(reply, &QIODevice::readyRead, reply, keep);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [progress](qint64 done, qint64 total) {
         if (total > 0 && progress)
-            progress(double(received) / double(total));
+            progress(double(done) / double(total));
     });
     co_await reply;
     reply->deleteLater();
-    const QByteArray rest = reply->readAll();
-    hash->addData(rest);
-    file->write(rest);
-    file->close();
-    const bool matches = reply->error() == QNetworkReply::NoError && file->size() == info.size
+    if (reply->error() == QNetworkReply::NoError)
+        keep();
+    const bool matches = reply->error() == QNetworkReply::NoError && *received == info.size
         && QString::fromLatin1(hash->result().toHex()) == info.sha256.toLower();
-    if (!matches) {
-        file->remove();
+    if (!matches || !file->commit()) {
+        file->cancelWriting();
         throw PlainFailure(integrityFailureText());
     }
     co_return VerifiedPackage(target);

@@ -5,11 +5,6 @@
 
 namespace oravela {
 
-namespace {
-// More digits than this would leave the range where cents add up exactly; such an edit is refused.
-constexpr int kMaxCentsDigits = 15;
-} // namespace
-
 CurrencyInputFormatter::CurrencyInputFormatter(bool allowNegative)
     : m_allowNegative(allowNegative)
 {
@@ -26,9 +21,11 @@ TextEditValue CurrencyInputFormatter::formatEdit(const TextEditValue& oldValue, 
     const bool negative = m_allowNegative && newValue.text.count(u'-') % 2 == 1;
     if (trimmed.isEmpty())
         return TextEditValue::withCaretAtEnd(negative ? QStringLiteral("-") : QString());
-    if (trimmed.size() > kMaxCentsDigits)
+    // Cents are whole 64-bit numbers: an edit past the largest one is refused.
+    bool fits = false;
+    const qint64 cents = trimmed.toLongLong(&fits);
+    if (!fits)
         return oldValue;
-    const qint64 cents = trimmed.toLongLong();
     return TextEditValue::withCaretAtEnd(formatCents(negative ? -cents : cents));
 }
 

@@ -53,11 +53,16 @@ QString foldSearchText(QStringView text)
     // text without a code unit from U+0300 on changes under composition.
     const bool mayCompose = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x300; });
     const QString composed = mayCompose ? text.toString().normalized(QString::NormalizationForm_C) : text.toString();
-    QString folded = composed.toLower();
-    for (QChar& c : folded) {
-        // Plain ASCII is the common case; only letters past it can be one of the 24.
-        if (c.unicode() >= 0xC0)
-            c = QChar(foldLowerCase(c.unicode()));
+    const QString lower = composed.toLower();
+    QString folded;
+    folded.reserve(lower.size());
+    for (const QChar c : lower) {
+        // Plain ASCII is the common case; only letters past it can be one of the 24. A mark left over (stacked
+        // accents, or one lower case adds to "İ") goes too, so that folding a folded text changes nothing.
+        if (c.unicode() < 0xC0)
+            folded += c;
+        else if (!c.isMark())
+            folded += QChar(foldLowerCase(c.unicode()));
     }
     return folded;
 }

@@ -4,31 +4,28 @@
 
 #include <QJsonValue>
 
-#include <algorithm>
-#include <limits>
-
 namespace oravela {
 
 namespace {
 
-int agendaScheduleInt(qint64 number)
-{
-    return int(std::clamp<qint64>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+constexpr qint64 agendaScheduleDayMinutes = 24 * 60;
 
-// A number cut toward zero; none for anything else, a number past the 64-bit range included.
-std::optional<int> agendaScheduleWholeNumber(const QJsonObject& map, QStringView key)
+// A whole number within [lowest, highest]; any other value (past the range, not a number) counts as absent,
+// so the defaults stand instead of a window the day cannot hold.
+std::optional<int> agendaScheduleWholeNumber(const QJsonObject& map, QStringView key, qint64 lowest, qint64 highest)
 {
     const std::optional<qint64> whole = jsonWholePart(map.value(key));
-    return whole ? std::optional(agendaScheduleInt(*whole)) : std::nullopt;
+    if (!whole || *whole < lowest || *whole > highest)
+        return std::nullopt;
+    return int(*whole);
 }
 
 int agendaScheduleMinutes(const QJsonObject& map, QStringView minuteKey, QStringView hourKey, int fallback)
 {
-    if (const auto minutes = agendaScheduleWholeNumber(map, minuteKey))
+    if (const auto minutes = agendaScheduleWholeNumber(map, minuteKey, 0, agendaScheduleDayMinutes))
         return *minutes;
-    if (const auto hours = agendaScheduleWholeNumber(map, hourKey))
-        return agendaScheduleInt(qint64(*hours) * 60);
+    if (const auto hours = agendaScheduleWholeNumber(map, hourKey, 0, 24))
+        return *hours * 60;
     return fallback;
 }
 
@@ -39,7 +36,8 @@ AgendaScheduleSettings agendaScheduleFromJson(const QJsonObject& map)
     const AgendaScheduleSettings defaults;
     return { agendaScheduleMinutes(map, u"start_minute", u"start_hour", defaults.startMinute),
         agendaScheduleMinutes(map, u"end_minute", u"end_hour", defaults.endMinute),
-        agendaScheduleWholeNumber(map, u"interval_minutes").value_or(defaults.intervalMinutes) };
+        agendaScheduleWholeNumber(map, u"interval_minutes", 1, agendaScheduleDayMinutes)
+            .value_or(defaults.intervalMinutes) };
 }
 
 QJsonObject agendaScheduleToJson(const AgendaScheduleSettings& settings)

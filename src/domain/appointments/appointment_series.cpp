@@ -17,6 +17,8 @@ AppointmentSeries::AppointmentSeries(QList<AppointmentVisit> visits, QJsonObject
         m_requestCount += int(visit.requests.size());
         m_visits.append(std::move(visit));
     }
+    for (int i = 0; i < m_requestCount; ++i)
+        m_keys.append(QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
 }
 
 std::optional<QString> AppointmentSeries::firstCreatedId() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -38,6 +39,9 @@ public:
 
     // The next request to send, pointing at its visit's first appointment where it should.
     QJsonObject nextRequest() const;
+    // The next request's idempotency key, drawn once with the series: sent again after a lost answer, the
+    // request meets the appointment it made the first time.
+    QByteArray nextRequestKey() const { return m_keys.at(m_sent); }
     // Records the answer of `nextRequest`.
     void recordCreated(const QJsonObject& reply);
 
@@ -48,6 +52,7 @@ private:
     int m_sent = 0;
     int m_visit = 0;
     int m_request = 0;
+    QList<QByteArray> m_keys;
 };
 
 // A random version-4 UUID in lower case: the ids that tie a visit's or a series' appointments together.

@@ -22,9 +22,11 @@ bool senderSameBooking(QJsonObject sent, QJsonObject again)
     return sent == again;
 }
 
-bool senderResumes(const std::shared_ptr<AppointmentSeries>& earlier, const QJsonObject& payload)
+bool senderResumes(const BookingSave& state, const QJsonObject& payload)
 {
-    return earlier && earlier->sentCount() > 0 && !earlier->finished() && senderSameBooking(earlier->source(), payload);
+    const std::shared_ptr<AppointmentSeries>& earlier = state.series;
+    return earlier && (earlier->sentCount() > 0 || state.answerLost) && !earlier->finished()
+        && senderSameBooking(earlier->source(), payload);
 }
 
 } // namespace
@@ -33,7 +35,7 @@ QCoro::Task<std::optional<QString>> sendAppointmentSeries(std::shared_ptr<Appoin
 {
     while (!series->finished()) {
         const QJsonObject request = series->nextRequest();
-        auto task = readProvider(appointmentApiProvider).createAppointment(request);
+        auto task = readProvider(appointmentApiProvider).createAppointment(request, series->nextRequestKey());
         const QJsonObject reply = co_await std::move(task);
         series->recordCreated(reply);
     }
@@ -49,6 +51,17 @@ QCoro::Task<std::optional<QString>> createAdditionalServices(QJsonObject payload
 
 QString partialSeriesMessage(const AppointmentSeries& series, std::exception_ptr error)
 {
+    if (isOutcomeUnknown(error)) {
+        if (series.requestCount() == 1)
+            return QString::fromUtf8("Não foi possível confirmar se o agendamento foi criado: a resposta do servidor "
+                                     "não chegou. Clique em Agendar de novo: ele não será criado em dobro.");
+        return QString::fromUtf8("%1 de %2 agendamentos estão confirmados e já aparecem na agenda; o %3º pode ter "
+                                 "sido criado, mas a resposta do servidor não chegou. Clique em Agendar de novo "
+                                 "para concluir: nenhum será criado em dobro.")
+            .arg(series.sentCount())
+            .arg(series.requestCount())
+            .arg(series.sentCount() + 1);
+    }
     const QString reason = messageFromError(error);
     if (series.sentCount() == 0)
         return reason;
@@ -61,7 +74,7 @@ QString partialSeriesMessage(const AppointmentSeries& series, std::exception_ptr
 
 QCoro::Task<BookingOutcome> saveBooking(std::shared_ptr<BookingSave> state, QJsonObject payload, BookingSaveHooks hooks)
 {
-    if (!senderResumes(state->series, payload)) {
+    if (!senderResumes(*state, payload)) {
         if (hooks.ask) {
             auto check = confirmSlotBeforeSave(payload, std::nullopt, hooks.ask);
             std::optional<QJsonObject> checked = co_await std::move(check);
@@ -81,10 +94,11 @@ QCoro::Task<BookingOutcome> saveBooking(std::shared_ptr<BookingSave> state, QJso
     } catch (...) {
         failure = std::current_exception();
     }
+    state->answerLost = failure && isOutcomeUnknown(failure);
     if (!failure)
         co_return BookingOutcome::sent;
     // What was created before the failure stays on the service: show it rather than hide it.
-    if (series->sentCount() > 0 && hooks.partlySent)
+    if ((series->sentCount() > 0 || state->answerLost) && hooks.partlySent)
         hooks.partlySent();
     throw PlainFailure(partialSeriesMessage(*series, failure));
 }

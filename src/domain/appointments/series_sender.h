@@ -34,6 +34,8 @@ struct BookingSave
     std::optional<QString> requestId {};
     std::shared_ptr<AppointmentSeries> series {};
     std::optional<QString> createdId {};
+    // The last attempt lost the answer of a request: the next one sends it again under its own key.
+    bool answerLost = false;
 };
 
 // What a booking save asks of the screen it runs for.

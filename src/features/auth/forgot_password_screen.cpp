@@ -4,6 +4,7 @@
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/fields/email_typo_hint.h"
 #include "features/auth/auth_form_parts.h"
 #include "features/auth/widgets/auth_error_banner.h"
@@ -66,7 +67,6 @@ QWidget* ForgotPasswordScreen::buildSent()
     auto* column = authColumn(view);
     column->addWidget(authTitle(QStringLiteral("Confira seu e-mail")));
     m_sentText = authLine(QString());
-    m_sentText->setTextFormat(Qt::RichText);
     column->addSpacing(12);
     column->addWidget(m_sentText);
     column->addSpacing(12);
@@ -99,10 +99,11 @@ void ForgotPasswordScreen::render()
     m_submit->setBusy(m_busy);
     m_login->setEnabled(!m_busy);
     if (m_sentAddress) {
-        m_sentText->setText(QStringLiteral("Se <span style=\"font-weight:600; color:%1\">%2</span> for o e-mail "
-                                           "cadastrado no seu acesso, o link de redefinição chega em alguns minutos. "
-                                           "Vale conferir a caixa de spam.")
-                                .arg(appColors().ink.name(), m_sentAddress->toHtmlEscaped()));
+        showOwnMarkup(m_sentText,
+            QStringLiteral("Se <span style=\"font-weight:600; color:%1\">%2</span> for o e-mail "
+                           "cadastrado no seu acesso, o link de redefinição chega em alguns minutos. "
+                           "Vale conferir a caixa de spam.")
+                .arg(appColors().ink.name(), m_sentAddress->toHtmlEscaped()));
     }
 }
 

@@ -98,12 +98,14 @@ LegalAcceptanceScreen::~LegalAcceptanceScreen() = default;
 void LegalAcceptanceScreen::load()
 {
     m_loading = true;
+    m_loadFailed = false;
     m_message.clear();
+    rebuild();
     whileAlive(
         this, m_auth.fetchLegalStatus(), [this](QJsonObject status) { loaded(status); },
         [this](std::exception_ptr) {
-            // No retry button: leaving and coming back loads again.
             m_loading = false;
+            m_loadFailed = true;
             m_message = legalLoadFailure;
             rebuild();
         });
@@ -160,12 +162,30 @@ void LegalAcceptanceScreen::rebuild()
     m_logout = nullptr;
     if (m_loading) {
         column->addWidget(new SpinnerView(32), 0, Qt::AlignHCenter);
+    } else if (m_loadFailed) {
+        buildLoadFailure(column);
     } else if (m_grace) {
         buildGrace(column);
     } else {
         buildForm(column);
     }
     render();
+}
+
+// Without the documents nothing can be accepted: the page says so and offers another try or leaving.
+void LegalAcceptanceScreen::buildLoadFailure(QVBoxLayout* column)
+{
+    column->addWidget(authTitle(QStringLiteral("Termos e privacidade")));
+    m_banner = new AuthErrorBanner;
+    column->addSpacing(12);
+    column->addWidget(m_banner);
+    column->addSpacing(16);
+    QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"));
+    retry->setObjectName(QStringLiteral("legalRetryButton"));
+    // Queued: loading again rebuilds the card, button included.
+    connect(retry, &QPushButton::clicked, this, &LegalAcceptanceScreen::load, Qt::QueuedConnection);
+    column->addWidget(retry);
+    addLogout(column);
 }
 
 void LegalAcceptanceScreen::buildGrace(QVBoxLayout* column)

@@ -43,6 +43,7 @@ private:
     void startCountdown();
     void tick();
     void rebuild();
+    void buildLoadFailure(QVBoxLayout* column);
     void buildGrace(QVBoxLayout* column);
     void buildForm(QVBoxLayout* column);
     void addDocumentCard(QVBoxLayout* column, const QJsonObject& document);
@@ -72,6 +73,7 @@ private:
     QTimer* m_timer;
 
     bool m_loading = true;
+    bool m_loadFailed = false;
     bool m_working = false;
     QString m_message;
     JsonList m_documents;

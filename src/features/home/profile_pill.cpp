@@ -27,6 +27,8 @@ ProfilePill::ProfilePill(QWidget* parent)
     new EnterKeyClick(this);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The user's name as the service has it: text, never markup.
+    m_name->setTextFormat(Qt::PlainText);
     QFont nameFont = m_name->font();
     nameFont.setWeight(QFont::DemiBold);
     m_name->setFont(nameFont);

@@ -53,7 +53,6 @@ constexpr const char* unbuiltScreens[] = {
     "SocialInboxScreen",
     "SocialPostsScreen",
     "SorvenaScreen",
-    "StockScreen",
     "SuppliersScreen",
     "TasksScreen",
     "TemporaryAssignmentsScreen",

@@ -1,6 +1,7 @@
 #include "features/update/whats_new_entry_section.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/update/whats_new_title.h"
 
@@ -61,9 +62,9 @@ void WhatsNewEntrySection::addChange(const ChangelogChange& change)
     auto* icon = new QLabel(this);
     icon->setPixmap(themedIcon(look.icon, look.color).pixmap(18, 18));
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QLabel(
-        QStringLiteral("<div style=\"line-height: 145%\">%1</div>").arg(change.description.toHtmlEscaped()), this);
-    text->setTextFormat(Qt::RichText);
+    auto* text = new QLabel(this);
+    showOwnMarkup(
+        text, QStringLiteral("<div style=\"line-height: 145%\">%1</div>").arg(change.description.toHtmlEscaped()));
     text->setWordWrap(true);
     row->addWidget(text, 1);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

@@ -153,6 +153,16 @@ TEST(SecretRedaction, HidesEveryKindOfSecret)
             { "4111", "737" }, { "expiry_year" } },
         { "card number in free text", "cartão 5555-5555-5555-4444 recusado", { "5555" }, { "cartão", "recusado" } },
         { "JSON inside a JSON text", "{\"message\":\"{\\\"password\\\":\\\"p4ss\\\"}\"}", { "p4ss" }, { "message" } },
+        { "card code after a blank", "cartão recusado, cvv 987 conferido", { "987" },
+            { "cartão recusado", "conferido" } },
+        { "CVC in capitals after blanks", "CVC  4321", { "4321" }, { "CVC" } },
+        { "password in an address", "GET https://ana:s3nh4F0rte@arquivos.exemplo.com/a.pdf", { "s3nh4F0rte" },
+            { "https://ana:", "@arquivos.exemplo.com/a.pdf" } },
+        { "form upload field", "--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nhunter2\r\n--b--",
+            { "hunter2" }, { "form-data", "--b--" } },
+        { "form upload field with bare line breaks",
+            "--b\nContent-Disposition: form-data; name=\"certificate_password\"\n\npfxPass99\n--b--", { "pfxPass99" },
+            { "--b--" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +181,10 @@ TEST(SecretRedaction, OrdinaryTextIsLeftAsItIs)
     for (const QString& text : { QStringLiteral("Erro ao salvar: conexão recusada"),
              QStringLiteral("{\"state\":\"SP\",\"code\":\"E001\",\"cpf\":\"123.456.789-09\"}"),
              QStringLiteral("100% dos horários; telefone (11) 98765-4321"),
-             QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)") })
+             QStringLiteral("GET /v1/patients/9007199254740993 → 200 (3ms)"),
+             QStringLiteral("WhatsApp enviado para 5511987654325"), QStringLiteral("cvv inválido: informe 3 dígitos"),
+             QStringLiteral("https://arquivos.exemplo.com/a.pdf"),
+             QStringLiteral("form-data; name=\"file\"\r\n\r\nconteúdo") })
         EXPECT_EQ(redactSecrets(text), text);
     EXPECT_EQ(redactSecrets(QStringLiteral("busca=Jos%C3%A9")), QStringLiteral("busca=José"));
 }

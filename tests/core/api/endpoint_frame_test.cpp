@@ -72,9 +72,14 @@ TEST_F(EndpointTest, ResultShapes)
         FakeAnswer::json(QJsonObject { { "a", QJsonArray { QJsonObject { { "id", 1 } } } }, { "b", QJsonArray {} } }));
     service().on("GET", "/v1/contagem", FakeAnswer::json(QJsonObject { { "n", 3.7 } }));
 
-    EXPECT_NE(messageFromError(errorOf(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items")))
-                  .indexOf("objeto"),
-        -1);
+    // The shape is named for the log; users only read that the answer was unreadable.
+    try {
+        waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"lista" })), "items"));
+        ADD_FAILURE() << "a list of numbers was read as records";
+    } catch (const ResponseTypeError& error) {
+        EXPECT_NE(error.message().indexOf("objeto"), -1);
+        EXPECT_EQ(messageFromError(std::current_exception()), ErrorTexts::unreadableAnswer);
+    }
     EXPECT_THROW(waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items")), ResponseTypeError);
     EXPECT_TRUE(
         waitForTask(caller().fetchList(ApiRequest::get(apiPath({ u"sem" })), "items", Absent::IsEmpty)).isEmpty());

@@ -77,18 +77,22 @@ TEST(ErrorTexts, FailureTextsByKindAndStatus)
         { "cancelled", unanswered(Kind::Cancelled), "Não foi possível concluir a operação. Tente novamente.",
             "Não foi possível completar a operação." },
         { "401", answered(401, message("Unauthenticated.")), "Sua sessão expirou. Entre novamente.",
-            "Unauthenticated." },
+            "Sessão expirada. Entre novamente." },
         { "401 without body", answered(401), "Sua sessão expirou. Entre novamente.",
             "Sessão expirada. Entre novamente." },
         { "403 without body", answered(403), "Você não tem permissão para realizar esta ação.",
             "Você não tem permissão para esta ação." },
-        { "404 with message", answered(404, message("Not found")), "Registro não encontrado.", "Not found" },
+        { "404 English message", answered(404, message("Not found")), "Registro não encontrado.",
+            "Registro não encontrado." },
+        { "404 own message", answered(404, message("Paciente não encontrado.")), "Registro não encontrado.",
+            "Paciente não encontrado." },
         { "422 generic validation", answered(422, validation), "Os dados fornecidos são inválidos.",
             "Verifique os dados informados." },
         { "422 without body", answered(422), "Alguns campos são inválidos. Revise e tente novamente.",
             "Verifique os dados informados." },
         { "429 Too Many", answered(429, message("Too Many Attempts.")),
-            "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
+            "Muitas tentativas. Aguarde um instante e tente novamente.",
+            "Muitas tentativas. Aguarde um instante e tente novamente." },
         { "400 without body", answered(400), "Não foi possível concluir a operação. Tente novamente.",
             "Não foi possível completar a operação." },
         { "500 message without code", answered(500, message("Falha ao gerar.")),
@@ -171,8 +175,9 @@ TEST(ErrorTexts, NoticesJoinContextAndReason)
         notice(answered(403)), QStringLiteral("Erro ao carregar conversas: Você não tem permissão para esta ação."));
     EXPECT_EQ(notice(PlainFailure(answered(502).describe())),
         QStringLiteral("Erro ao carregar conversas: Erro no servidor. Tente novamente em instantes."));
-    EXPECT_EQ(notice(ResponseTypeError(QStringLiteral("Resposta inesperada."))),
-        QStringLiteral("Erro ao carregar conversas: Resposta inesperada."));
+    EXPECT_EQ(notice(ResponseTypeError(QStringLiteral("Resposta inesperada: \"resposta\" não é um objeto."))),
+        QStringLiteral("Erro ao carregar conversas: O servidor enviou uma resposta que não pôde ser lida. Tente "
+                       "novamente em instantes."));
 }
 
 TEST(ErrorTexts, BytesResponseTexts)

@@ -62,7 +62,7 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
         { "errors", QJsonObject { { "cpf", QJsonArray { "CPF inválido." } } } } };
     const Case cases[] = {
         { "401", FakeAnswer::json(messageMap("Unauthenticated."), 401), 401, "Sua sessão expirou. Entre novamente.",
-            "Unauthenticated." },
+            "Sessão expirada. Entre novamente." },
         { "403 plain", FakeAnswer::empty(403), 403, "Você não tem permissão para realizar esta ação.",
             "Você não tem permissão para esta ação." },
         { "403 access restricted",
@@ -74,10 +74,13 @@ TEST_F(TransportTest, StatusesGiveTheirKindAndTexts)
             FakeAnswer::json(
                 QJsonObject { { "code", "legal_acceptance_required" }, { "message", "Aceite os termos." } }, 403),
             403, "Aceite os termos.", "Aceite os termos." },
-        { "404", FakeAnswer::json(messageMap("Not found"), 404), 404, "Registro não encontrado.", "Not found" },
-        { "422", FakeAnswer::json(validation, 422), 422, "The given data was invalid.", "CPF inválido." },
+        { "404", FakeAnswer::json(messageMap("Not found"), 404), 404, "Registro não encontrado.",
+            "Registro não encontrado." },
+        { "422", FakeAnswer::json(validation, 422), 422, "Alguns campos são inválidos. Revise e tente novamente.",
+            "CPF inválido." },
         { "429", FakeAnswer::json(messageMap("Too Many Attempts."), 429), 429,
-            "Muitas tentativas. Aguarde um instante e tente novamente.", "Too Many Attempts." },
+            "Muitas tentativas. Aguarde um instante e tente novamente.",
+            "Muitas tentativas. Aguarde um instante e tente novamente." },
         { "500 generic English", FakeAnswer::json(messageMap("Internal Server Error"), 500), 500,
             "Erro no servidor. Tente novamente em instantes.", "Erro no servidor. Tente novamente em instantes." },
         { "502 Bad Gateway", FakeAnswer::json(messageMap("Bad Gateway"), 502), 502,
@@ -161,8 +164,8 @@ TEST_F(TransportTest, SuccessWithBodyNotJsonIsATypeError)
         = errorOf(api().send(ApiRequest::get(apiPath({ u"pagina" }))).then([](ApiResponse r) {
               return requireObject(r.json, QStringLiteral("resposta"));
           }));
-    EXPECT_EQ(
-        messageFromError(error), QStringLiteral("Resposta inesperada do servidor: \"resposta\" não é um objeto."));
+    EXPECT_EQ(messageFromError(error),
+        QStringLiteral("O servidor enviou uma resposta que não pôde ser lida. Tente novamente em instantes."));
 }
 
 TEST_F(TransportTest, PerCallTimeOutsAreHonoured)

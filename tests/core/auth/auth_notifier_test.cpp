@@ -1,8 +1,12 @@
 // The session notifier against the fake service: restore, login, clinic and unit switches and support
 // sessions, checked on the stored keys, the notifications and the requests the service received.
 
+#include "core/api/api_caller.h"
+#include "core/api/api_test_helpers.h"
 #include "core/api/error_texts.h"
+#include "core/api/session_rejections.h"
 #include "core/auth/auth_fixture.h"
+#include "core/state/unsaved_work_registry.h"
 #include "core/time/clinic_clock.h"
 
 #include <QSignalSpy>
@@ -178,6 +182,12 @@ TEST_F(AuthTest, LoginFailuresShowTheirText)
             FakeAnswer::json(QJsonObject { { "message", "The given data was invalid." } }, 422), fallback },
         { "server error", FakeAnswer::json(QJsonObject {}, 500), serverText },
         { "no connection", FakeAnswer::dropped(), connectionText },
+        // Refusals that did not judge the e-mail and password never say they were wrong.
+        { "404 without body", FakeAnswer::text("", 404), "Não foi possível entrar. Tente novamente." },
+        { "409 without body", FakeAnswer::text("", 409), "Não foi possível entrar. Tente novamente." },
+        { "429 without body", FakeAnswer::text("", 429), ErrorTexts::tooManyAttempts },
+        { "429 in English", FakeAnswer::json(QJsonObject { { "message", "Too Many Attempts." } }, 429),
+            ErrorTexts::tooManyAttempts },
         { "reply without token", FakeAnswer::json(QJsonObject { { "user", sampleUser(1, 10) } }),
             "Não foi possível entrar. Tente novamente." },
     };
@@ -391,4 +401,88 @@ TEST_F(AuthTest, OperationsOutlivingTheNotifierEndQuietly)
     auth.reset();
     EXPECT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_FALSE(value(stored(), SecureKeys::authToken).has_value());
+}
+
+// A call refused with 401 in the middle of a session ends it: back to the login with the expiry notice, the
+// session keys gone, work left open kept where it can be and named where it cannot.
+TEST_F(AuthTest, ARefusedSessionEndsAtTheLoginSayingWhatWasKept)
+{
+    const QString kept
+        = QStringLiteral(" O que estava sem salvar ficou guardado neste computador e volta quando você entrar.");
+    const QString lost = QStringLiteral(" Alterações que não estavam salvas não puderam ser guardadas.");
+    struct Case
+    {
+        const char* name;
+        bool keepable;
+        bool unkeepable;
+        QString notice;
+    };
+    const Case cases[] = {
+        { "nothing open", false, false, ErrorTexts::sessionExpired },
+        { "a text that can be kept", true, false, ErrorTexts::sessionExpired + kept },
+        { "a text that cannot", false, true, ErrorTexts::sessionExpired + lost },
+        { "one of each", true, true, ErrorTexts::sessionExpired + kept + lost },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearSession();
+        seedSession("T1", "1", QStringLiteral("10"));
+        answerMe(sampleUser(1, 10));
+        SessionEndNotifier sessionEnd;
+        UnsavedWorkRegistry unsaved;
+        QObject keepableOwner;
+        QObject unkeepableOwner;
+        int keptCount = 0;
+        int discarded = 0;
+        unsaved.add(
+            &keepableOwner, [&] { return c.keepable; }, [&] { ++discarded; },
+            [&] {
+                ++keptCount;
+                return true;
+            });
+        unsaved.add(
+            &unkeepableOwner, [&] { return c.unkeepable; }, [&] { ++discarded; });
+        auto auth = restoredNotifier({ .sessionEnd = &sessionEnd,
+            .rejections = &scope().read(sessionRejectionsProvider),
+            .unsavedWork = &unsaved });
+        ASSERT_TRUE(auth->isAuthenticated());
+        const auto ends = endsSeen(sessionEnd, *auth);
+
+        service().replace(
+            "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+        const std::exception_ptr error = errorOf(
+            ApiCaller(scope().read(httpClientProvider)).fetchObject(ApiRequest::get(apiPath({ u"patients" }))));
+        EXPECT_EQ(messageFromError(error), ErrorTexts::sessionExpired);
+        ASSERT_TRUE(waitUntil([&] { return !auth->isAuthenticated(); }));
+        EXPECT_EQ(auth->error(), c.notice);
+        EXPECT_EQ(*ends, (QList<SessionEndSeen> { { SessionEnd::expired, 1 } }));
+        EXPECT_EQ(keptCount, c.keepable ? 1 : 0);
+        EXPECT_EQ(discarded, 2);
+        for (const QString& key : { SecureKeys::authToken, SecureKeys::tenantId, SecureKeys::unitId })
+            EXPECT_FALSE(value(stored(), key).has_value()) << key.toStdString();
+    }
+}
+
+// Only a refusal of the token in use ends the session: one of a token already replaced, or one met by the
+// logout's own calls, does not announce an expiry.
+TEST_F(AuthTest, ARefusalOfAnotherTokenOrDuringLogoutIsNoExpiry)
+{
+    seedSession("T1", "1", QStringLiteral("10"));
+    answerMe(sampleUser(1, 10));
+    SessionEndNotifier sessionEnd;
+    SessionRejections& rejections = scope().read(sessionRejectionsProvider);
+    auto auth = restoredNotifier({ .sessionEnd = &sessionEnd, .rejections = &rejections });
+    const auto ends = endsSeen(sessionEnd, *auth);
+
+    rejections.report("Bearer T0");
+    // The notifier compares with the stored token: a read queued after its own lets it finish.
+    waitForTask(storage().read(SecureKeys::authToken));
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_TRUE(ends->isEmpty());
+
+    service().on("POST", "/v1/auth/logout", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+    waitForTask(auth->logout());
+    EXPECT_FALSE(auth->isAuthenticated());
+    EXPECT_EQ(*ends, (QList<SessionEndSeen> { { SessionEnd::signedOut, 1 } }));
+    EXPECT_TRUE(auth->error().isEmpty());
 }

@@ -4,8 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace oravela;
 
@@ -37,12 +39,19 @@ TEST(JsonIds, AsStringAndAsInt)
         { QJsonValue(9007199254740991.0), QStringLiteral("9007199254740991"), 9007199254740991LL },
         { parsed("9007199254740993"), QStringLiteral("9007199254740993"), 9007199254740993LL },
         { parsed("9223372036854775807"), QStringLiteral("9223372036854775807"), 9223372036854775807LL },
-        { parsed("-9223372036854775808"), QStringLiteral("-9223372036854775808"), INT64_MIN },
+        { parsed("-9223372036854775807"), QStringLiteral("-9223372036854775807"), INT64_MIN + 1 },
+        // The parser reads any whole number below -2^63 as -2^63 itself: no id rather than another one.
+        { parsed("-9223372036854775808"), std::nullopt, std::nullopt },
         { parsed("-1"), QStringLiteral("-1"), -1 },
         { parsed("0"), QStringLiteral("0"), 0 },
         { parsed("0.1"), QStringLiteral("0.1"), std::nullopt },
         { parsed("9223372036854775808"), std::nullopt, std::nullopt },
         { parsed("-1e300"), std::nullopt, std::nullopt },
+        { parsed("-9223372036854775809"), std::nullopt, std::nullopt },
+        { QJsonValue(-0x1p63), std::nullopt, std::nullopt },
+        { QJsonValue(std::nan("")), std::nullopt, std::nullopt },
+        { QJsonValue(std::numeric_limits<double>::infinity()), std::nullopt, std::nullopt },
+        { QJsonValue(42.0), QStringLiteral("42"), 42 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QJsonDocument(QJsonArray { c.value }).toJson(QJsonDocument::Compact).toStdString());
@@ -111,7 +120,9 @@ TEST(JsonRead, LargeNumbersStayExactOrGiveTheDefault)
     const Case cases[] = {
         { "9007199254740993", 9007199254740993LL, 9007199254740993LL, QStringLiteral("9007199254740993") },
         { "9223372036854775807", INT64_MAX, INT64_MAX, QStringLiteral("9223372036854775807") },
-        { "-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("-9223372036854775808") },
+        // Also what the parser makes of any whole number below it: a number, but no id or text.
+        { "-9223372036854775808", INT64_MIN, INT64_MIN, QStringLiteral("fb") },
+        { "-9223372036854775809", INT64_MIN, INT64_MIN, QStringLiteral("fb") },
         { "-1", -1, -1, QStringLiteral("-1") },
         { "12.9", 12, 12, QStringLiteral("12.9") },
         { "-12.9", -12, -12, QStringLiteral("-12.9") },

@@ -99,6 +99,22 @@ TEST_F(PdfFileActionsTest, SavingTakesAFreeSafeNameAndOpensOnlyDocuments)
     EXPECT_TRUE(QFileInfo::exists(program.path));
     EXPECT_EQ(program.openFailure, QString::fromUtf16(pdf_texts::notOpenedByItself));
     EXPECT_EQ(opener.opened.size(), 4);
+
+    // The service's extension is cleaned like the rest of the name before it is added.
+    const struct
+    {
+        QString suggested;
+        QString saved;
+    } hostile[] = {
+        { "x.pdf:evil", "x.pdf_evil" },
+        { "x.\\..\\..\\evil", "evil" },
+        { "laudo.pdf   ", "laudo.pdf" },
+    };
+    for (const auto& c : hostile) {
+        const SavedDownload saved = waitForTask(actions.saveAndOpen("%PDF", c.suggested));
+        EXPECT_EQ(QFileInfo(saved.path).fileName(), c.saved) << c.suggested.toStdString();
+        EXPECT_EQ(QFileInfo(saved.path).absolutePath(), QFileInfo(folder("Downloads")).absoluteFilePath());
+    }
 }
 
 TEST_F(PdfFileActionsTest, AFileNoReaderOpensIsStillSavedAndSaid)

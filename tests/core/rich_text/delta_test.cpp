@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace oravela;
 
@@ -81,6 +82,35 @@ TEST(DeltaTest, BuildingKeepsTheShortestFormAndSlicesCutRuns)
         deltaOf(R"([{"insert":"bc","attributes":{"bold":true}},{"insert":{"image":"x"}},{"insert":"d"}])"));
     EXPECT_EQ(document.length(), 7);
     EXPECT_EQ(document.plainText(), QStringLiteral("abc\uFFFCde\n"));
+}
+
+TEST(DeltaTest, HugeCountsFromOutsideStopAtTheLargestLength)
+{
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case
+    {
+        const char* name;
+        const char* ops;
+        int length;
+    };
+    const Case cases[] = {
+        { "three retains merge", R"([{"retain":1e9},{"retain":1e9},{"retain":1e9}])", kMost },
+        { "three deletes merge", R"([{"delete":1e9},{"delete":1e9},{"delete":1e9}])", kMost },
+        { "retains of other formats add up",
+            R"([{"retain":1e9,"attributes":{"bold":true}},{"retain":1e9},{"retain":1e9,"attributes":{"bold":true}}])",
+            kMost },
+        { "within the limit nothing changes", R"([{"retain":1e9},{"delete":5}])", 1000000005 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Delta change = deltaOf(test.ops);
+        EXPECT_EQ(change.length(), test.length);
+        const Delta document = deltaOf(R"([{"insert":"abc\n"}])");
+        Delta edited = document;
+        edited.composeInPlace(change);
+        EXPECT_EQ(edited, document.compose(change));
+        EXPECT_EQ(change.slice(0, kMost).length(), test.length);
+    }
 }
 
 TEST(DeltaTest, StoredOperationListsBecomeDocumentsEndingWithALineBreak)

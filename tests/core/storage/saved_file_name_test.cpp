@@ -28,12 +28,44 @@ TEST(SavedFileName, ServiceNamesCannotLeaveTheFolderOrHideAnything)
         { "empty is the fallback", "", ".csv", "arquivo.csv" },
         { "an export keeps its extension", "ponto.exe", ".csv", "ponto.exe.csv" },
         { "the extension is not doubled", "ponto.CSV", ".csv", "ponto.CSV" },
+        { "an extension with a stream name is no extension", "x.pdf:evil", ".pdf:evil", "x.pdf_evil" },
+        { "an extension with a path is no extension", "x.\\..\\..\\evil", ".\\..\\..\\evil", "evil" },
+        { "blanks after the extension go", "x.pdf  ", ".pdf  ", "x.pdf" },
+        { "a direction mark after the extension goes", QStringLiteral("x.pdf\u200F"), QStringLiteral(".pdf\u200F"),
+            "x.pdf_.pdf" },
+        { "a device name followed by blanks", "nul   .txt", "", "_nul   .txt" },
+        { "a device name with a superscript digit", QStringLiteral("COM\u00B2.csv"), "",
+            QStringLiteral("_COM\u00B2.csv") },
+        { "the console input", "CONIN$", "", "_CONIN$" },
+        { "the console output", "conout$.txt", "", "_conout$.txt" },
+        { "the clock", "CLOCK$.pdf", "", "_CLOCK$.pdf" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(safeSavedFileName(c.suggested, QStringLiteral("arquivo"), c.extension).toStdString(),
             c.expected.toStdString());
     }
+}
+
+TEST(SavedFileName, ANameIsSafeAsItIsOnlyWhenCleaningKeepsIt)
+{
+    const struct
+    {
+        QString name;
+        bool safe;
+    } cases[] = {
+        { "app-1.2.0-full.nupkg", true },
+        { "Relatório.pdf", true },
+        { ".", false },
+        { "", false },
+        { "a#b.pdf", false },
+        { "a%2Fb.pdf", false },
+        { "CON", false },
+        { "a ", false },
+        { QString(121, u'a'), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSafeFileName(c.name), c.safe) << c.name.toStdString();
 }
 
 TEST(SavedFileName, LongNamesAreCutKeepingTheExtension)

@@ -63,6 +63,10 @@ TEST(VersionOrder, ComparesBySemanticVersioningRules)
         { "1.2.3-1", "1.2.3-alpha", -1 },
         { "1.10.0", "1.9.9", 1 },
         { "2.0.0", "10.0.0", -1 },
+        { "1.02.3", "1.2.3", 0 },
+        { "18446744073709551616.0.0", "18446744073709551615.0.0", 1 },
+        { "1.2.99999999999999999999", "1.2.100000000000000000000", -1 },
+        { "1.2.3-rc.99999999999999999999", "1.2.3-rc.100000000000000000000", -1 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
@@ -93,6 +97,60 @@ TEST(ReleaseFeed, OffersTheNewestCheckableFullRelease)
         QJsonArray { QJsonObject { { "type", "full" }, { "version", "2.0.0" }, { "fileName", "b.nupkg" },
             { "sha256", hash }, { "size", "10" } } } } };
     EXPECT_EQ(pickRelease(lower, "", "https://x.test").value_or(UpdateInfo {}).fileName, "b.nupkg");
+}
+
+TEST(ReleaseFeed, AssetsWithUnsafeNamesOrUnreadableVersionsAreNotOffered)
+{
+    const QString hash = updatePackageHash();
+    const struct
+    {
+        const char* what;
+        QString version;
+        QString fileName;
+    } cases[] = {
+        { "a dot", "2.0.0", "." },
+        { "a device name", "2.0.0", "CON.nupkg" },
+        { "a device name with blanks", "2.0.0", "nul .nupkg" },
+        { "a device name with a superscript digit", "2.0.0", QStringLiteral("COM\u00B9.nupkg") },
+        { "a console device", "2.0.0", "CONOUT$.nupkg" },
+        { "a control character", "2.0.0", QStringLiteral("a\u0001.nupkg") },
+        { "a direction mark", "2.0.0", QStringLiteral("a\u202Egkpun.exe") },
+        { "a question mark", "2.0.0", "a?.nupkg" },
+        { "a hash", "2.0.0", "a#.nupkg" },
+        { "a very long name", "2.0.0", QString(10000, u'a') + ".nupkg" },
+        { "a version past 64 bits", "18446744073709551616.0.0", "a.nupkg" },
+        { "no version", "", "a.nupkg" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject feed { { "Assets", QJsonArray { updateAsset(c.version, c.fileName, hash, 10) } } };
+        EXPECT_FALSE(pickRelease(feed, "1.0.0", "https://x.test"));
+    }
+    const QJsonObject fine { { "Assets", QJsonArray { updateAsset("2.0.0", "app-2.0.0-full.nupkg", hash, 10) } } };
+    EXPECT_TRUE(pickRelease(fine, "1.0.0", "https://x.test"));
+}
+
+TEST_F(UpdateServiceTest, AFailedDownloadLeavesAFileOfTheSameNameAndNothingElse)
+{
+    UpdateService updates(base(), m_folder.path());
+    const QString name = QStringLiteral("app-1.2.0-full.nupkg");
+    const QString existing = QDir(m_folder.path()).filePath(name);
+    QFile before(existing);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("kept");
+    before.close();
+    // The service sends far more than the feed declares.
+    service().on("GET", "/releases/win/" + name,
+        FakeAnswer::text(QByteArray(4 * 1024 * 1024, 'x'), 200, "application/octet-stream"));
+    UpdateInfo oversized { .version = "1.2.0",
+        .fileName = name,
+        .url = QStringLiteral("http://127.0.0.1:%1/releases/win/%2").arg(service().port()).arg(name),
+        .sha256 = updatePackageHash(),
+        .size = 1300 };
+    EXPECT_THROW(waitForTask(updates.download(oversized, {})), PlainFailure);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), "kept");
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
 }
 
 TEST_F(UpdateServiceTest, AnUnreadableFeedOrARedirectAwayFromHttpsOffersNothing)
@@ -175,6 +233,9 @@ TEST(MinVersion, BlocksOnlyAVersionBelowAWellFormedMinimum)
         { "1.2.3-beta", "9.0.0", false },
         { "", "1.0.0", false },
         { " 1.0.9 ", "1.0.10", true },
+        { "1.0.53", "1.0.54-beta", true },
+        { "1.0.54", "1.0.54-beta", false },
+        { "1.0.53", "1.0.54-beta+7", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ(isBelowMinVersion(c.installed, c.minimum), c.below) << c.installed << " vs " << c.minimum;

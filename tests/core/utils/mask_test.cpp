@@ -301,11 +301,25 @@ TEST(MoneyTextTest, AmountsPastTheLargestAreNotShown)
         SCOPED_TRACE(c.reais);
         EXPECT_EQ(AppMasks::formatCurrency(c.reais), c.text);
     }
-    // The longest amount the typing field takes is read back exactly.
-    Field amount(AppMasks::currency());
-    amount.type("99999999999999999");
-    EXPECT_EQ(amount.text(), money("9.999.999.999.999,99"));
-    EXPECT_EQ(AppMasks::parseCurrencyCents(amount.text()), 999999999999999);
+    // Every amount up to the largest 64-bit count of cents is typed and read back exactly; a digit more is
+    // refused.
+    const struct
+    {
+        const char* typed;
+        QString shown;
+        qint64 cents;
+    } longest[] = {
+        { "99999999999999999", money("999.999.999.999.999,99"), 99999999999999999 },
+        { "922337203685477580799", money("92.233.720.368.547.758,07"), std::numeric_limits<qint64>::max() },
+        { "9999999999999999999", money("9.999.999.999.999.999,99"), 999999999999999999 },
+    };
+    for (const auto& c : longest) {
+        SCOPED_TRACE(c.typed);
+        Field amount(AppMasks::currency());
+        amount.type(c.typed);
+        EXPECT_EQ(amount.text(), c.shown);
+        EXPECT_EQ(AppMasks::parseCurrencyCents(amount.text()), c.cents);
+    }
 }
 
 TEST(MoneyTextTest, ShowsWithheldAndMissingAmounts)

@@ -41,10 +41,18 @@ TEST(SearchFoldTest, FoldsCaseAndPortugueseAccentsOnly)
         { "JOSE\u0301 CONCEIC\u0327A\u0303O", "jose conceicao" },
         { "jose\u0301", "jose" },
         { "y\u0308 A\u030A", "ÿ å" },
+        // Stacked accents and marks that compose with nothing go, whatever their order.
+        { "e\u0301\u0302", "e" },
+        { "a\u0303\u0303", "a" },
+        { "u\u0301\u0301", "u" },
+        { "\u0301inicio", "inicio" },
+        { "\u0130stanbul", "istanbul" },
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);
-        EXPECT_EQ(foldSearchText(QString::fromUtf8(input)), QString::fromUtf8(expected));
+        const QString folded = foldSearchText(QString::fromUtf8(input));
+        EXPECT_EQ(folded, QString::fromUtf8(expected));
+        EXPECT_EQ(foldSearchText(folded), folded);
     }
 }
 

@@ -250,10 +250,11 @@ TEST(AgendaSchedule, OpeningHoursReadMinutesOrHoursAndWriteBoth)
     EXPECT_EQ(agendaScheduleFromJson(rulesJson(R"({"start_minute": 450.7, "end_hour": 19, "interval_minutes": 15})")),
         (AgendaScheduleSettings { 450, 1140, 15 }));
     EXPECT_EQ(agendaScheduleFromJson({}), AgendaScheduleSettings {});
-    // Numbers past the 64-bit range are not read; a huge hour count is held within int.
+    // Numbers past the day (or past any integer) are not read: the next key or the default stands, never a
+    // window the day cannot hold.
     EXPECT_EQ(agendaScheduleFromJson(rulesJson(
                   R"({"start_minute": 1e300, "start_hour": 8, "end_hour": 1e15, "interval_minutes": -1e300})")),
-        (AgendaScheduleSettings { 480, std::numeric_limits<int>::max(), 30 }));
+        (AgendaScheduleSettings { 480, AgendaScheduleSettings {}.endMinute, 30 }));
     const QJsonObject written = agendaScheduleToJson({ 480, 1095, 15 });
     EXPECT_EQ(written.value("end_hour").toInt(), 19);
     EXPECT_EQ(written.value("start_hour").toInt(), 8);
@@ -285,4 +286,26 @@ TEST(ReferenceData, DerivesDefaultRoomsAndInactiveProfessionals)
     ASSERT_EQ(data.unavailableProfessionals.size(), 1);
     EXPECT_EQ(data.unavailableProfessionals.first().value("reason").toString(), "Inativo");
     EXPECT_EQ(data.inactiveRoomNames, QStringList { "Velha" });
+}
+
+// Opening hours past the day (or past any int) leave the defaults instead of a window the day cannot hold.
+TEST(AgendaSchedule, HoursOutsideTheDayKeepTheDefaults)
+{
+    const AgendaScheduleSettings defaults;
+    struct Case
+    {
+        const char* json;
+        AgendaScheduleSettings expected;
+    };
+    const Case cases[] = {
+        { R"({"start_hour": 100000000, "end_hour": 18})", { defaults.startMinute, 1080, 30 } },
+        { R"({"start_hour": 1e30, "end_minute": -1e30, "interval_minutes": 1e30})", defaults },
+        { R"({"start_minute": 3000000000, "end_minute": 1441, "interval_minutes": 0})", defaults },
+        { R"({"start_minute": 0, "end_minute": 1440, "interval_minutes": 1440})", { 0, 1440, 1440 } },
+        { R"({"start_hour": -1, "end_hour": 25})", defaults },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(agendaScheduleFromJson(rulesJson(c.json)), c.expected);
+    }
 }

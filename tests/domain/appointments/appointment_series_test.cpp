@@ -3,6 +3,7 @@
 // half-way for every kind of booking.
 
 #include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
 #include "core/time/clinic_clock.h"
 #include "domain/appointments/booking_series.h"
 #include "domain/appointments/plan_week_series.h"
@@ -464,4 +465,63 @@ TEST_F(AppointmentSeriesTest, EveryKindOfBookingResumesAfterAFailureWithoutDupli
     }
     EXPECT_THROW(additionalServicesSeries(seriesPayload(), catalog()), PlainFailure)
         << "added activities must name their visit";
+}
+
+// An occurrence whose answer is lost after the service booked it: the series says how many are confirmed and
+// that the next may exist, and sending again under each occurrence's own key books none of them twice.
+TEST_F(AppointmentSeriesTest, ALostAnswerIsSentAgainUnderItsKeyAndBooksNothingTwice)
+{
+    struct Case
+    {
+        const char* name;
+        int loseAt;
+        FakeFault::Kind fault;
+    };
+    const Case cases[] = {
+        { "the first answer cut", 1, FakeFault::Kind::truncatedJson },
+        { "the third connection closed", 3, FakeFault::Kind::dropAfterWork },
+        { "the last body cut", 4, FakeFault::Kind::cutBody },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        posts = 0;
+        created = 0;
+        service().replace("POST", "/v1/appointments", [this, c](const RecordedRequest&) {
+            if (++posts == c.loseAt)
+                service().injectFault("POST", "/v1/appointments", { c.fault });
+            return FakeAnswer::json(QJsonObject { { "appointment", QJsonObject { { "id", 100 + ++created } } } }, 201);
+        });
+        const auto series = std::make_shared<AppointmentSeries>(bookingSeries(
+            seriesPayload(
+                { { "recurrence", "weekly" }, { "recurrence_count", 4 }, { "occurrences", seriesWeeklyDates(4) } }),
+            catalog()));
+        ASSERT_EQ(series->requestCount(), 4);
+        std::exception_ptr error;
+        try {
+            waitForTask(sendAppointmentSeries(series));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(isOutcomeUnknown(error));
+        EXPECT_EQ(series->sentCount(), c.loseAt - 1);
+        EXPECT_EQ(created, c.loseAt);
+        const QString message = partialSeriesMessage(*series, error);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("%1 de 4 agendamentos estão confirmados").arg(c.loseAt - 1))
+            || (c.loseAt == 1 && message.contains(u"Agendar de novo")))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(u"Não foi possível salvar"));
+
+        EXPECT_EQ(waitForTask(sendAppointmentSeries(series)), "101");
+        EXPECT_TRUE(series->finished());
+        EXPECT_EQ(created, 4) << "every occurrence booked once";
+        const std::vector<RecordedRequest> sent = service().requestsTo("POST", "/v1/appointments");
+        ASSERT_EQ(sent.size(), 5u);
+        QSet<QByteArray> keys;
+        for (const RecordedRequest& request : sent)
+            keys.insert(request.header("Idempotency-Key"));
+        EXPECT_EQ(keys.size(), 4);
+        EXPECT_EQ(sent[c.loseAt].header("Idempotency-Key"), sent[c.loseAt - 1].header("Idempotency-Key"));
+    }
 }

@@ -238,3 +238,67 @@ TEST_F(LegalAcceptanceScreenTest, TheTransportsPromptAcceptsOrLogsOutAndTheReque
         }
     }
 }
+
+// A load that fails or cannot be read leaves the page with its reason, another try and the way out; never a
+// spinner without end.
+TEST_F(LegalAcceptanceScreenTest, AFailedOrUnreadableLoadOffersRetryAndLeaving)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        std::optional<FakeFault> fault;
+    };
+    const QByteArray absurd = R"({"pending_mandatory": 1e300, "marketing": -1e300})";
+    const Case cases[] = {
+        { "service error", FakeAnswer::json(QJsonObject { { "message", "Server Error" } }, 500), {} },
+        { "HTML page", FakeAnswer::text("<html>proxy</html>", 200, "text/html"), {} },
+        { "connection lost", FakeAnswer::json(QJsonObject {}), FakeFault { FakeFault::Kind::dropAfterWork } },
+        { "cut JSON", FakeAnswer::json(QJsonObject { { "pending_mandatory", QJsonArray {} } }),
+            FakeFault { FakeFault::Kind::truncatedJson } },
+        { "numbers where lists belong", FakeAnswer::text(absurd, 200, "application/json"), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/legal/status", c.answer);
+        // A few times: the transport may ask a read again by itself.
+        if (c.fault)
+            service().injectFault("GET", "/v1/legal/status", *c.fault, 3);
+        bool left = false;
+        auto* screen = show(new LegalAcceptanceScreen([&left](bool) { left = true; }));
+        ASSERT_TRUE(waitUntil([&] { return button(screen, "Tentar novamente") != nullptr || left; }));
+        if (left) {
+            // Nothing pending was read: the page has nothing to ask.
+            EXPECT_STREQ(c.name, "numbers where lists belong");
+            continue;
+        }
+        EXPECT_TRUE(shows(screen, "Não foi possível carregar os documentos legais. Tente novamente."));
+        QAbstractButton* exit = button(screen, "Sair");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_TRUE(exit->isEnabled());
+
+        service().clearFaults();
+        serveStatus({ legalTestDocument("a") });
+        click(screen, "Tentar novamente");
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<QCheckBox*> boxes = screen->findChildren<QCheckBox*>();
+            return std::any_of(boxes.begin(), boxes.end(),
+                [](const QCheckBox* box) { return box->isVisible() && box->text() == "Li e aceito Contrato a"; });
+        }));
+        EXPECT_EQ(button(screen, "Tentar novamente"), nullptr);
+    }
+}
+
+// Numbers no reader can hold, in every numeric field of a document: the page still reads as text.
+TEST_F(LegalAcceptanceScreenTest, AbsurdNumbersInTheDocumentsStillShowThePage)
+{
+    const QByteArray body
+        = R"({"pending_mandatory": [{"version_id": 1e300, "title": "Contrato", "version_number": 1e300,
+        "requires_signature": false, "grace": {"can_postpone": true, "unlock_seconds": -1e300,
+        "postpones_left": 1e300, "deadline_at": 1e300}}], "marketing": {"current_version_id": -1e300}})";
+    service().replace("GET", "/v1/legal/status", FakeAnswer::text(body, 200, "application/json"));
+    auto* screen = show(new LegalAcceptanceScreen([](bool) {}));
+    ASSERT_TRUE(waitUntil([&] { return shows(screen, "Contrato"); }));
+    EXPECT_EQ(screen->secondsLeft(), 0);
+    EXPECT_NE(button(screen, "Adiar (restam 0)"), nullptr);
+}

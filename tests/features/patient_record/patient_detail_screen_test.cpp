@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -170,6 +171,25 @@ TEST_F(PatientDetailScreenTest, OpensThePatientWithItsSheetAndCountsOnTheTabs)
     grabToPng(&window(), "patient_record_sheet_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
     grabToPng(&window(), "patient_record_sheet_dark");
+}
+
+TEST_F(PatientDetailScreenTest, MarkupInThePatientsValuesIsShownAsTyped)
+{
+    const QString wideTable = QStringLiteral("<table width=30000><tr><td>Benedita</td></tr></table>");
+    const QString picture = QStringLiteral("<img src=\"file:///etc/hostname\" width=4000 height=4000>");
+    devService().store().update("patients", QStringLiteral("1"),
+        QJsonObject {
+            { "mother_name", wideTable }, { "notes", picture }, { "full_name", QStringLiteral("<b>Maria</b>") } });
+    PatientDetailScreen* screen = open(QStringLiteral("1"));
+    ASSERT_TRUE(countsLoaded(screen));
+    EXPECT_TRUE(shows(screen, wideTable));
+    EXPECT_EQ(headerOf(screen)->title(), u"<b>Maria</b>");
+    EXPECT_TRUE(labelsDrawingOutsideMarkup().isEmpty());
+    for (const QLabel* label : window().findChildren<QLabel*>()) {
+        if (label->isVisible())
+            EXPECT_LT(label->sizeHint().width(), 1280) << label->text().toStdString();
+    }
+    EXPECT_LE(window().minimumSizeHint().width(), 1280);
 }
 
 TEST_F(PatientDetailScreenTest, TheTabOfTheAddressOpensFirstAndCountsSurviveAFailedInvoiceList)

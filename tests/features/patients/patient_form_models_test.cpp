@@ -230,6 +230,10 @@ TEST(PatientFormModels, OnlyHttpsOrTheServiceOriginOpensAStoredFile)
         { "file:///etc/passwd", false },
         { "javascript:alert(1)", false },
         { "", false },
+        { "https://user@files.exemplo.com/a.pdf", false },
+        { "https://evil%2F@files.exemplo.com/a.pdf", false },
+        { "https://user:senha@files.exemplo.com/a.pdf", false },
+        { "http://user@127.0.0.1:8787/v1/files/9", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(safeServiceLink(QString::fromLatin1(c.url), origin).has_value(), c.opens) << c.url;

@@ -4,6 +4,7 @@
 
 #include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
+#include "core/auth/auth_notifier.h"
 #include "core/time/app_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
@@ -498,4 +499,135 @@ TEST_F(PatientFormScreenTest, FormPictures)
     PatientFormInputs inputs;
     inputs.patientId = QStringLiteral("1");
     grabToPng(openDialog(inputs), QStringLiteral("patient_form_edit_wide"));
+}
+
+// Each failure names its own cause: "check the data" only where the service judged the data, its field errors
+// under their fields, and never its technical or English text.
+TEST_F(PatientFormScreenTest, AFailedSaveNamesItsCauseInPortuguese)
+{
+    const QString context = QStringLiteral("Não foi possível salvar o paciente: ");
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+        QString notice;
+        QString underField;
+    };
+    const Case cases[] = {
+        { "SQL error",
+            FakeAnswer::json(QJsonObject { { "message", "SQLSTATE[23000]: Integrity constraint violation" } }, 500),
+            context + "Erro no servidor. Tente novamente em instantes.", {} },
+        { "HTML error page", FakeAnswer::text("<html><body>Bad Gateway</body></html>", 502, "text/html"),
+            context + "Erro no servidor. Tente novamente em instantes.", {} },
+        { "forbidden in English", FakeAnswer::json(QJsonObject { { "message", "This action is unauthorized." } }, 403),
+            context + "Você não tem permissão para esta ação.", {} },
+        { "missing model",
+            FakeAnswer::json(QJsonObject { { "message", "No query results for model [App\\Models\\Patient] 5" } }, 404),
+            context + "Registro não encontrado.", {} },
+        { "empty 429", FakeAnswer::text("", 429), context + "Muitas tentativas. Aguarde um instante e tente novamente.",
+            {} },
+        { "422 in English with a field error",
+            FakeAnswer::json(QJsonObject { { "message", "The given data was invalid." },
+                                 { "errors", QJsonObject { { "email", QJsonArray { "O e-mail já está em uso." } } } } },
+                422),
+            "O e-mail já está em uso.", "O e-mail já está em uso." },
+        { "empty 422", FakeAnswer::text("", 422),
+            "Não foi possível salvar o paciente. Verifique os dados e tente novamente.", {} },
+    };
+    PatientFormDialog* dialog = openDialog();
+    PatientFormScreen* form = formOf(dialog);
+    typeNames(form, QStringLiteral("Joana"), QStringLiteral("Lima"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("POST", "/v1/patients", c.answer);
+        const size_t before = saves("POST", "/v1/patients").size();
+        ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+        ASSERT_TRUE(waitUntil([&] {
+            return saves("POST", "/v1/patients").size() > before
+                && formPart<QPushButton>(form, "patientFormSubmit")->isEnabled() && !noticesOn(window()).isEmpty();
+        }));
+        EXPECT_EQ(noticesOn(window()).last(), c.notice);
+        if (!c.underField.isEmpty())
+            EXPECT_TRUE(shows(form, c.underField));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(formPart<QPushButton>(form, "patientFormSubmit")->isEnabled());
+    }
+}
+
+// An answer lost after the service registered the patient says the result is unconfirmed; saving again sends
+// the same key, so the service answers with the patient it made instead of registering a second one.
+TEST_F(PatientFormScreenTest, ASaveWhoseAnswerWasLostIsRetriedWithoutASecondPatient)
+{
+    struct Case
+    {
+        const char* name;
+        FakeFault fault;
+    };
+    const Case cases[] = {
+        { "connection closed after the work", { FakeFault::Kind::dropAfterWork } },
+        { "JSON cut in half", { FakeFault::Kind::truncatedJson } },
+        { "body cut on the way", { FakeFault::Kind::cutBody } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t sentBefore = saves("POST", "/v1/patients").size();
+        *m_result = std::nullopt;
+        PatientFormDialog* dialog = openDialog();
+        typeNames(formOf(dialog), QStringLiteral("Joana"), QString::fromUtf8(c.name).left(12));
+        service().injectFault("POST", "/v1/patients", c.fault);
+        ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
+        ASSERT_TRUE(waitUntil([&] {
+            return saves("POST", "/v1/patients").size() > sentBefore
+                && formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->isEnabled();
+        }));
+        EXPECT_EQ(noticesOn(window()).last(),
+            QStringLiteral("Não foi possível confirmar se o paciente foi salvo: a resposta do servidor não chegou "
+                           "inteira. Tente de novo: o cadastro não se repete."));
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
+        ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+        const std::vector<RecordedRequest> sent = saves("POST", "/v1/patients");
+        ASSERT_EQ(sent.size(), sentBefore + 2);
+        EXPECT_FALSE(sent[sentBefore].header("Idempotency-Key").isEmpty());
+        EXPECT_EQ(sent[sentBefore].header("Idempotency-Key"), sent[sentBefore + 1].header("Idempotency-Key"));
+        ASSERT_TRUE(m_result->value().has_value());
+        if (sentBefore > 0)
+            EXPECT_NE(sent[sentBefore].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
+    }
+}
+
+// A save that takes its time shows a ring on its button until the answer comes.
+TEST_F(PatientFormScreenTest, ASlowSaveShowsARingOnItsButton)
+{
+    service().replace("POST", "/v1/patients",
+        FakeAnswer::json(QJsonObject { { "patient", QJsonObject { { "id", 900 } } } }, 201).after(400ms));
+    PatientFormDialog* dialog = openDialog();
+    typeNames(formOf(dialog), QStringLiteral("Joana"), QStringLiteral("Lima"));
+    const auto* ring = formPart<QWidget>(formOf(dialog), "patientFormSubmitRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([ring] { return ring->isVisible(); }));
+    settleLayouts();
+    grabToPng(formPart<QPushButton>(formOf(dialog), "patientFormSubmit")->parentWidget(), "patient-form-saving");
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_EQ(m_result->value(), QStringLiteral("900"));
+}
+
+// The service refusing the session under an open form: the form closes, the session ends at the login, and
+// the login's notice says the typed changes could not be kept rather than dropping them unnamed.
+TEST_F(PatientFormScreenTest, ARefusedSessionClosesTheFormAndSaysTheChangesWereNotKept)
+{
+    PatientFormDialog* dialog = openDialog();
+    typeNames(formOf(dialog), QStringLiteral("Joana"), QStringLiteral("Lima"));
+    service().replace("POST", "/v1/patients", FakeAnswer::json(QJsonObject { { "message", "Unauthenticated." } }, 401));
+    ASSERT_TRUE(click(formOf(dialog), QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return m_result->has_value(); }));
+    EXPECT_FALSE(m_result->value().has_value());
+    const AuthNotifier& auth = scope().read(authProvider);
+    ASSERT_TRUE(waitUntil([&] { return !auth.isAuthenticated(); }));
+    EXPECT_EQ(auth.error(),
+        QStringLiteral("Sua sessão expirou. Entre novamente. Alterações que não estavam salvas não puderam ser "
+                       "guardadas."));
+    EXPECT_EQ(visibleDialog<PatientFormDialog>(), nullptr);
 }

@@ -365,6 +365,52 @@ TEST_F(PatientsScreenTest, AFailedLoadShowsTheErrorWithARetry)
     EXPECT_TRUE(settled(screen, 2));
 }
 
+// However the load fails, the page shows the error alone: no empty-register invitation, no count.
+TEST_F(PatientsScreenTest, AFailedLoadShowsNothingButTheError)
+{
+    struct Case
+    {
+        const char* name;
+        FakeAnswer answer;
+    };
+    const Case cases[] = {
+        { "server error", FakeAnswer::json(QJsonObject { { "message", "Server Error" } }, 500) },
+        { "HTML page", FakeAnswer::text("<html>proxy</html>", 200, "text/html") },
+        { "rows that are not a list", FakeAnswer::json(QJsonObject { { "patients", 3 }, { "total", 321 } }) },
+        { "connection closed", FakeAnswer::dropped() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().replace("GET", "/v1/patients", c.answer);
+        PatientsScreen* screen = open();
+        ASSERT_TRUE(waitUntil([&] { return scaffoldOf(screen)->status() == PageStatus::error; }));
+        EXPECT_TRUE(shows(screen, QStringLiteral("Não foi possível carregar os pacientes.")));
+        EXPECT_NE(button(screen, QStringLiteral("Tentar novamente")), nullptr);
+        for (const char* text : { "Nenhum paciente ainda", "Cadastrar o primeiro paciente", "Página" })
+            EXPECT_FALSE(shows(screen, QString::fromUtf8(text))) << text;
+        EXPECT_EQ(screen->findChild<CountBadge*>(), nullptr);
+    }
+}
+
+// A total past any register, or below the rows that came, counts the rows that came.
+TEST_F(PatientsScreenTest, AnAbsurdTotalCountsTheRowsThatCame)
+{
+    for (const double total : { 1e30, -5.0, 0.0 }) {
+        SCOPED_TRACE(total);
+        service().replace("GET", "/v1/patients",
+            FakeAnswer::json(QJsonObject { { "patients",
+                                               QJsonArray { QJsonObject { { "id", 1 }, { "full_name", "Ana Souza" } },
+                                                   QJsonObject { { "id", 2 }, { "full_name", "Bia Lima" } } } },
+                { "total", total } }));
+        PatientsScreen* screen = open();
+        ASSERT_TRUE(waitUntil([&] { return screen->pageState().total() == 2; }));
+        EXPECT_FALSE(shows(screen, QStringLiteral("Nenhum paciente ainda")));
+        const auto* badge = screen->findChild<CountBadge*>();
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->label(), u"2 pacientes");
+    }
+}
+
 namespace {
 
 class PatientInlineEditTest : public PatientsScreenTest
@@ -441,6 +487,33 @@ TEST_F(PatientInlineEditTest, ARefusedChangePutsTheOldValueBackAndSaysWhy)
     ASSERT_TRUE(waitUntil([&] { return shownValue(screen, id, "insurance_name") == before; }));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não foi possível salvar a alteração: Paciente bloqueado para edição.");
+}
+
+// A change whose answer was lost may be stored: the list reads the row again instead of rolling it back.
+TEST_F(PatientInlineEditTest, AChangeWhoseAnswerWasLostReloadsInsteadOfRollingBack)
+{
+    PatientsScreen* screen = open();
+    for (const FakeFault::Kind kind : { FakeFault::Kind::dropAfterWork, FakeFault::Kind::truncatedJson }) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_TRUE(waitUntil([&] { return shownTable(screen)->model()->rowCount() > 0; }));
+        const QJsonObject patient = firstRow(screen);
+        const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
+        const QString target
+            = patient.value(u"status").toString() == u"Inativo" ? QStringLiteral("Ativo") : QStringLiteral("Inativo");
+        const size_t loads = pageRequests().size();
+        const size_t puts = service().requestsTo("PUT", "/v1/patients/" + id).size();
+        service().injectFault("PUT", "/v1/patients/{id}", { kind });
+        ASSERT_TRUE(chooseInCell(screen, patient, QStringLiteral("status"), target));
+        ASSERT_TRUE(waitUntil([&] { return pageRequests().size() > loads; }));
+        EXPECT_EQ(
+            notices().last(), u"Não foi possível confirmar a alteração; a lista mostra de novo o que está salvo.");
+        EXPECT_EQ(devService().store().find("patients", id)->value(u"status").toString(), target);
+        ASSERT_TRUE(settled(screen, loads + 1));
+        // The list shows what the service holds (an inactive patient leaves the list of active ones), never the
+        // value it no longer has.
+        EXPECT_NE(shownValue(screen, id, "status"), patient.value(u"status").toString());
+        EXPECT_EQ(service().requestsTo("PUT", "/v1/patients/" + id).size(), puts + 1);
+    }
 }
 
 TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)

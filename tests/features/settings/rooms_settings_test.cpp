@@ -2,6 +2,7 @@
 // list, search, switch a room on and off, delete, create and edit, and what a user without the write
 // permission can do.
 
+#include "core/api/error_texts.h"
 #include "core/auth/auth_notifier.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/color/color_swatch_button.h"
@@ -12,6 +13,8 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/notices/app_notice_host.h"
+#include "core/widgets/notices/app_overlay.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_select_field.h"
@@ -421,4 +424,79 @@ TEST_F(RoomsTest, AChangeSignalOfTheClinicReloadsTheList)
         "rooms", QJsonObject { { "name", "Sala criada em outro computador" }, { "active", true } });
     ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains("Sala criada em outro computador"); }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/settings/rooms").size(), loads + 1);
+}
+
+// A new room whose answer was lost: the dialog stays, says the result is unconfirmed and offers another try,
+// which goes under the same key; the service holds one room, whether the try comes from the notice or the
+// button.
+TEST_F(RoomsTest, ASaveWhoseAnswerWasLostIsTriedAgainWithoutASecondRoom)
+{
+    const QString unconfirmed = QStringLiteral("Erro ao salvar sala: ") + ErrorTexts::unconfirmed
+        + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
+    struct Case
+    {
+        const char* name;
+        FakeFault::Kind fault;
+        bool fromNotice;
+    };
+    const Case cases[] = {
+        { "connection closed, again from the notice", FakeFault::Kind::dropAfterWork, true },
+        { "JSON cut, again from the button", FakeFault::Kind::truncatedJson, false },
+    };
+    RoomsSettingsTab* tab = openTab();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name).left(16).trimmed();
+        QTest::mouseClick(
+            static_cast<QAbstractButton*>(tab->findChild<AppCreateButton*>(QStringLiteral("roomsCreateButton"))),
+            Qt::LeftButton);
+        RoomConfigDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RoomConfigDialog>()) != nullptr; }));
+        retype(dialog->findChild<QLineEdit*>(QStringLiteral("roomName")), name);
+        const size_t before = service().requestsTo("POST", "/v1/settings/rooms").size();
+        service().injectFault("POST", "/v1/settings/rooms", { c.fault });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("POST", "/v1/settings/rooms").size() > before
+                && dialog->findChild<QPushButton*>(QStringLiteral("roomSave"))->isEnabled();
+        }));
+        EXPECT_EQ(notices().last(), unconfirmed);
+        EXPECT_TRUE(dialog->isVisible());
+        if (c.fromNotice) {
+            AppOverlay* overlay = AppOverlay::rootOf(dialog);
+            ASSERT_NE(overlay, nullptr);
+            std::function<void()> action;
+            for (const AppNoticeHost::Notice& notice : AppNoticeHost::of(*overlay).notices()) {
+                if (notice.message == unconfirmed && notice.actionLabel == u"Tentar de novo")
+                    action = notice.onAction;
+            }
+            ASSERT_TRUE(action);
+            action();
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("roomSave")), Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !visibleDialog<RoomConfigDialog>(); }));
+        const std::vector<RecordedRequest> posts = service().requestsTo("POST", "/v1/settings/rooms");
+        ASSERT_EQ(posts.size(), before + 2);
+        EXPECT_EQ(posts[before].header("Idempotency-Key"), posts[before + 1].header("Idempotency-Key"));
+        int stored = 0;
+        for (const QJsonValue& room : devService().store().all("rooms"))
+            stored += room.toObject().value(u"name").toString() == name ? 1 : 0;
+        EXPECT_EQ(stored, 1);
+    }
+}
+
+// A status switch whose answer was lost may be stored: the list asks the service again instead of rolling back.
+TEST_F(RoomsTest, AStatusSwitchWhoseAnswerWasLostReloadsInsteadOfRollingBack)
+{
+    RoomsSettingsTab* tab = openTab();
+    const size_t loads = service().requestsTo("GET", "/v1/settings/rooms").size();
+    service().injectFault("PUT", "/v1/settings/rooms/201", { FakeFault::Kind::dropAfterWork });
+    ASSERT_TRUE(clickCardPart(*tab->findChild<DataCardList*>(QStringLiteral("roomsCards")), 0, Part::pill));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), u"Não foi possível confirmar a alteração; a lista mostra de novo o que está salvo.");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/settings/rooms").size() > loads; }));
+    ASSERT_TRUE(waitUntil([&] { return tab->state().status() == LoadStatus::ready; }));
+    EXPECT_FALSE(devService().store().find("rooms", "201")->value(u"active").toBool());
+    EXPECT_FALSE(room(tab, QStringLiteral("Consultório 1")).value(u"active").toBool());
 }

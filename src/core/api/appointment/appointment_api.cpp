@@ -2,6 +2,7 @@
 
 #include "core/api/area_provider.h"
 #include "core/api/request_failure.h"
+#include "core/api/write_action.h"
 
 #include <QJsonArray>
 
@@ -48,9 +49,13 @@ QCoro::Task<QJsonObject> AppointmentApi::getAppointment(const QString& appointme
     return m_api.fetchObject(ApiRequest::get(appointmentPath(appointmentId)));
 }
 
-QCoro::Task<QJsonObject> AppointmentApi::createAppointment(const QJsonObject& record) const
+QCoro::Task<QJsonObject> AppointmentApi::createAppointment(
+    const QJsonObject& record, const std::optional<QByteArray>& idempotencyKey) const
 {
-    return m_api.fetchObject(ApiRequest::post(apiPath({ u"appointments" })).withBody(record));
+    ApiRequest request = ApiRequest::post(apiPath({ u"appointments" })).withBody(record);
+    if (idempotencyKey)
+        request.setHeader(idempotencyKeyHeader, *idempotencyKey);
+    return m_api.fetchObject(std::move(request));
 }
 
 QCoro::Task<QJsonObject> AppointmentApi::updateAppointment(

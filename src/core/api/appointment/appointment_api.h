@@ -46,7 +46,9 @@ public:
     QCoro::Task<JsonList> getAppointments(
         const std::optional<QDate>& date, const QString& view, const AppointmentFilters& filters = {}) const;
     QCoro::Task<QJsonObject> getAppointment(const QString& appointmentId) const;
-    QCoro::Task<QJsonObject> createAppointment(const QJsonObject& record) const;
+    // `idempotencyKey`: the appointment's own key, so a retry after a lost answer never books it twice.
+    QCoro::Task<QJsonObject> createAppointment(
+        const QJsonObject& record, const std::optional<QByteArray>& idempotencyKey = std::nullopt) const;
     // Also every status change (check-in, confirmation, no-show...), with only the changed keys.
     QCoro::Task<QJsonObject> updateAppointment(const QString& appointmentId, const QJsonObject& record) const;
     QCoro::Task<void> deleteAppointment(const QString& appointmentId) const;

@@ -35,12 +35,19 @@ PatientFilters withoutActiveFlag(PatientFilters filters)
     return filters;
 }
 
+// More than any clinic's register: a total past it is a garbled number.
+constexpr qint64 patientTotalLimit = 100'000'000;
+
 PatientPage readPatientPage(const QJsonValue& body)
 {
     const QJsonObject object = requireObject(body, QStringLiteral("resposta"));
     const QJsonValue total = object.value(u"total");
-    return PatientPage { requireList(object.value(u"patients"), QStringLiteral("patients"), Absent::IsError),
-        total.isDouble() ? jsonWholePart(total).value_or(0) : jsonIdAsInt(total).value_or(0) };
+    JsonList rows = requireList(object.value(u"patients"), QStringLiteral("patients"), Absent::IsError);
+    const std::optional<qint64> stated = total.isDouble() ? jsonWholePart(total) : jsonIdAsInt(total);
+    // A total the rows contradict (missing, below the rows that came, past any register) counts what came.
+    const qint64 shown = rows.size();
+    const qint64 count = stated && *stated >= shown && *stated <= patientTotalLimit ? *stated : shown;
+    return PatientPage { std::move(rows), count };
 }
 
 QJsonObject readFieldSettings(const QJsonValue& body)

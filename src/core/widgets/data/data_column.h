@@ -39,6 +39,8 @@ struct DataColumn
     QList<RecordAction> actions;
     // A fixed width in pixels; 0 shares the room left with the other columns.
     int width = 0;
+    // The cell's tooltip; none when unset or empty.
+    std::function<QString(const QJsonObject&)> tooltip;
 
     static DataColumn text(QString key, QString title);
     static DataColumn money(QString key, QString title);

@@ -87,6 +87,8 @@ QVariant JsonRecordModel::data(const QModelIndex& index, int role) const
         return cell.displayText(row);
     case Qt::TextAlignmentRole:
         return cell.alignment.toInt();
+    case Qt::ToolTipRole:
+        return cell.tooltip ? QVariant(cell.tooltip(row)) : QVariant();
     case SortRole:
         return cell.sortValue(row);
     case RecordRole:

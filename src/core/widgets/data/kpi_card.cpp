@@ -72,8 +72,18 @@ KpiCard::KpiCard(const QString& label, const QString& value, AppIconKind icon, Q
     rebuild();
 }
 
+void KpiCard::setLabel(const QString& label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    rebuild();
+}
+
 void KpiCard::setValue(const QString& value)
 {
+    if (value == m_value)
+        return;
     m_value = value;
     rebuild();
 }

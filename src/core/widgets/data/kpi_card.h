@@ -27,6 +27,7 @@ public:
 
     KpiCard(const QString& label, const QString& value, AppIconKind icon, QWidget* parent = nullptr);
 
+    void setLabel(const QString& label);
     void setValue(const QString& value);
     void setSubtitle(const QString& subtitle);
     void setLook(const Look& look);

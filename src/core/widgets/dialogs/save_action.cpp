@@ -38,9 +38,12 @@ void SaveAction::run(Save save, QVariant closeValue)
 {
     if (m_saving)
         return;
+    m_lastSave = save;
+    m_lastCloseValue = closeValue;
     setSaving(true);
     // A dialog destroyed mid-save (its window closed) aborts the request rather than letting it finish unseen.
     const RequestOwnerGuard owner(m_dialog);
+    const WriteActionGuard keys(m_writes);
     whileAlive(
         this, save(),
         [this, closeValue] {
@@ -77,9 +80,32 @@ void SaveAction::showFailure(std::exception_ptr error)
         return;
     } catch (...) {
     }
+    if (isOutcomeUnknown(error)) {
+        showUnconfirmed();
+        return;
+    }
+    // The service answered: the next save is a new action with keys of its own.
+    m_writes.renew();
     const QString notice = m_wording ? m_wording(error) : errorNotice(m_context, error);
     if (m_dialog)
         AppNotice::show(m_dialog, notice, m_noticeType);
+    Q_EMIT failed(notice);
+}
+
+void SaveAction::showUnconfirmed()
+{
+    const QString notice = m_context + QStringLiteral(": ") + ErrorTexts::unconfirmed
+        + QStringLiteral(" Tente de novo: o que já foi salvo não se repete.");
+    if (m_dialog) {
+        AppNoticeOptions options;
+        options.actionLabel = QStringLiteral("Tentar de novo");
+        options.duration = std::chrono::seconds(10);
+        options.onAction = [self = QPointer<SaveAction>(this)] {
+            if (self && self->m_lastSave)
+                self->run(self->m_lastSave, self->m_lastCloseValue);
+        };
+        AppNotice::show(m_dialog, notice, AppNoticeType::warning, options);
+    }
     Q_EMIT failed(notice);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/write_action.h"
 #include "core/widgets/notices/app_notice.h"
 
 #include <QList>
@@ -30,6 +31,9 @@ public:
 // controls are locked and the dialog cannot be left. On success the dialog closes with `closeValue`; on
 // failure everything unlocks with the typed values kept, the dialog stays open and the reason is shown
 // as "<context>: <reason>". The dialog never closes before its save succeeded.
+// The writes of one dialog's saves carry idempotency keys kept across its retries: when the answer of a
+// save was lost, the notice says the result could not be confirmed and offers "Tentar de novo", which the
+// service answers with the first result instead of doing the work twice.
 class SaveAction : public QObject
 {
     Q_OBJECT
@@ -55,6 +59,7 @@ Q_SIGNALS:
 private:
     void setSaving(bool saving);
     void showFailure(std::exception_ptr error);
+    void showUnconfirmed();
 
     QPointer<AppDialog> m_dialog;
     QPointer<QPushButton> m_button;
@@ -65,6 +70,9 @@ private:
     AppNoticeType m_noticeType = AppNoticeType::error;
     std::function<QString(std::exception_ptr)> m_wording;
     bool m_saving = false;
+    WriteAction m_writes;
+    Save m_lastSave;
+    QVariant m_lastCloseValue;
 };
 
 // A save whose answer the dialog does not use.

@@ -1,6 +1,8 @@
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 
 #include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/state/unsaved_work_registry.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -71,6 +73,16 @@ UnsavedChangesPopScope::UnsavedChangesPopScope(AppDialog* dialog, QList<QObject*
         onTextChanged(field, this, &UnsavedChangesPopScope::check);
     }
     dialog->setLeaveGuard([this] { return !m_dirty; }, [this] { askToDiscard(); });
+    // A session that ends under the dialog closes it, and the notice of that end names the changes dropped.
+    if (ProviderScope::hasCurrent()) {
+        readProvider(unsavedWorkProvider)
+            .add(
+                this, [this] { return m_dirty; },
+                [this] {
+                    if (m_dialog)
+                        m_dialog->forceReject();
+                });
+    }
     if (dialog->isVisible())
         recordBaseline();
     else

@@ -41,8 +41,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(appColors().sage800, spinnerStroke, Qt::SolidLine, Qt::RoundCap));
         const QRectF box = QRectF(rect()).adjusted(spinnerStroke, spinnerStroke, -spinnerStroke, -spinnerStroke);
-        const int start = int(-m_turn->currentValue().toDouble() * 16);
-        painter.drawArc(box, start, 270 * 16);
+        const double turn = m_turn->currentValue().toDouble();
+        painter.drawArc(box, int(-turn * 16), 270 * 16);
     }
 
 private:

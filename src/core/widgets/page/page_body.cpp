@@ -34,12 +34,15 @@ QScrollArea* makeVerticalScrollArea(QWidget* parent)
 }
 
 // Parts of the body survive a rebuild: they go back to the body, hidden, before their wrapper dies.
+// A part not shown is hidden even when it already belongs to the body: taken out of the stack, it would
+// otherwise stay drawn under the part that replaced it.
 void keep(QWidget* part, QWidget* body)
 {
-    if (part && part->parentWidget() != body) {
+    if (!part)
+        return;
+    if (part->parentWidget() != body)
         part->setParent(body);
-        part->hide();
-    }
+    part->hide();
 }
 
 QAbstractScrollArea* firstVerticalScrollArea(QWidget* root)

@@ -99,7 +99,7 @@ void DeltaTextDocument::applyChange(const Delta& change)
         if (op.isRetain()) {
             if (!op.attributes().isEmpty())
                 formatRange(position, op.length(), op.attributes());
-            position += op.length();
+            position = addDeltaLengths(position, op.length());
             if (op.attributes().isEmpty())
                 continue;
         } else if (op.isDelete()) {
@@ -107,7 +107,7 @@ void DeltaTextDocument::applyChange(const Delta& change)
         } else {
             cursor.setPosition(std::min(position, characterCount() - 1));
             insertOp(cursor, op, false);
-            position += op.length();
+            position = addDeltaLengths(position, op.length());
         }
         touchedFrom = std::min(touchedFrom, from);
         touchedTo = std::max(touchedTo, position);

@@ -2,18 +2,19 @@
 
 #include "core/json/json_read.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace oravela {
 
 namespace {
 
-// Counts cut toward zero and held within int; anything but a number counts none.
+// A count of appointments or rules; a number no count can be (negative, fractional past an int) reads as 0.
 int coverageNumber(const QJsonValue& parent, QStringView key)
 {
-    const qint64 whole = jsonWholePart(parent.toObject().value(key)).value_or(0);
-    return int(std::clamp<qint64>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (!parent.isObject())
+        return 0;
+    const std::optional<qint64> whole = jsonWholePart(parent.toObject().value(key));
+    return whole && *whole >= 0 && *whole <= std::numeric_limits<int>::max() ? int(*whole) : 0;
 }
 
 } // namespace
@@ -24,7 +25,7 @@ AgendaCoverageHint readAgendaCoverage(const QJsonObject& answer)
     const QJsonValue rules = answer.value(u"rules");
     AgendaCoverageHint hint;
     hint.missing = missing >= 1 ? std::optional(missing) : std::nullopt;
-    hint.noRules = coverageNumber(rules, u"simple_active") + coverageNumber(rules, u"smart_active") == 0;
+    hint.noRules = qint64(coverageNumber(rules, u"simple_active")) + coverageNumber(rules, u"smart_active") == 0;
     hint.whatsappDown = answer.value(u"whatsapp_connected") == QJsonValue(false);
     return hint;
 }

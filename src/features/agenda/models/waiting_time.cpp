@@ -3,16 +3,14 @@
 #include "core/json/json_read.h"
 #include "core/time/service_instant.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace oravela {
 
 std::optional<QDateTime> waitingSinceFrom(const QJsonObject& appointment, const QDateTime& nowInstant)
 {
-    // The smallest 64-bit number has no opposite: it is held one above.
-    if (const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds")))
-        return nowInstant.addSecs(-std::max(*elapsed, -std::numeric_limits<qint64>::max()));
+    // Up to a century of waiting; a number past it is garbled and the start time speaks instead.
+    const std::optional<qint64> elapsed = jsonWholePart(appointment.value(u"waiting_elapsed_seconds"));
+    if (elapsed && *elapsed >= 0 && *elapsed <= qint64(100) * 366 * 24 * 3600)
+        return nowInstant.addSecs(-*elapsed);
     return parseServiceInstant(appointment.value(u"waiting_started_at"));
 }
 

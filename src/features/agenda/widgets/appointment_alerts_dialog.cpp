@@ -1,6 +1,7 @@
 #include "features/agenda/widgets/appointment_alerts_dialog.h"
 
 #include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
@@ -51,8 +52,9 @@ void showAppointmentAlertsDialog(QWidget* context, const AppointmentAlerts& aler
         auto* icon = new QLabel(dialog);
         icon->setPixmap(iconPixmap(alertIconName(item.icon), appColors().danger, 20));
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto* text = new QLabel(
-            QStringLiteral("<b>%1</b><br>%2").arg(item.title.toHtmlEscaped(), item.detail.toHtmlEscaped()), dialog);
+        auto* text = new QLabel(dialog);
+        showOwnMarkup(
+            text, QStringLiteral("<b>%1</b><br>%2").arg(item.title.toHtmlEscaped(), item.detail.toHtmlEscaped()));
         text->setWordWrap(true);
         row->addWidget(text, 1);
         column->addLayout(row);

@@ -23,6 +23,8 @@ namespace oravela {
 namespace {
 
 constexpr int detailsWideFrom = 960;
+// Longer than any value a field holds: a longer text from the service is cut, so it cannot stretch the sheet.
+constexpr qsizetype detailsLongestValue = 300;
 
 QWidget* detailsFieldBox(const PatientSheetField& field, QWidget* parent)
 {
@@ -33,14 +35,21 @@ QWidget* detailsFieldBox(const PatientSheetField& field, QWidget* parent)
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(2);
     auto* label = new QLabel(field.label, box);
+    label->setTextFormat(Qt::PlainText);
     label->setProperty("textRole", QStringLiteral("caption"));
     QString text = field.file ? field.file->value(u"name").toString(field.file->value(u"file_name").toString())
                               : field.value.trimmed();
     if (text.isEmpty())
         text = QStringLiteral("—");
+    if (text.size() > detailsLongestValue)
+        text = text.left(detailsLongestValue) + u'…';
     auto* value = new QLabel(text, box);
     value->setObjectName(QStringLiteral("patientSheetValue"));
+    // The service's text, never markup.
+    value->setTextFormat(Qt::PlainText);
     value->setWordWrap(true);
+    // A word longer than the column is clipped rather than widening the sheet.
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(label);
     column->addWidget(value);

@@ -5,12 +5,14 @@
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/unit/unit_api.h"
+#include "core/api/write_action.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/service_instant.h"
 #include "core/utils/app_masks.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -18,7 +20,9 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_validation.h"
 #include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -36,12 +40,15 @@
 #include "features/patients/form/patient_photo_picker.h"
 #include "features/patients/form/patient_referral_block.h"
 #include "features/patients/form/patient_responsible_section.h"
+#include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_form_payload.h"
+#include "features/patients/models/patient_save_failure.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -49,19 +56,9 @@ namespace oravela {
 
 namespace {
 
-// The service's own "message" of a failed request, else the fallback.
-QString patientFormServiceMessage(std::exception_ptr error, const QString& fallback)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        const QString message = failure.body().toObject().value(u"message").toString();
-        if (!message.isEmpty())
-            return message;
-    } catch (...) {
-    }
-    return fallback;
-}
+const QString patientSaveCheckData
+    = QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente.");
+const QString patientSaveContext = QStringLiteral("Não foi possível salvar o paciente");
 
 } // namespace
 
@@ -118,6 +115,9 @@ void PatientFormScreen::buildForm()
     m_submit
         = makeFilledButton(isEditing() ? QStringLiteral("Salvar alterações") : QStringLiteral("Cadastrar paciente"));
     m_submit->setObjectName(QStringLiteral("patientFormSubmit"));
+    m_submitRing = new BusySpinner(18, currentAccent().onSecondary, m_submit);
+    m_submitRing->setObjectName(QStringLiteral("patientFormSubmitRing"));
+    m_submitRing->hide();
     m_actions = new PatientFormActions(m_submit, !isEditing(), form);
     for (QWidget* part : std::initializer_list<QWidget*> {
              m_identityBlock, m_personal, m_address, m_responsible, m_insurance, m_origin, m_custom, m_actions })
@@ -326,6 +326,7 @@ void PatientFormScreen::updateButtons()
             : isEditing()         ? QStringLiteral("Salvar alterações")
                                   : QStringLiteral("Cadastrar paciente"));
     m_submit->setEnabled(!m_saving && !m_photoBusy && !m_readingDocument);
+    showSubmitRing(m_saving || m_photoBusy);
     m_actions->cancelButton()->setEnabled(!m_saving);
     if (m_actions->linkButton())
         m_actions->linkButton()->setEnabled(!m_saving);
@@ -335,6 +336,20 @@ void PatientFormScreen::updateButtons()
         m_readDocument->setEnabled(!m_readingDocument && !m_saving && aiAllowed);
     }
     updateIdentityBlock();
+}
+
+// The ring stands where the button's icon would, left of its label.
+void PatientFormScreen::showSubmitRing(bool busy)
+{
+    if (m_submit->property("busy").toBool() != busy) {
+        m_submit->setProperty("busy", busy);
+        m_submit->style()->unpolish(m_submit);
+        m_submit->style()->polish(m_submit);
+        // The wider padding makes room for the ring: the row lays the button out again.
+        m_submit->updateGeometry();
+    }
+    m_submitRing->move(16, (m_submit->height() - m_submitRing->height()) / 2);
+    m_submitRing->setVisible(busy);
 }
 
 void PatientFormScreen::submit()
@@ -357,39 +372,82 @@ QCoro::Task<> PatientFormScreen::save(QPointer<PatientFormScreen> self)
     const PatientApi& api = readProvider(patientApiProvider);
     QJsonObject reply;
     try {
-        reply = co_await api.savePatientRegistration(patient, files, document, patientId);
+        // Drawn while the save starts: a retry after a lost answer sends the same key, and the service
+        // answers it with the patient it made the first time. The guard ends before the wait, so writes
+        // sent meanwhile by other screens keep keys of their own.
+        QCoro::Task<QJsonObject> task = [&] {
+            const WriteActionGuard keys(m_writes);
+            return api.savePatientRegistration(patient, files, document, patientId);
+        }();
+        reply = co_await std::move(task);
+        if (!patientId && !jsonIdAsString(reply.value(u"patient").toObject().value(u"id")))
+            throw UnconfirmedWrite(QStringLiteral("the answer names no patient"));
     } catch (...) {
         if (!self)
             co_return;
-        setSaving(false);
-        AppNotice::error(this,
-            patientFormServiceMessage(std::current_exception(),
-                QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente.")));
+        saveFailed(std::current_exception());
         co_return;
     }
     if (!self)
         co_return;
     const std::optional<QString> id
         = patientId ? patientId : jsonIdAsString(reply.value(u"patient").toObject().value(u"id"));
-    if (!id) {
-        // Without the new patient's id nothing tells that the save took: the form stays as typed.
-        setSaving(false);
-        AppNotice::error(
-            this, QStringLiteral("Não foi possível salvar o paciente. Verifique os dados e tente novamente."));
-        co_return;
-    }
     QString photoProblem;
     if (photo) {
         try {
             co_await api.uploadPatientPhoto(*id, *photo);
         } catch (...) {
-            photoProblem = patientFormServiceMessage(
-                std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
+            photoProblem
+                = messageFromError(std::current_exception(), QStringLiteral("Não foi possível enviar a foto agora."));
         }
         if (!self)
             co_return;
     }
     finishSave(id, photoProblem);
+}
+
+// The form stays open as typed. A save whose answer was lost keeps its key, so "Tentar de novo" (or the
+// button) cannot register the patient twice; a definite refusal makes the next save a new one.
+void PatientFormScreen::saveFailed(std::exception_ptr error)
+{
+    setSaving(false);
+    if (isOutcomeUnknown(error)) {
+        AppNoticeOptions options;
+        options.actionLabel = QStringLiteral("Tentar de novo");
+        options.duration = std::chrono::seconds(10);
+        options.onAction = [self = QPointer(this)] {
+            if (self)
+                self->submit();
+        };
+        AppNotice::show(this,
+            QStringLiteral("Não foi possível confirmar se o paciente foi salvo: a resposta do servidor não chegou "
+                           "inteira. Tente de novo: o cadastro não se repete."),
+            AppNoticeType::warning, options);
+        return;
+    }
+    m_writes.renew();
+    showServiceFieldErrors(serviceFieldErrors(error));
+    AppNotice::error(this, patientSaveFailureText(error, patientSaveCheckData, patientSaveContext));
+}
+
+// A field the service refused shows its reason under it, until the user edits it.
+void PatientFormScreen::showServiceFieldErrors(const QHash<QString, QString>& errors)
+{
+    PatientTextField* first = nullptr;
+    for (PatientTextField* field : findChildren<PatientTextField*>()) {
+        const QString key = field->key() == u"first_name" ? QStringLiteral("full_name") : field->key();
+        const auto error = errors.constFind(key);
+        if (key.isEmpty() || error == errors.constEnd() || field->isHidden())
+            continue;
+        field->setErrorText(*error);
+        connect(
+            field->edit(), &QLineEdit::textEdited, field, [field] { field->setErrorText(QString()); },
+            Qt::SingleShotConnection);
+        if (!first)
+            first = field;
+    }
+    if (first)
+        scrollFieldIntoView(first);
 }
 
 void PatientFormScreen::finishSave(const std::optional<QString>& id, const QString& photoProblem)
@@ -459,7 +517,7 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
         else
             reply = co_await api.removePatientPhoto(id);
     } catch (...) {
-        failure = patientFormServiceMessage(std::current_exception(),
+        failure = messageFromError(std::current_exception(),
             photo ? QStringLiteral("Não foi possível enviar a foto agora.")
                   : QStringLiteral("Não foi possível remover a foto agora."));
     }

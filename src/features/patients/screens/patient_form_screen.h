@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/api/api_request.h"
+#include "core/api/write_action.h"
 #include "core/json/json_read.h"
 #include "features/patients/models/patient_field_settings.h"
 #include "features/patients/models/patient_form_values.h"
 #include "features/patients/patient_form_inputs.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -17,6 +19,7 @@ class QPushButton;
 
 namespace oravela {
 
+class BusySpinner;
 class PageHeader;
 class PageScaffold;
 class PatientAddressSection;
@@ -75,9 +78,12 @@ private:
     void setLoading(bool loading);
     void setSaving(bool saving);
     void updateButtons();
+    void showSubmitRing(bool busy);
     void submit();
     QCoro::Task<> save(QPointer<PatientFormScreen> self);
     void finishSave(const std::optional<QString>& id, const QString& photoProblem);
+    void saveFailed(std::exception_ptr error);
+    void showServiceFieldErrors(const QHash<QString, QString>& errors);
     void generateLink();
     void onPhotoChanged(const std::optional<PickedFile>& photo);
     QCoro::Task<> runPhotoWork(QPointer<PatientFormScreen> self, std::optional<PickedFile> photo);
@@ -103,6 +109,8 @@ private:
     bool m_loading = false;
     bool m_saving = false;
     bool m_readingDocument = false;
+    WriteAction m_writes;
+    BusySpinner* m_submitRing = nullptr;
 
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

@@ -126,6 +126,16 @@ void PatientsPageActions::sendPatch(const QString& id, const QString& field, con
         this, std::move(task),
         [this, id, field, edit](const QJsonObject&) { m_state.finishFieldEdit(id, field, *edit, true); },
         [this, id, field, edit](const std::exception_ptr& error) {
+            // The service may hold the change: rolling back could show a value it no longer has, so the list
+            // asks it what it holds.
+            if (isOutcomeUnknown(error)) {
+                m_state.finishFieldEdit(id, field, *edit, true);
+                m_state.load();
+                AppNotice::show(m_page,
+                    QStringLiteral("Não foi possível confirmar a alteração; a lista mostra de novo o que está salvo."),
+                    AppNoticeType::warning);
+                return;
+            }
             m_state.finishFieldEdit(id, field, *edit, false);
             AppNotice::show(m_page, errorNotice(QStringLiteral("Não foi possível salvar a alteração"), error),
                 AppNoticeType::error);

@@ -284,7 +284,7 @@ void PatientsScreen::redraw()
 
     const int pages = m_state->pageCount();
     const int shown = m_state->shownPage();
-    m_footer->setVisible(pages > 1 && page.hasValue());
+    m_footer->setVisible(pages > 1 && page.hasValue() && !failed);
     m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(shown).arg(pages));
     m_previous->setEnabled(shown > 1);
     m_next->setEnabled(shown < pages);
@@ -302,13 +302,21 @@ void PatientsScreen::rebuildHeaderActions()
 {
     const bool create = patientsCanCreate();
     const bool compact = isCompact();
-    const QString key
-        = QStringLiteral("%1/%2/%3/%4").arg(m_state->total()).arg(create).arg(compact).arg(patientsCanManage());
+    // A failed load shows its error alone: no count of rows that are not on screen.
+    const bool failed = m_state->page().status() == LoadStatus::failed;
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                            .arg(m_state->total())
+                            .arg(create)
+                            .arg(compact)
+                            .arg(patientsCanManage())
+                            .arg(failed);
     if (key == m_shownHeaderKey)
         return;
     m_shownHeaderKey = key;
-    QList<QWidget*> actions { new CountBadge(
-        int(m_state->total()), QStringLiteral("paciente"), QStringLiteral("pacientes"), BadgeTone::sage) };
+    QList<QWidget*> actions;
+    if (!failed)
+        actions.append(new CountBadge(
+            int(m_state->total()), QStringLiteral("paciente"), QStringLiteral("pacientes"), BadgeTone::sage));
     if (create) {
         auto* add = new AppCreateButton(
             compact ? QStringLiteral("Novo") : QStringLiteral("Novo paciente"), AppIconKind::personAdd);

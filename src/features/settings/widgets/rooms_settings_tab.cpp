@@ -323,6 +323,14 @@ void RoomsSettingsTab::toggleActive(const QJsonObject& room)
     whileAlive(
         this, readProvider(roomApiProvider).updateRoom(id, QJsonObject { { "active", active } }), [](QJsonObject) {},
         [this, id, active](std::exception_ptr error) {
+            // The change may have been stored: the list asks what the service holds instead of rolling back.
+            if (isOutcomeUnknown(error)) {
+                load();
+                AppNotice::show(this,
+                    QStringLiteral("Não foi possível confirmar a alteração; a lista mostra de novo o que está salvo."),
+                    AppNoticeType::warning);
+                return;
+            }
             setRoomActive(id, !active);
             AppNotice::show(this, errorNotice(QStringLiteral("Erro ao atualizar status"), error));
         });

@@ -1,0 +1,112 @@
+#include "features/stock/models/stock_screen_fetch.h"
+
+#include "core/api/request_failure.h"
+#include "core/api/stock/stock_api.h"
+#include "core/api/stock_register/stock_register_api.h"
+#include "core/state/provider_scope.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+void appendStockThresholds(const QJsonObject& rule, StockTagOptions& options)
+{
+    for (const QJsonValue& entry : rule.value(u"quantity_thresholds").toArray()) {
+        const QJsonObject threshold = entry.toObject();
+        const double value = threshold.value(u"value").toDouble(0);
+        const QString key = stockQuantityTagKey(value);
+        const QString label = threshold.value(u"label").isString() ? threshold.value(u"label").toString()
+                                                                   : key.mid(QStringLiteral("quantity_").size());
+        options.quantity.append({ threshold.value(u"color").toString(QStringLiteral("orange")), key, label });
+    }
+    for (const QJsonValue& entry : rule.value(u"expiry_thresholds").toArray()) {
+        const QJsonObject threshold = entry.toObject();
+        const qint64 days = qint64(std::trunc(threshold.value(u"days").toDouble(0)));
+        const QString label = threshold.value(u"label").isString() ? threshold.value(u"label").toString()
+                                                                   : QStringLiteral("Vence em %1d").arg(days);
+        options.expiry.append({ threshold.value(u"color").toString(QStringLiteral("orange")),
+            QStringLiteral("expiring_%1").arg(days), label });
+    }
+}
+
+QCoro::Task<StockTagOptions> fetchStockTagOptions()
+{
+    QJsonObject answer;
+    try {
+        answer = co_await readProvider(stockRegisterApiProvider).getStockAlertRules();
+    } catch (...) {
+        // Without the clinic's rules the menus keep their fixed options.
+        answer = {};
+    }
+    co_return stockTagOptionsFromRules(answer);
+}
+
+} // namespace
+
+StockTagOptions stockTagOptionsFromRules(const QJsonObject& answer)
+{
+    StockTagOptions options;
+    options.quantity.append({ QStringLiteral("red"), QStringLiteral("critical"), QStringLiteral("Crítico") });
+    options.expiry.append({ QStringLiteral("red"), QStringLiteral("expired"), QStringLiteral("Vencido") });
+    if (answer.value(u"rule").isObject())
+        appendStockThresholds(answer.value(u"rule").toObject(), options);
+    options.quantity.append({ QStringLiteral("green"), QStringLiteral("normal"), QStringLiteral("Normal") });
+    options.expiry.append({ QStringLiteral("gray"), QStringLiteral("none"), QStringLiteral("Sem validade") });
+    return options;
+}
+
+StockPageAnswer readStockPageAnswer(const QJsonObject& answer, int requestedPage)
+{
+    if (!answer.value(u"items").isArray())
+        throw ResponseTypeError(QStringLiteral("A lista de itens do estoque veio num formato inesperado."));
+    StockPageAnswer page;
+    page.items = readList(answer, u"items");
+    page.lowStockCount = readInt(answer, u"low_stock_count", 0);
+    page.total = readInt(answer, u"total", page.items.size());
+    page.currentPage = int(readInt(answer, u"current_page", requestedPage));
+    page.lastPage = int(readInt(answer, u"last_page", 1));
+    return page;
+}
+
+QCoro::Task<StockScreenFetch> fetchStockScreen(StockScreenFilters filters, bool withReferences, bool withTags)
+{
+    const StockApi& stock = readProvider(stockApiProvider);
+    const StockRegisterApi& registry = readProvider(stockRegisterApiProvider);
+    // Every request goes out before the first wait.
+    QCoro::Task<QJsonObject> items = stock.getStockItems(filters.itemsQuery());
+    QCoro::Task<QJsonObject> summary = registry.getStockReportSummary(filters.summaryQuery());
+    std::optional<QCoro::Task<JsonList>> locations;
+    std::optional<QCoro::Task<JsonList>> places;
+    std::optional<QCoro::Task<JsonList>> categories;
+    std::optional<QCoro::Task<JsonList>> units;
+    if (withReferences) {
+        locations.emplace(registry.getStockLocations());
+        places.emplace(registry.getStockPhysicalLocations());
+        categories.emplace(registry.getStockCategories());
+        units.emplace(registry.getStockUnits());
+    }
+    std::optional<QCoro::Task<StockTagOptions>> tags;
+    if (withTags)
+        tags.emplace(fetchStockTagOptions());
+
+    StockScreenFetch fetch;
+    fetch.page = readStockPageAnswer(co_await std::move(items), filters.page);
+    fetch.page.summary = co_await std::move(summary);
+    if (withReferences) {
+        StockReferenceLists lists;
+        lists.locations = co_await std::move(*locations);
+        lists.physicalLocations = co_await std::move(*places);
+        lists.categories = co_await std::move(*categories);
+        lists.units = co_await std::move(*units);
+        fetch.references = std::move(lists);
+    }
+    if (tags)
+        fetch.tagOptions = co_await std::move(*tags);
+    co_return fetch;
+}
+
+} // namespace oravela

@@ -1,0 +1,208 @@
+#include "features/stock/models/stock_table_rows.h"
+
+#include "core/utils/money_text.h"
+#include "features/stock/models/stock_screen_state.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_money.h"
+#include "features/stock/stock_numbers.h"
+
+#include <QStringList>
+
+namespace oravela {
+
+namespace {
+
+QString stockRowText(const QJsonObject& record, QStringView key, const QString& fallback = QStringLiteral("—"))
+{
+    const QString text = record.value(key).toString().trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+qint64 stockRowThousandths(const QJsonValue& value) { return stockThousandths(value).value_or(0); }
+
+QString stockRowUnit(const QJsonObject& item) { return stockRowText(item, u"unit", QStringLiteral("un")); }
+
+QJsonValue stockRowCost(const QJsonObject& item)
+{
+    const QJsonValue effective = item.value(u"effective_unit_cost");
+    return stockMicros(effective) ? effective : item.value(u"unit_cost");
+}
+
+QString stockRowStatus(const QJsonObject& item, QString& color)
+{
+    if (item.value(u"pending_deletion").isObject()) {
+        color = QStringLiteral("orange");
+        return QStringLiteral("Exclusão pendente");
+    }
+    QStringList labels;
+    const QJsonObject quantityTag = item.value(u"quantity_tag").toObject();
+    if (item.value(u"quantity_tag").isObject()) {
+        labels.append(stockRowText(quantityTag, u"label", QStringLiteral("Normal")));
+        color = quantityTag.value(u"color").toString();
+        if (item.value(u"expiry_tag").isObject())
+            labels.append(item.value(u"expiry_tag").toObject().value(u"label").toString());
+    } else {
+        labels.append(stockRowText(item, u"status_label", QStringLiteral("Normal")));
+        color = item.value(u"status_color").toString();
+    }
+    if (item.value(u"requested_at").isString() && !item.value(u"requested_at").toString().isEmpty())
+        labels.prepend(QStringLiteral("Solicitado"));
+    labels.removeAll(QString());
+    return labels.join(QStringLiteral(" · "));
+}
+
+QString stockRowTip(const StockCostDisplay& display, const QString& totalLine, const QString& clickLine)
+{
+    QStringList lines;
+    if (display.full)
+        lines.append(*display.full);
+    if (!totalLine.isEmpty())
+        lines.append(totalLine);
+    if (!clickLine.isEmpty())
+        lines.append(clickLine);
+    return lines.join(u'\n');
+}
+
+void fillStockMoneyCells(QJsonObject& row, const QJsonObject& item, qint64 thousandths, const QString& costTotalLabel,
+    std::optional<qint64> costTotalCents)
+{
+    if (stockItemFlag(item, u"costs_hidden")) {
+        row.insert("_cost", QStringLiteral("****"));
+    } else {
+        const StockCostDisplay cost = stockUnitCostDisplay(stockRowCost(item));
+        row.insert("_cost", cost.shown);
+        const QString total = stockMicros(stockRowCost(item)) && costTotalCents
+            ? costTotalLabel + stockTotalText(*costTotalCents)
+            : QString();
+        row.insert("_cost_tip", stockRowTip(cost, total, {}));
+    }
+    if (stockItemFlag(item, u"prices_hidden")) {
+        row.insert("_sale", QStringLiteral("****"));
+        return;
+    }
+    const StockCostDisplay sale = stockUnitCostDisplay(item.value(u"sale_price"));
+    row.insert("_sale", sale.shown);
+    const std::optional<qint64> saleTotal = stockTotalCents(item.value(u"sale_price"), thousandths);
+    row.insert("_sale_tip",
+        stockRowTip(sale, saleTotal ? QStringLiteral("Total à venda: ") + stockTotalText(*saleTotal) : QString(), {}));
+}
+
+QJsonObject stockItemRow(const QJsonObject& item, const StockScreenState& state)
+{
+    QJsonObject row;
+    const QString id = stockItemId(item);
+    row.insert("id", id);
+    row.insert("_row", QStringLiteral("item"));
+    row.insert("_item", item);
+    const QString name = stockRowText(item, u"name");
+    QString shownName = name;
+    if (isStockKit(item))
+        shownName = (state.isKitExpanded(id) ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + shownName;
+    if (state.isRequestMode())
+        shownName = (state.requestSelection().contains(id) ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + shownName;
+    row.insert("_name", shownName);
+    row.insert("_category", stockRowText(item, u"category"));
+    row.insert("_location", stockRowText(item.value(u"location").toObject(), u"name"));
+    const qint64 shown = stockRowThousandths(stockShownQuantity(item));
+    const qint64 whole = stockRowThousandths(item.value(u"current_quantity"));
+    const qint64 minimum = stockRowThousandths(item.value(u"min_quantity"));
+    const QString unit = stockRowUnit(item);
+    QString quantity = item.value(u"usage_type").toString() == u"reusable"
+        ? QStringLiteral("Reutilizável")
+        : formatStockThousandths(shown) + u' ' + unit;
+    if (shown != whole)
+        quantity += QStringLiteral(" · de ") + formatStockThousandths(whole) + QStringLiteral(" no total");
+    row.insert("_quantity", quantity);
+    row.insert("_low", minimum > 0 && shown <= minimum);
+    row.insert("_minimum", QString(formatStockThousandths(minimum) + u' ' + unit));
+    QString color;
+    row.insert("_status", stockRowStatus(item, color));
+    row.insert("_status_color", color);
+    const std::optional<qint64> totalValue = stockMicros(item.value(u"total_value"));
+    fillStockMoneyCells(row, item, shown, QStringLiteral("Total em estoque: "),
+        totalValue ? std::optional(stockMicrosToCents(*totalValue)) : std::optional<qint64>(0));
+    return row;
+}
+
+QJsonObject stockNoteRow(const QString& kitId, const QString& text)
+{
+    return QJsonObject { { "id", QStringLiteral("kit:%1:note").arg(kitId) }, { "_row", QStringLiteral("note") },
+        { "_name", text } };
+}
+
+QJsonObject stockComponentRow(const QJsonObject& kit, const QJsonObject& entry, int index)
+{
+    const QJsonObject component = entry.value(u"component").toObject();
+    const qint64 perKit = stockRowThousandths(entry.value(u"quantity"));
+    const qint64 kits = stockRowThousandths(kit.value(u"current_quantity"));
+    // Thousandths times thousandths: back to thousandths, half away from zero.
+    const qint64 product = perKit * kits;
+    const qint64 inKits = (product >= 0 ? product + 500 : product - 500) / 1000;
+    const QString unit = stockRowUnit(component);
+    QJsonObject row { { "id", QStringLiteral("kit:%1:%2").arg(stockItemId(kit)).arg(index) },
+        { "_row", QStringLiteral("component") } };
+    if (!component.isEmpty())
+        row.insert("_item", component);
+    row.insert("_name",
+        QString(QStringLiteral("↳ ") + stockRowText(component, u"name", QStringLiteral("Insumo removido"))
+            + QStringLiteral(" x") + formatStockThousandths(perKit) + QStringLiteral("/kit")));
+    row.insert("_category", stockRowText(component, u"category"));
+    row.insert("_location", stockRowText(component.value(u"location").toObject(), u"name"));
+    row.insert("_quantity", QString(formatStockThousandths(inKits) + u' ' + unit));
+    row.insert("_minimum", QStringLiteral("—"));
+    const bool spare = stockRowThousandths(component.value(u"current_quantity")) >= perKit;
+    row.insert("_status", spare ? QStringLiteral("Tem sobra") : QStringLiteral("Sem sobra"));
+    row.insert("_status_color", spare ? QStringLiteral("green") : QStringLiteral("orange"));
+    fillStockMoneyCells(row, component, inKits, QStringLiteral("Total nos kits: "),
+        stockTotalCents(stockRowCost(component), inKits).value_or(0));
+    return row;
+}
+
+void appendStockKitRows(JsonList& rows, const QJsonObject& kit, const StockScreenState& state)
+{
+    const QString id = stockItemId(kit);
+    if (state.isKitLoading(id)) {
+        rows.append(stockNoteRow(id, QStringLiteral("Carregando composição…")));
+        return;
+    }
+    const std::optional<JsonList> components = state.kitComponents(id);
+    if (!components) {
+        rows.append(stockNoteRow(id, QStringLiteral("Não foi possível carregar a composição. Abra o kit de novo.")));
+        return;
+    }
+    if (components->isEmpty())
+        rows.append(stockNoteRow(id, QStringLiteral("Kit sem composição cadastrada.")));
+    for (int i = 0; i < components->size(); ++i)
+        rows.append(stockComponentRow(kit, components->at(i), i));
+}
+
+} // namespace
+
+QJsonValue stockShownQuantity(const QJsonObject& item)
+{
+    return item.contains(u"location_quantity") ? item.value(u"location_quantity") : item.value(u"current_quantity");
+}
+
+std::optional<qint64> stockTotalCents(const QJsonValue& unitAmount, qint64 thousandths)
+{
+    const std::optional<qint64> micros = stockMicros(unitAmount);
+    if (!micros)
+        return std::nullopt;
+    const std::optional<qint64> line = stockLineMicros(*micros, thousandths);
+    return line ? std::optional(stockMicrosToCents(*line)) : std::nullopt;
+}
+
+QString stockTotalText(qint64 cents) { return formatCents(cents).replace(QChar(0x00A0), u' '); }
+
+JsonList stockTableRows(const StockScreenState& state)
+{
+    JsonList rows;
+    for (const QJsonObject& item : state.items()) {
+        rows.append(stockItemRow(item, state));
+        if (isStockKit(item) && state.isKitExpanded(stockItemId(item)))
+            appendStockKitRows(rows, item, state);
+    }
+    return rows;
+}
+
+} // namespace oravela

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+class StockScreenState;
+
+// The rows of the stock table: each item of the page, followed, for an unfolded kit, by its components
+// (or one note while they load, when there are none, or when they could not be read). Every row holds its
+// shown texts under keys starting with "_", the kind of row under "_row" ("item", "component", "note") and
+// the item it stands for under "_item".
+JsonList stockTableRows(const StockScreenState& state);
+
+// The quantity the row shows: the stock's share when the answer has one, else the whole quantity.
+QJsonValue stockShownQuantity(const QJsonObject& item);
+// A unit amount (cost or price, reais) times a quantity (thousandths), exact to the micro-real and then
+// rounded to cents; none without an amount.
+std::optional<qint64> stockTotalCents(const QJsonValue& unitAmount, qint64 thousandths);
+// "R$ 1.234,56" written with a plain blank, for the total lines.
+QString stockTotalText(qint64 cents);
+
+} // namespace oravela

@@ -1,0 +1,614 @@
+#include "features/stock/screens/stock_screen.h"
+
+#include "core/async/while_alive.h"
+#include "core/auth/unit_scope.h"
+#include "core/auth/unit_scope_listener.h"
+#include "core/state/app_lifecycle.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/badge_tone.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/data/kpi_row.h"
+#include "core/widgets/dialogs/open_dialogs_observer.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "features/stock/models/stock_rights.h"
+#include "features/stock/models/stock_table_rows.h"
+#include "features/stock/screens/stock_screen_actions.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_money.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace oravela {
+
+namespace {
+
+const QStringList stockSortKeys { QStringLiteral("name"), QStringLiteral("category"), QStringLiteral("location"),
+    QStringLiteral("current_quantity"), QStringLiteral("min_quantity"), QStringLiteral("unit_cost"),
+    QStringLiteral("sale_price") };
+
+DataColumn stockTextColumn(const QString& key, const QString& title, const char* field, const char* tip = nullptr)
+{
+    DataColumn column
+        = DataColumn::text(key, title).readBy([field = QString::fromLatin1(field)](const QJsonObject& row) {
+              return QVariant(row.value(field).toString());
+          });
+    if (tip)
+        column.tooltip = [tip = QString::fromLatin1(tip)](const QJsonObject& row) { return row.value(tip).toString(); };
+    return column;
+}
+
+bool stockRowIsItem(const QJsonObject& row) { return row.value(u"_row").toString() == u"item"; }
+
+bool stockRowPending(const QJsonObject& row)
+{
+    return row.value(u"_item").toObject().value(u"pending_deletion").isObject();
+}
+
+// Supplies open in the item view; a kit's own window is not part of this page.
+bool stockRowOpens(const QJsonObject& row)
+{
+    return row.contains(u"_item") && !isStockKit(row.value(u"_item").toObject());
+}
+
+QList<DataColumn> stockColumns()
+{
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& row) {
+        return DataBadge { row.value(u"_status").toString(),
+            badgeToneFromColorName(row.value(u"_status_color").toString()) };
+    });
+    status.key = QStringLiteral("status");
+    DataColumn actions = DataColumn::actionButtons({
+        RecordAction { QStringLiteral("view"), QStringLiteral("visibility"), QStringLiteral("Visualizar"), false,
+            [](const QJsonObject& row) { return stockRowOpens(row) && !stockRowPending(row); } },
+        RecordAction { QStringLiteral("decide"), QStringLiteral("hourglass"),
+            QStringLiteral("Exclusão pendente — abrir para decidir"), false,
+            [](const QJsonObject& row) { return stockRowOpens(row) && stockRowPending(row); } },
+        RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true,
+            [](const QJsonObject& row) { return stockRowIsItem(row) && !stockRowPending(row); } },
+    });
+    actions.key = QStringLiteral("actions");
+    return { stockTextColumn(QStringLiteral("name"), QStringLiteral("Item"), "_name"),
+        stockTextColumn(QStringLiteral("category"), QStringLiteral("Categoria"), "_category").withWidth(150),
+        stockTextColumn(QStringLiteral("location"), QStringLiteral("Estoque"), "_location").withWidth(140),
+        stockTextColumn(QStringLiteral("current_quantity"), QStringLiteral("Quantidade"), "_quantity").withWidth(170),
+        stockTextColumn(QStringLiteral("min_quantity"), QStringLiteral("Mínimo"), "_minimum").withWidth(100),
+        status.withWidth(170),
+        stockTextColumn(QStringLiteral("unit_cost"), QStringLiteral("Custo"), "_cost", "_cost_tip").withWidth(120),
+        stockTextColumn(QStringLiteral("sale_price"), QStringLiteral("Venda"), "_sale", "_sale_tip").withWidth(120),
+        actions.withWidth(100) };
+}
+
+QList<AppSelectOption> stockTagSelectOptions(const QList<StockTagOption>& options)
+{
+    QList<AppSelectOption> list;
+    for (const StockTagOption& option : options)
+        list.append(labeledValueOption(option.label, option.key));
+    return list;
+}
+
+std::set<QString> stockChosenSet(const QVariantList& values)
+{
+    std::set<QString> chosen;
+    for (const QVariant& value : values)
+        chosen.insert(value.toString());
+    return chosen;
+}
+
+QVariantList stockChosenList(const std::set<QString>& values)
+{
+    QVariantList list;
+    for (const QString& value : values)
+        list.append(value);
+    return list;
+}
+
+QString stockItemWord(bool kits, qint64 count)
+{
+    if (kits)
+        return count == 1 ? QStringLiteral("kit") : QStringLiteral("kits");
+    return count == 1 ? QStringLiteral("insumo") : QStringLiteral("insumos");
+}
+
+} // namespace
+
+StockScreen::StockScreen(const StockScreenInputs& inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_state(new StockScreenState(inputs, this))
+    , m_actions(new StockScreenActions(this, *m_state))
+{
+    setObjectName(QStringLiteral("stockScreen"));
+    build();
+    connect(m_state, &StockScreenState::changed, this, &StockScreen::redraw);
+    connect(
+        m_state, &StockScreenState::loadFailed, this, [this](const QString& notice) { AppNotice::show(this, notice); });
+    new UnitScopeListener(this, [this] {
+        m_state->forgetReferences();
+        m_state->resetPageAndLoad();
+    });
+    m_filterBar->searchField()->setText(m_state->filters().search);
+    startTimers();
+    m_state->load();
+    redraw();
+}
+
+StockScreen::~StockScreen() = default;
+
+void StockScreen::startTimers()
+{
+    AppClock& clock = readProvider(appClockProvider);
+    if (m_state->highlightId())
+        m_highlightTimer = clock.start(std::chrono::seconds(3), TimerRepeat::once, [this] {
+            m_highlightTimer.reset();
+            m_state->clearHighlight();
+        });
+    m_refreshTimer = clock.start(std::chrono::seconds(30), TimerRepeat::periodic, [this] { autoRefreshTick(); });
+}
+
+bool StockScreen::coveredOrHidden() const
+{
+    return !isVisible() || readProvider(appLifecycleProvider).inBackground()
+        || readProvider(openDialogsObserverProvider).openCount() > 0;
+}
+
+void StockScreen::autoRefreshTick()
+{
+    if (!coveredOrHidden())
+        m_state->autoRefresh();
+}
+
+void StockScreen::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("stockScaffold"));
+    layout->addWidget(m_scaffold);
+    m_scaffold->setHeader(new PageHeader(QStringLiteral("Estoque")));
+    m_scaffold->setToolbar(buildToolbar());
+    m_scaffold->setContent(buildBody());
+    m_scaffold->setScrollable(false);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        m_state->load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, m_state, [this] { m_state->load(); });
+}
+
+QWidget* StockScreen::buildToolbar()
+{
+    auto* toolbar = new QWidget;
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    m_tabs = new AppTabBar(
+        { AppTab { QStringLiteral("Insumos"), std::nullopt }, AppTab { QStringLiteral("Kits"), std::nullopt } },
+        toolbar);
+    m_tabs->setObjectName(QStringLiteral("stockTabs"));
+    connect(m_tabs, &AppTabBar::tabClicked, m_state,
+        [this](int index) { m_state->setTab(index == 1 ? StockTab::kits : StockTab::supplies); });
+    m_locations = new AppTabChipBar({}, toolbar);
+    m_locations->setObjectName(QStringLiteral("stockLocationsBar"));
+    row->addWidget(m_tabs);
+    row->addWidget(m_locations, 1);
+    return toolbar;
+}
+
+QWidget* StockScreen::buildBody()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(buildKpis(body));
+    column->addWidget(buildFilterBar(body));
+    column->addWidget(buildRequestBar(body));
+    m_progress = new QProgressBar(body);
+    m_progress->setObjectName(QStringLiteral("stockRefreshing"));
+    m_progress->setRange(0, 0);
+    m_progress->setFixedHeight(2);
+    m_progress->setTextVisible(false);
+    column->addWidget(m_progress);
+    m_itemsArea = new QWidget(body);
+    auto* items = new QVBoxLayout(m_itemsArea);
+    items->setContentsMargins(0, 0, 0, 0);
+    m_table = new DataTable(m_itemsArea);
+    m_table->setObjectName(QStringLiteral("stockTable"));
+    m_table->setServerSort(true);
+    m_table->setColumns(stockColumns());
+    connectTable();
+    items->addWidget(m_table, 1);
+    items->addWidget(buildNoMatch(m_itemsArea), 1);
+    column->addWidget(m_itemsArea, 1);
+    m_footer = buildFooter(body);
+    column->addWidget(m_footer);
+    return body;
+}
+
+QWidget* StockScreen::buildKpis(QWidget* parent)
+{
+    const auto card = [this](const QString& label, AppIconKind icon, std::function<void()> tap) {
+        auto* kpi = new KpiCard(label, QStringLiteral("0"), icon);
+        kpi->setTappable(true);
+        connect(kpi, &KpiCard::clicked, m_state, std::move(tap));
+        m_kpis.append(kpi);
+        return kpi;
+    };
+    card(QStringLiteral("Insumos"), AppIconKind::description, [this] {
+        m_filterBar->searchField()->clear();
+        m_state->clearAllFilters();
+    });
+    card(QStringLiteral("Críticos"), AppIconKind::errorOutline,
+        [this] { m_state->toggleQuantityTag(QStringLiteral("critical")); });
+    card(QStringLiteral("Vencendo (30 dias)"), AppIconKind::clock, [this] { m_state->toggleExpiringSoon(); });
+    card(QStringLiteral("Vencidos"), AppIconKind::block,
+        [this] { m_state->toggleExpiryTag(QStringLiteral("expired")); });
+    // The stock report is not part of this page yet: the total stands without a tap.
+    m_kpis.append(new KpiCard(QStringLiteral("Valor total"), QStringLiteral("—"), AppIconKind::palette));
+    auto* row = new KpiRow(m_kpis, parent);
+    row->setObjectName(QStringLiteral("stockKpis"));
+    return row;
+}
+
+FilterBar* StockScreen::buildFilterBar(QWidget* parent)
+{
+    m_filterBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Nome ou código de barras"), parent);
+    m_filterBar->setObjectName(QStringLiteral("stockFilterBar"));
+    connect(m_filterBar, &FilterBar::searchRequested, m_state, &StockScreenState::applySearch);
+    connect(m_filterBar, &FilterBar::submitted, m_state, &StockScreenState::applySearch);
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_state->applySearch(QString());
+    });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_state->clearAllFilters();
+    });
+    m_categoryChip = new AppMultiChipSelect(QStringLiteral("Categoria"));
+    m_categoryChip->setObjectName(QStringLiteral("stockCategoryChip"));
+    connect(m_categoryChip, &AppMultiChipSelect::selectionChanged, m_state,
+        [this](const QVariantList& values) { m_state->setCategories(stockChosenSet(values)); });
+    m_membershipChip = new AppChipSelect(QStringLiteral("Pertence a kit"));
+    m_membershipChip->setObjectName(QStringLiteral("stockMembershipChip"));
+    m_membershipChip->setOptions(labeledValueOptions({ { QVariant(), QStringLiteral("Todos os insumos") },
+        { QStringLiteral("loose"), QStringLiteral("Apenas avulsos") },
+        { QStringLiteral("in_kit"), QStringLiteral("Apenas em kit") } }));
+    m_membershipChip->setLabelWhenEmpty(true);
+    connect(m_membershipChip, &AppChipSelect::valueChanged, m_state, [this](const QVariant& value) {
+        m_state->setKitMembership(value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt);
+    });
+    m_quantityChip = new AppMultiChipSelect(QStringLiteral("Quantidade"));
+    m_quantityChip->setObjectName(QStringLiteral("stockQuantityChip"));
+    connect(m_quantityChip, &AppMultiChipSelect::selectionChanged, m_state,
+        [this](const QVariantList& values) { m_state->setQuantityTags(stockChosenSet(values)); });
+    m_expiryChip = new AppMultiChipSelect(QStringLiteral("Vencimento"));
+    m_expiryChip->setObjectName(QStringLiteral("stockExpiryChip"));
+    connect(m_expiryChip, &AppMultiChipSelect::selectionChanged, m_state,
+        [this](const QVariantList& values) { m_state->setExpiryTags(stockChosenSet(values)); });
+    m_expiresChip = makeOutlinedButton(QStringLiteral("Vence até"));
+    m_expiresChip->setObjectName(QStringLiteral("stockExpiresChip"));
+    connect(m_expiresChip, &QPushButton::clicked, this, &StockScreen::pickExpiresBefore);
+    m_expiresClear = new AppIconButton(AppIconKind::close, QStringLiteral("Limpar data"), nullptr, 16, 28);
+    connect(m_expiresClear, &QAbstractButton::clicked, m_state, [this] { m_state->setExpiresBefore(std::nullopt); });
+    m_expiringChip = makeFilledButton(QString());
+    m_expiringChip->setObjectName(QStringLiteral("stockExpiringChip"));
+    connect(m_expiringChip, &QPushButton::clicked, m_state, &StockScreenState::toggleExpiringSoon);
+    m_filterBar->setFilters({ m_categoryChip, m_membershipChip, m_quantityChip, m_expiryChip, m_expiresChip,
+        m_expiresClear, m_expiringChip });
+    m_filterBar->setClearFiltersEnabled(true);
+    return m_filterBar;
+}
+
+QWidget* StockScreen::buildNoMatch(QWidget* parent)
+{
+    m_noMatch = new QWidget(parent);
+    auto* column = new QVBoxLayout(m_noMatch);
+    column->addStretch(1);
+    m_noMatchText = new QLabel(m_noMatch);
+    m_noMatchText->setObjectName(QStringLiteral("stockNoMatch"));
+    m_noMatchText->setTextFormat(Qt::PlainText);
+    m_noMatchText->setAlignment(Qt::AlignCenter);
+    m_noMatchText->setWordWrap(true);
+    m_otherTabButton = makeOutlinedButton(QString(), m_noMatch);
+    m_otherTabButton->setObjectName(QStringLiteral("estoque-ver-na-outra-aba"));
+    connect(m_otherTabButton, &QPushButton::clicked, m_state, [this] { m_state->showSearchInOtherTab(); });
+    column->addWidget(m_noMatchText);
+    column->addWidget(m_otherTabButton, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return m_noMatch;
+}
+
+QWidget* StockScreen::buildRequestBar(QWidget* parent)
+{
+    m_requestBar = new QWidget(parent);
+    m_requestBar->setObjectName(QStringLiteral("stockRequestBar"));
+    auto* row = new QHBoxLayout(m_requestBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_requestText = new QLabel(m_requestBar);
+    m_requestText->setWordWrap(true);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), m_requestBar);
+    m_requestSubmit = makeFilledButton(QStringLiteral("Marcar como solicitado"), m_requestBar);
+    row->addWidget(m_requestText, 1);
+    row->addWidget(cancel);
+    row->addWidget(m_requestSubmit);
+    connect(cancel, &QPushButton::clicked, m_state, &StockScreenState::clearRequestSelection);
+    connect(m_requestSubmit, &QPushButton::clicked, m_actions, &StockScreenActions::submitRequested);
+    return m_requestBar;
+}
+
+void StockScreen::redrawRequestBar()
+{
+    const bool shown = m_state->isRequestMode() && stockCanMarkRequested();
+    m_requestBar->setVisible(shown);
+    const size_t count = m_state->requestSelection().size();
+    m_requestText->setText(count == 0
+            ? QStringLiteral("Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.")
+            : QStringLiteral("%1 %2").arg(count).arg(
+                count == 1 ? QStringLiteral("item marcado") : QStringLiteral("itens marcados")));
+    m_requestSubmit->setEnabled(count > 0);
+}
+
+QWidget* StockScreen::buildFooter(QWidget* parent)
+{
+    auto* footer = new QWidget(parent);
+    footer->setObjectName(QStringLiteral("stockPageFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_rangeLabel = new QLabel(footer);
+    m_pageLabel = new QLabel(footer);
+    m_pageLabel->setObjectName(QStringLiteral("stockPageLabel"));
+    m_previous = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Página anterior"), footer);
+    m_next = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Próxima página"), footer);
+    row->addWidget(m_rangeLabel);
+    row->addStretch(1);
+    row->addWidget(m_previous);
+    row->addWidget(m_pageLabel);
+    row->addWidget(m_next);
+    connect(m_previous, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->currentPage() - 1); });
+    connect(m_next, &QAbstractButton::clicked, m_state, [this] { m_state->goToPage(m_state->currentPage() + 1); });
+    return footer;
+}
+
+void StockScreen::connectTable()
+{
+    connect(m_table, &DataTable::sortRequested, m_state, [this](const QString& key, Qt::SortOrder) {
+        if (stockSortKeys.contains(key))
+            m_state->applySort(key);
+    });
+    connect(m_table, &DataTable::rowActivated, this, [this](const QJsonObject& row) {
+        const QJsonObject item = row.value(u"_item").toObject();
+        if (stockRowIsItem(row) && m_state->isRequestMode() && stockCanMarkRequested())
+            m_state->toggleRequested(row.value(u"id").toString());
+        else if (stockRowIsItem(row) && isStockKit(item))
+            m_state->toggleKit(row.value(u"id").toString());
+        else if (stockRowOpens(row))
+            m_actions->openItem(item);
+    });
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& row, const QString& key) {
+        const QJsonObject item = row.value(u"_item").toObject();
+        if (key == u"delete")
+            m_actions->confirmDelete(item);
+        else if (stockRowOpens(row))
+            m_actions->openItem(item);
+    });
+    connect(
+        m_table, &DataTable::cellEditRequested, this, [this](const QJsonObject& row, const QString& key, const QRect&) {
+            const QJsonObject item = row.value(u"_item").toObject();
+            if (!stockRowIsItem(row) || stockRowPending(row))
+                return;
+            if (key == u"status" && item.value(u"requested_at").isString() && stockCanMarkRequested())
+                m_actions->unmarkRequested(item);
+            else if (key == u"unit_cost" && !item.value(u"costs_hidden").toBool())
+                m_actions->editCost(item);
+            else if (key == u"sale_price" && !item.value(u"prices_hidden").toBool())
+                m_actions->editSalePrice(item);
+        });
+}
+
+void StockScreen::redraw()
+{
+    const bool data = !m_state->items().isEmpty() || m_state->filters().hasActiveFilters();
+    m_scaffold->setStatus(m_state->isLoading() ? PageStatus::loading : data ? PageStatus::data : PageStatus::empty);
+    m_tabs->setCurrentIndex(m_state->filters().kitsTab() ? 1 : 0);
+    rebuildHeader();
+    rebuildEmptyState();
+    redrawLocations();
+    redrawKpis();
+    redrawFilters();
+    redrawItemsArea();
+    m_progress->setVisible(m_state->isRefreshing());
+    redrawRequestBar();
+    QStringList editable;
+    if (stockCanMarkRequested())
+        editable.append(QStringLiteral("status"));
+    if (stockCanEditCost())
+        editable.append(QStringLiteral("unit_cost"));
+    if (stockCanWrite())
+        editable.append(QStringLiteral("sale_price"));
+    m_table->setEditableColumns(editable);
+    m_refresh->setEnabled(!m_state->isLoading() && !m_state->isRefreshing());
+}
+
+void StockScreen::rebuildHeader()
+{
+    const qint64 total = m_state->total();
+    const QString subtitle = total == 0
+        ? unitScopePageSubtitle()
+        : unitScopePageSubtitle(QString::number(total) + u' ' + stockItemWord(m_state->filters().kitsTab(), total));
+    auto* header = static_cast<PageHeader*>(m_scaffold->header());
+    header->setSubtitle(subtitle);
+    const QString key = QStringLiteral("%1/%2").arg(m_actions->canCreate()).arg(stockCanMarkRequested());
+    if (key == m_shownHeaderKey)
+        return;
+    m_shownHeaderKey = key;
+    QList<QWidget*> actions;
+    auto* newItem = new AppCreateButton(QStringLiteral("Novo item"), AppIconKind::add);
+    connect(newItem, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(false); });
+    auto* newKit = new AppCreateButton(QStringLiteral("Novo kit"), AppIconKind::add, AppCreateButtonStyle::tonal);
+    connect(newKit, &AppCreateButton::clicked, m_actions, [this] { m_actions->openItemForm(true); });
+    actions << newItem << newKit;
+    if (stockCanMarkRequested()) {
+        auto* ordered
+            = new AppCreateButton(QStringLiteral("Pedido feito"), AppIconKind::check, AppCreateButtonStyle::tonal);
+        connect(ordered, &AppCreateButton::clicked, m_state,
+            [this] { m_state->setRequestMode(!m_state->isRequestMode()); });
+        actions.append(ordered);
+    }
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refresh->setObjectName(QStringLiteral("stockRefresh"));
+    connect(m_refresh, &AppIconButton::clicked, m_state, [this] { m_state->load(); });
+    actions.append(m_refresh);
+    header->setActions(actions);
+}
+
+void StockScreen::rebuildEmptyState()
+{
+    const bool kits = m_state->filters().kitsTab();
+    const QString key = kits ? QStringLiteral("kits") : QStringLiteral("supplies");
+    if (key == m_shownEmptyKey)
+        return;
+    m_shownEmptyKey = key;
+    auto* empty = kits ? new EmptyState(QStringLiteral("Nenhum kit cadastrado"),
+                      QStringLiteral("Cadastre kits para agrupar insumos usados em procedimentos."))
+                       : new EmptyState(QStringLiteral("Nenhum item no estoque"),
+                           QStringLiteral("Cadastre itens para controlar seu estoque."));
+    auto* create
+        = new AppCreateButton(kits ? QStringLiteral("Novo kit") : QStringLiteral("Novo item"), AppIconKind::add);
+    connect(create, &AppCreateButton::clicked, m_actions, [this, kits] { m_actions->openItemForm(kits); });
+    empty->setAction(create);
+    m_scaffold->setEmptyState(empty);
+}
+
+void StockScreen::redrawLocations()
+{
+    const JsonList& locations = m_state->references().locations;
+    QString key;
+    for (const QString& id : m_state->filters().locationIds)
+        key += id + u'/';
+    for (const QJsonObject& location : locations)
+        key += location.value(u"id").toVariant().toString() + location.value(u"name").toString() + u';';
+    if (key == m_shownLocationsKey)
+        return;
+    m_shownLocationsKey = key;
+    m_locations->setVisible(locations.size() > 1);
+    QList<AppTabChipItem> chips { AppTabChipItem {
+        QStringLiteral("Todos"), m_state->filters().locationIds.empty(), [this] { m_state->clearLocations(); } } };
+    for (const QJsonObject& location : locations) {
+        const QString id = location.value(u"id").toVariant().toString();
+        chips.append(AppTabChipItem { location.value(u"name").toString(), m_state->filters().locationIds.contains(id),
+            [this, id] { m_state->toggleLocation(id); } });
+    }
+    // The chips call back into the state, which rebuilds them: the new items go in after this event.
+    QMetaObject::invokeMethod(
+        m_locations, [bar = m_locations, chips] { bar->setItems(chips); }, Qt::QueuedConnection);
+}
+
+void StockScreen::redrawKpis()
+{
+    const std::optional<StockPageAnswer>& page = m_state->page().value();
+    const QJsonObject summary = page ? page->summary : QJsonObject();
+    const bool kits = m_state->filters().kitsTab();
+    m_kpis[0]->setLabel(kits ? QStringLiteral("Kits") : QStringLiteral("Insumos"));
+    m_kpis[0]->setValue(QString::number(
+        summary.contains(u"total_items") ? summary.value(u"total_items").toInteger() : m_state->items().size()));
+    m_kpis[1]->setValue(QString::number(page ? page->lowStockCount : 0));
+    m_kpis[2]->setValue(QString::number(summary.value(u"expiring_count").toInteger(0)));
+    m_kpis[3]->setValue(QString::number(summary.value(u"expired_count").toInteger(0)));
+    m_kpis[4]->setValue(formatStockCurrency(summary.value(u"total_value"), summary.value(u"costs_hidden").toBool()));
+}
+
+void StockScreen::redrawFilters()
+{
+    const StockScreenFilters& filters = m_state->filters();
+    QList<AppSelectOption> categories;
+    for (const QJsonObject& category : m_state->references().categories)
+        categories.append(labeledValueOption(category.value(u"name").toString(), category.value(u"name").toString()));
+    m_categoryChip->setOptions(categories);
+    m_categoryChip->setSelectedValues(stockChosenList(filters.categories));
+    m_membershipChip->setVisible(!filters.kitsTab());
+    m_membershipChip->setValue(filters.kitMembership ? QVariant(*filters.kitMembership) : QVariant());
+    m_quantityChip->setOptions(stockTagSelectOptions(m_state->tagOptions().quantity));
+    m_quantityChip->setSelectedValues(stockChosenList(filters.quantityTags));
+    m_expiryChip->setOptions(stockTagSelectOptions(m_state->tagOptions().expiry));
+    m_expiryChip->setSelectedValues(stockChosenList(filters.expiryTags));
+    m_expiresChip->setText(filters.expiresBefore
+            ? QStringLiteral("Vence até ") + filters.expiresBefore->toString(QStringLiteral("dd/MM/yyyy"))
+            : QStringLiteral("Vence até"));
+    m_expiresClear->setVisible(filters.expiresBefore.has_value());
+    m_expiringChip->setVisible(filters.expiringDays.has_value());
+    m_expiringChip->setText(QStringLiteral("Vencendo em %1 dias ✕").arg(filters.expiringDays.value_or(0)));
+    m_filterBar->setHasActiveFilters(filters.hasActiveFilters());
+}
+
+void StockScreen::redrawItemsArea()
+{
+    const JsonList rows = stockTableRows(*m_state);
+    m_table->setRecords(rows);
+    if (const std::optional<QString>& highlight = m_state->highlightId())
+        m_table->selectIds({ *highlight });
+    const bool empty = m_state->items().isEmpty();
+    m_table->setVisible(!empty);
+    m_noMatch->setVisible(empty);
+    const qint64 others = m_state->otherTabCount();
+    const bool kits = m_state->filters().kitsTab();
+    if (others < 1)
+        m_noMatchText->setText(QStringLiteral("Nenhum item corresponde aos filtros"));
+    else if (kits)
+        m_noMatchText->setText(QStringLiteral("Nenhum kit com esse nome, mas há %1 em Insumos.").arg(others));
+    else
+        m_noMatchText->setText(
+            QStringLiteral("Nenhum insumo com esse nome, mas há %1 em Kits (itens com unidade kit ficam lá).")
+                .arg(others));
+    m_otherTabButton->setVisible(others >= 1);
+    m_otherTabButton->setText(kits ? QStringLiteral("Ver em Insumos") : QStringLiteral("Ver em Kits"));
+    const int page = m_state->currentPage();
+    const int last = m_state->lastPage();
+    const qint64 total = m_state->total();
+    m_footer->setVisible(last > 1);
+    m_rangeLabel->setText(QStringLiteral("Mostrando %1–%2 de %3")
+                              .arg(qint64(page - 1) * StockScreenFilters::pageSize + 1)
+                              .arg(std::min<qint64>(qint64(page) * StockScreenFilters::pageSize, total))
+                              .arg(total));
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(page).arg(last));
+    m_previous->setEnabled(page > 1);
+    m_next->setEnabled(page < last);
+}
+
+void StockScreen::pickExpiresBefore()
+{
+    const QDate today = readProvider(clinicClockProvider).today();
+    const QDate initial = m_state->filters().expiresBefore.value_or(today.addDays(30));
+    whileAlive(this, showAppDatePicker(this, today.addDays(-365), initial, today.addDays(3650)),
+        [this](std::optional<QDate> date) {
+            if (date)
+                m_state->setExpiresBefore(*date);
+        });
+}
+
+} // namespace oravela
+
+#include "moc_stock_screen.cpp"

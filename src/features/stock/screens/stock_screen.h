@@ -1,0 +1,102 @@
+#pragma once
+
+#include "features/stock/models/stock_screen_state.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QProgressBar;
+
+namespace oravela {
+
+class AppIconButton;
+class AppMultiChipSelect;
+class AppChipSelect;
+class AppTabBar;
+class AppTabChipBar;
+class ClockTimer;
+class DataTable;
+class FilterBar;
+class KpiCard;
+class PageScaffold;
+class StockScreenActions;
+
+// The clinic's stock: supplies and kits, one service page of 50 at a time, with the key figures, a search,
+// filters, sorting by column and a pager. Renders its StockScreenState; what is done with a row goes
+// through StockScreenActions.
+class StockScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StockScreen(const StockScreenInputs& inputs, QWidget* parent = nullptr);
+    ~StockScreen() override;
+
+    StockScreenState& state() const { return *m_state; }
+    DataTable* table() const { return m_table; }
+    // The periodic refresh's tick: a silent reload when the page is in sight and nothing covers it.
+    void autoRefreshTick();
+
+private:
+    void build();
+    QWidget* buildToolbar();
+    QWidget* buildBody();
+    QWidget* buildKpis(QWidget* parent);
+    FilterBar* buildFilterBar(QWidget* parent);
+    QWidget* buildNoMatch(QWidget* parent);
+    QWidget* buildFooter(QWidget* parent);
+    QWidget* buildRequestBar(QWidget* parent);
+    void redrawRequestBar();
+    void connectTable();
+    void rebuildHeader();
+    void rebuildEmptyState();
+    void redraw();
+    void redrawFilters();
+    void redrawKpis();
+    void redrawLocations();
+    void redrawItemsArea();
+    void pickExpiresBefore();
+    void startTimers();
+    bool coveredOrHidden() const;
+
+    StockScreenState* m_state;
+    StockScreenActions* m_actions;
+    PageScaffold* m_scaffold = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    AppTabChipBar* m_locations = nullptr;
+    FilterBar* m_filterBar = nullptr;
+    AppMultiChipSelect* m_categoryChip = nullptr;
+    AppChipSelect* m_membershipChip = nullptr;
+    AppMultiChipSelect* m_quantityChip = nullptr;
+    AppMultiChipSelect* m_expiryChip = nullptr;
+    QPushButton* m_expiresChip = nullptr;
+    AppIconButton* m_expiresClear = nullptr;
+    QPushButton* m_expiringChip = nullptr;
+    QList<KpiCard*> m_kpis;
+    QProgressBar* m_progress = nullptr;
+    QWidget* m_requestBar = nullptr;
+    QLabel* m_requestText = nullptr;
+    QPushButton* m_requestSubmit = nullptr;
+    QWidget* m_itemsArea = nullptr;
+    DataTable* m_table = nullptr;
+    QWidget* m_noMatch = nullptr;
+    QLabel* m_noMatchText = nullptr;
+    QPushButton* m_otherTabButton = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_rangeLabel = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    AppIconButton* m_previous = nullptr;
+    AppIconButton* m_next = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    QString m_shownHeaderKey;
+    QString m_shownEmptyKey;
+    QString m_shownLocationsKey;
+    std::unique_ptr<ClockTimer> m_highlightTimer;
+    std::unique_ptr<ClockTimer> m_refreshTimer;
+};
+
+} // namespace oravela

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/stock/models/stock_report_csv.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+class QWidget;
+
+namespace oravela {
+
+class StockScreenState;
+
+// What the stock page does with its rows and header: the item form, the item view, the cost and sale
+// price dialogs and the deletion dialog. Each reloads the page once something changed.
+class StockScreenActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    StockScreenActions(QWidget* page, StockScreenState& state);
+
+    bool canCreate() const;
+    void openItemForm(bool isKit);
+    void openItem(const QJsonObject& item);
+    void editCost(const QJsonObject& item);
+    void editSalePrice(const QJsonObject& item);
+    void confirmDelete(const QJsonObject& item);
+    void showMovementsHistory(const QJsonObject& item);
+    // Marks the ticked items as ordered; the mode ends only when the service took it.
+    void submitRequested();
+    // Asks before taking the "Solicitado" mark off one item.
+    void unmarkRequested(const QJsonObject& item);
+    // The stock report's spreadsheet, saved in Downloads; said done only once the file was written.
+    void exportCsv(const StockReportExportSelection& selection);
+
+private:
+    QWidget* m_page;
+    StockScreenState& m_state;
+};
+
+} // namespace oravela

@@ -1,0 +1,18 @@
+#include "features/stock/stock_screens.h"
+
+#include "core/screens/screen_registry.h"
+#include "features/stock/screens/stock_screen.h"
+
+namespace oravela {
+
+void registerStockScreens(ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("StockScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        StockScreenInputs inputs;
+        inputs.initialQuery = r.state.query(QStringLiteral("q"));
+        inputs.highlightId = r.state.query(QStringLiteral("highlight"));
+        return new StockScreen(inputs, parent);
+    });
+}
+
+} // namespace oravela

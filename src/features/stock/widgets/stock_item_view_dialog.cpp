@@ -1,0 +1,396 @@
+#include "features/stock/widgets/stock_item_view_dialog.h"
+
+#include "core/api/stock/stock_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/badge_tone.h"
+#include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/stock/models/stock_deletion.h"
+#include "features/stock/models/stock_item_view_rules.h"
+#include "features/stock/stock_expiry.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_item_suppliers_dialog.h"
+#include "features/stock/stock_money.h"
+#include "features/stock/stock_numbers.h"
+#include "features/stock/stock_pending_deletion_banner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* stockViewText(const QString& text, const QString& role = {})
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
+QWidget* stockViewFact(const QString& label, const QString& value)
+{
+    auto* fact = new QWidget;
+    auto* column = new QVBoxLayout(fact);
+    column->setContentsMargins(0, 0, 16, 0);
+    column->setSpacing(2);
+    column->addWidget(stockViewText(label, QStringLiteral("caption")));
+    column->addWidget(stockViewText(value));
+    return fact;
+}
+
+QWidget* stockViewBox(const QString& title, const QList<QPair<QString, QString>>& figures)
+{
+    auto* box = new QFrame;
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(stockViewText(title, QStringLiteral("caption")));
+    auto* row = new QHBoxLayout;
+    for (const auto& [label, value] : figures) {
+        auto* figure = new QVBoxLayout;
+        if (!label.isEmpty())
+            figure->addWidget(stockViewText(label, QStringLiteral("caption")));
+        QLabel* shown = stockViewText(value);
+        shown->setObjectName(QStringLiteral("stockViewFigure"));
+        QFont font = shown->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+        shown->setFont(font);
+        figure->addWidget(shown);
+        row->addLayout(figure, 1);
+    }
+    column->addLayout(row);
+    return box;
+}
+
+QString stockViewMapName(const QJsonObject& record, QStringView key)
+{
+    const QString name = record.value(key).toObject().value(u"name").toString().trimmed();
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+QString stockViewTextOr(const QJsonObject& record, QStringView key)
+{
+    const QString text = record.value(key).toString().trimmed();
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+QList<DataColumn> stockLotColumns(
+    const QSet<QString>& frozen, const std::optional<QString>& defaultId, bool costsHidden)
+{
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [frozen](const QJsonObject& lot) {
+        if (frozen.contains(stockItemId(lot)))
+            return DataBadge { QStringLiteral("Congelado"), BadgeTone::neutral };
+        const StockStatus expiry = stockExpiryStatus(lot.value(u"expiry_date"));
+        return DataBadge { expiry.label, badgeToneFromColorName(expiry.color) };
+    });
+    status.key = QStringLiteral("status");
+    const auto text = [](const QString& key, const QString& title, std::function<QString(const QJsonObject&)> read) {
+        return DataColumn::text(key, title).readBy([read](const QJsonObject& lot) { return QVariant(read(lot)); });
+    };
+    DataColumn actions
+        = DataColumn::actionButtons({ RecordAction { QStringLiteral("default"), QStringLiteral("star_outline"),
+            QStringLiteral("Tornar este o lote padrão"), false, [frozen, defaultId](const QJsonObject& lot) {
+                return stockItemId(lot) != defaultId && !frozen.contains(stockItemId(lot));
+            } } });
+    actions.key = QStringLiteral("actions");
+    return { status.withWidth(140),
+        text("quantity", "Quantidade",
+            [](const QJsonObject& lot) {
+                return formatStockThousandths(stockThousandths(lot.value(u"quantity")).value_or(0));
+            })
+            .withWidth(100),
+        text("location", "Estoque", [](const QJsonObject& lot) { return stockViewMapName(lot, u"location"); }),
+        text("batch_number", "Lote", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"batch_number"); }),
+        text("expiry_date", "Validade",
+            [](const QJsonObject& lot) {
+                const std::optional<QDate> day = parseServiceDate(lot.value(u"expiry_date"));
+                return day ? day->toString(QStringLiteral("dd/MM/yy")) : QStringLiteral("Sem validade");
+            })
+            .withWidth(100),
+        text("brand", "Marca", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"brand"); }),
+        text("supplier", "Fornecedor", [](const QJsonObject& lot) { return stockViewTextOr(lot, u"supplier"); }),
+        text("unit_cost", "Custo por unidade",
+            [costsHidden](const QJsonObject& lot) {
+                return costsHidden ? QStringLiteral("****") : formatStockUnitCost(lot.value(u"unit_cost"));
+            })
+            .withWidth(140),
+        text("default", "Padrão",
+            [defaultId](const QJsonObject& lot) {
+                return stockItemId(lot) == defaultId ? QStringLiteral("★ Padrão") : QString();
+            })
+            .withWidth(100),
+        actions.withWidth(60) };
+}
+
+QCoro::Task<StockItemWithLots> fetchStockItemWithLots(QString id)
+{
+    const StockApi& stock = readProvider(stockApiProvider);
+    QCoro::Task<QJsonObject> item = stock.getStockItem(id);
+    QCoro::Task<JsonList> lots = stock.getStockLots(id, true);
+    StockItemWithLots answer;
+    answer.item = co_await std::move(item);
+    answer.lots = co_await std::move(lots);
+    co_return answer;
+}
+
+} // namespace
+
+StockItemViewDialog::StockItemViewDialog(
+    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit)
+    : AppFormDialog(context, item.value(u"name").toString(),
+        FormDialogSizing { .baseWidth = 1000, .cap = 1320, .heightFraction = 0.92 })
+    , m_item(std::move(item))
+    , m_units(std::move(units))
+    , m_onEdit(std::move(onEdit))
+{
+    setObjectName(QStringLiteral("stockItemViewDialog"));
+    m_content = new QWidget;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    fields()->addFullWidthField(m_content);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    setActions({ close });
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &StockItemViewDialog::redraw);
+    load();
+    redraw();
+}
+
+void StockItemViewDialog::load()
+{
+    const auto ticket = m_load.begin();
+    whileAlive(
+        this, fetchStockItemWithLots(stockItemId(m_item)),
+        [this, ticket](StockItemWithLots answer) { loaded(ticket, std::move(answer)); },
+        [this, ticket](const std::exception_ptr& error) {
+            if (!m_load.fail(ticket, messageFromError(error)))
+                return;
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar o item"), error));
+            redraw();
+        });
+}
+
+void StockItemViewDialog::loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer)
+{
+    if (!m_load.isCurrent(ticket))
+        return;
+    m_item = answer.item;
+    m_load.succeed(ticket, std::move(answer));
+    redraw();
+}
+
+void StockItemViewDialog::redraw()
+{
+    while (QLayoutItem* child = m_column->takeAt(0)) {
+        delete child->widget();
+        delete child;
+    }
+    m_lots = nullptr;
+    // The first load shows the spinner; a reload keeps what is shown.
+    if (!m_load.hasValue() && m_load.isLoading()) {
+        m_column->addWidget(new BusySpinner(32, palette().color(QPalette::Highlight)), 0, Qt::AlignCenter);
+        return;
+    }
+    dialogTitle()->setText(m_item.value(u"name").toString());
+    m_column->addWidget(buildHeader());
+    if (m_item.value(u"pending_deletion").isObject())
+        m_column->addWidget(new StockPendingDeletionBanner(m_item.value(u"pending_deletion").toObject(),
+            hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("stock.delete")),
+            [this](bool approve) { decide(approve); }));
+    m_column->addWidget(buildMetrics());
+    const JsonList all = m_load.hasValue() ? m_load.value()->lots : JsonList();
+    const JsonList active = stockLotsWithBalance(all);
+    if (active.isEmpty()) {
+        m_column->addWidget(stockViewText(QStringLiteral("Nenhum lote com saldo"), QStringLiteral("muted")));
+    } else {
+        m_lots = new DataTable;
+        m_lots->setObjectName(QStringLiteral("stockItemLots"));
+        m_lots->setColumns(stockLotColumns(
+            stockFrozenLotIds(m_item, all), stockDefaultLotId(active), stockItemFlag(m_item, u"costs_hidden")));
+        m_lots->setRecords(active);
+        m_lots->setMinimumHeight(std::min<int>(active.size(), 6) * 48 + 56);
+        connect(m_lots, &DataTable::actionTriggered, this,
+            [this](const QJsonObject& lot, const QString&) { makeDefault(lot); });
+        m_column->addWidget(m_lots);
+    }
+    const qsizetype zeroed = all.size() - active.size();
+    if (zeroed > 0) {
+        QPushButton* old = makeTextButton(QStringLiteral("Ver lotes antigos (%1)").arg(zeroed));
+        connect(old, &QPushButton::clicked, this, &StockItemViewDialog::showOldLots);
+        m_column->addWidget(old, 0, Qt::AlignLeft);
+    }
+    // The loaded content is taller than the spinner the dialog opened with.
+    // The new parts show on the next turn of the event loop; the size follows them then.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        updateSizing();
+        adjustSize();
+    });
+}
+
+QWidget* StockItemViewDialog::buildHeader()
+{
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    QPushButton* edit = makeOutlinedButton(QStringLiteral("Editar"));
+    connect(edit, &QPushButton::clicked, this, &StockItemViewDialog::edit);
+    column->addWidget(edit, 0, Qt::AlignRight);
+    auto* facts = new QWidget;
+    auto* flow = new FlowLayout(facts, 16, 8);
+    const auto add = [flow](const QString& label, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            flow->addWidget(stockViewFact(label, value.trimmed()));
+    };
+    add(QStringLiteral("Nome técnico"), m_item.value(u"technical_name").toString());
+    add(QStringLiteral("Categoria"), m_item.value(u"category").toString());
+    const QString unit = m_item.value(u"unit").toString().trimmed();
+    if (!unit.isEmpty())
+        add(QStringLiteral("Unidade de medida"), stockUnitFullName(m_units, unit));
+    const StockItemMetrics metrics = stockItemMetrics(m_item, {});
+    add(QStringLiteral("Quantidade mínima / máxima"),
+        formatStockThousandths(metrics.minimum) + QStringLiteral(" / ")
+            + (metrics.maximum ? formatStockThousandths(*metrics.maximum) : QStringLiteral("—")));
+    QString supplier = m_item.value(u"preferred_supplier").toString().trimmed();
+    if (supplier.isEmpty())
+        supplier = m_item.value(u"supplier").toString().trimmed();
+    QPushButton* suppliers = makeTextButton(supplier.isEmpty() ? QStringLiteral("Ver lista") : supplier);
+    suppliers->setObjectName(QStringLiteral("stockViewSuppliers"));
+    suppliers->setToolTip(QStringLiteral("Fornecedores"));
+    connect(suppliers, &QPushButton::clicked, this, [this] {
+        whileAlive(this, showStockItemSuppliersDialog(this, stockItemId(m_item), m_item.value(u"name").toString()),
+            [this] { load(); });
+    });
+    flow->addWidget(suppliers);
+    column->addWidget(facts);
+    const QString notes = m_item.value(u"notes").toString().trimmed();
+    if (!notes.isEmpty())
+        column->addWidget(stockViewText(QStringLiteral("Observações gerais: ") + notes, QStringLiteral("caption")));
+    return header;
+}
+
+QWidget* StockItemViewDialog::buildMetrics()
+{
+    const JsonList active = stockLotsWithBalance(m_load.hasValue() ? m_load.value()->lots : JsonList());
+    const StockItemMetrics metrics = stockItemMetrics(m_item, active);
+    const QString rawUnit = m_item.value(u"unit").toString().trimmed();
+    const QString unit = rawUnit.isEmpty() ? QStringLiteral("un") : rawUnit;
+    const bool hidden = stockItemFlag(m_item, u"costs_hidden");
+    auto* row = new QWidget;
+    auto* boxes = new QHBoxLayout(row);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    QWidget* quantity = stockViewBox(QStringLiteral("Quantidade"),
+        { { QStringLiteral("Atual"), formatStockThousandths(metrics.current) + u' ' + unit },
+            { QStringLiteral("Mínimo"), formatStockThousandths(metrics.minimum) },
+            { QStringLiteral("Máximo"),
+                metrics.maximum ? formatStockThousandths(*metrics.maximum) : QStringLiteral("—") } });
+    quantity->setObjectName(metrics.low ? QStringLiteral("stockViewLow") : QStringLiteral("stockViewEnough"));
+    boxes->addWidget(quantity, 1);
+    boxes->addWidget(stockViewBox(QStringLiteral("Custo médio por ") + stockUnitFullName(m_units, unit).toLower(),
+                         { { QString(),
+                             hidden ? QStringLiteral("****")
+                                    : formatStockUnitCost(QJsonValue(stockMicrosValue(metrics.averageCost))) } }),
+        1);
+    boxes->addWidget(
+        stockViewBox(QStringLiteral("Custo total em itens"),
+            { { QString(), hidden ? QStringLiteral("****") : formatCents(stockMicrosToCents(metrics.value)) } }),
+        1);
+    return row;
+}
+
+void StockItemViewDialog::edit()
+{
+    if (!m_onEdit)
+        return;
+    // The newest record the view holds, never the page's older copy.
+    whileAlive(this, m_onEdit(m_item), [this](bool) { load(); });
+}
+
+void StockItemViewDialog::makeDefault(const QJsonObject& lot)
+{
+    whileAlive(
+        this,
+        readProvider(stockApiProvider)
+            .updateStockLot(stockItemId(m_item), stockItemId(lot), QJsonObject { { "is_deduction_default", true } }),
+        [this](const QJsonObject&) { load(); },
+        [this](const std::exception_ptr& error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao definir o lote padrão"), error));
+        });
+}
+
+void StockItemViewDialog::decide(bool approve)
+{
+    const QJsonObject request = m_item.value(u"pending_deletion").toObject();
+    const QString id = jsonIdAsString(request.value(u"id")).value_or(QString());
+    if (id.isEmpty())
+        return;
+    const StockApi& stock = readProvider(stockApiProvider);
+    const bool wholeItem = request.value(u"scope").toString() == u"item";
+    whileAlive(
+        this, approve ? stock.approveStockDeletionRequest(id) : stock.denyStockDeletionRequest(id),
+        [this, approve, wholeItem] {
+            AppNotice::success(parentWidget() ? parentWidget() : this,
+                approve ? QStringLiteral("Exclusão aprovada e executada.") : QStringLiteral("Solicitação negada."));
+            if (approve && wholeItem)
+                reject();
+            else
+                load();
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao decidir a exclusão"), error));
+        });
+}
+
+void StockItemViewDialog::showOldLots()
+{
+    auto* dialog = new AppFormDialog(this, QStringLiteral("Lotes antigos"), FormDialogSizing { .requestedWidth = 720 });
+    auto* table = new DataTable;
+    table->setColumns({ DataColumn::text(QStringLiteral("batch_number"), QStringLiteral("Lote")),
+        DataColumn::date(QStringLiteral("expiry_date"), QStringLiteral("Validade")),
+        DataColumn::date(QStringLiteral("created_at"), QStringLiteral("Entrada")),
+        DataColumn::text(QStringLiteral("brand"), QStringLiteral("Marca")) });
+    JsonList zeroed;
+    for (const QJsonObject& lot : m_load.hasValue() ? m_load.value()->lots : JsonList()) {
+        if (stockThousandths(lot.value(u"quantity")).value_or(0) <= 0)
+            zeroed.append(lot);
+    }
+    table->setRecords(zeroed);
+    table->setMinimumHeight(240);
+    dialog->fields()->addFullWidthField(table);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    dialog->setActions({ close });
+    whileAlive(this, runAppDialog(dialog, QStringLiteral("stock_old_lots")), [](std::optional<QVariant>) {});
+}
+
+QCoro::Task<> showStockItemView(
+    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit)
+{
+    co_await runAppDialog(new StockItemViewDialog(context, std::move(item), std::move(units), std::move(onEdit)),
+        QStringLiteral("stock_item_view"));
+}
+
+} // namespace oravela
+
+#include "moc_stock_item_view_dialog.cpp"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace oravela {
+
+class DataTable;
+
+// The item and its lots as the last load brought them.
+struct StockItemWithLots
+{
+    QJsonObject item;
+    JsonList lots;
+};
+
+// One stock item in detail: its facts, the pending deletion with the decision, the quantity and cost
+// figures, and its lots with stock (the default lot marked and changeable, frozen lots said).
+class StockItemViewDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    // `onEdit` opens the item form with the record given (the newest one the view holds) and answers
+    // whether it was saved.
+    StockItemViewDialog(
+        QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit);
+
+    const QJsonObject& item() const { return m_item; }
+    DataTable* lotsTable() const { return m_lots; }
+    void load();
+
+private:
+    void loaded(LoadState<StockItemWithLots>::Ticket ticket, StockItemWithLots answer);
+    void redraw();
+    QWidget* buildHeader();
+    QWidget* buildMetrics();
+    void edit();
+    void makeDefault(const QJsonObject& lot);
+    void decide(bool approve);
+    void showOldLots();
+
+    QJsonObject m_item;
+    JsonList m_units;
+    std::function<QCoro::Task<bool>(QJsonObject)> m_onEdit;
+    LoadState<StockItemWithLots> m_load;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    DataTable* m_lots = nullptr;
+};
+
+// Opens the view; done once it closed.
+QCoro::Task<> showStockItemView(
+    QWidget* context, QJsonObject item, JsonList units, std::function<QCoro::Task<bool>(QJsonObject)> onEdit);
+
+} // namespace oravela

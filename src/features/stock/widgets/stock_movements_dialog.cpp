@@ -1,0 +1,103 @@
+#include "features/stock/widgets/stock_movements_dialog.h"
+
+#include "core/api/stock/stock_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/stock/models/stock_movement_rows.h"
+#include "features/stock/stock_item_record.h"
+#include "features/stock/stock_numbers.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+DataColumn stockMovementColumn(const QString& key, const QString& title, const QString& shown)
+{
+    return DataColumn::text(key, title)
+        .readBy([shown](const QJsonObject& row) { return QVariant(row.value(shown).toString()); })
+        .sortBy([key](const QJsonObject& row) {
+            const QJsonValue value = key == u"user" ? row.value(u"user").toObject().value(u"name") : row.value(key);
+            if (const std::optional<double> number = parseStockAmount(value))
+                return QVariant(*number);
+            return value.toVariant();
+        });
+}
+
+QList<DataColumn> stockMovementColumns()
+{
+    return { stockMovementColumn(QStringLiteral("created_at"), QStringLiteral("Data/hora"), QStringLiteral("_at"))
+                 .withWidth(140),
+        stockMovementColumn(QStringLiteral("type"), QStringLiteral("Tipo"), QStringLiteral("_type"))
+            .sortBy([](const QJsonObject& row) { return QVariant(row.value(u"_type").toString()); })
+            .withWidth(150),
+        stockMovementColumn(QStringLiteral("quantity"), QStringLiteral("Qtd"), QStringLiteral("_quantity"))
+            .withWidth(80),
+        stockMovementColumn(QStringLiteral("batch_number"), QStringLiteral("Lote"), QStringLiteral("_batch_number")),
+        stockMovementColumn(
+            QStringLiteral("previous_quantity"), QStringLiteral("Saldo ant."), QStringLiteral("_previous"))
+            .withWidth(90),
+        stockMovementColumn(QStringLiteral("new_quantity"), QStringLiteral("Saldo atual"), QStringLiteral("_new"))
+            .withWidth(90),
+        stockMovementColumn(QStringLiteral("reason"), QStringLiteral("Motivo"), QStringLiteral("_reason")),
+        stockMovementColumn(QStringLiteral("notes"), QStringLiteral("Observação"), QStringLiteral("_notes")),
+        stockMovementColumn(
+            QStringLiteral("patient_name"), QStringLiteral("Paciente"), QStringLiteral("_patient_name")),
+        stockMovementColumn(
+            QStringLiteral("professional_name"), QStringLiteral("Profissional"), QStringLiteral("_professional_name")),
+        stockMovementColumn(
+            QStringLiteral("procedure_name"), QStringLiteral("Procedimento"), QStringLiteral("_procedure_name")),
+        stockMovementColumn(QStringLiteral("user"), QStringLiteral("Quem fez"), QStringLiteral("_user")) };
+}
+
+} // namespace
+
+StockMovementsDialog::StockMovementsDialog(QWidget* context, const QString& itemName, const JsonList& movements)
+    : AppFormDialog(context, QStringLiteral("Histórico — ") + itemName, FormDialogSizing { .requestedWidth = 1200 })
+{
+    setObjectName(QStringLiteral("stockMovementsDialog"));
+    if (movements.isEmpty()) {
+        auto* none = new QLabel(QStringLiteral("Nenhuma movimentação registrada"));
+        none->setProperty("textRole", QStringLiteral("muted"));
+        fields()->addFullWidthField(none);
+    } else {
+        m_table = new DataTable;
+        m_table->setObjectName(QStringLiteral("stockMovementsTable"));
+        m_table->setColumns(stockMovementColumns());
+        m_table->setRecords(stockMovementRows(movements));
+        m_table->setFixedHeight(460);
+        fields()->addFullWidthField(m_table);
+    }
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    setActions({ close });
+}
+
+QCoro::Task<> showStockMovementsHistory(QWidget* context, QJsonObject item)
+{
+    QPointer<QWidget> page(context);
+    JsonList movements;
+    try {
+        movements = co_await readProvider(stockApiProvider).getStockMovements(stockItemId(item));
+    } catch (...) {
+        if (page)
+            AppNotice::show(page, errorNotice(QStringLiteral("Erro ao carregar histórico"), std::current_exception()));
+        co_return;
+    }
+    if (!page)
+        co_return;
+    co_await runAppDialog(new StockMovementsDialog(page, item.value(u"name").toString(), movements),
+        QStringLiteral("stock_movements_history"));
+}
+
+} // namespace oravela
+
+#include "moc_stock_movements_dialog.cpp"

@@ -1,0 +1,175 @@
+// Asking to delete a stock item, some of its lots or a kit, as a manager does it from the stock table.
+
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/stock/models/stock_deletion.h"
+#include "features/stock/stock_money.h"
+#include "features/stock/widgets/stock_delete_dialog.h"
+
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockDeletionTest : public StockScreenTest
+{
+protected:
+    StockDeleteDialog* openDeletion(StockScreen* screen, const QString& id)
+    {
+        EXPECT_TRUE(clickRowAction(screen, id, "delete"));
+        StockDeleteDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockDeleteDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    std::vector<RecordedRequest> sent(const QString& id)
+    {
+        return service().requestsTo("POST", "/v1/stock/items/" + id + "/deletion-requests");
+    }
+};
+
+} // namespace
+
+TEST(StockDeletionTexts, TheNoticeNamesWhoDecides)
+{
+    const QString tail = QStringLiteral(" este item para aprovar ou negar; até lá, o item fica congelado.");
+    const struct
+    {
+        QJsonObject answer;
+        QString text;
+    } cases[] {
+        { { { "executed", true }, { "approvers", QJsonArray { "Gerência" } } }, "Exclusão realizada." },
+        { { { "approvers", QJsonArray { " ", 3 } } },
+            "Quem tem permissão para excluir recebeu a solicitação no sininho. Quem tem permissão para excluir abre"
+                + tail },
+        { { { "approvers", QJsonArray { "Gerência" } } },
+            "Gerência recebeu a solicitação no sininho. Gerência abre" + tail },
+        { { { "approvers", QJsonArray { "Recepção", "Gerência", "Financeiro" } } },
+            "Recepção, Gerência e Financeiro receberam a solicitação no sininho. Recepção, Gerência e Financeiro abrem"
+                + tail },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stockDeletionResultMessage(c.answer), c.text);
+}
+
+TEST(StockDeletionTexts, AKitSummaryListsSixComponentsAndTheLotLineItsParts)
+{
+    JsonList components;
+    for (int i = 1; i <= 8; ++i)
+        components.append(
+            QJsonObject { { "quantity", 2 }, { "component", QJsonObject { { "name", QString("C%1").arg(i) } } } });
+    EXPECT_EQ(stockKitContentSummary(components.mid(0, 1), 3), u"C1 +6 un");
+    EXPECT_TRUE(stockKitContentSummary(components, 1).endsWith(u"C6 +2 un · ..."));
+    EXPECT_EQ(
+        stockLotLine(QJsonObject { { "batch_number", " " }, { "quantity", "1,5" }, { "expiry_date", "breve" } }, "cx"),
+        u"Sem número de lote · 1,5 cx · Val: breve");
+    EXPECT_EQ(stockLotLine(QJsonObject { { "batch_number", "L1" }, { "quantity", 2 }, { "expiry_date", "2027-01-31" },
+                               { "brand", "Marca" }, { "unit_cost", 1.5 } },
+                  "un"),
+        QStringLiteral("Lote L1 · 2 un · Val: 31/01/2027 · Marca · ") + formatStockUnitCost(1.5));
+}
+
+TEST_F(StockDeletionTest, WhenTheLotsCannotBeReadTheDialogDoesNotOpenAndTheNoticeOffersARetry)
+{
+    StockScreen* screen = open();
+    service().replace("GET", "/v1/stock/items/si1/lots", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(clickRowAction(screen, "si1", "delete"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().back(), u"Não foi possível carregar os lotes do item para a exclusão.");
+    EXPECT_EQ(visibleDialog<StockDeleteDialog>(), nullptr);
+    EXPECT_TRUE(sent("si1").empty()) << "never the whole item by mistake";
+}
+
+TEST_F(StockDeletionTest, AKitWhoseComponentsCannotBeReadIsNotOfferedForDeletion)
+{
+    StockScreen* screen = open();
+    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
+        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(settled(screen, 2));
+    service().replace("GET", "/v1/stock/items/si12/kit-components", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(clickRowAction(screen, "si12", "delete"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(visibleDialog<StockDeleteDialog>(), nullptr);
+}
+
+TEST_F(StockDeletionTest, ChosenLotsGoWithTheTrimmedReasonAndTheOwnerDeletesAtOnce)
+{
+    StockScreen* screen = open();
+    StockDeleteDialog* dialog = openDeletion(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->wholeItemBox()->isChecked()) << "the item has lots with stock";
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_delete_dialog"));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    EXPECT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains("Marque os lotes que quer excluir ou o item inteiro.")
+            || notices().contains("Marque os lotes que quer excluir ou o item inteiro.");
+    }));
+    dialog->lotBox("lt1")->click();
+    dialog->lotBox("lt2")->click();
+    dialog->wholeItemBox()->click();
+    dialog->wholeItemBox()->click();
+    EXPECT_FALSE(dialog->lotBox("lt1")->isChecked()) << "the whole item cleared the lots";
+    dialog->lotBox("lt2")->click();
+    dialog->reasonField()->setPlainText(QStringLiteral("   "));
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    EXPECT_EQ(dialog->reasonFrame()->errorText(), u"Informe o motivo da exclusão.");
+    EXPECT_TRUE(sent("si1").empty());
+    dialog->reasonField()->setPlainText(QStringLiteral("  lote avariado "));
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("si1").empty(); }));
+    EXPECT_EQ(sent("si1").back().json().toObject(),
+        (QJsonObject { { "lot_ids", QJsonArray { "lt2" } }, { "reason", "lote avariado" } }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Exclusão realizada."); }));
+    ASSERT_TRUE(settled(screen, loads + 1));
+    EXPECT_FALSE(devService().store().find("stock_lots", "lt2").has_value());
+    EXPECT_TRUE(devService().store().find("stock_lots", "lt1").has_value());
+}
+
+TEST_F(StockDeletionTest, AnAssembledKitAsksWhatBecomesOfItsContentOnlyForTheWholeKit)
+{
+    changeUser(QJsonObject { { "permissions", QJsonArray { "stock.read", "stock.write" } } });
+    StockScreen* screen = open();
+    QTest::mouseClick(screen->findChild<AppTabBar*>("stockTabs")->tabBar(), Qt::LeftButton, {},
+        screen->findChild<AppTabBar*>("stockTabs")->tabBar()->tabRect(1).center());
+    ASSERT_TRUE(settled(screen, 2));
+    StockDeleteDialog* dialog = openDeletion(screen, "si12");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->wholeItemBox()->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return button(dialog, "Excluir os insumos junto com o kit") != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Resina composta A2 +2 un · Ácido fosfórico 37% +2 un · Adesivo universal +2 un"));
+    button(dialog, "Excluir os insumos junto com o kit")->click();
+    dialog->reasonField()->setPlainText(QStringLiteral("Kit descontinuado"));
+    ASSERT_TRUE(click(dialog, "Solicitar exclusão")) << "without the right it is a request";
+    ASSERT_TRUE(waitUntil([&] { return !sent("si12").empty(); }));
+    EXPECT_EQ(sent("si12").back().json().toObject(),
+        (QJsonObject { { "kit_content", "discard" }, { "reason", "Kit descontinuado" } }));
+    // The service still decides: the demo owner's session deletes at once.
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Exclusão realizada."); }));
+}
+
+TEST_F(StockDeletionTest, ARefusedRequestIsToldAndThePageStaysAsItWas)
+{
+    StockScreen* screen = open();
+    service().replace("POST", "/v1/stock/items/{id}/deletion-requests",
+        FakeAnswer::json(QJsonObject { { "message", "Item em uso." } }, 422));
+    StockDeleteDialog* dialog = openDeletion(screen, "si14");
+    ASSERT_NE(dialog, nullptr);
+    dialog->reasonField()->setPlainText(QStringLiteral("quebrado"));
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(click(dialog, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().back(), u"Erro ao solicitar exclusão: Item em uso.");
+    QTest::qWait(50);
+    EXPECT_EQ(itemRequests().size(), loads);
+}

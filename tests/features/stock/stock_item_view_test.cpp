@@ -1,0 +1,111 @@
+// An item opened from the stock table: its figures, its lots and the default lot, and the edit form it
+// leads to.
+
+#include "features/stock/models/stock_item_view_rules.h"
+#include "features/stock/widgets/stock_item_form_dialog.h"
+#include "features/stock/widgets/stock_item_view_dialog.h"
+
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockItemViewTest : public StockScreenTest
+{
+protected:
+    StockItemViewDialog* openView(StockScreen* screen, const QString& id)
+    {
+        EXPECT_TRUE(clickRowAction(screen, id, "view"));
+        StockItemViewDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            dialog = visibleDialog<StockItemViewDialog>();
+            return dialog && dialog->lotsTable() && button(dialog, "Editar") != nullptr;
+        }));
+        return dialog;
+    }
+};
+
+QStringList stockShownLots(StockItemViewDialog* dialog)
+{
+    QStringList lots;
+    const JsonRecordModel* model = dialog->lotsTable()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        lots.append(model->record(row).value(u"id").toString());
+    return lots;
+}
+
+QString stockShownCell(StockItemViewDialog* dialog, int row, int column)
+{
+    return dialog->lotsTable()->model()->index(row, column).data().toString();
+}
+
+} // namespace
+
+TEST(StockItemViewRules, TheAverageIsWeightedAndOnlyLotsWithStockCount)
+{
+    const JsonList lots { QJsonObject { { "id", "a" }, { "quantity", 2 }, { "unit_cost", 10 } },
+        QJsonObject { { "id", "b" }, { "quantity", 1 }, { "unit_cost", "40" } } };
+    const StockItemMetrics metrics
+        = stockItemMetrics(QJsonObject { { "current_quantity", 3 }, { "min_quantity", 3 } }, lots);
+    EXPECT_EQ(metrics.averageCost, 20'000'000);
+    EXPECT_EQ(metrics.value, 60'000'000);
+    EXPECT_TRUE(metrics.low) << "at the minimum";
+    EXPECT_FALSE(stockItemMetrics(QJsonObject { { "current_quantity", 0 } }, {}).low) << "no minimum, never low";
+    EXPECT_EQ(stockItemMetrics(QJsonObject {}, {}).averageCost, 0);
+
+    EXPECT_EQ(stockDefaultLotId(lots), "a") << "none flagged: the first";
+    JsonList flagged = lots;
+    flagged[1].insert("is_deduction_default", true);
+    EXPECT_EQ(stockDefaultLotId(flagged), "b");
+    EXPECT_EQ(stockFrozenLotIds(QJsonObject { { "pending_deletion", QJsonObject { { "scope", "item" } } } }, lots),
+        (QSet<QString> { "a", "b" }));
+    EXPECT_EQ(stockFrozenLotIds(QJsonObject { { "pending_deletion",
+                                    QJsonObject { { "scope", "lots" }, { "lot_ids", QJsonArray { 7 } } } } },
+                  lots),
+        (QSet<QString> { "7" }));
+}
+
+TEST_F(StockItemViewTest, ShowsTheLotsWithStockAndMakesAnotherTheDefault)
+{
+    StockScreen* screen = open();
+    StockItemViewDialog* dialog = openView(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stockShownLots(dialog), (QStringList { "lt1", "lt2" }));
+    EXPECT_EQ(stockShownCell(dialog, 0, 8), u"★ Padrão");
+    EXPECT_EQ(stockShownCell(dialog, 1, 8), u"");
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo total em itens"); }));
+    QTest::qWait(20);
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_item_view"));
+
+    QTableView* view = dialog->lotsTable()->view();
+    const QRect cell = dialog->lotsTable()->cellRect("lt2", "actions");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").empty(); }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt2").back().json().toObject(),
+        (QJsonObject { { "is_deduction_default", true } }));
+}
+
+TEST_F(StockItemViewTest, EditOpensTheFormOnTheNewestRecordAndClosingReloadsThePage)
+{
+    StockScreen* screen = open();
+    devService().store().update("stock_items", "si1", { { "name", "Luva nitrílica M (nova)" } });
+    StockItemViewDialog* dialog = openView(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->item().value("name").toString(), u"Luva nitrílica M (nova)");
+    ASSERT_TRUE(click(dialog, "Editar"));
+    StockItemFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<StockItemFormDialog>()) != nullptr; }));
+    EXPECT_EQ(form->findChild<QLineEdit*>("stockItemName")->text(), u"Luva nitrílica M (nova)");
+    form->reject();
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockItemFormDialog>() == nullptr; }));
+    ASSERT_TRUE(click(dialog, "Fechar"));
+    ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads when the view closes";
+}

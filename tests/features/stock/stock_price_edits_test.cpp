@@ -1,0 +1,186 @@
+// Editing a sale price and a unit cost from the stock table, as a manager does it.
+
+#include "core/widgets/fields/app_field_frame.h"
+#include "features/stock/widgets/stock_cost_dialog.h"
+#include "features/stock/widgets/stock_sale_price_dialog.h"
+
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class StockPriceEditsTest : public StockScreenTest
+{
+protected:
+    StockSalePriceDialog* openSalePrice(StockScreen* screen, const QString& id)
+    {
+        clickCell(screen, id, "sale_price");
+        StockSalePriceDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockSalePriceDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    StockCostDialog* openCost(StockScreen* screen, const QString& id)
+    {
+        clickCell(screen, id, "unit_cost");
+        StockCostDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockCostDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    std::vector<RecordedRequest> puts(const QString& path) { return service().requestsTo("PUT", path); }
+};
+
+} // namespace
+
+TEST_F(StockPriceEditsTest, TheSalePriceSavesWhatWasTypedAndOnlyAnEmptyFieldRemovesIt)
+{
+    struct Case
+    {
+        const char* typed;
+        QJsonValue sent;
+        const char* notice;
+    };
+    const Case cases[] {
+        { "1.234,56", 1234.56, "Valor de venda atualizado" },
+        { "1.234", 1234, "Valor de venda atualizado" },
+        { "12,5", 12.5, "Valor de venda atualizado" },
+        { "", QJsonValue::Null, "Valor de venda removido" },
+    };
+    StockScreen* screen = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t loads = itemRequests().size();
+        StockSalePriceDialog* dialog = openSalePrice(screen, "si3");
+        ASSERT_NE(dialog, nullptr);
+        retype(dialog->priceField(), QString::fromUtf8(c.typed));
+        ASSERT_TRUE(click(dialog, "Salvar"));
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockSalePriceDialog>() == nullptr; }));
+        EXPECT_EQ(puts("/v1/stock/items/si3").back().json().toObject(), (QJsonObject { { "sale_price", c.sent } }));
+        EXPECT_TRUE(notices().contains(QString::fromUtf8(c.notice)));
+        ASSERT_TRUE(settled(screen, loads + 1)) << "the page reloads after a save";
+    }
+}
+
+TEST_F(StockPriceEditsTest, ATextThatIsNoAmountOrAFailedSaveKeepsTheDialogOpen)
+{
+    StockScreen* screen = open();
+    StockSalePriceDialog* dialog = openSalePrice(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->priceField()->text(), u"59,22");
+    for (const char* typed : { "1.2.3", "...." }) {
+        retype(dialog->priceField(), QString::fromLatin1(typed));
+        ASSERT_TRUE(click(dialog, "Salvar"));
+        EXPECT_FALSE(dialog->priceFrame()->errorText().isEmpty()) << typed;
+    }
+    EXPECT_TRUE(puts("/v1/stock/items/si1").empty()) << "never sent as no price";
+
+    service().replace("PUT", "/v1/stock/items/{id}", FakeAnswer::json(QJsonObject { { "message", "Erro" } }, 500));
+    retype(dialog->priceField(), QStringLiteral("60"));
+    QTest::keyClick(dialog->priceField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si1").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !noticesOn(*dialog).isEmpty() || !notices().isEmpty(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->priceField()->text(), u"60");
+}
+
+TEST_F(StockPriceEditsTest, TheCostDialogSendsOnlyTheLotsThatChanged)
+{
+    StockScreen* screen = open();
+    const size_t loads = itemRequests().size();
+    StockCostDialog* dialog = openCost(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt2") != nullptr; }));
+    EXPECT_EQ(dialog->costField("lt1")->text(), u"32,90");
+    EXPECT_EQ(dialog->costField("lt2")->text(), u"33,125");
+    settleLayouts();
+    grabToPng(dialog, QStringLiteral("stock_cost_dialog"));
+    retype(dialog->costField("lt1"), QStringLiteral("32,900"));
+    retype(dialog->costField("lt2"), QString());
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    EXPECT_TRUE(puts("/v1/stock/items/si1/lots/lt1").empty()) << "32,900 is the cost it had";
+    ASSERT_EQ(puts("/v1/stock/items/si1/lots/lt2").size(), 1u);
+    EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt2").back().json().toObject(),
+        (QJsonObject { { "unit_cost", QJsonValue::Null } }));
+    EXPECT_TRUE(notices().contains("Custo atualizado"));
+    ASSERT_TRUE(settled(screen, loads + 1));
+
+    dialog = openCost(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt1") != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/stock/items/si1/lots/lt1").size(), 0u) << "no change, nothing sent";
+    QTest::qWait(50);
+    EXPECT_EQ(itemRequests().size(), loads + 1) << "and no reload";
+}
+
+TEST_F(StockPriceEditsTest, AFailedLotLeavesTheOthersSavedAndTheNextSaveSendsOnlyWhatIsLeft)
+{
+    StockScreen* screen = open();
+    StockCostDialog* dialog = openCost(screen, "si1");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("lt2") != nullptr; }));
+    service().replace("PUT", "/v1/stock/items/si1/lots/lt2", FakeAnswer::json(QJsonObject {}, 500));
+    retype(dialog->costField("lt1"), QStringLiteral("30"));
+    retype(dialog->costField("lt2"), QStringLiteral("31"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] {
+        return noticesOn(*dialog).contains("Alguns custos foram salvos. Tente salvar novamente os demais.")
+            || notices().contains("Alguns custos foram salvos. Tente salvar novamente os demais.");
+    }));
+    EXPECT_TRUE(dialog->isVisible());
+    service().replace(
+        "PUT", "/v1/stock/items/si1/lots/lt2", FakeAnswer::json(QJsonObject { { "lot", QJsonObject() } }));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt1").size(), 1u) << "the saved lot is not sent again";
+    EXPECT_EQ(puts("/v1/stock/items/si1/lots/lt2").size(), 2u);
+}
+
+TEST_F(StockPriceEditsTest, AReusableItemEditsItsOwnCostAndAFailedLotsLoadOffersARetry)
+{
+    StockScreen* screen = open();
+    StockCostDialog* dialog = openCost(screen, "si14");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->costField("si14"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Cadastro"); }));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/stock/items/si14/lots").empty());
+    retype(dialog->costField("si14"), QStringLiteral("3"));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !puts("/v1/stock/items/si14").empty(); }));
+    EXPECT_EQ(puts("/v1/stock/items/si14").back().json().toObject(), (QJsonObject { { "unit_cost", 3 } }));
+    ASSERT_TRUE(waitUntil([&] { return visibleDialog<StockCostDialog>() == nullptr; }));
+    ASSERT_TRUE(settled(screen, 2));
+
+    service().replace("GET", "/v1/stock/items/si2/lots", FakeAnswer::json(QJsonObject {}, 500));
+    dialog = openCost(screen, "si2");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shows(dialog, "Não foi possível carregar os custos."); }));
+    EXPECT_FALSE(button(dialog, "Salvar")->isEnabled());
+    service().replace("GET", "/v1/stock/items/si2/lots", FakeAnswer::json(QJsonObject { { "lots", QJsonArray() } }));
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->costField("si2") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(dialog, "Custo do cadastro, por cx."); }));
+}
+
+TEST_F(StockPriceEditsTest, TotalsAreExactToTheCent)
+{
+    const QJsonArray items { QJsonObject { { "id", "x" }, { "name", "Gaze" }, { "current_quantity", 1 },
+                                 { "unit_cost", "1,005" }, { "sale_price", 1.005 }, { "total_value", 1.005 } },
+        QJsonObject { { "id", "y" }, { "name", "Fio" }, { "current_quantity", "2,5" }, { "sale_price", 0.1 } } };
+    service().replace("GET", "/v1/stock/items",
+        FakeAnswer::json(QJsonObject { { "items", items }, { "total", 2 }, { "last_page", 1 } }));
+    StockScreen* screen = open();
+    EXPECT_EQ(shownRow(screen, "x").value("_sale_tip").toString(), u"Total à venda: R$ 1,01");
+    EXPECT_EQ(shownRow(screen, "x").value("_cost_tip").toString(), u"Total em estoque: R$ 1,01");
+    EXPECT_EQ(shownRow(screen, "y").value("_sale_tip").toString(), u"Total à venda: R$ 0,25");
+    EXPECT_EQ(shownRow(screen, "y").value("_quantity").toString(), u"2,5 un");
+}

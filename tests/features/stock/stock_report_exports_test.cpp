@@ -1,0 +1,105 @@
+// The item's movements table and the stock report's spreadsheet, as the stock page hands them out.
+
+#include "core/async/while_alive.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "features/stock/models/stock_movement_rows.h"
+#include "features/stock/models/stock_report_csv.h"
+#include "features/stock/screens/stock_screen_actions.h"
+#include "features/stock/widgets/stock_movements_dialog.h"
+
+#include "stock_screen_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(StockReportCsv, CellsAreQuotedAndFormulasNeutralised)
+{
+    StockReportExportSelection selection;
+    selection.periodDays = 7;
+    selection.reportItems = { QJsonObject { { "sku", "=1+1" }, { "barcode", "+55" }, { "name", "Luva; \"M\"" },
+        { "category", "@soma" }, { "unit", "-cx" }, { "current_quantity", "2,5" }, { "effective_unit_cost", 1.005 },
+        { "total_value", 2.5125 }, { "sale_price", 3 }, { "location", QJsonObject { { "name", "Almoxarifado" } } } } };
+    const QString csv = buildStockReportCsv(selection);
+    ASSERT_TRUE(csv.startsWith(QChar(0xFEFF)));
+    const QStringList lines = csv.mid(1).split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("Entradas (7 dias);Saídas (7 dias);Uso médio semanal"));
+    const QStringList cells = lines[1].split(u';');
+    EXPECT_EQ(cells[0], u"'=1+1");
+    EXPECT_EQ(cells[1], u"'+55");
+    EXPECT_EQ(lines[1].section(u';', 2, 3), u"\"Luva; \"\"M\"\"\"") << "quoted, inner quotes doubled";
+    EXPECT_TRUE(lines[1].contains(u";'@soma;'-cx;Almoxarifado;"));
+    EXPECT_TRUE(lines[1].contains(u";2,5;")) << "quantities with the decimal comma";
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("R$\u00a02,51"))) << "totals to the cent, half away from zero";
+    EXPECT_EQ(stockReportFileName(true, QDate(2025, 3, 5)), u"estoque-kits-2025-03-05");
+    EXPECT_EQ(stockReportFileName(false, QDate(2025, 3, 5)), u"estoque-insumos-2025-03-05");
+}
+
+TEST(StockMovementRows, TypesQuantitiesAndMissingValues)
+{
+    const JsonList rows = stockMovementRows({ QJsonObject { { "type", "consumption" }, { "quantity", 0 } },
+        QJsonObject { { "type", "custom" }, { "quantity", "" }, { "created_at", "ontem" } },
+        QJsonObject { { "quantity", "1,5" }, { "user", QJsonObject { { "name", "Ana" } } } } });
+    EXPECT_EQ(rows[0].value("_type").toString(), u"Uso em atendimento");
+    EXPECT_EQ(rows[0].value("_quantity").toString(), u"0") << "a zero is a value";
+    EXPECT_EQ(rows[1].value("_type").toString(), u"custom");
+    EXPECT_EQ(rows[1].value("_quantity").toString(), u"—");
+    EXPECT_EQ(rows[1].value("_at").toString(), u"—");
+    EXPECT_EQ(rows[2].value("_type").toString(), u"");
+    EXPECT_EQ(rows[2].value("_quantity").toString(), u"1,5");
+    EXPECT_EQ(rows[2].value("_user").toString(), u"Ana");
+    EXPECT_EQ(rows[0].value("_user").toString(), u"—");
+}
+
+TEST_F(StockScreenTest, TheHistoryListsTheItemsMovementsAndAFailedFetchIsTold)
+{
+    StockScreen* screen = open();
+    whileAlive(screen,
+        showStockMovementsHistory(screen, QJsonObject { { "id", "si1" }, { "name", "Luva nitrílica M" } }), [] {});
+    StockMovementsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<StockMovementsDialog>()) != nullptr; }));
+    ASSERT_NE(dialog->table(), nullptr);
+    EXPECT_GT(dialog->table()->model()->rowCount(), 0);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/movements").back().queryValue("item_id"), u"si1");
+    dialog->reject();
+
+    service().replace("GET", "/v1/stock/movements", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 500));
+    whileAlive(screen, showStockMovementsHistory(screen, QJsonObject { { "id", "si1" } }), [] {});
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().back(), u"Erro ao carregar histórico: Fora do ar");
+    EXPECT_EQ(visibleDialog<StockMovementsDialog>(), nullptr);
+}
+
+TEST_F(StockScreenTest, TheSpreadsheetIsSavedUnderTheTabsNameBeforeItIsSaidDone)
+{
+    QTemporaryDir downloads;
+    DownloadsFolder folder(downloads.path());
+    scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, folder);
+    StockScreen* screen = open();
+    auto* actions = screen->findChild<StockScreenActions*>();
+    ASSERT_NE(actions, nullptr);
+    StockReportExportSelection selection;
+    selection.reportItems = screen->state().items();
+    actions->exportCsv(selection);
+    const QString name = "estoque-insumos-" + readProvider(clinicClockProvider).today().toString("yyyy-MM-dd") + ".csv";
+    QFile file(QDir(downloads.path()).filePath(name));
+    ASSERT_TRUE(file.exists()) << name.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(notices().contains("CSV baixado."));
+
+    QDir(downloads.path()).removeRecursively();
+    QFile blocker(downloads.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << "a file where the folder was: nothing can be written";
+    blocker.close();
+    actions->exportCsv(selection);
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_TRUE(notices().back().startsWith("Não foi possível baixar o arquivo")) << notices().back().toStdString();
+}

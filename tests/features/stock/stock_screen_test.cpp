@@ -1,0 +1,308 @@
+// The stock page as a manager uses it: what it asks the service for as they search, filter, sort and page,
+// the kits they unfold, and the order in which answers land.
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+
+#include "screenshot.h"
+#include "stock_screen_fixture.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <functional>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+KpiCard* stockKpi(StockScreen* screen, const QString& label)
+{
+    for (KpiCard* card : screen->findChildren<KpiCard*>()) {
+        if (card->label() == label)
+            return card;
+    }
+    return nullptr;
+}
+
+void clickStockTab(StockScreen* screen, int index)
+{
+    QTabBar* tabs = screen->findChild<AppTabBar*>(QStringLiteral("stockTabs"))->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+void searchStock(StockScreen* screen, const QString& text)
+{
+    FilterBarSearchField* field = screen->findChild<FilterBarSearchField*>();
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QJsonObject stockPageAnswer(const QJsonArray& items, int current, int last, int total)
+{
+    return QJsonObject { { "items", items }, { "current_page", current }, { "last_page", last }, { "total", total },
+        { "low_stock_count", 0 } };
+}
+
+} // namespace
+
+TEST_F(StockScreenTest, OpensWithTheSearchAndHighlightOfTheAddressAndDropsTheHighlightAfterThreeSeconds)
+{
+    StockScreen* screen = open({ .initialQuery = QStringLiteral("  luva "), .highlightId = QStringLiteral(" si1 ") });
+    EXPECT_EQ(screen->findChild<FilterBarSearchField*>()->text(), u"luva");
+    const RecordedRequest first = itemRequests().front();
+    EXPECT_EQ(first.queryValue("q"), u"luva");
+    EXPECT_EQ(first.queryValue("is_kit"), u"0");
+    EXPECT_EQ(first.queryValue("page"), u"1");
+    EXPECT_EQ(first.queryValue("per_page"), u"50");
+    EXPECT_FALSE(first.query.hasQueryItem("sort"));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/stock/reports/summary").back().queryValue("q"), u"luva");
+    EXPECT_EQ(shownNames(screen), QStringList { "Luva nitrílica M" });
+    EXPECT_EQ(screen->table()->selectedIds(), QStringList { "si1" });
+    clock.advance(std::chrono::seconds(3));
+    EXPECT_FALSE(screen->state().highlightId().has_value());
+}
+
+TEST_F(StockScreenTest, BlankAddressValuesAreNoSearchAndNoHighlight)
+{
+    StockScreen* screen = open({ .initialQuery = QStringLiteral("   "), .highlightId = QStringLiteral("  ") });
+    EXPECT_FALSE(itemRequests().back().query.hasQueryItem("q"));
+    EXPECT_FALSE(screen->state().highlightId().has_value());
+    EXPECT_EQ(shownNames(screen).size(), 12) << "every supply";
+}
+
+TEST_F(StockScreenTest, EachFilterSortAndTabSendsItsKeysFromTheFirstPage)
+{
+    StockScreen* screen = open();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        std::function<void(const RecordedRequest&)> check;
+    };
+    const std::vector<Case> cases {
+        { "the Críticos card", [&] { clickWidget(stockKpi(screen, "Críticos")); },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValues("quantity_tags[]"), QStringList { "critical" }); } },
+        { "the Vencidos card", [&] { clickWidget(stockKpi(screen, "Vencidos")); },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValues("expiry_tags[]"), QStringList { "expired" }); } },
+        { "the expiring card", [&] { clickWidget(stockKpi(screen, "Vencendo (30 dias)")); },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValue("expiring_days"), u"30"); } },
+        { "a column header", [&] { clickHeader(screen, "Quantidade"); },
+            [](const RecordedRequest& r) {
+                EXPECT_EQ(r.queryValue("sort"), u"current_quantity");
+                EXPECT_EQ(r.queryValue("order"), u"asc");
+            } },
+        { "the same header again", [&] { clickHeader(screen, "Quantidade"); },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValue("order"), u"desc"); } },
+        { "a kit membership",
+            [&] {
+                ASSERT_TRUE(chooseOption(screen->findChild<AppChipSelect*>("stockMembershipChip"), "Apenas em kit"));
+            },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValue("kit_membership"), u"in_kit"); } },
+        { "the kits tab", [&] { clickStockTab(screen, 1); },
+            [](const RecordedRequest& r) {
+                EXPECT_EQ(r.queryValue("is_kit"), u"1");
+                EXPECT_FALSE(r.query.hasQueryItem("kit_membership")) << "supplies only";
+                EXPECT_EQ(r.queryValue("sort"), u"current_quantity") << "the sort survives the tab";
+                EXPECT_EQ(r.queryValues("quantity_tags[]"), QStringList { "critical" }) << "filters stay";
+            } },
+        { "back on supplies", [&] { clickStockTab(screen, 0); },
+            [](const RecordedRequest& r) { EXPECT_EQ(r.queryValue("kit_membership"), u"in_kit"); } },
+        { "Limpar filtros", [&] { Q_EMIT screen->findChild<FilterBar*>()->clearFiltersRequested(); },
+            [](const RecordedRequest& r) {
+                EXPECT_FALSE(r.query.hasQueryItem("quantity_tags[]"));
+                EXPECT_FALSE(r.query.hasQueryItem("expiry_tags[]"));
+                EXPECT_FALSE(r.query.hasQueryItem("expiring_days"));
+                EXPECT_FALSE(r.query.hasQueryItem("kit_membership"));
+                EXPECT_EQ(r.queryValue("sort"), u"current_quantity") << "the sort is no filter";
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = itemRequests().size();
+        c.act();
+        ASSERT_TRUE(settled(screen, before + 1));
+        const RecordedRequest request = itemRequests().back();
+        EXPECT_EQ(request.queryValue("page"), u"1");
+        c.check(request);
+    }
+    EXPECT_FALSE(service().requestsTo("GET", "/v1/stock/reports/summary").back().query.hasQueryItem("quantity_tags[]"))
+        << "the key figures ignore the tags";
+}
+
+TEST_F(StockScreenTest, TheExpiryDateChipSendsTheChosenDayAndItsCloseButtonDropsIt)
+{
+    StockScreen* screen = open();
+    QPushButton* chip = screen->findChild<QPushButton*>("stockExpiresChip");
+    answers().answerNext(datePickerKey, QVariant(QDate(2027, 3, 31)));
+    chip->click();
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(itemRequests().back().queryValue("expires_before"), u"2027-03-31");
+    EXPECT_EQ(chip->text(), u"Vence até 31/03/2027");
+    answers().answerNext(datePickerKey, std::nullopt);
+    chip->click();
+    EXPECT_EQ(itemRequests().size(), 2u) << "cancelling changes nothing";
+    screen->findChild<FilterBar*>()->setExpanded(true);
+    ASSERT_TRUE(clickTip(screen, "Limpar data"));
+    ASSERT_TRUE(settled(screen, 3));
+    EXPECT_FALSE(itemRequests().back().query.hasQueryItem("expires_before"));
+}
+
+TEST_F(StockScreenTest, PagesThroughTheListAndGoesBackToPageOneWhenThePageIsGone)
+{
+    int asked = 0;
+    service().replace("GET", "/v1/stock/items", [&asked](const RecordedRequest& r) {
+        ++asked;
+        const int page = r.queryValue("page").toInt();
+        const QJsonArray one { QJsonObject {
+            { "id", QString("p%1").arg(page) }, { "name", QString("Item %1").arg(page) } } };
+        // After the second page the list shrinks to two pages.
+        return FakeAnswer::json(stockPageAnswer(one, page, asked > 2 ? 2 : 3, asked > 2 ? 60 : 120));
+    });
+    StockScreen* screen = open();
+    EXPECT_TRUE(shows(screen, "Mostrando 1–50 de 120"));
+    EXPECT_TRUE(shows(screen, "Página 1 de 3"));
+    ASSERT_TRUE(clickTip(screen, "Próxima página"));
+    ASSERT_TRUE(settled(screen, 2));
+    EXPECT_EQ(itemRequests().back().queryValue("page"), u"2");
+    EXPECT_EQ(shownNames(screen), QStringList { "Item 2" });
+    ASSERT_TRUE(clickTip(screen, "Próxima página"));
+    ASSERT_TRUE(settled(screen, 4));
+    EXPECT_EQ(itemRequests().at(2).queryValue("page"), u"3");
+    EXPECT_EQ(itemRequests().at(3).queryValue("page"), u"1") << "page 3 of 2 asks for the first page";
+    EXPECT_EQ(shownNames(screen), QStringList { "Item 1" });
+    EXPECT_TRUE(shows(screen, "Página 1 de 2"));
+}
+
+TEST_F(StockScreenTest, ASilentRefreshAnsweredLateNeverReplacesTheRowsOfANewerSearch)
+{
+    StockScreen* screen = open();
+    service().replace("GET", "/v1/stock/items", [](const RecordedRequest& r) {
+        if (r.queryValue("q").isEmpty())
+            return FakeAnswer::json(stockPageAnswer({ QJsonObject { { "id", "old" }, { "name", "Antigo" } } }, 1, 1, 1))
+                .after(std::chrono::milliseconds(300));
+        return FakeAnswer::json(stockPageAnswer({ QJsonObject { { "id", "new" }, { "name", "Novo" } } }, 1, 1, 1));
+    });
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return itemRequests().size() == 2; })) << "the 30 s refresh went out";
+    searchStock(screen, "novo");
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen) == QStringList { "Novo" }; }));
+    QTest::qWait(500);
+    EXPECT_EQ(shownNames(screen), QStringList { "Novo" });
+    EXPECT_TRUE(notices().isEmpty()) << "a refresh says nothing";
+}
+
+TEST_F(StockScreenTest, NoRefreshWhileADialogCoversThePageAndAFailedLoadKeepsTheRows)
+{
+    StockScreen* screen = open();
+    const QStringList before = shownNames(screen);
+    service().replace("GET", "/v1/stock/items", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().page().isLoading(); }));
+    EXPECT_TRUE(notices().isEmpty()) << "a silent load fails without a word";
+    ASSERT_TRUE(clickTip(screen, "Atualizar"));
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().back().startsWith("Erro ao carregar estoque: ")) << notices().back().toStdString();
+    EXPECT_EQ(shownNames(screen), before);
+}
+
+TEST_F(StockScreenTest, ASearchWithoutSuppliesOffersTheKitsThatMatchIt)
+{
+    StockScreen* screen = open();
+    searchStock(screen, "kit");
+    ASSERT_TRUE(waitUntil([&] { return button(screen, "Ver em Kits") != nullptr; }));
+    EXPECT_TRUE(shows(screen, "Nenhum insumo com esse nome, mas há 2 em Kits (itens com unidade kit ficam lá)."));
+    ASSERT_TRUE(click(screen, "Ver em Kits"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).size() == 2; }));
+    EXPECT_EQ(itemRequests().back().queryValue("is_kit"), u"1");
+    EXPECT_EQ(itemRequests().back().queryValue("q"), u"kit");
+}
+
+TEST_F(StockScreenTest, AKitUnfoldsWithItsComponentsFetchedOnceAndAFailedFetchIsToldAndRetried)
+{
+    StockScreen* screen = open();
+    clickStockTab(screen, 1);
+    ASSERT_TRUE(settled(screen, 2));
+    const auto componentCalls
+        = [this] { return service().requestsTo("GET", "/v1/stock/items/si12/kit-components").size(); };
+    clickCell(screen, "si12", "name");
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("↳ Resina composta A2 x1/kit"); }));
+    EXPECT_EQ(shownRow(screen, "kit:si12:0").value("_quantity").toString(), u"2 un") << "1 per kit × 2 kits";
+    clickCell(screen, "si12", "name");
+    EXPECT_FALSE(shownNames(screen).contains("↳ Resina composta A2 x1/kit"));
+    clickCell(screen, "si12", "name");
+    EXPECT_TRUE(shownNames(screen).contains("↳ Resina composta A2 x1/kit"));
+    EXPECT_EQ(componentCalls(), 1u);
+
+    service().replace("GET", "/v1/stock/items/si13/kit-components", FakeAnswer::json(QJsonObject {}, 500));
+    clickCell(screen, "si13", "name");
+    ASSERT_TRUE(waitUntil(
+        [&] { return shownNames(screen).contains("Não foi possível carregar a composição. Abra o kit de novo."); }));
+    service().replace(
+        "GET", "/v1/stock/items/si13/kit-components", FakeAnswer::json(QJsonObject { { "components", QJsonArray() } }));
+    clickCell(screen, "si13", "name");
+    clickCell(screen, "si13", "name");
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).contains("Kit sem composição cadastrada."); }));
+}
+
+TEST_F(StockScreenTest, FitsTheSmallWindowInLightAndDark)
+{
+    StockScreen* screen = open();
+    clickStockTab(screen, 1);
+    ASSERT_TRUE(settled(screen, 2));
+    clickCell(screen, "si12", "name");
+    ASSERT_TRUE(waitUntil([&] { return shownNames(screen).size() > 2; }));
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        readProvider(themeModeProvider).set(mode);
+        for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+            resizeWindow(size.width(), size.height());
+            // The theme's queued repaints go first.
+            QTest::qWait(50);
+            settleLayouts();
+            grabToPng(&window(),
+                QStringLiteral("stock_page_%1_%2").arg(mode == ThemeMode::dark ? "dark" : "light").arg(size.width()));
+            EXPECT_LE(screen->width(), size.width());
+        }
+    }
+}
+
+TEST_F(StockScreenTest, PedidoFeitoMarksTheTickedItemsAndTheBadgeTakesTheMarkOff)
+{
+    StockScreen* screen = open();
+    ASSERT_TRUE(click(screen, "Pedido feito"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shows(screen, "Marque os itens que você já pediu. Dá para buscar e filtrar sem perder o que já marcou.");
+    }));
+    EXPECT_FALSE(button(screen, "Marcar como solicitado")->isEnabled());
+    clickCell(screen, "si1", "name");
+    clickCell(screen, "si3", "name");
+    clickCell(screen, "si3", "name");
+    clickCell(screen, "si4", "name");
+    EXPECT_TRUE(shows(screen, "2 itens marcados"));
+    EXPECT_TRUE(shownRow(screen, "si1").value("_name").toString().startsWith(u"☑"));
+    const size_t loads = itemRequests().size();
+    ASSERT_TRUE(click(screen, "Marcar como solicitado"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/stock/items/requested").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
+        (QJsonObject { { "item_ids", QJsonArray { "si1", "si4" } }, { "requested", true } }));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Itens marcados para compra."); }));
+    ASSERT_TRUE(waitUntil([&] { return itemRequests().size() > loads; })) << "a silent reload";
+    EXPECT_FALSE(screen->state().isRequestMode());
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownRow(screen, "si1").value("_status").toString().startsWith("Solicitado"); }));
+    clickCell(screen, "si1", "status");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("POST", "/v1/stock/items/requested").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/stock/items/requested").back().json().toObject(),
+        (QJsonObject { { "item_ids", QJsonArray { "si1" } }, { "requested", false } }));
+}
