@@ -32,6 +32,8 @@ QString integrityFailureText()
     return QStringLiteral("Falha na verificação de integridade do pacote de atualização.");
 }
 
+QString updateFeedFailureText() { return QStringLiteral("Não foi possível ler a lista de versões."); }
+
 } // namespace
 
 const Provider<UpdateService> updateServiceProvider { "updateServiceProvider",
@@ -58,8 +60,10 @@ QNetworkRequest UpdateService::requestFor(const QString& url) const
 QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString installed)
 {
     const QUrl feedUrl(releaseFeedUrl(m_base));
+    // A feed that cannot be read is a failed check, never "no update": the force-update gate must not tell an
+    // offline user that there is nothing to install.
     if (!isAllowedUpdateUrl(feedUrl))
-        co_return std::nullopt;
+        throw PlainFailure(updateFeedFailureText());
     QNetworkReply* reply = m_network.get(requestFor(feedUrl.toString()));
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (isAllowedUpdateUrl(target))
@@ -70,10 +74,10 @@ QCoro::Task<std::optional<UpdateInfo>> UpdateService::checkForUpdates(QString in
     co_await reply;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError)
-        co_return std::nullopt;
+        throw PlainFailure(updateFeedFailureText());
     const QJsonDocument feed = QJsonDocument::fromJson(reply->readAll());
     if (!feed.isObject())
-        co_return std::nullopt;
+        throw PlainFailure(updateFeedFailureText());
     co_return pickRelease(feed.object(), installed, m_base);
 }
 

@@ -36,8 +36,8 @@ class UpdateService : public QObject
 public:
     UpdateService(QString releaseBase, QString downloadFolder, QObject* parent = nullptr);
 
-    // The newest release above `installed`; none also when the feed cannot be read, so the program keeps
-    // running its version without alarming anyone.
+    // The newest release above `installed`, none when there is no newer one; throws when the feed cannot be
+    // fetched or read.
     QCoro::Task<std::optional<UpdateInfo>> checkForUpdates(QString installed);
     // Downloads into the download folder and checks size and hash; a mismatch deletes the file and throws.
     QCoro::Task<VerifiedPackage> download(UpdateInfo info, std::function<void(double)> progress);

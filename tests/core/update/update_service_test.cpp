@@ -153,17 +153,36 @@ TEST_F(UpdateServiceTest, AFailedDownloadLeavesAFileOfTheSameNameAndNothingElse)
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
 }
 
-TEST_F(UpdateServiceTest, AnUnreadableFeedOrARedirectAwayFromHttpsOffersNothing)
+// A feed that cannot be fetched or read fails the check; only a readable feed without a newer release says
+// there is none.
+TEST_F(UpdateServiceTest, AnUnreadableFeedFailsTheCheckRatherThanOfferingNothing)
 {
-    UpdateService updates(base(), m_folder.path());
-    service().on("GET", "/releases/win/releases.win.json", FakeAnswer::text("<html>oops</html>", 200, "text/html"));
-    EXPECT_FALSE(waitForTask(updates.checkForUpdates("1.0.0")));
-
     FakeAnswer away = FakeAnswer::empty(302);
     away.headers.append(qMakePair(QByteArray("Location"), QByteArray("http://example.com/releases.win.json")));
-    service().replace("GET", "/releases/win/releases.win.json", away);
-    EXPECT_FALSE(waitForTask(updates.checkForUpdates("1.0.0")));
-    EXPECT_FALSE(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")));
+    const struct
+    {
+        const char* what;
+        FakeAnswer answer;
+    } failing[] = {
+        { "a web page", FakeAnswer::text("<html>oops</html>", 200, "text/html") },
+        { "a list instead of an object", FakeAnswer::json(QJsonArray {}) },
+        { "a server error", FakeAnswer::json(QJsonObject {}, 500) },
+        { "not found", FakeAnswer::empty(404) },
+        { "a connection dropped", FakeAnswer::dropped() },
+        { "a redirect away from https", away },
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.what);
+        service().replace("GET", "/releases/win/releases.win.json", c.answer);
+        EXPECT_THROW(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")), PlainFailure);
+    }
+    EXPECT_THROW(
+        waitForTask(UpdateService("ftp://x.test/releases", m_folder.path()).checkForUpdates("1.0.0")), PlainFailure);
+
+    const QJsonObject older { { "Assets",
+        QJsonArray { updateAsset("0.9.0", "app-0.9.0-full.nupkg", updatePackageHash(), 10) } } };
+    service().replace("GET", "/releases/win/releases.win.json", FakeAnswer::json(older));
+    EXPECT_EQ(waitForTask(UpdateService(base(), m_folder.path()).checkForUpdates("1.0.0")), std::nullopt);
 }
 
 TEST_F(UpdateServiceTest, OnlyAMatchingPackageIsKeptAndHandedToTheUpdateProgram)

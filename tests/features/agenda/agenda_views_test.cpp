@@ -383,3 +383,45 @@ TEST_F(AgendaViewsTest, SearchResultsAndFinalStretchLists)
     EXPECT_EQ(taps, 1);
     grabToPng(tappable, "agenda_final_stretch");
 }
+
+// A busy day keeps its "+N mais" inside its own cell, whatever the height, and counts what its cell leaves
+// out; the empty week below shows nothing.
+TEST_F(AgendaViewsTest, MonthViewCountsTheHiddenAppointmentsInTheirOwnWeek)
+{
+    auto* month = show(new AgendaMonthView(nullptr));
+    JsonList appointments;
+    for (const char* time : { "08:00", "09:00", "10:00", "11:00", "13:00", "14:00" })
+        appointments.append(viewsAppointment(QString::fromLatin1(time), time, "15:00"));
+    month->setInput(QDate(2024, 3, 1), appointments, {});
+    const QDate busy(2024, 3, 14);
+    for (const int height : { 420, 560, 640, 760, 900 }) {
+        SCOPED_TRACE(height);
+        month->setFixedSize(900, height);
+        settleLayouts();
+        const QRect cell = month->cellRect(2, 4);
+        int drawn = 0;
+        for (const QJsonObject& appointment : appointments) {
+            const QRect chip = month->chipRect(appointment);
+            if (chip.isEmpty())
+                continue;
+            ++drawn;
+            EXPECT_TRUE(cell.contains(chip)) << "a chip never spills into the next week";
+        }
+        EXPECT_LE(drawn, 3);
+        const QString more = month->moreText(busy);
+        ASSERT_FALSE(more.isEmpty());
+        EXPECT_EQ(more, QStringLiteral("+%1 mais").arg(appointments.size() - drawn));
+        EXPECT_TRUE(cell.contains(month->moreRect(busy)));
+        for (int day = 15; day <= 23; ++day)
+            EXPECT_TRUE(month->moreText(QDate(2024, 3, day)).isEmpty()) << day;
+
+        QSignalSpy tapped(month, &AgendaMonthView::dayTapped);
+        QTest::mouseClick(month, Qt::LeftButton, {}, month->moreRect(busy).center());
+        ASSERT_EQ(tapped.size(), 1);
+        EXPECT_EQ(tapped[0][0].toDate(), busy);
+    }
+    month->setFixedSize(900, 900);
+    settleLayouts();
+    EXPECT_EQ(month->moreText(busy), u"+3 mais") << "a tall cell shows three chips";
+    grabToPng(month, "agenda_month_dense_week");
+}

@@ -631,3 +631,63 @@ TEST_F(PatientFormScreenTest, ARefusedSessionClosesTheFormAndSaysTheChangesWereN
                        "guardadas."));
     EXPECT_EQ(visibleDialog<PatientFormDialog>(), nullptr);
 }
+
+// A custom date is typed (or picked through its visible calendar button) and saved as the service's day;
+// a date that does not exist blocks the save.
+TEST_F(PatientFormScreenTest, ACustomDateIsTypedAndSavedAsADay)
+{
+    PatientFormScreen* form = formOf(openDialog());
+    QLineEdit* date = customFieldsOf(form)->textInput(QStringLiteral("ultima_revisao"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_FALSE(date->isReadOnly());
+    ASSERT_EQ(date->actions().size(), 1);
+    EXPECT_FALSE(date->actions().first()->icon().isNull()) << "the calendar button can be seen";
+    typeNames(form, QStringLiteral("Rita"), QStringLiteral("Moraes"));
+
+    retype(date, QStringLiteral("31022024"));
+    click(form, QStringLiteral("Cadastrar paciente"));
+    EXPECT_EQ(patientFrameOf(date)->errorText(), QStringLiteral("Data inválida"));
+    EXPECT_TRUE(saves("POST", "/v1/patients").empty());
+
+    retype(date, QStringLiteral("15032024"));
+    EXPECT_EQ(date->text(), QStringLiteral("15/03/2024"));
+    ASSERT_TRUE(click(form, QStringLiteral("Cadastrar paciente")));
+    ASSERT_TRUE(waitUntil([this] { return !saves("POST", "/v1/patients").empty(); }));
+    const QJsonObject sent = saves("POST", "/v1/patients").front().json().toObject();
+    EXPECT_EQ(sent.value(u"custom_fields").toObject().value(u"ultima_revisao"), QJsonValue("2024-03-15"));
+}
+
+// Removing a stored photo clears the picker once the service agrees; a refused removal keeps it.
+TEST_F(PatientFormScreenTest, RemovingAStoredPhotoClearsThePickerOnlyWhenTheServiceAgrees)
+{
+    const struct
+    {
+        const char* what;
+        bool refused;
+    } cases[] = { { "removed", false }, { "refused", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        waitForTask(api().patients().uploadPatientPhoto(QStringLiteral("1"), PickedFile { pngBytes(), "a.png" }));
+        if (c.refused)
+            service().replace("DELETE", "/v1/patients/{id}/photo",
+                FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
+        PatientFormInputs inputs;
+        inputs.patientId = QStringLiteral("1");
+        PatientFormDialog* dialog = openDialog(inputs);
+        PatientPhotoPicker* photo = personalOf(formOf(dialog))->photoPicker();
+        ASSERT_TRUE(photo->hasPhoto());
+        const qsizetype told = noticesOn(window()).size();
+        formPart<QPushButton>(photo, "patientPhotoRemove")->click();
+        ASSERT_TRUE(waitUntil([&] { return noticesOn(window()).size() > told; }));
+        settleLayouts();
+        EXPECT_EQ(photo->hasPhoto(), c.refused);
+        EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoRemove")->isVisible(), c.refused);
+        EXPECT_EQ(formPart<QPushButton>(photo, "patientPhotoChange")->text(),
+            c.refused ? QStringLiteral("Alterar foto") : QStringLiteral("Adicionar foto"));
+        if (!c.refused) {
+            EXPECT_TRUE(noticesOn(window()).contains(QStringLiteral("Foto removida.")));
+        }
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return visibleDialog<PatientFormDialog>() == nullptr; }));
+    }
+}

@@ -516,6 +516,72 @@ TEST_F(PatientInlineEditTest, AChangeWhoseAnswerWasLostReloadsInsteadOfRollingBa
     }
 }
 
+// The badge shows the row's own status, not only active or inactive, and the editor ticks what the row holds.
+TEST_F(PatientInlineEditTest, TheStatusBadgeShowsTheRowsStatusInItsTone)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject fields;
+        const char* shown;
+        BadgeTone tone;
+        const char* ticked;
+    };
+    const std::vector<Case> cases {
+        { "neither status nor flag", {}, "Ativo", BadgeTone::success, "Ativo" },
+        { "active", { { "status", "Ativo" }, { "is_active", true } }, "Ativo", BadgeTone::success, "Ativo" },
+        { "lead", { { "status", "Lead" }, { "is_active", true } }, "Lead", BadgeTone::gold, "" },
+        { "inactive by flag", { { "is_active", false } }, "Inativo", BadgeTone::neutral, "Inativo" },
+        { "inactive by text", { { "status", "Inativo" } }, "Inativo", BadgeTone::neutral, "Inativo" },
+        { "other text, flag off", { { "status", "Arquivado" }, { "is_active", false } }, "Arquivado",
+            BadgeTone::neutral, "" },
+    };
+    QJsonArray rows;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        QJsonObject row = cases[i].fields;
+        row.insert("id", int(i) + 1);
+        row.insert("full_name", QString::fromUtf8(cases[i].name));
+        rows.append(row);
+    }
+    service().replace(
+        "GET", "/v1/patients", FakeAnswer::json(QJsonObject { { "patients", rows }, { "total", int(cases.size()) } }));
+    PatientsScreen* screen = open();
+    // The status filter keeps every row the service sent, inactive ones included.
+    ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));
+    ASSERT_TRUE(settled(screen, 2));
+    const DataTable* table = shownTable(screen);
+    int statusColumn = -1;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        if (table->model()->column(column).key == u"status")
+            statusColumn = column;
+    }
+    ASSERT_GE(statusColumn, 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString id = QString::number(i + 1);
+        const std::optional<int> row = table->model()->rowOfId(id);
+        ASSERT_TRUE(row);
+        const auto badge
+            = table->model()->index(*row, statusColumn).data(JsonRecordModel::BadgeRole).value<DataBadge>();
+        EXPECT_EQ(badge.label, QString::fromUtf8(c.shown));
+        EXPECT_EQ(badge.tone, c.tone);
+
+        const QRect cell = table->cellRect(id, QStringLiteral("status"));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<QMenu>()) != nullptr; }));
+        QStringList ticked;
+        for (const QAction* action : menu->actions()) {
+            if (action->isChecked())
+                ticked.append(action->text());
+        }
+        menu->close();
+        EXPECT_EQ(ticked.join(u", "), QString::fromUtf8(c.ticked));
+        ASSERT_TRUE(waitUntil([&] { return visibleDialog<QMenu>() == nullptr; }));
+    }
+}
+
 TEST_F(PatientInlineEditTest, ALateRefusalNeverUndoesANewerChange)
 {
     PatientsScreen* screen = open();

@@ -11,6 +11,8 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -85,4 +87,37 @@ TEST_F(ForceUpdateGateTest, TheUpdateButtonFetchesTheReleaseAndReportsWhatWentWr
     EXPECT_EQ(service().requestsTo("GET", "/releases/win/releases.win.json").size(), 1);
     EXPECT_EQ(service().requestsTo("GET", "/releases/win/Oravela-99.0.0-full.nupkg").size(), 1);
     EXPECT_FALSE(page->isVisible());
+}
+
+// Offline, or with a feed that cannot be read, the gate reports a failed check, never "no new version".
+TEST_F(ForceUpdateGateTest, AFeedThatCannotBeReadIsReportedAsAFailedCheck)
+{
+    const struct
+    {
+        const char* what;
+        FakeAnswer answer;
+        const char* shown;
+    } cases[] = {
+        { "offline", FakeAnswer::dropped(), "Não foi possível verificar atualizações." },
+        { "a server error", FakeAnswer::empty(503), "Não foi possível verificar atualizações." },
+        { "not a feed", FakeAnswer::text("<html></html>", 200, "text/html"),
+            "Não foi possível verificar atualizações." },
+        { "a feed without a newer release", FakeAnswer::json(QJsonObject { { "Assets", QJsonArray {} } }),
+            "Nenhuma versão nova foi encontrada. Tente de novo mais tarde." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service().replace("GET", "/releases/win/releases.win.json", c.answer);
+        const size_t checks = service().requestsTo("GET", "/releases/win/releases.win.json").size();
+        ForceUpdateGate* gate = showGate();
+        feedMinimum(QStringLiteral("1.1"));
+        ASSERT_TRUE(click(gate, "Atualizar agora"));
+        ASSERT_TRUE(waitUntil([&] {
+            return service().requestsTo("GET", "/releases/win/releases.win.json").size() > checks
+                && !shows(gate, QStringLiteral("Procurando a versão nova…"));
+        }));
+        EXPECT_TRUE(shows(gate, QString::fromUtf8(c.shown)));
+        EXPECT_TRUE(service().requestsTo("GET", "/releases/win/Oravela-99.0.0-full.nupkg").empty());
+        EXPECT_FALSE(page->isVisible());
+    }
 }

@@ -70,20 +70,55 @@ QRect AgendaMonthView::cellRect(int row, int column) const
         .toAlignedRect();
 }
 
+int AgendaMonthView::firstChipTop(const QDate& day) const
+{
+    const int cell = m_offset + day.day() - 1;
+    const int holidayLine = brHolidayName(day) ? fontMetrics().height() : 0;
+    return cellRect(cell / 7, cell % 7).top() + 6 + fontMetrics().height() + holidayLine + 2;
+}
+
+int AgendaMonthView::chipsShown(const QDate& day) const
+{
+    const int count = int(m_byDay.value(day.day()).size());
+    const int cell = m_offset + day.day() - 1;
+    // A line that does not fit would be drawn over the next week's cell.
+    const int lines
+        = std::max(0, (cellRect(cell / 7, cell % 7).bottom() + 1 - firstChipTop(day) + 2) / (monthChipHeight + 2));
+    if (count <= std::min(monthShownChips, lines))
+        return count;
+    return std::max(0, std::min(monthShownChips, lines - 1));
+}
+
 QRect AgendaMonthView::chipRect(const QJsonObject& appointment) const
 {
     const auto start = clinicTimeOf(m_clock, appointment, u"starts_at");
     if (!start || start->date().month() != m_first.month() || start->date().year() != m_first.year())
         return {};
-    const int day = start->date().day();
-    const int index = int(m_byDay.value(day).indexOf(appointment));
-    if (index < 0 || index >= monthShownChips)
+    const int index = int(m_byDay.value(start->date().day()).indexOf(appointment));
+    if (index < 0 || index >= chipsShown(start->date()))
         return {};
-    const int cell = m_offset + day - 1;
+    const int cell = m_offset + start->date().day() - 1;
     const QRect rect = cellRect(cell / 7, cell % 7);
-    const int holidayLine = brHolidayName(start->date()) ? fontMetrics().height() : 0;
-    const int top = rect.top() + 6 + fontMetrics().height() + holidayLine + 2 + index * (monthChipHeight + 2);
+    const int top = firstChipTop(start->date()) + index * (monthChipHeight + 2);
     return QRect(rect.left() + 4, top, rect.width() - 8, monthChipHeight);
+}
+
+QString AgendaMonthView::moreText(const QDate& day) const
+{
+    if (day.year() != m_first.year() || day.month() != m_first.month())
+        return {};
+    const int hidden = int(m_byDay.value(day.day()).size()) - chipsShown(day);
+    return hidden > 0 ? QStringLiteral("+%1 mais").arg(hidden) : QString();
+}
+
+QRect AgendaMonthView::moreRect(const QDate& day) const
+{
+    if (moreText(day).isEmpty())
+        return {};
+    const int cell = m_offset + day.day() - 1;
+    const QRect rect = cellRect(cell / 7, cell % 7);
+    const int top = firstChipTop(day) + chipsShown(day) * (monthChipHeight + 2);
+    return QRect(rect.left(), top, rect.width(), std::min(monthChipHeight, rect.bottom() + 1 - top));
 }
 
 void AgendaMonthView::paintEvent(QPaintEvent*)
@@ -138,19 +173,16 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
     if (m_blockedDays.contains(day))
         painter.drawPixmap(inner.right() - 12, inner.top() + 2, iconPixmap(u"block", colors.danger, 12));
-    int y = inner.top() + fontMetrics().height();
     if (holiday) {
         painter.setFont(agendaFont(font(), 0.8));
         painter.setPen(colors.danger);
+        const int y = inner.top() + fontMetrics().height();
         drawAgendaText(painter, QRectF(inner.left(), y, inner.width(), fontMetrics().height()), *holiday, 1);
-        y += fontMetrics().height();
     }
     painter.setFont(agendaFont(font(), 0.8, QFont::Medium));
-    for (int i = 0; i < std::min<int>(monthShownChips, int(appointments.size())); ++i) {
+    for (int i = 0; i < chipsShown(day); ++i) {
         const QJsonObject& appointment = appointments[i];
-        const QRect chip(rect.left() + 4, y + 2 + i * (monthChipHeight + 2), rect.width() - 8, monthChipHeight);
-        if (chip.bottom() > rect.bottom())
-            break;
+        const QRect chip = chipRect(appointment);
         painter.fillRect(chip, QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment))));
         painter.setPen(Qt::white);
         const QString time = clinicTimeOf(m_clock, appointment, u"starts_at")->toString(QStringLiteral("HH:mm"));
@@ -158,11 +190,10 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
             time + QStringLiteral(" - ") + readText(appointment, u"patient_name", QStringLiteral("—")), 1,
             Qt::AlignLeft | Qt::AlignVCenter);
     }
-    if (appointments.size() > monthShownChips) {
+    const QString more = moreText(day);
+    if (!more.isEmpty()) {
         painter.setPen(colors.inkMuted);
-        const int top = y + 2 + monthShownChips * (monthChipHeight + 2);
-        painter.drawText(QRect(rect.left(), top, rect.width(), monthChipHeight), Qt::AlignCenter,
-            QStringLiteral("+%1 mais").arg(appointments.size() - monthShownChips));
+        painter.drawText(moreRect(day), Qt::AlignCenter, more);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     QRect cellRect(int row, int column) const;
     // The chip of an appointment of the shown month (empty when not drawn).
     QRect chipRect(const QJsonObject& appointment) const;
+    // The "+N mais" line of a day of the shown month: its text and place inside the day's cell, empty when
+    // every appointment of the day has its chip.
+    QString moreText(const QDate& day) const;
+    QRect moreRect(const QDate& day) const;
     QSize sizeHint() const override { return { 900, 640 }; }
 
 signals:
@@ -37,6 +41,9 @@ protected:
 
 private:
     int headerHeight() const;
+    // Where a day's first chip goes, and how many chips fit in its cell with room for "+N mais" if needed.
+    int firstChipTop(const QDate& day) const;
+    int chipsShown(const QDate& day) const;
     void paintCell(QPainter& painter, int row, int column) const;
 
     const ClinicClock& m_clock;

@@ -2,10 +2,14 @@
 
 #include "core/async/while_alive.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
+#include "core/utils/app_masks.h"
 #include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_file_field.h"
@@ -129,17 +133,17 @@ QWidget* PatientCustomFieldsSection::buildText(
     edit->setText(type == u"date"                   ? customDateText(value)
             : value.isUndefined() || value.isNull() ? QString()
                                                     : value.toVariant().toString());
-    if (required) {
-        field->setValidator([edit]() -> std::optional<QString> {
-            return edit->text().trimmed().isEmpty() ? std::optional(QStringLiteral("Campo obrigatório")) : std::nullopt;
-        });
-    }
-    if (type == u"date") {
-        edit->setReadOnly(true);
-        edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-        QAction* calendar = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-        calendar->setText(QStringLiteral("Escolher data"));
-        connect(calendar, &QAction::triggered, this, [this, key] { pickDate(key); });
+    const bool date = type == u"date";
+    field->setValidator([edit, required, date]() -> std::optional<QString> {
+        const QString text = edit->text().trimmed();
+        if (text.isEmpty())
+            return required ? std::optional(QStringLiteral("Campo obrigatório")) : std::nullopt;
+        if (date && !QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid())
+            return QStringLiteral("Data inválida");
+        return std::nullopt;
+    });
+    if (date) {
+        makeDateInput(key, edit);
         return field;
     }
     if (type == u"number")
@@ -198,6 +202,25 @@ QWidget* PatientCustomFieldsSection::buildFile(const QString& key, const QString
             m_files.remove(key);
     });
     return field;
+}
+
+void PatientCustomFieldsSection::makeDateInput(const QString& key, QLineEdit* edit)
+{
+    // Typed or picked: a whole date is kept as the service's day, a cleared field as none.
+    edit->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    installInputFormatter(edit, AppMasks::newDate());
+    QAction* calendar
+        = edit->addAction(appIcon(AppIconKind::calendar, appColors().inkMuted, 20), QLineEdit::TrailingPosition);
+    calendar->setText(QStringLiteral("Escolher data"));
+    calendar->setToolTip(QStringLiteral("Escolher data"));
+    connect(calendar, &QAction::triggered, this, [this, key] { pickDate(key); });
+    connect(edit, &QLineEdit::textEdited, this, [this, key](const QString& text) {
+        const QDate typed = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (text.trimmed().isEmpty())
+            m_values.insert(key, QJsonValue::Null);
+        else if (typed.isValid())
+            m_values.insert(key, typed.toString(Qt::ISODate));
+    });
 }
 
 void PatientCustomFieldsSection::pickDate(const QString& key)

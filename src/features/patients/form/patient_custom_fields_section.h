@@ -42,6 +42,7 @@ private:
     QWidget* buildSwitch(const QString& key, const QString& label);
     QWidget* buildFile(const QString& key, const QString& label, bool required);
     void pickDate(const QString& key);
+    void makeDateInput(const QString& key, QLineEdit* edit);
 
     bool m_canAttach;
     JsonList m_definitions;

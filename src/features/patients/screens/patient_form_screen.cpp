@@ -533,7 +533,9 @@ QCoro::Task<> PatientFormScreen::runPhotoWork(QPointer<PatientFormScreen> self, 
         m_storedPhotoUrl = reply.value(u"photo_url").toString();
         m_pendingPhoto.reset();
     } else {
+        // The picker shows the stored photo until it is gone from the service.
         m_storedPhotoUrl.reset();
+        m_personal->photoPicker()->setPhotoUrl(QString());
     }
     AppNotice::info(this, photo ? QStringLiteral("Foto salva.") : QStringLiteral("Foto removida."));
 }

@@ -42,12 +42,19 @@ namespace oravela {
 
 namespace {
 
+// The row's own status text; a lead stands out, an inactive patient (by text or flag) is muted.
+DataBadge patientsStatusBadge(const QJsonObject& patient)
+{
+    const QString text = patientStatusText(patient);
+    if (text == u"Lead")
+        return { text, BadgeTone::gold };
+    const bool inactive = text == u"Inativo" || !patient.value(u"is_active").toBool(true);
+    return { text, inactive ? BadgeTone::neutral : BadgeTone::success };
+}
+
 QList<DataColumn> patientColumns(bool compact, bool whatsapp)
 {
-    DataColumn status = DataColumn::badges(QStringLiteral("Status"), [](const QJsonObject& patient) {
-        return isInactivePatient(patient) ? DataBadge { QStringLiteral("Inativo"), BadgeTone::neutral }
-                                          : DataBadge { QStringLiteral("Ativo"), BadgeTone::sage };
-    });
+    DataColumn status = DataColumn::badges(QStringLiteral("Status"), patientsStatusBadge);
     status.key = QStringLiteral("status");
     QList<RecordAction> actions { RecordAction {
         QStringLiteral("menu"), QStringLiteral("menu"), QStringLiteral("Ações") } };
