@@ -242,6 +242,40 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
     EXPECT_EQ(sizes(mixed), (QList<qsizetype> { 2, 1, 2 }));
 }
 
+// A narrow dialog with many buttons wraps them onto more lines and grows to show every one: none is cut
+// off below the dialog while still taking Tab. On compact windows the strip scrolls sideways instead.
+TEST_F(FormDialogTest, EveryButtonCountShowsEveryButtonAtEveryWidth)
+{
+    const QStringList labels { QStringLiteral("Cancelar"), QStringLiteral("Marcar como inativo"),
+        QStringLiteral("Marcar como ativo"), QStringLiteral("Excluir definitivamente"), QStringLiteral("Arquivar") };
+    for (const int window : { 480, 700, 1000, 1366 }) {
+        for (int count = 1; count <= int(labels.size()); ++count) {
+            SCOPED_TRACE(QStringLiteral("%1 px, %2 buttons").arg(window).arg(count).toStdString());
+            resizeWindow(window);
+            auto* dialog = new AppDialog(m_page->window());
+            dialog->setFixedWidth(int(DialogMetrics::dialogWidth(m_page, 440)));
+            auto* column = new QVBoxLayout(dialog);
+            column->addWidget(new QLabel(QStringLiteral("Texto")));
+            QList<QPushButton*> buttons;
+            for (int i = 0; i < count; ++i)
+                buttons.append(new QPushButton(labels.at(i)));
+            column->addWidget(new DialogActions(buttons));
+            dialog->open();
+            const bool strip = window < 600 && count > 2;
+            const auto allShown = [&] {
+                return std::ranges::all_of(buttons, [&](const QPushButton* button) {
+                    const QRect shown(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                    const bool inside = strip ? shown.top() >= 0 && shown.bottom() <= dialog->rect().bottom()
+                                              : dialog->rect().contains(shown);
+                    return button->isVisible() && inside;
+                });
+            };
+            EXPECT_TRUE(waitUntil(allShown));
+            delete dialog;
+        }
+    }
+}
+
 TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)
 {
     resizeWindow(480);
