@@ -1,17 +1,21 @@
 // App-wide behaviours: the open-dialogs count with closing before navigating, wheel scrolling that stays
-// inside multi-line fields, and value fields that ignore the wheel until they have focus.
+// inside multi-line fields, value fields that ignore the wheel until they have focus, and Tab leaving
+// multi-line fields.
 
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/foundation/text_area_tab_keys.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -172,5 +176,54 @@ TEST(AppScrollBehavior, WheelChangesAValueFieldOnlyWhenItHasFocus)
         const QString focused = c.value();
         wheel();
         EXPECT_NE(c.value(), focused);
+    }
+}
+
+// Tab and Shift+Tab leave a plain or rich notes field for the next or previous field, typing nothing;
+// Ctrl+Tab types the tab.
+TEST(TextAreaTabKeys, TabMovesFocusOutOfTextAreasAndCtrlTabTypesIt)
+{
+    TextAreaTabKeys keys;
+    keys.install();
+
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit;
+    auto* plain = new QPlainTextEdit;
+    auto* rich = new QTextEdit;
+    auto* after = new QLineEdit;
+    for (QWidget* field : std::initializer_list<QWidget*> { before, plain, rich, after })
+        layout->addWidget(field);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    struct Case
+    {
+        const char* name;
+        QWidget* area;
+        QWidget* next;
+        std::function<QString()> text;
+    };
+    const Case cases[] = {
+        { "plain", plain, rich, [&] { return plain->toPlainText(); } },
+        { "rich", rich, after, [&] { return rich->toPlainText(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.area->setFocus();
+        QTest::keyClicks(c.area, QStringLiteral("Obs"));
+        QTest::keyClick(c.area, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
+        EXPECT_TRUE(c.area->hasFocus());
+
+        QTest::keyClick(c.area, Qt::Key_Tab);
+        EXPECT_TRUE(c.next->hasFocus());
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
+
+        c.area->setFocus();
+        QTest::keyClick(c.area, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(c.area->hasFocus());
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
     }
 }
