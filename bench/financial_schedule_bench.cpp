@@ -2,43 +2,22 @@
 // opening the patients page in the same run; and one keystroke of its search (filter, order, rows redrawn)
 // against the same first frame of the patients page.
 
-#include "core/state/provider_scope.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/widgets/schedule_filter_row.h"
 #include "features/patients/screens/patients_screen.h"
 
-#include "bench_session_scope.h"
-#include "fake_service.h"
+#include "bench_page_setup.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-#include <functional>
-#include <memory>
 
 namespace {
 
 using namespace oravela;
 
 constexpr int scheduleBenchRows = 5000;
-
-class ScheduleBenchPaintWatch final : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Entries as the service sends them: every status, method and shape of person the table meets.
 JsonList scheduleBenchEntries()
@@ -61,43 +40,6 @@ JsonList scheduleBenchEntries()
     return entries;
 }
 
-class ScheduleBenchSetup
-{
-public:
-    ScheduleBenchSetup()
-    {
-        m_service.setRecording(false);
-        m_service.start();
-        pointBenchScopeAt(m_scope, m_service.origin());
-    }
-
-    // Nanoseconds from building the page inside a shown window to its first painted frame.
-    qint64 openToFirstFrame(const std::function<QWidget*(QWidget*)>& build)
-    {
-        QWidget window;
-        window.resize(1366, 768);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        ScheduleBenchPaintWatch watch;
-        QElapsedTimer clock;
-        clock.start();
-        QWidget* page = build(&window);
-        page->installEventFilter(&watch);
-        layout->addWidget(page);
-        window.show();
-        while (!watch.painted)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 elapsed = clock.nsecsElapsed();
-        page->removeEventFilter(&watch);
-        return elapsed;
-    }
-
-private:
-    tests::FakeService m_service;
-    ProviderScope m_scope;
-    std::unique_ptr<ProviderScope::Installed> m_installed = std::make_unique<ProviderScope::Installed>(m_scope);
-};
-
 FinancialScheduleInputs scheduleBenchInputs(const JsonList& entries)
 {
     FinancialScheduleInputs inputs;
@@ -113,7 +55,7 @@ QWidget* scheduleBenchPatientsPage(QWidget* parent) { return new PatientsScreen(
 
 void BM_ScheduleFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& state)
 {
-    ScheduleBenchSetup setup;
+    BenchPageSetup setup;
     const JsonList entries = scheduleBenchEntries();
     qint64 schedule = 0;
     qint64 patients = 0;
@@ -130,7 +72,7 @@ void BM_ScheduleFiveThousandRowsFirstFrameVersusPatientsPage(benchmark::State& s
 // One search keystroke over 5,000 rows: the rows filtered, ordered and shown again.
 void BM_ScheduleSearchKeystrokeVersusPatientsPage(benchmark::State& state)
 {
-    ScheduleBenchSetup setup;
+    BenchPageSetup setup;
     QWidget window;
     window.resize(1366, 768);
     auto* table = new FinancialScheduleTable(scheduleBenchInputs(scheduleBenchEntries()), &window);

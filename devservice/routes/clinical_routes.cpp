@@ -502,8 +502,15 @@ void onPatientCollection(
     const QString base = QStringLiteral("/v1/patients/{id}/") + path;
     const QString item = base + QStringLiteral("/{item}");
     context.onAuthed("GET", base, [&store, collection, listKey](const RecordedRequest& r, const QJsonObject&) {
-        return patientExists(store, r) ? FakeAnswer::json(QJsonObject { { listKey, ofPatient(store, collection, r) } })
-                                       : DevContext::notFound();
+        if (!patientExists(store, r))
+            return DevContext::notFound();
+        // Archived records leave the list; only the evolution sheet shows them.
+        QJsonArray listed;
+        for (const QJsonValue& item : ofPatient(store, collection, r)) {
+            if (!item.toObject().value(u"archived").toBool())
+                listed.append(item);
+        }
+        return FakeAnswer::json(QJsonObject { { listKey, listed } });
     });
     context.onAuthed("GET", item, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
         const auto record = ownedBy(store, collection, r);

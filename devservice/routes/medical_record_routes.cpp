@@ -1,5 +1,6 @@
 #include "dev_context.h"
 #include "routes/routes.h"
+#include "sheets/wristband_pdf.h"
 
 namespace oravela::dev {
 
@@ -104,10 +105,89 @@ void registerRecordFilterRoutes(DevContext& context)
         });
 }
 
+std::optional<QJsonObject> patientRecordOf(const DemoStore& store, const RecordedRequest& r)
+{
+    const auto record = store.find("medical_records", r.params.value("item"));
+    return record && belongsToPatient(*record, r.params.value("id")) ? record : std::nullopt;
+}
+
+// A record's PDF, the whole history's PDF, sending, archiving, its origin and its versions.
+void registerRecordActionRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed(
+        "GET", "/v1/patients/{id}/medical-records/history-pdf", [&store](const RecordedRequest& r, const QJsonObject&) {
+            QStringList lines { QStringLiteral("Historico do prontuario") };
+            for (const QJsonValue& item : ofPatientWhere(store, "medical_records", r.params.value("id")))
+                lines.append(item.toObject().value("title").toString());
+            return FakeAnswer::text(wristbandPdf(lines), 200, "application/pdf");
+        });
+    context.onAuthed(
+        "GET", "/v1/patients/{id}/medical-records/{item}/pdf", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = patientRecordOf(store, r);
+            return record
+                ? FakeAnswer::text(wristbandPdf({ record->value("title").toString() }), 200, "application/pdf")
+                : DevContext::notFound();
+        });
+    context.onAuthed("POST", "/v1/patients/{id}/medical-records/{item}/send",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!patientRecordOf(store, r))
+                return DevContext::notFound();
+            const QString channel = r.json().toObject().value("channel").toString();
+            if (channel != u"whatsapp" && channel != u"email")
+                return DevContext::unprocessable("Canal de envio inválido.");
+            return FakeAnswer::json(QJsonObject { { "message",
+                channel == u"email" ? "Registro enviado por e-mail." : "Registro enviado por WhatsApp." } });
+        });
+    context.onAuthed("POST", "/v1/patients/{id}/medical-records/{item}/archive",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!patientRecordOf(store, r))
+                return DevContext::notFound();
+            const bool archived = r.json().toObject().value("archived").toBool(true);
+            return FakeAnswer::json(QJsonObject {
+                { "record", *store.update("medical_records", r.params.value("item"), { { "archived", archived } }) } });
+        });
+    context.onAuthed("POST", "/v1/patients/{id}/medical-records/{item}/origin",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = patientRecordOf(store, r);
+            if (!record)
+                return DevContext::notFound();
+            QJsonObject metadata = record->value("metadata").toObject();
+            metadata.insert("origin", r.json().toObject().value("origin"));
+            return FakeAnswer::json(QJsonObject {
+                { "record", *store.update("medical_records", r.params.value("item"), { { "metadata", metadata } }) } });
+        });
+    // What an execution consumed (supplies with lot, expiry and kit components) and its plan; a corrected
+    // record keeps the supplies it was saved with.
+    context.onAuthed("GET", "/v1/patients/{id}/medical-records/{item}/execution-details",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = patientRecordOf(store, r);
+            if (!record)
+                return DevContext::notFound();
+            QJsonObject details { { "supplies", QJsonArray() }, { "plan", QJsonValue::Null } };
+            for (const QJsonValue& item : store.all("record_execution_details")) {
+                if (DemoStore::idText(item.toObject().value("record_id")) == r.params.value("item"))
+                    details = item.toObject();
+            }
+            if (record->contains("supplies"))
+                details.insert("supplies", record->value("supplies"));
+            details.remove("id");
+            details.remove("record_id");
+            return FakeAnswer::json(details);
+        });
+    context.onAuthed("GET", "/v1/patients/{id}/medical-records/{item}/versions",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record = patientRecordOf(store, r);
+            return record ? FakeAnswer::json(QJsonObject { { "versions", record->value("versions").toArray() } })
+                          : DevContext::notFound();
+        });
+}
+
 } // namespace
 
 void registerMedicalRecordRoutes(DevContext& context)
 {
+    registerRecordActionRoutes(context);
     registerFollowUpRoutes(context);
     registerRecordSideRoutes(context);
     registerRecordFilterRoutes(context);

@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/clinical_history/clinical_history_panels.h"
 #include "features/documents/documents_screens.h"
 #include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
@@ -24,6 +25,8 @@ namespace {
 MedicalRecordSlots medicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };

@@ -9,6 +9,7 @@
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/files/app_image_upload_picker.h"
 #include "core/widgets/files/image_upload_actions_panel.h"

@@ -1,0 +1,25 @@
+#include "features/clinical_history/clinical_history_panels.h"
+
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/generate_documents_panel.h"
+#include "features/clinical_history/widgets/procedures_panel.h"
+
+namespace oravela {
+
+QWidget* createClinicalHistoryPanel(const MedicalRecordPanelContext& record, QWidget* parent)
+{
+    return new ClinicalHistoryPanel(record, parent);
+}
+
+QWidget* createGenerateDocumentsPanel(
+    const MedicalRecordPanelContext& record, const DocumentPanelSlots& documentSlots, QWidget* parent)
+{
+    return new GenerateDocumentsPanel(record, documentSlots, parent);
+}
+
+QWidget* createProceduresPanel(const MedicalRecordPanelContext& record, QWidget* parent)
+{
+    return new ProceduresPanel(record, parent);
+}
+
+} // namespace oravela

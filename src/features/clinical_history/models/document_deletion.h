@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/navigation/permissions.h"
+#include "features/clinical_history/models/history_entries.h"
+
+#include <QDateTime>
+
+namespace oravela {
+
+// What a document or prescription of the history offers about its deletion.
+enum class DocumentDeletion { none, pending, remove, request };
+
+// Within 24 hours of its creation (or with no readable creation time) it may still be deleted outright.
+bool documentCanStillBeDeleted(const QJsonObject& entry, const QDateTime& now);
+DocumentDeletion documentDeletionAction(const HistoryEntry& entry, const UserMap& user, const QDateTime& now);
+
+} // namespace oravela

@@ -1,0 +1,137 @@
+#include "features/clinical_history/models/history_entries.h"
+
+#include <QJsonArray>
+
+namespace oravela {
+
+namespace {
+
+const QStringList historyOriginKeys { QStringLiteral("medico"), QStringLiteral("triagem"), QStringLiteral("outros") };
+
+bool isHistoryOriginKey(const QJsonValue& value)
+{
+    return value.isString() && historyOriginKeys.contains(value.toString());
+}
+
+QString historyKeyOf(const QString& kind, const QJsonValue& id)
+{
+    return kind + u':' + jsonIdAsString(id).value_or(QString());
+}
+
+} // namespace
+
+const QList<HistoryOrigin>& historyOrigins()
+{
+    static const QList<HistoryOrigin> origins {
+        { QStringLiteral("medico"), QStringLiteral("Médico") },
+        { QStringLiteral("triagem"), QStringLiteral("Triagem") },
+        { QStringLiteral("outros"), QStringLiteral("Outros") },
+    };
+    return origins;
+}
+
+QString historyOriginLabel(const QString& key)
+{
+    for (const HistoryOrigin& origin : historyOrigins()) {
+        if (origin.key == key)
+            return origin.label;
+    }
+    return key == u"tudo" ? QStringLiteral("Tudo") : key;
+}
+
+QString medicalRecordOrigin(const QJsonObject& entry)
+{
+    const QJsonValue metadata = entry.value(u"metadata");
+    if (metadata.isObject() && isHistoryOriginKey(metadata.toObject().value(u"origin")))
+        return metadata.toObject().value(u"origin").toString();
+    if (isHistoryOriginKey(entry.value(u"history_origin")))
+        return entry.value(u"history_origin").toString();
+    if (metadata.isObject() && !metadata.toObject().value(u"triage").toString().trimmed().isEmpty())
+        return QStringLiteral("triagem");
+    if (readBool(entry, u"is_document") || readBool(entry, u"is_prescription"))
+        return QStringLiteral("medico");
+    static const QStringList clinicalTypes { QStringLiteral("evolution"), QStringLiteral("note"),
+        QStringLiteral("anamnesis") };
+    if (clinicalTypes.contains(entry.value(u"record_type").toString()))
+        return QStringLiteral("medico");
+    return QStringLiteral("outros");
+}
+
+QString recordTypeLabel(const std::optional<QString>& type)
+{
+    if (!type)
+        return QStringLiteral("—");
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("evolution"), QStringLiteral("Evolução") },
+        { QStringLiteral("note"), QStringLiteral("Nota") },
+        { QStringLiteral("anamnesis"), QStringLiteral("Anamnese") },
+        { QStringLiteral("agendamento"), QStringLiteral("Procedimento") },
+        { QStringLiteral("documento"), QStringLiteral("Documento gerado") },
+        { QStringLiteral("formulario"), QStringLiteral("Formulário") },
+    };
+    return labels.value(*type, *type);
+}
+
+QJsonObject prescriptionHistoryEntry(const QJsonObject& prescription)
+{
+    QJsonObject entry = prescription;
+    const QString title = readText(prescription, u"title");
+    entry.insert("title", title.trimmed().isEmpty() ? QStringLiteral("Receita") : title);
+    entry.insert("body", prescription.value(u"instructions"));
+    entry.insert("body_delta", prescription.value(u"instructions_delta"));
+    entry.insert("record_type", QStringLiteral("documento"));
+    entry.insert("recorded_at", prescription.value(u"created_at"));
+    entry.insert("is_prescription", true);
+    return entry;
+}
+
+std::optional<QJsonObject> formularioHistoryEntry(const QJsonObject& response)
+{
+    const QJsonValue completed = response.value(u"completed_at");
+    const QJsonValue answers = response.value(u"answers");
+    if (completed.isNull() || completed.isUndefined() || !answers.isArray() || answers.toArray().isEmpty())
+        return std::nullopt;
+    const QString id = jsonIdAsString(response.value(u"id")).value_or(QString());
+    const QString name = readText(response, u"form_name").trimmed();
+    return QJsonObject {
+        { "id", QString(QStringLiteral("formulario-") + id) },
+        { "formulario_id", response.value(u"id") },
+        { "title",
+            name.isEmpty() ? QStringLiteral("Formulário de pré-consulta preenchido pelo paciente")
+                           : QStringLiteral("Formulário %1 preenchido pelo paciente").arg(name) },
+        { "form_title", name.isEmpty() ? QString(QStringLiteral("Formulário de pré-consulta")) : name },
+        { "record_type", QStringLiteral("formulario") },
+        { "recorded_at", completed },
+        { "metadata", QJsonObject { { "origin", QStringLiteral("outros") } } },
+        { "answers", answers },
+        { "editable", false },
+        { "is_form_response", true },
+    };
+}
+
+QList<HistoryEntry> mergeClinicalHistory(
+    const JsonList& records, const JsonList& documents, const JsonList& prescriptions, const JsonList& formularios)
+{
+    QList<HistoryEntry> merged;
+    merged.reserve(records.size() + documents.size() + prescriptions.size() + formularios.size());
+    for (const QJsonObject& record : records)
+        merged.append({ historyKeyOf(QStringLiteral("record"), record.value(u"id")), record });
+    for (QJsonObject document : documents) {
+        document.insert("record_type", QStringLiteral("documento"));
+        document.insert("recorded_at", document.value(u"created_at"));
+        document.insert("is_document", true);
+        merged.append({ historyKeyOf(QStringLiteral("document"), document.value(u"id")), document });
+    }
+    for (const QJsonObject& prescription : prescriptions)
+        merged.append({ historyKeyOf(QStringLiteral("prescription"), prescription.value(u"id")),
+            prescriptionHistoryEntry(prescription) });
+    for (const QJsonObject& response : formularios) {
+        if (auto entry = formularioHistoryEntry(response))
+            merged.append({ historyKeyOf(QStringLiteral("form"), response.value(u"id")), *entry });
+    }
+    return merged;
+}
+
+QString historyEntryKind(const HistoryEntry& entry) { return entry.key.section(u':', 0, 0); }
+
+} // namespace oravela

@@ -1,0 +1,168 @@
+#include "features/clinical_history/models/history_filter.h"
+
+#include "core/rich_text/rich_preview_text.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/utils/search_fold.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QString> historyPickId(const QJsonObject& entry, QStringView key)
+{
+    const QJsonValue person = entry.value(key);
+    if (!person.isObject())
+        return std::nullopt;
+    const QString id = jsonIdAsString(person.toObject().value(u"id")).value_or(QString()).trimmed();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+}
+
+bool historyPickAllows(const QStringList& selected, const std::optional<QString>& id)
+{
+    return selected.isEmpty() || (id && selected.contains(*id));
+}
+
+QString historySearchText(const QJsonObject& entry)
+{
+    QStringList parts { readText(entry, u"title"), htmlToPlainText(readText(entry, u"body")) };
+    const QJsonValue author = entry.value(u"author");
+    if (author.isObject() && author.toObject().contains(u"name"))
+        parts.append(author.toObject().value(u"name").toString());
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return foldSearchText(parts.join(u' ').replace(spaces, QStringLiteral(" ")));
+}
+
+bool historyPeriodAllows(const HistoryFilter& filter, const std::optional<QDateTime>& at)
+{
+    if (!filter.start && !filter.end)
+        return true;
+    if (!at)
+        return false;
+    if (filter.start && at->date() < *filter.start)
+        return false;
+    return !filter.end || at->date() <= *filter.end;
+}
+
+QList<AppSelectOption> historyPersonOptions(const QList<HistoryEntry>& entries, QStringView key, bool needsName)
+{
+    QStringList order;
+    QHash<QString, QString> names;
+    for (const HistoryEntry& entry : entries) {
+        const auto id = historyPickId(entry.record, key);
+        const QJsonValue name = entry.record.value(key).toObject().value(u"name");
+        if (!id || (needsName ? name.toString().isEmpty() : name.isUndefined()))
+            continue;
+        if (!names.contains(*id))
+            order.append(*id);
+        names.insert(*id, name.toString());
+    }
+    QList<AppSelectOption> options;
+    for (const QString& id : order)
+        options.append({ id, names.value(id) });
+    return options;
+}
+
+} // namespace
+
+bool HistoryFilter::isActive() const
+{
+    return !search.isEmpty() || !recordTypes.isEmpty() || !authorIds.isEmpty() || !tagIds.isEmpty() || start || end;
+}
+
+void HistoryFilter::clear()
+{
+    const QString keep = subTab;
+    *this = HistoryFilter();
+    subTab = keep;
+}
+
+void HistoryFilter::chooseSubTab(const QString& key)
+{
+    subTab = key;
+    recordTypes.clear();
+}
+
+QList<HistoryEntry> historyOfSubTab(const QList<HistoryEntry>& entries, const QString& subTab)
+{
+    if (subTab == u"tudo")
+        return entries;
+    QList<HistoryEntry> found;
+    for (const HistoryEntry& entry : entries) {
+        if (medicalRecordOrigin(entry.record) == subTab)
+            found.append(entry);
+    }
+    return found;
+}
+
+QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries)
+{
+    QHash<QString, int> counts;
+    for (const HistoryEntry& entry : entries)
+        ++counts[medicalRecordOrigin(entry.record)];
+    counts.insert(QStringLiteral("tudo"), int(entries.size()));
+    return counts;
+}
+
+bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query)
+{
+    const QStringList words
+        = foldSearchText(query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return true;
+    const QString text = historySearchText(entry);
+    return std::ranges::all_of(words, [&text](const QString& word) { return text.contains(word); });
+}
+
+QList<HistoryEntry> filteredHistory(
+    const QList<HistoryEntry>& entries, const HistoryFilter& filter, const ClinicClock& clock)
+{
+    const QString query = filter.search.trimmed().toLower();
+    std::vector<std::pair<QDateTime, HistoryEntry>> visible;
+    for (const HistoryEntry& entry : historyOfSubTab(entries, filter.subTab)) {
+        const QJsonObject& record = entry.record;
+        const auto at = serviceClinicTime(record.value(u"recorded_at"), clock);
+        if ((!filter.recordTypes.isEmpty() && !filter.recordTypes.contains(readText(record, u"record_type")))
+            || !historyPickAllows(filter.authorIds, historyPickId(record, u"author"))
+            || !historyPickAllows(filter.tagIds, historyPickId(record, u"tag")) || !historyPeriodAllows(filter, at)
+            || !medicalRecordMatchesSearch(record, query))
+            continue;
+        visible.emplace_back(at.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC)), entry);
+    }
+    std::ranges::stable_sort(visible, [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<HistoryEntry> sorted;
+    sorted.reserve(qsizetype(visible.size()));
+    for (auto& item : visible)
+        sorted.append(std::move(item.second));
+    return sorted;
+}
+
+QList<AppSelectOption> recordTypeOptions(const QList<HistoryEntry>& entries)
+{
+    QList<AppSelectOption> options;
+    QStringList seen;
+    for (const HistoryEntry& entry : entries) {
+        const QString type = readText(entry.record, u"record_type");
+        if (type.isEmpty() || seen.contains(type))
+            continue;
+        seen.append(type);
+        options.append({ type, recordTypeLabel(type) });
+    }
+    return options;
+}
+
+QList<AppSelectOption> recordTagOptions(const QList<HistoryEntry>& entries)
+{
+    return historyPersonOptions(entries, u"tag", true);
+}
+
+QList<AppSelectOption> recordAuthorOptions(const QList<HistoryEntry>& entries)
+{
+    return historyPersonOptions(entries, u"author", false);
+}
+
+} // namespace oravela

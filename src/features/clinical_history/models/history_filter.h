@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/utils/app_select_option.h"
+#include "features/clinical_history/models/history_entries.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <optional>
+
+namespace oravela {
+
+class ClinicClock;
+
+// What the history tab is narrowed to. The sub-tab is an origin key or "tudo".
+struct HistoryFilter
+{
+    QString subTab = QStringLiteral("medico");
+    QStringList recordTypes;
+    QStringList authorIds;
+    QStringList tagIds;
+    QString periodPreset = QStringLiteral("all");
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    QString search;
+
+    // Any filter or search text set (the sub-tab does not count).
+    bool isActive() const;
+    // Back to no filters; the sub-tab stays.
+    void clear();
+    // Choosing a sub-tab also drops the record types, which belong to one sub-tab's entries.
+    void chooseSubTab(const QString& key);
+};
+
+// The entries of one sub-tab ("tudo": all of them).
+QList<HistoryEntry> historyOfSubTab(const QList<HistoryEntry>& entries, const QString& subTab);
+// How many entries each origin holds, and "tudo" all.
+QHash<QString, int> historySubTabCounts(const QList<HistoryEntry>& entries);
+
+// Every word of the query, accents and case aside, is somewhere in the title, body or author's name.
+bool medicalRecordMatchesSearch(const QJsonObject& entry, const QString& query);
+
+// The sub-tab's entries that pass every filter, newest first; undated entries last. Days are the clinic's.
+QList<HistoryEntry> filteredHistory(
+    const QList<HistoryEntry>& entries, const HistoryFilter& filter, const ClinicClock& clock);
+
+// Choices of the three pickers, from the entries shown in the sub-tab, in order of first appearance.
+QList<AppSelectOption> recordTypeOptions(const QList<HistoryEntry>& entries);
+QList<AppSelectOption> recordTagOptions(const QList<HistoryEntry>& entries);
+QList<AppSelectOption> recordAuthorOptions(const QList<HistoryEntry>& entries);
+
+} // namespace oravela

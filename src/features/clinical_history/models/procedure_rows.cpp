@@ -1,0 +1,227 @@
+#include "features/clinical_history/models/procedure_rows.h"
+
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "features/clinical_history/models/record_sections.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace oravela {
+
+namespace {
+
+QDateTime procedureInstant(const QJsonObject& entry)
+{
+    return parseServiceInstant(entry.value(u"recorded_at")).value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+}
+
+qint64 procedureMinuteKey(const QJsonObject& entry) { return procedureInstant(entry).toSecsSinceEpoch() / 60; }
+
+int procedureScore(const QJsonObject& entry)
+{
+    const QJsonObject metadata = readMap(entry, u"metadata");
+    int score = additionalProcedures(entry).isEmpty() ? 0 : 1000;
+    if (!metadata.value(u"dosage_amount").isNull() && !metadata.value(u"dosage_amount").isUndefined())
+        score += 100;
+    if (!recordValueText(readMap(metadata, u"legacy_fields").value(u"current_illness_history")).isEmpty())
+        score += 10;
+    if (!recordValueText(metadata.value(u"triage")).isEmpty())
+        score += 1;
+    return score;
+}
+
+QString procedurePersonName(const QJsonObject& entry, QStringView key)
+{
+    return readMap(entry, key).value(u"name").toString().trimmed();
+}
+
+bool procedureSameIds(const QJsonValue& a, const QJsonValue& b)
+{
+    const auto left = jsonIdAsString(a);
+    const auto right = jsonIdAsString(b);
+    return left && right && *left == *right;
+}
+
+QStringList procedureDistinctSorted(const JsonList& ranked, QString (*read)(const QJsonObject&))
+{
+    QStringList names;
+    for (const QJsonObject& entry : ranked) {
+        const QString name = read(entry);
+        if (!name.trimmed().isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+} // namespace
+
+QString procedureName(const QJsonObject& entry)
+{
+    const QJsonObject metadata = readMap(entry, u"metadata");
+    if (metadata.contains(u"procedure_name"))
+        return recordValueText(metadata.value(u"procedure_name"));
+    return readText(entry, u"title");
+}
+
+QStringList additionalProcedures(const QJsonObject& entry)
+{
+    QStringList names;
+    for (const QJsonValue& item : readArray(readMap(entry, u"metadata"), u"additional_procedures")) {
+        const QString name = recordValueText(item);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QString procedurePerformerName(const QJsonObject& entry)
+{
+    const QString performer = readMap(entry, u"metadata").value(u"performed_by_user_name").toString().trimmed();
+    return performer.isEmpty() ? readMap(entry, u"author").value(u"name").toString() : performer;
+}
+
+QString procedurePerformerLine(const QJsonObject& entry)
+{
+    const QString performer = procedurePerformerName(entry).trimmed();
+    if (performer.isEmpty())
+        return {};
+    const QJsonObject metadata = readMap(entry, u"metadata");
+    const QJsonValue performerId = metadata.value(u"performed_by_user_id");
+    QStringList parts { QStringLiteral("Realizado por ") + performer };
+    const QString author = procedurePersonName(entry, u"author");
+    if (!author.isEmpty() && author != performer && !procedureSameIds(performerId, entry.value(u"created_by")))
+        parts.append(QStringLiteral("registrado por ") + author);
+    const QString editor = procedurePersonName(entry, u"editor");
+    if (!editor.isEmpty() && editor != performer && editor != author
+        && !procedureSameIds(performerId, entry.value(u"updated_by")))
+        parts.append(QStringLiteral("editado por ") + editor);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString procedureAppointmentKey(const QJsonObject& entry)
+{
+    if (readBool(entry, u"is_legacy"))
+        return {};
+    return recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
+}
+
+int procedureRecordCount(const JsonList& records)
+{
+    return int(std::ranges::count_if(
+        records, [](const QJsonObject& entry) { return readText(entry, u"record_type") == u"agendamento"; }));
+}
+
+JsonList rankedProcedures(const JsonList& records)
+{
+    JsonList executions;
+    QHash<QString, QSet<qint64>> foldedMinutes;
+    for (const QJsonObject& entry : records) {
+        if (readText(entry, u"record_type") != u"agendamento")
+            continue;
+        executions.append(entry);
+        for (const QString& name : additionalProcedures(entry))
+            foldedMinutes[name.toLower()].insert(procedureMinuteKey(entry));
+    }
+    JsonList kept;
+    QHash<QString, qsizetype> byAppointment;
+    for (const QJsonObject& entry : executions) {
+        const QString name = procedureName(entry).trimmed().toLower();
+        const qint64 minute = procedureMinuteKey(entry);
+        const QSet<qint64> folded = foldedMinutes.value(name);
+        if (additionalProcedures(entry).isEmpty()
+            && (folded.contains(minute) || folded.contains(minute - 1) || folded.contains(minute + 1)))
+            continue;
+        const QString appointment = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
+        if (appointment.isEmpty()) {
+            kept.append(entry);
+            continue;
+        }
+        const auto at = byAppointment.constFind(appointment);
+        if (at == byAppointment.cend()) {
+            byAppointment.insert(appointment, kept.size());
+            kept.append(entry);
+            continue;
+        }
+        const QJsonObject& held = kept[*at];
+        const int heldScore = procedureScore(held);
+        const int score = procedureScore(entry);
+        if (score > heldScore || (score == heldScore && procedureInstant(entry) > procedureInstant(held)))
+            kept[*at] = entry;
+    }
+    std::ranges::stable_sort(
+        kept, [](const QJsonObject& a, const QJsonObject& b) { return procedureInstant(a) > procedureInstant(b); });
+    return kept;
+}
+
+bool ProcedureFilter::isActive() const
+{
+    return !search.trimmed().isEmpty() || periodPreset != u"all" || !professional.isEmpty() || !procedure.isEmpty();
+}
+
+JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock)
+{
+    const QString query = filter.search.trimmed().toLower();
+    JsonList shown;
+    for (const QJsonObject& entry : ranked) {
+        if (!filter.professional.isEmpty() && procedurePerformerName(entry) != filter.professional)
+            continue;
+        if (!filter.procedure.isEmpty() && procedureName(entry) != filter.procedure)
+            continue;
+        if (filter.start && filter.end) {
+            const QDate day = clock.at(procedureInstant(entry)).date();
+            if (day < *filter.start || day > *filter.end)
+                continue;
+        }
+        const QString text = (QStringList { procedureName(entry) } + additionalProcedures(entry)).join(u' ').toLower();
+        if (!query.isEmpty() && !text.contains(query))
+            continue;
+        shown.append(entry);
+    }
+    return shown;
+}
+
+QStringList procedureNameOptions(const JsonList& ranked) { return procedureDistinctSorted(ranked, &procedureName); }
+
+QStringList procedurePerformerOptions(const JsonList& ranked)
+{
+    return procedureDistinctSorted(ranked, &procedurePerformerName);
+}
+
+ProcedureSignatureBadge procedureSignatureBadge(const std::optional<QJsonObject>& signature, const ClinicClock& clock)
+{
+    const QString status = signature ? readText(*signature, u"status") : QString();
+    const auto timeOf
+        = [&](QStringView key) { return signature ? serviceClinicTime(signature->value(key), clock) : std::nullopt; };
+    QStringList details;
+    for (const auto& [key, label] : { std::pair { u"sent_at", "Enviada em " },
+             std::pair { u"viewed_at", "Visualizada em " }, std::pair { u"signed_at", "Assinada em " } }) {
+        if (const auto at = timeOf(key))
+            details.append(QString::fromUtf8(label) + at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    }
+    const QString tooltip = details.join(u'\n');
+    const auto sent = timeOf(u"sent_at");
+    const QString sentText
+        = sent ? QStringLiteral(" · enviada ") + sent->toString(QStringLiteral("dd/MM/yy")) : QString();
+    if (status == u"signed") {
+        const auto signedAt = timeOf(u"signed_at");
+        return { signedAt ? QStringLiteral("Assinado ") + signedAt->toString(QStringLiteral("dd/MM/yy"))
+                          : QStringLiteral("Assinado"),
+            BadgeTone::success, tooltip };
+    }
+    if (status == u"pending")
+        return { (timeOf(u"viewed_at") ? QStringLiteral("Visualizada") : QStringLiteral("Aguardando assinatura"))
+                + sentText,
+            BadgeTone::gold, tooltip };
+    if (status == u"refused")
+        return { QStringLiteral("Recusado") + sentText, BadgeTone::danger, tooltip };
+    if (status == u"not_sent")
+        return { QStringLiteral("Não enviada"), BadgeTone::neutral, {} };
+    return { QStringLiteral("Assinatura não consultada"), BadgeTone::neutral,
+        QStringLiteral("A régua de assinatura não trouxe este agendamento.") };
+}
+
+} // namespace oravela

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/theme/badge_tone.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <optional>
+
+namespace oravela {
+
+class ClinicClock;
+
+QString procedureName(const QJsonObject& entry);
+QStringList additionalProcedures(const QJsonObject& entry);
+// Who performed it: the named performer, else the record's author.
+QString procedurePerformerName(const QJsonObject& entry);
+// "Realizado por …", with who registered and who edited it when they were someone else.
+QString procedurePerformerLine(const QJsonObject& entry);
+// The appointment a row stands for; none for legacy records.
+QString procedureAppointmentKey(const QJsonObject& entry);
+
+// The procedure records of the history as the tab lists them: a procedure folded into another record of
+// the same minute is left out, one record per appointment (the richest), newest first.
+JsonList rankedProcedures(const JsonList& records);
+int procedureRecordCount(const JsonList& records);
+
+struct ProcedureFilter
+{
+    QString search;
+    QString professional;
+    QString procedure;
+    QString periodPreset = QStringLiteral("all");
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+
+    bool isActive() const;
+};
+
+// Days are the clinic's.
+JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock);
+QStringList procedureNameOptions(const JsonList& ranked);
+QStringList procedurePerformerOptions(const JsonList& ranked);
+
+struct ProcedureSignatureBadge
+{
+    QString text;
+    BadgeTone tone = BadgeTone::neutral;
+    QString tooltip;
+    bool operator==(const ProcedureSignatureBadge&) const = default;
+};
+
+// The execution guide's signature state of a row; none when the service did not report the appointment.
+ProcedureSignatureBadge procedureSignatureBadge(const std::optional<QJsonObject>& signature, const ClinicClock& clock);
+
+} // namespace oravela

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+namespace oravela {
+
+// A titled piece of an entry's structured content; the text may be plain or HTML.
+struct RecordSection
+{
+    QString title;
+    QString text;
+    bool operator==(const RecordSection&) const = default;
+};
+
+// A value in its text form ("3" for 3), trimmed; empty for missing, null or blank.
+QString recordValueText(const QJsonValue& value);
+// The applied dose: the amount and the unit that are not blank, joined by a blank.
+QString formatRecordDose(const QJsonValue& amount, const QJsonValue& unit);
+
+// A legacy "observations" text cut at its emoji markers into titled parts.
+QList<RecordSection> splitRecordObservations(const QString& text);
+QList<RecordSection> legacyRecordSections(const QJsonObject& metadata);
+QList<RecordSection> anamnesisRecordSections(const QJsonObject& metadata);
+QList<RecordSection> executionRecordSections(const QJsonObject& metadata);
+
+// What the detail body shows of an entry: legacy fields first, else the anamnesis, else a procedure's
+// fields; empty means the rich body.
+QList<RecordSection> recordDetailSections(const QJsonObject& entry);
+// A body with text, or anamnesis fields: the viewer shows the detail body only then.
+bool recordHasContent(const QJsonObject& entry);
+
+} // namespace oravela

@@ -1,0 +1,358 @@
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+
+#include "core/api/document/document_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QStringList historyTextsOf(const QVariantList& values)
+{
+    QStringList texts;
+    for (const QVariant& value : values)
+        texts.append(value.toString());
+    return texts;
+}
+
+QVariantList historyValuesOf(const QStringList& texts)
+{
+    QVariantList values;
+    for (const QString& text : texts)
+        values.append(text);
+    return values;
+}
+
+} // namespace
+
+ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWidget* parent)
+    : QWidget(parent)
+    , m_record(std::move(record))
+    , m_clock(readProvider(clinicClockProvider))
+{
+    setObjectName(QStringLiteral("clinicalHistoryPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    m_header = new PageHeader(QStringLiteral("Histórico"), this);
+    column->addWidget(m_header);
+    m_subTabs = new QWidget(this);
+    auto* chipRow = new QHBoxLayout(m_subTabs);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(8);
+    m_subTabs->setObjectName(QStringLiteral("historySubTabs"));
+    column->addWidget(m_subTabs);
+    m_filterBar = new FilterBar(QStringLiteral("Buscar"), QStringLiteral("Buscar no prontuário…"), this);
+    m_filterBar->setObjectName(QStringLiteral("historyFilterBar"));
+    column->addWidget(m_filterBar);
+    buildFilters();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("historyList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listPage = new QWidget(scroll);
+    m_list = new QVBoxLayout(m_listPage);
+    m_list->setContentsMargins(0, 0, 8, 8);
+    m_list->setSpacing(8);
+    scroll->setWidget(m_listPage);
+    column->addWidget(scroll, 1);
+    connect(m_record.state, &Notifier::changed, this, [this] {
+        refresh();
+        applySavedDefaults();
+    });
+    refresh();
+    applySavedDefaults();
+}
+
+void ClinicalHistoryPanel::buildFilters()
+{
+    m_types = new AppMultiChipSelect(QStringLiteral("Categorias"), this);
+    m_tags = new AppMultiChipSelect(QStringLiteral("Tags"), this);
+    m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);
+    m_types->setObjectName(QStringLiteral("historyTypeFilter"));
+    m_tags->setObjectName(QStringLiteral("historyTagFilter"));
+    m_authors->setObjectName(QStringLiteral("historyAuthorFilter"));
+    m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
+    m_period->setObjectName(QStringLiteral("historyPeriodFilter"));
+    m_filterBar->setFilters({ m_types, m_tags, m_authors, m_period });
+    m_filterBar->setClearFiltersEnabled(true);
+    connect(m_types, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_filter.recordTypes = historyTextsOf(values);
+        refresh();
+    });
+    connect(m_tags, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_filter.tagIds = historyTextsOf(values);
+        refresh();
+    });
+    connect(m_authors, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_filter.authorIds = historyTextsOf(values);
+        refresh();
+    });
+    // The chip resolves presets on the computer's day; the clinic's day is the one that counts.
+    connect(m_period, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& chosen) {
+        const PeriodSelection period
+            = chosen.preset == u"custom" ? chosen : PeriodFilter::resolve(chosen.preset, m_clock.now().date());
+        m_filter.periodPreset = period.preset;
+        m_filter.start = period.start.isValid() ? std::optional(period.start) : std::nullopt;
+        m_filter.end = period.end.isValid() ? std::optional(period.end) : std::nullopt;
+        refresh();
+    });
+    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_filter.search = text;
+        refresh();
+    });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] { m_filterBar->searchField()->clear(); });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &ClinicalHistoryPanel::clearFilters);
+}
+
+QList<HistoryEntry> ClinicalHistoryPanel::allEntries() const
+{
+    const MedicalRecordState& state = *m_record.state;
+    return mergeClinicalHistory(state.records(), state.documents(), state.prescriptions(), state.formularios());
+}
+
+std::optional<HistoryEntry> ClinicalHistoryPanel::entryOf(const QString& key) const
+{
+    for (const HistoryEntry& entry : allEntries()) {
+        if (entry.key == key)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+void ClinicalHistoryPanel::refresh()
+{
+    const QList<HistoryEntry> all = allEntries();
+    const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
+    m_visible = filteredHistory(all, m_filter, m_clock);
+    refreshSubTabs(historySubTabCounts(all));
+    refreshOptions(subTab);
+    refreshHeader();
+    m_header->setProperty("subTabCount", int(subTab.size()));
+    refreshList(int(subTab.size()));
+    m_filterBar->setHasActiveFilters(m_filter.isActive());
+    if (m_viewer) {
+        if (const auto entry = entryOf(m_viewer->entry().key))
+            m_viewer->setEntry(*entry);
+    }
+}
+
+void ClinicalHistoryPanel::refreshHeader()
+{
+    QList<QWidget*> actions;
+    if (!historyOfSubTab(allEntries(), m_filter.subTab).isEmpty()) {
+        auto* count = new CountBadge(int(m_visible.size()),
+            m_filter.subTab == u"medico" ? QStringLiteral("evolução") : QStringLiteral("registro"),
+            m_filter.subTab == u"medico" ? QStringLiteral("evoluções") : QStringLiteral("registros"), BadgeTone::sage);
+        count->setObjectName(QStringLiteral("historyCount"));
+        actions.append(count);
+        auto* pdf = new AppIconButton(AppIconKind::description, QStringLiteral("Baixar todo o histórico (PDF)"));
+        pdf->setIconName(QStringLiteral("download"));
+        pdf->setObjectName(QStringLiteral("historyPdf"));
+        connect(pdf, &AppIconButton::clicked, this, &ClinicalHistoryPanel::downloadHistoryPdf);
+        actions.append(pdf);
+    }
+    for (QWidget* old : m_header->actions())
+        old->deleteLater();
+    m_header->setActions(actions);
+}
+
+void ClinicalHistoryPanel::refreshSubTabs(const QHash<QString, int>& counts)
+{
+    QLayout* row = m_subTabs->layout();
+    while (QLayoutItem* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QList<HistoryOrigin> keys = historyOrigins();
+    keys.append({ QStringLiteral("tudo"), QStringLiteral("Tudo") });
+    for (const HistoryOrigin& origin : keys) {
+        const int count = counts.value(origin.key);
+        const QString label = count > 0 ? QStringLiteral("%1 (%2)").arg(origin.label).arg(count) : origin.label;
+        auto* chip = new AppTabChip(label, origin.key == m_filter.subTab, std::nullopt, m_subTabs);
+        // Queued: the chips are rebuilt, the tapped one with them.
+        connect(chip, &AppTabChip::clicked, this, [this, key = origin.key] {
+            m_filter.chooseSubTab(key);
+            QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+        });
+        row->addWidget(chip);
+        chip->show();
+    }
+    static_cast<QHBoxLayout*>(row)->addStretch();
+}
+
+void ClinicalHistoryPanel::refreshOptions(const QList<HistoryEntry>& subTabEntries)
+{
+    m_types->setOptions(recordTypeOptions(subTabEntries));
+    m_types->setSelectedValues(historyValuesOf(m_filter.recordTypes));
+    m_tags->setOptions(recordTagOptions(subTabEntries));
+    m_tags->setSelectedValues(historyValuesOf(m_filter.tagIds));
+    m_authors->setOptions(recordAuthorOptions(subTabEntries));
+    m_authors->setSelectedValues(historyValuesOf(m_filter.authorIds));
+}
+
+void ClinicalHistoryPanel::refreshList(int subTabCount)
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    for (const HistoryEntry& entry : m_visible) {
+        auto* item = new HistoryTimelineItem(entry, m_clock, canMoveOrigin(entry), m_listPage);
+        connect(item, &HistoryTimelineItem::originChosen, this, &ClinicalHistoryPanel::moveToOrigin);
+        connect(item, &HistoryTimelineItem::openRequested, this, &ClinicalHistoryPanel::openEntry);
+        connect(item, &HistoryTimelineItem::versionsRequested, this, [this, entry] {
+            RecordVersionsDialog::showFor(
+                this, m_record.state->patientId(), jsonIdAsString(entry.record.value(u"id")).value_or(QString()));
+        });
+        m_list->addWidget(item);
+    }
+    if (m_visible.isEmpty()) {
+        auto* empty = new QWidget(m_listPage);
+        empty->setObjectName(QStringLiteral("historyEmpty"));
+        empty->setMinimumHeight(160);
+        auto* block = new QVBoxLayout(empty);
+        block->setAlignment(Qt::AlignCenter);
+        const QString text = subTabCount == 0 ? QStringLiteral("Nenhum registro no prontuário")
+            : subTabCount == 1
+            ? QStringLiteral("1 registro desta aba está escondido pelos filtros")
+            : QStringLiteral("%1 registros desta aba estão escondidos pelos filtros").arg(subTabCount);
+        auto* label = new QLabel(text, empty);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        block->addWidget(label);
+        if (subTabCount > 0) {
+            auto* clear = makeTextButton(QStringLiteral("Limpar filtros"), empty);
+            clear->setObjectName(QStringLiteral("historyClearFilters"));
+            connect(clear, &QPushButton::clicked, this, &ClinicalHistoryPanel::clearFilters);
+            block->addWidget(clear, 0, Qt::AlignCenter);
+        }
+        m_list->addWidget(empty);
+    }
+    m_list->addStretch();
+}
+
+void ClinicalHistoryPanel::clearFilters()
+{
+    m_filter.clear();
+    const QSignalBlocker quiet(m_filterBar->searchField());
+    m_filterBar->searchField()->clear();
+    m_filterBar->setFilters({});
+    buildFilters();
+    refresh();
+}
+
+// Once per page, after the first load: the user's saved defaults for this tab.
+void ClinicalHistoryPanel::applySavedDefaults()
+{
+    if (m_savedDefaultsAsked || !m_record.state->hasLoaded())
+        return;
+    m_savedDefaultsAsked = true;
+    m_savedDefaultsPending = true;
+    const QString userId
+        = jsonIdAsString(readProvider(authProvider).user().value_or(QJsonObject()).value(u"id")).value_or(QString());
+    whileAlive(
+        this, readProvider(medicalRecordApiProvider).getRecordFilterPreferences(),
+        [this, userId](const QJsonObject& filters) {
+            m_savedDefaultsPending = false;
+            const QJsonValue saved = filters.value(u"historico");
+            if (!saved.isObject())
+                return;
+            const QJsonObject history = saved.toObject();
+            const QString subTab = readText(history, u"sub_tab");
+            if (!subTab.isEmpty())
+                m_filter.subTab = subTab;
+            const QStringList types = readTexts(history, u"record_types");
+            if (!types.isEmpty())
+                m_filter.recordTypes = types;
+            if (readBool(history, u"only_mine") && !userId.trimmed().isEmpty())
+                m_filter.authorIds = { userId.trimmed() };
+            refresh();
+        },
+        // Without them the tab keeps its first filters; nothing to tell the user.
+        [this](const std::exception_ptr&) { m_savedDefaultsPending = false; });
+}
+
+void ClinicalHistoryPanel::downloadHistoryPdf()
+{
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("medical_record_history");
+    options.patientName = readText(m_record.state->patient(), u"full_name");
+    const QString patientId = m_record.state->patientId();
+    DocumentPrintPreviewDialog::show(
+        this,
+        [patientId](std::optional<QString> templateId) {
+            return readProvider(medicalRecordApiProvider).getMedicalRecordHistoryPdf(patientId, templateId);
+        },
+        QStringLiteral("Histórico do prontuário"), std::move(options));
+}
+
+bool ClinicalHistoryPanel::canMoveOrigin(const HistoryEntry& entry) const
+{
+    if (historyEntryKind(entry) == u"document")
+        return hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("documents.write"));
+    return m_record.rights.canWrite;
+}
+
+void ClinicalHistoryPanel::moveToOrigin(const QString& key, const QString& origin)
+{
+    const auto entry = entryOf(key);
+    if (!entry)
+        return;
+    const QString id = jsonIdAsString(entry->record.value(u"id")).value_or(QString());
+    if (id.isEmpty() || medicalRecordOrigin(entry->record) == origin)
+        return;
+    QCoro::Task<> move = historyEntryKind(*entry) == u"document"
+        ? discardValue(readProvider(documentApiProvider).updateDocument(id, { { "history_origin", origin } }))
+        : discardValue(
+            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin));
+    whileAlive(
+        this, std::move(move), [this] { m_record.state->reload(); },
+        [this](const std::exception_ptr& error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
+        });
+}
+
+void ClinicalHistoryPanel::openEntry(const QString& key)
+{
+    const auto entry = entryOf(key);
+    if (!entry)
+        return;
+    if (m_viewer)
+        m_viewer->close();
+    m_viewer = new RecordViewDialog(this, *entry, m_record);
+    m_viewer->open();
+}
+
+} // namespace oravela
+
+#include "moc_clinical_history_panel.cpp"

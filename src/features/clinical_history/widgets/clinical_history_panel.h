@@ -1,0 +1,72 @@
+#pragma once
+
+#include "features/clinical_history/models/history_filter.h"
+#include "features/medical_records/medical_record_slots.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppMultiChipSelect;
+class ClinicClock;
+class FilterBar;
+class PageHeader;
+class PeriodFilter;
+class RecordViewDialog;
+
+// The "Histórico" tab: every record, document, prescription and answered form of the patient in one
+// timeline, split by origin, filtered and searched; an entry opens in the record viewer.
+class ClinicalHistoryPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ClinicalHistoryPanel(MedicalRecordPanelContext record, QWidget* parent = nullptr);
+
+    const HistoryFilter& filter() const { return m_filter; }
+    QList<HistoryEntry> allEntries() const;
+    QList<HistoryEntry> visibleEntries() const { return m_visible; }
+    // The entry of this key as last loaded, if it is still there.
+    std::optional<HistoryEntry> entryOf(const QString& key) const;
+    void openEntry(const QString& key);
+    RecordViewDialog* openViewer() const { return m_viewer; }
+    // The user's saved defaults were asked for and have not answered yet.
+    bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
+
+private:
+    void buildFilters();
+    void refresh();
+    void refreshHeader();
+    void refreshSubTabs(const QHash<QString, int>& counts);
+    void refreshOptions(const QList<HistoryEntry>& subTabEntries);
+    void refreshList(int subTabCount);
+    void applySavedDefaults();
+    void clearFilters();
+    void downloadHistoryPdf();
+    bool canMoveOrigin(const HistoryEntry& entry) const;
+    void moveToOrigin(const QString& key, const QString& origin);
+
+    MedicalRecordPanelContext m_record;
+    const ClinicClock& m_clock;
+    HistoryFilter m_filter;
+    QList<HistoryEntry> m_visible;
+    bool m_savedDefaultsAsked = false;
+    bool m_savedDefaultsPending = false;
+    PageHeader* m_header;
+    QWidget* m_subTabs;
+    FilterBar* m_filterBar;
+    AppMultiChipSelect* m_types = nullptr;
+    AppMultiChipSelect* m_tags = nullptr;
+    AppMultiChipSelect* m_authors = nullptr;
+    PeriodFilter* m_period = nullptr;
+    QWidget* m_listPage;
+    QVBoxLayout* m_list;
+    QPointer<RecordViewDialog> m_viewer;
+};
+
+} // namespace oravela

@@ -1,0 +1,340 @@
+#include "features/clinical_history/widgets/procedures_panel.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* procedureLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QList<AppSelectOption> procedureOptions(const QString& all, const QStringList& names)
+{
+    QList<AppSelectOption> options { { QString(), all } };
+    for (const QString& name : names)
+        options.append({ name, name });
+    return options;
+}
+
+QString procedureDayHeading(const std::optional<QDateTime>& at)
+{
+    if (!at)
+        return QStringLiteral("—");
+    QString day = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                      .toString(at->date(), QStringLiteral("dddd, dd 'de' MMMM 'de' yyyy"));
+    if (!day.isEmpty())
+        day[0] = day[0].toUpper();
+    return day;
+}
+
+QCoro::Task<> deleteProcedureAfterAsking(QPointer<QWidget> view, MedicalRecordState* state, QString id)
+{
+    const bool confirmed = co_await confirmAction(view,
+        { .title = QStringLiteral("Excluir registro"),
+            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!confirmed || !view)
+        co_return;
+    whileAlive(
+        view, readProvider(medicalRecordApiProvider).deleteMedicalRecord(state->patientId(), id),
+        [state] { state->reload(); },
+        [view](const std::exception_ptr& error) {
+            AppNotice::error(view, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        });
+}
+
+} // namespace
+
+ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* parent)
+    : QWidget(parent)
+    , m_record(std::move(record))
+    , m_clock(readProvider(clinicClockProvider))
+{
+    setObjectName(QStringLiteral("proceduresPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    m_header = new PageHeader(QStringLiteral("Procedimentos Realizados"), this);
+    m_header->setObjectName(QStringLiteral("proceduresHeader"));
+    column->addWidget(m_header);
+    m_filterBar = new FilterBar(QStringLiteral("Buscar por procedimento"), {}, this);
+    m_filterBar->setObjectName(QStringLiteral("proceduresFilterBar"));
+    column->addWidget(m_filterBar);
+    buildFilters();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listPage = new QWidget(scroll);
+    m_list = new QVBoxLayout(m_listPage);
+    m_list->setContentsMargins(0, 0, 8, 8);
+    m_list->setSpacing(6);
+    scroll->setWidget(m_listPage);
+    column->addWidget(scroll, 1);
+    connect(m_record.state, &Notifier::changed, this, [this] {
+        refresh();
+        loadSignatures();
+    });
+    refresh();
+    loadSignatures();
+}
+
+void ProceduresPanel::buildFilters()
+{
+    m_procedures = new AppChipSelect(QStringLiteral("Serviço"), this);
+    m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
+    m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
+    m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
+    m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
+    m_period->setObjectName(QStringLiteral("proceduresPeriodFilter"));
+    m_filterBar->setFilters({ m_procedures, m_performers, m_period });
+    m_filterBar->setClearFiltersEnabled(true);
+    connect(m_procedures, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.procedure = value.toString();
+        refreshList();
+    });
+    connect(m_performers, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.professional = value.toString();
+        refreshList();
+    });
+    // The chip resolves presets on the computer's day; the clinic's day is the one that counts.
+    connect(m_period, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& chosen) {
+        const PeriodSelection period
+            = chosen.preset == u"custom" ? chosen : PeriodFilter::resolve(chosen.preset, m_clock.now().date());
+        m_filter.periodPreset = period.preset;
+        m_filter.start = period.start.isValid() ? std::optional(period.start) : std::nullopt;
+        m_filter.end = period.end.isValid() ? std::optional(period.end) : std::nullopt;
+        refreshList();
+    });
+    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_filter.search = text;
+        refreshList();
+    });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] { m_filterBar->searchField()->clear(); });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, &ProceduresPanel::clearFilters);
+}
+
+void ProceduresPanel::clearFilters()
+{
+    m_filter = ProcedureFilter();
+    const QSignalBlocker quiet(m_filterBar->searchField());
+    m_filterBar->searchField()->clear();
+    m_filterBar->setFilters({});
+    buildFilters();
+    refresh();
+}
+
+void ProceduresPanel::refresh()
+{
+    const int total = procedureRecordCount(m_record.state->records());
+    m_header->setSubtitle(QStringLiteral("%1 %2").arg(total).arg(
+        total == 1 ? QStringLiteral("procedimento registrado") : QStringLiteral("procedimentos registrados")));
+    const JsonList ranked = rankedProcedures(m_record.state->records());
+    m_procedures->setOptions(procedureOptions(QStringLiteral("Todos os serviços"), procedureNameOptions(ranked)));
+    m_procedures->setValue(m_filter.procedure.isEmpty() ? QVariant(QString()) : QVariant(m_filter.procedure));
+    m_procedures->setVisible(!procedureNameOptions(ranked).isEmpty());
+    m_performers->setOptions(
+        procedureOptions(QStringLiteral("Todos os profissionais"), procedurePerformerOptions(ranked)));
+    m_performers->setValue(m_filter.professional.isEmpty() ? QVariant(QString()) : QVariant(m_filter.professional));
+    m_performers->setVisible(!procedurePerformerOptions(ranked).isEmpty());
+    refreshList();
+}
+
+void ProceduresPanel::refreshList()
+{
+    m_filterBar->setHasActiveFilters(m_filter.isActive());
+    m_shown = filterProcedures(rankedProcedures(m_record.state->records()), m_filter, m_clock);
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    QString lastDay;
+    for (const QJsonObject& entry : m_shown) {
+        const QString day = procedureDayHeading(serviceClinicTime(entry.value(u"recorded_at"), m_clock));
+        if (day != lastDay) {
+            auto* heading = procedureLabel(day, m_listPage);
+            heading->setObjectName(QStringLiteral("procedureDay"));
+            m_list->addWidget(heading);
+            lastDay = day;
+        }
+        m_list->addWidget(buildRow(entry));
+    }
+    if (m_shown.isEmpty()) {
+        const bool none = procedureRecordCount(m_record.state->records()) == 0;
+        auto* empty = procedureLabel(none
+                ? QStringLiteral("Nenhum procedimento registrado")
+                : QStringLiteral("Nenhum procedimento encontrado\nTente ajustar a busca ou os filtros."),
+            m_listPage);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setMinimumHeight(160);
+        m_list->addWidget(empty);
+    }
+    m_list->addStretch();
+}
+
+QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
+{
+    auto* row = new QWidget(m_listPage);
+    row->setObjectName(QStringLiteral("procedureRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 6, 4, 6);
+    const auto at = serviceClinicTime(entry.value(u"recorded_at"), m_clock);
+    auto* date = procedureLabel(at ? at->toString(QStringLiteral("dd/MM/yy · HH:mm")) : QStringLiteral("—"), row);
+    date->setWordWrap(false);
+    date->setFixedWidth(112);
+    line->addWidget(date, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    const QString name = procedureName(entry).trimmed();
+    auto* title = procedureLabel(
+        (QStringList { name.isEmpty() ? QStringLiteral("Procedimento") : name } + additionalProcedures(entry))
+            .join(QStringLiteral(" + ")),
+        row);
+    title->setObjectName(QStringLiteral("procedureTitle"));
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    texts->addWidget(title);
+    const int photos = int(readArray(readMap(entry, u"metadata"), u"photo_file_ids").size());
+    QStringList sub { procedurePerformerLine(entry) };
+    if (photos > 0)
+        sub.append(QStringLiteral("%1 foto%2").arg(photos).arg(photos > 1 ? QStringLiteral("s") : QString()));
+    sub.removeAll(QString());
+    if (!sub.isEmpty())
+        texts->addWidget(procedureLabel(sub.join(QStringLiteral(" · ")), row));
+    line->addLayout(texts, 1);
+    auto* badges = new QWidget(row);
+    auto* flow = new FlowLayout(badges, 4, 4);
+    const QJsonObject metadata = readMap(entry, u"metadata");
+    if (!metadata.value(u"dosage_amount").isUndefined() && !metadata.value(u"dosage_amount").isNull())
+        flow->addWidget(
+            new StatusBadge(formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit")),
+                BadgeTone::info, {}, badges));
+    if (const qsizetype extra = additionalProcedures(entry).size(); extra > 0)
+        flow->addWidget(new StatusBadge(QStringLiteral("+%1").arg(extra), BadgeTone::gold, {}, badges));
+    const QString appointment = procedureAppointmentKey(entry);
+    if (!appointment.isEmpty()) {
+        const auto found = m_signatures.constFind(appointment);
+        const ProcedureSignatureBadge look
+            = procedureSignatureBadge(found == m_signatures.cend() ? std::nullopt : std::optional(*found), m_clock);
+        auto* badge = new StatusBadge(look.text, look.tone, {}, badges);
+        badge->setObjectName(QStringLiteral("procedureSignature"));
+        badge->setToolTip(look.tooltip);
+        flow->addWidget(badge);
+    }
+    line->addWidget(badges);
+    if (!appointment.isEmpty() && m_signatures.contains(appointment))
+        addSignatureLinkButton(row, line, m_signatures.value(appointment));
+    auto* view = makeTextButton(QStringLiteral("Resumo da guia"), row);
+    connect(view, &QPushButton::clicked, this, [this, entry] { openViewer(entry); });
+    line->addWidget(view);
+    const bool editable = readBool(entry, u"editable");
+    if (editable && m_record.rights.canWrite) {
+        auto* edit = makeTextButton(QStringLiteral("Editar"), row);
+        edit->setObjectName(QStringLiteral("procedureEdit"));
+        connect(edit, &QPushButton::clicked, this, [this, entry] { correct(entry); });
+        line->addWidget(edit);
+    }
+    if (editable && m_record.rights.canDeleteRecords) {
+        auto* remove = makeTextButton(QStringLiteral("Excluir"), row);
+        remove->setToolTip(QStringLiteral("Excluir (disponível por 24h)"));
+        connect(remove, &QPushButton::clicked, this, [this, entry] { deleteRecord(entry); });
+        line->addWidget(remove);
+    }
+    return row;
+}
+
+// A pending signature's link; without an address the button stays disabled rather than claim a copy.
+void ProceduresPanel::addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature)
+{
+    if (readText(signature, u"status") != u"pending")
+        return;
+    const QString batch = readText(signature, u"batch_url").trimmed();
+    const QString link = batch.isEmpty() ? readText(signature, u"sign_url").trimmed() : batch;
+    auto* copy = makeTextButton(QStringLiteral("Copiar link"), row);
+    copy->setObjectName(QStringLiteral("procedureCopySignLink"));
+    copy->setToolTip(link.isEmpty() ? QStringLiteral("Esta guia ainda não tem link de assinatura.")
+                                    : QStringLiteral("Copiar link de assinatura"));
+    copy->setEnabled(!link.isEmpty());
+    connect(copy, &QPushButton::clicked, this, [this, link] {
+        if (copyToClipboard(link, this))
+            AppNotice::info(this, QStringLiteral("Link de assinatura copiado."));
+    });
+    line->addWidget(copy);
+}
+
+void ProceduresPanel::loadSignatures()
+{
+    QStringList ids;
+    for (const QJsonObject& entry : rankedProcedures(m_record.state->records())) {
+        const QString id = recordValueText(readMap(entry, u"metadata").value(u"appointment_id"));
+        if (!id.isEmpty() && !ids.contains(id) && ids.size() < 500)
+            ids.append(id);
+    }
+    if (ids.isEmpty())
+        return;
+    // A failure keeps the badges as they were.
+    whileAlive(
+        this, readProvider(appointmentApiProvider).getExecutionSignatures(ids),
+        [this](const JsonList& signatures) {
+            m_signatures.clear();
+            for (const QJsonObject& signature : signatures)
+                m_signatures.insert(recordValueText(signature.value(u"appointment_id")), signature);
+            refreshList();
+        },
+        [](const std::exception_ptr&) {});
+}
+
+void ProceduresPanel::openViewer(const QJsonObject& entry)
+{
+    auto* viewer = new RecordViewDialog(
+        this, { QStringLiteral("record:") + jsonIdAsString(entry.value(u"id")).value_or(QString()), entry }, m_record);
+    viewer->open();
+}
+
+void ProceduresPanel::correct(const QJsonObject& entry) { ProcedureEditDialog::start(this, m_record.state, entry); }
+
+void ProceduresPanel::deleteRecord(const QJsonObject& entry)
+{
+    deleteProcedureAfterAsking(this, m_record.state, jsonIdAsString(entry.value(u"id")).value_or(QString()));
+}
+
+} // namespace oravela
+
+#include "moc_procedures_panel.cpp"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/clinical_history/models/procedure_rows.h"
+#include "features/medical_records/medical_record_slots.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppChipSelect;
+class ClinicClock;
+class FilterBar;
+class PageHeader;
+class PeriodFilter;
+
+// The "Procedimentos" tab: the patient's executed procedures, one row per appointment, with the state of
+// the execution guide's signature, filters, and the correction of a record's dose and supplies.
+class ProceduresPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProceduresPanel(MedicalRecordPanelContext record, QWidget* parent = nullptr);
+
+    const JsonList& shownRows() const { return m_shown; }
+    const ProcedureFilter& filter() const { return m_filter; }
+    PageHeader* header() const { return m_header; }
+
+private:
+    void buildFilters();
+    void refresh();
+    void refreshList();
+    QWidget* buildRow(const QJsonObject& entry);
+    void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
+    void loadSignatures();
+    void openViewer(const QJsonObject& entry);
+    void correct(const QJsonObject& entry);
+    void deleteRecord(const QJsonObject& entry);
+    void clearFilters();
+
+    MedicalRecordPanelContext m_record;
+    const ClinicClock& m_clock;
+    ProcedureFilter m_filter;
+    JsonList m_shown;
+    QHash<QString, QJsonObject> m_signatures;
+    PageHeader* m_header;
+    FilterBar* m_filterBar;
+    AppChipSelect* m_procedures = nullptr;
+    AppChipSelect* m_performers = nullptr;
+    PeriodFilter* m_period = nullptr;
+    QWidget* m_listPage;
+    QVBoxLayout* m_list;
+};
+
+} // namespace oravela

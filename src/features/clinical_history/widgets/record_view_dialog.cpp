@@ -1,0 +1,372 @@
+#include "features/clinical_history/widgets/record_view_dialog.h"
+
+#include "core/api/document/document_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/prescription/prescription_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/clinical_history/models/document_deletion.h"
+#include "features/clinical_history/models/record_edit.h"
+#include "features/clinical_history/models/record_sections.h"
+#include "features/clinical_history/services/history_record_pdf.h"
+#include "features/clinical_history/services/history_record_send.h"
+#include "features/clinical_history/widgets/record_attachment_opener.h"
+#include "features/clinical_history/widgets/record_detail_body.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* viewerPlainLabel(const QString& text, QWidget* parent, const char* name = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QString viewerMetaLine(const QJsonObject& record)
+{
+    QStringList parts;
+    if (const auto at = serviceClinicTime(record.value(u"recorded_at"), readProvider(clinicClockProvider)))
+        parts.append(at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const QString author = readMap(record, u"author").value(u"name").toString();
+    if (!author.isEmpty())
+        parts.append(author);
+    parts.append(recordTypeLabel(readOptionalText(record, u"record_type")));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString viewerAnswerText(const QJsonValue& answer)
+{
+    if (answer.isArray()) {
+        QStringList items;
+        for (const QJsonValue& item : answer.toArray())
+            items.append(recordValueText(item));
+        return items.join(QStringLiteral(", "));
+    }
+    const QString text = recordValueText(answer);
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+} // namespace
+
+RecordViewDialog::RecordViewDialog(QWidget* context, HistoryEntry entry, MedicalRecordPanelContext record)
+    : AppDialog(dialogParentFor(context))
+    , m_entry(std::move(entry))
+    , m_record(record)
+{
+    setObjectName(QStringLiteral("recordViewDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 720)));
+    const QWidget* window = context ? context->window() : nullptr;
+    setMaximumHeight(window ? int(window->height() * 0.9) : 680);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_scroll, 1);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+    column->addLayout(m_actions);
+    rebuild();
+}
+
+void RecordViewDialog::setEntry(HistoryEntry entry)
+{
+    m_entry = std::move(entry);
+    rebuild();
+}
+
+void RecordViewDialog::rebuild()
+{
+    const QString title = readText(m_entry.record, u"title");
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Registro") : title);
+    m_scroll->setWidget(buildContent());
+    rebuildActions();
+}
+
+QWidget* RecordViewDialog::buildContent()
+{
+    auto* page = new QWidget(m_scroll);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(12);
+    const QJsonObject& record = m_entry.record;
+    auto* heading = new AppDialogTitle(windowTitle(), page);
+    heading->setShowCloseButton(true);
+    column->addWidget(heading);
+    column->addWidget(viewerPlainLabel(viewerMetaLine(record), page, "recordViewMeta"));
+    const QJsonObject metadata = readMap(record, u"metadata");
+    const QString dose = formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit"));
+    if (!recordValueText(metadata.value(u"dosage_amount")).isEmpty())
+        column->addWidget(viewerPlainLabel(QStringLiteral("Dosagem: ") + dose, page, "recordViewDose"));
+    if (readBool(record, u"is_form_response"))
+        column->addWidget(buildAnswers(page));
+    else if (recordHasContent(record) || !recordDetailSections(record).isEmpty())
+        column->addWidget(new RecordDetailBody(record, page));
+    else
+        column->addWidget(viewerPlainLabel(QStringLiteral("Sem detalhes adicionais para este registro."), page));
+    if (!readList(record, u"attachments").isEmpty())
+        column->addWidget(buildAttachments(page));
+    column->addStretch();
+    return page;
+}
+
+QWidget* RecordViewDialog::buildAnswers(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("recordViewAnswers"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const QJsonObject& answer : readList(m_entry.record, u"answers")) {
+        auto* question = viewerPlainLabel(readText(answer, u"question"), box);
+        QFont font = question->font();
+        font.setWeight(QFont::DemiBold);
+        question->setFont(font);
+        column->addWidget(question);
+        column->addWidget(viewerPlainLabel(viewerAnswerText(answer.value(u"answer")), box));
+    }
+    return box;
+}
+
+QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("recordViewAttachments"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(viewerPlainLabel(QStringLiteral("Anexos"), box));
+    for (const QJsonObject& attachment : readList(m_entry.record, u"attachments")) {
+        auto* row = new QHBoxLayout;
+        const QString name = readText(attachment, u"name", QStringLiteral("Arquivo"));
+        row->addWidget(viewerPlainLabel(name, box), 1);
+        auto* open = makeTextButton(QStringLiteral("Abrir / salvar"), box);
+        open->setObjectName(QStringLiteral("recordAttachmentOpen"));
+        connect(open, &QPushButton::clicked, this, [this, attachment] { openRecordAttachment(this, attachment); });
+        row->addWidget(open);
+        column->addLayout(row);
+    }
+    return box;
+}
+
+void RecordViewDialog::rebuildActions()
+{
+    while (QLayoutItem* item = m_actions->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    const QString kind = historyEntryKind(m_entry);
+    const bool isRecord = kind == u"record";
+    const bool editable = isRecord && recordIsEditable(m_entry.record);
+    if (editable && m_record.rights.canWrite)
+        addAction(QStringLiteral("Editar"), "recordViewEdit", &RecordViewDialog::edit);
+    if (editable && m_record.rights.canDeleteRecords)
+        addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
+    addDocumentDeletion();
+    if (isRecord && readInt(m_entry.record, u"edits") > 0)
+        addAction(QStringLiteral("Alterações"), "recordViewVersions", &RecordViewDialog::showVersions);
+    if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
+        auto* archive = makeTextButton(QStringLiteral("Arquivar"), this);
+        archive->setObjectName(QStringLiteral("recordViewArchive"));
+        connect(archive, &QPushButton::clicked, this, &RecordViewDialog::archive);
+        m_actions->addWidget(archive);
+    }
+    m_actions->addStretch();
+    if (kind != u"form" && (reach().hasPhone() || reach().hasEmail())) {
+        auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
+        send->setObjectName(QStringLiteral("recordViewSend"));
+        connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
+        m_actions->addWidget(send);
+    }
+    if (kind != u"form") {
+        auto* exportPdf = makeOutlinedButton(QStringLiteral("Exportar"), this);
+        exportPdf->setObjectName(QStringLiteral("recordViewExport"));
+        connect(exportPdf, &QPushButton::clicked, this, &RecordViewDialog::exportPdf);
+        m_actions->addWidget(exportPdf);
+    }
+    auto* close = makeOutlinedButton(QStringLiteral("Fechar"), this);
+    close->setObjectName(QStringLiteral("recordViewClose"));
+    connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
+    m_actions->addWidget(close);
+}
+
+void RecordViewDialog::addAction(const QString& label, const char* name, void (RecordViewDialog::*run)())
+{
+    auto* button = makeTextButton(label, this);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, run);
+    m_actions->addWidget(button);
+}
+
+QString RecordViewDialog::recordId() const { return jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()); }
+
+void RecordViewDialog::edit()
+{
+    auto* dialog = new RecordEditDialog(parentWidget(), m_record.state->patientId(), m_entry.record);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &RecordEditDialog::saved, this, [this] {
+        AppNotice::info(this, QStringLiteral("Registro atualizado"));
+        m_record.state->reload();
+    });
+    dialog->open();
+}
+
+void RecordViewDialog::showVersions() { RecordVersionsDialog::showFor(this, m_record.state->patientId(), recordId()); }
+
+void RecordViewDialog::deleteRecord()
+{
+    deleteAfterAsking(QPointer<RecordViewDialog>(this), m_record.state->patientId(), recordId());
+}
+
+QCoro::Task<> RecordViewDialog::deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id)
+{
+    const bool confirmed = co_await confirmAction(self,
+        { .title = QStringLiteral("Excluir registro"),
+            .message = QStringLiteral("Deseja excluir este registro do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!confirmed || !self)
+        co_return;
+    whileAlive(
+        self, readProvider(medicalRecordApiProvider).deleteMedicalRecord(patientId, id),
+        [self] {
+            AppNotice::info(self->parentWidget(), QStringLiteral("Registro excluído"));
+            self->m_record.state->reload();
+            self->accept();
+        },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        });
+}
+
+PatientReach RecordViewDialog::reach() const { return patientReach(m_record.state->patient()); }
+
+QCoro::Task<> RecordViewDialog::sendToPatient(QPointer<RecordViewDialog> self)
+{
+    const PatientReach reach = self->reach();
+    QList<AppChoiceOption> channels;
+    if (reach.hasPhone())
+        channels.append(
+            { QStringLiteral("whatsapp"), AppIconKind::openInNew, QStringLiteral("WhatsApp"), reach.phone });
+    if (reach.hasEmail())
+        channels.append({ QStringLiteral("email"), AppIconKind::description, QStringLiteral("E-mail"), reach.email });
+    const auto chosen
+        = co_await showAppChoiceDialog(self, channels, QString(), QStringLiteral("Enviar para o paciente"));
+    if (!chosen || !self)
+        co_return;
+    whileAlive(
+        self, sendHistoryRecord(self->m_entry, self->m_record.state->patientId(), chosen->toString()),
+        [self](const QString& message) { AppNotice::info(self, message); },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao enviar"), error));
+        });
+}
+
+// Documents and prescriptions: a pending request is only shown; a direct deletion asks first.
+void RecordViewDialog::addDocumentDeletion()
+{
+    const DocumentDeletion action = documentDeletionAction(
+        m_entry, readProvider(authProvider).user(), readProvider(clinicClockProvider).currentInstant());
+    if (action == DocumentDeletion::pending) {
+        auto* pending = makeTextButton(QStringLiteral("Exclusão solicitada, aguardando aprovação"), this);
+        pending->setEnabled(false);
+        m_actions->addWidget(pending);
+    } else if (action == DocumentDeletion::remove) {
+        addAction(QStringLiteral("Excluir"), "recordViewDeleteDocument", &RecordViewDialog::deleteDocument);
+    }
+}
+
+void RecordViewDialog::deleteDocument()
+{
+    deleteDocumentAfterAsking(QPointer<RecordViewDialog>(this), m_entry, m_record.state->patientId());
+}
+
+QCoro::Task<> RecordViewDialog::deleteDocumentAfterAsking(
+    QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId)
+{
+    const bool prescription = historyEntryKind(entry) == u"prescription";
+    const bool confirmed = co_await confirmAction(self,
+        { .title = prescription ? QStringLiteral("Excluir receita") : QStringLiteral("Excluir documento"),
+            .message = prescription ? QStringLiteral("Deseja excluir esta receita?")
+                                    : QStringLiteral("Deseja excluir este documento do prontuário?"),
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!confirmed || !self)
+        co_return;
+    const QString id = jsonIdAsString(entry.record.value(u"id")).value_or(QString());
+    auto removal = prescription ? readProvider(prescriptionApiProvider).deletePrescription(patientId, id)
+                                : readProvider(documentApiProvider).deleteDocument(id);
+    whileAlive(
+        self, std::move(removal),
+        [self] {
+            self->m_record.state->reload();
+            self->accept();
+        },
+        [self](const std::exception_ptr& error) {
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir"), error));
+        });
+}
+
+void RecordViewDialog::exportPdf()
+{
+    PrintPreviewOptions options;
+    options.templateMemoryKey = QStringLiteral("medical_record_entry");
+    options.patientName = readText(m_record.state->patient(), u"full_name");
+    const QString title = readText(m_entry.record, u"title");
+    DocumentPrintPreviewDialog::show(
+        this,
+        [entry = m_entry, patientId = m_record.state->patientId()](
+            std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
+        title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
+}
+
+// The dialog closes once the record is archived; a refusal keeps it open and says why.
+void RecordViewDialog::archive()
+{
+    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
+    whileAlive(
+        this,
+        discardValue(readProvider(medicalRecordApiProvider).archiveMedicalRecord(m_record.state->patientId(), id)),
+        [this] {
+            AppNotice::success(
+                parentWidget(), QStringLiteral("Evolução arquivada. Ela sai da coluna, mas continua no histórico."));
+            m_record.state->reload();
+            accept();
+        },
+        [this](const std::exception_ptr& error) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao arquivar"), error));
+        });
+}
+
+} // namespace oravela
+
+#include "moc_record_view_dialog.cpp"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_dialog.h"
+#include "features/clinical_history/models/history_entries.h"
+#include "features/clinical_history/models/patient_reach.h"
+#include "features/medical_records/medical_record_slots.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+class QScrollArea;
+class QHBoxLayout;
+
+namespace oravela {
+
+// One history entry in full: when and by whom, its content, its answers or attachments, and what may be
+// done with it. A reload of the record hands the dialog the entry of the same kind and id again.
+class RecordViewDialog : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    RecordViewDialog(QWidget* context, HistoryEntry entry, MedicalRecordPanelContext record);
+
+    const HistoryEntry& entry() const { return m_entry; }
+    void setEntry(HistoryEntry entry);
+
+private:
+    void rebuild();
+    QWidget* buildContent();
+    QWidget* buildAttachments(QWidget* parent);
+    QWidget* buildAnswers(QWidget* parent);
+    void rebuildActions();
+    void addAction(const QString& label, const char* name, void (RecordViewDialog::*run)());
+    QString recordId() const;
+    PatientReach reach() const;
+    static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
+    void exportPdf();
+    void archive();
+    void edit();
+    void showVersions();
+    void deleteRecord();
+    void addDocumentDeletion();
+    void deleteDocument();
+    static QCoro::Task<> deleteDocumentAfterAsking(
+        QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
+    static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);
+
+    HistoryEntry m_entry;
+    MedicalRecordPanelContext m_record;
+    QScrollArea* m_scroll;
+    QHBoxLayout* m_actions;
+};
+
+} // namespace oravela

@@ -1,0 +1,477 @@
+// The record page's history tab driven as a user would against the demo clinic: the origin sub-tabs,
+// filtering by type, period and author, searching, opening entries whose ids collide across sources,
+// an open entry surviving a reload, and attachments opened only through the service-link check.
+
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class HistoryTestDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class ClinicalHistoryPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        // The demo owner's saved filters are their own test's business.
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    }
+
+    ClinicalHistoryPanel* open(const QString& patientId = QStringLiteral("1"))
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+        MedicalRecordRoute route;
+        route.patientId = patientId;
+        screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([this] { return screen->state()->hasLoaded(); }));
+        EXPECT_TRUE(waitUntil([this] { return screen->findChild<ClinicalHistoryPanel*>() != nullptr; }));
+        panel = screen->findChild<ClinicalHistoryPanel*>();
+        EXPECT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const HistoryEntry& entry : panel->visibleEntries())
+            titles.append(entry.record.value("title").toString());
+        return titles;
+    }
+
+    QStringList subTabLabels() const
+    {
+        QStringList labels;
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>())
+            labels.append(chip->text());
+        return labels;
+    }
+
+    void chooseSubTab(const QString& label)
+    {
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>()) {
+            if (chip->text().startsWith(label)) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+    }
+
+    void pick(const char* filter, const QString& label)
+    {
+        auto* chip = findNamed<AppMultiChipSelect>(panel, QString::fromLatin1(filter));
+        ASSERT_NE(chip, nullptr);
+        if (!chip->openPanel())
+            chip->toggleMenu();
+        QListView* list = chip->openPanel()->list();
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == label) {
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(row, 0)).center());
+                return;
+            }
+        }
+        FAIL() << "no option " << label.toStdString();
+    }
+
+    HistoryTimelineItem* itemTitled(const QString& title) const
+    {
+        // Items of an earlier drawing of the list go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* item : panel->findChildren<HistoryTimelineItem*>()) {
+            if (item->entry().record.value("title").toString() == title)
+                return item;
+        }
+        return nullptr;
+    }
+
+    RecordViewDialog* openItem(const QString& title)
+    {
+        QCoreApplication::processEvents();
+        HistoryTimelineItem* item = itemTitled(title);
+        EXPECT_NE(item, nullptr) << title.toStdString();
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() - 6));
+        return panel->openViewer();
+    }
+
+    HistoryTestDesktop desktop;
+    MedicalRecordScreen* screen = nullptr;
+    ClinicalHistoryPanel* panel = nullptr;
+};
+
+TEST_F(ClinicalHistoryPanelTest, SubTabsSplitTheFourSourcesByOrigin)
+{
+    open();
+    EXPECT_EQ(subTabLabels(), (QStringList { "Médico (9)", "Triagem (4)", "Outros (3)", "Tudo (16)" }));
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "9 evoluções");
+    // Newest first, the prescription among the records.
+    EXPECT_EQ(shownTitles(),
+        (QStringList { "Fisioterapia", "Atestado de repouso", "Receita de colírio", "Solicitação de exames",
+            "Receita pós-extração", "Retorno", "Atestado de comparecimento", "Consulta inicial", "Anamnese" }));
+    chooseSubTab("Outros");
+    EXPECT_EQ(findNamed<CountBadge>(panel, "historyCount")->label(), "3 registros");
+    EXPECT_TRUE(shownTitles().contains("Formulário Anamnese inicial preenchido pelo paciente"));
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    grabToPng(&window(), "clinical_history_tab");
+}
+
+TEST_F(ClinicalHistoryPanelTest, SavedDefaultsOpenTheTabFiltered)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "historico",
+                QJsonObject { { "sub_tab", "outros" }, { "record_types", QJsonArray { "note" } },
+                    { "only_mine", true } } } } } }));
+    open();
+    EXPECT_EQ(panel->filter().subTab, "outros");
+    EXPECT_EQ(shownTitles(), QStringList { "Lembrete de retorno enviado" });
+    EXPECT_EQ(panel->filter().authorIds, QStringList { "1" });
+    EXPECT_TRUE(panel->filter().isActive());
+}
+
+TEST_F(ClinicalHistoryPanelTest, FiltersNarrowAndClearBringsBack)
+{
+    open();
+    chooseSubTab("Tudo");
+    pick("historyTypeFilter", "Anamnese");
+    EXPECT_EQ(shownTitles(), QStringList { "Anamnese" });
+    EXPECT_TRUE(panel->filter().isActive());
+    type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "xyz");
+    EXPECT_TRUE(shownTitles().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows(panel, "16 registros desta aba estão escondidos pelos filtros"));
+    ASSERT_TRUE(click(panel, "Limpar filtros"));
+    EXPECT_EQ(shownTitles().size(), 16);
+    EXPECT_TRUE(findNamed<FilterBar>(panel, "historyFilterBar")->searchField()->text().isEmpty());
+}
+
+TEST_F(ClinicalHistoryPanelTest, SearchFindsBodiesWithoutAccents)
+{
+    open();
+    chooseSubTab("Tudo");
+    type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "AMOXICILINA capsula");
+    EXPECT_EQ(shownTitles(), QStringList { "Receita pós-extração" });
+}
+
+TEST_F(ClinicalHistoryPanelTest, PeriodCountsTheClinicsMonths)
+{
+    open();
+    chooseSubTab("Tudo");
+    // 16 December 2026 at the clinic: "Mês atual" starts on 1 December.
+    auto* period = findNamed<PeriodFilter>(panel, "historyPeriodFilter");
+    ASSERT_TRUE(chooseOption(period, "Mês atual"));
+    EXPECT_EQ(panel->filter().start, QDate(2026, 12, 1));
+    for (const HistoryEntry& entry : panel->visibleEntries())
+        EXPECT_GE(entry.record.value("recorded_at").toString(), QString("2026-12-01")) << entry.key.toStdString();
+    EXPECT_LT(panel->visibleEntries().size(), 16);
+}
+
+TEST_F(ClinicalHistoryPanelTest, AuthorFilterKeepsThatProfessional)
+{
+    open();
+    chooseSubTab("Tudo");
+    pick("historyAuthorFilter", "Dra. Ana Souza");
+    ASSERT_FALSE(panel->visibleEntries().isEmpty());
+    for (const HistoryEntry& entry : panel->visibleEntries())
+        EXPECT_EQ(entry.record.value("author").toObject().value("name").toString(), "Dra. Ana Souza");
+}
+
+// Record 1, document 1, prescription 1 and form 1 share their id: each opens as itself, and a reload keeps
+// the open one.
+TEST_F(ClinicalHistoryPanelTest, EntriesOfTheSameIdOpenAsThemselvesAndSurviveAReload)
+{
+    open();
+    chooseSubTab("Tudo");
+    RecordViewDialog* viewer = openItem("Receita pós-extração");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->entry().key, "prescription:1");
+    EXPECT_TRUE(shows(viewer, "Receita pós-extração"));
+    screen->state()->reload();
+    ASSERT_TRUE(waitUntil([this] { return !screen->state()->sources().isLoading(); }));
+    ASSERT_EQ(panel->openViewer(), viewer);
+    EXPECT_EQ(viewer->entry().key, "prescription:1");
+    QCoreApplication::processEvents();
+    grabToPng(viewer, "clinical_history_viewer");
+    viewer->close();
+    viewer = openItem("Formulário Anamnese inicial preenchido pelo paciente");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(shows(viewer, "Tem alguma alergia?"));
+    EXPECT_TRUE(shows(viewer, "Losartana, AAS"));
+}
+
+TEST_F(ClinicalHistoryPanelTest, AttachmentOpensOnlyThroughTheServiceLinkCheck)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Solicitação de exames");
+    ASSERT_NE(viewer, nullptr);
+    const struct
+    {
+        const char* address;
+        bool opens;
+    } cases[] = { { "https://files.oravela.dev/pedido.pdf", true }, { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false } };
+    for (const auto& c : cases) {
+        desktop.opened.clear();
+        service().replace(
+            "GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "download_url", c.address } }));
+        ASSERT_TRUE(click(viewer, "Abrir / salvar"));
+        ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty() || !notices().isEmpty(); })) << c.address;
+        EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
+        EXPECT_EQ(notices().contains("Não foi possível abrir o anexo."), !c.opens) << c.address;
+    }
+}
+
+TEST_F(ClinicalHistoryPanelTest, ArchiveClosesOnlyAfterTheServiceAgreed)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    QPointer<RecordViewDialog> alive(viewer);
+    bool refuse = true;
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/archive", [&](const RecordedRequest& r) {
+        if (refuse)
+            return FakeAnswer::json(QJsonObject { { "message", "Registro bloqueado." } }, 422);
+        const auto record
+            = devService().store().update("medical_records", r.params.value("item"), { { "archived", true } });
+        return FakeAnswer::json(QJsonObject { { "record", *record } });
+    });
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().contains("Erro ao arquivar")) << notices().last().toStdString();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(viewer->isVisible());
+    refuse = false;
+    ASSERT_TRUE(click(viewer, "Arquivar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
+    EXPECT_TRUE(shownTitles().contains("Consulta inicial"));
+}
+
+TEST_F(ClinicalHistoryPanelTest, ExportAsksThePdfOfTheEntrysOwnSource)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Receita pós-extração");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Exportar"));
+    EXPECT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/patients/1/prescriptions/1/pdf").empty(); }));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/1/medical-records/1/pdf").empty());
+    closeTopLevelsBut(&window());
+}
+
+// A correction of a procedure record: every metadata key goes back as it was, and a refusal keeps the
+// dialog and what was typed.
+TEST_F(ClinicalHistoryPanelTest, EditKeepsTheWholeMetadataAndClosesOnlyAfterSaving)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    const QJsonObject metadata = viewer->entry().record.value("metadata").toObject();
+    ASSERT_TRUE(click(viewer, "Editar"));
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<RecordEditDialog> alive(dialog);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "Fisioterapia corrigida");
+    service().replace("PUT", "/v1/patients/{id}/medical-records/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Prazo de edição encerrado." } }, 422));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "recordEditTitle")->text(), "Fisioterapia corrigida");
+    const auto refused = service().requestsTo("PUT", "/v1/patients/1/medical-records/5");
+    ASSERT_EQ(refused.size(), 1u);
+    const QJsonObject sent = refused.front().json().toObject();
+    EXPECT_EQ(sent.value("metadata").toObject(), metadata);
+    EXPECT_EQ(sent.value("record_type").toString(), "agendamento");
+    EXPECT_EQ(sent.value("title").toString(), "Fisioterapia corrigida");
+
+    service().replace("PUT", "/v1/patients/{id}/medical-records/{item}", [this](const RecordedRequest& r) {
+        const auto record = devService().store().update("medical_records", r.params.value("item"), r.json().toObject());
+        return FakeAnswer::json(QJsonObject { { "record", *record } });
+    });
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    ASSERT_TRUE(waitUntil([this] { return shownTitles().contains("Fisioterapia corrigida"); }));
+    EXPECT_EQ(panel->entryOf("record:5")->record.value("metadata").toObject(), metadata);
+}
+
+TEST_F(ClinicalHistoryPanelTest, EditWithoutTitleStaysOpen)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Editar"));
+    auto* dialog = visibleDialog<RecordEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    retype(findNamed<QLineEdit>(dialog, "recordEditTitle"), "   ");
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/patients/1/medical-records/5").empty());
+    grabToPng(dialog, "clinical_history_edit");
+    dialog->reject();
+}
+
+TEST_F(ClinicalHistoryPanelTest, DeleteAsksFirst)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").empty());
+    EXPECT_TRUE(viewer->isVisible());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    QPointer<RecordViewDialog> alive(viewer);
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patients/1/medical-records/5").size(), 1u);
+    ASSERT_TRUE(waitUntil([this] { return !panel->entryOf("record:5"); }));
+}
+
+TEST_F(ClinicalHistoryPanelTest, EditedRecordShowsWhatItSaidBefore)
+{
+    open();
+    auto* link = findNamed<QPushButton>(itemTitled("Retorno"), "historyItemEdits");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "· editado 1x · ver alterações");
+    link->click();
+    RecordVersionsDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RecordVersionsDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Versão 1 · substituída em 22/11/2026 11:30 · por Dra. Ana Souza"));
+    EXPECT_TRUE(shows(dialog, "Melhora parcial da dor. Mantida a conduta."));
+    dialog->reject();
+}
+
+TEST_F(ClinicalHistoryPanelTest, SendGoesThroughTheChosenChannel)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("email")));
+    ASSERT_TRUE(click(viewer, "Enviar ao paciente"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Registro enviado por e-mail."); }));
+    const auto sent = service().requestsTo("POST", "/v1/patients/1/medical-records/2/send");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("channel").toString(), "email");
+}
+
+// A document of this morning may still be deleted, after the user agreed; a prescription whose deletion
+// was asked for only says so.
+TEST_F(ClinicalHistoryPanelTest, DeletingADocumentAsksFirst)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de repouso");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/documents/3").empty());
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    QPointer<RecordViewDialog> alive(viewer);
+    ASSERT_TRUE(click(viewer, "Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/documents/3").size(), 1u);
+
+    viewer = openItem("Receita de colírio");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(button(viewer, "Excluir"), nullptr);
+    QAbstractButton* pending = button(viewer, "Exclusão solicitada, aguardando aprovação");
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(pending->isEnabled());
+}
+
+TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
+{
+    open();
+    auto* choice = itemTitled("Retorno")->findChild<AppChipSelect*>("historyItemOriginChoice");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(chooseOption(choice, "Outros"));
+    ASSERT_TRUE(waitUntil([this] { return !shownTitles().contains("Retorno"); }));
+    const auto moved = service().requestsTo("POST", "/v1/patients/1/medical-records/2/origin");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().json().toObject().value("origin").toString(), "outros");
+
+    ASSERT_TRUE(chooseOption(
+        itemTitled("Atestado de comparecimento")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Triagem"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/documents/1").empty(); }));
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/documents/1").front().json().toObject().value("history_origin").toString(),
+        "triagem");
+    // A prescription's origin is shown, never offered.
+    HistoryTimelineItem* prescription = itemTitled("Receita pós-extração");
+    ASSERT_NE(prescription, nullptr);
+    EXPECT_EQ(prescription->findChild<AppChipSelect*>("historyItemOriginChoice"), nullptr);
+
+    service().replace("POST", "/v1/patients/{id}/medical-records/{item}/origin",
+        FakeAnswer::json(QJsonObject { { "message", "Sem permissão." } }, 403));
+    ASSERT_TRUE(
+        chooseOption(itemTitled("Consulta inicial")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Outros"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(notices().last().startsWith("Erro ao trocar a etiqueta")) << notices().last().toStdString();
+}
+
+} // namespace

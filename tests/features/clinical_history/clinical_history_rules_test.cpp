@@ -1,0 +1,235 @@
+// The clinical history's rules without a screen: which origin an entry belongs to, how the four sources
+// merge, searching, filtering on the clinic's days, and the sections of an entry's detail body.
+
+#include "core/time/clinic_clock.h"
+#include "features/clinical_history/models/document_deletion.h"
+#include "features/clinical_history/models/history_entries.h"
+#include "features/clinical_history/models/history_filter.h"
+#include "features/clinical_history/models/patient_reach.h"
+#include "features/clinical_history/models/record_sections.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+
+namespace {
+
+QJsonObject historyJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+QStringList historyKeys(const QList<HistoryEntry>& entries)
+{
+    QStringList keys;
+    for (const HistoryEntry& entry : entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+TEST(ClinicalHistoryRulesTest, OriginOfAnEntry)
+{
+    const struct
+    {
+        const char* entry;
+        const char* origin;
+    } cases[] = {
+        { R"({"record_type": "evolution", "metadata": {"origin": "triagem"}})", "triagem" },
+        { R"({"record_type": "agendamento", "metadata": {"triage": "PA 12x8"}})", "triagem" },
+        { R"({"record_type": "agendamento", "metadata": {"triage": "   "}})", "outros" },
+        { R"({"record_type": "agendamento", "history_origin": "medico"})", "medico" },
+        { R"({"record_type": "note", "metadata": {"origin": "bogus"}, "history_origin": "outros"})", "outros" },
+        { R"({"record_type": "documento", "is_document": true})", "medico" },
+        { R"({"record_type": "anamnesis", "metadata": "not a map"})", "medico" },
+        { R"({"record_type": "outra coisa"})", "outros" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(medicalRecordOrigin(historyJson(c.entry)), QString::fromUtf8(c.origin)) << c.entry;
+}
+
+// Records, documents, prescriptions and forms each count their ids from 1: the same id is four entries.
+TEST(ClinicalHistoryRulesTest, MergeKeepsEntriesOfTheSameIdApart)
+{
+    const QList<HistoryEntry> merged = mergeClinicalHistory({ historyJson(R"({"id": 1, "record_type": "note"})") },
+        { historyJson(R"({"id": 1, "title": "Atestado", "created_at": "2026-12-01T10:00:00Z"})") },
+        { historyJson(
+            R"({"id": 1, "title": "  ", "instructions": "Dipirona", "created_at": "2026-12-02T10:00:00Z"})") },
+        { historyJson(R"({"id": 1, "form_name": " Anamnese ", "completed_at": "2026-12-03T10:00:00Z",
+                          "answers": [{"question": "Q", "answer": "A"}]})"),
+            historyJson(R"({"id": 2, "completed_at": null, "answers": [{"question": "Q"}]})"),
+            historyJson(R"({"id": 3, "completed_at": "2026-12-03T10:00:00Z", "answers": []})") });
+    EXPECT_EQ(historyKeys(merged), (QStringList { "record:1", "document:1", "prescription:1", "form:1" }));
+    EXPECT_EQ(merged[1].record.value("recorded_at").toString(), "2026-12-01T10:00:00Z");
+    EXPECT_EQ(merged[2].record.value("title").toString(), "Receita");
+    EXPECT_EQ(merged[2].record.value("body").toString(), "Dipirona");
+    EXPECT_EQ(merged[3].record.value("title").toString(), "Formulário Anamnese preenchido pelo paciente");
+    EXPECT_EQ(merged[3].record.value("id").toString(), "formulario-1");
+    EXPECT_EQ(medicalRecordOrigin(merged[2].record), "medico");
+    EXPECT_EQ(medicalRecordOrigin(merged[3].record), "outros");
+}
+
+TEST(ClinicalHistoryRulesTest, SearchIgnoresAccentsCaseAndWordOrder)
+{
+    const QJsonObject body = historyJson(R"({"title": "Retorno", "body": "<p>Press&atilde;o <b>alta</b></p>"})");
+    const QJsonObject title = historyJson(R"({"title": "Alta pressão", "author": {"name": "Dra. Ana"}})");
+    const struct
+    {
+        const char* query;
+        bool inBody;
+        bool inTitle;
+    } cases[] = {
+        { "pressao   ALTA", true, true },
+        { "   ", true, true },
+        { "retorno alta", true, false },
+        { "ana", false, true },
+        { "baixa", false, false },
+        { "b>", false, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(medicalRecordMatchesSearch(body, QString::fromUtf8(c.query)), c.inBody) << c.query;
+        EXPECT_EQ(medicalRecordMatchesSearch(title, QString::fromUtf8(c.query)), c.inTitle) << c.query;
+    }
+}
+
+// 23:30 at the clinic on 15 December is already the 16th in UTC: the period reads the clinic's day.
+TEST(ClinicalHistoryRulesTest, PeriodAndOrderFollowTheClinicsDays)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const QList<HistoryEntry> entries = mergeClinicalHistory(
+        {
+            historyJson(R"({"id": 1, "record_type": "note", "recorded_at": "2026-12-16T02:30:00Z"})"),
+            historyJson(R"({"id": 2, "record_type": "note", "recorded_at": "2026-12-16T03:30:00Z"})"),
+            historyJson(R"({"id": 3, "record_type": "note"})"),
+            historyJson(R"({"id": 4, "record_type": "evolution", "recorded_at": "2026-12-14T12:00:00Z"})"),
+        },
+        {}, {}, {});
+    HistoryFilter filter;
+    EXPECT_EQ(historyKeys(filteredHistory(entries, filter, clock)),
+        (QStringList { "record:2", "record:1", "record:4", "record:3" }));
+    filter.start = QDate(2026, 12, 15);
+    filter.end = QDate(2026, 12, 15);
+    EXPECT_EQ(historyKeys(filteredHistory(entries, filter, clock)), QStringList { "record:1" });
+    filter.start.reset();
+    filter.end.reset();
+    filter.recordTypes = { "evolution" };
+    EXPECT_EQ(historyKeys(filteredHistory(entries, filter, clock)), QStringList { "record:4" });
+    EXPECT_TRUE(filter.isActive());
+    filter.chooseSubTab("tudo");
+    EXPECT_FALSE(filter.isActive());
+}
+
+TEST(ClinicalHistoryRulesTest, PickersOfferWhatTheEntriesHold)
+{
+    const QList<HistoryEntry> entries = mergeClinicalHistory(
+        {
+            historyJson(
+                R"({"id": 1, "record_type": "note", "author": {"id": 7, "name": "Ana"}, "tag": {"id": " 3 ", "name": "Retorno"}})"),
+            historyJson(R"({"id": 2, "record_type": "evolution", "author": {"id": 8}, "tag": {"id": 4, "name": ""}})"),
+            historyJson(R"({"id": 3, "record_type": "note", "author": {"id": 7, "name": "Ana S."}})"),
+        },
+        {}, {}, {});
+    const auto labels = [](const QList<AppSelectOption>& options) {
+        QStringList texts;
+        for (const AppSelectOption& option : options)
+            texts.append(option.value.toString() + "=" + option.label);
+        return texts;
+    };
+    EXPECT_EQ(labels(recordTypeOptions(entries)), (QStringList { "note=Nota", "evolution=Evolução" }));
+    EXPECT_EQ(labels(recordTagOptions(entries)), (QStringList { "3=Retorno" }));
+    EXPECT_EQ(labels(recordAuthorOptions(entries)), (QStringList { "7=Ana S." }));
+}
+
+TEST(ClinicalHistoryRulesTest, DetailSectionsChooseTheirSource)
+{
+    const auto titles = [](const QList<RecordSection>& sections) {
+        QStringList texts;
+        for (const RecordSection& section : sections)
+            texts.append(section.title + ": " + section.text);
+        return texts;
+    };
+    const struct
+    {
+        const char* entry;
+        QStringList sections;
+    } cases[] = {
+        { R"({"metadata": {"legacy_fields": {"chief_complaint": "Dor  nas costas", "symptoms": "dor nas COSTAS"}}})",
+            { "Queixa principal: Dor  nas costas" } },
+        { R"({"body": "x", "metadata": {"legacy_fields": {"symptoms": " "}, "queixa_principal": "Dor"}})", {} },
+        { R"({"metadata": {"dosage_amount": 2, "dosage_unit": "ml"}})", {} },
+        { R"({"metadata": {"triage": "PA 12x8", "dosage_amount": 2, "dosage_unit": " ", "additional_procedures": ["A", "B"]}})",
+            { "Triagem: PA 12x8", "Dosagem aplicada: 2", "Procedimentos adicionais: A, B" } },
+        { R"({"metadata": {"alergias": "Dipirona", "queixa_principal": "Dor"}})",
+            { "Queixa principal: Dor", "Alergias: Dipirona" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titles(recordDetailSections(historyJson(c.entry))), c.sections) << c.entry;
+    EXPECT_FALSE(recordHasContent(historyJson(R"({"body": " ", "metadata": {"triage": "x"}})")));
+    EXPECT_TRUE(recordHasContent(historyJson(R"({"body": " ", "metadata": {"queixa_principal": "Dor"}})")));
+}
+
+TEST(ClinicalHistoryRulesTest, ObservationsSplitAtTheirMarkers)
+{
+    const QString text = QString::fromUtf8("Primeira frase. \xF0\x9F\x93\x9D Observações: segunda frase. "
+                                           "\xF0\x9F\x93\xA6 luvas, gaze \xE2\x9E\x95 Procedimentos adicionais:");
+    const QList<RecordSection> parts = splitRecordObservations(text);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], (RecordSection { "Observações", "Primeira frase." }));
+    EXPECT_EQ(parts[1], (RecordSection { "Observações", "segunda frase." }));
+    EXPECT_EQ(parts[2], (RecordSection { "Materiais utilizados", "luvas, gaze" }));
+    EXPECT_EQ(splitRecordObservations("sem marcas"), (QList<RecordSection> { { "Observações", "sem marcas" } }));
+}
+
+TEST(ClinicalHistoryRulesTest, ABlankWhatsAppFallsBackToThePhone)
+{
+    const struct
+    {
+        const char* patient;
+        const char* phone;
+        bool hasEmail;
+    } cases[] = {
+        { R"({"whatsapp": "  ", "phone": "(11) 5555-0000", "email": " "})", "(11) 5555-0000", false },
+        { R"({"whatsapp": "(11) 9999-0000", "phone": "(11) 5555-0000"})", "(11) 9999-0000", false },
+        { R"({"email": "a@b.com"})", "", true },
+    };
+    for (const auto& c : cases) {
+        const PatientReach reach = patientReach(historyJson(c.patient));
+        EXPECT_EQ(reach.phone, QString::fromUtf8(c.phone)) << c.patient;
+        EXPECT_EQ(reach.hasEmail(), c.hasEmail) << c.patient;
+    }
+}
+
+TEST(ClinicalHistoryRulesTest, DocumentDeletionOffer)
+{
+    const QDateTime now(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC);
+    const auto user = [](QStringList permissions) -> UserMap {
+        QJsonArray list;
+        for (const QString& permission : permissions)
+            list.append(permission);
+        return QJsonObject { { "role", "member" }, { "permissions", list } };
+    };
+    const UserMap deletes = user({ "documents.delete", "documents.write" });
+    const struct
+    {
+        const char* key;
+        const char* record;
+        UserMap user;
+        DocumentDeletion action;
+    } cases[] = {
+        { "document:1", R"({"created_at": "2026-12-15T14:31:00Z"})", deletes, DocumentDeletion::remove },
+        { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", deletes, DocumentDeletion::request },
+        { "document:1", R"({"created_at": "2026-12-15T14:30:00Z"})", user({ "documents.delete" }),
+            DocumentDeletion::none },
+        { "document:1", R"({"created_at": "nada"})", deletes, DocumentDeletion::remove },
+        { "document:1", R"({"created_at": "2026-12-16T10:00:00Z", "pending_deletion": null})", deletes,
+            DocumentDeletion::pending },
+        { "prescription:1", R"({"created_at": "2026-12-16T10:00:00Z"})", deletes, DocumentDeletion::none },
+        { "prescription:1", R"({"created_at": "2026-12-16T10:00:00Z"})", user({ "medical_records.delete" }),
+            DocumentDeletion::remove },
+        { "record:1", R"({})", deletes, DocumentDeletion::none },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(documentDeletionAction({ c.key, historyJson(c.record) }, c.user, now), c.action) << c.record;
+}
+
+} // namespace

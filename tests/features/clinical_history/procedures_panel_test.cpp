@@ -1,0 +1,270 @@
+// The record page's procedures tab driven as a user would against the demo clinic: one row per
+// appointment with the guide's signature state, filtering by professional, and correcting a recorded
+// procedure without losing its supplies' lots, expiry or kit components; plus the tab's ranking and
+// correction rules.
+
+#include "core/time/clinic_clock.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/models/procedure_correction.h"
+#include "features/clinical_history/models/procedure_rows.h"
+#include "features/clinical_history/widgets/procedure_edit_dialog.h"
+#include "features/clinical_history/widgets/procedures_panel.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject procedureJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+class ProceduresPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+    }
+
+    ProceduresPanel* open()
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        route.tab = QStringLiteral("procedimentos");
+        screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([this] { return screen->findChild<ProceduresPanel*>() != nullptr; }));
+        panel = screen->findChild<ProceduresPanel*>();
+        EXPECT_TRUE(waitUntil(
+            [this] { return !service().requestsTo("GET", "/v1/appointments/execution-signatures").empty(); }));
+        // The signatures answer after the rows are drawn.
+        EXPECT_TRUE(waitUntil([this] { return rowBadge("Limpeza de pele") != "Assinatura não consultada"; }));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    QWidget* row(const QString& titleStart) const
+    {
+        for (auto* label : panel->findChildren<QLabel*>("procedureTitle")) {
+            if (label->text().startsWith(titleStart) && label->isVisibleTo(panel))
+                return label->parentWidget();
+        }
+        return nullptr;
+    }
+
+    QString rowBadge(const QString& titleStart) const
+    {
+        QWidget* found = row(titleStart);
+        auto* badge = found ? found->findChild<StatusBadge*>("procedureSignature") : nullptr;
+        return badge ? badge->label() : QString();
+    }
+
+    MedicalRecordScreen* screen = nullptr;
+    ProceduresPanel* panel = nullptr;
+};
+
+TEST_F(ProceduresPanelTest, RowsShowTheGuidesSignatureState)
+{
+    open();
+    EXPECT_EQ(panel->header()->subtitle(), "5 procedimentos registrados");
+    const struct
+    {
+        const char* title;
+        const char* badge;
+    } cases[] = {
+        { "Aplicação de toxina + Bioestimulador", "Visualizada · enviada 15/12/26" },
+        { "Fisioterapia + Crioterapia", "Assinado 15/12/26" },
+        { "Limpeza de pele", "Recusado · enviada 07/12/26" },
+        { "Drenagem linfática", "Não enviada" },
+        { "Avaliação postural", "" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(row(QString::fromUtf8(c.title)), nullptr) << c.title;
+        EXPECT_EQ(rowBadge(QString::fromUtf8(c.title)), QString::fromUtf8(c.badge)) << c.title;
+    }
+    grabToPng(&window(), "procedures_tab");
+}
+
+// A pending signature without any address offers no copy that would claim success.
+TEST_F(ProceduresPanelTest, SigningLinkCopiesOnlyARealAddress)
+{
+    const struct
+    {
+        const char* signUrl;
+        bool enabled;
+    } cases[] = { { "https://oravela.dev/assinar/guia-9003", true }, { "   ", false } };
+    for (const auto& c : cases) {
+        devService().store().update("execution_signatures", "2", { { "sign_url", c.signUrl } });
+        open();
+        auto* copy = row("Aplicação de toxina")->findChild<QPushButton*>("procedureCopySignLink");
+        ASSERT_NE(copy, nullptr) << c.signUrl;
+        EXPECT_EQ(copy->isEnabled(), c.enabled) << c.signUrl;
+        if (c.enabled) {
+            copy->click();
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.signUrl));
+            EXPECT_TRUE(notices().contains("Link de assinatura copiado."));
+        }
+        EXPECT_EQ(row("Limpeza de pele")->findChild<QPushButton*>("procedureCopySignLink"), nullptr);
+    }
+}
+
+TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
+{
+    open();
+    ASSERT_TRUE(chooseOption(findNamed<AppChipSelect>(panel, "proceduresPerformerFilter"), "Dr. Bruno Lima"));
+    QStringList titles;
+    for (const QJsonObject& entry : panel->shownRows())
+        titles.append(procedureName(entry));
+    EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
+}
+
+// The dose is corrected; every supply goes back with its lot, expiry and kit components.
+TEST_F(ProceduresPanelTest, CorrectionKeepsLotsAndComponents)
+{
+    open();
+    QWidget* toxin = row("Aplicação de toxina");
+    ASSERT_NE(toxin, nullptr);
+    ASSERT_TRUE(click(toxin, "Editar"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "procedure_edit");
+    retype(findNamed<QLineEdit>(dialog, "procedureDosage"), "2,5");
+    const auto quantities = dialog->findChildren<QLineEdit*>("procedureSupplyQuantity");
+    ASSERT_EQ(quantities.size(), 2);
+    EXPECT_EQ(quantities[0]->text(), "0,5");
+    retype(quantities[0], "0,75");
+    QPointer<ProcedureEditDialog> alive(dialog);
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !alive; }));
+    const auto puts = service().requestsTo("PUT", "/v1/patients/1/medical-records/13");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject sent = puts.front().json().toObject();
+    const QJsonObject metadata = sent.value("metadata").toObject();
+    EXPECT_EQ(metadata.value("dosage_amount").toDouble(), 2.5);
+    EXPECT_EQ(metadata.value("dosage_unit").toString(), "U");
+    EXPECT_EQ(metadata.value("appointment_id").toInt(), 9003);
+    EXPECT_EQ(metadata.value("performed_by_user_name").toString(), "Dr. Bruno Lima");
+    const QJsonArray supplies = sent.value("supplies").toArray();
+    ASSERT_EQ(supplies.size(), 2);
+    EXPECT_EQ(supplies[0].toObject().value("lot").toString(), "TX-2291");
+    EXPECT_EQ(supplies[0].toObject().value("expiry_date").toString(), "2027-08-31");
+    EXPECT_EQ(supplies[0].toObject().value("quantity").toDouble(), 0.75);
+    EXPECT_EQ(supplies[1].toObject().value("lot").toString(), "KA-77");
+    EXPECT_EQ(supplies[1].toObject().value("components").toArray().size(), 2);
+    ASSERT_TRUE(
+        waitUntil([this] { return row("Aplicação de toxina") != nullptr && !screen->state()->sources().isLoading(); }));
+}
+
+TEST_F(ProceduresPanelTest, RefusedCorrectionKeepsTheDialogAndWhatWasTyped)
+{
+    open();
+    ASSERT_TRUE(click(row("Aplicação de toxina"), "Editar"));
+    ProcedureEditDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureEditDialog>()) != nullptr; }));
+    retype(findNamed<QLineEdit>(dialog, "procedureDosage"), "60");
+    service().replace("PUT", "/v1/patients/{id}/medical-records/{item}",
+        FakeAnswer::json(QJsonObject { { "message", "Prazo encerrado." } }, 422));
+    ASSERT_TRUE(click(dialog, "Salvar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "procedureDosage")->text(), "60");
+    dialog->reject();
+}
+
+TEST(ProcedureRulesTest, OneRowPerAppointmentAndFoldedProceduresHidden)
+{
+    const JsonList records {
+        procedureJson(R"({"id": 1, "record_type": "agendamento", "recorded_at": "2026-12-10T10:00:30Z",
+                          "metadata": {"procedure_name": "Peeling"}})"),
+        procedureJson(R"({"id": 2, "record_type": "agendamento", "recorded_at": "2026-12-10T10:01:10Z",
+                          "metadata": {"procedure_name": "Limpeza", "additional_procedures": ["PEELING"]}})"),
+        procedureJson(R"({"id": 3, "record_type": "agendamento", "recorded_at": "2026-12-11T10:00:00Z",
+                          "metadata": {"appointment_id": 7, "dosage_amount": 1}})"),
+        procedureJson(R"({"id": 4, "record_type": "agendamento", "recorded_at": "2026-12-11T09:00:00Z",
+                          "metadata": {"appointment_id": "7", "additional_procedures": ["X"]}})"),
+        procedureJson(R"({"id": 5, "record_type": "agendamento", "recorded_at": "2026-12-12T09:00:00Z",
+                          "metadata": {"appointment_id": 8}})"),
+        procedureJson(R"({"id": 6, "record_type": "agendamento", "recorded_at": "2026-12-12T10:00:00Z",
+                          "metadata": {"appointment_id": 8}})"),
+        procedureJson(R"({"id": 7, "record_type": "note"})"),
+    };
+    QStringList ids;
+    for (const QJsonObject& entry : rankedProcedures(records))
+        ids.append(entry.value("id").toVariant().toString());
+    EXPECT_EQ(ids, (QStringList { "6", "4", "2" }));
+    EXPECT_EQ(procedureRecordCount(records), 6);
+}
+
+TEST(ProcedureRulesTest, CorrectionPayload)
+{
+    const QJsonObject entry = procedureJson(R"({"id": 9, "body": "x", "metadata": {"appointment_id": 3,
+        "dosage_amount": 1, "dosage_unit": "ml", "additional_procedures": ["A"], "photo_file_ids": ["f1"]}})");
+    const QJsonObject lot = procedureJson(R"({"stock_item_id": 1, "item_name": "Ácido", "lot": "L1", "quantity": 1})");
+    const QJsonObject free = procedureJson(R"({"item_name": "Sem item", "quantity": 1})");
+    ProcedureCorrection correction { " abc ", "ml", " B , ,C ,", "  obs  ",
+        QList<std::pair<QJsonObject, QString>> { { lot, "1,5" }, { lot, "0,0004" }, { free, "2" }, { lot, "" } } };
+    QJsonObject payload = procedureCorrectionPayload(entry, correction);
+    QJsonObject metadata = payload.value("metadata").toObject();
+    EXPECT_FALSE(metadata.contains("dosage_amount"));
+    EXPECT_FALSE(metadata.contains("dosage_unit"));
+    EXPECT_EQ(metadata.value("additional_procedures").toArray(), (QJsonArray { "B", "C" }));
+    EXPECT_EQ(metadata.value("photo_file_ids").toArray(), QJsonArray { "f1" });
+    EXPECT_EQ(payload.value("body").toString(), "obs");
+    ASSERT_EQ(payload.value("supplies").toArray().size(), 1);
+    EXPECT_EQ(payload.value("supplies").toArray()[0].toObject().value("lot").toString(), "L1");
+    EXPECT_EQ(payload.value("supplies").toArray()[0].toObject().value("quantity").toDouble(), 1.5);
+
+    correction = { "2,5", " U ", "", "", std::nullopt };
+    payload = procedureCorrectionPayload(entry, correction);
+    metadata = payload.value("metadata").toObject();
+    EXPECT_EQ(metadata.value("dosage_amount").toDouble(), 2.5);
+    EXPECT_EQ(metadata.value("dosage_unit").toString(), "U");
+    EXPECT_FALSE(metadata.contains("additional_procedures"));
+    EXPECT_FALSE(payload.contains("supplies"));
+}
+
+TEST(ProcedureRulesTest, PerformerLine)
+{
+    const struct
+    {
+        const char* entry;
+        const char* line;
+    } cases[] = {
+        { R"({"author": {"name": "Ana"}, "metadata": {"performed_by_user_name": "Bruno"}})",
+            "Realizado por Bruno · registrado por Ana" },
+        { R"({"author": {"name": "Ana"}, "created_by": 2, "metadata": {"performed_by_user_name": "Bruno", "performed_by_user_id": "2"}})",
+            "Realizado por Bruno" },
+        { R"({"author": {"name": "Ana"}, "editor": {"name": "Caio"}})", "Realizado por Ana · editado por Caio" },
+        { R"({"metadata": {"performed_by_user_name": "  "}})", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(procedurePerformerLine(procedureJson(c.entry)), QString::fromUtf8(c.line)) << c.entry;
+}
+
+} // namespace
