@@ -6,6 +6,7 @@
 #include "core/theme/state/organization_branding_notifier.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/foundation/text_area_tab_keys.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/update/force_update_gate.h"
 #include "features/update/update_scope.h"
@@ -29,6 +30,7 @@ OravelaApp::OravelaApp(QWidget* parent)
     readProvider(appThemeProvider);
     readProvider(accentPresetProvider);
     (new AppScrollBehavior(this))->install();
+    (new TextAreaTabKeys(this))->install();
 
     m_overlay->setObjectName(QStringLiteral("rootOverlay"));
     m_overlay->setAutoFillBackground(true);

@@ -1,17 +1,25 @@
-// App-wide behaviours: the open-dialogs count with closing before navigating, and wheel scrolling that
-// stays inside multi-line fields.
+// App-wide behaviours: the open-dialogs count with closing before navigating, wheel scrolling that stays
+// inside multi-line fields, value fields that ignore the wheel until they have focus, and Tab leaving
+// multi-line fields.
 
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "core/widgets/foundation/app_scroll_behavior.h"
+#include "core/widgets/foundation/text_area_tab_keys.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -105,4 +113,117 @@ TEST(AppScrollBehavior, WheelInsideMultiLineFieldNeverScrollsThePage)
 
     wheel(page.viewport()); // outside the field the page scrolls as usual
     EXPECT_GT(page.verticalScrollBar()->value(), 0);
+}
+
+// Rolling the wheel down a form over a select, a spin box or a date field scrolls the form and leaves the
+// value alone; once the field has focus the wheel changes it.
+TEST(AppScrollBehavior, WheelChangesAValueFieldOnlyWhenItHasFocus)
+{
+    AppScrollBehavior behavior;
+    behavior.install();
+
+    QScrollArea page;
+    page.resize(300, 200);
+    auto* body = new QWidget();
+    body->setMinimumHeight(2000);
+    auto* layout = new QVBoxLayout(body);
+    auto* select = new QComboBox;
+    select->addItems({ QStringLiteral("Nenhum"), QStringLiteral("Dra. Ana"), QStringLiteral("Dr. Bruno") });
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 100);
+    spin->setValue(50);
+    auto* date = new QDateEdit(QDate(2026, 12, 17));
+    for (QWidget* field : std::initializer_list<QWidget*> { select, spin, date })
+        layout->addWidget(field);
+    layout->addStretch();
+    page.setWidget(body);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+
+    struct Case
+    {
+        const char* name;
+        QWidget* field;
+        std::function<QString()> value;
+    };
+    const Case cases[] = {
+        { "select", select, [&] { return select->currentText(); } },
+        { "spin box", spin, [&] { return QString::number(spin->value()); } },
+        { "date", date, [&] { return date->date().toString(Qt::ISODate); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.verticalScrollBar()->setValue(0);
+        page.setFocus();
+        const QString before = c.value();
+        QWidget* target = c.field;
+        const auto wheel = [&] {
+            const QPointF at(5, 5);
+            QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+        };
+        page.verticalScrollBar()->setValue(100);
+        wheel();
+        EXPECT_EQ(c.value(), before);
+        EXPECT_LT(page.verticalScrollBar()->value(), 100);
+
+        c.field->setFocus();
+        ASSERT_TRUE(c.field->hasFocus());
+        if (c.field == select)
+            select->setCurrentIndex(1);
+        const QString focused = c.value();
+        wheel();
+        EXPECT_NE(c.value(), focused);
+    }
+}
+
+// Tab and Shift+Tab leave a plain or rich notes field for the next or previous field, typing nothing;
+// Ctrl+Tab types the tab.
+TEST(TextAreaTabKeys, TabMovesFocusOutOfTextAreasAndCtrlTabTypesIt)
+{
+    TextAreaTabKeys keys;
+    keys.install();
+
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit;
+    auto* plain = new QPlainTextEdit;
+    auto* rich = new QTextEdit;
+    auto* after = new QLineEdit;
+    for (QWidget* field : std::initializer_list<QWidget*> { before, plain, rich, after })
+        layout->addWidget(field);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    struct Case
+    {
+        const char* name;
+        QWidget* area;
+        QWidget* next;
+        std::function<QString()> text;
+    };
+    const Case cases[] = {
+        { "plain", plain, rich, [&] { return plain->toPlainText(); } },
+        { "rich", rich, after, [&] { return rich->toPlainText(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.area->setFocus();
+        QTest::keyClicks(c.area, QStringLiteral("Obs"));
+        QTest::keyClick(c.area, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
+        EXPECT_TRUE(c.area->hasFocus());
+
+        QTest::keyClick(c.area, Qt::Key_Tab);
+        EXPECT_TRUE(c.next->hasFocus());
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
+
+        c.area->setFocus();
+        QTest::keyClick(c.area, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(c.area->hasFocus());
+        EXPECT_EQ(c.text(), QStringLiteral("Obs\t"));
+    }
 }

@@ -10,6 +10,7 @@
 #include "core/widgets/dialogs/compact_date_range_dialog.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/time_range_dialog.h"
 #include "core/widgets/dialogs/unsaved_changes_pop_scope.h"
 #include "core/widgets/fields/app_field_frame.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -78,9 +80,74 @@ TEST(DialogMetricsTest, ActionsStackOnCompactWindowsOrBeyondTwo)
     EXPECT_EQ(DialogActions::arrangementFor(2, true), A::stretchedRow);
 }
 
+// Dialogs on a 1366x768 screen (with and without a task bar) and on a 700-px screen, over maximised and
+// smaller windows, with window frames: the whole frame stays on the screen and is centred when it fits.
+TEST(DialogPlacementTest, DialogsStayInsideTheScreenAndCentreOverTheirWindow)
+{
+    struct Case
+    {
+        const char* name;
+        QRect available;
+        QRect host;
+        QMargins frame;
+        int height;
+        int placedHeight;
+        int top;
+    };
+    const QRect taskBar768(0, 0, 1366, 728);
+    const QRect bare768(0, 0, 1366, 768);
+    const QRect screen700(0, 0, 1024, 700);
+    const QRect window1024(171, 34, 1024, 700);
+    const QMargins titleBar(1, 30, 1, 1);
+    const Case cases[] = {
+        { "768 task bar, short", taskBar768, taskBar768, titleBar, 400, 400, 148 },
+        { "768 task bar, patient form", taskBar768, taskBar768, titleBar, 691, 691, 3 },
+        { "768 task bar, too tall", taskBar768, taskBar768, titleBar, 760, 697, 0 },
+        { "768, 1024x700 window", bare768, window1024, {}, 691, 691, 38 },
+        { "768, taller than its window", bare768, window1024, {}, 760, 760, 4 },
+        { "768, taller than the screen", bare768, window1024, {}, 900, 768, 0 },
+        { "768, window hanging below", bare768, QRect(0, 300, 1366, 768), {}, 400, 400, 368 },
+        { "700, maximised", screen700, screen700, {}, 691, 691, 4 },
+        { "700, short", screen700, screen700, {}, 400, 400, 150 },
+        { "700, too tall", screen700, screen700, titleBar, 760, 669, 0 },
+        { "no window", screen700, QRect(), {}, 300, 300, 200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSize size = DialogPlacement::fitted(QSize(900, c.height), c.available, c.frame);
+        EXPECT_EQ(size.height(), c.placedHeight);
+        const QRect placed = DialogPlacement::placed(size, c.host, c.available, c.frame);
+        EXPECT_EQ(placed.top(), c.top);
+        EXPECT_TRUE(c.available.contains(placed)) << placed.bottom();
+        EXPECT_EQ(placed.height(), size.height() + c.frame.top() + c.frame.bottom());
+    }
+}
+
 class FormDialogTest : public KitTest
 {
 };
+
+// The test window is taller than the test screen: a long form, and one that grows after it opened, keep
+// their buttons on the screen.
+TEST_F(FormDialogTest, ALongFormKeepsItsButtonsOnTheScreen)
+{
+    const QRect screen = m_window.screen()->availableGeometry();
+    resizeWindow(screen.width() - 40, screen.height() + 200);
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    for (int i = 0; i < 30; ++i)
+        dialog->fields()->addField(new QLineEdit);
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    dialog->setActions({ new QPushButton(QStringLiteral("Cancelar")), save });
+    dialog->open();
+    const auto onScreen = [&] {
+        const QRect button(save->mapToGlobal(QPoint(0, 0)), save->size());
+        return save->isVisible() && screen.contains(dialog->frameGeometry()) && screen.contains(button);
+    };
+    EXPECT_TRUE(waitUntil(onScreen));
+    dialog->resize(dialog->width(), screen.height() + 300);
+    EXPECT_TRUE(waitUntil(onScreen));
+    delete dialog;
+}
 
 TEST_F(FormDialogTest, AnOpenDialogResizesWithItsWindow)
 {
@@ -173,6 +240,40 @@ TEST_F(FormDialogTest, FieldsPairUpInTwoColumnsExceptFullRows)
     mixed.addField(new QLineEdit);
     mixed.setTwoColumns(true);
     EXPECT_EQ(sizes(mixed), (QList<qsizetype> { 2, 1, 2 }));
+}
+
+// A narrow dialog with many buttons wraps them onto more lines and grows to show every one: none is cut
+// off below the dialog while still taking Tab. On compact windows the strip scrolls sideways instead.
+TEST_F(FormDialogTest, EveryButtonCountShowsEveryButtonAtEveryWidth)
+{
+    const QStringList labels { QStringLiteral("Cancelar"), QStringLiteral("Marcar como inativo"),
+        QStringLiteral("Marcar como ativo"), QStringLiteral("Excluir definitivamente"), QStringLiteral("Arquivar") };
+    for (const int window : { 480, 700, 1000, 1366 }) {
+        for (int count = 1; count <= int(labels.size()); ++count) {
+            SCOPED_TRACE(QStringLiteral("%1 px, %2 buttons").arg(window).arg(count).toStdString());
+            resizeWindow(window);
+            auto* dialog = new AppDialog(m_page->window());
+            dialog->setFixedWidth(int(DialogMetrics::dialogWidth(m_page, 440)));
+            auto* column = new QVBoxLayout(dialog);
+            column->addWidget(new QLabel(QStringLiteral("Texto")));
+            QList<QPushButton*> buttons;
+            for (int i = 0; i < count; ++i)
+                buttons.append(new QPushButton(labels.at(i)));
+            column->addWidget(new DialogActions(buttons));
+            dialog->open();
+            const bool strip = window < 600 && count > 2;
+            const auto allShown = [&] {
+                return std::ranges::all_of(buttons, [&](const QPushButton* button) {
+                    const QRect shown(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                    const bool inside = strip ? shown.top() >= 0 && shown.bottom() <= dialog->rect().bottom()
+                                              : dialog->rect().contains(shown);
+                    return button->isVisible() && inside;
+                });
+            };
+            EXPECT_TRUE(waitUntil(allShown));
+            delete dialog;
+        }
+    }
 }
 
 TEST_F(FormDialogTest, CompactTextButtonTakesAtMostAThirdOfTheWindow)

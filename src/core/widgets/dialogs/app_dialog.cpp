@@ -1,8 +1,10 @@
 #include "core/widgets/dialogs/app_dialog.h"
 
+#include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/dialog_result.h"
 #include "core/widgets/dialogs/modal_answers.h"
 
+#include <QMoveEvent>
 #include <QPointer>
 
 namespace oravela {
@@ -36,6 +38,48 @@ void AppDialog::reject()
         return;
     }
     QDialog::reject();
+}
+
+void AppDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_userMoved = false;
+    keepOnScreen();
+}
+
+void AppDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A dialog that grows after it was shown (content loaded, an error line) is placed again.
+    if (isVisible())
+        keepOnScreen();
+}
+
+void AppDialog::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (!m_placing && isVisible() && frameGeometry().topLeft() != m_placedAt)
+        m_userMoved = true;
+}
+
+void AppDialog::keepOnScreen()
+{
+    const QRect available = DialogPlacement::availableFor(this);
+    if (m_placing || available.isEmpty())
+        return;
+    m_placing = true;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+    // A size the dialog insists on (a fixed width) wins over the screen; placement then shows its start.
+    setMaximumSize(DialogPlacement::fitted(maximumSize(), available, frame).expandedTo(minimumSize()));
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    // Once the user moved the dialog, it stays where they put it, only pushed back inside the screen.
+    const QRect over = m_userMoved ? frameGeometry() : (host ? host->frameGeometry() : QRect());
+    m_placedAt = DialogPlacement::placed(size(), over, available, frame).topLeft();
+    move(m_placedAt);
+    m_placing = false;
 }
 
 QCoro::Task<std::optional<QVariant>> runAppDialog(AppDialog* dialog, QString answerKey)

@@ -30,7 +30,19 @@ public:
 
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
+    // Keeps the whole dialog inside the screen's free area; centres it over its window until the user
+    // moves it.
+    void keepOnScreen();
+
+    bool m_placing = false;
+    bool m_userMoved = false;
+    QPoint m_placedAt;
     QVariant m_resultValue;
     std::function<bool()> m_canLeave;
     std::function<void()> m_onRefused;

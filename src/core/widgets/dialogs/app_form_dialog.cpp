@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/foundation/stop_scroll_chain.h"
 
@@ -99,7 +100,11 @@ void AppFormDialog::updateSizing()
         m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
     }
 
-    const int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth, m_sizing.heightFraction));
+    int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth, m_sizing.heightFraction));
+    // A window taller than its screen still gets a dialog whose buttons are on the screen.
+    const QRect screenArea = DialogPlacement::availableFor(this);
+    if (!screenArea.isEmpty())
+        maxHeight = std::min(maxHeight, screenArea.height() - (frameGeometry().height() - height()));
     setMaximumHeight(maxHeight);
     // Let the scroller ask for all its content up to what the window allows.
     QWidget* content = m_scroll->widget();

@@ -34,6 +34,21 @@ DialogActions::Arrangement DialogActions::arrangementFor(int actionCount, bool c
     return compactWindow ? Arrangement::stretchedRow : Arrangement::endRow;
 }
 
+void DialogActions::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    reserveWrappedLines();
+}
+
+// The dialog sizes itself from the one-line hint; without this, a second line of buttons would sit below
+// its edge, unseen yet still taking Tab.
+void DialogActions::reserveWrappedLines()
+{
+    const int needed = m_arrangement == Arrangement::wrap && layout() ? layout()->heightForWidth(width()) : 0;
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+}
+
 void DialogActions::clearLayout()
 {
     for (QPushButton* button : m_actions) {
@@ -58,6 +73,7 @@ void DialogActions::relayout()
     if (m_arranged && arrangement == m_arrangement && arrangement != Arrangement::stretchedRow)
         return;
     clearLayout();
+    setMinimumHeight(0);
     m_arranged = true;
     m_arrangement = arrangement;
     switch (arrangement) {
@@ -74,6 +90,7 @@ void DialogActions::relayout()
         auto* flow = new FlowLayout(this, kActionGap, 4, Qt::AlignRight);
         for (QPushButton* button : m_actions)
             flow->addWidget(button);
+        reserveWrappedLines();
         break;
     }
     case Arrangement::dragStrip: {

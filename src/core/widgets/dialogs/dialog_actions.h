@@ -28,8 +28,12 @@ public:
 
     static Arrangement arrangementFor(int actionCount, bool compactWindow);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void clearLayout();
+    void reserveWrappedLines();
 
     QList<QPushButton*> m_actions;
     Arrangement m_arrangement = Arrangement::endRow;

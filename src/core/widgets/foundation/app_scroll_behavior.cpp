@@ -1,5 +1,7 @@
 #include "core/widgets/foundation/app_scroll_behavior.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -25,6 +27,34 @@ QAbstractScrollArea* multilineFieldOf(QObject* watched)
     return area;
 }
 
+// A select, spin box or date/time field without focus under `watched`, or null.
+QWidget* wheelUnfocusedValueField(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QAbstractSpinBox*>(widget))
+        return nullptr;
+    return widget->hasFocus() ? nullptr : widget;
+}
+
+QAbstractScrollArea* wheelScrollAreaBehind(QWidget* widget)
+{
+    for (QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(above))
+            return area;
+    }
+    return nullptr;
+}
+
+bool wheelScrolls(QAbstractScrollArea* area, QWheelEvent* wheel)
+{
+    const QPoint delta = wheel->angleDelta();
+    QScrollBar* bar
+        = std::abs(delta.x()) > std::abs(delta.y()) ? area->horizontalScrollBar() : area->verticalScrollBar();
+    QCoreApplication::sendEvent(bar, wheel);
+    wheel->accept();
+    return true;
+}
+
 } // namespace
 
 void AppScrollBehavior::install() { QCoreApplication::instance()->installEventFilter(this); }
@@ -37,15 +67,18 @@ bool AppScrollBehavior::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+wheel keeps the field's own zoom.
     if (wheel->modifiers() & Qt::ControlModifier)
         return false;
-    QAbstractScrollArea* field = multilineFieldOf(watched);
-    if (!field)
-        return false;
-    const QPoint delta = wheel->angleDelta();
-    QScrollBar* bar
-        = std::abs(delta.x()) > std::abs(delta.y()) ? field->horizontalScrollBar() : field->verticalScrollBar();
-    QCoreApplication::sendEvent(bar, wheel);
-    wheel->accept();
-    return true;
+    if (QAbstractScrollArea* field = multilineFieldOf(watched))
+        return wheelScrolls(field, wheel);
+    // Rolling over a form must not change the value under the pointer: an unfocused value field passes
+    // the wheel to the page or dialog behind it.
+    if (QWidget* valueField = wheelUnfocusedValueField(watched)) {
+        QAbstractScrollArea* behind = wheelScrollAreaBehind(valueField);
+        if (behind)
+            return wheelScrolls(behind, wheel);
+        wheel->accept();
+        return true;
+    }
+    return false;
 }
 
 } // namespace oravela
