@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -16,5 +18,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     oravela::AppTheme::useWidgetStyle();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The last test's windows and the deletions it queued would otherwise outlive the application and
+    // read as leaks, depending on how far the machine's load let them get.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    return result;
 }

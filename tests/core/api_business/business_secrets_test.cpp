@@ -81,7 +81,8 @@ const QString webhookToken = QStringLiteral("whk-5521-seguro");
 const QString certificateFile = QStringLiteral("TUlJS2ZRSUJBekNDQ2tjR0NTcUdTSWIzRFFFSEFhQ0NDamdF");
 const QString certificatePassword = QStringLiteral("pfx#Senha99");
 const QString cardNumber = QStringLiteral("4111111111111111");
-const QString cardCode = QStringLiteral("737");
+// Four digits (a valid code on some cards): three could turn up by chance in a report's time of day.
+const QString cardCode = QStringLiteral("7371");
 const QString outflowCode = QStringLiteral("482913");
 const QString instagramPassword = QStringLiteral("Insta#Senha77");
 const QString instagramCode = QStringLiteral("731904");
