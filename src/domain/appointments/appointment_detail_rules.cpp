@@ -41,23 +41,6 @@ int recentNoShowCount(const JsonList& appointments, const QDateTime& reference)
     return count;
 }
 
-int overdueEntryCount(const JsonList& entries, const QDate& today)
-{
-    int count = 0;
-    for (const QJsonObject& entry : entries) {
-        const QJsonValue remaining = entry.value(u"remaining_amount_cents");
-        const QJsonValue amount
-            = remaining.isNull() || remaining.isUndefined() ? entry.value(u"amount_cents") : remaining;
-        const std::optional<qint64> cents = jsonWholePart(amount);
-        if (cents && *cents <= 0)
-            continue;
-        const std::optional<QDate> due = parseServiceDate(entry.value(u"due_date"));
-        if (due && *due < today)
-            ++count;
-    }
-    return count;
-}
-
 namespace {
 
 bool detailHasPatient(const QJsonObject& appointment)

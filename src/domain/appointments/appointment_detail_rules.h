@@ -18,9 +18,6 @@ class ClinicClock;
 // No-shows whose start lies in the 180 days up to `reference`: after its start, not after its end.
 int recentNoShowCount(const JsonList& appointments, const QDateTime& reference);
 
-// Pending entries still owed (an open amount, or none known) whose due day lies before `today`.
-int overdueEntryCount(const JsonList& entries, const QDate& today);
-
 struct DetailActionEntry
 {
     AppointmentDetailAction action;

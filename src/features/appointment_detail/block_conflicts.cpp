@@ -70,9 +70,13 @@ QCoro::Task<bool> confirmBlockConflicts(QWidget* context, QList<QJsonObject> pay
     ConfirmOptions options;
     options.title = QStringLiteral("Agendamentos no intervalo");
     options.confirmLabel = QStringLiteral("Bloquear mesmo assim");
+    // A long list would push the buttons off the screen: the first ones and how many more.
+    constexpr qsizetype shownLines = 8;
     QStringList lines;
-    for (const QString& id : order)
+    for (const QString& id : order.mid(0, shownLines))
         lines.append(blockConflictLine(found.value(id), members));
+    if (order.size() > shownLines)
+        lines.append(QString::fromUtf8("… e mais %1").arg(order.size() - shownLines));
     if (checkFailed)
         options.message = QString::fromUtf8("Não foi possível verificar se há agendamentos nesses horários. "
                                             "Bloquear mesmo assim?");
