@@ -810,3 +810,31 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         waitForTask(std::move(action));
     }
 }
+
+TEST_F(AgendaActionsTest, ALinkToAnAppointmentOpensItsDetail)
+{
+    open();
+    const QJsonObject appointment = booked();
+    closeTopLevelsBut(&window());
+    AgendaRouteValues route;
+    route.view = QStringLiteral("week");
+    route.appointmentId = idOf(appointment);
+    screen = show(new AgendaScreen(route));
+    AppointmentDetailDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = openDetail()) != nullptr; }));
+    EXPECT_EQ(idOf(dialog->current()), idOf(appointment));
+    EXPECT_TRUE(shows(dialog, appointment.value("patient_name").toString()));
+    // What is chosen there is carried out by the agenda.
+    ASSERT_TRUE(click(dialog, "Confirmar"));
+    ASSERT_TRUE(noticeShown("Agendamento confirmado"));
+
+    service().replace("GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 404));
+    route.appointmentId = QStringLiteral("nao-existe");
+    screen = show(new AgendaScreen(route));
+    EXPECT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(),
+            [](const QString& text) { return text.startsWith("Erro ao abrir o agendamento"); });
+    }));
+    EXPECT_EQ(openDetail(), nullptr);
+}

@@ -82,6 +82,7 @@ void AppointmentPlansSummary::showState(QWidget* state)
     delete m_shown;
     m_shown = state;
     m_column->addWidget(state);
+    state->show();
 }
 
 void AppointmentPlansSummary::load()

@@ -17,8 +17,10 @@ constexpr int detailBarWideFrom = 640;
 void detailBarClear(QHBoxLayout* row)
 {
     while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -63,9 +65,12 @@ void DetailActionsBar::rebuild()
     const auto button = [this](const QString& label, const QString& tip, bool filled) {
         QPushButton* b = filled ? makeFilledButton(label, this) : makeOutlinedButton(label, this);
         b->setToolTip(tip);
+        // Each button keeps its whole label; the stretch before "Fechar" takes what is left.
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         if (m_stacked)
             b->setMinimumSize(44, 44);
         m_row->addWidget(b);
+        b->show();
         return b;
     };
     if (m_plan.lead != DetailActionsPlan::Lead::none) {
@@ -102,6 +107,7 @@ void DetailActionsBar::rebuild()
         close->setMinimumHeight(44);
     connect(close, &QPushButton::clicked, this, &DetailActionsBar::closeRequested);
     m_row->addWidget(close);
+    close->show();
 }
 
 void DetailActionsBar::openMore(QWidget* anchor)

@@ -140,6 +140,7 @@ void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
     delete m_details;
     m_details = buildDetails(appointment);
     m_column->insertWidget(0, m_details);
+    m_details->show();
 }
 
 QWidget* DetailGeneralTab::buildDraftBanner()
@@ -243,6 +244,7 @@ void DetailGeneralTab::showPhotos(const JsonList& photos)
     }
     column->addWidget(strip);
     m_column->insertWidget(m_column->count() - 1, m_photos);
+    m_photos->show();
 }
 
 } // namespace oravela

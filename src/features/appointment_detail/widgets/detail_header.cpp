@@ -83,6 +83,8 @@ void DetailHeader::show(
     if (patient)
         column->addWidget(buildPatientMeta(*patient));
     m_column->addWidget(m_content);
+    // Shown now rather than on the next turn of the event loop, so nothing is drawn half built.
+    m_content->show();
     m_tint = QColor(agendaStatusColor(appointmentStatusOf(appointment)));
     update();
 }

@@ -92,20 +92,28 @@ void DetailHistoryPanel::setHistory(const std::optional<JsonList>& history, cons
 void DetailHistoryPanel::rebuild()
 {
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_count->setText(m_history ? QString::number(m_history->size()) + QStringLiteral(" agendamento(s)") : QString());
     if (!m_history) {
-        m_bodyLayout->addWidget(new BusySpinner(24, palette().color(QPalette::Highlight), m_body), 0, Qt::AlignCenter);
+        auto* spinner = new BusySpinner(24, palette().color(QPalette::Highlight), m_body);
+        m_bodyLayout->addWidget(spinner, 0, Qt::AlignCenter);
+        spinner->show();
     } else if (m_history->isEmpty()) {
         auto* empty = historyLabel(QStringLiteral("Nenhum agendamento encontrado"), m_body, "muted");
         empty->setObjectName(QStringLiteral("appointmentDetailHistoryEmpty"));
         m_bodyLayout->addWidget(empty, 0, Qt::AlignCenter);
+        empty->show();
     } else {
-        for (const QJsonObject& appointment : *m_history)
-            m_bodyLayout->addWidget(buildCard(appointment));
+        for (const QJsonObject& appointment : *m_history) {
+            QWidget* card = buildCard(appointment);
+            m_bodyLayout->addWidget(card);
+            card->show();
+        }
     }
     m_bodyLayout->addStretch(1);
 }
