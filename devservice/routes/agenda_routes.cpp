@@ -351,10 +351,22 @@ void registerAppointmentRoutes(DevContext& context)
         }
         return wrapped("appointments", sortedByStart(found));
     });
+    // The record with who booked it and, apart, the photos of its execution.
     context.onAuthed("GET", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto appointment = store.find("appointments", idParam(r));
-        return appointment ? wrapped("appointment", withPatient(store, *appointment)) : DevContext::notFound();
+        if (!appointment)
+            return DevContext::notFound();
+        QJsonObject full = withPatient(store, *appointment);
+        const QJsonValue photos = full.take("execution_photos");
+        return FakeAnswer::json(QJsonObject {
+            { "appointment", full }, { "execution_photos", photos.isArray() ? photos : QJsonValue(QJsonArray()) } });
     });
+    context.onAuthed(
+        "DELETE", "/v1/appointments/{id}/execution-draft", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record
+                = store.update("appointments", idParam(r), QJsonObject { { "has_execution_draft", false } });
+            return record ? FakeAnswer::empty(204) : DevContext::notFound();
+        });
     context.onAuthed("POST", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject record = r.json().toObject();
         record.remove("id");
@@ -609,6 +621,33 @@ void registerClinicalRecordRoutes(DevContext& context)
         const auto plan = store.find("treatment_plans", idParam(r));
         return plan ? wrapped("plan", withPatient(store, *plan)) : DevContext::notFound();
     });
+    // Per item: what was sold, done, booked (the patient's live appointments of that procedure) and left.
+    context.onAuthed(
+        "GET", "/v1/treatment-plans/{id}/dashboard", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto plan = store.find("treatment_plans", idParam(r));
+            if (!plan)
+                return DevContext::notFound();
+            QJsonArray groups;
+            for (const QJsonValue& value : plan->value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                const int sold = item.value("quantity").toInt();
+                const int done = item.value("sessions_done").toInt();
+                int booked = 0;
+                for (const QJsonValue& other : store.all("appointments")) {
+                    const QJsonObject appointment = other.toObject();
+                    const QString status = appointment.value("status").toString();
+                    if (appointment.value("patient_id") == plan->value("patient_id")
+                        && appointment.value("procedure_id") == item.value("procedure_id")
+                        && (status == u"scheduled" || status == u"confirmed"))
+                        ++booked;
+                }
+                booked = std::min(booked, std::max(sold - done, 0));
+                groups.append(
+                    QJsonObject { { "label", item.value("procedure_name") }, { "sold", sold }, { "executed", done },
+                        { "scheduled", booked }, { "unscheduled", std::max(sold - done - booked, 0) } });
+            }
+            return FakeAnswer::json(QJsonObject { { "groups", groups } });
+        });
 
     context.onAuthed("GET", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString patientId = r.queryValue("patient_id");
