@@ -240,6 +240,7 @@ TEST_F(AuthScreenTest, LoginPageFromTheKeyboard)
     auth();
     LoginScreen screen;
     showScreen(screen);
+    EXPECT_EQ(QApplication::focusWidget(), field(&screen, "E-mail")->edit()) << "the e-mail is where typing starts";
     const QList<QWidget*> stops = tabStops(&screen);
     EXPECT_GE(stops.size(), 5);
     for (QWidget* stop : stops)
