@@ -20,7 +20,7 @@ struct BlockSeries
     QDate start;
     QString frequency = QStringLiteral("weekly");
     QSet<int> weekdays;
-    // Monthly: the same weekday in the same week of the month, instead of the same day number.
+    // Monthly: e.g. every second Tuesday, rather than every 14th.
     bool sameMomentOfMonth = false;
 
     bool matches(const QDate& date) const;

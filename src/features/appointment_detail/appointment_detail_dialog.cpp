@@ -230,10 +230,9 @@ void AppointmentDetailDialog::showEvent(QShowEvent* event)
 
 void AppointmentDetailDialog::redraw()
 {
-    const std::optional<QString> patientId = jsonIdAsString(m_current.value(u"patient_id"));
     const int noShows
         = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
-    m_header->show(m_current, m_patient, noShows, bool(m_options.navigate));
+    m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
     m_general->showAppointment(m_current);
     DetailActionsPlan plan = detailActionsPlan(m_current, m_options.primaryAction, m_options.hidden);
     if (!m_options.navigate && plan.lead == DetailActionsPlan::Lead::record)
@@ -242,7 +241,6 @@ void AppointmentDetailDialog::redraw()
     m_link->setVisible(linkAllowed());
     m_link->showState(m_linkCopying, m_linkAddress, m_linkError);
     m_historyPanel->setHistory(m_history, currentId());
-    Q_UNUSED(patientId);
 }
 
 bool AppointmentDetailDialog::linkAllowed() const

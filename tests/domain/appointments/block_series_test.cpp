@@ -31,7 +31,7 @@ TEST(BlockSeriesTest, CountedSeriesEndOnTheirLastOccurrence)
         { "weekly on Monday from a Wednesday", blockSeriesOf(QDate(2025, 3, 5), "weekly", { 1 }), 4,
             QDate(2025, 3, 31) },
         { "the start counts when it matches", blockSeriesOf(QDate(2025, 3, 5), "weekly", { 3 }), 1, QDate(2025, 3, 5) },
-        // The Monday of the start week lies before the start.
+        // Week 0 begins on a Monday earlier than the first day.
         { "biweekly skips the odd weeks", blockSeriesOf(QDate(2025, 3, 5), "biweekly", { 1, 3 }), 3,
             QDate(2025, 3, 19) },
         { "monthly by day skips short months", blockSeriesOf(QDate(2025, 1, 31), "monthly", {}), 3,

@@ -60,7 +60,7 @@ DetailHeader::DetailHeader(QWidget* parent)
     row->addWidget(close, 0, Qt::AlignTop);
 }
 
-void DetailHeader::show(
+void DetailHeader::showAppointment(
     const QJsonObject& appointment, const std::optional<QJsonObject>& patient, int recentNoShows, bool offersRecord)
 {
     delete m_content;

@@ -18,7 +18,7 @@ class DetailHeader final : public QWidget
 public:
     explicit DetailHeader(QWidget* parent = nullptr);
 
-    void show(const QJsonObject& appointment, const std::optional<QJsonObject>& patient, int recentNoShows,
+    void showAppointment(const QJsonObject& appointment, const std::optional<QJsonObject>& patient, int recentNoShows,
         bool offersRecord);
 
 signals:
