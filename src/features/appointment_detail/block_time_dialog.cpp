@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -338,6 +339,14 @@ void BlockTimeDialog::addButtons()
 
 void BlockTimeDialog::showRepeatFields()
 {
+    // The chosen segment is drawn filled, the others outlined.
+    for (QAbstractButton* segment : m_modes->buttons()) {
+        const bool chosen = m_modes->id(segment) == int(m_mode);
+        segment->setChecked(chosen);
+        segment->setProperty("variant", chosen ? QVariant(QStringLiteral("filled")) : QVariant());
+        segment->style()->unpolish(segment);
+        segment->style()->polish(segment);
+    }
     const bool days = m_mode == BlockRepeatMode::weekdays;
     const bool monthly = m_frequency->value().toString() == u"monthly";
     const QString ends = m_ends->value().toString();

@@ -193,7 +193,7 @@ protected:
         if (!dialog)
             return false;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isVisible() && button->text() == entry) {
+            if (button->isVisible() && (button->text() == entry || button->toolTip() == entry)) {
                 button->click();
                 return true;
             }
