@@ -395,6 +395,12 @@ void secondStartFocusesTheFirst()
     check(first.waitVisible(), "the first start shows its window");
     ShowWindow(first.mainWindow(), SW_MINIMIZE);
     check(waitFor([&] { return IsIconic(first.mainWindow()) != FALSE; }), "the first window is minimised");
+    {
+        const HostRun hook(L"app", L"--squirrel-updated");
+        check(hook.waitExit() == 0, "an installer hook start while the first runs ends with 0");
+        Sleep(300);
+        check(IsIconic(first.mainWindow()) != FALSE, "and leaves the first window alone");
+    }
     const HostRun second(L"app", L"");
     check(second.waitExit() == 0, "a second start ends with 0");
     check(second.log().empty(), "the second start loads no engine");
@@ -414,6 +420,10 @@ void stuckEngineStillShowsTheWindow()
 
 int wmain()
 {
+    // There is no window manager on the test display: wine's X11 driver then waits two seconds for one at
+    // every window it hides, unless it manages the windows itself.
+    const wchar_t unmanaged[] = L"N";
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", REG_SZ, unmanaged, sizeof(unmanaged));
     const std::vector<std::pair<const char*, void (*)()>> cases {
         { "arguments and close", argumentsReachTheEngineAndCloseEndsWithZero },
         { "plug-in order", pluginsRegisterInOrderBeforeTheReveal },
