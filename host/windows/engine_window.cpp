@@ -61,12 +61,17 @@ void EngineWindow::onNextFrame(void* context)
 void EngineWindow::revealOnce()
 {
     KillTimer(handle(), engineWindowRevealTimer);
+    revealed_ = true;
     reveal();
 }
 
 void EngineWindow::bringToFront()
 {
     const HWND window = handle();
+    // Before the first frame the window is about to be shown anyway, and not half-drawn.
+    if (!revealed_) {
+        return;
+    }
     if (!IsWindowVisible(window)) {
         ShowWindow(window, SW_SHOW);
     }

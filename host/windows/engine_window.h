@@ -33,6 +33,7 @@ private:
     const std::vector<LoadedPlugin>& plugins_;
     OravelaEngine* engine_ = nullptr;
     UINT bringToFrontMessage_ = 0;
+    bool revealed_ = false;
 };
 
 } // namespace oravela::winhost

@@ -38,6 +38,22 @@ BOOL WINAPI closeOnConsoleControl(DWORD event)
     return FALSE;
 }
 
+void reopenStandardStreams()
+{
+    reopenHostStream(stdout, 1);
+    reopenHostStream(stderr, 2);
+    std::ios::sync_with_stdio(true);
+}
+
+bool openDebugConsole()
+{
+    if (!AllocConsole()) {
+        return false;
+    }
+    reopenStandardStreams();
+    return true;
+}
+
 } // namespace
 
 bool setUpHostConsole()
@@ -47,16 +63,15 @@ bool setUpHostConsole()
     case ConsoleChoice::None:
         return false;
     case ConsoleChoice::OpenOwn:
-        if (!AllocConsole()) {
+        if (!openDebugConsole()) {
             return false;
         }
         break;
     case ConsoleChoice::UseParent:
+        // A GUI program's streams point nowhere even when attached: they are opened onto the console.
+        reopenStandardStreams();
         break;
     }
-    reopenHostStream(stdout, 1);
-    reopenHostStream(stderr, 2);
-    std::ios::sync_with_stdio(true);
     SetConsoleCtrlHandler(closeOnConsoleControl, TRUE);
     return true;
 }

@@ -42,7 +42,7 @@ constexpr std::array<std::string_view, 8> installerHookSwitches {
 
 } // namespace
 
-std::optional<std::string> utf16ToUtf8(std::u16string_view text)
+std::optional<std::string> toUtf8(std::u16string_view text)
 {
     text = text.substr(0, std::min(text.size(), maxArgumentUnits));
     std::string out;
@@ -70,7 +70,7 @@ std::vector<std::string> argumentsWithoutProgram(const std::vector<std::u16strin
 {
     std::vector<std::string> arguments;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
-        arguments.push_back(utf16ToUtf8(commandLine[i]).value_or(std::string()));
+        arguments.push_back(toUtf8(commandLine[i]).value_or(std::string()));
     }
     return arguments;
 }

@@ -14,7 +14,7 @@ namespace oravela::winhost {
 inline constexpr std::size_t maxArgumentUnits = 32767;
 
 // Strict UTF-16 → UTF-8: invalid input (an unpaired surrogate) gives no text at all rather than a guess.
-std::optional<std::string> utf16ToUtf8(std::u16string_view text);
+std::optional<std::string> toUtf8(std::u16string_view text);
 
 // The split command line without the program's own path; an argument that is not valid UTF-16 becomes an
 // empty text in its place, so the positions of the others do not move.

@@ -93,6 +93,9 @@ bool Win32Window::reveal()
         return true;
     }
     ShowWindow(window_, SW_SHOWNORMAL);
+    if (IsIconic(window_) || IsZoomed(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
     return false;
 }
 

@@ -31,14 +31,14 @@ TEST(WindowsHostRules, ConvertsUtf16StrictlyToUtf8)
         { "swapped pair", u"\xDE00\xD83D", std::nullopt },
     };
     for (const Utf8Case& utf8Case : cases) {
-        EXPECT_EQ(utf16ToUtf8(utf8Case.input), utf8Case.expected) << utf8Case.what;
+        EXPECT_EQ(toUtf8(utf8Case.input), utf8Case.expected) << utf8Case.what;
     }
 }
 
 TEST(WindowsHostRules, CutsAnOverlongArgumentAtTheSystemLimit)
 {
     const std::u16string overlong(maxArgumentUnits + 10, u'x');
-    EXPECT_EQ(utf16ToUtf8(overlong), std::string(maxArgumentUnits, 'x'));
+    EXPECT_EQ(toUtf8(overlong), std::string(maxArgumentUnits, 'x'));
 }
 
 TEST(WindowsHostRules, HandsOnTheArgumentsWithoutTheProgramPath)

@@ -190,10 +190,17 @@ public:
     std::wstring dismissMessageBox() const
     {
         HWND box = nullptr;
-        waitFor([&] { return (box = windowOf(process_.dwProcessId, L"#32770")) != nullptr; });
         std::wstring text;
+        // The box exists a moment before its text does.
+        waitFor([&] {
+            text.clear();
+            box = windowOf(process_.dwProcessId, L"#32770");
+            if (box) {
+                EnumChildWindows(box, collectText, reinterpret_cast<LPARAM>(&text));
+            }
+            return text.find(L"Reinstale o programa.") != std::wstring::npos;
+        });
         if (box) {
-            EnumChildWindows(box, collectText, reinterpret_cast<LPARAM>(&text));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         return text;
