@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <io.h>
-#include <iostream>
+#include <ios>
 #include <windows.h>
 
 namespace oravela::winhost {
