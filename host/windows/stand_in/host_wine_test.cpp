@@ -415,6 +415,47 @@ void secondStartFocusesTheFirst()
     check(first.closeAndWait() == 0, "the first ends with 0 at close");
 }
 
+std::string resourceText(HMODULE module, LPCWSTR type, LPCWSTR name)
+{
+    const HRSRC found = FindResourceW(module, name, type);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    if (!loaded) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+}
+
+void executableCarriesItsResources()
+{
+    const std::wstring path = testFolder() + L"app\\Oravela.exe";
+    const HMODULE module
+        = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    check(module != nullptr, "the executable's resources can be read");
+    if (!module) {
+        return;
+    }
+    const std::string manifest = resourceText(module, RT_MANIFEST, MAKEINTRESOURCEW(1));
+    check(manifest.find("level=\"asInvoker\" uiAccess=\"false\"") != std::string::npos,
+        "the manifest runs it with the starter's rights");
+    check(manifest.find(">PerMonitorV2<") != std::string::npos, "the manifest asks for per-monitor DPI awareness");
+    const auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(101), IMAGE_ICON, 256, 256, 0));
+    ICONINFO info {};
+    BITMAP bitmap {};
+    const bool iconRead = icon && GetIconInfo(icon, &info) && GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
+    check(iconRead && bitmap.bmWidth == 256 && bitmap.bmBitsPixel == 32, "icon 101 has a 256 x 256, 32-bit image");
+    check(!resourceText(module, RT_VERSION, MAKEINTRESOURCEW(1)).empty(), "the executable has a version block");
+    FreeLibrary(module);
+    DWORD ignored = 0;
+    std::string version(GetFileVersionInfoSizeW(path.c_str(), &ignored), '\0');
+    wchar_t* original = nullptr;
+    UINT length = 0;
+    const bool versionRead = !version.empty()
+        && GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(version.size()), version.data())
+        && VerQueryValueW(version.data(), L"\\StringFileInfo\\040904E4\\OriginalFilename",
+            reinterpret_cast<void**>(&original), &length);
+    check(versionRead && std::wstring(original) == L"Oravela.exe", "its version block names Oravela.exe");
+}
+
 void stuckEngineStillShowsTheWindow()
 {
     const HostRun run(L"app", L"", { { L"ORAVELA_STAND_IN_NO_FRAME", L"1" } });
@@ -432,6 +473,7 @@ int wmain()
     const wchar_t unmanaged[] = L"N";
     RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", REG_SZ, unmanaged, sizeof(unmanaged));
     const std::vector<std::pair<const char*, void (*)()>> cases {
+        { "resources", executableCarriesItsResources },
         { "arguments and close", argumentsReachTheEngineAndCloseEndsWithZero },
         { "plug-in order", pluginsRegisterInOrderBeforeTheReveal },
         { "DPI", windowSizeFollowsTheMonitorDpi },
