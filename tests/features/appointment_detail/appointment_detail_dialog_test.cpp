@@ -111,6 +111,17 @@ protected:
         return nullptr;
     }
 
+    // Clicks the bar's button with this label, or its entry in the more menu (where a narrow bar puts
+    // the quick actions).
+    static bool pick(AppointmentDetailDialog* dialog, const QString& label)
+    {
+        if (QAbstractButton* shown = button(dialog, label)) {
+            shown->click();
+            return true;
+        }
+        return chooseMenuEntry(findNamed<QPushButton>(dialog, "appointmentDetailMore"), label);
+    }
+
     std::optional<QCoro::Task<std::optional<AppointmentDetailChoice>>> pending;
     ManualClock clock;
 };
@@ -165,6 +176,12 @@ TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
     findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(1);
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
     EXPECT_FALSE(button(dialog, "WhatsApp")) << "no contact without a patient";
+    findNamed<QPushButton>(dialog, "appointmentDetailMore")->click();
+    QMenu* more = nullptr;
+    ASSERT_TRUE(waitUntil([&more] { return (more = visibleMenu("appointmentDetailMoreMenu")) != nullptr; }));
+    for (QAction* action : more->actions())
+        EXPECT_NE(action->text(), "WhatsApp") << "no contact without a patient";
+    more->close();
     dialog->reject();
     result();
 }
@@ -242,7 +259,7 @@ TEST_F(AppointmentDetailDialogTest, ChoicesCloseWithTheirActionAndTheStatusMenuM
         if (c.button && QByteArray(c.button).startsWith("appointment")) {
             findNamed<QPushButton>(dialog, QString::fromLatin1(c.button))->click();
         } else if (c.button) {
-            ASSERT_TRUE(click(dialog, QString::fromUtf8(c.button)));
+            ASSERT_TRUE(pick(dialog, QString::fromUtf8(c.button)));
         } else {
             auto* status = findNamed<QPushButton>(dialog, "appointmentDetailStatus");
             ASSERT_TRUE(chooseMenuEntry(status, QString::fromUtf8(c.menuStatus)));

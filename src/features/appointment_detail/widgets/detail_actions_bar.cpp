@@ -85,7 +85,8 @@ void DetailActionsBar::rebuild()
                 emit actionChosen(m_plan.primary);
         });
     }
-    for (const DetailActionEntry& entry : m_plan.inlineEntries) {
+    // A narrow bar has no room for labelled quick actions: they lead the more menu instead.
+    for (const DetailActionEntry& entry : m_stacked ? QList<DetailActionEntry> {} : m_plan.inlineEntries) {
         QPushButton* quick = button(entry.label, entry.label, false);
         quick->setObjectName(QStringLiteral("appointmentDetailInline"));
         connect(quick, &QPushButton::clicked, this, [this, action = entry.action] { emit actionChosen(action); });
@@ -93,7 +94,7 @@ void DetailActionsBar::rebuild()
     QPushButton* edit = button(QStringLiteral("Editar"), QStringLiteral("Editar"), false);
     edit->setObjectName(QStringLiteral("appointmentDetailEdit"));
     connect(edit, &QPushButton::clicked, this, [this] { emit actionChosen(AppointmentDetailAction::edit); });
-    if (!m_plan.moreEntries.isEmpty()) {
+    if (!moreEntries().isEmpty()) {
         QPushButton* more = button(m_stacked ? QString::fromUtf8("⋯") : QString::fromUtf8("Mais ações"),
             QString::fromUtf8("Mais ações"), false);
         more->setObjectName(QStringLiteral("appointmentDetailMore"));
@@ -110,13 +111,18 @@ void DetailActionsBar::rebuild()
     close->show();
 }
 
+QList<DetailActionEntry> DetailActionsBar::moreEntries() const
+{
+    return m_stacked ? m_plan.inlineEntries + m_plan.moreEntries : m_plan.moreEntries;
+}
+
 void DetailActionsBar::openMore(QWidget* anchor)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("appointmentDetailMoreMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     bool dangerShown = false;
-    for (const DetailActionEntry& entry : m_plan.moreEntries) {
+    for (const DetailActionEntry& entry : moreEntries()) {
         // The actions that lose the appointment stand apart from the rest.
         if (entry.danger && !dangerShown && !menu->actions().isEmpty())
             menu->addSeparator();

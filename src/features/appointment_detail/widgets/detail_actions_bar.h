@@ -9,7 +9,8 @@ class QHBoxLayout;
 namespace oravela {
 
 // The bottom row of the appointment detail: the main call to action, two quick actions, "Editar", the
-// rest under "Mais ações", and "Fechar". Narrower than 640 px it stacks into icon-sized buttons.
+// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions
+// open the more menu.
 class DetailActionsBar final : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ protected:
 private:
     void rebuild();
     void openMore(QWidget* anchor);
+    QList<DetailActionEntry> moreEntries() const;
 
     DetailActionsPlan m_plan;
     QHBoxLayout* m_row = nullptr;
