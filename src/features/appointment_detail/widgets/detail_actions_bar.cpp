@@ -38,6 +38,8 @@ DetailActionsBar::DetailActionsBar(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("appointmentDetailActions"));
+    // The bar takes the column's width and chooses its form from it, never the other way round.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 8, 16, 12);
     m_row->setSpacing(8);
