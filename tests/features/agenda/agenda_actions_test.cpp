@@ -185,13 +185,10 @@ protected:
         return menu;
     }
 
-    // Taps the appointment and picks `entry` in its detail: a button of its actions bar or an entry of
-    // its more menu.
-    bool choose(const QJsonObject& appointment, const QString& entry)
+    // Picks `entry` in an open detail: a button of its actions bar (by its label, or its full label when
+    // the bar is narrow) or an entry of its more menu.
+    bool pick(AppointmentDetailDialog* dialog, const QString& entry)
     {
-        AppointmentDetailDialog* dialog = tap(appointment);
-        if (!dialog)
-            return false;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (button->isVisible() && (button->text() == entry || button->toolTip() == entry)) {
                 button->click();
@@ -212,6 +209,13 @@ protected:
         }
         dialog->reject();
         return false;
+    }
+
+    // Taps the appointment and picks `entry` in its detail.
+    bool choose(const QJsonObject& appointment, const QString& entry)
+    {
+        AppointmentDetailDialog* dialog = tap(appointment);
+        return dialog && pick(dialog, entry);
     }
 
     void pickOnChip(const QJsonObject& appointment, const QString& status)
@@ -825,7 +829,7 @@ TEST_F(AgendaActionsTest, ALinkToAnAppointmentOpensItsDetail)
     EXPECT_EQ(idOf(dialog->current()), idOf(appointment));
     EXPECT_TRUE(shows(dialog, appointment.value("patient_name").toString()));
     // What is chosen there is carried out by the agenda.
-    ASSERT_TRUE(click(dialog, "Confirmar"));
+    ASSERT_TRUE(pick(dialog, "Confirmar"));
     ASSERT_TRUE(noticeShown("Agendamento confirmado"));
 
     service().replace("GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 404));
