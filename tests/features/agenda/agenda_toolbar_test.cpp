@@ -419,3 +419,20 @@ TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda
     settleLayouts();
     grabToPng(&window(), "agenda_folded_1024x700");
 }
+
+// The date title is shown whole at every width class, also with the coverage chip taking room in its row.
+TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
+{
+    service().replace("GET", "/v1/agenda/reminder-coverage",
+        FakeAnswer::json(
+            QJsonObject { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", false } }));
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible(); }));
+    for (const int width : { 1366, 1280, 1100, 1024, 800, 560 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 860);
+        settleLayouts();
+        QLabel* title = agendaDateTitle(screen);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+    }
+}
