@@ -37,6 +37,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -434,5 +435,39 @@ TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
         settleLayouts();
         QLabel* title = agendaDateTitle(screen);
         EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+    }
+}
+
+// A reload of the day keeps where the user scrolled; another day opens at the start of its working hours.
+TEST_F(AgendaToolbarTest, AnotherDayOpensAtTheStartOfTheWorkingHours)
+{
+    resizeWindow(1280, 700);
+    AgendaScreen* screen = open();
+    AgendaDayGridView* grid = agendaDayGrid(screen);
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+    const auto step = [screen](const char* tip) {
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->toolTip() == QString::fromUtf8(tip))
+                arrow->click();
+        }
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        bool kept;
+    } steps[] = {
+        { "reload of the same day", [&] { screen->state().load(); }, true },
+        { "the next day", [&] { step("Próximo"); }, false },
+        { "back to today", [&] { step("Anterior"); }, false },
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        const int scrolled = grid->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        c.act();
+        ASSERT_TRUE(settled(screen));
+        EXPECT_EQ(grid->verticalScrollBar()->value(), c.kept ? scrolled : 0);
     }
 }

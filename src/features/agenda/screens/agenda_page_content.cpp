@@ -137,6 +137,7 @@ void AgendaPageContent::redrawDay()
         query.filters.room, false, agendaRoomColors(reference.rooms), agendaServiceColors(reference.procedures) };
     AgendaDayGridOptions options;
     options.members = reference.members;
+    options.day = query.position.date;
     options.showUnitName = readProvider(authProvider).isAllUnitsScope();
     if (!query.split) {
         m_dayGrid->setInput(std::move(grid), options);
