@@ -40,5 +40,7 @@ private:
 
 // Paints the pill of `status` in `rect` (text centred, semi-bold); shared by the chip and painted rows.
 void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow);
+// The pill's text colour: the status colour, lightened on a dark surface until it reads (contrast 4.5:1).
+QColor agendaStatusPillText(const QColor& color, const QColor& surface);
 
 } // namespace oravela
