@@ -429,7 +429,7 @@ TEST_F(AgendaViewsTest, MonthViewCountsTheHiddenAppointmentsInTheirOwnWeek)
     grabToPng(month, "agenda_month_dense_week");
 }
 
-// Every status pill reads on the dark surface (4.5:1 against its own tint), "Faltou" included; on the light
+// Every status pill reads on the dark surface (7:1 against its own tint), "Faltou" included; on the light
 // surface the status colours are kept as they are.
 TEST(AgendaStatusPillText, ReadsOnTheDarkSurface)
 {
@@ -447,7 +447,7 @@ TEST(AgendaStatusPillText, ReadsOnTheDarkSurface)
         const QColor text = agendaStatusPillText(status, dark);
         const double a = luminance(text);
         const double b = luminance(under);
-        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 7.0);
         EXPECT_EQ(agendaStatusPillText(status, light), status);
     }
 }

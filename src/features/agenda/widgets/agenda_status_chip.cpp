@@ -16,6 +16,9 @@ namespace {
 
 constexpr int statusChipArrowSize = 16;
 
+// Above the usual 4.5:1: a painted row lays its own tint under the pill as well.
+constexpr double agendaPillTextContrast = 7.0;
+
 QFont statusChipFont(const QFont& font) { return agendaFont(font, 0.85, QFont::DemiBold); }
 
 double statusChipContrast(const QColor& a, const QColor& b)
@@ -35,7 +38,7 @@ QColor agendaStatusPillText(const QColor& color, const QColor& surface)
     const QColor under = QColor::fromRgbF(surface.redF() * 0.88 + color.redF() * 0.12,
         surface.greenF() * 0.88 + color.greenF() * 0.12, surface.blueF() * 0.88 + color.blueF() * 0.12);
     QColor text = color.toHsl();
-    while (statusChipContrast(text, under) < 4.5 && text.lightnessF() < 0.95)
+    while (statusChipContrast(text, under) < agendaPillTextContrast && text.lightnessF() < 0.95)
         text = QColor::fromHslF(
             std::max(0.0f, text.hslHueF()), text.hslSaturationF(), std::min(0.95, text.lightnessF() + 0.05));
     return text.toRgb();
