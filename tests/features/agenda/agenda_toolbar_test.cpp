@@ -471,3 +471,35 @@ TEST_F(AgendaToolbarTest, AnotherDayOpensAtTheStartOfTheWorkingHours)
         EXPECT_EQ(grid->verticalScrollBar()->value(), c.kept ? scrolled : 0);
     }
 }
+
+// The page tells the day grid which visits open the record: there the row's first action opens it, and a
+// Ctrl+click opens it in a new window instead of running the visit here.
+TEST_F(AgendaToolbarTest, AVisitThatOpensTheRecordOffersItAsTheRowsFirstAction)
+{
+    QJsonArray categories;
+    for (const QJsonValue& category : devService().store().all("procedure_categories")) {
+        QJsonObject changed = category.toObject();
+        changed.insert("post_booking_action", "open_record");
+        categories.append(changed);
+    }
+    devService().store().replaceAll("procedure_categories", categories);
+    AgendaScreen* screen = open();
+    AgendaDayGridView* grid = agendaDayGrid(screen);
+    int row = -1;
+    for (int i = 0; i < grid->rows().size() && row < 0; ++i) {
+        const QString status = grid->rows().at(i).record.value("status").toString();
+        if (grid->rows().at(i).kind == DayGridRowKind::appointment
+            && (status == u"confirmed" || status == u"waiting" || status == u"in_progress")
+            && !grid->rows().at(i).record.value("procedure_id").isNull())
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the demo day has a visit under way";
+    grid->scrollToRow(row);
+    QSignalSpy ran(grid, &AgendaDayGridView::rowActionTriggered);
+    QSignalSpy newWindow(grid, &AgendaDayGridView::rowActionInNewWindow);
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->partRect(row, DayGridPart::action, 0).center());
+    ASSERT_EQ(newWindow.size(), 1);
+    EXPECT_EQ(newWindow.first().first().value<AppointmentRowActionKind>(), AppointmentRowActionKind::primary);
+    EXPECT_TRUE(ran.isEmpty());
+}
