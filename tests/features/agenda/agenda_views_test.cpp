@@ -451,3 +451,30 @@ TEST(AgendaStatusPillText, ReadsOnTheDarkSurface)
         EXPECT_EQ(agendaStatusPillText(status, light), status);
     }
 }
+
+// A block marks every day of the month it covers, however long it is: one of months marks the whole grid,
+// like one of a single day marks that day.
+TEST_F(AgendaViewsTest, MonthViewMarksTheDaysOfBlocksOfAnyLength)
+{
+    auto* month = show(new AgendaMonthView(nullptr));
+    const auto block = [](const char* from, const char* to) {
+        return QJsonObject { { "id", from }, { "starts_at", from }, { "ends_at", to } };
+    };
+    const auto cellPicture
+        = [month](int row, int column) { return month->grab(month->cellRect(row, column)).toImage(); };
+    month->setInput(QDate(2024, 3, 1), {}, {});
+    const QImage free = cellPicture(2, 4);
+    const struct
+    {
+        const char* name;
+        QJsonObject block;
+    } cases[] = {
+        { "one day", block("2024-03-14T13:00:00Z", "2024-03-14T20:00:00Z") },
+        { "half a year", block("2024-01-02T13:00:00Z", "2024-06-28T20:00:00Z") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        month->setInput(QDate(2024, 3, 1), {}, { c.block });
+        EXPECT_NE(cellPicture(2, 4), free) << "Thursday 14 March is marked";
+    }
+}
