@@ -14,12 +14,12 @@
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/busy_spinner.h"
-#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/services/execution_requests.h"
 #include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
@@ -89,10 +89,7 @@ ExecuteAppointmentDialog::~ExecuteAppointmentDialog()
         m_saver->flush();
 }
 
-int ExecuteAppointmentDialog::currentTabIndex() const
-{
-    return m_tabs ? m_tabs->currentIndex() : 0;
-}
+int ExecuteAppointmentDialog::currentTabIndex() const { return m_tabs ? m_tabs->currentIndex() : 0; }
 
 void ExecuteAppointmentDialog::goToTab(int index)
 {
@@ -150,8 +147,9 @@ void ExecuteAppointmentDialog::buildFrame()
     m_error = executeDialogLabel({}, QStringLiteral("danger"), this);
     layout->addWidget(m_error);
     layout->addWidget(new DividerLine(this));
-    m_stockWarning = executeDialogLabel(
-        QStringLiteral("Remova ou ajuste o insumo com estoque insuficiente para continuar."), QStringLiteral("danger"), this);
+    m_stockWarning
+        = executeDialogLabel(QStringLiteral("Remova ou ajuste o insumo com estoque insuficiente para continuar."),
+            QStringLiteral("danger"), this);
     layout->addWidget(m_stockWarning, 0, Qt::AlignRight);
     m_actions = new ExecutionActionBar(this);
     connect(m_actions, &ExecutionActionBar::cancelRequested, this, &ExecuteAppointmentDialog::reject);
@@ -296,10 +294,10 @@ void ExecuteAppointmentDialog::buildTabs()
     m_pages->addWidget(m_evolution);
     m_pages->addWidget(m_materials);
     m_pages->addWidget(m_control);
-    m_tabs->setTabs({ { QStringLiteral("Execução") },
-        { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()) }, { QStringLiteral("Triagem") },
-        { QStringLiteral("Evolução") }, { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()) },
-        { QStringLiteral("Controle") } });
+    m_tabs->setTabs(
+        { { QStringLiteral("Execução") }, { QStringLiteral("Histórico (%1)").arg(composition.procedureHistory.size()) },
+            { QStringLiteral("Triagem") }, { QStringLiteral("Evolução") },
+            { QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()) }, { QStringLiteral("Controle") } });
     connectTabs();
 }
 
@@ -416,7 +414,8 @@ bool ExecuteAppointmentDialog::blockedBeforeSending()
     if (m_form.tracksDosage() && m_form.doseNeedsJustification()
         && m_form.texts.doseJustification.trimmed().isEmpty()) {
         goToTab(execution);
-        AppNotice::error(this, QStringLiteral("A dose está fora da sugestão: informe a justificativa na aba Execução."));
+        AppNotice::error(
+            this, QStringLiteral("A dose está fora da sugestão: informe a justificativa na aba Execução."));
         return true;
     }
     return false;
@@ -469,10 +468,10 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
     m_saver->stop();
     if (m_form.composition().planLinked && !reply.value(u"plan_deducted").toBool())
         AppNotice::info(this,
-            QStringLiteral("Atendimento concluído, mas a sessão do plano não foi deduzida. Verifique o vínculo do plano."));
-    auto extras = executeVisitExtras(m_form.extras,
-        readText(m_appointment, u"service", QStringLiteral("atendimento")), m_form.performerAsProfessional(),
-        m_form.shownPerformer());
+            QStringLiteral(
+                "Atendimento concluído, mas a sessão do plano não foi deduzida. Verifique o vínculo do plano."));
+    auto extras = executeVisitExtras(m_form.extras, readText(m_appointment, u"service", QStringLiteral("atendimento")),
+        m_form.performerAsProfessional(), m_form.shownPerformer());
     const QStringList notices = co_await std::move(extras);
     if (self)
         for (const QString& notice : notices)

@@ -46,6 +46,8 @@ public:
     const ExecutionForm& form() const { return m_form; }
     const QJsonObject& appointment() const { return m_appointment; }
     QString triageText() const { return m_form.texts.triage; }
+    // The composition arrived and the tabs are shown.
+    bool isLoaded() const { return m_loaded; }
 
 protected:
     void showEvent(QShowEvent* event) override;

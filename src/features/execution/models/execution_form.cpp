@@ -10,10 +10,7 @@ namespace oravela {
 
 namespace {
 
-bool formSameNumber(std::optional<double> a, std::optional<double> b)
-{
-    return a && b && std::abs(*a - *b) < 1e-9;
-}
+bool formSameNumber(std::optional<double> a, std::optional<double> b) { return a && b && std::abs(*a - *b) < 1e-9; }
 
 } // namespace
 
@@ -203,8 +200,9 @@ void ExecutionForm::prefillDose()
     if (!m_composition.dosageHistory.isEmpty()) {
         const QJsonObject& last = m_composition.dosageHistory.front();
         texts.doseUnit = readText(last, u"dosage_unit");
-        const std::optional<double> increment
-            = m_composition.procedure ? executionNumber(m_composition.procedure->value(u"dosage_increment")) : std::nullopt;
+        const std::optional<double> increment = m_composition.procedure
+            ? executionNumber(m_composition.procedure->value(u"dosage_increment"))
+            : std::nullopt;
         const std::optional<double> lastDose = executionNumber(last.value(u"dosage_amount"));
         if (increment && *increment > 0 && lastDose) {
             m_suggestion = ExecutionDoseSuggestion { *lastDose, *increment, *lastDose + *increment };

@@ -23,10 +23,7 @@ QString executionLotDay(const std::optional<QDate>& day)
 
 } // namespace
 
-std::optional<QDate> lotExpiry(const QJsonObject& lot)
-{
-    return parseServiceDate(lot.value(u"expiry_date"));
-}
+std::optional<QDate> lotExpiry(const QJsonObject& lot) { return parseServiceDate(lot.value(u"expiry_date")); }
 
 QString lotNumberText(const QJsonObject& lot)
 {
@@ -96,8 +93,8 @@ std::optional<QJsonObject> earlierExpiringLot(const JsonList& lots, const std::o
 
 QString earlierLotWarning(const QJsonObject& lot)
 {
-    QString text = QStringLiteral("Tem outro lote que vence antes: lote ") + lotNumberText(lot) + QStringLiteral(", val ")
-        + executionLotDay(lotExpiry(lot));
+    QString text = QStringLiteral("Tem outro lote que vence antes: lote ") + lotNumberText(lot)
+        + QStringLiteral(", val ") + executionLotDay(lotExpiry(lot));
     const QString location = readText(lot, u"location_name").trimmed();
     if (!location.isEmpty())
         text += QStringLiteral(", no estoque ") + location;

@@ -4,15 +4,9 @@
 
 namespace oravela {
 
-double executionQuantity(const QString& text)
-{
-    return executionNumber(QJsonValue(text)).value_or(0.0);
-}
+double executionQuantity(const QString& text) { return executionNumber(QJsonValue(text)).value_or(0.0); }
 
-std::optional<double> executionNumber(const QJsonValue& value)
-{
-    return parseStockAmount(value);
-}
+std::optional<double> executionNumber(const QJsonValue& value) { return parseStockAmount(value); }
 
 QString executionQuantityText(double value)
 {

@@ -30,7 +30,8 @@ QJsonObject executionComponentFromStock(const QJsonObject& component)
 {
     QJsonObject shaped = component;
     const QJsonObject item = readMap(component, u"component");
-    shapesKeep(shaped, "stock_item_id", QJsonValue(jsonIdAsString(component.value(u"component_item_id")).value_or(QString())));
+    shapesKeep(
+        shaped, "stock_item_id", QJsonValue(jsonIdAsString(component.value(u"component_item_id")).value_or(QString())));
     shapesKeep(shaped, "item_name", item.value(u"name"));
     shapesKeep(shaped, "unit", item.value(u"unit"));
     shapesKeep(shaped, "current_stock", item.value(u"current_quantity"));

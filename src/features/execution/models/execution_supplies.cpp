@@ -39,10 +39,7 @@ void ExecutionSupplies::load(const JsonList& records)
     }
 }
 
-double ExecutionSupplies::quantity(int row) const
-{
-    return executionQuantity(m_lines.at(row).quantityText);
-}
+double ExecutionSupplies::quantity(int row) const { return executionQuantity(m_lines.at(row).quantityText); }
 
 void ExecutionSupplies::setQuantityText(int row, const QString& text)
 {
@@ -57,10 +54,7 @@ QString ExecutionSupplies::step(int row, int delta)
     return text;
 }
 
-void ExecutionSupplies::setLot(int row, std::optional<QString> lotId)
-{
-    m_lines[row].lotId = std::move(lotId);
-}
+void ExecutionSupplies::setLot(int row, std::optional<QString> lotId) { m_lines[row].lotId = std::move(lotId); }
 
 void ExecutionSupplies::remove(int row)
 {
@@ -287,10 +281,7 @@ QJsonArray ExecutionSupplies::executeEntries() const
     return entries;
 }
 
-QString ExecutionSupplies::kitIdOf(int row) const
-{
-    return suppliesItemId(m_lines.at(row).record).trimmed();
-}
+QString ExecutionSupplies::kitIdOf(int row) const { return suppliesItemId(m_lines.at(row).record).trimmed(); }
 
 void ExecutionSupplies::resetComponents(int row)
 {

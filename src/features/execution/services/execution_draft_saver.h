@@ -1,8 +1,7 @@
 #pragma once
 
-#include "features/execution/models/execution_draft_status.h"
-
 #include "core/time/debouncer.h"
+#include "features/execution/models/execution_draft_status.h"
 
 #include <QJsonObject>
 #include <QObject>

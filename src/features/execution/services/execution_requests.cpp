@@ -13,10 +13,7 @@ namespace oravela {
 
 namespace {
 
-QString requestsQuoted(const QString& service)
-{
-    return QStringLiteral("O serviço \"") + service + u'"';
-}
+QString requestsQuoted(const QString& service) { return QStringLiteral("O serviço \"") + service + u'"'; }
 
 QCoro::Task<QJsonObject> requestsExecuteExtra(QJsonObject extra, QString mainService, std::optional<qint64> performer)
 {

@@ -16,7 +16,8 @@ bool isAlreadyExecutedError(std::exception_ptr error);
 
 // Moves the appointment to "in_progress" (with `statusExtra`) unless it is there or completed, then posts
 // the execution. Answers the service's reply.
-QCoro::Task<QJsonObject> postExecution(QString appointmentId, QString status, QJsonObject body, QJsonObject statusExtra);
+QCoro::Task<QJsonObject> postExecution(
+    QString appointmentId, QString status, QJsonObject body, QJsonObject statusExtra);
 
 // The materials another appointment's composition plans, as execute entries; none when there are none or
 // the composition cannot be read.

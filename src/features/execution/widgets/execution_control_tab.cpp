@@ -126,15 +126,17 @@ ExecutionControlTab::ExecutionControlTab(ExecutionForm& form, QJsonObject appoin
 
 void ExecutionControlTab::rebuild()
 {
-    if (m_body)
+    if (m_body) {
+        m_body->hide();
         m_body->deleteLater();
+    }
     m_body = new QWidget(this);
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
     const std::optional<QJsonObject>& plan = m_form.composition().plan;
     if (m_form.composition().planLinked) {
-        const QString remaining = plan && !plan->value(u"remaining_sessions").isNull()
-                && !plan->value(u"remaining_sessions").isUndefined()
+        const QString remaining
+            = plan && !plan->value(u"remaining_sessions").isNull() && !plan->value(u"remaining_sessions").isUndefined()
             ? plan->value(u"remaining_sessions").toVariant().toString() + QStringLiteral(" sessão(ões) restante(s)")
             : QStringLiteral("Sessão inclusa no plano.");
         layout->addWidget(block(plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento"))
@@ -201,15 +203,16 @@ QWidget* ExecutionControlTab::materialsBlock()
     const QString title = QStringLiteral("Materiais (%1)").arg(count);
     if (sections.isEmpty())
         return block(title,
-            { text(QStringLiteral("Nenhum material será consumido. Usou material do estoque? Adicione na aba Materiais. "
-                                  "Para vir preenchido sempre, cadastre a composição da atividade em Configurações > "
-                                  "Atividades."),
+            { text(
+                QStringLiteral("Nenhum material será consumido. Usou material do estoque? Adicione na aba Materiais. "
+                               "Para vir preenchido sempre, cadastre a composição da atividade em Configurações > "
+                               "Atividades."),
                 true) });
     auto* table = new QWidget;
     auto* grid = new QGridLayout(table);
     const int stretches[] = { 46, 14, 22, 18 };
-    const QString headers[] = { QStringLiteral("PRODUTO"), QStringLiteral("QTD"), QStringLiteral("LOTE"),
-        QStringLiteral("VALIDADE") };
+    const QString headers[]
+        = { QStringLiteral("PRODUTO"), QStringLiteral("QTD"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE") };
     for (int column = 0; column < 4; ++column) {
         grid->setColumnStretch(column, stretches[column]);
         grid->addWidget(controlLabel(headers[column], QStringLiteral("caption"), table), 0, column);
@@ -218,12 +221,11 @@ QWidget* ExecutionControlTab::materialsBlock()
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         grid->addWidget(controlLabel(section.key().toUpper(), QStringLiteral("caption"), table), line++, 0, 1, 4);
         for (const ControlGuideRow& row : section.value()) {
-            const QString cells[] = { row.component ? QStringLiteral("   • ") + row.name : row.name, row.quantity,
-                row.lot, row.expiry };
+            const QString cells[]
+                = { row.component ? QStringLiteral("   • ") + row.name : row.name, row.quantity, row.lot, row.expiry };
             for (int column = 0; column < 4; ++column)
-                grid->addWidget(
-                    controlLabel(cells[column], row.component ? QStringLiteral("muted") : QString(), table), line,
-                    column);
+                grid->addWidget(controlLabel(cells[column], row.component ? QStringLiteral("muted") : QString(), table),
+                    line, column);
             ++line;
         }
     }

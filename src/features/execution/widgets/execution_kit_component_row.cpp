@@ -1,13 +1,12 @@
 #include "features/execution/widgets/execution_kit_component_row.h"
 
+#include "core/widgets/buttons/app_icon_button.h"
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 #include "features/stock/stock_numbers.h"
-
-#include "core/widgets/buttons/app_icon_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +28,8 @@ QString kitComponentInfo(const QJsonObject& component)
     QStringList parts;
     const QString unit = readText(component, u"unit");
     if (executionNumber(component.value(u"quantity")).value_or(0) > 0)
-        parts.append(kitComponentWithUnit(formatStockQuantity(component.value(u"quantity")), unit)
-            + QStringLiteral(" por kit"));
+        parts.append(
+            kitComponentWithUnit(formatStockQuantity(component.value(u"quantity")), unit) + QStringLiteral(" por kit"));
     if (!readText(component, u"brand").isEmpty())
         parts.append(QStringLiteral("Marca: ") + readText(component, u"brand"));
     return parts.join(QStringLiteral(" · "));
@@ -47,22 +46,21 @@ QLabel* kitComponentLabel(const QString& text, const QString& role, QWidget* par
 
 } // namespace
 
-ExecutionKitComponentRow::ExecutionKitComponentRow(
-    ExecutionForm& form, int row, QJsonObject component, QWidget* parent)
+ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row, QJsonObject component, QWidget* parent)
     : QWidget(parent)
     , m_form(form)
     , m_row(row)
     , m_component(std::move(component))
-    , m_name(kitComponentLabel(QStringLiteral("↳ ") + readText(m_component, u"item_name", QStringLiteral("Componente")),
-          QString(), this))
+    , m_name(kitComponentLabel(
+          QStringLiteral("↳ ") + readText(m_component, u"item_name", QStringLiteral("Componente")), QString(), this))
     , m_difference(kitComponentLabel({}, QString(), this))
     , m_shortage(kitComponentLabel({}, QStringLiteral("danger"), this))
     , m_quantity(new ExecutionQuantityBox(executionQuantityText(form.supplies.componentQuantity(row, m_component)),
           QStringLiteral("Não usei este item"), this))
 {
     setObjectName(QStringLiteral("kit-component-")
-        + ExecutionSupplies::kitKey(readText(form.supplies.line(row).record, u"stock_item_id"),
-            readText(m_component, u"stock_item_id")));
+        + ExecutionSupplies::kitKey(
+            readText(form.supplies.line(row).record, u"stock_item_id"), readText(m_component, u"stock_item_id")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(28, 4, 0, 4);
     auto* texts = new QVBoxLayout;
@@ -127,9 +125,9 @@ void ExecutionKitComponentRow::refresh()
     m_difference->setVisible(!difference.isEmpty());
     const QJsonValue stock = m_component.value(u"current_stock");
     const bool short_ = stock.isDouble() && extra > stock.toDouble();
-    m_shortage->setText(short_ ? QStringLiteral("Estoque avulso insuficiente (Est: ")
-                + executionQuantityText(stock.toDouble()) + u')'
-                               : QString());
+    m_shortage->setText(short_
+            ? QStringLiteral("Estoque avulso insuficiente (Est: ") + executionQuantityText(stock.toDouble()) + u')'
+            : QString());
     m_shortage->setVisible(short_);
     m_quantity->setError(short_);
     m_quantity->removeButton()->setEnabled(quantity > 0);

@@ -152,9 +152,10 @@ QWidget* ExecutionMainTab::buildDose()
     layout->addLayout(row);
     if (const auto& suggestion = m_form.suggestion()) {
         const QString unit = m_form.texts.doseUnit.trimmed();
-        auto* line = mainTabLabel(QStringLiteral("Sugestão de aumento: +") + executionQuantityText(suggestion->increment)
-                + u' ' + unit + QStringLiteral(" sobre a última dose (") + executionQuantityText(suggestion->lastDose)
-                + QStringLiteral(") = ") + executionQuantityText(suggestion->suggested) + u' ' + unit,
+        auto* line = mainTabLabel(QStringLiteral("Sugestão de aumento: +")
+                + executionQuantityText(suggestion->increment) + u' ' + unit + QStringLiteral(" sobre a última dose (")
+                + executionQuantityText(suggestion->lastDose) + QStringLiteral(") = ")
+                + executionQuantityText(suggestion->suggested) + u' ' + unit,
             QString(), box);
         line->setObjectName(QStringLiteral("dosagem-sugestao"));
         layout->addWidget(line);
@@ -168,7 +169,8 @@ QWidget* ExecutionMainTab::buildDose()
     m_justificationBox = justification;
     layout->addWidget(justification);
     if (!m_form.composition().dosageHistory.isEmpty()) {
-        layout->addWidget(mainTabLabel(QStringLiteral("Histórico de Dosagens Anteriores"), QStringLiteral("muted"), box));
+        layout->addWidget(
+            mainTabLabel(QStringLiteral("Histórico de Dosagens Anteriores"), QStringLiteral("muted"), box));
         for (const QJsonObject& entry : m_form.composition().dosageHistory)
             layout->addWidget(mainTabLabel(executionShortDate(entry.value(u"date")) + QStringLiteral("  ")
                     + entry.value(u"dosage_amount").toVariant().toString() + u' ' + readText(entry, u"dosage_unit"),

@@ -3,9 +3,9 @@
 #include "core/api/stock/stock_api.h"
 #include "core/state/provider_scope.h"
 #include "features/execution/models/execution_stock_shapes.h"
+#include "features/stock/stock_item_record.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
-#include "features/stock/stock_item_record.h"
 
 #include <QPointer>
 #include <QWidget>

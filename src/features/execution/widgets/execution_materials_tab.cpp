@@ -54,7 +54,8 @@ QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials
         { u"added", QStringLiteral("Entrou: ") }, { u"changed", QStringLiteral("Quantidade alterada: ") } };
     for (const auto& [change, prefix] : lines)
         if (const QString names = materialsNamesWith(form, change); !names.isEmpty())
-            layout->addWidget(materialsLabel(prefix + names, change == u"removed" ? QStringLiteral("danger") : QString(), card));
+            layout->addWidget(
+                materialsLabel(prefix + names, change == u"removed" ? QStringLiteral("danger") : QString(), card));
     if (goToMaterials) {
         goToMaterials->setParent(card);
         layout->addWidget(goToMaterials, 0, Qt::AlignRight);
@@ -84,8 +85,10 @@ void ExecutionMaterialsTab::rebuild()
 {
     m_rows.clear();
     m_add->setParent(nullptr);
-    if (m_body)
+    if (m_body) {
+        m_body->hide();
         m_body->deleteLater();
+    }
     m_body = new QWidget(this);
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +155,8 @@ QWidget* ExecutionMaterialsTab::buildDuplicateBanner()
     const CollapsibleBannerLook look { AppIconKind::errorOutline, appColors().gold700, appColors().gold50,
         appColors().gold400, {} };
     auto* banner = new CollapsibleBanner(title, look, {}, details, m_body);
-    connect(banner, &CollapsibleBanner::toggleRequested, banner, [banner] { banner->setExpanded(!banner->isExpanded()); });
+    connect(
+        banner, &CollapsibleBanner::toggleRequested, banner, [banner] { banner->setExpanded(!banner->isExpanded()); });
     return banner;
 }
 

@@ -69,7 +69,8 @@ void ExecutionProcedurePicker::filter(const QString& query)
 
 QCoro::Task<std::optional<QJsonObject>> pickExecutionProcedure(QWidget* context, JsonList procedures)
 {
-    auto run = runAppDialog(new ExecutionProcedurePicker(context, std::move(procedures)), ExecutionProcedurePicker::dialogKey);
+    auto run = runAppDialog(
+        new ExecutionProcedurePicker(context, std::move(procedures)), ExecutionProcedurePicker::dialogKey);
     const std::optional<QVariant> answer = co_await std::move(run);
     if (!answer || !answer->canConvert<QJsonObject>())
         co_return std::nullopt;

@@ -46,10 +46,7 @@ void ExecutionQuantityBox::showText(const QString& text)
     m_field->setText(text);
 }
 
-void ExecutionQuantityBox::setError(bool error)
-{
-    setErrorState(m_field, error);
-}
+void ExecutionQuantityBox::setError(bool error) { setErrorState(m_field, error); }
 
 } // namespace oravela
 

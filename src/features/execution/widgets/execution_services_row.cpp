@@ -44,7 +44,8 @@ ExecutionServicesRow::ExecutionServicesRow(
     m_justification->setPlaceholderText(QStringLiteral("Por que os serviços extras entraram nesta sessão?"));
     m_justification->setTabChangesFocus(true);
     m_justification->setFixedHeight(m_justification->fontMetrics().lineSpacing() * 2 + 18);
-    m_justificationBox = new AppFieldFrame(QStringLiteral("Justificativa dos serviços incluídos *"), m_justification, this);
+    m_justificationBox
+        = new AppFieldFrame(QStringLiteral("Justificativa dos serviços incluídos *"), m_justification, this);
     layout->addWidget(m_justificationBox);
     connect(m_add, &QAbstractButton::clicked, this, [this] { addService(); });
     connect(m_justification, &QPlainTextEdit::textChanged, this, [this] {
@@ -77,7 +78,8 @@ void ExecutionServicesRow::rebuildChips()
     m_chipLayout->addWidget(
         new AppBadge(readText(m_appointment, u"service", QStringLiteral("Serviço")), BadgeTone::sage, {}, m_chips));
     for (const QJsonObject& extra : std::as_const(m_form.extras)) {
-        auto* chip = new AppBadge(readText(extra, u"service", QStringLiteral("Serviço")), BadgeTone::neutral, {}, m_chips);
+        auto* chip
+            = new AppBadge(readText(extra, u"service", QStringLiteral("Serviço")), BadgeTone::neutral, {}, m_chips);
         chip->setToolTip(extra.value(u"plan_title").isString()
                 ? QStringLiteral("Coberto pelo plano ") + extra.value(u"plan_title").toString()
                 : QStringLiteral("Gera pendência financeira"));
@@ -130,7 +132,8 @@ QCoro::Task<> ExecutionServicesRow::addService()
         const QJsonObject reply = co_await std::move(create);
         if (!self)
             co_return;
-        const QJsonObject created = reply.value(u"appointment").isObject() ? reply.value(u"appointment").toObject() : reply;
+        const QJsonObject created
+            = reply.value(u"appointment").isObject() ? reply.value(u"appointment").toObject() : reply;
         m_form.extras.append(QJsonObject { { "id", jsonIdAsString(created.value(u"id")).value_or(QString()) },
             { "service", service }, { "plan_title", planId ? QJsonValue(planTitle) : QJsonValue() } });
     } catch (...) {

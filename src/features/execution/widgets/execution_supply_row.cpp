@@ -178,12 +178,10 @@ void ExecutionSupplyRow::refresh()
     const QJsonObject& record = m_form.supplies.line(m_row).record;
     const double quantity = m_form.supplies.quantity(m_row);
     const std::optional<double> planned = executionNumber(record.value(u"quantity"));
-    m_editedBadge->setVisible(
-        !record.value(u"is_new").toBool() && planned && std::abs(*planned - quantity) > 1e-9);
+    m_editedBadge->setVisible(!record.value(u"is_new").toBool() && planned && std::abs(*planned - quantity) > 1e-9);
     const QJsonValue stock = record.value(u"current_stock");
     const bool insufficient = stock.isDouble() && quantity > stock.toDouble();
-    m_shortage->setText(
-        QStringLiteral("Estoque insuficiente (Est: ") + executionQuantityText(stock.toDouble()) + u')');
+    m_shortage->setText(QStringLiteral("Estoque insuficiente (Est: ") + executionQuantityText(stock.toDouble()) + u')');
     m_shortage->setVisible(insufficient);
     m_equipment->setVisible(
         insufficient && readText(record, u"category").trimmed().toLower().startsWith(QStringLiteral("equipament")));
