@@ -164,6 +164,7 @@ void ExecutionControlTab::rebuild()
     layout->addWidget(performerBlock());
     layout->addStretch(1);
     m_layout->addWidget(m_body);
+    m_body->show();
 }
 
 QWidget* ExecutionControlTab::block(const QString& title, const QList<QWidget*>& content)

@@ -120,6 +120,7 @@ void ExecutionMaterialsTab::rebuild()
     }
     layout->addStretch(1);
     m_layout->addWidget(m_body);
+    m_body->show();
 }
 
 void ExecutionMaterialsTab::showQuantities()

@@ -57,6 +57,8 @@ ExecutionServicesRow::ExecutionServicesRow(
 
 void ExecutionServicesRow::setSubmitting(bool submitting)
 {
+    if (m_submitting == submitting)
+        return;
     m_submitting = submitting;
     rebuildChips();
 }
@@ -89,6 +91,8 @@ void ExecutionServicesRow::rebuildChips()
         m_chipLayout->addWidget(chip);
         m_chipLayout->addWidget(remove);
     }
+    for (QWidget* child : m_chips->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->show();
     m_add->setEnabled(!m_adding && !m_submitting && !m_procedures.isEmpty());
     m_justificationBox->setVisible(!m_form.extras.isEmpty());
 }
