@@ -124,6 +124,27 @@ void executionAddToday(const DemoStore& store, const QJsonArray& history, QJsonO
             QJsonObject { { "item_names", names }, { "at", at }, { "items_count", names.size() } });
 }
 
+// The note templates of a kind: the demo's own and the documents saved in that kind's system folder.
+QJsonArray executionTemplates(const DemoStore& store, QStringView kind)
+{
+    QJsonArray templates;
+    for (const QJsonValue& value : store.all(QStringLiteral("execution_note_templates")))
+        if (value.toObject().value(u"kind").toString() == kind)
+            templates.append(value);
+    const QString icon = kind == u"triage" ? QStringLiteral("system-triagem") : QStringLiteral("system-evolucoes");
+    QStringList folders;
+    for (const QJsonValue& folder : store.all(QStringLiteral("document_folders")))
+        if (folder.toObject().value(u"icon").toString() == icon)
+            folders.append(DemoStore::idText(folder.toObject().value(u"id")));
+    for (const QJsonValue& value : store.all(QStringLiteral("documents"))) {
+        const QJsonObject document = value.toObject();
+        if (folders.contains(DemoStore::idText(document.value(u"folder_id"))))
+            templates.append(QJsonObject { { "id", DemoStore::idText(document.value(u"id")) },
+                { "title", document.value(u"title") }, { "body", document.value(u"body") } });
+    }
+    return templates;
+}
+
 QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appointment)
 {
     const QString id = DemoStore::idText(appointment.value(u"id"));
@@ -142,12 +163,8 @@ QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appo
         { "dosage_history", executionDosageOf(history, procedure.value(u"name").toString()) },
         { "procedure_history", history }, { "execution_photos", QJsonArray {} },
         { "plan_linked", appointment.contains(u"treatment_plan_id") } };
-    QJsonArray triage;
-    QJsonArray evolution;
-    for (const QJsonValue& value : store.all(QStringLiteral("execution_note_templates")))
-        (value.toObject().value(u"kind").toString() == u"triage" ? triage : evolution).append(value);
-    composition.insert("triage_templates", triage);
-    composition.insert("evolution_templates", evolution);
+    composition.insert("triage_templates", executionTemplates(store, u"triage"));
+    composition.insert("evolution_templates", executionTemplates(store, u"evolution"));
     if (const auto plan
         = store.find(QStringLiteral("treatment_plans"), DemoStore::idText(appointment.value(u"treatment_plan_id"))))
         composition.insert("plan", QJsonObject { { "id", plan->value(u"id") }, { "title", plan->value(u"title") } });

@@ -2,6 +2,7 @@
 
 #include "core/api/access_member/access_member_api.h"
 #include "core/api/appointment/appointment_api.h"
+#include "core/api/document/document_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/stock/stock_api.h"
 #include "core/auth/auth_notifier.h"
@@ -18,6 +19,7 @@
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_form_screen.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/services/execution_requests.h"
@@ -307,6 +309,8 @@ void ExecuteAppointmentDialog::connectTabs()
     connect(m_triage, &ExecutionNotesTab::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_evolution, &ExecutionNotesTab::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_materials, &ExecutionMaterialsTab::edited, this, &ExecuteAppointmentDialog::edited);
+    connect(m_triage, &ExecutionNotesTab::manageTemplatesRequested, this, [this] { manageTemplates(true); });
+    connect(m_evolution, &ExecutionNotesTab::manageTemplatesRequested, this, [this] { manageTemplates(false); });
     connect(m_main, &ExecutionMainTab::suppliesChanged, m_materials, &ExecutionMaterialsTab::showQuantities);
     connect(m_main, &ExecutionMainTab::goToMaterials, this, [this] { goToTab(materials); });
     connect(m_materials, &ExecutionMaterialsTab::doseChanged, m_main, &ExecutionMainTab::showTexts);
@@ -385,6 +389,52 @@ QCoro::Task<> ExecuteAppointmentDialog::addMaterials()
     m_materials->rebuild();
     m_tabs->tabBar()->setTabText(materials, QStringLiteral("Materiais (%1)").arg(m_form.supplies.size()));
     edited();
+}
+
+QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
+{
+    QPointer<ExecuteAppointmentDialog> self(this);
+    const int before = (triage ? m_triage : m_evolution)->templateCount();
+    std::optional<QString> folder;
+    try {
+        auto load = readProvider(documentApiProvider).getDocumentFolders();
+        const JsonList folders = co_await std::move(load);
+        for (const QJsonObject& entry : folders)
+            if (readText(entry, u"icon") == (triage ? u"system-triagem" : u"system-evolucoes")) {
+                folder = jsonIdAsString(entry.value(u"id"));
+                break;
+            }
+    } catch (...) {
+        // Without the folder the template is created where the editor puts it.
+    }
+    if (!self)
+        co_return;
+    auto* editor = new AppDialog(this);
+    auto* layout = new QVBoxLayout(editor);
+    layout->addWidget(new DocumentFormScreen(DocumentFormInputs { .folderId = folder,
+                                                 .embedded = true,
+                                                 .onClose = [editor] { editor->closeWith(false); },
+                                                 .onSaved = [editor] { editor->closeWith(true); } },
+        editor));
+    editor->resize(std::min(720, width()), int(height() * 0.8));
+    auto run = runAppDialog(editor, QStringLiteral("execution_template_editor"));
+    co_await std::move(run);
+    if (!self)
+        co_return;
+    try {
+        auto reload = readProvider(appointmentApiProvider).getExecutionComposition(executeDialogId(m_appointment));
+        const QJsonObject composition = co_await std::move(reload);
+        if (!self)
+            co_return;
+        m_triage->setTemplates(executionMapList(composition.value(u"triage_templates")));
+        m_evolution->setTemplates(executionMapList(composition.value(u"evolution_templates")));
+    } catch (...) {
+        co_return;
+    }
+    if ((triage ? m_triage : m_evolution)->templateCount() > before)
+        AppNotice::info(this,
+            QStringLiteral("Modelo salvo em Configurações > Modelos, aba Agenda, ")
+                + (triage ? QStringLiteral("Triagem") : QString::fromUtf8("Evolução")) + u'.');
 }
 
 QCoro::Task<> ExecuteAppointmentDialog::submit()

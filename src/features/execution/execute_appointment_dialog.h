@@ -68,6 +68,8 @@ private:
     void refreshStatus();
     bool mayExecute() const;
     QCoro::Task<> addMaterials();
+    // The template editor for a new triage or evolution template, then the lists again.
+    QCoro::Task<> manageTemplates(bool triage);
     QCoro::Task<> submit();
     QCoro::Task<> leave();
     QCoro::Task<bool> confirmMissingDose();

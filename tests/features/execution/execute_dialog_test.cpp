@@ -120,7 +120,7 @@ protected:
 
 TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServiceMovesTheStock)
 {
-    ExecuteAppointmentDialog* dialog = open("27");
+    ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     auto* main = dialog->findChild<ExecutionMainTab*>();
     // Last dose 25 UI plus the step of 5; the linked material follows the dose.
@@ -140,8 +140,8 @@ TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServi
     ASSERT_TRUE(execute(dialog));
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
     EXPECT_TRUE(**result);
-    EXPECT_EQ(lastBody("PUT", "/v1/appointments/27").value("status"), "in_progress");
-    const QJsonObject body = lastBody("POST", "/v1/appointments/27/execute");
+    EXPECT_EQ(lastBody("PUT", "/v1/appointments/47").value("status"), "in_progress");
+    const QJsonObject body = lastBody("POST", "/v1/appointments/47/execute");
     EXPECT_EQ(body.value("notes"), QString::fromUtf8("Aplicado sem intercorrências"));
     EXPECT_EQ(body.value("dosage_amount"), 30.0);
     const QJsonObject toxin = body.value("supplies").toArray().at(0).toObject();
@@ -151,22 +151,22 @@ TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServi
 
     EXPECT_DOUBLE_EQ(stockOf("stock_items", "si15"), before - 30);
     EXPECT_DOUBLE_EQ(stockOf("stock_lots", "lt22"), 70);
-    EXPECT_EQ(devService().store().find("appointments", "27")->value("status"), "completed");
+    EXPECT_EQ(devService().store().find("appointments", "47")->value("status"), "completed");
     bool booked = false;
     for (const QJsonValue& entry : devService().store().all("financial_entries"))
-        booked = booked || entry.toObject().value("appointment_id").toVariant().toString() == "27";
+        booked = booked || entry.toObject().value("appointment_id").toVariant().toString() == "47";
     EXPECT_TRUE(booked);
 }
 
 TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen)
 {
-    ExecuteAppointmentDialog* dialog = open("27");
+    ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     auto* triage = dialog->findChildren<ExecutionNotesTab*>().at(0);
     type(triage->editor(), "Sem queixas");
     clock.advance(1200ms);
     ASSERT_TRUE(
-        waitUntil([this] { return !service().requestsTo("PUT", "/v1/appointments/27/execution-draft").empty(); }));
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/appointments/47/execution-draft").empty(); }));
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Em andamento salvo por"); }));
     EXPECT_TRUE(shows(dialog, QString::fromUtf8("às 11:30 — outra pessoa pode continuar de outro computador")))
         << "the clinic's time of the save";
@@ -176,23 +176,23 @@ TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
     EXPECT_FALSE(**result);
     ASSERT_TRUE(
-        waitUntil([this] { return service().requestsTo("PUT", "/v1/appointments/27/execution-draft").size() == 2; }));
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size() == 2; }));
 
-    dialog = open("27");
+    dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChildren<ExecutionNotesTab*>().at(0)->editor()->toPlainText(), "Sem queixas");
     EXPECT_EQ(lotPickerOf(dialog, "si15")->field()->value().toString(), "lt22");
     EXPECT_TRUE(shows(dialog, "Em andamento salvo por")) << "who stored it shows before anything is typed";
     clock.advance(5s);
-    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/27/execution-draft").size(), 2u)
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size(), 2u)
         << "restoring saves nothing";
 }
 
 TEST_F(ExecuteDialogTest, AFailedLoadShowsTheErrorAndNeitherSavesNorExecutesUntilARetryLoads)
 {
-    service().injectFault("GET", "/v1/appointments/27/execution-composition", { FakeFault::Kind::truncatedJson });
+    service().injectFault("GET", "/v1/appointments/47/execution-composition", { FakeFault::Kind::truncatedJson });
     result = std::make_shared<std::optional<bool>>();
-    recordExecution(&window(), appointment("27"), result);
+    recordExecution(&window(), appointment("47"), result);
     ExecuteAppointmentDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<ExecuteAppointmentDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Erro ao carregar a execução"); }));
@@ -200,8 +200,8 @@ TEST_F(ExecuteDialogTest, AFailedLoadShowsTheErrorAndNeitherSavesNorExecutesUnti
     dialog->goToTab(ExecuteAppointmentDialog::control);
     EXPECT_FALSE(button(dialog, "Executar serviço") && button(dialog, "Executar serviço")->isEnabled());
     clock.advance(5s);
-    EXPECT_TRUE(service().requestsTo("PUT", "/v1/appointments/27/execution-draft").empty());
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/27/execute").empty());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").empty());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty());
 
     ASSERT_TRUE(click(dialog, "Tentar novamente"));
     ASSERT_TRUE(waitUntil([dialog] { return dialog->isLoaded(); }));
@@ -212,7 +212,7 @@ TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
 {
     service().replace("POST", "/v1/appointments/{id}/execute",
         FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Este agendamento já foi executado.") } }, 422));
-    ExecuteAppointmentDialog* dialog = open("27");
+    ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     auto* evolution = dialog->findChildren<ExecutionNotesTab*>().at(1);
     type(evolution->editor(), "Boa resposta");
@@ -226,7 +226,7 @@ TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
 
 TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
 {
-    ExecuteAppointmentDialog* dialog = open("27");
+    ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     dialog->goToTab(ExecuteAppointmentDialog::control);
     auto* control = dialog->findChild<ExecutionControlTab*>();
@@ -235,7 +235,7 @@ TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
     ASSERT_TRUE(chooseOption(control->performerField(), "Dra. Carla Mendes"));
     ASSERT_TRUE(click(dialog, "Executar serviço"));
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
-    EXPECT_EQ(lastBody("POST", "/v1/appointments/27/execute").value("performed_by_user_id"), 3);
+    EXPECT_EQ(lastBody("POST", "/v1/appointments/47/execute").value("performed_by_user_id"), 3);
 }
 
 TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
@@ -268,7 +268,7 @@ TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
 
 TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)
 {
-    ExecuteAppointmentDialog* dialog = open("27");
+    ExecuteAppointmentDialog* dialog = open("47");
     ASSERT_NE(dialog, nullptr);
     for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
         readProvider(themeModeProvider).set(mode);

@@ -65,6 +65,7 @@ ExecutionNotesTab::ExecutionNotesTab(ExecutionForm& form, ExecutionNoteKind kind
     : QWidget(parent)
     , m_form(form)
     , m_kind(std::move(kind))
+    , m_templates(new QWidget)
     , m_editor(new QPlainTextEdit)
 {
     auto* outer = new QVBoxLayout(this);
@@ -74,8 +75,11 @@ ExecutionNotesTab::ExecutionNotesTab(ExecutionForm& form, ExecutionNoteKind kind
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
-    if (QWidget* templates = buildTemplates())
-        layout->addWidget(templates);
+    m_templates->setParent(content);
+    auto* templatesLayout = new QVBoxLayout(m_templates);
+    templatesLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_templates);
+    buildTemplates();
     m_editor->setParent(content);
     m_editor->setPlaceholderText(m_kind.hint);
     m_editor->setMinimumHeight(m_editor->fontMetrics().lineSpacing() * 8 + 16);
@@ -101,15 +105,33 @@ void ExecutionNotesTab::showText()
     m_editor->setPlainText(m_form.texts.*m_kind.text);
 }
 
-QWidget* ExecutionNotesTab::buildTemplates()
+void ExecutionNotesTab::setTemplates(JsonList templates)
 {
-    if (m_kind.templates.isEmpty())
-        return nullptr;
-    auto* select = new AppSelectField(QString(), this);
+    m_kind.templates = std::move(templates);
+    buildTemplates();
+}
+
+void ExecutionNotesTab::buildTemplates()
+{
+    while (QLayoutItem* item = m_templates->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_kind.templates.isEmpty()) {
+        auto* create = makeTextButton(QString::fromUtf8("Sem modelos ainda — criar o primeiro"), m_templates);
+        connect(create, &QPushButton::clicked, this, &ExecutionNotesTab::manageTemplatesRequested);
+        m_templates->layout()->addWidget(create);
+        m_templates->layout()->setAlignment(create, Qt::AlignLeft);
+        create->show();
+        return;
+    }
+    auto* select = new AppSelectField(QString(), m_templates);
     QList<AppSelectOption> options;
     for (const QJsonObject& model : m_kind.templates)
         options.append({ readText(model, u"id"), readText(model, u"title", QStringLiteral("Modelo")) });
     select->setSortByLabel(false);
+    select->setManage(
+        AppSelectManage { [this] { emit manageTemplatesRequested(); }, true, QString::fromUtf8("Criar modelo…") });
     select->setOptions(options);
     select->setPlaceholder(m_kind.templatePlaceholder);
     connect(select, &AppSelectField::valueChanged, this, [this, select](const QVariant& value) {
@@ -123,7 +145,8 @@ QWidget* ExecutionNotesTab::buildTemplates()
         const QSignalBlocker quiet(select);
         select->setValue(QVariant());
     });
-    return select;
+    m_templates->layout()->addWidget(select);
+    select->show();
 }
 
 QWidget* ExecutionNotesTab::buildHistory()

@@ -31,17 +31,22 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     // Shows the form's text again (a restored draft).
     void showText();
+    // The templates offered, after the user created one.
+    void setTemplates(JsonList templates);
+    int templateCount() const { return int(m_kind.templates.size()); }
 
 Q_SIGNALS:
     void edited();
+    void manageTemplatesRequested();
 
 private:
-    QWidget* buildTemplates();
+    void buildTemplates();
     QWidget* buildHistory();
     void append(const QString& text);
 
     ExecutionForm& m_form;
     ExecutionNoteKind m_kind;
+    QWidget* m_templates;
     QPlainTextEdit* m_editor;
 };
 
