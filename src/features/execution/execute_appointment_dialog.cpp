@@ -47,15 +47,6 @@ namespace {
 
 enum ExecutionDialogState { stateLoading, stateFailed, stateWorking };
 
-QLabel* executeDialogLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 QString executeDialogId(const QJsonObject& appointment)
 {
     return jsonIdAsString(appointment.value(u"id")).value_or(QString());
@@ -136,7 +127,7 @@ void ExecuteAppointmentDialog::buildFrame()
     connect(m_services, &ExecutionServicesRow::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_services, &ExecutionServicesRow::extrasChanged, this, &ExecuteAppointmentDialog::refresh);
     layout->addWidget(m_services);
-    m_permission = executeDialogLabel(
+    m_permission = executionLabel(
         QStringLiteral("Seu perfil não tem a marcação \"Executar agendamentos\", então este atendimento não pode ser "
                        "concluído. Peça a um administrador da clínica em Configurações > Equipe e acesso."),
         QStringLiteral("danger"), this);
@@ -146,11 +137,11 @@ void ExecuteAppointmentDialog::buildFrame()
     m_states->addWidget(buildFailurePage());
     m_states->addWidget(buildWorkPage());
     layout->addWidget(m_states, 1);
-    m_error = executeDialogLabel({}, QStringLiteral("danger"), this);
+    m_error = executionLabel({}, QStringLiteral("danger"), this);
     layout->addWidget(m_error);
     layout->addWidget(new DividerLine(this));
     m_stockWarning
-        = executeDialogLabel(QStringLiteral("Remova ou ajuste o insumo com estoque insuficiente para continuar."),
+        = executionLabel(QStringLiteral("Remova ou ajuste o insumo com estoque insuficiente para continuar."),
             QStringLiteral("danger"), this);
     layout->addWidget(m_stockWarning, 0, Qt::AlignRight);
     m_actions = new ExecutionActionBar(this);
@@ -176,7 +167,7 @@ QWidget* ExecuteAppointmentDialog::buildFailurePage()
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    m_failure = executeDialogLabel({}, QStringLiteral("danger"), page);
+    m_failure = executionLabel({}, QStringLiteral("danger"), page);
     m_failure->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_failure);
     auto* retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), page);
@@ -202,7 +193,7 @@ QWidget* ExecuteAppointmentDialog::buildWorkPage()
     strip->addWidget(m_tabs, 1);
     strip->addWidget(m_next);
     layout->addLayout(strip);
-    m_status = executeDialogLabel({}, QStringLiteral("caption"), page);
+    m_status = executionLabel({}, QStringLiteral("caption"), page);
     m_status->setObjectName(QStringLiteral("executionDraftStatus"));
     layout->addWidget(m_status);
     m_pages = new QStackedWidget(page);
@@ -582,5 +573,7 @@ QCoro::Task<bool> executeAppointmentWithCatalogue(QWidget* context, QJsonObject 
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execute_appointment_dialog.cpp"

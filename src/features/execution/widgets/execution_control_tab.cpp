@@ -96,15 +96,6 @@ QMap<QString, QList<ControlGuideRow>> controlGuideRows(const ExecutionForm& form
     return sections;
 }
 
-QLabel* controlLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 } // namespace
 
 ExecutionControlTab::ExecutionControlTab(ExecutionForm& form, QJsonObject appointment, QWidget* parent)
@@ -172,7 +163,7 @@ QWidget* ExecutionControlTab::block(const QString& title, const QList<QWidget*>&
     auto* card = new QFrame(m_body);
     card->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(controlLabel(title, QStringLiteral("subtitle"), card));
+    layout->addWidget(executionLabel(title, QStringLiteral("subtitle"), card));
     for (QWidget* widget : content) {
         widget->setParent(card);
         layout->addWidget(widget);
@@ -182,7 +173,7 @@ QWidget* ExecutionControlTab::block(const QString& title, const QList<QWidget*>&
 
 QWidget* ExecutionControlTab::text(const QString& text, bool muted)
 {
-    return controlLabel(text, muted ? QStringLiteral("muted") : QString(), m_body);
+    return executionLabel(text, muted ? QStringLiteral("muted") : QString(), m_body);
 }
 
 QWidget* ExecutionControlTab::proceduresBlock()
@@ -216,17 +207,18 @@ QWidget* ExecutionControlTab::materialsBlock()
         = { QStringLiteral("PRODUTO"), QStringLiteral("QTD"), QStringLiteral("LOTE"), QStringLiteral("VALIDADE") };
     for (int column = 0; column < 4; ++column) {
         grid->setColumnStretch(column, stretches[column]);
-        grid->addWidget(controlLabel(headers[column], QStringLiteral("caption"), table), 0, column);
+        grid->addWidget(executionLabel(headers[column], QStringLiteral("caption"), table), 0, column);
     }
     int line = 1;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        grid->addWidget(controlLabel(section.key().toUpper(), QStringLiteral("caption"), table), line++, 0, 1, 4);
+        grid->addWidget(executionLabel(section.key().toUpper(), QStringLiteral("caption"), table), line++, 0, 1, 4);
         for (const ControlGuideRow& row : section.value()) {
             const QString cells[]
                 = { row.component ? QStringLiteral("   • ") + row.name : row.name, row.quantity, row.lot, row.expiry };
             for (int column = 0; column < 4; ++column)
-                grid->addWidget(controlLabel(cells[column], row.component ? QStringLiteral("muted") : QString(), table),
-                    line, column);
+                grid->addWidget(
+                    executionLabel(cells[column], row.component ? QStringLiteral("muted") : QString(), table), line,
+                    column);
             ++line;
         }
     }
@@ -252,5 +244,7 @@ QWidget* ExecutionControlTab::performerBlock()
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_control_tab.cpp"

@@ -10,7 +10,8 @@ namespace oravela {
 class AppSelectField;
 class ExecutionForm;
 
-// The "Controle" page: a read-only review of what the execution records, and who performed it.
+// The "Controle" page: everything this execution will store, to check before executing, and the choice of
+// who performed it.
 class ExecutionControlTab final : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "features/execution/widgets/execution_history_page.h"
 
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 
 #include <QFrame>
@@ -10,19 +11,6 @@
 
 namespace oravela {
 
-namespace {
-
-QLabel* historyPageLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
-} // namespace
-
 QWidget* buildExecutionHistoryPage(const JsonList& history, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
@@ -31,7 +19,7 @@ QWidget* buildExecutionHistoryPage(const JsonList& history, QWidget* parent)
     auto* content = new QWidget(scroll);
     auto* layout = new QVBoxLayout(content);
     if (history.isEmpty())
-        layout->addWidget(historyPageLabel(
+        layout->addWidget(executionLabel(
             QStringLiteral("Nenhuma execução anterior deste paciente."), QStringLiteral("muted"), content));
     for (const QJsonObject& entry : history) {
         auto* card = new QFrame(content);
@@ -39,11 +27,11 @@ QWidget* buildExecutionHistoryPage(const JsonList& history, QWidget* parent)
         auto* lines = new QVBoxLayout(card);
         QStringList header { executionShortDate(entry.value(u"date")), readText(entry, u"procedure_name").trimmed() };
         header.removeAll(QString());
-        lines->addWidget(historyPageLabel(header.join(QStringLiteral(" · ")), QStringLiteral("subtitle"), card));
+        lines->addWidget(executionLabel(header.join(QStringLiteral(" · ")), QStringLiteral("subtitle"), card));
         for (const auto& [key, title] : { std::pair(u"triage", QStringLiteral("Triagem: ")),
                  std::pair(u"evolution", QStringLiteral("Evolução: ")) })
             if (const QString note = readText(entry, key).trimmed(); !note.isEmpty())
-                lines->addWidget(historyPageLabel(title + note, QString(), card));
+                lines->addWidget(executionLabel(title + note, QString(), card));
         layout->addWidget(card);
     }
     layout->addStretch(1);

@@ -35,15 +35,6 @@ QString kitComponentInfo(const QJsonObject& component)
     return parts.join(QStringLiteral(" · "));
 }
 
-QLabel* kitComponentLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 } // namespace
 
 ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row, QJsonObject component, QWidget* parent)
@@ -51,10 +42,10 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     , m_form(form)
     , m_row(row)
     , m_component(std::move(component))
-    , m_name(kitComponentLabel(
+    , m_name(executionLabel(
           QStringLiteral("↳ ") + readText(m_component, u"item_name", QStringLiteral("Componente")), QString(), this))
-    , m_difference(kitComponentLabel({}, QString(), this))
-    , m_shortage(kitComponentLabel({}, QStringLiteral("danger"), this))
+    , m_difference(executionLabel({}, QString(), this))
+    , m_shortage(executionLabel({}, QStringLiteral("danger"), this))
     , m_quantity(new ExecutionQuantityBox(executionQuantityText(form.supplies.componentQuantity(row, m_component)),
           QStringLiteral("Não usei este item"), this))
 {
@@ -66,12 +57,12 @@ ExecutionKitComponentRow::ExecutionKitComponentRow(ExecutionForm& form, int row,
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_name);
     if (const QString info = kitComponentInfo(m_component); !info.isEmpty())
-        texts->addWidget(kitComponentLabel(info, QStringLiteral("caption"), this));
+        texts->addWidget(executionLabel(info, QStringLiteral("caption"), this));
     texts->addWidget(m_difference);
     texts->addWidget(m_shortage);
     const JsonList lots = executionMapList(m_component.value(u"lots"));
     if (lots.isEmpty()) {
-        texts->addWidget(kitComponentLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this));
+        texts->addWidget(executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this));
     } else {
         auto* picker = new ExecutionLotPicker(lots, form.supplies.componentLot(row, m_component), this);
         texts->addWidget(picker);
@@ -138,5 +129,7 @@ void ExecutionKitComponentRow::refresh()
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_kit_component_row.cpp"

@@ -25,15 +25,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* mainTabLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 QPlainTextEdit* mainTabTextArea(int lines, QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
@@ -81,8 +72,8 @@ ExecutionMainTab::ExecutionMainTab(ExecutionForm& form, QWidget* parent)
         box->setObjectName(QStringLiteral("execucao-forma-de-aplicacao"));
         box->setProperty("appCard", true);
         auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->addWidget(mainTabLabel(QStringLiteral("Forma de aplicação"), QStringLiteral("caption"), box));
-        auto* text = mainTabLabel(application, QString(), box);
+        boxLayout->addWidget(executionLabel(QStringLiteral("Forma de aplicação"), QStringLiteral("caption"), box));
+        auto* text = executionLabel(application, QString(), box);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         boxLayout->addWidget(text);
         layout->addWidget(box);
@@ -117,11 +108,11 @@ QWidget* ExecutionMainTab::buildPlan()
     box->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(box);
     const std::optional<QJsonObject>& plan = m_form.composition().plan;
-    layout->addWidget(mainTabLabel(
+    layout->addWidget(executionLabel(
         plan ? readText(*plan, u"title", QStringLiteral("Plano de tratamento")) : QStringLiteral("Plano de tratamento"),
         QStringLiteral("subtitle"), box));
     if (!plan) {
-        layout->addWidget(mainTabLabel(QStringLiteral("Será deduzida ao confirmar a execução."), QString(), box));
+        layout->addWidget(executionLabel(QStringLiteral("Será deduzida ao confirmar a execução."), QString(), box));
         return box;
     }
     QStringList parts;
@@ -131,7 +122,7 @@ QWidget* ExecutionMainTab::buildPlan()
     const QJsonValue remaining = plan->value(u"remaining_sessions");
     if (!remaining.isNull() && !remaining.isUndefined())
         parts.append(remaining.toVariant().toString() + QStringLiteral(" restante(s)"));
-    layout->addWidget(mainTabLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("muted"), box));
+    layout->addWidget(executionLabel(parts.join(QStringLiteral(" · ")), QStringLiteral("muted"), box));
     return box;
 }
 
@@ -141,7 +132,7 @@ QWidget* ExecutionMainTab::buildDose()
     box->setObjectName(QStringLiteral("controle-de-dosagem"));
     box->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(box);
-    layout->addWidget(mainTabLabel(QStringLiteral("Controle de Dosagem"), QStringLiteral("subtitle"), box));
+    layout->addWidget(executionLabel(QStringLiteral("Controle de Dosagem"), QStringLiteral("subtitle"), box));
     auto* row = new QHBoxLayout;
     m_dose = new QLineEdit(box);
     installInputFormatter(m_dose, stockQuantityInputFormatter());
@@ -152,7 +143,7 @@ QWidget* ExecutionMainTab::buildDose()
     layout->addLayout(row);
     if (const auto& suggestion = m_form.suggestion()) {
         const QString unit = m_form.texts.doseUnit.trimmed();
-        auto* line = mainTabLabel(QStringLiteral("Sugestão de aumento: +")
+        auto* line = executionLabel(QStringLiteral("Sugestão de aumento: +")
                 + executionQuantityText(suggestion->increment) + u' ' + unit + QStringLiteral(" sobre a última dose (")
                 + executionQuantityText(suggestion->lastDose) + QStringLiteral(") = ")
                 + executionQuantityText(suggestion->suggested) + u' ' + unit,
@@ -160,7 +151,7 @@ QWidget* ExecutionMainTab::buildDose()
         line->setObjectName(QStringLiteral("dosagem-sugestao"));
         layout->addWidget(line);
     }
-    m_linked = mainTabLabel({}, QStringLiteral("muted"), box);
+    m_linked = executionLabel({}, QStringLiteral("muted"), box);
     layout->addWidget(m_linked);
     m_justification = mainTabTextArea(2, box);
     auto* justification = new AppFieldFrame(QStringLiteral("Justificativa da dose *"), m_justification, box);
@@ -170,9 +161,9 @@ QWidget* ExecutionMainTab::buildDose()
     layout->addWidget(justification);
     if (!m_form.composition().dosageHistory.isEmpty()) {
         layout->addWidget(
-            mainTabLabel(QStringLiteral("Histórico de Dosagens Anteriores"), QStringLiteral("muted"), box));
+            executionLabel(QStringLiteral("Histórico de Dosagens Anteriores"), QStringLiteral("muted"), box));
         for (const QJsonObject& entry : m_form.composition().dosageHistory)
-            layout->addWidget(mainTabLabel(executionShortDate(entry.value(u"date")) + QStringLiteral("  ")
+            layout->addWidget(executionLabel(executionShortDate(entry.value(u"date")) + QStringLiteral("  ")
                     + entry.value(u"dosage_amount").toVariant().toString() + u' ' + readText(entry, u"dosage_unit"),
                 QStringLiteral("caption"), box));
     }
@@ -222,5 +213,7 @@ void ExecutionMainTab::refreshUnits()
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_main_tab.cpp"

@@ -18,15 +18,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* materialsLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 QString materialsNamesWith(const ExecutionForm& form, QStringView change)
 {
     QStringList names;
@@ -44,9 +35,9 @@ QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials
     card->setObjectName(QStringLiteral("execution-edited-procedure-notice"));
     card->setProperty("appCard", true);
     auto* layout = new QVBoxLayout(card);
-    auto* title = materialsLabel(QStringLiteral("Procedimento editado"), QStringLiteral("subtitle"), card);
+    auto* title = executionLabel(QStringLiteral("Procedimento editado"), QStringLiteral("subtitle"), card);
     layout->addWidget(title);
-    layout->addWidget(materialsLabel(form.composition().compositionEditedInPlan
+    layout->addWidget(executionLabel(form.composition().compositionEditedInPlan
             ? QStringLiteral("A composição desta sessão foi ajustada no plano de acompanhamento do paciente.")
             : QStringLiteral("A composição foi ajustada neste agendamento."),
         QString(), card));
@@ -55,7 +46,7 @@ QWidget* executionEditedNotice(const ExecutionForm& form, QWidget* goToMaterials
     for (const auto& [change, prefix] : lines)
         if (const QString names = materialsNamesWith(form, change); !names.isEmpty())
             layout->addWidget(
-                materialsLabel(prefix + names, change == u"removed" ? QStringLiteral("danger") : QString(), card));
+                executionLabel(prefix + names, change == u"removed" ? QStringLiteral("danger") : QString(), card));
     if (goToMaterials) {
         goToMaterials->setParent(card);
         layout->addWidget(goToMaterials, 0, Qt::AlignRight);
@@ -99,7 +90,7 @@ void ExecutionMaterialsTab::rebuild()
     m_add->setParent(m_body);
     layout->addWidget(m_add, 0, Qt::AlignLeft);
     if (m_form.supplies.size() == 0)
-        layout->addWidget(materialsLabel(
+        layout->addWidget(executionLabel(
             QStringLiteral("Nenhum insumo cadastrado para este procedimento."), QStringLiteral("muted"), m_body));
     for (const ExecutionMaterialSection& section : m_form.supplies.sections()) {
         layout->addWidget(buildSectionHeader(section.title));
@@ -148,8 +139,8 @@ QWidget* ExecutionMaterialsTab::buildDuplicateBanner()
     title += count == 1 ? QStringLiteral(" (1 item)") : QStringLiteral(" (%1 itens)").arg(count);
     QList<QWidget*> details;
     for (const QString& name : names)
-        details.append(materialsLabel(QStringLiteral("• ") + name, QString(), nullptr));
-    details.append(materialsLabel(QStringLiteral("Se for o mesmo atendimento, apague só estes itens antes de concluir "
+        details.append(executionLabel(QStringLiteral("• ") + name, QString(), nullptr));
+    details.append(executionLabel(QStringLiteral("Se for o mesmo atendimento, apague só estes itens antes de concluir "
                                                  "para o estoque não baixar de novo. Os outros materiais ainda não "
                                                  "baixaram e precisam ficar."),
         QString(), nullptr));
@@ -163,7 +154,7 @@ QWidget* ExecutionMaterialsTab::buildDuplicateBanner()
 
 QWidget* ExecutionMaterialsTab::buildSectionHeader(const QString& title)
 {
-    auto* header = materialsLabel(title.toUpper(), QStringLiteral("caption"), m_body);
+    auto* header = executionLabel(title.toUpper(), QStringLiteral("caption"), m_body);
     QFont font = header->font();
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
@@ -173,5 +164,7 @@ QWidget* ExecutionMaterialsTab::buildSectionHeader(const QString& title)
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_materials_tab.cpp"

@@ -17,19 +17,6 @@
 
 namespace oravela {
 
-namespace {
-
-QLabel* notesLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
-} // namespace
-
 QString appendedNote(const QString& current, const QString& incoming)
 {
     const QString text = incoming.trimmed();
@@ -181,8 +168,8 @@ QWidget* ExecutionNotesTab::buildHistory()
                 header.append(name);
             const QString note = readText(entry, m_kind.historyKey).trimmed();
             auto* repeat = makeTextButton(QStringLiteral("Repetir"), rows);
-            list->addWidget(notesLabel(header.join(QStringLiteral(" · ")), QStringLiteral("caption"), rows));
-            list->addWidget(notesLabel(note, QString(), rows));
+            list->addWidget(executionLabel(header.join(QStringLiteral(" · ")), QStringLiteral("caption"), rows));
+            list->addWidget(executionLabel(note, QString(), rows));
             list->addWidget(repeat, 0, Qt::AlignLeft);
             connect(repeat, &QPushButton::clicked, this, [this, note] {
                 append(note);
@@ -192,7 +179,7 @@ QWidget* ExecutionNotesTab::buildHistory()
     };
     addEntries(same);
     if (!same.isEmpty() && !others.isEmpty())
-        list->addWidget(notesLabel(QStringLiteral("Outros serviços"), QStringLiteral("subtitle"), rows));
+        list->addWidget(executionLabel(QStringLiteral("Outros serviços"), QStringLiteral("subtitle"), rows));
     addEntries(others);
     rows->setVisible(false);
     layout->addWidget(rows);
@@ -208,5 +195,7 @@ void ExecutionNotesTab::append(const QString& text)
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_notes_tab.cpp"

@@ -18,15 +18,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* supplyRowLabel(const QString& text, const QString& role, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setProperty("textRole", role);
-    return label;
-}
-
 bool supplyRowRemoved(const QJsonObject& record, double quantity)
 {
     return readText(record, u"change") == u"removed" && quantity <= 0;
@@ -80,7 +71,7 @@ QWidget* ExecutionSupplyRow::buildTexts()
     layout->setSpacing(2);
     auto* title = new QWidget(box);
     auto* badges = new FlowLayout(title, 6, 4);
-    auto* name = supplyRowLabel(
+    auto* name = executionLabel(
         readText(record, u"item_name", QStringLiteral("Insumo ") + QString::number(m_row + 1)), QString(), title);
     name->setWordWrap(false);
     QFont font = name->font();
@@ -106,14 +97,14 @@ QWidget* ExecutionSupplyRow::buildTexts()
     badges->addWidget(m_editedBadge);
     layout->addWidget(title);
     if (!readText(record, u"unit").isEmpty())
-        layout->addWidget(supplyRowLabel(readText(record, u"unit"), QStringLiteral("caption"), box));
+        layout->addWidget(executionLabel(readText(record, u"unit"), QStringLiteral("caption"), box));
     if (record.value(u"is_zero_qty").toBool() && !isNew)
-        layout->addWidget(supplyRowLabel(QStringLiteral("Quantidade a preencher na execução"), QString(), box));
+        layout->addWidget(executionLabel(QStringLiteral("Quantidade a preencher na execução"), QString(), box));
     if (!record.value(u"stock_item_id").isString() && !supplyRowRemoved(record, quantity))
-        layout->addWidget(supplyRowLabel(
+        layout->addWidget(executionLabel(
             QStringLiteral("Não está ligado a um item do estoque: não vai dar baixa"), QStringLiteral("danger"), box));
-    m_shortage = supplyRowLabel({}, QStringLiteral("danger"), box);
-    m_equipment = supplyRowLabel(
+    m_shortage = executionLabel({}, QStringLiteral("danger"), box);
+    m_equipment = executionLabel(
         QStringLiteral("Equipamento não se gasta: no Estoque, edite o item e marque como Reutilizável"),
         QStringLiteral("muted"), box);
     layout->addWidget(m_shortage);
@@ -128,7 +119,7 @@ QWidget* ExecutionSupplyRow::buildLot()
         return new QWidget(this);
     const JsonList lots = executionMapList(line.record.value(u"lots"));
     if (lots.isEmpty())
-        return supplyRowLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this);
+        return executionLabel(QStringLiteral("Sem lote cadastrado"), QStringLiteral("caption"), this);
     auto* picker = new ExecutionLotPicker(lots, line.lotId, this);
     connect(picker, &ExecutionLotPicker::lotChosen, this, [this](std::optional<QString> lot) {
         m_form.supplies.setLot(m_row, std::move(lot));
@@ -189,5 +180,7 @@ void ExecutionSupplyRow::refresh()
 }
 
 } // namespace oravela
+
+#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_supply_row.cpp"
