@@ -26,6 +26,7 @@
 #include "features/execution/widgets/execution_action_bar.h"
 #include "features/execution/widgets/execution_control_tab.h"
 #include "features/execution/widgets/execution_history_page.h"
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_main_tab.h"
 #include "features/execution/widgets/execution_material_picking.h"
 #include "features/execution/widgets/execution_materials_tab.h"
@@ -402,11 +403,12 @@ QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
         co_return;
     auto* editor = new AppDialog(this);
     auto* layout = new QVBoxLayout(editor);
-    layout->addWidget(new DocumentFormScreen(DocumentFormInputs { .folderId = folder,
-                                                 .embedded = true,
-                                                 .onClose = [editor] { editor->closeWith(false); },
-                                                 .onSaved = [editor] { editor->closeWith(true); } },
-        editor));
+    DocumentFormInputs inputs;
+    inputs.folderId = folder;
+    inputs.embedded = true;
+    inputs.onClose = [editor] { editor->closeWith(false); };
+    inputs.onSaved = [editor] { editor->closeWith(true); };
+    layout->addWidget(new DocumentFormScreen(std::move(inputs), editor));
     editor->resize(std::min(720, width()), int(height() * 0.8));
     auto run = runAppDialog(editor, QStringLiteral("execution_template_editor"));
     co_await std::move(run);
@@ -573,7 +575,5 @@ QCoro::Task<bool> executeAppointmentWithCatalogue(QWidget* context, QJsonObject 
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execute_appointment_dialog.cpp"

@@ -6,6 +6,7 @@
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_lots.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/widgets/execution_label.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -244,7 +245,5 @@ QWidget* ExecutionControlTab::performerBlock()
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_control_tab.cpp"

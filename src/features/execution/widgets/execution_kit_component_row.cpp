@@ -4,6 +4,7 @@
 #include "features/execution/models/execution_composition.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 #include "features/stock/stock_numbers.h"
@@ -129,7 +130,5 @@ void ExecutionKitComponentRow::refresh()
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_kit_component_row.cpp"

@@ -6,6 +6,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_materials_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/stock/stock_input_formatters.h"
@@ -213,7 +214,5 @@ void ExecutionMainTab::refreshUnits()
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_main_tab.cpp"

@@ -5,6 +5,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/notices/collapsible_banner.h"
 #include "features/execution/models/execution_form.h"
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_supply_row.h"
 
 #include <QFrame>
@@ -164,7 +165,5 @@ QWidget* ExecutionMaterialsTab::buildSectionHeader(const QString& title)
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_materials_tab.cpp"

@@ -5,6 +5,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/execution/widgets/execution_label.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -195,7 +196,5 @@ void ExecutionNotesTab::append(const QString& text)
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_notes_tab.cpp"

@@ -7,6 +7,7 @@
 #include "features/execution/models/execution_form.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/widgets/execution_kit_component_row.h"
+#include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_lot_picker.h"
 #include "features/execution/widgets/execution_quantity_box.h"
 
@@ -180,7 +181,5 @@ void ExecutionSupplyRow::refresh()
 }
 
 } // namespace oravela
-
-#include "features/execution/widgets/execution_label.h"
 
 #include "moc_execution_supply_row.cpp"
