@@ -37,7 +37,11 @@ void ExecutionDraftSaver::changed()
     if (m_stopped)
         return;
     ++m_changes;
-    m_debouncer.call([this] { save(); });
+    m_waiting = true;
+    m_debouncer.call([this] {
+        m_waiting = false;
+        save();
+    });
 }
 
 void ExecutionDraftSaver::saveNow()
@@ -45,6 +49,7 @@ void ExecutionDraftSaver::saveNow()
     if (m_stopped)
         return;
     ++m_changes;
+    m_waiting = false;
     m_debouncer.cancel();
     save();
 }
@@ -52,11 +57,13 @@ void ExecutionDraftSaver::saveNow()
 void ExecutionDraftSaver::stop()
 {
     m_stopped = true;
+    m_waiting = false;
     m_debouncer.cancel();
 }
 
 void ExecutionDraftSaver::flush()
 {
+    m_waiting = false;
     m_debouncer.cancel();
     if (m_stopped || !isDirty())
         return;
@@ -94,8 +101,8 @@ QCoro::Task<> ExecutionDraftSaver::save()
             emit statusChanged();
             break;
         }
-        // A change typed while the save was out waits for its own timer unless nothing else will send it.
-        if (m_debouncer.isPending())
+        // A change typed while the save was out waits for its own pause; one whose pause ended goes now.
+        if (m_waiting)
             break;
     }
     if (self)

@@ -51,6 +51,8 @@ private:
     quint64 m_changes = 0;
     quint64 m_stored = 0;
     bool m_inFlight = false;
+    // A change waits for its pause: the save then sends it, not the loop of the save in flight.
+    bool m_waiting = false;
     bool m_stopped = false;
 };
 
