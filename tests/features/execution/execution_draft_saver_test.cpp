@@ -6,8 +6,9 @@
 #include "service_fixture.h"
 #include "wait_for.h"
 
-#include <QObject>
-#include <qcoro/qcorosignal.h>
+#include <QFuture>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
 
 #include <memory>
 
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 namespace oravela::tests {
 namespace {
 
-// Each save waits until the test deletes its gate, so the test decides when the service answers.
+// Each save waits until the test opens its gate, so the test decides when the service answers.
 class ExecutionDraftSaverTest : public ServiceTest
 {
 protected:
@@ -35,16 +36,18 @@ protected:
     QCoro::Task<QJsonObject> answerWhenReleased(QJsonObject payload)
     {
         sent.append(payload.value("notes").toString());
-        auto* gate = new QObject;
+        auto gate = std::make_shared<QPromise<void>>();
+        gate->start();
         gates.append(gate);
-        co_await qCoro(gate, &QObject::destroyed);
+        co_await gate->future();
+        ++answered;
         co_return QJsonObject { { "draft", QJsonObject { { "updated_at", "2026-12-16T14:30:00Z" } } } };
     }
 
     void release(int index)
     {
-        delete gates.at(index);
-        QCoreApplication::processEvents();
+        gates.at(index)->finish();
+        waitUntil([this, index] { return answered > index; });
     }
 
     void type(const QString& text)
@@ -57,7 +60,8 @@ protected:
     std::unique_ptr<ExecutionDraftSaver> saver;
     QString typed;
     QStringList sent;
-    QList<QObject*> gates;
+    QList<std::shared_ptr<QPromise<void>>> gates;
+    int answered = 0;
 };
 
 TEST_F(ExecutionDraftSaverTest, AnOlderReplyNeverMarksANewerChangeSavedAndTheLatestGoesOutNext)
