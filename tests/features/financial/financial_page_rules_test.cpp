@@ -109,16 +109,16 @@ TEST(FinancialPageRules, AReportLinkLeadsToItsTab)
     {
         const char* relatorio;
         const char* tab;
-        int subIndex;
+        const char* subTab;
     } cases[] = {
-        { "vendas", "receitas", 4 },
-        { "orcamentos", "receitas", 3 },
-        { "despesas", "despesas", 2 },
-        { "dre", "dre", 0 },
-        { "conciliacao", "conciliacao", 0 },
-        { "contas", "configuracoes", 2 },
-        { "maquininhas", "configuracoes", 3 },
-        { "outro", nullptr, 0 },
+        { "vendas", "receitas", "relatorio" },
+        { "orcamentos", "receitas", "orcamentos" },
+        { "despesas", "despesas", "relatorio" },
+        { "dre", "dre", "" },
+        { "conciliacao", "conciliacao", "" },
+        { "contas", "configuracoes", "contas" },
+        { "maquininhas", "configuracoes", "maquininhas" },
+        { "outro", nullptr, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.relatorio);
@@ -126,7 +126,7 @@ TEST(FinancialPageRules, AReportLinkLeadsToItsTab)
         ASSERT_EQ(place.has_value(), c.tab != nullptr);
         if (place) {
             EXPECT_EQ(place->tab, QString::fromLatin1(c.tab));
-            EXPECT_EQ(place->subIndex, c.subIndex);
+            EXPECT_EQ(place->subTab, QString::fromLatin1(c.subTab));
         }
     }
 }

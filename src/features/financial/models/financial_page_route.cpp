@@ -1,5 +1,7 @@
 #include "features/financial/models/financial_page_route.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -26,8 +28,9 @@ std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& use
         return std::nullopt;
     const QJsonObject window
         = user->value(u"permissions_meta").toObject().value(QStringLiteral("financial.history")).toObject();
-    const qint64 value = static_cast<qint64>(window.value(u"value").toDouble());
-    if (value <= 0)
+    const qint64 value = jsonWholePart(window.value(u"value")).value_or(0);
+    // Past about three centuries the window is as good as none.
+    if (value <= 0 || value > 100000)
         return std::nullopt;
     const QString unit = window.value(u"unit").toString();
     constexpr qint64 secondsPerHour = 3600;
@@ -47,13 +50,13 @@ std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& use
 std::optional<FinancialPlace> financialReportPlace(const QString& relatorio)
 {
     static const QList<std::pair<QString, FinancialPlace>> places = {
-        { QStringLiteral("vendas"), { QStringLiteral("receitas"), 4 } },
-        { QStringLiteral("orcamentos"), { QStringLiteral("receitas"), 3 } },
-        { QStringLiteral("despesas"), { QStringLiteral("despesas"), 2 } },
-        { QStringLiteral("dre"), { QStringLiteral("dre"), 0 } },
-        { QStringLiteral("conciliacao"), { QStringLiteral("conciliacao"), 0 } },
-        { QStringLiteral("contas"), { QStringLiteral("configuracoes"), 2 } },
-        { QStringLiteral("maquininhas"), { QStringLiteral("configuracoes"), 3 } },
+        { QStringLiteral("vendas"), { QStringLiteral("receitas"), QStringLiteral("relatorio") } },
+        { QStringLiteral("orcamentos"), { QStringLiteral("receitas"), QStringLiteral("orcamentos") } },
+        { QStringLiteral("despesas"), { QStringLiteral("despesas"), QStringLiteral("relatorio") } },
+        { QStringLiteral("dre"), { QStringLiteral("dre"), QString() } },
+        { QStringLiteral("conciliacao"), { QStringLiteral("conciliacao"), QString() } },
+        { QStringLiteral("contas"), { QStringLiteral("configuracoes"), QStringLiteral("contas") } },
+        { QStringLiteral("maquininhas"), { QStringLiteral("configuracoes"), QStringLiteral("maquininhas") } },
     };
     for (const auto& [key, place] : places) {
         if (key == relatorio)

@@ -30,11 +30,12 @@ std::optional<PeriodSelection> financialMonthPeriod(const QString& month);
 // month rather than rolling past it, so the window never grows shorter than granted.
 std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& user, const QDateTime& now);
 
-// Where a `relatorio` value leads: the main tab and its sub-tab; none for an unknown value.
+// Where a `relatorio` value leads: the main tab and its sub-tab (empty: the tab has none); none for an
+// unknown value.
 struct FinancialPlace
 {
     QString tab;
-    int subIndex = 0;
+    QString subTab;
 };
 std::optional<FinancialPlace> financialReportPlace(const QString& relatorio);
 

@@ -30,6 +30,7 @@
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/financial_settings_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 
 #include <QPushButton>
@@ -106,11 +107,13 @@ void FinancialScreen::buildTabs()
 
     auto* receitas = new FinancialTabPanel;
     m_incomeSchedule = new FinancialScheduleSection(true);
+    receitas->setObjectName(QStringLiteral("receitasTabs"));
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
     auto* despesas = new FinancialTabPanel;
     m_expenseSchedule = new FinancialScheduleSection(false);
+    despesas->setObjectName(QStringLiteral("despesasTabs"));
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
@@ -121,6 +124,11 @@ void FinancialScreen::buildTabs()
         });
     }
     connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+
+    m_settings = new FinancialSettingsTab;
+    m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
+    connect(m_settings, &FinancialSettingsTab::reloadRequested, this, &FinancialScreen::load);
+    connect(m_settings->tabs(), &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
@@ -139,7 +147,7 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
     }
     if (route.relatorio) {
         if (const std::optional<FinancialPlace> place = financialReportPlace(*route.relatorio))
-            goToTab(place->tab, place->subIndex);
+            goToTab(place->tab, place->subTab);
     }
     if (!route.status && !route.type) {
         load();
@@ -150,6 +158,11 @@ void FinancialScreen::applyRoute(const FinancialPageRoute& route)
     openEntriesTab(route.type.value_or(QStringLiteral("income")), route.status);
     m_entriesPeriod = month;
     load();
+}
+
+bool FinancialScreen::canDelete() const
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
 }
 
 std::optional<QDate> FinancialScreen::historyFloor() const
@@ -175,7 +188,10 @@ void FinancialScreen::load()
     const RequestOwnerGuard owner(this);
     loadInto(this, m_state, fetchFinancialPage(query), [this](std::exception_ptr error) {
         if (error)
-            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
+        else
+            // Only a new batch replaces what the settings show (and any change not yet saved there).
+            m_settings->setData(data(), canDelete());
         redraw();
         maybeOpenEntry();
     });
@@ -193,7 +209,7 @@ void FinancialScreen::redraw()
         = page.receivablesSummary.value(u"overdue_count").toInt() + page.expenseSummary.value(u"overdue_count").toInt();
     m_bell->setText(overdue > 0 ? QString::number(overdue) : QString());
     const QString tab = m_tabs->currentKey();
-    const auto* sub = qobject_cast<FinancialTabPanel*>(m_tabs->body(tab));
+    const FinancialTabPanel* sub = subTabsOf(tab);
     const QString subKey = sub ? sub->currentKey() : QString();
     m_periodFilter->setVisible(tab == u"dre" || subKey == u"relatorio");
     const QDate today = financialScreenToday();
@@ -237,16 +253,23 @@ void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QS
     FinancialScheduleSection* section = type == u"expense" ? m_expenseSchedule : m_incomeSchedule;
     section->resetFilters(
         schedulePillForStatus(status), historyFloor() ? ScheduleRangeKind::month : ScheduleRangeKind::all);
-    goToTab(financialScreenTabOfType(type), 0);
+    goToTab(financialScreenTabOfType(type), QStringLiteral("cronograma"));
 }
 
-void FinancialScreen::goToTab(const QString& key, std::optional<int> subIndex)
+void FinancialScreen::goToTab(const QString& key, const QString& subKey)
 {
     if (!m_tabs->setCurrentKey(key))
         return;
-    if (auto* sub = qobject_cast<FinancialTabPanel*>(m_tabs->body(key)); sub && subIndex)
-        sub->setCurrentIndex(*subIndex);
+    if (FinancialTabPanel* sub = subTabsOf(key); sub && !subKey.isEmpty())
+        sub->setCurrentKey(subKey);
     redraw();
+}
+
+FinancialTabPanel* FinancialScreen::subTabsOf(const QString& key) const
+{
+    if (key == u"configuracoes")
+        return m_settings->tabs();
+    return qobject_cast<FinancialTabPanel*>(m_tabs->body(key));
 }
 
 void FinancialScreen::maybeOpenEntry()
@@ -320,7 +343,7 @@ void FinancialScreen::deleteEntry(const QJsonObject& entry)
         whileAlive(
             this, readProvider(financialApiProvider).deleteFinancialEntry(id), [this] { load(); },
             [this](std::exception_ptr error) {
-                AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
             });
     });
 }

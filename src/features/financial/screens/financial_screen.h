@@ -42,7 +42,8 @@ public:
     void load();
     // Shows the schedule of a type with a status filter and loads again.
     void openEntriesTab(const QString& type, const std::optional<QString>& status);
-    void goToTab(const QString& key, std::optional<int> subIndex = std::nullopt);
+    void goToTab(const QString& key, const QString& subKey = {});
+    FinancialSettingsTab* settings() const { return m_settings; }
 
 private:
     QWidget* buildHeader();
@@ -52,6 +53,8 @@ private:
     FinancialScheduleInputs scheduleInputs(bool income);
     FinancialPageData data() const;
     std::optional<QDate> historyFloor() const;
+    bool canDelete() const;
+    FinancialTabPanel* subTabsOf(const QString& key) const;
     void maybeOpenEntry();
     void createExpense();
     void editEntry(const QJsonObject& entry);
