@@ -1,7 +1,11 @@
 // The financial page's rules without widgets: the month of a link, the history window, where a report
-// link leads, the schedules' ranges, pills and counts, and the dates a page period sends.
+// link leads, the schedules' ranges, pills and counts, the dates a page period sends, the income
+// statement and its spreadsheet, and the reconciliation's movements.
 
+#include "core/time/clinic_clock.h"
 #include "features/financial/models/financial_page_route.h"
+#include "features/financial/models/financial_statement.h"
+#include "features/financial/models/reconciliation_rules.h"
 #include "features/financial/models/schedule_range.h"
 #include "features/financial/services/financial_page_loader.h"
 
@@ -215,4 +219,130 @@ TEST(FinancialPageRules, APagePeriodSendsItsOwnDatesOrThePresets)
     const auto all = financialPeriodDates({ QStringLiteral("all"), {}, {} }, today);
     EXPECT_FALSE(all.first);
     EXPECT_FALSE(all.second);
+}
+
+TEST(FinancialPageRules, TheStatementGathersSubcategoriesUnderTheirParent)
+{
+    const JsonList rows = pageRulesEntries(R"([
+        {"name":"Aluguel","amount_cents":5000,"percent":50},
+        {"name":"Energia","parent_name":"Contas","amount_cents":1000,"percent":10,"color":"#ff0000"},
+        {"name":"Contas","amount_cents":500,"percent":5},
+        {"name":"Água","parent_name":"Contas","total_cents":700,"percent":7}
+    ])");
+    const JsonList grouped = groupStatementRows(rows);
+    QStringList shape;
+    for (const QJsonObject& row : grouped)
+        shape.append(QStringLiteral("%1:%2:%3")
+                         .arg(row.value(u"_level").toInt())
+                         .arg(row.value(u"name").toString())
+                         .arg(statementRowCents(row)));
+    EXPECT_EQ(shape,
+        (QStringList { "0:Aluguel:5000", "1:Contas:2200", "2:Sem subcategoria:500", "2:Energia:1000", "2:Água:700" }));
+    EXPECT_EQ(grouped[1].value(u"percent").toDouble(), 22.0);
+    EXPECT_EQ(rows[2].value(u"name"), QJsonValue("Contas")) << "the rows given are not changed";
+}
+
+TEST(FinancialPageRules, TheStatementFiguresFollowTheService)
+{
+    const QJsonObject withOperating = QJsonDocument::fromJson(R"({
+        "revenue":{"total_cents":100000},
+        "expenses":{"operating_total_cents":60000,"total_cents":99999,"operating_deductible_cents":0,
+                    "non_deductible_cents":1,"by_classification":{"fixed_cents":40000,"variable_cents":20000}},
+        "investments":{"total_cents":10000},
+        "result":{"gross_profit_cents":-5000,"gross_margin_percent":-5.04}
+    })")
+                                          .object();
+    const FinancialStatementFigures f = financialStatementFigures(withOperating);
+    EXPECT_EQ(f.expenses, 60000);
+    EXPECT_EQ(f.deductible, 0);
+    EXPECT_EQ(f.nonDeductible, 60000) << "with the operating key, what is not deductible is the rest";
+    EXPECT_EQ(f.result, -5000) << "never recomputed from the totals";
+    EXPECT_EQ(statementPercentText(f.margin), QStringLiteral("-5.0%"));
+    const FinancialStatementFigures older
+        = financialStatementFigures(QJsonDocument::fromJson(R"({"expenses":{"total_cents":300,
+            "deductible_cents":100,"non_deductible_cents":150}})")
+                                        .object());
+    EXPECT_EQ(older.nonDeductible, 150);
+}
+
+TEST(FinancialPageRules, SpreadsheetCellsNeverBecomeFormulas)
+{
+    const struct
+    {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        { "Aluguel", "Aluguel" },
+        { "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\"" },
+        { "+55", "'+55" },
+        { "-2", "'-2" },
+        { "@SUM(A1)", "'@SUM(A1)" },
+        { "a;b", "\"a;b\"" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(neutralCsvCell(QString::fromUtf8(c.text)), QString::fromUtf8(c.cell));
+    }
+    const QJsonObject dre = QJsonDocument::fromJson(R"({"period":{"from":"2026-12-01"},
+        "revenue":{"total_cents":123456,"categories":[{"name":"=cmd","amount_cents":123456,"percent":100}]}})")
+                                .object();
+    const QByteArray bytes = statementCsvBytes(dre);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.contains("Receitas;'=cmd;0;100.0%;1234,56"));
+    EXPECT_FALSE(bytes.contains(";=cmd"));
+}
+
+TEST(FinancialPageRules, StatementFileNamesTakeOnlyARealDay)
+{
+    const struct
+    {
+        const char* from;
+        const char* name;
+    } cases[] = {
+        { "2025-03-01", "dre_2025-03-01.csv" },
+        { "../../etc/passwd", "dre_periodo.csv" },
+        { "2025-02-30", "dre_periodo.csv" },
+        { "2025-03-01T00:00:00Z", "dre_periodo.csv" },
+        { "", "dre_periodo.csv" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const QJsonObject dre { { "period", QJsonObject { { "from", QString::fromLatin1(c.from) } } } };
+        EXPECT_EQ(statementFileName(dre), QString::fromLatin1(c.name));
+    }
+}
+
+TEST(FinancialPageRules, MovementsSortByTheirMomentAndTotalsFollowThePeriod)
+{
+    ClinicClock clock;
+    clock.setOffsetMinutes(-180);
+    const JsonList entries = pageRulesEntries(R"([
+        {"id":"late-night","status":"paid","paid_at":"2026-11-30T23:30:00-03:00","amount_cents":100,
+         "bank_account_id":"ba1","category":{"type":"income"}},
+        {"id":"early-utc","status":"paid","paid_at":"2026-12-01T02:00:00Z","amount_cents":200,
+         "bank_account_id":"ba1","category":{"type":"income"}},
+        {"id":"day-only","status":"paid","due_date":"2026-12-02","amount_cents":50,"bank_account_id":"ba1"},
+        {"id":"other-account","status":"paid","paid_at":"2026-12-03T12:00:00Z","amount_cents":999,
+         "bank_account_id":"ba2","category":{"type":"income"}},
+        {"id":"open","status":"pending","due_date":"2026-12-04","amount_cents":7,"bank_account_id":"ba1"}
+    ])");
+    const QList<ReconciliationMovement> all = reconciliationMovements(entries, std::nullopt, clock);
+    QStringList order;
+    for (const ReconciliationMovement& movement : all)
+        order.append(movement.entry.value(u"id").toString());
+    EXPECT_EQ(order, (QStringList { "other-account", "day-only", "late-night", "early-utc" }))
+        << "23:30 at -03:00 is later than 02:00 UTC";
+    EXPECT_EQ(all[2].day, QDate(2026, 11, 30));
+    EXPECT_EQ(all[3].day, QDate(2026, 11, 30)) << "02:00 UTC is still the 30th on the clinic's clock";
+
+    const QList<ReconciliationMovement> ba1 = reconciliationMovements(entries, QStringLiteral("ba1"), clock);
+    ASSERT_EQ(ba1.size(), 3);
+    const ReconciliationTotals december = reconciliationTotals(ba1, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(december.in, 0);
+    EXPECT_EQ(december.out, 50);
+    const ReconciliationTotals november = reconciliationTotals(ba1, QDate(2026, 11, 1), QDate(2026, 11, 30));
+    EXPECT_EQ(november.in, 300);
+    const ReconciliationTotals everything = reconciliationTotals(ba1, std::nullopt, std::nullopt);
+    EXPECT_EQ(everything.in + everything.out, 350);
 }

@@ -1,6 +1,8 @@
 // The financial page as a clinic manager uses it, with the demo clinic behind: the links that open it, the
 // one batch of loads and its failures, and the settings tab (notices, pricing, bank accounts, categories).
 
+#include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/fields/app_switch.h"
@@ -10,21 +12,37 @@
 #include "features/financial/widgets/financial_notice_settings.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
+#include "features/financial/widgets/financial_statement_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/reconciliation_tab.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
 
 namespace {
+
+class FinancialPageOpener : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
 
 class FinancialPageTest : public ScreenTest
 {
@@ -36,8 +54,14 @@ protected:
         clinic.setOffsetMinutes(-180);
         clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
         resizeWindow(1366, 768);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
         session();
     }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    FinancialPageOpener opener;
 
     FinancialScreen* openPage(const FinancialPageRoute& route = {})
     {
@@ -219,7 +243,7 @@ TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
 TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
 {
     FinancialScreen* screen = openSettings(QStringLiteral("contas"));
-    QWidget* tile = screen->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
+    QWidget* tile = screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
     ASSERT_TRUE(tile);
     EXPECT_TRUE(shownTexts(tile).join(' ').contains(QStringLiteral("Saldo -R$")))
         << shownTexts(tile).join(' ').toStdString();
@@ -291,4 +315,61 @@ TEST_F(FinancialPageTest, PagesInLightAndDark)
     screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
     settleLayouts();
     grabToPng(&window(), "financial_receivables_1024_dark");
+}
+
+TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIsTold)
+{
+    service().replace("GET", "/v1/financial/dre",
+        FakeAnswer::json(QJsonObject { { "period", QJsonObject { { "from", "2026-12-01" } } },
+            { "revenue",
+                QJsonObject { { "total_cents", 50000 },
+                    { "categories",
+                        QJsonArray { QJsonObject {
+                            { "name", "=HYPERLINK(\"x\")" }, { "amount_cents", 50000 }, { "percent", 100 } } } } } },
+            { "result", QJsonObject { { "gross_profit_cents", 50000 }, { "gross_margin_percent", 100 } } } }));
+    FinancialScreen* screen = openPage({ .relatorio = "dre" });
+    ASSERT_EQ(screen->tabs()->currentKey(), QStringLiteral("dre"));
+    EXPECT_TRUE(shows(screen->statement(), QStringLiteral("Resultado líquido")));
+    EXPECT_TRUE(shows(screen->statement(), QStringLiteral("100.0%")));
+    grabToPng(&window(), "financial_statement");
+    ASSERT_TRUE(click(screen->statement(), QStringLiteral("Exportar planilha")));
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("dre_2026-12-01.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("'=HYPERLINK")) << bytes.constData();
+    ASSERT_EQ(opener.opened.size(), 1);
+
+    // The downloads folder turned into a file: nothing can be written there.
+    file.close();
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    QFile blocker(folder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(screen->statement()->exportSheet());
+    EXPECT_TRUE(std::any_of(notices().begin(), notices().end(),
+        [](const QString& n) { return n.startsWith(u"Não foi possível exportar o DRE"); }));
+    EXPECT_EQ(opener.opened.size(), 1);
+}
+
+TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
+{
+    FinancialScreen* screen = openPage({ .relatorio = "conciliacao" });
+    ReconciliationTab* tab = screen->reconciliation();
+    ASSERT_EQ(screen->tabs()->currentKey(), QStringLiteral("conciliacao"));
+    EXPECT_LE(tab->shownMovements().size(), 10);
+    EXPECT_TRUE(tab->totalsLine().isEmpty());
+    grabToPng(&window(), "financial_reconciliation");
+    auto* chip = tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_ba1"));
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return tab->chosenAccount() == QStringLiteral("ba1"); }));
+    EXPECT_TRUE(tab->totalsLine().startsWith(u"Entrou R$")) << tab->totalsLine().toStdString();
+    EXPECT_TRUE(tab->totalsLine().endsWith(u" no período"));
+    const QStringList shown = tab->shownMovements();
+    EXPECT_FALSE(shown.isEmpty());
+
+    // An account that left the list counts as no choice.
+    tab->chooseAccount(QStringLiteral("gone"));
+    EXPECT_TRUE(tab->totalsLine().isEmpty());
+    EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
 }

@@ -6,6 +6,7 @@
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
@@ -31,9 +32,12 @@
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
+#include "features/financial/widgets/financial_statement_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/reconciliation_tab.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -43,6 +47,15 @@ namespace {
 QString financialScreenTabOfType(const QString& type)
 {
     return type == u"expense" ? QStringLiteral("despesas") : QStringLiteral("receitas");
+}
+
+QWidget* financialScreenScrolling(QWidget* body)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    return scroll;
 }
 
 QDate financialScreenToday() { return readProvider(clinicClockProvider).today(); }
@@ -124,6 +137,18 @@ void FinancialScreen::buildTabs()
         });
     }
     connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+
+    m_statement = new FinancialStatementTab;
+    m_tabs->addTab(QStringLiteral("dre"), QStringLiteral("DRE"), financialScreenScrolling(m_statement));
+    m_reconciliation = new ReconciliationTab;
+    m_tabs->addTab(
+        QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), financialScreenScrolling(m_reconciliation));
+    connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
+    connect(m_reconciliation, &ReconciliationTab::entryChosen, this, [this](const QJsonObject& entry) {
+        // Receivables are edited in the dialogs that come with the payments.
+        if (!isIncomeEntry(entry))
+            editEntry(entry);
+    });
 
     m_settings = new FinancialSettingsTab;
     m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
@@ -218,6 +243,15 @@ void FinancialScreen::redraw()
     m_expenseSchedule->setDeductible(m_taxDeductible);
     m_incomeSchedule->setData(page.entries, scheduleInputs(true), today, floor);
     m_expenseSchedule->setData(page.entries, scheduleInputs(false), today, floor);
+    m_statement->setStatement(page.dre);
+    const auto [from, to] = financialPeriodDates(m_period, today);
+    ReconciliationInputs reconciliation { page.dashboard, page.bankAccounts, page.entries };
+    if (from)
+        reconciliation.periodFirst = QDate::fromString(*from, Qt::ISODate);
+    if (to)
+        reconciliation.periodLast = QDate::fromString(*to, Qt::ISODate);
+    reconciliation.canDelete = canDelete();
+    m_reconciliation->setInputs(reconciliation);
 }
 
 FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)

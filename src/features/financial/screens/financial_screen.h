@@ -16,6 +16,8 @@ namespace oravela {
 class FinancialScheduleSection;
 class FinancialScheduleTable;
 class FinancialSettingsTab;
+class FinancialStatementTab;
+class ReconciliationTab;
 class FinancialTabPanel;
 class PageScaffold;
 class PeriodFilter;
@@ -44,6 +46,8 @@ public:
     void openEntriesTab(const QString& type, const std::optional<QString>& status);
     void goToTab(const QString& key, const QString& subKey = {});
     FinancialSettingsTab* settings() const { return m_settings; }
+    FinancialStatementTab* statement() const { return m_statement; }
+    ReconciliationTab* reconciliation() const { return m_reconciliation; }
 
 private:
     QWidget* buildHeader();
@@ -79,6 +83,8 @@ private:
     FinancialScheduleSection* m_incomeSchedule = nullptr;
     FinancialScheduleSection* m_expenseSchedule = nullptr;
     FinancialSettingsTab* m_settings = nullptr;
+    FinancialStatementTab* m_statement = nullptr;
+    ReconciliationTab* m_reconciliation = nullptr;
 };
 
 } // namespace oravela

@@ -9,13 +9,12 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
 #include "core/widgets/data/app_surface_card.h"
-#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/models/financial_settings_rules.h"
-#include "features/financial/widgets/bank_account_dialog.h"
+#include "features/financial/widgets/bank_account_tile.h"
 #include "features/financial/widgets/financial_fields.h"
 
 #include <QHBoxLayout>
@@ -151,26 +150,9 @@ void FinancialAccountsSettings::showAccounts(const JsonList& accounts, bool canD
         return;
     }
     for (const QJsonObject& account : accounts) {
-        auto* tile = new QWidget;
-        tile->setObjectName(QStringLiteral("bankAccount_") + jsonIdAsString(account.value(u"id")).value_or(QString()));
-        auto* row = new QHBoxLayout(tile);
-        auto* texts = new QVBoxLayout;
-        auto* name = new QLabel(account.value(u"name").toString());
-        name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(QStringLiteral("font-weight: 600"));
-        texts->addWidget(name);
-        QLabel* subtitle = accountsSettingsMuted(bankAccountSubtitle(account));
-        subtitle->setObjectName(QStringLiteral("bankAccountSubtitle"));
-        texts->addWidget(subtitle);
-        row->addLayout(texts, 1);
-        QPushButton* edit = makeTextButton(QStringLiteral("Editar"));
-        connect(edit, &QPushButton::clicked, this, [this, account] { editAccount(account); });
-        row->addWidget(edit);
-        if (canDelete) {
-            QPushButton* remove = makeTextButton(QStringLiteral("Excluir"));
-            connect(remove, &QPushButton::clicked, this, [this, account] { deleteAccount(account); });
-            row->addWidget(remove);
-        }
+        auto* tile = new BankAccountTile(account, canDelete);
+        connect(tile, &BankAccountTile::editRequested, this, [this](const QJsonObject& a) { editAccount(a); });
+        connect(tile, &BankAccountTile::deleteRequested, this, &FinancialAccountsSettings::deleteAccount);
         auto* card = new AppSurfaceCard;
         card->setContent(tile);
         m_listLayout->addWidget(card);
@@ -218,27 +200,12 @@ QCoro::Task<void> FinancialAccountsSettings::sendZeroSettled(bool value)
 
 void FinancialAccountsSettings::editAccount(const std::optional<QJsonObject>& account)
 {
-    whileAlive(this, showBankAccountDialog(this, account), [this](bool saved) {
-        if (saved)
-            emit reloadRequested();
-    });
+    editBankAccount(this, this, account, [this] { emit reloadRequested(); });
 }
 
 void FinancialAccountsSettings::deleteAccount(const QJsonObject& account)
 {
-    ConfirmOptions options { QStringLiteral("Excluir conta"),
-        QStringLiteral("Remover \"%1\"?").arg(account.value(u"name").toString()), QStringLiteral("Excluir") };
-    options.destructive = true;
-    const QString id = jsonIdAsString(account.value(u"id")).value_or(QString());
-    whileAlive(this, confirmAction(this, options), [this, id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(financialRegisterApiProvider).deleteBankAccount(id), [this] { emit reloadRequested(); },
-            [this](std::exception_ptr error) {
-                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
+    deleteBankAccount(this, this, account, [this] { emit reloadRequested(); });
 }
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/financial_register/financial_register_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/color_text.h"

@@ -2,6 +2,7 @@
 
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
