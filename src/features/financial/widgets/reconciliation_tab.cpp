@@ -5,6 +5,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/app_interactive_list_row.h"
 #include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/data/kpi_card.h"
 #include "core/widgets/foundation/flow_layout.h"
@@ -193,10 +194,6 @@ QWidget* ReconciliationTab::buildMovements(bool chosenExists)
     auto* rows = new QVBoxLayout(list);
     for (const ReconciliationMovement& movement : movements) {
         const bool income = isIncomeEntry(movement.entry);
-        auto* row = new QPushButton;
-        row->setObjectName(QStringLiteral("reconciliationMovement"));
-        row->setFlat(true);
-        auto* layout = new QHBoxLayout(row);
         QStringList subtitle;
         if (movement.day)
             subtitle.append(financialDateText(*movement.day));
@@ -204,18 +201,18 @@ QWidget* ReconciliationTab::buildMovements(bool chosenExists)
             subtitle.append(bank);
         QLabel* title = reconciliationText(readText(movement.entry, u"description", QStringLiteral("—")));
         title->setObjectName(QStringLiteral("movementTitle"));
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(title);
-        if (!subtitle.isEmpty())
-            texts->addWidget(reconciliationHint(subtitle.join(QStringLiteral(" · "))));
-        layout->addLayout(texts, 1);
         const QColor color = income ? appColors().success : appColors().danger;
-        layout->addWidget(reconciliationText((income ? QStringLiteral("+ ") : QStringLiteral("- "))
+        QLabel* amount = reconciliationText((income ? QStringLiteral("+ ") : QStringLiteral("- "))
                 + formatFinancialCents(financialCents(movement.entry, u"amount_cents")),
-            QStringLiteral("font-weight: 700; color: %1").arg(color.name())));
-        row->setMinimumHeight(52);
+            QStringLiteral("font-weight: 700; color: %1").arg(color.name()));
+        amount->setWordWrap(false);
+        auto* row = new AppInteractiveListRow(title, amount);
+        row->setObjectName(QStringLiteral("reconciliationMovement"));
+        if (!subtitle.isEmpty())
+            row->setSubtitle(reconciliationHint(subtitle.join(QStringLiteral(" · "))));
+        row->setClickable(true);
         const QJsonObject entry = movement.entry;
-        connect(row, &QPushButton::clicked, this, [this, entry] { emit entryChosen(entry); });
+        connect(row, &AppInteractiveListRow::clicked, this, [this, entry] { emit entryChosen(entry); });
         rows->addWidget(row);
     }
     auto* card = new AppSurfaceCard;
