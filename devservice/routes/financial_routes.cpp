@@ -489,6 +489,24 @@ bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QSt
     return true;
 }
 
+// Attendances that came without a value (`agenda_pendencies.json`): activities without a price and names
+// that are no activity, with how many attendances each.
+void addAgendaPendencies(const DemoStore& store, QJsonObject& summary)
+{
+    const auto pendencies = store.find(QStringLiteral("agenda_pendencies"), QStringLiteral("summary"));
+    if (!pendencies)
+        return;
+    for (const auto& [list, count] : { std::pair { u"unpriced_procedures", "unpriced_count" },
+             std::pair { u"unmatched_services", "unmatched_count" } }) {
+        const QJsonArray items = pendencies->value(list).toArray();
+        qint64 sum = 0;
+        for (const QJsonValue& item : items)
+            sum += item.toObject().value(u"count").toInteger();
+        summary.insert(QString::fromUtf16(list), items);
+        summary.insert(QLatin1String(count), sum);
+    }
+}
+
 FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
 {
     const QString today = financialDemoToday(store);
@@ -508,8 +526,11 @@ FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
         total += demoEntryOpenCents(entry);
         overdue += isOverdueDemoEntry(entry, today) ? 1 : 0;
     }
-    return FakeAnswer::json(QJsonObject { { "receivables", kept }, { "total_cents", total }, { "count", kept.size() },
-        { "summary", QJsonObject { { "overdue_count", overdue }, { "total_cents", total } } } });
+    QJsonObject summary { { "overdue_count", overdue }, { "total_cents", total } };
+    if (scope == u"undated")
+        addAgendaPendencies(store, summary);
+    return FakeAnswer::json(QJsonObject {
+        { "receivables", kept }, { "total_cents", total }, { "count", kept.size() }, { "summary", summary } });
 }
 
 QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)

@@ -1,6 +1,7 @@
 // The financial page as a clinic manager uses it, with the demo clinic behind: the links that open it, the
 // one batch of loads and its failures, and the settings tab (notices, pricing, bank accounts, categories).
 
+#include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
@@ -10,6 +11,7 @@
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_notice_settings.h"
+#include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
 #include "features/financial/widgets/financial_statement_tab.h"
@@ -83,6 +85,12 @@ protected:
     {
         const auto requests = service().requestsTo("GET", "/v1/financial/entries");
         return requests.empty() ? std::nullopt : std::optional<RecordedRequest>(requests.back());
+    }
+
+    bool hasNotice(QStringView prefix) const
+    {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [prefix](const QString& n) { return n.startsWith(prefix); });
     }
 
     static QString subTabOf(FinancialScreen* screen)
@@ -166,10 +174,7 @@ TEST_F(FinancialPageTest, AFailedLoadKeepsTheTabsAndSaysSoWhileMembersMayFail)
     const qsizetype shown = screen->state().value()->entries.size();
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::failed; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(notices().begin(), notices().end(),
-            [](const QString& n) { return n.startsWith(u"Erro ao carregar financeiro"); });
-    }));
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao carregar financeiro"); }));
     EXPECT_EQ(screen->state().value()->entries.size(), shown) << "the last good batch stays on screen";
     EXPECT_TRUE(screen->tabs()->isVisible());
 }
@@ -258,10 +263,7 @@ TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
     service().replace(
         "PUT", "/v1/financial/bank-accounts/ba2", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422));
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(notices().begin(), notices().end(),
-            [](const QString& n) { return n.startsWith(u"Erro ao salvar a conta bancária"); });
-    }));
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao salvar a conta bancária"); }));
     ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
     EXPECT_EQ(dialog->field("bankName")->text(), QStringLiteral("Santander renomeada"));
     const QJsonObject body = service().requestsTo("PUT", "/v1/financial/bank-accounts/ba2").back().json().toObject();
@@ -285,10 +287,7 @@ TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)
     grabToPng(&window(), "financial_settings_categories");
     const int loads = static_cast<int>(service().requestsTo("GET", "/v1/financial/categories").size());
     QTest::mouseClick(rent->findChild<QAbstractButton*>(QStringLiteral("categoryDown")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(
-            notices().begin(), notices().end(), [](const QString& n) { return n.startsWith(u"Erro ao reordenar"); });
-    }));
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao reordenar"); }));
     const auto first = service().requestsTo("PUT", "/v1/financial/categories/fc5");
     ASSERT_EQ(first.size(), 2u) << "the move and its undoing";
     EXPECT_EQ(first[0].json().toObject().value(u"display_order"), QJsonValue(1));
@@ -346,8 +345,8 @@ TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(screen->statement()->exportSheet());
-    EXPECT_TRUE(std::any_of(notices().begin(), notices().end(),
-        [](const QString& n) { return n.startsWith(u"Não foi possível exportar o DRE"); }));
+    EXPECT_TRUE(waitUntil([&] { return hasNotice(u"Não foi possível exportar o DRE"); }))
+        << notices().join('|').toStdString();
     EXPECT_EQ(opener.opened.size(), 1);
 }
 
@@ -372,4 +371,50 @@ TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
     tab->chooseAccount(QStringLiteral("gone"));
     EXPECT_TRUE(tab->totalsLine().isEmpty());
     EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
+}
+
+TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/financial/receivables", [&failing](const RecordedRequest& request) {
+        if (request.queryValue("scope") != u"undated")
+            return FakeAnswer::json(QJsonObject { { "summary", QJsonObject() } });
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "x" } }, 503);
+        const QJsonObject pendency { { "id", "p1" }, { "description", "Consulta — Ana" }, { "status", "pending" },
+            { "amount_cents", 0 }, { "category", QJsonObject { { "type", "income" } } },
+            { "appointment", QJsonObject { { "starts_at", "2026-12-17T12:00:00Z" } } } };
+        const QJsonObject summary { { "unpriced_count", 2 }, { "unmatched_count", 0 },
+            { "unpriced_procedures",
+                QJsonArray {
+                    QJsonObject { { "id", "103" }, { "label", "Restauração em resina" }, { "count", 2 } } } } };
+        return FakeAnswer::json(QJsonObject { { "receivables", QJsonArray { pendency } }, { "summary", summary } });
+    });
+    FinancialScreen* screen = openPage();
+    const auto undated = [this] {
+        int count = 0;
+        for (const RecordedRequest& request : service().requestsTo("GET", "/v1/financial/receivables"))
+            count += request.queryValue("scope") == u"undated" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(undated(), 0) << "nothing is asked before the sub-tab shows";
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+    ASSERT_TRUE(waitUntil([&] { return screen->pending()->statusText().startsWith(u"Não foi possível"); }));
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+    settleLayouts();
+    EXPECT_EQ(undated(), 1) << "a failure is not retried on its own";
+
+    failing = false;
+    QTest::mouseClick(screen->pending()->findChild<QAbstractButton*>(QStringLiteral("pendingRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->pending()->shown().isEmpty(); }));
+    EXPECT_TRUE(std::any_of(screen->pending()->shown().begin(), screen->pending()->shown().end(),
+        [](const QJsonObject& row) { return row.value(u"id") == "p1"; }));
+    settleLayouts();
+    grabToPng(&window(), "financial_pending");
+    auto* notice = screen->pending()->findChild<QWidget*>(QStringLiteral("unpricedActivitiesNotice"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(),
+        QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
 }

@@ -30,6 +30,7 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
+#include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
 #include "features/financial/widgets/financial_statement_tab.h"
@@ -122,6 +123,8 @@ void FinancialScreen::buildTabs()
     m_incomeSchedule = new FinancialScheduleSection(true);
     receitas->setObjectName(QStringLiteral("receitasTabs"));
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
+    m_pending = new FinancialPendingSection;
+    receitas->addTab(QStringLiteral("pendencias"), QStringLiteral("Pendências"), m_pending);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
     auto* despesas = new FinancialTabPanel;
@@ -243,6 +246,7 @@ void FinancialScreen::redraw()
     m_expenseSchedule->setDeductible(m_taxDeductible);
     m_incomeSchedule->setData(page.entries, scheduleInputs(true), today, floor);
     m_expenseSchedule->setData(page.entries, scheduleInputs(false), today, floor);
+    m_pending->setInputs(scheduleInputs(true), today, floor);
     m_statement->setStatement(page.dre);
     const auto [from, to] = financialPeriodDates(m_period, today);
     ReconciliationInputs reconciliation { page.dashboard, page.bankAccounts, page.entries };

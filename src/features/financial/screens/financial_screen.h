@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace oravela {
 
+class FinancialPendingSection;
 class FinancialScheduleSection;
 class FinancialScheduleTable;
 class FinancialSettingsTab;
@@ -47,6 +48,7 @@ public:
     void goToTab(const QString& key, const QString& subKey = {});
     FinancialSettingsTab* settings() const { return m_settings; }
     FinancialStatementTab* statement() const { return m_statement; }
+    FinancialPendingSection* pending() const { return m_pending; }
     ReconciliationTab* reconciliation() const { return m_reconciliation; }
 
 private:
@@ -82,6 +84,7 @@ private:
     FinancialTabPanel* m_tabs = nullptr;
     FinancialScheduleSection* m_incomeSchedule = nullptr;
     FinancialScheduleSection* m_expenseSchedule = nullptr;
+    FinancialPendingSection* m_pending = nullptr;
     FinancialSettingsTab* m_settings = nullptr;
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;
