@@ -6,6 +6,8 @@
 #include "core/storage/system_file_opener.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
@@ -17,6 +19,7 @@
 #include "features/financial/widgets/financial_statement_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/reconciliation_tab.h"
+#include "features/financial/widgets/schedule_export.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -417,4 +420,48 @@ TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
     ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
     EXPECT_EQ(readProvider(appRouterProvider).current().location(),
         QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
+}
+
+TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
+{
+    FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
+    auto* button = screen->findChild<QPushButton*>(QStringLiteral("expenseScheduleExport"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
+    const RecordedRequest sent = service().requestsTo("GET", "/v1/financial/entries/export").back();
+    EXPECT_EQ(sent.queryValue("format"), QStringLiteral("csv"));
+    EXPECT_EQ(sent.queryValue("type"), QStringLiteral("expense"));
+    EXPECT_EQ(sent.queryValue("status"), QStringLiteral("overdue"));
+    EXPECT_TRUE(sent.queryValue("due_from").isEmpty()) << "the whole period";
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(u"lancamentos_2026-12.csv"));
+
+    service().replace("GET", "/v1/financial/entries/export", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("pdf"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao exportar"); }));
+    EXPECT_EQ(opener.opened.size(), 1);
+
+    const struct
+    {
+        const char* pill;
+        const char* column;
+        const char* status;
+    } cases[] = {
+        { "pendentes", nullptr, "open" },
+        { "vencidos", nullptr, "overdue" },
+        { "pagos", nullptr, "paid" },
+        { "em_analise", nullptr, "in_review" },
+        { "todos", nullptr, "pending" },
+        { "pagos", "Vencido", "overdue" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pill);
+        const std::optional<QString> column
+            = c.column ? std::optional<QString>(QString::fromUtf8(c.column)) : std::nullopt;
+        EXPECT_EQ(scheduleExportStatus(QString::fromLatin1(c.pill), QStringLiteral("pending"), column),
+            QString::fromLatin1(c.status));
+    }
 }

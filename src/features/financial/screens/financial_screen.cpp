@@ -36,6 +36,7 @@
 #include "features/financial/widgets/financial_statement_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/reconciliation_tab.h"
+#include "features/financial/widgets/schedule_export.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,6 +134,8 @@ void FinancialScreen::buildTabs()
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
+    addScheduleExport(receitas, m_incomeSchedule);
+    addScheduleExport(despesas, m_expenseSchedule);
     for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
         connect(section, &FinancialScheduleSection::deductibleChosen, this, [this](std::optional<bool> deductible) {
             m_taxDeductible = deductible;
@@ -160,6 +163,19 @@ void FinancialScreen::buildTabs()
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+}
+
+void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)
+{
+    QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
+    button->setObjectName(section->objectName() + QStringLiteral("Export"));
+    button->setIcon(themedIcon(u"download", appColors().sage700));
+    tabs->setTrailing(button);
+    // Only the schedule itself is exported.
+    connect(tabs, &FinancialTabPanel::currentChanged, button,
+        [button](const QString& key) { button->setVisible(key == u"cronograma"); });
+    connect(button, &QPushButton::clicked, this,
+        [this, section] { exportFinancialSchedule(this, this, section, m_query.entries, financialScreenToday()); });
 }
 
 void FinancialScreen::applyRoute(const FinancialPageRoute& route)

@@ -54,6 +54,7 @@ public:
 private:
     QWidget* buildHeader();
     void buildTabs();
+    void addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section);
     void applyRoute(const FinancialPageRoute& route);
     void redraw();
     FinancialScheduleInputs scheduleInputs(bool income);

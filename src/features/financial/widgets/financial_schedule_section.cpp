@@ -51,6 +51,7 @@ FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
     m_pillRow->setContentsMargins(0, 0, 0, 0);
     m_pillRow->setSpacing(8);
     buildPills();
+    m_deductible->setLabelWhenEmpty(true);
     m_deductible->setOptions(labeledValueOptions({ { QVariant(), QStringLiteral("Todos") },
         { QVariant(true), QStringLiteral("Só dedutíveis") }, { QVariant(false), QStringLiteral("Não dedutíveis") } }));
     connect(m_deductible, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
