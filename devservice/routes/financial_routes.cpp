@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace oravela::dev {
 
 namespace {
@@ -405,6 +407,72 @@ QJsonArray sumsBy(const DemoStore& store, const QJsonArray& entries, const QStri
     return rows;
 }
 
+// One block of the income statement: its total and its category rows with their share.
+QJsonObject statementBlock(const QJsonArray& sums)
+{
+    qint64 total = 0;
+    for (const QJsonValue& row : sums)
+        total += row.toObject().value(u"amount_cents").toInteger();
+    QJsonArray rows;
+    for (const QJsonValue& value : sums) {
+        QJsonObject row = value.toObject();
+        const qint64 cents = row.value(u"amount_cents").toInteger();
+        row.insert("percent", total == 0 ? 0.0 : std::round(double(cents) * 1000.0 / double(total)) / 10.0);
+        rows.append(row);
+    }
+    return { { "total_cents", total }, { "categories", rows } };
+}
+
+// The income statement of the period in the service's shape: revenue, operating expenses (with their
+// deductible part and classes), investments and the result.
+QJsonObject incomeStatement(const DemoStore& store, const RecordedRequest& request)
+{
+    const QJsonArray entries = periodEntries(store, request);
+    const QJsonObject revenue
+        = statementBlock(sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")));
+    QJsonObject expenses
+        = statementBlock(sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")));
+    qint64 deductible = 0;
+    qint64 fixed = 0;
+    qint64 open = 0;
+    int openCount = 0;
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        if (demoEntryType(store, entry) != u"expense")
+            continue;
+        const qint64 cents = entry.value(u"amount_cents").toInteger();
+        deductible += entry.value(u"is_tax_deductible").toBool() ? cents : 0;
+        fixed += entry.value(u"classification").toString() == u"fixed" ? cents : 0;
+        if (demoEntryOpenCents(entry) > 0) {
+            open += demoEntryOpenCents(entry);
+            ++openCount;
+        }
+    }
+    const qint64 expenseTotal = expenses.value(u"total_cents").toInteger();
+    expenses.insert("operating_total_cents", expenseTotal);
+    expenses.insert("operating_categories", expenses.value(u"categories"));
+    expenses.insert("operating_deductible_cents", deductible);
+    expenses.insert("deductible_cents", deductible);
+    expenses.insert("non_deductible_cents", expenseTotal - deductible);
+    expenses.insert("by_classification",
+        QJsonObject {
+            { "fixed_cents", fixed }, { "variable_cents", expenseTotal - fixed }, { "investment_cents", 0 } });
+    expenses.insert("open_cents", open);
+    expenses.insert("open_count", openCount);
+    const qint64 revenueTotal = revenue.value(u"total_cents").toInteger();
+    const qint64 profit = revenueTotal - expenseTotal;
+    return { { "period",
+                 QJsonObject { { "from", request.queryValue(QStringLiteral("from")) },
+                     { "to", request.queryValue(QStringLiteral("to")) } } },
+        { "revenue", revenue }, { "expenses", expenses },
+        { "investments", QJsonObject { { "total_cents", 0 }, { "categories", QJsonArray() } } },
+        { "result",
+            QJsonObject { { "gross_profit_cents", profit },
+                { "gross_margin_percent",
+                    revenueTotal == 0 ? 0.0 : std::round(double(profit) * 1000.0 / double(revenueTotal)) / 10.0 } } },
+        { "totals", totalsJson(totalsOf(store, entries)) } };
+}
+
 // Open entries by scope: "overdue", "upcoming" (due within `days`), "undated", "fees" (attendance fees still
 // open), or all of them.
 bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QString& today, const QString& limit)
@@ -419,6 +487,24 @@ bool inReceivableScope(const QJsonObject& entry, const QString& scope, const QSt
     if (scope == u"fees")
         return !demoIdOrEmpty(entry.value(u"appointment_id")).isEmpty();
     return true;
+}
+
+// Attendances that came without a value (`agenda_pendencies.json`): activities without a price and names
+// that are no activity, with how many attendances each.
+void addAgendaPendencies(const DemoStore& store, QJsonObject& summary)
+{
+    const auto pendencies = store.find(QStringLiteral("agenda_pendencies"), QStringLiteral("summary"));
+    if (!pendencies)
+        return;
+    for (const auto& [list, count] : { std::pair { u"unpriced_procedures", "unpriced_count" },
+             std::pair { u"unmatched_services", "unmatched_count" } }) {
+        const QJsonArray items = pendencies->value(list).toArray();
+        qint64 sum = 0;
+        for (const QJsonValue& item : items)
+            sum += item.toObject().value(u"count").toInteger();
+        summary.insert(QString::fromUtf16(list), items);
+        summary.insert(QLatin1String(count), sum);
+    }
 }
 
 FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
@@ -440,8 +526,11 @@ FakeAnswer receivables(const DemoStore& store, const RecordedRequest& request)
         total += demoEntryOpenCents(entry);
         overdue += isOverdueDemoEntry(entry, today) ? 1 : 0;
     }
-    return FakeAnswer::json(QJsonObject { { "receivables", kept }, { "total_cents", total }, { "count", kept.size() },
-        { "summary", QJsonObject { { "overdue_count", overdue }, { "total_cents", total } } } });
+    QJsonObject summary { { "overdue_count", overdue }, { "total_cents", total } };
+    if (scope == u"undated")
+        addAgendaPendencies(store, summary);
+    return FakeAnswer::json(QJsonObject {
+        { "receivables", kept }, { "total_cents", total }, { "count", kept.size() }, { "summary", summary } });
 }
 
 QJsonObject cashClosing(const DemoStore& store, const RecordedRequest& request)
@@ -556,17 +645,16 @@ void registerReportRoutes(DevContext& context)
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/financial/");
     context.onAuthed("GET", base + "dashboard", [&store](const RecordedRequest& r, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "totals", totalsJson(totalsOf(store, periodEntries(store, r))) } });
+        const FinancialTotals totals = totalsOf(store, periodEntries(store, r));
+        return FakeAnswer::json(QJsonObject { { "totals", totalsJson(totals) }, { "revenue_cents", totals.received },
+            { "expenses_cents", totals.paid }, { "balance_cents", totals.received - totals.paid },
+            { "pending_income_cents", totals.income - totals.received },
+            { "pending_expense_cents", totals.expense - totals.paid } });
     });
     context.onAuthed("GET", base + "receivables",
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivables(store, r); });
-    context.onAuthed("GET", base + "dre", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QJsonArray entries = periodEntries(store, r);
-        return FakeAnswer::json(QJsonObject {
-            { "revenue", sumsBy(store, entries, QStringLiteral("income"), QStringLiteral("category_name")) },
-            { "expenses", sumsBy(store, entries, QStringLiteral("expense"), QStringLiteral("category_name")) },
-            { "totals", totalsJson(totalsOf(store, entries)) } });
-    });
+    context.onAuthed("GET", base + "dre",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return FakeAnswer::json(incomeStatement(store, r)); });
     context.onAuthed("GET", base + "sales-report", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QJsonArray entries = periodEntries(store, r);
         return FakeAnswer::json(QJsonObject { { "view", r.queryValue(QStringLiteral("view")) },

@@ -68,6 +68,17 @@ QJsonObject procedureAnswer(const QJsonObject& procedure)
 
 void registerProcedureRoutes(DevContext& context)
 {
+    // "demo_fail_reads" in the pricing record makes reading it fail: the screens that save the configuration
+    // whole must then refuse to save over what they could not read.
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/settings/pricing"), [&context](const RecordedRequest&, const QJsonObject&) {
+            const QJsonArray records = context.store().all(QStringLiteral("pricing"));
+            QJsonObject config = records.isEmpty() ? QJsonObject() : records.first().toObject();
+            if (config.value(u"demo_fail_reads").toBool())
+                return FakeAnswer::json(QJsonObject { { "message", "Configuração de preços indisponível." } }, 503);
+            config.remove(QStringLiteral("demo_fail_reads"));
+            return wrapped(QStringLiteral("config"), config);
+        });
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/settings/procedures");
 

@@ -7,8 +7,15 @@ namespace oravela {
 
 void registerFinancialScreens(ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("FinancialScreen"),
-        [](const ScreenRequest&, QWidget* parent) { return new FinancialScreen(parent); });
+    registry.add(QStringLiteral("FinancialScreen"), [](const ScreenRequest& request, QWidget* parent) {
+        FinancialPageRoute route;
+        route.status = request.state.query(QStringLiteral("status"));
+        route.type = request.state.query(QStringLiteral("type"));
+        route.month = request.state.query(QStringLiteral("month"));
+        route.entry = request.state.query(QStringLiteral("entry"));
+        route.relatorio = request.state.query(QStringLiteral("relatorio"));
+        return new FinancialScreen(route, parent);
+    });
 }
 
 } // namespace oravela

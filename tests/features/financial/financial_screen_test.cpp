@@ -11,6 +11,8 @@
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bulk_pay_expenses_dialog.h"
+#include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/pay_expense_dialog.h"
 #include "features/financial/widgets/schedule_painting.h"
 
@@ -43,7 +45,10 @@ protected:
 
     FinancialScreen* openPage()
     {
-        auto* screen = show(new FinancialScreen);
+        // As the expense links open it: the payables schedule over the whole period.
+        FinancialPageRoute route;
+        route.type = QStringLiteral("expense");
+        auto* screen = show(new FinancialScreen(route));
         EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
         settleLayouts();
         return screen;
@@ -81,10 +86,10 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
     EXPECT_LE(wide->width(), screen->schedule()->offeredWidth()) << "the page's gutter is not drawn over";
 
     auto* payTicked = screen->findChild<QPushButton*>(QStringLiteral("financialPayTicked"));
-    EXPECT_FALSE(payTicked->isVisible());
+    EXPECT_FALSE(payTicked->isEnabled());
     clickPart(screen, "fe52", ScheduleHit::checkbox);
     clickPart(screen, "fe53", ScheduleHit::checkbox);
-    ASSERT_TRUE(waitUntil([&] { return payTicked->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return payTicked->isEnabled(); }));
     EXPECT_EQ(payTicked->text(), QStringLiteral("Pagar selecionadas (2)"));
 
     QTest::mouseClick(payTicked, Qt::LeftButton);
@@ -92,7 +97,7 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BulkPayExpensesDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->rows().size(), 2);
     ASSERT_TRUE(click(dialog, QStringLiteral("Registrar 2 pagamentos")));
-    ASSERT_TRUE(waitUntil([&] { return !payTicked->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !payTicked->isEnabled(); }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
     for (const QJsonObject& entry : screen->state().value()->entries) {
         if (entry.value(u"id").toString() == u"fe52" || entry.value(u"id").toString() == u"fe53") {
@@ -110,7 +115,7 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
 TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)
 {
     FinancialScreen* screen = openPage();
-    ASSERT_TRUE(click(screen, QStringLiteral("Nova despesa")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
     QWidget* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = QApplication::activeModalWidget()) != nullptr; }));
     type(form->findChild<QLineEdit*>(QStringLiteral("expenseName")), QStringLiteral("Gás"));
@@ -132,23 +137,33 @@ TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)
     }));
 }
 
-TEST_F(FinancialScreenTest, AnExpenseNoticePutsTheEntryInFocus)
+TEST_F(FinancialScreenTest, ANoticeOpensTheScheduleOfItsEntryWithTheEntryInFocus)
 {
     FinancialScreen* screen = openPage();
+    auto* bell = screen->findChild<QPushButton*>(QStringLiteral("financialNoticesBell"));
     QJsonObject item = waitForTask(api().financial().getFinancialEntry("fe46"));
     answers().answerNext(financialNotificationsDialogKey,
         QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, item }));
-    ASSERT_TRUE(click(screen, QStringLiteral("Avisos")));
+    QTest::mouseClick(bell, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::loading; }));
     ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(screen->tabs()->currentKey(), QStringLiteral("despesas"));
+    EXPECT_EQ(screen->lastQuery().entries.type, QStringLiteral("expense"));
     EXPECT_FALSE(screen->schedule()->partRect("fe46", ScheduleHit::menu).isEmpty());
+    QWidget* opened = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (opened = QApplication::activeModalWidget()) != nullptr; }))
+        << "the entry of the notice opens";
+    QTest::keyClick(opened, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
 
     QJsonObject income = waitForTask(api().financial().getFinancialEntry("fe1"));
     answers().answerNext(financialNotificationsDialogKey,
         QVariant::fromValue(FinancialNotificationAction { FinancialNotificationTarget::entry, income }));
-    ASSERT_TRUE(click(screen, QStringLiteral("Avisos")));
-    ASSERT_TRUE(
-        waitUntil([] { return readProvider(appRouterProvider).current().location().contains(u"tab=financeiro"); }));
-    EXPECT_EQ(
-        readProvider(appRouterProvider).current().location(), QStringLiteral("/pacientes/1/prontuario?tab=financeiro"));
+    QTest::mouseClick(bell, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->tabs()->currentKey() == u"receitas"; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::ready; }));
+    EXPECT_EQ(screen->lastQuery().entries.type, QStringLiteral("income"));
+    const JsonList& shown = screen->incomeSchedule()->table()->visibleRows();
+    EXPECT_TRUE(
+        std::any_of(shown.begin(), shown.end(), [](const QJsonObject& row) { return row.value(u"id") == "fe1"; }));
 }

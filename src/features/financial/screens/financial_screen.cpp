@@ -1,19 +1,26 @@
 #include "features/financial/screens/financial_screen.h"
 
 #include "core/api/financial/financial_api.h"
-#include "core/api/financial_register/financial_register_api.h"
 #include "core/api/request_owner.h"
 #include "core/async/load_into.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/auth/unit_scope_listener.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
 #include "core/routing/app_router.h"
 #include "core/routing/patient_paths.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/period_filter.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
@@ -23,35 +30,43 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
+#include "features/financial/widgets/financial_pending_section.h"
+#include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/financial_settings_tab.h"
+#include "features/financial/widgets/financial_statement_tab.h"
+#include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/reconciliation_tab.h"
+#include "features/financial/widgets/schedule_export.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravela {
 
 namespace {
 
-QCoro::Task<ExpenseScheduleData> fetchExpenseSchedule(
-    const FinancialApi* financial, const FinancialRegisterApi* registers)
+QString financialScreenTabOfType(const QString& type)
 {
-    // Both requests run together.
-    FinancialEntryFilter expenses;
-    expenses.type = QStringLiteral("expense");
-    QCoro::Task<JsonList> entries = financial->getFinancialEntries(expenses);
-    QCoro::Task<JsonList> categories = registers->getFinancialCategories();
-    ExpenseScheduleData data;
-    data.entries = co_await std::move(entries);
-    for (const QJsonObject& category : co_await std::move(categories)) {
-        if (readText(category, u"type") == u"expense")
-            data.categories.append(category);
-    }
-    co_return data;
+    return type == u"expense" ? QStringLiteral("despesas") : QStringLiteral("receitas");
 }
+
+QWidget* financialScreenScrolling(QWidget* body)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+QDate financialScreenToday() { return readProvider(clinicClockProvider).today(); }
 
 } // namespace
 
-FinancialScreen::FinancialScreen(QWidget* parent)
+FinancialScreen::FinancialScreen(FinancialPageRoute route, QWidget* parent)
     : QWidget(parent)
+    , m_period { QStringLiteral("current_month"), {}, {} }
 {
     setObjectName(QStringLiteral("financialScreen"));
     auto* layout = new QVBoxLayout(this);
@@ -59,85 +74,272 @@ FinancialScreen::FinancialScreen(QWidget* parent)
     m_scaffold = new PageScaffold(this);
     layout->addWidget(m_scaffold);
     m_scaffold->setHeader(buildHeader());
-    m_schedule = new FinancialScheduleTable({});
-    m_schedule->setMinimumHeight(360);
-    m_scaffold->setContent(m_schedule);
+    buildTabs();
+    m_scaffold->setContent(m_tabs);
     m_scaffold->setScrollable(false);
     connect(m_scaffold, &PageScaffold::retryRequested, this, &FinancialScreen::load);
     new UnitScopeListener(this, [this] { load(); });
-    load();
+    applyRoute(route);
 }
 
 FinancialScreen::~FinancialScreen() = default;
 
+FinancialScheduleTable* FinancialScreen::schedule() const { return m_expenseSchedule->table(); }
+
 QWidget* FinancialScreen::buildHeader()
 {
     auto* header = new PageHeader(QStringLiteral("Financeiro"));
-    header->setSubtitle(QStringLiteral("Cronograma de despesas"));
+    header->setSubtitle(QStringLiteral("Receitas, despesas e fluxo de caixa"));
+    auto* create = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add);
+    create->setObjectName(QStringLiteral("financialNew"));
+    connect(create, &AppCreateButton::clicked, this, &FinancialScreen::createExpense);
     QPushButton* assistant = makeOutlinedButton(QStringLiteral("IA financeira"));
     assistant->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
     connect(assistant, &QPushButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
-    QPushButton* notices = makeOutlinedButton(QStringLiteral("Avisos"));
-    notices->setIcon(themedIcon(u"notifications", appColors().gold700));
-    connect(notices, &QPushButton::clicked, this, &FinancialScreen::openNotices);
-    m_payTicked = makeFilledButton(QString());
-    m_payTicked->setObjectName(QStringLiteral("financialPayTicked"));
-    m_payTicked->hide();
-    connect(m_payTicked, &QPushButton::clicked, this, &FinancialScreen::payTicked);
-    auto* create = new AppCreateButton(QStringLiteral("Nova despesa"), AppIconKind::add);
-    create->setObjectName(QStringLiteral("financialNewExpense"));
-    connect(create, &AppCreateButton::clicked, this, &FinancialScreen::createExpense);
-    header->setActions({ assistant, notices, m_payTicked, create });
+    m_bell = makeOutlinedButton(QString());
+    m_bell->setObjectName(QStringLiteral("financialNoticesBell"));
+    m_bell->setToolTip(QStringLiteral("Avisos do financeiro"));
+    m_bell->setAccessibleName(QStringLiteral("Avisos do financeiro"));
+    m_bell->setIcon(themedIcon(u"notifications", appColors().gold700));
+    connect(m_bell, &QPushButton::clicked, this, &FinancialScreen::openNotices);
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("financialRefresh"));
+    connect(refresh, &QAbstractButton::clicked, this, &FinancialScreen::load);
+    header->setActions({ create, assistant, m_bell, refresh });
     return header;
+}
+
+void FinancialScreen::buildTabs()
+{
+    m_tabs = new FinancialTabPanel;
+    m_tabs->setObjectName(QStringLiteral("financialTabs"));
+    m_periodFilter = new PeriodFilter(m_period);
+    m_tabs->setBetween(m_periodFilter);
+    connect(m_periodFilter, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& period) {
+        m_period = period;
+        load();
+    });
+
+    auto* receitas = new FinancialTabPanel;
+    m_incomeSchedule = new FinancialScheduleSection(true);
+    receitas->setObjectName(QStringLiteral("receitasTabs"));
+    receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
+    m_pending = new FinancialPendingSection;
+    receitas->addTab(QStringLiteral("pendencias"), QStringLiteral("Pendências"), m_pending);
+    m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
+
+    auto* despesas = new FinancialTabPanel;
+    m_expenseSchedule = new FinancialScheduleSection(false);
+    despesas->setObjectName(QStringLiteral("despesasTabs"));
+    despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
+    m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
+
+    addScheduleExport(receitas, m_incomeSchedule);
+    addScheduleExport(despesas, m_expenseSchedule);
+    for (FinancialScheduleSection* section : { m_incomeSchedule, m_expenseSchedule }) {
+        connect(section, &FinancialScheduleSection::deductibleChosen, this, [this](std::optional<bool> deductible) {
+            m_taxDeductible = deductible;
+            load();
+        });
+    }
+    connect(m_expenseSchedule, &FinancialScheduleSection::payTickedRequested, this, &FinancialScreen::payTicked);
+
+    m_statement = new FinancialStatementTab;
+    m_tabs->addTab(QStringLiteral("dre"), QStringLiteral("DRE"), financialScreenScrolling(m_statement));
+    m_reconciliation = new ReconciliationTab;
+    m_tabs->addTab(
+        QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), financialScreenScrolling(m_reconciliation));
+    connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
+    connect(m_reconciliation, &ReconciliationTab::entryChosen, this, [this](const QJsonObject& entry) {
+        // Receivables are edited in the dialogs that come with the payments.
+        if (!isIncomeEntry(entry))
+            editEntry(entry);
+    });
+
+    m_settings = new FinancialSettingsTab;
+    m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
+    connect(m_settings, &FinancialSettingsTab::reloadRequested, this, &FinancialScreen::load);
+    connect(m_settings->tabs(), &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+    connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+    connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+    connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+}
+
+void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)
+{
+    QPushButton* button = makeTextButton(QStringLiteral("Exportar"));
+    button->setObjectName(section->objectName() + QStringLiteral("Export"));
+    button->setIcon(themedIcon(u"download", appColors().sage700));
+    tabs->setTrailing(button);
+    // Only the schedule itself is exported.
+    connect(tabs, &FinancialTabPanel::currentChanged, button,
+        [button](const QString& key) { button->setVisible(key == u"cronograma"); });
+    connect(button, &QPushButton::clicked, this,
+        [this, section] { exportFinancialSchedule(this, this, section, m_query.entries, financialScreenToday()); });
+}
+
+void FinancialScreen::applyRoute(const FinancialPageRoute& route)
+{
+    m_openEntryId = route.entry;
+    m_statusFilter = route.status;
+    m_typeFilter = route.type;
+    if (route.month)
+        m_entriesPeriod = financialMonthPeriod(*route.month);
+    if (historyFloor()) {
+        m_incomeSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
+        m_expenseSchedule->resetFilters(QStringLiteral("todos"), ScheduleRangeKind::month);
+    }
+    if (route.relatorio) {
+        if (const std::optional<FinancialPlace> place = financialReportPlace(*route.relatorio))
+            goToTab(place->tab, place->subTab);
+    }
+    if (!route.status && !route.type) {
+        load();
+        return;
+    }
+    // The month of the link stays in force for this first opening.
+    const std::optional<PeriodSelection> month = m_entriesPeriod;
+    openEntriesTab(route.type.value_or(QStringLiteral("income")), route.status);
+    m_entriesPeriod = month;
+    load();
+}
+
+bool FinancialScreen::canDelete() const
+{
+    return canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
+}
+
+std::optional<QDate> FinancialScreen::historyFloor() const
+{
+    return financialHistoryFloor(readProvider(authProvider).user(), readProvider(clinicClockProvider).now());
 }
 
 void FinancialScreen::load()
 {
+    m_selected.clear();
+    FinancialPageQuery query;
+    const auto [from, to] = financialPeriodDates(m_period, financialScreenToday());
+    query.from = from;
+    query.to = to;
+    query.entries.status = m_statusFilter;
+    query.entries.type = m_typeFilter;
+    query.entries.isTaxDeductible = m_taxDeductible;
+    if (m_entriesPeriod && m_entriesPeriod->start.isValid()) {
+        query.entries.dueFrom = m_entriesPeriod->start.toString(Qt::ISODate);
+        query.entries.dueTo = m_entriesPeriod->end.toString(Qt::ISODate);
+    }
+    m_query = query;
     const RequestOwnerGuard owner(this);
-    loadInto(this, m_state,
-        fetchExpenseSchedule(&readProvider(financialApiProvider), &readProvider(financialRegisterApiProvider)),
-        [this](std::exception_ptr error) {
-            if (error && m_state.hasValue())
-                AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar o financeiro"), error));
-            redraw();
-        });
+    loadInto(this, m_state, fetchFinancialPage(query), [this](std::exception_ptr error) {
+        if (error)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
+        else
+            // Only a new batch replaces what the settings show (and any change not yet saved there).
+            m_settings->setData(data(), canDelete());
+        redraw();
+        maybeOpenEntry();
+    });
     redraw();
 }
 
+FinancialPageData FinancialScreen::data() const { return m_state.value().value_or(FinancialPageData {}); }
+
 void FinancialScreen::redraw()
 {
-    if (m_state.status() == LoadStatus::failed)
-        m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar o financeiro: ") + m_state.error());
-    // The schedule says itself when it has nothing to show.
-    m_scaffold->setStatus(pageStatusOf(m_state, false));
-    showSchedule();
+    const bool placeholder = !m_state.hasValue() && m_state.isLoading();
+    m_scaffold->setStatus(placeholder ? PageStatus::loading : PageStatus::data);
+    const FinancialPageData page = data();
+    const int overdue
+        = page.receivablesSummary.value(u"overdue_count").toInt() + page.expenseSummary.value(u"overdue_count").toInt();
+    m_bell->setText(overdue > 0 ? QString::number(overdue) : QString());
+    const QString tab = m_tabs->currentKey();
+    const FinancialTabPanel* sub = subTabsOf(tab);
+    const QString subKey = sub ? sub->currentKey() : QString();
+    m_periodFilter->setVisible(tab == u"dre" || subKey == u"relatorio");
+    const QDate today = financialScreenToday();
+    const std::optional<QDate> floor = historyFloor();
+    m_incomeSchedule->setDeductible(m_taxDeductible);
+    m_expenseSchedule->setDeductible(m_taxDeductible);
+    m_incomeSchedule->setData(page.entries, scheduleInputs(true), today, floor);
+    m_expenseSchedule->setData(page.entries, scheduleInputs(false), today, floor);
+    m_pending->setInputs(scheduleInputs(true), today, floor);
+    m_statement->setStatement(page.dre);
+    const auto [from, to] = financialPeriodDates(m_period, today);
+    ReconciliationInputs reconciliation { page.dashboard, page.bankAccounts, page.entries };
+    if (from)
+        reconciliation.periodFirst = QDate::fromString(*from, Qt::ISODate);
+    if (to)
+        reconciliation.periodLast = QDate::fromString(*to, Qt::ISODate);
+    reconciliation.canDelete = canDelete();
+    m_reconciliation->setInputs(reconciliation);
 }
 
-void FinancialScreen::showSchedule()
+FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
 {
-    const ExpenseScheduleData data = m_state.value().value_or(ExpenseScheduleData {});
-    // Ticks of entries that left the list (paid elsewhere, deleted) are dropped.
-    QSet<QString> kept;
-    for (const QJsonObject& entry : data.entries) {
-        const std::optional<QString> id = financialEntryId(entry);
-        if (id && m_selected.contains(*id) && isSelectableScheduleRow(entry))
-            kept.insert(*id);
-    }
-    m_selected = kept;
+    const FinancialPageData page = data();
     FinancialScheduleInputs inputs;
-    inputs.entries = data.entries;
-    inputs.categories = data.categories;
+    for (const QJsonObject& category : page.categories) {
+        if (category.value(u"type").toString() == (income ? u"income" : u"expense"))
+            inputs.categories.append(category);
+    }
+    inputs.highlightedEntryId = m_openEntryId;
+    inputs.canDelete
+        = canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
+    inputs.onDelete = [this](const QJsonObject& entry) { deleteEntry(entry); };
+    if (income)
+        return inputs;
     inputs.onRegisterPayment = [this](const QJsonObject& entry) { payExpense(entry); };
-    inputs.onEdit = [this](const QJsonObject& entry) { editExpense(entry); };
-    inputs.highlightedEntryId = m_focused;
+    inputs.onEdit = [this](const QJsonObject& entry) { editEntry(entry); };
     inputs.selectedIds = m_selected;
     inputs.onSelectionChanged = [this](const QSet<QString>& ids) {
         m_selected = ids;
-        showSchedule();
+        redraw();
     };
-    m_schedule->setInputs(inputs);
-    m_payTicked->setText(QStringLiteral("Pagar selecionadas (%1)").arg(m_selected.size()));
-    m_payTicked->setVisible(!m_selected.isEmpty());
+    return inputs;
+}
+
+void FinancialScreen::openEntriesTab(const QString& type, const std::optional<QString>& status)
+{
+    m_typeFilter = type;
+    m_statusFilter = status;
+    m_taxDeductible.reset();
+    m_entriesPeriod.reset();
+    FinancialScheduleSection* section = type == u"expense" ? m_expenseSchedule : m_incomeSchedule;
+    section->resetFilters(
+        schedulePillForStatus(status), historyFloor() ? ScheduleRangeKind::month : ScheduleRangeKind::all);
+    goToTab(financialScreenTabOfType(type), QStringLiteral("cronograma"));
+}
+
+void FinancialScreen::goToTab(const QString& key, const QString& subKey)
+{
+    if (!m_tabs->setCurrentKey(key))
+        return;
+    if (FinancialTabPanel* sub = subTabsOf(key); sub && !subKey.isEmpty())
+        sub->setCurrentKey(subKey);
+    redraw();
+}
+
+FinancialTabPanel* FinancialScreen::subTabsOf(const QString& key) const
+{
+    if (key == u"configuracoes")
+        return m_settings->tabs();
+    return qobject_cast<FinancialTabPanel*>(m_tabs->body(key));
+}
+
+void FinancialScreen::maybeOpenEntry()
+{
+    if (!m_openEntryId)
+        return;
+    const QString id = *m_openEntryId;
+    m_openEntryId.reset();
+    for (const QJsonObject& entry : data().entries) {
+        if (financialEntryId(entry) != id)
+            continue;
+        // Receivables open in their own dialogs, which come with the payments; payables open here.
+        if (!isIncomeEntry(entry))
+            afterNextFrame(this, [this, entry] { editEntry(entry); });
+        return;
+    }
 }
 
 void FinancialScreen::createExpense()
@@ -146,7 +348,7 @@ void FinancialScreen::createExpense()
         if (!allowed)
             return;
         ExpenseFormInputs inputs;
-        inputs.categories = m_state.value() ? m_state.value()->categories : JsonList();
+        inputs.categories = scheduleInputs(false).categories;
         whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
             if (!outcome)
                 return;
@@ -157,10 +359,10 @@ void FinancialScreen::createExpense()
     });
 }
 
-void FinancialScreen::editExpense(const QJsonObject& entry)
+void FinancialScreen::editEntry(const QJsonObject& entry)
 {
     ExpenseFormInputs inputs;
-    inputs.categories = m_state.value() ? m_state.value()->categories : JsonList();
+    inputs.categories = scheduleInputs(false).categories;
     inputs.entry = entry;
     whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
         if (outcome)
@@ -180,10 +382,31 @@ void FinancialScreen::payExpense(const QJsonObject& entry)
     });
 }
 
+void FinancialScreen::deleteEntry(const QJsonObject& entry)
+{
+    const std::optional<QString> id = financialEntryId(entry);
+    if (!id)
+        return;
+    ConfirmOptions options { QStringLiteral("Excluir lançamento"),
+        QStringLiteral("Excluir \"%1\"? Esta ação não pode ser desfeita.").arg(entry.value(u"description").toString()),
+        QStringLiteral("Excluir") };
+    options.destructive = true;
+    whileAlive(this, confirmAction(this, options), [this, id = *id](bool confirmed) {
+        if (!confirmed)
+            return;
+        whileAlive(
+            this, readProvider(financialApiProvider).deleteFinancialEntry(id), [this] { load(); },
+            [this](std::exception_ptr error) {
+                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+            });
+    });
+}
+
 void FinancialScreen::payTicked()
 {
     JsonList ticked;
-    for (const QJsonObject& entry : m_state.value().value_or(ExpenseScheduleData {}).entries) {
+    // Ticked rows hidden by the pill are paid too.
+    for (const QJsonObject& entry : m_expenseSchedule->universe()) {
         const std::optional<QString> id = financialEntryId(entry);
         if (!id || !m_selected.contains(*id))
             continue;
@@ -211,12 +434,11 @@ void FinancialScreen::openNotices()
             const QString patientId = jsonIdAsString(action->item.value(u"patient_id")).value_or(QString());
             switch (action->target) {
             case FinancialNotificationTarget::entry:
-                if (!isIncomeEntry(action->item)) {
-                    focusEntry(financialEntryId(action->item).value_or(QString()));
-                    return;
-                }
-                // The receivables schedule is not on this page: the patient's financial tab shows the entry.
-                [[fallthrough]];
+                m_openEntryId = financialEntryId(action->item);
+                openEntriesTab(
+                    isIncomeEntry(action->item) ? QStringLiteral("income") : QStringLiteral("expense"), std::nullopt);
+                load();
+                return;
             case FinancialNotificationTarget::patientFinance:
                 if (!patientId.isEmpty())
                     readProvider(appRouterProvider)
@@ -231,12 +453,6 @@ void FinancialScreen::openNotices()
                 return;
             }
         });
-}
-
-void FinancialScreen::focusEntry(const QString& id)
-{
-    m_focused = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-    load();
 }
 
 } // namespace oravela

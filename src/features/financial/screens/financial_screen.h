@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/json/json_read.h"
 #include "core/state/load_state.h"
+#include "features/financial/models/financial_page_route.h"
+#include "features/financial/services/financial_page_loader.h"
 
 #include <QSet>
 #include <QWidget>
@@ -12,48 +13,82 @@ class QPushButton;
 
 namespace oravela {
 
+class FinancialPendingSection;
+class FinancialScheduleSection;
 class FinancialScheduleTable;
+class FinancialSettingsTab;
+class FinancialStatementTab;
+class ReconciliationTab;
+class FinancialTabPanel;
 class PageScaffold;
+class PeriodFilter;
+struct FinancialScheduleInputs;
 
-// What the payables schedule shows: the clinic's expenses and its expense categories.
-struct ExpenseScheduleData
-{
-    JsonList entries;
-    JsonList categories;
-};
-
-// The financial page as far as the expenses go: the payables schedule, a new expense, paying one or the
-// ticked ones, the notices and the assistant. The receivables, reports and settings of the page come with
-// its own tabs.
+// The financial page: receivables, payables, the income statement, reconciliation and the financial
+// settings, all drawn from one batch of requests that every change ends by loading again. Only the newest
+// load is applied; a failed one keeps what the last good one showed.
 class FinancialScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FinancialScreen(QWidget* parent = nullptr);
+    explicit FinancialScreen(FinancialPageRoute route = {}, QWidget* parent = nullptr);
     ~FinancialScreen() override;
 
-    const LoadState<ExpenseScheduleData>& state() const { return m_state; }
-    FinancialScheduleTable* schedule() const { return m_schedule; }
+    const LoadState<FinancialPageData>& state() const { return m_state; }
+    const FinancialPageQuery& lastQuery() const { return m_query; }
+    FinancialTabPanel* tabs() const { return m_tabs; }
+    FinancialScheduleSection* incomeSchedule() const { return m_incomeSchedule; }
+    FinancialScheduleSection* expenseSchedule() const { return m_expenseSchedule; }
+    // The payables table.
+    FinancialScheduleTable* schedule() const;
     void load();
+    // Shows the schedule of a type with a status filter and loads again.
+    void openEntriesTab(const QString& type, const std::optional<QString>& status);
+    void goToTab(const QString& key, const QString& subKey = {});
+    FinancialSettingsTab* settings() const { return m_settings; }
+    FinancialStatementTab* statement() const { return m_statement; }
+    FinancialPendingSection* pending() const { return m_pending; }
+    ReconciliationTab* reconciliation() const { return m_reconciliation; }
 
 private:
     QWidget* buildHeader();
+    void buildTabs();
+    void addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section);
+    void applyRoute(const FinancialPageRoute& route);
     void redraw();
-    void showSchedule();
+    FinancialScheduleInputs scheduleInputs(bool income);
+    FinancialPageData data() const;
+    std::optional<QDate> historyFloor() const;
+    bool canDelete() const;
+    FinancialTabPanel* subTabsOf(const QString& key) const;
+    void maybeOpenEntry();
     void createExpense();
-    void editExpense(const QJsonObject& entry);
+    void editEntry(const QJsonObject& entry);
     void payExpense(const QJsonObject& entry);
+    void deleteEntry(const QJsonObject& entry);
     void payTicked();
     void openNotices();
-    void focusEntry(const QString& id);
 
-    LoadState<ExpenseScheduleData> m_state;
+    LoadState<FinancialPageData> m_state;
+    FinancialPageQuery m_query;
+    std::optional<QString> m_statusFilter;
+    std::optional<QString> m_typeFilter;
+    std::optional<PeriodSelection> m_entriesPeriod;
+    std::optional<bool> m_taxDeductible;
+    PeriodSelection m_period;
+    std::optional<QString> m_openEntryId;
     QSet<QString> m_selected;
-    std::optional<QString> m_focused;
     PageScaffold* m_scaffold = nullptr;
-    FinancialScheduleTable* m_schedule = nullptr;
-    QPushButton* m_payTicked = nullptr;
+    QPushButton* m_bell = nullptr;
+    PeriodFilter* m_periodFilter = nullptr;
+    FinancialTabPanel* m_tabs = nullptr;
+    FinancialScheduleSection* m_incomeSchedule = nullptr;
+    FinancialScheduleSection* m_expenseSchedule = nullptr;
+    FinancialPendingSection* m_pending = nullptr;
+    FinancialSettingsTab* m_settings = nullptr;
+    FinancialStatementTab* m_statement = nullptr;
+    ReconciliationTab* m_reconciliation = nullptr;
 };
 
 } // namespace oravela

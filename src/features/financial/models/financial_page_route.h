@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/time/period_selection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// The query keys other pages open the financial page with; each absent when its key is missing.
+struct FinancialPageRoute
+{
+    std::optional<QString> status = std::nullopt;
+    std::optional<QString> type = std::nullopt;
+    std::optional<QString> month = std::nullopt;
+    std::optional<QString> entry = std::nullopt;
+    std::optional<QString> relatorio = std::nullopt;
+};
+
+// The whole month of a "yyyy-MM" text as a custom period; none for anything else. A month 13 is refused
+// rather than rolled into the next year: a mistyped link must not show another year's entries.
+std::optional<PeriodSelection> financialMonthPeriod(const QString& month);
+
+// The earliest day `user` may look back to from `now` (clinic time), or none. Owners and admins, and users
+// without a "financial.history" window, have none. Month and year steps land on the last day of a shorter
+// month rather than rolling past it, so the window never grows shorter than granted.
+std::optional<QDate> financialHistoryFloor(const std::optional<QJsonObject>& user, const QDateTime& now);
+
+// Where a `relatorio` value leads: the main tab and its sub-tab (empty: the tab has none); none for an
+// unknown value.
+struct FinancialPlace
+{
+    QString tab;
+    QString subTab;
+};
+std::optional<FinancialPlace> financialReportPlace(const QString& relatorio);
+
+} // namespace oravela

@@ -1,0 +1,167 @@
+#include "features/financial/models/schedule_range.h"
+
+#include "domain/financial/financial_entry.h"
+
+#include <QLocale>
+
+namespace oravela {
+
+namespace {
+
+std::optional<QDate> scheduleRangeEntryDay(const QJsonObject& entry)
+{
+    QString text = entry.value(u"due_date").toString();
+    if (text.isEmpty())
+        text = entry.value(u"paid_at").toString();
+    // The day as written: no zone moves a date-only value.
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+QString schedulePillOfLabel(const QString& label)
+{
+    if (label == u"Vencido")
+        return QStringLiteral("vencidos");
+    if (label == u"Pago")
+        return QStringLiteral("pagos");
+    if (label == u"Em análise")
+        return QStringLiteral("em_analise");
+    if (label == u"Em aberto" || label == u"Pendente" || label == u"Pago parcialmente")
+        return QStringLiteral("pendentes");
+    return {};
+}
+
+} // namespace
+
+QString scheduleRangeKindLabel(ScheduleRangeKind kind)
+{
+    switch (kind) {
+    case ScheduleRangeKind::month:
+        return QStringLiteral("Mês");
+    case ScheduleRangeKind::year:
+        return QStringLiteral("Ano");
+    case ScheduleRangeKind::custom:
+        return QStringLiteral("Personalizado");
+    case ScheduleRangeKind::all:
+        break;
+    }
+    return QStringLiteral("Todo o período");
+}
+
+ScheduleBounds scheduleRangeBounds(const ScheduleRange& range)
+{
+    const QDate anchor = range.anchor;
+    switch (range.kind) {
+    case ScheduleRangeKind::month: {
+        const QDate first(anchor.year(), anchor.month(), 1);
+        return { first, first.addMonths(1).addDays(-1) };
+    }
+    case ScheduleRangeKind::year:
+        return { QDate(anchor.year(), 1, 1), QDate(anchor.year(), 12, 31) };
+    case ScheduleRangeKind::custom:
+        if (range.custom)
+            return { range.custom->first, range.custom->second };
+        return {};
+    case ScheduleRangeKind::all:
+        break;
+    }
+    return {};
+}
+
+QString scheduleRangeLabel(const ScheduleRange& range)
+{
+    switch (range.kind) {
+    case ScheduleRangeKind::month: {
+        QString text
+            = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(range.anchor, QStringLiteral("MMMM yyyy"));
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        return text;
+    }
+    case ScheduleRangeKind::year:
+        return QString::number(range.anchor.year());
+    case ScheduleRangeKind::custom:
+        if (!range.custom)
+            return QStringLiteral("Escolher as datas");
+        return financialDateText(range.custom->first) + QStringLiteral(" até ")
+            + financialDateText(range.custom->second);
+    case ScheduleRangeKind::all:
+        break;
+    }
+    return scheduleRangeKindLabel(ScheduleRangeKind::all);
+}
+
+ScheduleRange shiftedScheduleRange(ScheduleRange range, int delta)
+{
+    const QDate first(range.anchor.year(), range.anchor.month(), 1);
+    range.anchor = range.kind == ScheduleRangeKind::year ? first.addYears(delta) : first.addMonths(delta);
+    return range;
+}
+
+bool canStepScheduleBack(const ScheduleRange& range, std::optional<QDate> floor)
+{
+    if (!floor)
+        return true;
+    const std::optional<QDate> first = scheduleRangeBounds(shiftedScheduleRange(range, -1)).first;
+    return !first || *first >= *floor;
+}
+
+JsonList scheduleUniverse(const JsonList& entries, bool income, const ScheduleRange& range)
+{
+    const ScheduleBounds bounds = scheduleRangeBounds(range);
+    JsonList kept;
+    for (const QJsonObject& entry : entries) {
+        if (isIncomeEntry(entry) != income)
+            continue;
+        if (isUndatedOpenEntry(entry)) {
+            if (!income)
+                kept.append(entry);
+            continue;
+        }
+        if (!bounds.first && !bounds.last) {
+            kept.append(entry);
+            continue;
+        }
+        const std::optional<QDate> day = scheduleRangeEntryDay(entry);
+        if (!day || (bounds.first && *day < *bounds.first) || (bounds.last && *day > *bounds.last))
+            continue;
+        kept.append(entry);
+    }
+    return kept;
+}
+
+QHash<QString, int> scheduleCounts(const JsonList& entries, QDate today)
+{
+    QHash<QString, int> counts { { QStringLiteral("todos"), static_cast<int>(entries.size()) } };
+    for (const QJsonObject& entry : entries) {
+        const QString pill = schedulePillOfLabel(effectiveStatusLabel(entry, today));
+        if (!pill.isEmpty())
+            ++counts[pill];
+    }
+    return counts;
+}
+
+JsonList applySchedulePill(const JsonList& entries, const QString& pill, QDate today)
+{
+    if (pill == u"todos")
+        return entries;
+    JsonList kept;
+    for (const QJsonObject& entry : entries) {
+        if (schedulePillOfLabel(effectiveStatusLabel(entry, today)) == pill)
+            kept.append(entry);
+    }
+    return kept;
+}
+
+QString schedulePillForStatus(const std::optional<QString>& status)
+{
+    if (status == u"pending")
+        return QStringLiteral("pendentes");
+    if (status == u"paid")
+        return QStringLiteral("pagos");
+    if (status == u"overdue")
+        return QStringLiteral("vencidos");
+    return QStringLiteral("todos");
+}
+
+} // namespace oravela

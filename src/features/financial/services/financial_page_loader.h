@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/api/financial/financial_api.h"
+#include "core/json/json_read.h"
+#include "core/time/period_selection.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace oravela {
+
+// What one load of the financial page asks for.
+struct FinancialPageQuery
+{
+    // The page period (dashboard, income statement, sales report).
+    std::optional<QString> from = std::nullopt;
+    std::optional<QString> to = std::nullopt;
+    FinancialEntryFilter entries;
+    QString salesView = QStringLiteral("vendido");
+};
+
+// Everything the page's tabs draw from, loaded as one batch.
+struct FinancialPageData
+{
+    QJsonObject dashboard;
+    JsonList entries;
+    JsonList categories;
+    JsonList members;
+    QJsonObject receivablesSummary;
+    QJsonObject expenseSummary;
+    QJsonObject salesReport;
+    JsonList bankAccounts;
+    JsonList cardMachines;
+    QJsonObject dre;
+    QJsonObject pricingConfig;
+    // The pricing configuration did not load: its saves must stay blocked until it does.
+    bool pricingFailed = false;
+};
+
+// The dates a page period sends: a chosen period's own dates, else the preset's dates on `today`.
+std::pair<std::optional<QString>, std::optional<QString>> financialPeriodDates(
+    const PeriodSelection& period, QDate today);
+
+// The page's requests, all in flight together. Members and the pricing configuration never fail the batch;
+// any other failure does, with the first failure to occur.
+QCoro::Task<FinancialPageData> fetchFinancialPage(FinancialPageQuery query);
+
+} // namespace oravela

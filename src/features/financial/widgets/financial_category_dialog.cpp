@@ -1,0 +1,133 @@
+#include "features/financial/widgets/financial_category_dialog.h"
+
+#include "core/api/financial_register/financial_register_api.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/color_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "features/financial/widgets/financial_fields.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+const QStringList& financialCategoryPalette()
+{
+    static const QStringList palette { "#10b981", "#8b5cf6", "#3b82f6", "#f59e0b", "#ef4444", "#ec4899", "#06b6d4",
+        "#84cc16", "#f97316", "#6b7280" };
+    return palette;
+}
+
+QString financialCategoryDialogTitle(const FinancialCategoryTarget& target)
+{
+    const bool sub = target.parentId
+        || (target.editing && target.editing->contains(u"parent_id") && !target.editing->value(u"parent_id").isNull());
+    if (target.editing)
+        return sub ? QStringLiteral("Editar subcategoria") : QStringLiteral("Editar categoria");
+    return sub ? QStringLiteral("Nova subcategoria") : QStringLiteral("Nova categoria");
+}
+
+} // namespace
+
+FinancialCategoryDialog::FinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target)
+    : AppFormDialog(context, financialCategoryDialogTitle(target), Sizing { .requestedWidth = 380 })
+    , m_target(std::move(target))
+    , m_name(new QLineEdit)
+    , m_saveButton(makeFilledButton(QStringLiteral("Salvar")))
+    , m_saveAction(new SaveAction(this, m_saveButton, QStringLiteral("Erro ao salvar categoria")))
+{
+    setObjectName(QStringLiteral("financialCategoryDialog"));
+    const QJsonObject editing = m_target.editing.value_or(QJsonObject());
+    m_name->setObjectName(QStringLiteral("categoryName"));
+    m_name->setText(editing.value(u"name").toString());
+    m_color = readText(editing, u"color", financialCategoryPalette().first());
+    fields()->addFullWidthField(captionedField(QStringLiteral("Nome"), m_name, nullptr));
+    fields()->addFullWidthField(captionedField(QStringLiteral("Cor"), buildPalette(), nullptr));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    connect(m_saveButton, &QPushButton::clicked, this, &FinancialCategoryDialog::save);
+    m_saveAction->lockWhileSaving({ cancel });
+    setActions({ cancel, m_saveButton });
+    m_name->setFocus();
+}
+
+QWidget* FinancialCategoryDialog::buildPalette()
+{
+    auto* palette = new QWidget;
+    auto* row = new QHBoxLayout(palette);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto ring = [this] {
+        for (QPushButton* swatch : m_swatches) {
+            const QString hex = swatch->property("hex").toString();
+            const bool chosen = hex.compare(m_color, Qt::CaseInsensitive) == 0;
+            swatch->setChecked(chosen);
+            swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px; border: %2px solid %3")
+                                      .arg(hex)
+                                      .arg(chosen ? 3 : 0)
+                                      .arg(appColors().ink.name()));
+        }
+    };
+    for (const QString& hex : financialCategoryPalette()) {
+        auto* swatch = new QPushButton(palette);
+        swatch->setProperty("hex", hex);
+        swatch->setCheckable(true);
+        swatch->setFixedSize(28, 28);
+        swatch->setAccessibleName(hex);
+        connect(swatch, &QPushButton::clicked, this, [this, hex, ring] {
+            m_color = hex;
+            ring();
+        });
+        m_swatches.append(swatch);
+        row->addWidget(swatch);
+    }
+    row->addStretch(1);
+    ring();
+    return palette;
+}
+
+QJsonObject FinancialCategoryDialog::payload() const
+{
+    QJsonObject body { { "name", m_name->text().trimmed() }, { "color", m_color } };
+    if (m_target.editing)
+        return body;
+    body.insert("type", m_target.type);
+    if (m_target.parentId)
+        body.insert("parent_id", *m_target.parentId);
+    body.insert("display_order", m_target.displayOrder);
+    return body;
+}
+
+void FinancialCategoryDialog::save()
+{
+    const QJsonObject body = payload();
+    if (body.value(u"name").toString().isEmpty()) {
+        m_name->setFocus();
+        return;
+    }
+    const auto& registers = readProvider(financialRegisterApiProvider);
+    if (m_target.editing) {
+        const QString id = jsonIdAsString(m_target.editing->value(u"id")).value_or(QString());
+        m_saveAction->run([&registers, id, body] { return discardValue(registers.updateFinancialCategory(id, body)); });
+    } else {
+        m_saveAction->run([&registers, body] { return discardValue(registers.createFinancialCategory(body)); });
+    }
+}
+
+QCoro::Task<bool> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target)
+{
+    const std::optional<QVariant> answer = co_await runAppDialog(
+        new FinancialCategoryDialog(context, std::move(target)), FinancialCategoryDialog::dialogKey);
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela
+
+#include "moc_financial_category_dialog.cpp"

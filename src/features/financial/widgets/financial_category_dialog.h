@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class SaveAction;
+
+// What the category dialog creates or edits.
+struct FinancialCategoryTarget
+{
+    QString type;
+    std::optional<QJsonObject> editing = std::nullopt;
+    // The top-level category a new subcategory goes under.
+    std::optional<QString> parentId = std::nullopt;
+    // The order a new category takes among its siblings.
+    int displayOrder = 0;
+};
+
+// A category's name and colour. A new one also gets its type, parent and place; an edit sends only the
+// name and colour. Closes with true once the service saved it.
+class FinancialCategoryDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("financial_category");
+
+    FinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
+
+    QJsonObject payload() const;
+    QLineEdit* nameField() const { return m_name; }
+    const QString& color() const { return m_color; }
+
+private:
+    QWidget* buildPalette();
+    void save();
+
+    FinancialCategoryTarget m_target;
+    QLineEdit* m_name;
+    QString m_color;
+    QList<QPushButton*> m_swatches;
+    QPushButton* m_saveButton;
+    SaveAction* m_saveAction;
+};
+
+QCoro::Task<bool> showFinancialCategoryDialog(QWidget* context, FinancialCategoryTarget target);
+
+} // namespace oravela

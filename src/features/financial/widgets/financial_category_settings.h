@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// The category tree of one type ("Cat. Receita", "Cat. Despesa"): top-level categories in their order,
+// each with its subcategories when expanded; moving, adding, editing and deleting them.
+class FinancialCategorySettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FinancialCategorySettings(QString type, QWidget* parent = nullptr);
+
+    void setData(const JsonList& categories, bool canDelete);
+    bool isBusy() const { return m_reordering; }
+
+signals:
+    void reloadRequested();
+
+private:
+    void rebuild();
+    QWidget* buildRow(const QJsonObject& category, int index, const JsonList& siblings, int childCount, bool child);
+    void addCategory(const std::optional<QString>& parentId);
+    void editCategory(const QJsonObject& category);
+    void deleteCategory(const QJsonObject& category);
+    void seedDefaults();
+    void reorder(JsonList siblings, int index, int step);
+
+    QString m_type;
+    JsonList m_categories;
+    bool m_canDelete = false;
+    bool m_reordering = false;
+    QSet<QString> m_expanded;
+    QVBoxLayout* m_rows;
+};
+
+} // namespace oravela

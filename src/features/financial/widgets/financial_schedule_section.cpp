@@ -1,0 +1,174 @@
+#include "features/financial/widgets/financial_schedule_section.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/financial/widgets/schedule_range_filter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+struct SchedulePillSpec
+{
+    const char* key;
+    const char* label;
+};
+
+constexpr SchedulePillSpec schedulePillSpecs[] = {
+    { "todos", "Todos" },
+    { "pendentes", "Em aberto" },
+    { "vencidos", "Vencidos" },
+    { "em_analise", "Em análise" },
+    { "pagos", "Pagos" },
+};
+
+QVariant scheduleDeductibleValue(std::optional<bool> deductible)
+{
+    return deductible ? QVariant(*deductible) : QVariant();
+}
+
+} // namespace
+
+FinancialScheduleSection::FinancialScheduleSection(bool income, QWidget* parent)
+    : QWidget(parent)
+    , m_income(income)
+    , m_pills(new QWidget(this))
+    , m_pillRow(new QHBoxLayout(m_pills))
+    , m_deductible(new AppChipSelect(QStringLiteral("Dedutível"), this))
+    , m_rangeFilter(new ScheduleRangeFilter(QStringLiteral("Período do cronograma"), this))
+    , m_badgeHolder(new QWidget(this))
+    , m_table(new FinancialScheduleTable({}, this))
+{
+    setObjectName(income ? QStringLiteral("incomeSchedule") : QStringLiteral("expenseSchedule"));
+    m_pillRow->setContentsMargins(0, 0, 0, 0);
+    m_pillRow->setSpacing(8);
+    buildPills();
+    m_deductible->setLabelWhenEmpty(true);
+    m_deductible->setOptions(labeledValueOptions({ { QVariant(), QStringLiteral("Todos") },
+        { QVariant(true), QStringLiteral("Só dedutíveis") }, { QVariant(false), QStringLiteral("Não dedutíveis") } }));
+    connect(m_deductible, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        emit deductibleChosen(value.isNull() ? std::nullopt : std::optional<bool>(value.toBool()));
+    });
+    connect(m_rangeFilter, &ScheduleRangeFilter::rangeChanged, this, [this](const ScheduleRange& range) {
+        m_range = range;
+        refresh();
+    });
+    auto* strip = new QWidget(this);
+    auto* flow = new FlowLayout(strip, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(m_pills);
+    flow->addWidget(m_deductible);
+
+    auto* badgeRow = new QHBoxLayout(m_badgeHolder);
+    badgeRow->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget*> actions { m_badgeHolder };
+    if (!income) {
+        m_payTicked = makeFilledButton(QStringLiteral("Pagar selecionadas"), this);
+        m_payTicked->setObjectName(QStringLiteral("financialPayTicked"));
+        connect(m_payTicked, &QPushButton::clicked, this, &FinancialScheduleSection::payTickedRequested);
+        actions.append(m_payTicked);
+    }
+    auto* header
+        = new PageHeader(income ? QStringLiteral("Cronograma de receitas") : QStringLiteral("Cronograma de despesas"));
+    header->setActions(actions);
+    header->setMiddle(m_rangeFilter);
+    header->setWideFrom(960);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(strip);
+    layout->addWidget(header);
+    layout->addWidget(m_table, 1);
+    m_table->setMinimumHeight(360);
+}
+
+void FinancialScheduleSection::setData(
+    const JsonList& entries, FinancialScheduleInputs table, QDate today, std::optional<QDate> floor)
+{
+    if (!m_range.anchor.isValid())
+        m_range.anchor = QDate(today.year(), today.month(), 1);
+    m_entries = entries;
+    m_inputs = std::move(table);
+    m_today = today;
+    m_floor = floor;
+    refresh();
+}
+
+void FinancialScheduleSection::setDeductible(std::optional<bool> deductible)
+{
+    const QSignalBlocker blocker(m_deductible);
+    m_deductible->setValue(scheduleDeductibleValue(deductible));
+}
+
+void FinancialScheduleSection::resetFilters(const QString& pill, ScheduleRangeKind kind)
+{
+    m_pill = pill;
+    m_range.kind = kind;
+    refresh();
+}
+
+void FinancialScheduleSection::refresh()
+{
+    m_rangeFilter->setState(m_range, QDate(m_today.year(), m_today.month(), 1), m_floor);
+    m_universe = scheduleUniverse(m_entries, m_income, m_range);
+    showPills(scheduleCounts(m_universe, m_today));
+    FinancialScheduleInputs inputs = m_inputs;
+    inputs.entries = applySchedulePill(m_universe, m_pill, m_today);
+    inputs.isIncome = m_income;
+    const qsizetype shown = inputs.entries.size();
+    qDeleteAll(m_badgeHolder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    if (shown > 0) {
+        m_badgeHolder->layout()->addWidget(new CountBadge(static_cast<int>(shown), QStringLiteral("lançamento"),
+            QStringLiteral("lançamentos"), BadgeTone::sage, {}, m_badgeHolder));
+    }
+    if (m_payTicked) {
+        const qsizetype ticked = inputs.selectedIds ? inputs.selectedIds->size() : 0;
+        m_payTicked->setEnabled(ticked > 0);
+        m_payTicked->setText(
+            ticked > 0 ? QStringLiteral("Pagar selecionadas (%1)").arg(ticked) : QStringLiteral("Pagar selecionadas"));
+    }
+    m_table->setInputs(inputs);
+}
+
+void FinancialScheduleSection::buildPills()
+{
+    for (const SchedulePillSpec& spec : schedulePillSpecs) {
+        const QString key = QString::fromLatin1(spec.key);
+        if (key == u"em_analise" && !m_income)
+            continue;
+        auto* pill = makeOutlinedButton(QString(), m_pills);
+        pill->setObjectName(QStringLiteral("schedulePill_") + key);
+        pill->setCheckable(true);
+        connect(pill, &QPushButton::clicked, this, [this, key] {
+            m_pill = key;
+            refresh();
+        });
+        m_pillRow->addWidget(pill);
+    }
+}
+
+void FinancialScheduleSection::showPills(const QHash<QString, int>& counts)
+{
+    for (const SchedulePillSpec& spec : schedulePillSpecs) {
+        const QString key = QString::fromLatin1(spec.key);
+        auto* pill = m_pills->findChild<QPushButton*>(QStringLiteral("schedulePill_") + key);
+        if (!pill)
+            continue;
+        pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(spec.label)).arg(counts.value(key)));
+        pill->setChecked(key == m_pill);
+        pill->setStyleSheet(key == m_pill ? QStringLiteral("font-weight: 600") : QString());
+    }
+}
+
+} // namespace oravela
+
+#include "moc_financial_schedule_section.cpp"

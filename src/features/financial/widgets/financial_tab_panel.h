@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppTabBar;
+
+// A tab bar over the body of the chosen tab, with a place at the bar's right and one between the bar and
+// the body. Tabs are looked up by key, so a tab that is not offered simply is not there.
+class FinancialTabPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FinancialTabPanel(QWidget* parent = nullptr);
+
+    void addTab(const QString& key, const QString& label, QWidget* body);
+    void setTrailing(QWidget* trailing);
+    void setBetween(QWidget* between);
+    // False when no tab has the key.
+    bool setCurrentKey(const QString& key);
+    void setCurrentIndex(int index);
+    QString currentKey() const;
+    int currentIndex() const;
+    QWidget* body(const QString& key) const;
+    AppTabBar* bar() const { return m_bar; }
+
+signals:
+    void currentChanged(const QString& key);
+
+private:
+    void show(int index);
+
+    QStringList m_keys;
+    QStringList m_labels;
+    AppTabBar* m_bar;
+    QHBoxLayout* m_barRow;
+    QVBoxLayout* m_layout;
+    QStackedWidget* m_stack;
+};
+
+} // namespace oravela

@@ -1,0 +1,467 @@
+// The financial page as a clinic manager uses it, with the demo clinic behind: the links that open it, the
+// one batch of loads and its failures, and the settings tab (notices, pricing, bank accounts, categories).
+
+#include "core/routing/app_router.h"
+#include "core/service_files/downloads_folder.h"
+#include "core/storage/system_file_opener.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/bank_account_dialog.h"
+#include "features/financial/widgets/financial_accounts_settings.h"
+#include "features/financial/widgets/financial_notice_settings.h"
+#include "features/financial/widgets/financial_pending_section.h"
+#include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/financial_settings_tab.h"
+#include "features/financial/widgets/financial_statement_tab.h"
+#include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/reconciliation_tab.h"
+#include "features/financial/widgets/schedule_export.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class FinancialPageOpener : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FinancialPageTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ClinicClock& clinic = readProvider(clinicClockProvider);
+        clinic.setOffsetMinutes(-180);
+        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+        session();
+    }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    FinancialPageOpener opener;
+
+    FinancialScreen* openPage(const FinancialPageRoute& route = {})
+    {
+        auto* screen = show(new FinancialScreen(route));
+        EXPECT_TRUE(waitUntil([screen] { return !screen->state().isLoading(); }));
+        settleLayouts();
+        return screen;
+    }
+
+    FinancialScreen* openSettings(const QString& subTab)
+    {
+        FinancialScreen* screen = openPage();
+        screen->goToTab(QStringLiteral("configuracoes"), subTab);
+        settleLayouts();
+        return screen;
+    }
+
+    std::optional<RecordedRequest> lastEntriesRequest()
+    {
+        const auto requests = service().requestsTo("GET", "/v1/financial/entries");
+        return requests.empty() ? std::nullopt : std::optional<RecordedRequest>(requests.back());
+    }
+
+    bool hasNotice(QStringView prefix) const
+    {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(), [prefix](const QString& n) { return n.startsWith(prefix); });
+    }
+
+    static QString subTabOf(FinancialScreen* screen)
+    {
+        const QString tab = screen->tabs()->currentKey();
+        if (tab == u"configuracoes")
+            return screen->settings()->tabs()->currentKey();
+        const auto* sub = qobject_cast<FinancialTabPanel*>(screen->tabs()->body(tab));
+        return sub ? sub->currentKey() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(FinancialPageTest, TheLinksOfOtherPagesOpenTheirPlaceAndFilters)
+{
+    const struct
+    {
+        const char* name;
+        FinancialPageRoute route;
+        const char* tab;
+        const char* subTab;
+        const char* status;
+        const char* type;
+        const char* dueFrom;
+        const char* dueTo;
+    } cases[] = {
+        { "alone", {}, "receitas", "cronograma", "", "", "", "" },
+        { "pending receivables", { .status = "pending", .type = "income" }, "receitas", "cronograma", "pending",
+            "income", "", "" },
+        { "overdue payables", { .status = "overdue", .type = "expense" }, "despesas", "cronograma", "overdue",
+            "expense", "", "" },
+        { "a month", { .type = "income", .month = "2025-02" }, "receitas", "cronograma", "", "income", "2025-02-01",
+            "2025-02-28" },
+        { "a leap month alone", { .month = "2024-02" }, "receitas", "cronograma", "", "", "2024-02-01", "2024-02-29" },
+        { "month 13 is ignored", { .type = "income", .month = "2024-13" }, "receitas", "cronograma", "", "income", "",
+            "" },
+        { "accounts report", { .relatorio = "contas" }, "configuracoes", "contas", "", "", "", "" },
+        { "unknown report", { .relatorio = "xyz" }, "receitas", "cronograma", "", "", "", "" },
+        { "report, then the entries", { .type = "expense", .relatorio = "contas" }, "despesas", "cronograma", "",
+            "expense", "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service().clearRequests();
+        FinancialScreen* screen = openPage(c.route);
+        EXPECT_EQ(screen->tabs()->currentKey(), QString::fromLatin1(c.tab));
+        EXPECT_EQ(subTabOf(screen), QString::fromLatin1(c.subTab));
+        const std::optional<RecordedRequest> entries = lastEntriesRequest();
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->queryValue("status"), QString::fromLatin1(c.status));
+        EXPECT_EQ(entries->queryValue("type"), QString::fromLatin1(c.type));
+        EXPECT_EQ(entries->queryValue("due_from"), QString::fromLatin1(c.dueFrom));
+        EXPECT_EQ(entries->queryValue("due_to"), QString::fromLatin1(c.dueTo));
+        screen->hide(); // the next page replaces it
+    }
+}
+
+TEST_F(FinancialPageTest, ALinkWithAStatusChoosesThePillAndTheWholePeriod)
+{
+    FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
+    EXPECT_EQ(screen->expenseSchedule()->pill(), QStringLiteral("vencidos"));
+    EXPECT_EQ(screen->expenseSchedule()->range().kind, ScheduleRangeKind::all);
+    for (const QJsonObject& row : screen->expenseSchedule()->table()->visibleRows())
+        EXPECT_EQ(row.value(u"status"), QJsonValue("pending")) << row.value(u"id").toString().toStdString();
+    auto* pill = screen->expenseSchedule()->findChild<QPushButton*>(QStringLiteral("schedulePill_pendentes"));
+    ASSERT_TRUE(pill);
+    QTest::mouseClick(pill, Qt::LeftButton);
+    EXPECT_EQ(screen->expenseSchedule()->pill(), QStringLiteral("pendentes"));
+    EXPECT_FALSE(screen->expenseSchedule()->table()->visibleRows().isEmpty());
+}
+
+TEST_F(FinancialPageTest, AFailedLoadKeepsTheTabsAndSaysSoWhileMembersMayFail)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    FinancialScreen* screen = openPage();
+    ASSERT_EQ(screen->state().status(), LoadStatus::ready) << "members never fail the page";
+    EXPECT_TRUE(screen->state().value()->members.isEmpty());
+
+    service().replace("GET", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    const qsizetype shown = screen->state().value()->entries.size();
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("financialRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().status() == LoadStatus::failed; }));
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao carregar financeiro"); }));
+    EXPECT_EQ(screen->state().value()->entries.size(), shown) << "the last good batch stays on screen";
+    EXPECT_TRUE(screen->tabs()->isVisible());
+}
+
+TEST_F(FinancialPageTest, NoticePreferencesSaveEveryFlagAndHeldDays)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("notificacoes"));
+    FinancialNoticeSettings* prefs = screen->settings()->notices();
+    EXPECT_FALSE(prefs->switchFor("despesa_proxima")->isChecked());
+    EXPECT_TRUE(prefs->switchFor("parcela_vencida")->isChecked());
+    EXPECT_EQ(prefs->daysField()->text(), QStringLiteral("5"));
+    QTest::mouseClick(prefs->switchFor("meta_receita"), Qt::LeftButton);
+    retype(prefs->daysField(), QStringLiteral("95"));
+    QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Preferências de notificação salvas.")); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
+    ASSERT_EQ(puts.size(), 1u);
+    const QJsonObject body = puts.back().json().toObject();
+    EXPECT_EQ(body.keys(), QStringList { "notification_preferences" });
+    const QJsonObject sent = body.value(u"notification_preferences").toObject();
+    EXPECT_EQ(sent.value(u"dias_antecedencia"), QJsonValue(90));
+    EXPECT_EQ(sent.value(u"meta_receita"), QJsonValue(true));
+    EXPECT_EQ(sent.size(), 6);
+    grabToPng(&window(), "financial_settings_notices");
+
+    // The pricing defaults saved next send the preferences just saved, not the ones loaded.
+    screen->goToTab(QStringLiteral("configuracoes"), QStringLiteral("contas"));
+    QTest::mouseClick(screen->settings()->accounts()->pricingSave(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/settings/pricing").size() == 2; }));
+    EXPECT_EQ(service()
+                  .requestsTo("PUT", "/v1/settings/pricing")
+                  .back()
+                  .json()
+                  .toObject()
+                  .value(u"notification_preferences")
+                  .toObject()
+                  .value(u"dias_antecedencia"),
+        QJsonValue(90));
+}
+
+TEST_F(FinancialPageTest, AConfigurationThatDidNotLoadIsNeverSavedOver)
+{
+    service().replace("GET", "/v1/settings/pricing", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    ASSERT_EQ(screen->state().status(), LoadStatus::ready) << "the pricing map never fails the page";
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    EXPECT_FALSE(accounts->pricingSave()->isEnabled());
+    EXPECT_FALSE(accounts->zeroSettledSwitch()->isEnabled());
+    EXPECT_FALSE(screen->settings()->notices()->saveButton()->isEnabled());
+    QTest::mouseClick(accounts->pricingSave(), Qt::LeftButton);
+    QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+    QTest::mouseClick(screen->settings()->notices()->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/settings/pricing").empty());
+}
+
+TEST_F(FinancialPageTest, TheZeroValueSwitchGoesBackWhenItsSaveFails)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    FinancialAccountsSettings* accounts = screen->settings()->accounts();
+    service().replace("PUT", "/v1/settings/pricing", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    ASSERT_FALSE(accounts->zeroSettledSwitch()->isChecked());
+    QTest::mouseClick(accounts->zeroSettledSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(accounts->zeroSettledSwitch()->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Erro ao salvar precificação.")); }));
+    EXPECT_FALSE(accounts->zeroSettledSwitch()->isChecked());
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/settings/pricing").back().json().toObject().value(u"zero_receivable_settled"),
+        QJsonValue(true));
+}
+
+TEST_F(FinancialPageTest, RenamingAnOverdrawnAccountKeepsItsBalances)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("contas"));
+    QWidget* tile = screen->settings()->accounts()->findChild<QWidget*>(QStringLiteral("bankAccount_ba2"));
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(shownTexts(tile).join(' ').contains(QStringLiteral("Saldo -R$")))
+        << shownTexts(tile).join(' ').toStdString();
+    ASSERT_TRUE(click(tile, QStringLiteral("Editar")));
+    BankAccountDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<BankAccountDialog>()) != nullptr; }));
+    settleLayouts();
+    grabToPng(dialog, "financial_bank_account_dialog");
+    retype(dialog->field("bankName"), QStringLiteral("Santander renomeada"));
+
+    // A refused save keeps the dialog and what was typed.
+    service().replace(
+        "PUT", "/v1/financial/bank-accounts/ba2", FakeAnswer::json(QJsonObject { { "message", "Recusado" } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao salvar a conta bancária"); }));
+    ASSERT_EQ(visibleDialog<BankAccountDialog>(), dialog);
+    EXPECT_EQ(dialog->field("bankName")->text(), QStringLiteral("Santander renomeada"));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/financial/bank-accounts/ba2").back().json().toObject();
+    EXPECT_EQ(body.value(u"initial_balance_cents"), QJsonValue(-85000));
+    EXPECT_FALSE(body.contains(u"current_balance_cents"));
+    EXPECT_FALSE(body.contains(u"balance_date"));
+    EXPECT_EQ(body.value(u"name"), QJsonValue("Santander renomeada"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+}
+
+TEST_F(FinancialPageTest, AHalfDoneReorderIsPutBackAndTold)
+{
+    FinancialScreen* screen = openSettings(QStringLiteral("cat_despesa"));
+    service().replace("PUT", "/v1/financial/categories/{id}", [](const RecordedRequest& request) {
+        if (request.path.endsWith(u"/fc6"))
+            return FakeAnswer::json(QJsonObject { { "message", "Indisponível" } }, 503);
+        return FakeAnswer::json(QJsonObject { { "category", QJsonObject() } });
+    });
+    QWidget* rent = screen->findChild<QWidget*>(QStringLiteral("categoryRow_fc5"));
+    ASSERT_TRUE(rent);
+    grabToPng(&window(), "financial_settings_categories");
+    const int loads = static_cast<int>(service().requestsTo("GET", "/v1/financial/categories").size());
+    QTest::mouseClick(rent->findChild<QAbstractButton*>(QStringLiteral("categoryDown")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao reordenar"); }));
+    const auto first = service().requestsTo("PUT", "/v1/financial/categories/fc5");
+    ASSERT_EQ(first.size(), 2u) << "the move and its undoing";
+    EXPECT_EQ(first[0].json().toObject().value(u"display_order"), QJsonValue(1));
+    EXPECT_EQ(first[1].json().toObject().value(u"display_order"), QJsonValue(0));
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/financial/categories/fc6").back().json().toObject().value(u"display_order"),
+        QJsonValue(0));
+    ASSERT_TRUE(waitUntil([&] {
+        return service().requestsTo("GET", "/v1/financial/categories").size() > size_t(loads);
+    })) << "the page shows what the service kept";
+}
+
+TEST_F(FinancialPageTest, PagesInLightAndDark)
+{
+    FinancialScreen* screen = openPage({ .type = "income" });
+    grabToPng(&window(), "financial_receivables");
+    screen->goToTab(QStringLiteral("configuracoes"), QStringLiteral("contas"));
+    settleLayouts();
+    grabToPng(&window(), "financial_settings_accounts");
+    resizeWindow(1024, 700);
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "financial_settings_accounts_1024_dark");
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
+    settleLayouts();
+    grabToPng(&window(), "financial_receivables_1024_dark");
+}
+
+TEST_F(FinancialPageTest, TheStatementIsExportedAsASafeSpreadsheetOrTheFailureIsTold)
+{
+    service().replace("GET", "/v1/financial/dre",
+        FakeAnswer::json(QJsonObject { { "period", QJsonObject { { "from", "2026-12-01" } } },
+            { "revenue",
+                QJsonObject { { "total_cents", 50000 },
+                    { "categories",
+                        QJsonArray { QJsonObject {
+                            { "name", "=HYPERLINK(\"x\")" }, { "amount_cents", 50000 }, { "percent", 100 } } } } } },
+            { "result", QJsonObject { { "gross_profit_cents", 50000 }, { "gross_margin_percent", 100 } } } }));
+    FinancialScreen* screen = openPage({ .relatorio = "dre" });
+    ASSERT_EQ(screen->tabs()->currentKey(), QStringLiteral("dre"));
+    EXPECT_TRUE(shows(screen->statement(), QStringLiteral("Resultado líquido")));
+    EXPECT_TRUE(shows(screen->statement(), QStringLiteral("100.0%")));
+    grabToPng(&window(), "financial_statement");
+    ASSERT_TRUE(click(screen->statement(), QStringLiteral("Exportar planilha")));
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("dre_2026-12-01.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("'=HYPERLINK")) << bytes.constData();
+    ASSERT_EQ(opener.opened.size(), 1);
+
+    // The downloads folder turned into a file: nothing can be written there.
+    file.close();
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    QFile blocker(folder.path());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(screen->statement()->exportSheet());
+    EXPECT_TRUE(waitUntil([&] { return hasNotice(u"Não foi possível exportar o DRE"); }))
+        << notices().join('|').toStdString();
+    EXPECT_EQ(opener.opened.size(), 1);
+}
+
+TEST_F(FinancialPageTest, ReconciliationListsPaidMovementsOfTheChosenAccount)
+{
+    FinancialScreen* screen = openPage({ .relatorio = "conciliacao" });
+    ReconciliationTab* tab = screen->reconciliation();
+    ASSERT_EQ(screen->tabs()->currentKey(), QStringLiteral("conciliacao"));
+    EXPECT_LE(tab->shownMovements().size(), 10);
+    EXPECT_TRUE(tab->totalsLine().isEmpty());
+    grabToPng(&window(), "financial_reconciliation");
+    auto* chip = tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_ba1"));
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return tab->chosenAccount() == QStringLiteral("ba1"); }));
+    EXPECT_TRUE(tab->totalsLine().startsWith(u"Entrou R$")) << tab->totalsLine().toStdString();
+    EXPECT_TRUE(tab->totalsLine().endsWith(u" no período"));
+    const QStringList shown = tab->shownMovements();
+    EXPECT_FALSE(shown.isEmpty());
+
+    // An account that left the list counts as no choice.
+    tab->chooseAccount(QStringLiteral("gone"));
+    EXPECT_TRUE(tab->totalsLine().isEmpty());
+    EXPECT_TRUE(tab->findChild<QPushButton*>(QStringLiteral("reconciliationChip_all"))->isChecked());
+}
+
+TEST_F(FinancialPageTest, PendenciesLoadOnceAndLeadToPricingTheirActivities)
+{
+    bool failing = true;
+    service().replace("GET", "/v1/financial/receivables", [&failing](const RecordedRequest& request) {
+        if (request.queryValue("scope") != u"undated")
+            return FakeAnswer::json(QJsonObject { { "summary", QJsonObject() } });
+        if (failing)
+            return FakeAnswer::json(QJsonObject { { "message", "x" } }, 503);
+        const QJsonObject pendency { { "id", "p1" }, { "description", "Consulta — Ana" }, { "status", "pending" },
+            { "amount_cents", 0 }, { "category", QJsonObject { { "type", "income" } } },
+            { "appointment", QJsonObject { { "starts_at", "2026-12-17T12:00:00Z" } } } };
+        const QJsonObject summary { { "unpriced_count", 2 }, { "unmatched_count", 0 },
+            { "unpriced_procedures",
+                QJsonArray {
+                    QJsonObject { { "id", "103" }, { "label", "Restauração em resina" }, { "count", 2 } } } } };
+        return FakeAnswer::json(QJsonObject { { "receivables", QJsonArray { pendency } }, { "summary", summary } });
+    });
+    FinancialScreen* screen = openPage();
+    const auto undated = [this] {
+        int count = 0;
+        for (const RecordedRequest& request : service().requestsTo("GET", "/v1/financial/receivables"))
+            count += request.queryValue("scope") == u"undated" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(undated(), 0) << "nothing is asked before the sub-tab shows";
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+    ASSERT_TRUE(waitUntil([&] { return screen->pending()->statusText().startsWith(u"Não foi possível"); }));
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("cronograma"));
+    screen->goToTab(QStringLiteral("receitas"), QStringLiteral("pendencias"));
+    settleLayouts();
+    EXPECT_EQ(undated(), 1) << "a failure is not retried on its own";
+
+    failing = false;
+    QTest::mouseClick(screen->pending()->findChild<QAbstractButton*>(QStringLiteral("pendingRefresh")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->pending()->shown().isEmpty(); }));
+    EXPECT_TRUE(std::any_of(screen->pending()->shown().begin(), screen->pending()->shown().end(),
+        [](const QJsonObject& row) { return row.value(u"id") == "p1"; }));
+    settleLayouts();
+    grabToPng(&window(), "financial_pending");
+    auto* notice = screen->pending()->findChild<QWidget*>(QStringLiteral("unpricedActivitiesNotice"));
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(click(notice, QStringLiteral("Restauração em resina · 2")));
+    EXPECT_EQ(readProvider(appRouterProvider).current().location(),
+        QStringLiteral("/configuracoes?tab=procedimentos&procedure=103&editar=1"));
+}
+
+TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
+{
+    FinancialScreen* screen = openPage({ .status = "overdue", .type = "expense" });
+    auto* button = screen->findChild<QPushButton*>(QStringLiteral("expenseScheduleExport"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("csv"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
+    const RecordedRequest sent = service().requestsTo("GET", "/v1/financial/entries/export").back();
+    EXPECT_EQ(sent.queryValue("format"), QStringLiteral("csv"));
+    EXPECT_EQ(sent.queryValue("type"), QStringLiteral("expense"));
+    EXPECT_EQ(sent.queryValue("status"), QStringLiteral("overdue"));
+    EXPECT_TRUE(sent.queryValue("due_from").isEmpty()) << "the whole period";
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(u"lancamentos_2026-12.csv"));
+
+    service().replace("GET", "/v1/financial/entries/export", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("pdf"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Erro ao exportar"); }));
+    EXPECT_EQ(opener.opened.size(), 1);
+
+    const struct
+    {
+        const char* pill;
+        const char* column;
+        const char* status;
+    } cases[] = {
+        { "pendentes", nullptr, "open" },
+        { "vencidos", nullptr, "overdue" },
+        { "pagos", nullptr, "paid" },
+        { "em_analise", nullptr, "in_review" },
+        { "todos", nullptr, "pending" },
+        { "pagos", "Vencido", "overdue" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pill);
+        const std::optional<QString> column
+            = c.column ? std::optional<QString>(QString::fromUtf8(c.column)) : std::nullopt;
+        EXPECT_EQ(scheduleExportStatus(QString::fromLatin1(c.pill), QStringLiteral("pending"), column),
+            QString::fromLatin1(c.status));
+    }
+}
