@@ -361,12 +361,6 @@ void registerAppointmentRoutes(DevContext& context)
         return FakeAnswer::json(QJsonObject {
             { "appointment", full }, { "execution_photos", photos.isArray() ? photos : QJsonValue(QJsonArray()) } });
     });
-    context.onAuthed(
-        "DELETE", "/v1/appointments/{id}/execution-draft", [&store](const RecordedRequest& r, const QJsonObject&) {
-            const auto record
-                = store.update("appointments", idParam(r), QJsonObject { { "has_execution_draft", false } });
-            return record ? FakeAnswer::empty(204) : DevContext::notFound();
-        });
     context.onAuthed("POST", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject record = r.json().toObject();
         record.remove("id");

@@ -295,12 +295,16 @@ void registerExecutionRoutes(DevContext& context)
                 { "updated_at", store.clock().nowText() }, { "updated_by_name", user.value(u"name") } };
             if (!store.update(executionDrafts, id, draft))
                 store.create(executionDrafts, draft);
+            store.update(QStringLiteral("appointments"), id, QJsonObject { { "has_execution_draft", true } });
             return FakeAnswer::json(QJsonObject { { "draft", draft } });
         });
     context.onAuthed("DELETE", QStringLiteral("/v1/appointments/{id}/execution-draft"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
-            store.remove(executionDrafts, r.params.value(QStringLiteral("id")));
-            return FakeAnswer::empty();
+            const QString id = r.params.value(QStringLiteral("id"));
+            store.remove(executionDrafts, id);
+            const auto record = store.update(
+                QStringLiteral("appointments"), id, QJsonObject { { "has_execution_draft", false } });
+            return record ? FakeAnswer::empty(204) : DevContext::notFound();
         });
     context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execute"),
         [&store](const RecordedRequest& r, const QJsonObject& user) { return executeAppointment(store, r, user); });
