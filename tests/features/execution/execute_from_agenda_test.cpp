@@ -5,6 +5,7 @@
 #include "core/time/app_clock.h"
 #include "features/agenda/batch/batch_runner.h"
 #include "features/agenda/screens/agenda_screen.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/execution/execute_appointment_dialog.h"
 
 #include "manual_clock.h"
@@ -65,28 +66,15 @@ protected:
     AgendaScreen* screen = nullptr;
 };
 
-TEST_F(ExecuteFromAgendaTest, TheMenuExecutesThroughTheDialogAndThePageShowsItDone)
+TEST_F(ExecuteFromAgendaTest, TheDetailExecutesThroughTheDialogAndThePageShowsItDone)
 {
     const QJsonObject appointment = listed("47");
     ASSERT_FALSE(appointment.isEmpty());
     emit screen->appointmentOpened(appointment);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QMenu*>(top); candidate && candidate->isVisible())
-                menu = candidate;
-        return menu != nullptr;
-    }));
-    QAction* execute = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == "Executar atendimento")
-            execute = action;
-    QStringList texts;
-    for (QAction* action : menu->actions())
-        texts.append(action->text());
-    ASSERT_NE(execute, nullptr) << texts.join(", ").toStdString();
-    execute->trigger();
-    menu->close();
+    // A tapped appointment opens its detail, whose main action executes it.
+    AppointmentDetailDialog* detail = nullptr;
+    ASSERT_TRUE(waitUntil([&detail] { return (detail = visibleDialog<AppointmentDetailDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(detail, QString::fromUtf8("Executar serviço")));
     ASSERT_TRUE(executeNext("47"));
     ASSERT_TRUE(waitUntil([this] { return listed("47").value("status") == "completed"; }));
     EXPECT_EQ(statusOnService("47"), "completed");
