@@ -1,6 +1,5 @@
-// What the appointment form reads about money and supplies: the patient's financial summary (worked out
-// from the entries so the form's signs agree with the schedule it lists) and an appointment's execution
-// composition.
+// What the appointment form reads about money: the patient's financial summary (worked out from the
+// entries so the form's signs agree with the schedule it lists).
 
 #include "dev_context.h"
 #include "financial_entries.h"
@@ -42,14 +41,6 @@ void registerAppointmentMoneyRoutes(DevContext& context)
     context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/financial-summary"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             return FakeAnswer::json(patientFinancialSummary(store, r.params.value(QStringLiteral("id"))));
-        });
-    context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-composition"),
-        [&store](const RecordedRequest& r, const QJsonObject&) {
-            const QString id = r.params.value(QStringLiteral("id"));
-            const QJsonObject composition
-                = store.find(QStringLiteral("appointment_compositions"), id).value_or(QJsonObject {});
-            return FakeAnswer::json(
-                QJsonObject { { "appointment_id", id }, { "supplies", composition.value(u"supplies").toArray() } });
         });
 }
 

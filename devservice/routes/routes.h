@@ -44,6 +44,8 @@ void registerReleaseRoutes(DevContext& context);
 void registerInboxRoutes(DevContext& context);
 void registerAppointmentPlanRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
+// The execute dialog's composition, its draft and the execution itself.
+void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 
@@ -71,6 +73,7 @@ inline void registerAllRoutes(DevContext& context)
     registerInboxRoutes(context);
     registerAppointmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
+    registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     context.loadOtherAreas();
 }

@@ -142,7 +142,7 @@ TEST_F(BusinessRoutesTest, ChargesSettingsAndInvoicesKeepNoSecret)
 TEST_F(BusinessRoutesTest, StockSuppliersAndTimeClock)
 {
     const JsonList items = waitForTask(api().stock().getAllStockItems(false));
-    EXPECT_EQ(items.size(), 12) << "the supplies, the reusable equipment included; no kit";
+    EXPECT_EQ(items.size(), 13) << "the supplies, the reusable equipment included; no kit";
     EXPECT_FALSE(waitForTask(api().stock().getStockLots("si1", true)).isEmpty());
     EXPECT_EQ(waitForTask(api().stock().getStockKitComponents("si12")).size(), 3);
     const double before = waitForTask(api().stock().getStockItem("si1")).value("current_quantity").toDouble();

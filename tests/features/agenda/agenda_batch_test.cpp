@@ -80,7 +80,7 @@ protected:
         ScreenTest::SetUp();
         scope().overrideWithValue<AppClock>(appClockProvider, clock);
         resizeWindow(1280, 860);
-        service().on("POST", "/v1/appointments/{id}/execute", [this](const RecordedRequest& r) {
+        service().replace("POST", "/v1/appointments/{id}/execute", [this](const RecordedRequest& r) {
             if (failingIds.contains(r.params.value("id")))
                 return FakeAnswer::json(QJsonObject { { "message", "Procedimento sem valor definido" } }, 422);
             return FakeAnswer::json(QJsonObject { { "appointment", QJsonObject { { "status", "completed" } } } });

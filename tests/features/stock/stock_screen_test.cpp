@@ -77,7 +77,7 @@ TEST_F(StockScreenTest, BlankAddressValuesAreNoSearchAndNoHighlight)
     StockScreen* screen = open({ .initialQuery = QStringLiteral("   "), .highlightId = QStringLiteral("  ") });
     EXPECT_FALSE(itemRequests().back().query.hasQueryItem("q"));
     EXPECT_FALSE(screen->state().highlightId().has_value());
-    EXPECT_EQ(shownNames(screen).size(), 12) << "every supply";
+    EXPECT_EQ(shownNames(screen).size(), 13) << "every supply";
 }
 
 TEST_F(StockScreenTest, EachFilterSortAndTabSendsItsKeysFromTheFirstPage)

@@ -8,6 +8,7 @@
 #include "features/agenda/screens/agenda_block_actions.h"
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
+#include "features/execution/execute_appointment_dialog.h"
 
 namespace oravela {
 
@@ -101,6 +102,11 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBl
                     creation->open(
                         { .professionalName = agendaChosenText(professional), .patient = std::move(patient) });
             },
+        .executeAppointment =
+            [state = m_page.state](QWidget* context, QJsonObject appointment) {
+                return showExecuteAppointmentDialog(
+                    context, std::move(appointment), state ? state->reference().procedures : JsonList());
+            },
     });
     if (m_creation)
         m_creation->setSeams({
@@ -116,10 +122,13 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBl
                         actions->sendConfirmationMessage(QJsonObject { { "id", appointmentId } });
                 },
         });
-    m_batch->setSeams({ .keepWithDefinedActivity = [actions = QPointer(actions)](QWidget*, JsonList appointments) {
-        return keepWithDefinedActivity(std::move(appointments),
-            [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });
-    } });
+    m_batch->setSeams({ .keepWithDefinedActivity
+        =
+            [actions = QPointer(actions)](QWidget*, JsonList appointments) {
+                return keepWithDefinedActivity(std::move(appointments),
+                    [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });
+            },
+        .executeOne = showExecuteAppointmentDialog });
 }
 
 } // namespace oravela

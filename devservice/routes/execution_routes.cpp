@@ -1,0 +1,309 @@
+// An appointment's execution: the composition the execute dialog loads (procedure, materials with their
+// lots and kit components, history, templates, the stored draft), the draft itself, and the execution,
+// which completes the appointment, deducts the stock from the chosen lots and books the income.
+
+#include "dev_context.h"
+#include "routes/routes.h"
+#include "routes/stock_item_values.h"
+
+#include <QJsonArray>
+
+namespace oravela::dev {
+
+namespace {
+
+const QString executionDrafts = QStringLiteral("execution_drafts");
+const QString executionRecords = QStringLiteral("appointment_executions");
+
+QJsonArray executionLotsOf(const DemoStore& store, const QString& itemId)
+{
+    QJsonArray lots;
+    for (const QJsonValue& value : store.all(QStringLiteral("stock_lots"))) {
+        const QJsonObject lot = value.toObject();
+        if (DemoStore::idText(lot.value(u"item_id")) != itemId || lot.value(u"status").toString() != u"active")
+            continue;
+        const QJsonObject location = lot.value(u"location").toObject();
+        lots.append(QJsonObject { { "id", DemoStore::idText(lot.value(u"id")) },
+            { "batch_number", lot.value(u"batch_number") }, { "expiry_date", lot.value(u"expiry_date") },
+            { "brand", lot.value(u"brand") }, { "is_default", lot.value(u"is_deduction_default").toBool() },
+            { "location_id", lot.value(u"location_id") }, { "location_name", location.value(u"name") },
+            { "location_color", location.value(u"color") } });
+    }
+    return lots;
+}
+
+QJsonObject executionItemFields(const DemoStore& store, const QString& itemId)
+{
+    const QJsonObject item = store.find(QStringLiteral("stock_items"), itemId).value_or(QJsonObject {});
+    QJsonObject fields { { "item_name", item.value(u"name") }, { "unit", item.value(u"unit") },
+        { "category", item.value(u"category") }, { "brand", item.value(u"brand") },
+        { "lots", executionLotsOf(store, itemId) } };
+    if (item.value(u"usage_type").toString() != u"reusable")
+        fields.insert("current_stock", stockRecordAmount(item.value(u"current_quantity")));
+    return fields;
+}
+
+QJsonArray executionKitComponents(const DemoStore& store, const QString& kitId)
+{
+    QJsonArray components;
+    for (const QJsonValue& value : store.all(QStringLiteral("stock_kit_components"))) {
+        const QJsonObject link = value.toObject();
+        if (DemoStore::idText(link.value(u"kit_id")) != kitId)
+            continue;
+        const QString itemId = DemoStore::idText(link.value(u"component_item_id"));
+        QJsonObject component = executionItemFields(store, itemId);
+        component.insert("stock_item_id", itemId);
+        component.insert("quantity", stockRecordAmount(link.value(u"quantity")));
+        components.append(component);
+    }
+    return components;
+}
+
+QJsonArray executionSupplies(const DemoStore& store, const QString& procedureId)
+{
+    const QJsonObject composition
+        = store.find(QStringLiteral("procedure_compositions"), procedureId).value_or(QJsonObject {});
+    QJsonArray supplies;
+    for (const QJsonValue& value : composition.value(u"supplies").toArray()) {
+        const QJsonObject planned = value.toObject();
+        const QString itemId = DemoStore::idText(planned.value(u"stock_item_id"));
+        QJsonObject supply = executionItemFields(store, itemId);
+        for (const char* key : { "item_name", "unit" })
+            if (planned.contains(QLatin1String(key)))
+                supply.insert(QLatin1String(key), planned.value(QLatin1String(key)));
+        supply.insert("stock_item_id", itemId);
+        supply.insert("quantity", stockRecordAmount(planned.value(u"quantity")));
+        supply.insert("default_quantity", stockRecordAmount(planned.value(u"quantity")));
+        supply.insert("kit_components", executionKitComponents(store, itemId));
+        supplies.append(supply);
+    }
+    return supplies;
+}
+
+QJsonArray executionHistoryOf(const DemoStore& store, const QString& patientId, const QString& excluded)
+{
+    QJsonArray history;
+    for (const QJsonValue& value : store.all(executionRecords)) {
+        const QJsonObject record = value.toObject();
+        if (DemoStore::idText(record.value(u"patient_id")) == patientId
+            && DemoStore::idText(record.value(u"appointment_id")) != excluded)
+            history.prepend(record);
+    }
+    return history;
+}
+
+QJsonArray executionDosageOf(const QJsonArray& history, const QString& procedureName)
+{
+    QJsonArray dosage;
+    for (const QJsonValue& value : history) {
+        const QJsonObject record = value.toObject();
+        if (record.value(u"procedure_name").toString() == procedureName && record.contains(u"dosage_amount"))
+            dosage.append(QJsonObject { { "date", record.value(u"date") },
+                { "dosage_amount", record.value(u"dosage_amount") }, { "dosage_unit", record.value(u"dosage_unit") } });
+    }
+    return dosage;
+}
+
+void executionAddToday(const DemoStore& store, const QJsonArray& history, QJsonObject& composition)
+{
+    const QString today = store.clock().todayText();
+    QJsonArray names;
+    QString at;
+    for (const QJsonValue& value : history) {
+        const QJsonObject record = value.toObject();
+        if (record.value(u"date").toString().left(10) != today)
+            continue;
+        if (!record.value(u"triage").toString().isEmpty() && !composition.contains(u"day_triage"))
+            composition.insert("day_triage", QJsonObject { { "text", record.value(u"triage") } });
+        for (const QJsonValue& supply : record.value(u"supplies").toArray())
+            names.append(supply.toObject().value(u"item_name"));
+        at = record.value(u"time").toString();
+    }
+    if (!names.isEmpty())
+        composition.insert("already_consumed_today",
+            QJsonObject { { "item_names", names }, { "at", at }, { "items_count", names.size() } });
+}
+
+// The note templates of a kind: the demo's own and the documents saved in that kind's system folder.
+QJsonArray executionTemplates(const DemoStore& store, QStringView kind)
+{
+    QJsonArray templates;
+    for (const QJsonValue& value : store.all(QStringLiteral("execution_note_templates")))
+        if (value.toObject().value(u"kind").toString() == kind)
+            templates.append(value);
+    const QString icon = kind == u"triage" ? QStringLiteral("system-triagem") : QStringLiteral("system-evolucoes");
+    QStringList folders;
+    for (const QJsonValue& folder : store.all(QStringLiteral("document_folders")))
+        if (folder.toObject().value(u"icon").toString() == icon)
+            folders.append(DemoStore::idText(folder.toObject().value(u"id")));
+    for (const QJsonValue& value : store.all(QStringLiteral("documents"))) {
+        const QJsonObject document = value.toObject();
+        if (folders.contains(DemoStore::idText(document.value(u"folder_id"))))
+            templates.append(QJsonObject { { "id", DemoStore::idText(document.value(u"id")) },
+                { "title", document.value(u"title") }, { "body", document.value(u"body") } });
+    }
+    return templates;
+}
+
+QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appointment)
+{
+    const QString id = DemoStore::idText(appointment.value(u"id"));
+    const QString procedureId = DemoStore::idText(appointment.value(u"procedure_id"));
+    const QJsonObject procedure = store.find(QStringLiteral("procedures"), procedureId).value_or(QJsonObject {});
+    const QJsonArray history = executionHistoryOf(store, DemoStore::idText(appointment.value(u"patient_id")), id);
+    QJsonObject composition { { "appointment_id", id },
+        { "procedure",
+            QJsonObject { { "id", procedure.value(u"id") }, { "name", procedure.value(u"name") },
+                { "track_dosage", procedure.value(u"track_dosage").toBool() },
+                { "dosage_increment", procedure.value(u"dosage_increment") },
+                { "dosage_stock_item_id", procedure.value(u"dosage_stock_item_id") },
+                { "application_notes", procedure.value(u"application_notes") },
+                { "post_booking_action", procedure.value(u"post_booking_action") } } },
+        { "supplies", executionSupplies(store, procedureId) },
+        { "dosage_history", executionDosageOf(history, procedure.value(u"name").toString()) },
+        { "procedure_history", history }, { "execution_photos", QJsonArray {} },
+        { "plan_linked", appointment.contains(u"treatment_plan_id") } };
+    composition.insert("triage_templates", executionTemplates(store, u"triage"));
+    composition.insert("evolution_templates", executionTemplates(store, u"evolution"));
+    if (const auto plan
+        = store.find(QStringLiteral("treatment_plans"), DemoStore::idText(appointment.value(u"treatment_plan_id"))))
+        composition.insert("plan", QJsonObject { { "id", plan->value(u"id") }, { "title", plan->value(u"title") } });
+    if (const auto draft = store.find(executionDrafts, id))
+        composition.insert("execution_draft", *draft);
+    executionAddToday(store, history, composition);
+    return composition;
+}
+
+QString executionPatientName(const DemoStore& store, const QJsonObject& appointment)
+{
+    const auto patient = store.find(QStringLiteral("patients"), DemoStore::idText(appointment.value(u"patient_id")));
+    return patient ? patient->value(u"full_name").toString() : appointment.value(u"patient_name").toString();
+}
+
+bool executionAllowed(const QJsonObject& user)
+{
+    const QJsonValue permissions = user.value(u"permissions");
+    if (permissions.isArray())
+        return permissions.toArray().contains(QStringLiteral("agenda.execute"));
+    const QString role = user.value(u"role").toString();
+    return role.isEmpty() || role == u"owner" || role == u"admin";
+}
+
+// Takes `quantity` of an item from the chosen lot (else its default one) and records the movement.
+void executionDeduct(
+    DemoStore& store, const QString& itemId, double quantity, const QString& lotId, const QString& note)
+{
+    const auto item = store.find(QStringLiteral("stock_items"), itemId);
+    if (!item || quantity <= 0 || item->value(u"usage_type").toString() == u"reusable")
+        return;
+    store.update(QStringLiteral("stock_items"), itemId,
+        { { "current_quantity", stockRecordAmount(item->value(u"current_quantity")) - quantity } });
+    QString lot = lotId;
+    if (lot.isEmpty())
+        for (const QJsonValue& value : executionLotsOf(store, itemId))
+            if (value.toObject().value(u"is_default").toBool())
+                lot = value.toObject().value(u"id").toString();
+    QString batch;
+    if (const auto stored = store.find(QStringLiteral("stock_lots"), lot)) {
+        store.update(QStringLiteral("stock_lots"), lot,
+            { { "quantity", stockRecordAmount(stored->value(u"quantity")) - quantity } });
+        batch = stored->value(u"batch_number").toString();
+    }
+    store.create(QStringLiteral("stock_movements"),
+        QJsonObject { { "item_id", itemId }, { "item_name", item->value(u"name") }, { "type", "consumption" },
+            { "quantity", quantity }, { "lot_id", lot }, { "batch_number", batch }, { "notes", note },
+            { "created_at", store.clock().nowText() } });
+}
+
+void executionDeductSupplies(DemoStore& store, const QJsonArray& supplies, const QString& note)
+{
+    for (const QJsonValue& value : supplies) {
+        const QJsonObject supply = value.toObject();
+        const QString itemId = DemoStore::idText(supply.value(u"stock_item_id"));
+        const double quantity = stockRecordAmount(supply.value(u"quantity"));
+        executionDeduct(store, itemId, quantity, supply.value(u"lot_id").toString(), note);
+        for (const QJsonValue& component : supply.value(u"kit_components").toArray()) {
+            // What a component used beyond what the kits hold comes from its loose stock; less goes back.
+            const QJsonObject used = component.toObject();
+            const QString componentId = DemoStore::idText(used.value(u"stock_item_id"));
+            double perKit = 0;
+            for (const QJsonValue& link : store.all(QStringLiteral("stock_kit_components")))
+                if (DemoStore::idText(link.toObject().value(u"kit_id")) == itemId
+                    && DemoStore::idText(link.toObject().value(u"component_item_id")) == componentId)
+                    perKit = stockRecordAmount(link.toObject().value(u"quantity"));
+            const double extra = stockRecordAmount(used.value(u"quantity")) - perKit * quantity;
+            if (extra > 0)
+                executionDeduct(store, componentId, extra, used.value(u"lot_id").toString(), note);
+        }
+    }
+}
+
+FakeAnswer executeAppointment(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    const QString id = r.params.value(QStringLiteral("id"));
+    const auto appointment = store.find(QStringLiteral("appointments"), id);
+    if (!appointment)
+        return DevContext::notFound();
+    if (!executionAllowed(user))
+        return FakeAnswer::json(QJsonObject { { "message", "Sem permissão para executar agendamentos." } }, 403);
+    if (appointment->value(u"has_execution").toBool() || appointment->value(u"status").toString() == u"completed")
+        return DevContext::unprocessable(QStringLiteral("Este agendamento já foi executado."));
+    const QJsonObject body = r.json().toObject();
+    const QString service = appointment->value(u"service").toString();
+    executionDeductSupplies(store, body.value(u"supplies").toArray(), service);
+    const bool planSession = appointment->contains(u"treatment_plan_id");
+    const QJsonObject procedure
+        = store.find(QStringLiteral("procedures"), DemoStore::idText(appointment->value(u"procedure_id")))
+              .value_or(QJsonObject {});
+    if (!planSession && procedure.value(u"total_price_cents").toInteger() > 0)
+        store.create(QStringLiteral("financial_entries"),
+            QJsonObject {
+                { "description", QString(service + QStringLiteral(" — ") + executionPatientName(store, *appointment)) },
+                { "category_id", "fc2" }, { "status", "pending" },
+                { "amount_cents", procedure.value(u"total_price_cents") }, { "paid_amount_cents", 0 },
+                { "discount_cents", 0 }, { "due_date", store.clock().todayText() },
+                { "patient_id", appointment->value(u"patient_id") }, { "appointment_id", appointment->value(u"id") },
+                { "professional_name", appointment->value(u"professional_name") },
+                { "created_at", store.clock().nowText() } });
+    store.create(executionRecords,
+        QJsonObject { { "appointment_id", appointment->value(u"id") },
+            { "patient_id", appointment->value(u"patient_id") }, { "date", store.clock().todayText() },
+            { "procedure_name", service }, { "triage", body.value(u"triage_notes") },
+            { "evolution", body.value(u"evolution_notes") }, { "notes", body.value(u"notes") },
+            { "supplies", body.value(u"supplies") }, { "dosage_amount", body.value(u"dosage_amount") },
+            { "dosage_unit", body.value(u"dosage_unit") },
+            { "performed_by_user_id", body.value(u"performed_by_user_id") } });
+    store.update(QStringLiteral("appointments"), id, { { "status", "completed" }, { "has_execution", true } });
+    store.remove(executionDrafts, id);
+    return FakeAnswer::json(QJsonObject { { "executed", true }, { "plan_deducted", planSession } });
+}
+
+} // namespace
+
+void registerExecutionRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", QStringLiteral("/v1/appointments/{id}/execution-composition"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto appointment = store.find(QStringLiteral("appointments"), r.params.value(QStringLiteral("id")));
+            return appointment ? FakeAnswer::json(executionComposition(store, *appointment)) : DevContext::notFound();
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/appointments/{id}/execution-draft"),
+        [&store](const RecordedRequest& r, const QJsonObject& user) {
+            const QString id = r.params.value(QStringLiteral("id"));
+            const QJsonObject draft { { "id", id }, { "payload", r.json().toObject().value(u"payload") },
+                { "updated_at", store.clock().nowText() }, { "updated_by_name", user.value(u"name") } };
+            if (!store.update(executionDrafts, id, draft))
+                store.create(executionDrafts, draft);
+            return FakeAnswer::json(QJsonObject { { "draft", draft } });
+        });
+    context.onAuthed("DELETE", QStringLiteral("/v1/appointments/{id}/execution-draft"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            store.remove(executionDrafts, r.params.value(QStringLiteral("id")));
+            return FakeAnswer::empty();
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execute"),
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return executeAppointment(store, r, user); });
+}
+
+} // namespace oravela::dev

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "features/execution/models/execution_form.h"
+
+#include <QJsonObject>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppIconButton;
+class AppTabBar;
+class ExecutionActionBar;
+class ExecutionControlTab;
+class ExecutionDraftSaver;
+class ExecutionMainTab;
+class ExecutionMaterialsTab;
+class ExecutionNotesTab;
+class ExecutionServicesRow;
+
+// Records that an appointment's service was performed: materials with their lots and kits, the dose,
+// triage and evolution, notes, services added during the visit and who performed it. The work is kept
+// as a draft on the service while it is filled in. Closes with true once the execution was stored.
+class ExecuteAppointmentDialog final : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("execute_appointment");
+    enum Tab { execution, history, triage, evolution, materials, control, tabCount };
+
+    ExecuteAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList procedures);
+    ~ExecuteAppointmentDialog() override;
+
+    // Checks, moves the appointment to "in_progress", posts the execution and the added services.
+    // True once stored; never closes the dialog.
+    QCoro::Task<bool> submitForBatch();
+    int currentTabIndex() const;
+    void goToTab(int index);
+    const ExecutionForm& form() const { return m_form; }
+    const QJsonObject& appointment() const { return m_appointment; }
+    QString triageText() const { return m_form.texts.triage; }
+    // The composition arrived and the tabs are shown.
+    bool isLoaded() const { return m_loaded; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+
+private:
+    void buildFrame();
+    QWidget* buildLoadingPage();
+    QWidget* buildFailurePage();
+    QWidget* buildWorkPage();
+    QCoro::Task<> loadComposition();
+    QCoro::Task<> loadMembers();
+    void showComposition(const ExecutionComposition& composition);
+    void buildTabs();
+    void connectTabs();
+    void edited();
+    void refresh();
+    void refreshStatus();
+    bool mayExecute() const;
+    QCoro::Task<> addMaterials();
+    // The template editor for a new triage or evolution template, then the lists again.
+    QCoro::Task<> manageTemplates(bool triage);
+    QCoro::Task<> submit();
+    QCoro::Task<> leave();
+    QCoro::Task<bool> confirmMissingDose();
+    bool blockedBeforeSending();
+    void failSubmission(const QString& message);
+    void applySizing();
+
+    QJsonObject m_appointment;
+    JsonList m_procedures;
+    ExecutionForm m_form;
+    ExecutionDraftSaver* m_saver;
+    ExecutionServicesRow* m_services = nullptr;
+    QLabel* m_permission = nullptr;
+    QStackedWidget* m_states = nullptr;
+    QLabel* m_failure = nullptr;
+    AppTabBar* m_tabs = nullptr;
+    AppIconButton* m_previous = nullptr;
+    AppIconButton* m_next = nullptr;
+    QLabel* m_status = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    ExecutionMainTab* m_main = nullptr;
+    ExecutionMaterialsTab* m_materials = nullptr;
+    ExecutionNotesTab* m_triage = nullptr;
+    ExecutionNotesTab* m_evolution = nullptr;
+    ExecutionControlTab* m_control = nullptr;
+    QLabel* m_error = nullptr;
+    QLabel* m_stockWarning = nullptr;
+    ExecutionActionBar* m_actions = nullptr;
+    std::optional<JsonList> m_catalogue;
+    bool m_loaded = false;
+    bool m_submitting = false;
+    bool m_executed = false;
+};
+
+// Opens the dialog for one appointment; true once its execution was stored.
+QCoro::Task<bool> showExecuteAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList procedures);
+// The same for a caller without the procedure catalogue: it is loaded first (empty when that fails).
+QCoro::Task<bool> executeAppointmentWithCatalogue(QWidget* context, QJsonObject appointment);
+
+} // namespace oravela

@@ -1,0 +1,294 @@
+#include "core/state/provider_scope.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/widgets/execution_control_tab.h"
+#include "features/execution/widgets/execution_kit_component_row.h"
+#include "features/execution/widgets/execution_lot_picker.h"
+#include "features/execution/widgets/execution_main_tab.h"
+#include "features/execution/widgets/execution_notes_tab.h"
+#include "features/execution/widgets/execution_quantity_box.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace oravela::tests {
+namespace {
+
+using ExecutionResult = std::shared_ptr<std::optional<bool>>;
+
+QCoro::Task<> recordExecution(QWidget* context, QJsonObject appointment, ExecutionResult result)
+{
+    auto run = showExecuteAppointmentDialog(context, std::move(appointment), JsonList {});
+    *result = co_await std::move(run);
+}
+
+class ExecuteDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        // A dialog left open answers, so its caller's frame ends within the test.
+        if (auto* dialog = visibleDialog<ExecuteAppointmentDialog>())
+            dialog->closeWith(false);
+        if (result)
+            waitUntil([this] { return result->has_value(); });
+        ScreenTest::TearDown();
+    }
+
+    QJsonObject appointment(const QString& id)
+    {
+        QJsonObject record = *devService().store().find("appointments", id);
+        record.insert("id", id);
+        return record;
+    }
+
+    ExecuteAppointmentDialog* open(const QString& id)
+    {
+        result = std::make_shared<std::optional<bool>>();
+        recordExecution(&window(), appointment(id), result);
+        ExecuteAppointmentDialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = visibleDialog<ExecuteAppointmentDialog>()) != nullptr; });
+        if (dialog)
+            waitUntil([dialog] { return dialog->isLoaded(); });
+        return dialog;
+    }
+
+    static ExecutionLotPicker* lotPickerOf(ExecuteAppointmentDialog* dialog, const QString& itemId)
+    {
+        for (QWidget* row : dialog->findChildren<QWidget*>())
+            if (row->objectName().startsWith("material-row-" + itemId + "-"))
+                return row->findChild<ExecutionLotPicker*>();
+        return nullptr;
+    }
+
+    static bool chooseLot(ExecutionLotPicker* picker, const QString& lotId)
+    {
+        for (const AppSelectOption& option : picker->field()->options())
+            if (option.value.toString() == lotId)
+                return chooseOption(picker->field(), option.label);
+        return false;
+    }
+
+    bool execute(ExecuteAppointmentDialog* dialog)
+    {
+        dialog->goToTab(ExecuteAppointmentDialog::control);
+        return click(dialog, "Executar serviço");
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    double stockOf(const QString& collection, const QString& id)
+    {
+        return devService()
+            .store()
+            .find(collection, id)
+            ->value(collection == "stock_lots" ? "quantity" : "current_quantity")
+            .toDouble();
+    }
+
+    ManualClock clock;
+    ExecutionResult result;
+};
+
+TEST_F(ExecuteDialogTest, ExecutesADoseTrackedProcedureFromAnotherLotAndTheServiceMovesTheStock)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    auto* main = dialog->findChild<ExecutionMainTab*>();
+    // Last dose 25 UI plus the step of 5; the linked material follows the dose.
+    EXPECT_EQ(main->doseField()->text(), "30");
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Sugestão de aumento: +5 UI sobre a última dose (25) = 30 UI")));
+    ExecutionLotPicker* lots = lotPickerOf(dialog, "si15");
+    ASSERT_NE(lots, nullptr);
+    EXPECT_EQ(lots->field()->value().toString(), "lt21") << "the default lot";
+    ASSERT_NE(lots->warning(), nullptr) << "another lot expires first";
+    ASSERT_TRUE(chooseLot(lots, "lt22"));
+    type(main->notesField(), "Aplicado sem intercorrências");
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    auto* control = dialog->findChild<ExecutionControlTab*>();
+    ASSERT_TRUE(waitUntil([control] { return control->performerField()->options().size() > 1; }));
+    const double before = stockOf("stock_items", "si15");
+
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    EXPECT_TRUE(**result);
+    EXPECT_EQ(lastBody("PUT", "/v1/appointments/47").value("status"), "in_progress");
+    const QJsonObject body = lastBody("POST", "/v1/appointments/47/execute");
+    EXPECT_EQ(body.value("notes"), QString::fromUtf8("Aplicado sem intercorrências"));
+    EXPECT_EQ(body.value("dosage_amount"), 30.0);
+    const QJsonObject toxin = body.value("supplies").toArray().at(0).toObject();
+    EXPECT_EQ(toxin.value("lot_id"), "lt22");
+    EXPECT_EQ(toxin.value("quantity"), 30.0);
+    EXPECT_EQ(body.value("performed_by_user_id"), 1);
+
+    EXPECT_DOUBLE_EQ(stockOf("stock_items", "si15"), before - 30);
+    EXPECT_DOUBLE_EQ(stockOf("stock_lots", "lt22"), 70);
+    EXPECT_EQ(devService().store().find("appointments", "47")->value("status"), "completed");
+    bool booked = false;
+    for (const QJsonValue& entry : devService().store().all("financial_entries"))
+        booked = booked || entry.toObject().value("appointment_id").toVariant().toString() == "47";
+    EXPECT_TRUE(booked);
+}
+
+TEST_F(ExecuteDialogTest, TheDraftKeepsNotesLotsAndAddedWorkAcrossCloseAndReopen)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    auto* triage = dialog->findChildren<ExecutionNotesTab*>().at(0);
+    type(triage->editor(), "Sem queixas");
+    clock.advance(1200ms);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("PUT", "/v1/appointments/47/execution-draft").empty(); }));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Em andamento salvo por"); }));
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("às 11:30 — outra pessoa pode continuar de outro computador")))
+        << "the clinic's time of the save";
+    ASSERT_TRUE(chooseLot(lotPickerOf(dialog, "si15"), "lt22"));
+    // Closed before the pause ends: the close sends the latest work once.
+    ASSERT_TRUE(click(dialog, "Cancelar"));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    EXPECT_FALSE(**result);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size() == 2; }));
+
+    dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChildren<ExecutionNotesTab*>().at(0)->editor()->toPlainText(), "Sem queixas");
+    EXPECT_EQ(lotPickerOf(dialog, "si15")->field()->value().toString(), "lt22");
+    EXPECT_TRUE(shows(dialog, "Em andamento salvo por")) << "who stored it shows before anything is typed";
+    clock.advance(5s);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").size(), 2u)
+        << "restoring saves nothing";
+}
+
+TEST_F(ExecuteDialogTest, AFailedLoadShowsTheErrorAndNeitherSavesNorExecutesUntilARetryLoads)
+{
+    service().injectFault("GET", "/v1/appointments/47/execution-composition", { FakeFault::Kind::truncatedJson });
+    result = std::make_shared<std::optional<bool>>();
+    recordExecution(&window(), appointment("47"), result);
+    ExecuteAppointmentDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<ExecuteAppointmentDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Erro ao carregar a execução"); }));
+    EXPECT_FALSE(waitForTask(dialog->submitForBatch()));
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    EXPECT_FALSE(button(dialog, "Executar serviço") && button(dialog, "Executar serviço")->isEnabled());
+    clock.advance(5s);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/appointments/47/execution-draft").empty());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/47/execute").empty());
+
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->isLoaded(); }));
+    EXPECT_EQ(dialog->form().supplies.size(), 2);
+}
+
+TEST_F(ExecuteDialogTest, AnAlreadyExecutedAnswerSaysSoAndKeepsWhatWasTyped)
+{
+    service().replace("POST", "/v1/appointments/{id}/execute",
+        FakeAnswer::json(QJsonObject { { "message", QString::fromUtf8("Este agendamento já foi executado.") } }, 422));
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    auto* evolution = dialog->findChildren<ExecutionNotesTab*>().at(1);
+    type(evolution->editor(), "Boa resposta");
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QString::fromUtf8("Este atendimento já foi executado.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(evolution->editor()->toPlainText(), "Boa resposta");
+    EXPECT_TRUE(button(dialog, "Executar serviço")->isEnabled());
+}
+
+TEST_F(ExecuteDialogTest, TheChosenPerformerIsTheOneSent)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    auto* control = dialog->findChild<ExecutionControlTab*>();
+    ASSERT_TRUE(waitUntil([control] { return control->performerField()->options().size() > 1; }));
+    EXPECT_EQ(control->performerField()->value(), QVariant(qint64(1))) << "the signed-in user to start";
+    ASSERT_TRUE(chooseOption(control->performerField(), "Dra. Carla Mendes"));
+    ASSERT_TRUE(click(dialog, "Executar serviço"));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    EXPECT_EQ(lastBody("POST", "/v1/appointments/47/execute").value("performed_by_user_id"), 3);
+}
+
+TEST_F(ExecuteDialogTest, AKitComponentUsedBeyondTheKitComesFromTheLooseStock)
+{
+    // A restoration later today, with the restoration kit among its materials.
+    ExecuteAppointmentDialog* dialog = open("17");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::materials);
+    const auto rows = dialog->findChildren<ExecutionKitComponentRow*>();
+    ASSERT_EQ(rows.size(), 3);
+    QAbstractButton* more = nullptr;
+    for (QAbstractButton* candidate : rows.front()->findChildren<QAbstractButton*>())
+        if (candidate->toolTip() == "Aumentar quantidade")
+            more = candidate;
+    ASSERT_NE(more, nullptr);
+    more->click();
+    EXPECT_TRUE(shows(rows.front(), "1 un a mais sai do estoque avulso"));
+    const QString component = rows.front()->objectName().section("::", 1);
+    ASSERT_EQ(component, "si3") << "the resin, also a material of its own (2,5 g)";
+    const double loose = stockOf("stock_items", component);
+    ASSERT_TRUE(execute(dialog));
+    ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
+    QJsonObject kit;
+    for (const QJsonValue& entry : lastBody("POST", "/v1/appointments/17/execute").value("supplies").toArray())
+        if (entry.toObject().value("stock_item_id") == "si12")
+            kit = entry.toObject();
+    EXPECT_EQ(kit.value("kit_components").toArray().at(0).toObject().value("quantity"), 2.0);
+    EXPECT_DOUBLE_EQ(stockOf("stock_items", component), loose - 2.5 - 1);
+}
+
+TEST_F(ExecuteDialogTest, LooksRightInLightAndDarkAtBothWindowSizes)
+{
+    ExecuteAppointmentDialog* dialog = open("47");
+    ASSERT_NE(dialog, nullptr);
+    for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+        readProvider(themeModeProvider).set(mode);
+        for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+            resizeWindow(size.width(), size.height());
+            dialog->goToTab(ExecuteAppointmentDialog::execution);
+            settleLayouts();
+            EXPECT_LE(dialog->height(), size.height());
+            for (int tab : { 0, 2, 4, 5 }) {
+                dialog->goToTab(tab);
+                settleLayouts();
+                grabToPng(dialog,
+                    QStringLiteral("execute_%1_%2_tab%3")
+                        .arg(mode == ThemeMode::dark ? "dark" : "light")
+                        .arg(size.width())
+                        .arg(tab));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace oravela::tests

@@ -1,0 +1,238 @@
+#include "features/execution/models/execution_form.h"
+#include "features/execution/models/execution_lots.h"
+#include "features/execution/models/execution_numbers.h"
+#include "features/execution/widgets/execution_notes_tab.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace oravela {
+namespace {
+
+QJsonObject lot(const QString& id, const QString& expiry, bool isDefault = false, const QString& location = {})
+{
+    QJsonObject record { { "id", id }, { "batch_number", QString("B" + id) }, { "is_default", isDefault } };
+    if (!expiry.isEmpty())
+        record.insert("expiry_date", expiry);
+    if (!location.isEmpty()) {
+        record.insert("location_id", location);
+        record.insert("location_name", QString("Sala " + location));
+    }
+    return record;
+}
+
+QJsonObject supply(const QString& id, double quantity, const QJsonArray& lots = {}, const QString& category = {})
+{
+    return { { "stock_item_id", id }, { "item_name", QString("Item " + id) }, { "unit", "un" },
+        { "quantity", quantity }, { "category", category }, { "lots", lots } };
+}
+
+QJsonObject kit(double componentPerKit)
+{
+    return { { "stock_item_id", "kit1" }, { "item_name", "Kit" }, { "unit", "kit" }, { "quantity", 2 },
+        { "kit_components",
+            QJsonArray { QJsonObject { { "stock_item_id", "c1" }, { "item_name", "Gaze" }, { "unit", "ml" },
+                { "quantity", componentPerKit },
+                { "lots", QJsonArray { lot("l1", "2027-01-10"), lot("l2", "2027-05-01", true) } } } } } };
+}
+
+ExecutionForm formWith(const QJsonObject& reply)
+{
+    ExecutionForm form;
+    form.apply(readExecutionComposition(reply));
+    return form;
+}
+
+TEST(ExecutionNumbers, OneReaderAndOneWriterWithTheDecimalComma)
+{
+    const struct
+    {
+        QString typed;
+        double read;
+        QString written;
+    } cases[] = { { "1,5", 1.5, "1,5" }, { "2.5", 2.5, "2,5" }, { "3", 3, "3" }, { "", 0, "0" }, { "abc", 0, "0" },
+        { "0,25", 0.25, "0,25" } };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(executionQuantity(c.typed), c.read) << c.typed.toStdString();
+        EXPECT_EQ(executionQuantityText(c.read), c.written) << c.typed.toStdString();
+    }
+}
+
+TEST(ExecutionLots, GroupingLabelsDefaultsAndTheEarlierExpiringWarning)
+{
+    const JsonList lots { lot("a", "2025-03-10", false, "X"), lot("b", "2025-02-01", true, "Y"),
+        lot("c", "2025-01-15", false, "X"), lot("d", "2025-01-15") };
+    QStringList grouped;
+    for (const QJsonObject& entry : groupLotsByLocation(lots))
+        grouped.append(entry.value("id").toString());
+    EXPECT_EQ(grouped, QStringList({ "a", "c", "b", "d" }));
+    EXPECT_EQ(defaultLotId(lots), "b");
+    EXPECT_EQ(executionLotLabel(lots[1]), QString::fromUtf8("★ Sala Y · Lote Bb · val 01/02/2025"));
+    EXPECT_EQ(earlierExpiringLot(lots, lots[0])->value("id"), "c") << "the first of two equally early lots";
+    EXPECT_FALSE(earlierExpiringLot(lots, lots[2])) << "nothing expires strictly before";
+    EXPECT_EQ(earlierExpiringLot(lots, lot("z", {}))->value("id"), "c") << "an undated lot: every dated one is earlier";
+    // A date-only expiry is a day, never moved by a zone.
+    EXPECT_EQ(lotExpiry(lot("e", "2026-12-31")), QDate(2026, 12, 31));
+}
+
+TEST(ExecutionSupplies, RemovingARowKeepsEveryOtherLotChoiceOnItsOwnRow)
+{
+    ExecutionForm form = formWith({ { "supplies",
+        QJsonArray { supply("s1", 1, { lot("a", {}, true) }), supply("s2", 1, { lot("b", {}, true) }),
+            supply("s3", 1, { lot("c", {}, true) }) } } });
+    form.supplies.setLot(2, QString("c2"));
+    form.supplies.remove(1);
+    ASSERT_EQ(form.supplies.size(), 2);
+    EXPECT_EQ(form.supplies.line(0).lotId, "a");
+    EXPECT_EQ(form.supplies.line(1).lotId, "c2");
+    EXPECT_EQ(form.supplies.executeEntries()[1].toObject().value("lot_id"), "c2");
+}
+
+TEST(ExecutionSupplies, SectionsByCategoryWithoutCategoryLastAndKitsAfter)
+{
+    ExecutionForm form = formWith({ { "supplies",
+        QJsonArray { supply("s1", 1, {}, "b"), supply("s2", 1, {}, " "), supply("s3", 1, {}, "A"), kit(0.5) } } });
+    QStringList titles;
+    for (const ExecutionMaterialSection& section : form.supplies.sections())
+        titles.append(section.title);
+    EXPECT_EQ(titles, QStringList({ "A", "b", "Sem categoria", "Kits" }));
+}
+
+TEST(ExecutionSupplies, KitComponentsFollowTheKitUntilSetAndResetWhenTheKitChanges)
+{
+    ExecutionForm form = formWith({ { "supplies", QJsonArray { kit(0.5) } } });
+    const QJsonObject component = form.supplies.line(0).record.value("kit_components").toArray()[0].toObject();
+    EXPECT_DOUBLE_EQ(form.supplies.componentQuantity(0, component), 1.0);
+    form.supplies.setComponentQuantity(0, component, 2);
+    EXPECT_EQ(form.supplies.componentEntries(0),
+        QJsonArray({ QJsonObject { { "stock_item_id", "c1" }, { "quantity", 2.0 }, { "lot_id", "l2" } } }))
+        << "the default lot even when it is not the first";
+    form.setSupplyQuantity(0, "3");
+    EXPECT_DOUBLE_EQ(form.supplies.componentQuantity(0, component), 1.5);
+    form.supplies.setComponentQuantity(0, component, 0);
+    EXPECT_EQ(form.supplies.componentEntries(0)[0].toObject().value("quantity"), 0.0) << "an unused component goes out";
+}
+
+TEST(ExecutionSupplies, StockLimits)
+{
+    ExecutionForm form = formWith({ { "supplies", QJsonArray { supply("s1", 5), supply("s2", 1) } } });
+    QJsonObject limited = form.supplies.line(0).record;
+    limited.insert("current_stock", 3);
+    form.supplies.remove(0);
+    form.supplies.append(limited, 5);
+    EXPECT_TRUE(form.supplies.hasInsufficientStock());
+    form.supplies.setQuantityText(1, "3");
+    EXPECT_FALSE(form.supplies.hasInsufficientStock());
+    EXPECT_FALSE(form.supplies.firstOutOfStock());
+}
+
+TEST(ExecutionDose, SuggestionJustificationAndTheLinkWithTheMaterial)
+{
+    ExecutionForm form = formWith({ { "procedure",
+                                        QJsonObject { { "track_dosage", true }, { "dosage_increment", "0,5" },
+                                            { "dosage_stock_item_id", "tox" } } },
+        { "dosage_history", QJsonArray { QJsonObject { { "dosage_amount", 2 }, { "dosage_unit", "UI" } } } },
+        { "supplies",
+            QJsonArray { QJsonObject { { "stock_item_id", "tox" }, { "unit", "ui " }, { "quantity", 1 } } } } });
+    EXPECT_EQ(form.texts.dose, "2,5");
+    EXPECT_FALSE(form.doseNeedsJustification());
+    EXPECT_TRUE(form.doseLinked()) << "units compare trimmed and in any case";
+    EXPECT_TRUE(form.setDose("4"));
+    EXPECT_EQ(form.supplies.line(0).quantityText, "4");
+    EXPECT_TRUE(form.doseNeedsJustification());
+    EXPECT_TRUE(form.setSupplyQuantity(0, "6"));
+    EXPECT_EQ(form.texts.dose, "6");
+    EXPECT_FALSE(form.setDose("")) << "an empty dose leaves the material alone";
+    EXPECT_EQ(form.supplies.line(0).quantityText, "6");
+    form.setDoseUnit("mg");
+    EXPECT_FALSE(form.doseLinked());
+    EXPECT_FALSE(form.setDose("9"));
+}
+
+TEST(ExecutionDraft, LotsAndAddedMaterialsSurviveARoundTripThroughTheDraft)
+{
+    const QJsonObject composition { { "supplies",
+        QJsonArray { supply("s1", 1, { lot("a", {}, true), lot("b", {}) }) } } };
+    ExecutionForm form = formWith(composition);
+    form.texts.notes = "  anotado ";
+    form.texts.dose = "2,5";
+    form.supplies.setLot(0, QString("b"));
+    QJsonObject added = supply("s9", 0, { lot("z", {}, true) });
+    added.insert("is_new", true);
+    form.supplies.append(added, 1.5);
+    const QJsonObject payload = form.draftPayload();
+    EXPECT_EQ(payload.value("notes"), "  anotado ") << "kept as typed";
+    EXPECT_EQ(payload.value("dosage_amount"), 2.5);
+    EXPECT_EQ(payload.value("quantities").toObject(), QJsonObject({ { "s1", 1.0 }, { "s9", 1.5 } }));
+
+    QJsonObject reopened = composition;
+    reopened.insert(
+        "execution_draft", QJsonObject { { "payload", payload }, { "updated_at", "2026-12-16T14:30:00Z" } });
+    const ExecutionForm restored = formWith(reopened);
+    ASSERT_EQ(restored.supplies.size(), 2);
+    EXPECT_EQ(restored.supplies.line(0).lotId, "b");
+    EXPECT_EQ(restored.supplies.line(1).quantityText, "1,5");
+    EXPECT_EQ(restored.supplies.line(1).lotId, "z");
+    EXPECT_EQ(restored.texts.notes, "  anotado ");
+}
+
+TEST(ExecutionBody, WhatTheExecutionSends)
+{
+    ExecutionForm form = formWith({ { "procedure", QJsonObject { { "track_dosage", true } } },
+        { "supplies",
+            QJsonArray { supply("s1", 0, { lot("a", {}, true) }), supply("s2", 1),
+                QJsonObject { { "item_name", "Sem vínculo" }, { "quantity", 1 } } } } });
+    form.supplies.setQuantityText(0, "1,5");
+    form.supplies.setQuantityText(1, "x");
+    form.texts.triage = "  dor ";
+    form.texts.dose = "2";
+    form.setMembers({ QJsonObject { { "id", "7" }, { "name", "Dra. Ana" } } });
+    form.setPerformer(8);
+    QJsonObject body = form.executeBody(false);
+    EXPECT_EQ(body.value("notes"), QJsonValue()) << "empty notes go out as null";
+    EXPECT_EQ(body.value("triage_notes"), "dor");
+    EXPECT_FALSE(body.contains("evolution_notes"));
+    EXPECT_EQ(body.value("dosage_amount"), 2.0);
+    EXPECT_EQ(body.value("dosage_unit"), "");
+    EXPECT_EQ(body.value("supplies").toArray(),
+        QJsonArray({ QJsonObject { { "stock_item_id", "s1" }, { "item_name", "Item s1" }, { "quantity", 1.5 },
+            { "unit", "un" }, { "lot_id", "a" } } }));
+    EXPECT_FALSE(body.contains("performed_by_user_id")) << "a performer the select cannot show is not sent";
+    form.setPerformer(7);
+    body = form.executeBody(true);
+    EXPECT_EQ(body.value("performed_by_user_id"), 7);
+    EXPECT_EQ(body.value("skip_auto_signature"), true);
+    EXPECT_EQ(form.performerAsProfessional(),
+        QJsonObject({ { "professional_user_id", 7 }, { "professional_name", "Dra. Ana" } }));
+}
+
+TEST(ExecutionNotes, AppendingHistoryAndTheDayTriage)
+{
+    EXPECT_EQ(appendedNote(" palavra \n", " modelo "), "palavra\n\nmodelo");
+    EXPECT_EQ(appendedNote("", "  nota "), "nota");
+    EXPECT_EQ(appendedNote("mantido", "  "), "mantido");
+    const auto [same, others] = splitHistoryBySameService(
+        { QJsonObject { { "procedure_name", " Toxina " } }, QJsonObject { { "procedure_name", "Outro" } } }, "toxina");
+    EXPECT_EQ(same.size(), 1);
+    EXPECT_EQ(others.size(), 1);
+    EXPECT_EQ(executionShortDate("2024-03-05"), "05/03/24");
+    EXPECT_EQ(executionShortDate("ontem"), "ontem");
+    EXPECT_EQ(dayTriagePrefill("", QJsonObject { { "text", " pressão ok " } }), "pressão ok");
+    EXPECT_FALSE(dayTriagePrefill("já escrito", QJsonObject { { "text", "x" } }));
+    EXPECT_FALSE(dayTriagePrefill("", QJsonObject { { "text", "  " } }));
+}
+
+TEST(ExecutionComposition, AnUnreadableMaterialFailsTheWholeLoad)
+{
+    EXPECT_THROW(readExecutionComposition({ { "supplies", QJsonArray { 1 } } }), std::exception);
+    EXPECT_THROW(
+        readExecutionComposition({ { "supplies", QJsonArray { QJsonObject { { "lots", QJsonArray { "x" } } } } } }),
+        std::exception);
+    EXPECT_TRUE(formWith({}).opensOnLastTab());
+    EXPECT_FALSE(formWith({ { "supplies", QJsonArray { supply("s", 1) } } }).opensOnLastTab());
+}
+
+} // namespace
+} // namespace oravela
