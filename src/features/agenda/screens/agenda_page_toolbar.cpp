@@ -123,11 +123,9 @@ void AgendaPageToolbar::fitDateTitle()
     const AgendaDateTitleForm preferred = m_frame->isWide() ? AgendaDateTitleForm::brief
         : m_frame->breakpoint() == Breakpoint::mobile       ? AgendaDateTitleForm::briefest
                                                             : AgendaDateTitleForm::full;
-    // The window's class picks the form; a shorter one is taken where the row leaves too little room, and the
-    // shortest is never cut.
+    // The window's class picks the form; a shorter one is taken where the row leaves too little room.
     const QFontMetrics metrics = m_dateTitle->fontMetrics();
     const QString shortest = agendaDateTitle(at.date, at.view, AgendaDateTitleForm::briefest);
-    m_dateTitle->setMinimumWidth(metrics.horizontalAdvance(shortest) + 1);
     QString title = shortest;
     for (const AgendaDateTitleForm form :
         { AgendaDateTitleForm::full, AgendaDateTitleForm::brief, AgendaDateTitleForm::briefest }) {
