@@ -46,6 +46,7 @@ void registerAppointmentPlanRoutes(DevContext& context);
 void registerAppointmentMoneyRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+void registerDashboardRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -72,6 +73,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAppointmentPlanRoutes(context);
     registerAppointmentMoneyRoutes(context);
     registerDocumentRoutes(context);
+    registerDashboardRoutes(context);
     context.loadOtherAreas();
 }
 

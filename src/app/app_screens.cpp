@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/dashboard/dashboard_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/documents/documents_screens.h"
 #include "features/financial/financial_screens.h"
@@ -54,6 +55,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAgendaScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry);
+    registerDashboardScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

@@ -1,5 +1,6 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 
+#include "core/routing/link_target.h"
 #include "core/time/service_instant.h"
 #include "core/utils/search_fold.h"
 
@@ -117,6 +118,14 @@ JsonList filterAppointments(const JsonList& appointments, const QString& query)
         }
     }
     return kept;
+}
+
+std::optional<QString> internalRoute(const QString& route)
+{
+    const LinkTarget target = classifyLink(route.trimmed());
+    if (target.kind != LinkTarget::Kind::inApp)
+        return std::nullopt;
+    return target.location;
 }
 
 } // namespace DashboardOverviewRules

@@ -30,6 +30,8 @@ QString startTimeLabel(const QJsonObject& appointment, const ClinicClock& clock)
 QString statusLabel(const QString& status);
 // The appointments whose patient, service, professional or unit holds the folded query.
 JsonList filterAppointments(const JsonList& appointments, const QString& query);
+// A route the service sent, only when it is a page of the application.
+std::optional<QString> internalRoute(const QString& route);
 
 } // namespace DashboardOverviewRules
 
