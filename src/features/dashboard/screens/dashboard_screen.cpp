@@ -12,6 +12,7 @@
 #include "core/storage/preferences.h"
 #include "core/theme/app_colors.h"
 #include "core/theme/state/organization_branding_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/after_next_frame.h"
 #include "core/widgets/buttons/app_icon_button.h"
@@ -84,6 +85,8 @@ DashboardScreen::DashboardScreen(QWidget* parent)
     new UnitScopeListener(this, [this] { load(); });
     connect(&readProvider(dashboardLayoutProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::redraw);
+    // Cards take their colours when built: a new theme builds them again.
+    connect(&readProvider(themeModeProvider), &Notifier::changed, this, &DashboardScreen::redraw);
     redraw();
     afterNextFrame(this, [this] { load(); });
 }

@@ -23,8 +23,8 @@ const QList<QColor>& dashboardPiePalette()
     return palette;
 }
 
-QColor dashboardBarGreen() { return QColor(0x2D, 0x44, 0x38); }
-QColor dashboardBarGold() { return QColor(0xC7, 0x9A, 0x5E); }
+QColor dashboardBarGreen() { return appColors().sage800; }
+QColor dashboardBarGold() { return appColors().gold500; }
 
 qint64 dashboardSeriesInt(const QJsonObject& item, QStringView key)
 {
@@ -133,14 +133,14 @@ void DashboardChartView::paintEvent(QPaintEvent*)
 void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double maximum,
     const std::function<QString(double)>& label, double leftReserve)
 {
-    painter.setPen(QPen(QColor(0xE8, 0xE3, 0xD8), 1));
+    painter.setPen(QPen(appColors().borderSoft, 1));
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
     for (int step = 0; step <= 4; ++step) {
         const double value = maximum * step / 4;
         const double y = area.bottom() - area.height() * step / 4;
-        painter.setPen(QPen(QColor(0xE8, 0xE3, 0xD8), 1));
+        painter.setPen(QPen(appColors().borderSoft, 1));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(appColors().inkMuted);
         painter.drawText(QRectF(area.left() - leftReserve, y - 8, leftReserve - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
@@ -195,10 +195,10 @@ void DashboardChartView::paintLine(QPainter& painter)
     fill.lineTo(points.last().x(), area.bottom());
     fill.lineTo(points.first().x(), area.bottom());
     fill.closeSubpath();
-    QColor pale(0xFA, 0xF3, 0xE8);
+    QColor pale = appColors().gold50;
     pale.setAlphaF(0.8);
     painter.fillPath(fill, pale);
-    const QColor gold(0xA0, 0x75, 0x39);
+    const QColor gold = appColors().gold600;
     painter.setPen(QPen(gold, 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
