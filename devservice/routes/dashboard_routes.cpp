@@ -205,8 +205,8 @@ void registerDashboardChoiceRoutes(DevContext& context)
         const auto saved = store.find(dashboardQuickAccess, dashboardUserId(user));
         return dashboardWrapped("items",
             saved ? saved->value(u"items")
-                  : QJsonValue(QJsonArray { "agenda", "novo_paciente", "documentos", "assinaturas", "equipe", "marketing",
-                      "configuracoes" }));
+                  : QJsonValue(QJsonArray { "agenda", "novo_paciente", "documentos", "assinaturas", "equipe",
+                      "marketing", "configuracoes" }));
     });
     context.onAuthed(
         "PUT", "/v1/dashboard/quick-access", [&store](const RecordedRequest& request, const QJsonObject& user) {
@@ -226,7 +226,8 @@ void registerDashboardChoiceRoutes(DevContext& context)
             if (!disabled.isArray())
                 return DevContext::unprocessable(QStringLiteral("Informe a lista de alertas desligados."));
             store.remove(dashboardAlertPreferences, dashboardUserId(user));
-            store.create(dashboardAlertPreferences, QJsonObject { { "id", dashboardUserId(user) }, { "disabled", disabled } });
+            store.create(
+                dashboardAlertPreferences, QJsonObject { { "id", dashboardUserId(user) }, { "disabled", disabled } });
             return FakeAnswer::empty(204);
         });
 }
@@ -244,8 +245,8 @@ void registerDashboardRoutes(DevContext& context)
     context.onAuthed("GET", "/v1/dashboard/kpis/{key}",
         [&store](const RecordedRequest& request, const QJsonObject&) { return dashboardKpi(store, request); });
     // A dismissed campaign is not sent again.
-    context.onAuthed("POST", "/v1/experience/campaigns/{id}/dismiss",
-        [&store](const RecordedRequest& request, const QJsonObject&) {
+    context.onAuthed(
+        "POST", "/v1/experience/campaigns/{id}/dismiss", [&store](const RecordedRequest& request, const QJsonObject&) {
             store.remove(QStringLiteral("experience_campaigns"), request.params.value("id"));
             return FakeAnswer::empty(204);
         });

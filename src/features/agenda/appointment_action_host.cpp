@@ -34,7 +34,8 @@ QCoro::Task<bool> AppointmentActionHost::ensureCatalogues()
         co_await std::move(load);
     } catch (...) {
         if (self && m_page.host)
-            AppNotice::show(m_page.host, errorNotice(QStringLiteral("Erro ao carregar a agenda"), std::current_exception()));
+            AppNotice::show(
+                m_page.host, errorNotice(QStringLiteral("Erro ao carregar a agenda"), std::current_exception()));
         co_return false;
     }
     if (!self)

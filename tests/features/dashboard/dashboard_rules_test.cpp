@@ -8,10 +8,10 @@
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/quick_access_catalog.h"
 
-#include <gtest/gtest.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <gtest/gtest.h>
 
 using namespace oravela;
 
@@ -19,7 +19,10 @@ namespace {
 
 QJsonObject dashboardRulesJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
-QStringList dashboardRulesIds(const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList dashboardRulesIds(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -68,8 +71,8 @@ TEST(DashboardCatalogue, KeyFiguresAndTheCommercialCard)
 
 TEST(DashboardLayoutRules, MergesStoredOrdersAndKeepsOnlyKnownIds)
 {
-    const QStringList merged = DashboardLayout::mergeOrder(
-        dashboardRulesIds("alerts kpi_active_patients"), DashboardCardId::defaultOrder());
+    const QStringList merged
+        = DashboardLayout::mergeOrder(dashboardRulesIds("alerts kpi_active_patients"), DashboardCardId::defaultOrder());
     EXPECT_EQ(merged,
         dashboardRulesIds("alerts plans_final_stretch quick_access chart_appointments_14d chart_new_patients_6m "
                           "chart_appointments_status_7d chart_financial_6m kpi_active_patients "
@@ -77,7 +80,8 @@ TEST(DashboardLayoutRules, MergesStoredOrdersAndKeepsOnlyKnownIds)
                           "kpi_pending_signatures kpi_pending_financial kpi_low_stock kpi_commercial "
                           "appointments_today"));
     const DashboardLayoutState state = DashboardLayout::apply(DashboardLayoutState::initial(),
-        dashboardRulesJson(R"({"order": ["x", "appointments_upcoming", "alerts"], "hidden": ["appointments_upcoming", "y"],
+        dashboardRulesJson(
+            R"({"order": ["x", "appointments_upcoming", "alerts"], "hidden": ["appointments_upcoming", "y"],
             "profile_has_default": true})"),
         std::nullopt);
     EXPECT_EQ(state.order.size(), 17);
@@ -156,20 +160,23 @@ TEST(DashboardChartRules, MonthsRangesLabelsAxisAndShares)
 
 TEST(DashboardChartRules, TapsLeadToFilteredPagesWithEncodedValues)
 {
-    EXPECT_EQ(appointmentsBarRoute(dashboardRulesJson(R"({"date": "2025-03-14"})")), u"/agenda?date=2025-03-14&view=day");
+    EXPECT_EQ(
+        appointmentsBarRoute(dashboardRulesJson(R"({"date": "2025-03-14"})")), u"/agenda?date=2025-03-14&view=day");
     EXPECT_EQ(appointmentsBarRoute(QJsonObject {}), QString());
-    EXPECT_EQ(appointmentsBarRoute(dashboardRulesJson(R"({"date": "x&view=month"})")), u"/agenda?date=x%26view%3Dmonth&view=day");
+    EXPECT_EQ(appointmentsBarRoute(dashboardRulesJson(R"({"date": "x&view=month"})")),
+        u"/agenda?date=x%26view%3Dmonth&view=day");
     EXPECT_EQ(patientsPointRoute(dashboardRulesJson(R"({"month": "2025-02"})")),
         u"/pacientes?created_from=2025-02-01&created_to=2025-02-28&sort=created_at&order=desc");
     EXPECT_EQ(statusSliceRoute(dashboardRulesJson(R"({"status": "no_show"})"), QDate(2025, 3, 9), QDate(2025, 3, 15)),
         u"/agenda?from=2025-03-09&to=2025-03-15&status=no_show&view=week");
     EXPECT_EQ(financialBarRoute(dashboardRulesJson(R"({"month": "2025-01"})"), true),
         u"/financeiro?month=2025-01&status=paid&type=income");
-    EXPECT_EQ(financialBarRoute(dashboardRulesJson(R"({"month": "2025-01"})"), false), u"/financeiro?month=2025-01&type=income");
-    EXPECT_TRUE(dashboardChartAvailable(QStringLiteral("chart_appointments_14d"),
-        dashboardRulesJson(R"({"appointments_last_14_days": [{}]})")));
-    EXPECT_FALSE(dashboardChartAvailable(QStringLiteral("chart_appointments_14d"),
-        dashboardRulesJson(R"({"appointments_last_14_days": []})")));
+    EXPECT_EQ(financialBarRoute(dashboardRulesJson(R"({"month": "2025-01"})"), false),
+        u"/financeiro?month=2025-01&type=income");
+    EXPECT_TRUE(dashboardChartAvailable(
+        QStringLiteral("chart_appointments_14d"), dashboardRulesJson(R"({"appointments_last_14_days": [{}]})")));
+    EXPECT_FALSE(dashboardChartAvailable(
+        QStringLiteral("chart_appointments_14d"), dashboardRulesJson(R"({"appointments_last_14_days": []})")));
     EXPECT_EQ(dashboardChartSpec(QStringLiteral("chart_new_patients_6m"))->defaultPeriod, 3);
 }
 
@@ -252,9 +259,11 @@ TEST(DashboardTips, OffersTheFirstTipNotUsedAndAvailable)
     EXPECT_EQ(FeatureTips::choose(std::nullopt, firstThree, std::nullopt, today)->key, u"treatment_plans");
     EXPECT_FALSE(FeatureTips::choose(QStringLiteral("2026-12-16"), {}, std::nullopt, today));
     EXPECT_EQ(FeatureTips::choose(QStringLiteral("2026-12-15"), {}, std::nullopt, today)->key, u"doc_templates");
-    EXPECT_EQ(FeatureTips::choose(std::nullopt, {}, dashboardRulesJson(R"({"modules": {"documentos": false}})"), today)->key,
+    EXPECT_EQ(
+        FeatureTips::choose(std::nullopt, {}, dashboardRulesJson(R"({"modules": {"documentos": false}})"), today)->key,
         u"whatsapp_reminders");
-    EXPECT_EQ(FeatureTips::choose(std::nullopt, {}, dashboardRulesJson(R"({"modules": {}})"), today)->key, u"doc_templates");
+    EXPECT_EQ(
+        FeatureTips::choose(std::nullopt, {}, dashboardRulesJson(R"({"modules": {}})"), today)->key, u"doc_templates");
 }
 
 TEST(DashboardShortcuts, SanitisesAndFiltersByModule)

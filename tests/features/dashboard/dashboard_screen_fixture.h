@@ -48,8 +48,10 @@ protected:
     // Lets queued redraws run.
     void settle()
     {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     DashboardLayoutNotifier& layout() { return readProvider(dashboardLayoutProvider); }

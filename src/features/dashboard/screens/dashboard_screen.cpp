@@ -69,15 +69,15 @@ DashboardScreen::DashboardScreen(QWidget* parent)
         co_return;
     });
     connect(m_scaffold, &PageScaffold::retryRequested, this, &DashboardScreen::load);
-    m_actions = new AppointmentActionHost(
-        { this, [self = QPointer(this)] {
-             if (self)
-                 self->load();
-         },
-            [self = QPointer(this)](const QString& path) {
-                if (self)
-                    self->navigate(path);
-            } },
+    m_actions = new AppointmentActionHost({ this,
+                                              [self = QPointer(this)] {
+                                                  if (self)
+                                                      self->load();
+                                              },
+                                              [self = QPointer(this)](const QString& path) {
+                                                  if (self)
+                                                      self->navigate(path);
+                                              } },
         this);
     const QJsonValue skipped
         = readProvider(preferencesProvider).value(GettingStarted::skippedKey(readProvider(authProvider).user()));
@@ -110,8 +110,8 @@ void DashboardScreen::buildHeader()
     });
     m_editButton = new AppIconButton(AppIconKind::tune, QStringLiteral("Personalizar"));
     m_editButton->setObjectName(QStringLiteral("dashboardEdit"));
-    connect(m_editButton, &QAbstractButton::clicked, this,
-        [] { readProvider(dashboardLayoutProvider).toggleEditMode(); });
+    connect(
+        m_editButton, &QAbstractButton::clicked, this, [] { readProvider(dashboardLayoutProvider).toggleEditMode(); });
     m_refreshButton = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     m_refreshButton->setObjectName(QStringLiteral("dashboardRefresh"));
     connect(m_refreshButton, &QAbstractButton::clicked, this, &DashboardScreen::load);
@@ -341,14 +341,15 @@ QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
 QWidget* DashboardScreen::buildCommercialCard(QWidget* parent)
 {
     const QJsonObject commercial = readMap(m_state.value()->overview, u"commercial");
-    auto* card = new KpiCard(QStringLiteral("Comercial"), commercialValue(commercial), AppIconKind::description, parent);
+    auto* card
+        = new KpiCard(QStringLiteral("Comercial"), commercialValue(commercial), AppIconKind::description, parent);
     card->setObjectName(QStringLiteral("kpi_commercial"));
     card->setIconName(QStringLiteral("request_quote"));
     card->setSubtitle(commercialSubtitle(commercial));
     if (moduleOn(QStringLiteral("financeiro"))) {
         card->setTappable(true);
-        connect(card, &KpiCard::clicked, this,
-            [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
+        connect(
+            card, &KpiCard::clicked, this, [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
     }
     return card;
 }

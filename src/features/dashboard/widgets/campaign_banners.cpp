@@ -24,8 +24,8 @@ namespace {
 QString campaignIdOf(const QJsonObject& campaign) { return readText(campaign, u"id"); }
 
 // Title, body and call to action of one campaign, with its close button calling `onDismiss`.
-QWidget* campaignBox(const QJsonObject& campaign, const QString& style, bool withIcon, std::function<void()> onDismiss,
-    QWidget* parent)
+QWidget* campaignBox(
+    const QJsonObject& campaign, const QString& style, bool withIcon, std::function<void()> onDismiss, QWidget* parent)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("campaignBox"));
@@ -69,7 +69,8 @@ QWidget* campaignBox(const QJsonObject& campaign, const QString& style, bool wit
 void dismissDashboardCampaign(QObject* owner, const QString& id)
 {
     // The campaign is already gone from the screen; a lost dismissal only brings it back next time.
-    whileAlive(owner, readProvider(dashboardApiProvider).dismissCampaign(id), [] {}, [](std::exception_ptr) {});
+    whileAlive(
+        owner, readProvider(dashboardApiProvider).dismissCampaign(id), [] {}, [](std::exception_ptr) {});
 }
 
 void openCampaignLink(const QString& url)
@@ -101,10 +102,11 @@ void CampaignBannerHost::rebuild()
         const QString id = campaignIdOf(campaign);
         if (readText(campaign, u"format") != u"banner" || m_dismissed.contains(id))
             continue;
-        layout->addWidget(campaignBox(campaign,
-            QStringLiteral("background: %1; border: 1px solid %2;").arg(appColors().gold50.name(), appColors().gold200.name()),
-            true,
-            [this, id] { dismiss(id); }, this));
+        layout->addWidget(campaignBox(
+            campaign,
+            QStringLiteral("background: %1; border: 1px solid %2;")
+                .arg(appColors().gold50.name(), appColors().gold200.name()),
+            true, [this, id] { dismiss(id); }, this));
         ++shown;
     }
     setVisible(shown > 0);
@@ -145,7 +147,8 @@ DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonLis
     for (const QJsonObject& campaign : campaigns) {
         // The tile is hidden by its own close button, which exists only once the tile does.
         auto tileRef = std::make_shared<QPointer<QWidget>>();
-        QWidget* tile = campaignBox(campaign, QStringLiteral("background: %1;").arg(appColors().sage50.name()), false,
+        QWidget* tile = campaignBox(
+            campaign, QStringLiteral("background: %1;").arg(appColors().sage50.name()), false,
             [this, tileRef, id = campaignIdOf(campaign)] {
                 dismissDashboardCampaign(this, id);
                 if (*tileRef)

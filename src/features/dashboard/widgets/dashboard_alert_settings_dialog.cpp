@@ -20,7 +20,8 @@
 namespace oravela {
 
 DashboardAlertSettingsDialog::DashboardAlertSettingsDialog(QWidget* context)
-    : AppFormDialog(context, dialogTitleWithIcon(AppIconKind::tune, QStringLiteral("Configurar alertas"), appColors().gold600),
+    : AppFormDialog(context,
+        dialogTitleWithIcon(AppIconKind::tune, QStringLiteral("Configurar alertas"), appColors().gold600),
         Sizing { .baseWidth = 420, .cap = 420, .requestedWidth = 420 })
 {
     setObjectName(QStringLiteral("dashboardAlertSettingsDialog"));
@@ -87,8 +88,8 @@ void DashboardAlertSettingsDialog::showSwitches(const QStringList& disabled)
             control->setObjectName(QStringLiteral("alertSwitch_") + option.type);
             control->setAccessibleName(option.label);
             m_switches.insert(option.type, control);
-            connect(control, &QAbstractButton::clicked, this,
-                [this, type = option.type](bool on) { toggle(type, on); });
+            connect(
+                control, &QAbstractButton::clicked, this, [this, type = option.type](bool on) { toggle(type, on); });
             row->addWidget(control);
             layout->addLayout(row);
         }

@@ -55,7 +55,7 @@ QLabel* dashboardAlertPill(const QString& text, const QColor& textColor, const Q
     pill->setWordWrap(false);
     pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
                                        "font-weight: 600; }")
-            .arg(textColor.name(), fill.name(QColor::HexArgb)));
+                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
     return pill;
 }
 
@@ -117,8 +117,8 @@ QWidget* DashboardAlertsCard::buildHeader(QWidget* parent)
     layout->addWidget(dashboardTitle(QStringLiteral("Alertas"), header));
     layout->addStretch(1);
     if (!m_inputs.alerts.isEmpty()) {
-        QLabel* count
-            = dashboardAlertPill(QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
+        QLabel* count = dashboardAlertPill(
+            QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
         count->setObjectName(QStringLiteral("alertsCount"));
         layout->addWidget(count);
     }
@@ -149,11 +149,11 @@ QWidget* DashboardAlertsCard::buildSectorChips(QWidget* parent)
         return nullptr;
     const std::optional<QString> chosen = effectiveSector();
     QList<AppTabChipItem> items;
-    items.append({ QStringLiteral("Todos (") + QString::number(m_inputs.alerts.size()) + QLatin1Char(')'),
-        !chosen, [this] {
-            if (m_inputs.onSectorChosen)
-                m_inputs.onSectorChosen(std::nullopt);
-        } });
+    items.append(
+        { QStringLiteral("Todos (") + QString::number(m_inputs.alerts.size()) + QLatin1Char(')'), !chosen, [this] {
+             if (m_inputs.onSectorChosen)
+                 m_inputs.onSectorChosen(std::nullopt);
+         } });
     for (const QString& sector : DashboardAlertCatalog::sectorOrder()) {
         if (!counts.contains(sector))
             continue;

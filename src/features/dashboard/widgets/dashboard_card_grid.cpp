@@ -94,8 +94,8 @@ AppIconButton* dashboardHideButton(const QString& id, const std::function<void(c
 }
 
 // A card with its hide button over its top right corner in edit mode.
-QWidget* dashboardWithHide(QWidget* card, const QString& id, bool editMode,
-    const std::function<void(const QString&)>& hide, QWidget* parent)
+QWidget* dashboardWithHide(
+    QWidget* card, const QString& id, bool editMode, const std::function<void(const QString&)>& hide, QWidget* parent)
 {
     if (!editMode)
         return card;
@@ -168,7 +168,8 @@ private:
                     continue;
                 if (auto* kpi = qobject_cast<KpiCard*>(card))
                     kpi->setCardWidth(-1);
-                grid->addWidget(dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder), at / columns, at % columns);
+                grid->addWidget(
+                    dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder), at / columns, at % columns);
                 ++at;
             }
             for (int c = 0; c < columns; ++c)
@@ -242,7 +243,8 @@ protected:
     {
         QWidget::resizeEvent(event);
         const int breakpoint = m_topRow ? 960 : 700;
-        const bool side = width() >= breakpoint && !(m_topRow && m_ids.contains(QStringLiteral("appointments_today")) && m_hooks.noAppointmentsToday);
+        const bool side = width() >= breakpoint
+            && !(m_topRow && m_ids.contains(QStringLiteral("appointments_today")) && m_hooks.noAppointmentsToday);
         if (m_built && side == m_sideBySide)
             return;
         m_built = true;
@@ -251,7 +253,6 @@ protected:
     }
 
 private:
-
     void rebuild()
     {
         auto* box = static_cast<QBoxLayout*>(layout());
@@ -288,7 +289,8 @@ private:
 
 } // namespace
 
-DashboardCardGrid::DashboardCardGrid(const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent)
+DashboardCardGrid::DashboardCardGrid(
+    const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent)
     : QWidget(parent)
     , m_blocks(DashboardLayout::collapseToBlocks(visible))
     , m_editMode(editMode)
@@ -312,8 +314,8 @@ QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
     auto* shell = new DashboardCardShell(m_editMode, parent);
     shell->setProperty("blockKey", DashboardLayout::blockKey(block));
     auto* layout = new QVBoxLayout(shell);
-    layout->setContentsMargins(m_editMode ? 12 : 0, m_editMode ? 8 : 0, m_editMode ? 12 : 0,
-        dashboardGridGap + (m_editMode ? 12 : 0));
+    layout->setContentsMargins(
+        m_editMode ? 12 : 0, m_editMode ? 8 : 0, m_editMode ? 12 : 0, dashboardGridGap + (m_editMode ? 12 : 0));
     layout->setSpacing(8);
     const bool single = block.size() == 1 && !DashboardCardId::isKpi(block.first());
     if (m_editMode) {
@@ -382,7 +384,8 @@ void DashboardCardGrid::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     const int target = dropTarget(dragged, int(event->position().y()));
     // The grid is rebuilt by the layout's change; leave the drop first.
-    QMetaObject::invokeMethod(this, [this, dragged, target] { dropBlock(dragged, target); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, dragged, target] { dropBlock(dragged, target); }, Qt::QueuedConnection);
 }
 
 } // namespace oravela

@@ -153,8 +153,8 @@ QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)
         }
         m_period = -1;
         m_custom = std::pair { picked->start, picked->end };
-        co_await fetch({ .chart = m_spec.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod,
-            shownCustom);
+        co_await fetch(
+            { .chart = m_spec.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod, shownCustom);
         co_return;
     }
     if (value == m_period)

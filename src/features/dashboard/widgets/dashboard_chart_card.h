@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/dashboard/dashboard_api.h"
 #include "core/json/json_read.h"
 #include "features/dashboard/models/dashboard_chart_spec.h"
 

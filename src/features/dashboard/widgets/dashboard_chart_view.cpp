@@ -143,8 +143,8 @@ void DashboardChartView::paintGrid(QPainter& painter, const QRectF& area, double
         painter.setPen(QPen(appColors().borderSoft, 1));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRectF(area.left() - leftReserve, y - 8, leftReserve - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-            label(value));
+        painter.drawText(QRectF(area.left() - leftReserve, y - 8, leftReserve - 4, 16),
+            Qt::AlignRight | Qt::AlignVCenter, label(value));
     }
 }
 
@@ -152,7 +152,8 @@ void DashboardChartView::paintBars(QPainter& painter)
 {
     const double maximum = 1.2 * double(dashboardSeriesMax(m_series, u"count"));
     const QRectF area(QRectF(rect()).adjusted(36, 28, -8, -24));
-    paintGrid(painter, area, maximum, [](double v) { return QString::number(qint64(v)); }, 36);
+    paintGrid(
+        painter, area, maximum, [](double v) { return QString::number(qint64(v)); }, 36);
     const int count = int(m_series.size());
     const double slot = area.width() / std::max(1, count);
     const bool everyOther = count >= 8 && slot < 48;
@@ -176,7 +177,8 @@ void DashboardChartView::paintLine(QPainter& painter)
 {
     const double maximum = 1.25 * double(dashboardSeriesMax(m_series, u"count"));
     const QRectF area(QRectF(rect()).adjusted(36, 12, -16, -24));
-    paintGrid(painter, area, maximum, [](double v) { return QString::number(qint64(v)); }, 36);
+    paintGrid(
+        painter, area, maximum, [](double v) { return QString::number(qint64(v)); }, 36);
     const int count = int(m_series.size());
     QList<QPointF> points;
     for (int i = 0; i < count; ++i) {
@@ -206,10 +208,11 @@ void DashboardChartView::paintLine(QPainter& painter)
         painter.setPen(QPen(Qt::white, 2));
         painter.setBrush(gold);
         painter.drawEllipse(points[i], 4, 4);
-        m_zones.append({ QRectF(points[i].x() - 10, area.top(), 20, area.height()), patientsPointRoute(m_series[i]), {} });
+        m_zones.append(
+            { QRectF(points[i].x() - 10, area.top(), 20, area.height()), patientsPointRoute(m_series[i]), {} });
         painter.setPen(appColors().inkMuted);
-        painter.drawText(QRectF(points[i].x() - 40, area.bottom() + 4, 80, 18), Qt::AlignCenter,
-            readText(m_series[i], u"label"));
+        painter.drawText(
+            QRectF(points[i].x() - 40, area.bottom() + 4, 80, 18), Qt::AlignCenter, readText(m_series[i], u"label"));
     }
 }
 
@@ -269,8 +272,8 @@ void DashboardChartView::paintStatus(QPainter& painter)
 
 void DashboardChartView::paintFinancial(QPainter& painter)
 {
-    const double maximum
-        = 1.2 * double(std::max(dashboardSeriesMax(m_series, u"paid_cents"), dashboardSeriesMax(m_series, u"pending_cents")))
+    const double maximum = 1.2
+        * double(std::max(dashboardSeriesMax(m_series, u"paid_cents"), dashboardSeriesMax(m_series, u"pending_cents")))
         / 100.0;
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setBrush(dashboardBarGreen());
@@ -280,7 +283,8 @@ void DashboardChartView::paintFinancial(QPainter& painter)
     painter.drawEllipse(QPointF(160, 8), 5, 5);
     painter.drawText(QRectF(170, 0, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Em aberto"));
     const QRectF area(QRectF(rect()).adjusted(76, 34, -8, -24));
-    paintGrid(painter, area, maximum, [](double v) { return formatFinancialAxis(v); }, 76);
+    paintGrid(
+        painter, area, maximum, [](double v) { return formatFinancialAxis(v); }, 76);
     const int count = int(m_series.size());
     const double slot = area.width() / std::max(1, count);
     for (int i = 0; i < count; ++i) {

@@ -46,8 +46,8 @@ private:
     void paintLine(QPainter& painter);
     void paintStatus(QPainter& painter);
     void paintFinancial(QPainter& painter);
-    void paintGrid(QPainter& painter, const QRectF& area, double maximum,
-        const std::function<QString(double)>& label, double leftReserve);
+    void paintGrid(QPainter& painter, const QRectF& area, double maximum, const std::function<QString(double)>& label,
+        double leftReserve);
     const HotZone* zoneAt(const QPointF& point) const;
 
     Kind m_kind;

@@ -26,7 +26,8 @@ class DashboardHiddenCardsDialog final : public AppFormDialog
 {
 public:
     DashboardHiddenCardsDialog(QWidget* context, DashboardLayoutNotifier& layout, const QStringList& hidden)
-        : AppFormDialog(context, QStringLiteral("Cards ocultos"), Sizing { .baseWidth = 420, .cap = 480, .requestedWidth = 420 })
+        : AppFormDialog(
+            context, QStringLiteral("Cards ocultos"), Sizing { .baseWidth = 420, .cap = 480, .requestedWidth = 420 })
     {
         setObjectName(QStringLiteral("dashboardHiddenCards"));
         fields()->addFullWidthField(
@@ -54,7 +55,8 @@ public:
 
 QCoro::Task<> showHiddenCardsDialog(QWidget* context, DashboardLayoutNotifier& layout, QStringList hidden)
 {
-    auto task = runAppDialog(new DashboardHiddenCardsDialog(context, layout, hidden), QStringLiteral("dashboardHiddenCards"));
+    auto task
+        = runAppDialog(new DashboardHiddenCardsDialog(context, layout, hidden), QStringLiteral("dashboardHiddenCards"));
     co_await std::move(task);
 }
 
@@ -79,8 +81,9 @@ DashboardEditPanel::DashboardEditPanel(DashboardLayoutNotifier& layout, QStringL
     auto* hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(12, 10, 12, 10);
     hintRow->addWidget(dashboardIcon(QStringLiteral("info"), appColors().sage700, 18, hint));
-    hintRow->addWidget(
-        dashboardPlainLabel(QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver."), hint), 1);
+    hintRow->addWidget(dashboardPlainLabel(
+                           QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver."), hint),
+        1);
     column->addWidget(hint);
     const QStringList hidden = layout.hiddenAvailable(offered);
     const bool userLayout = layout.state().source == u"user";
@@ -92,14 +95,14 @@ DashboardEditPanel::DashboardEditPanel(DashboardLayoutNotifier& layout, QStringL
         QPushButton* show = makeOutlinedButton(hiddenLabel(int(hidden.size())), this);
         show->setObjectName(QStringLiteral("dashboardHiddenButton"));
         show->setIcon(themedIcon(u"visibility", appColors().sage700));
-        connect(show, &QPushButton::clicked, this,
-            [this, hidden] { showHiddenCardsDialog(this, m_layout, hidden); });
+        connect(show, &QPushButton::clicked, this, [this, hidden] { showHiddenCardsDialog(this, m_layout, hidden); });
         buttons->addWidget(show);
     }
     if (userLayout) {
-        QPushButton* reset = makeTextButton(layout.state().profileHasDefault ? QString::fromUtf8("Voltar ao padrão do perfil")
-                                                                             : QString::fromUtf8("Voltar ao padrão"),
-            this);
+        QPushButton* reset
+            = makeTextButton(layout.state().profileHasDefault ? QString::fromUtf8("Voltar ao padrão do perfil")
+                                                              : QString::fromUtf8("Voltar ao padrão"),
+                this);
         reset->setObjectName(QStringLiteral("dashboardReset"));
         reset->setIcon(themedIcon(u"refresh", appColors().sage700));
         connect(reset, &QPushButton::clicked, this, [this] { this->reset(); });

@@ -81,12 +81,15 @@ PlanFinalStretchCard::PlanFinalStretchCard(
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty);
     } else {
-        layout->addWidget(new PlanFinalStretchList(rows, true, [navigate](const QJsonObject& row) {
-            const std::optional<QString> patient = jsonIdAsString(row.value(u"patient_id"));
-            if (patient && navigate)
-                navigate(QStringLiteral("/pacientes/") + encodePathSegment(*patient)
-                    + QStringLiteral("/prontuario?tab=planos"));
-        }, content));
+        layout->addWidget(new PlanFinalStretchList(
+            rows, true,
+            [navigate](const QJsonObject& row) {
+                const std::optional<QString> patient = jsonIdAsString(row.value(u"patient_id"));
+                if (patient && navigate)
+                    navigate(QStringLiteral("/pacientes/") + encodePathSegment(*patient)
+                        + QStringLiteral("/prontuario?tab=planos"));
+            },
+            content));
     }
     card->setContent(content);
 }
@@ -111,8 +114,10 @@ GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* par
     layout->addWidget(dashboardTitle(step->title, content));
     layout->addWidget(dashboardMuted(step->description, content));
     if (step->key == u"first_patient" && inputs.importHint) {
-        QPushButton* link = dashboardLinkButton(QStringLiteral("Tem a lista numa planilha? Importe em Pacientes"), content);
-        connect(link, &QPushButton::clicked, this, [navigate = inputs.navigate] { navigate(QStringLiteral("/pacientes")); });
+        QPushButton* link
+            = dashboardLinkButton(QStringLiteral("Tem a lista numa planilha? Importe em Pacientes"), content);
+        connect(link, &QPushButton::clicked, this,
+            [navigate = inputs.navigate] { navigate(QStringLiteral("/pacientes")); });
         layout->addWidget(link, 0, Qt::AlignLeft);
     }
     if (step->key == u"first_patient" && inputs.onBackup) {
@@ -145,8 +150,9 @@ FeatureTipCard::FeatureTipCard(
     QStringList done;
     for (const QJsonValue& key : preferences.value(QString::fromLatin1(FeatureTips::doneKey)).toArray())
         done << key.toString();
-    const std::optional<FeatureTip> tip = FeatureTips::choose(
-        preferences.text(QString::fromLatin1(FeatureTips::snoozeKey)), done, user, readProvider(clinicClockProvider).today());
+    const std::optional<FeatureTip> tip
+        = FeatureTips::choose(preferences.text(QString::fromLatin1(FeatureTips::snoozeKey)), done, user,
+            readProvider(clinicClockProvider).today());
     if (!tip) {
         hide();
         return;
@@ -180,7 +186,8 @@ void FeatureTipCard::dismiss()
 {
     hide();
     // The preferences file failing only means the tip comes back; nothing to tell.
-    static_cast<void>(readProvider(preferencesProvider).setValue(QString::fromLatin1(FeatureTips::snoozeKey), dashboardToday()));
+    static_cast<void>(
+        readProvider(preferencesProvider).setValue(QString::fromLatin1(FeatureTips::snoozeKey), dashboardToday()));
 }
 
 void FeatureTipCard::act(const QString& key, const QString& route)

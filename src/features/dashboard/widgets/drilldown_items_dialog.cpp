@@ -8,9 +8,9 @@
 #include "core/theme/badge_tone.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
-#include "core/widgets/data/status_badge.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/appointments/appointment_status.h"
@@ -177,8 +177,8 @@ void DrilldownItemsDialog::rebuild()
     for (const QJsonObject& tab : m_inputs.tabs) {
         const JsonList items = drilldownMaps(tab.value(u"items"));
         const qint64 count = jsonWholePart(tab.value(u"count")).value_or(items.size());
-        tabs->addTab(buildList(items, tabs), readText(tab, u"label") + QStringLiteral(" (") + QString::number(count)
-                + QLatin1Char(')'));
+        tabs->addTab(buildList(items, tabs),
+            readText(tab, u"label") + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
     }
     tabs->setCurrentIndex(firstTabWithItems(m_inputs.tabs));
     tabs->setMaximumHeight(420);
@@ -235,8 +235,7 @@ QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* paren
     trailing->setSpacing(4);
     const QString badge = readText(item, u"badge");
     if (!badge.isEmpty())
-        trailing->addWidget(
-            new StatusBadge(badge, badgeToneFromColorName(readText(item, u"badge_color")), {}, tile));
+        trailing->addWidget(new StatusBadge(badge, badgeToneFromColorName(readText(item, u"badge_color")), {}, tile));
     for (const QJsonObject& action : actions) {
         const bool inlineAction = readText(action, u"kind") == u"status" || readText(action, u"button") == u"text";
         (inlineAction ? inlineRow : trailing)->addWidget(actionButton(action, tile));
@@ -299,7 +298,7 @@ QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* 
     QAbstractButton* button = nullptr;
     if (readText(action, u"button") == u"text")
         button = readText(action, u"emphasis") == u"primary" ? makeOutlinedButton(label, parent)
-                                                              : makeTextButton(label, parent);
+                                                             : makeTextButton(label, parent);
     else {
         auto* icon = new AppIconButton(AppIconKind::openInNew, label, parent, 18, 32);
         icon->setIconName(drilldownActionIcon(action));

@@ -43,11 +43,12 @@ KpiDrilldownDialog::KpiDrilldownDialog(QWidget* context, KpiDrilldownRequest req
     m_dialog = new DrilldownItemsDialog(context, inputs);
     m_dialog->setObjectName(QStringLiteral("kpiDrilldownDialog"));
     setParent(m_dialog);
-    connect(m_dialog->searchField(), &QLineEdit::textChanged, this,
-        [this] { m_debouncer->call([self = QPointer(this)] {
+    connect(m_dialog->searchField(), &QLineEdit::textChanged, this, [this] {
+        m_debouncer->call([self = QPointer(this)] {
             if (self)
                 self->load();
-        }); });
+        });
+    });
     load();
 }
 
@@ -62,10 +63,7 @@ QCoro::Task<> KpiDrilldownDialog::show(QWidget* context, KpiDrilldownRequest req
     co_await std::move(finished);
 }
 
-QString KpiDrilldownDialog::query() const
-{
-    return m_dialog ? m_dialog->searchField()->text().trimmed() : QString();
-}
+QString KpiDrilldownDialog::query() const { return m_dialog ? m_dialog->searchField()->text().trimmed() : QString(); }
 
 void KpiDrilldownDialog::load()
 {
@@ -103,7 +101,8 @@ void KpiDrilldownDialog::apply(const QJsonObject& reply)
     inputs.summary = readText(reply, u"summary");
     inputs.route = noPatient ? QStringLiteral("/pacientes/novo") : readText(reply, u"route", m_request.fallbackRoute);
     if (noPatient)
-        inputs.emptyText = QStringLiteral("Nenhum paciente cadastrado. Cadastre o primeiro para agendar e abrir o prontuário.");
+        inputs.emptyText
+            = QStringLiteral("Nenhum paciente cadastrado. Cadastre o primeiro para agendar e abrir o prontuário.");
     else if (!query().isEmpty())
         inputs.emptyText = QStringLiteral("Nenhum resultado para a busca.");
     else

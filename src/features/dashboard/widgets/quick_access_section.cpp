@@ -44,7 +44,8 @@ public:
             Sizing { .baseWidth = 420, .cap = 480, .requestedWidth = 420 })
     {
         setObjectName(QStringLiteral("quickAccessEditor"));
-        fields()->addFullWidthField(dashboardMuted(QStringLiteral("Escolha os atalhos e arraste para ordenar."), fields()));
+        fields()->addFullWidthField(
+            dashboardMuted(QStringLiteral("Escolha os atalhos e arraste para ordenar."), fields()));
         m_list = new QListWidget(fields());
         m_list->setObjectName(QStringLiteral("quickAccessList"));
         m_list->setDragDropMode(QAbstractItemView::InternalMove);
@@ -109,7 +110,8 @@ QuickAccessSection::QuickAccessSection(
     layout->setSpacing(12);
     auto* header = new QHBoxLayout;
     header->addWidget(dashboardTitle(QString::fromUtf8("Acesso rápido"), content), 1);
-    auto* edit = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::tonal, true, content);
+    auto* edit
+        = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::tonal, true, content);
     edit->setObjectName(QStringLiteral("quickAccessEdit"));
     connect(edit, &QAbstractButton::clicked, this, [this] { openEditor(); });
     header->addWidget(edit);

@@ -28,7 +28,6 @@ private:
 };
 
 // Ticks and orders the shortcuts; closes with the chosen keys in order, or nullopt.
-QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(
-    QWidget* context, QStringList order, QStringList checked);
+QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(QWidget* context, QStringList order, QStringList checked);
 
 } // namespace oravela
