@@ -53,9 +53,16 @@ void DashboardAlertSettingsDialog::load()
         [this](std::exception_ptr) { showReadFailure(); });
 }
 
+void DashboardAlertSettingsDialog::removeSpinner()
+{
+    QLayoutItem* spinner = m_body->layout()->takeAt(0);
+    delete spinner->widget();
+    delete spinner;
+}
+
 void DashboardAlertSettingsDialog::showReadFailure()
 {
-    delete m_body->layout()->takeAt(0)->widget();
+    removeSpinner();
     QLabel* text = dashboardMuted(
         QString::fromUtf8("Não foi possível ler os alertas escolhidos. Feche e abra de novo para tentar outra vez."),
         m_body);
@@ -66,7 +73,7 @@ void DashboardAlertSettingsDialog::showReadFailure()
 void DashboardAlertSettingsDialog::showSwitches(const QStringList& disabled)
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    delete layout->takeAt(0)->widget();
+    removeSpinner();
     layout->setSpacing(4);
     layout->addWidget(dashboardMuted(QString::fromUtf8("Escolha quais avisos aparecem no painel."), m_body));
     for (const DashboardAlertCatalog::Category& category : DashboardAlertCatalog::settingsCategories()) {

@@ -32,6 +32,7 @@ private:
     void load();
     void showSwitches(const QStringList& disabled);
     void showReadFailure();
+    void removeSpinner();
     void showDisabled(const QStringList& disabled);
     void toggle(const QString& type, bool on);
 
