@@ -84,10 +84,10 @@ void registerRecordSideRoutes(DevContext& context)
             const QString patientId = r.queryValue("patient_id");
             if (patientId.isEmpty())
                 return FakeAnswer::json(QJsonObject { { "rows", clinicFinalStretch(store) } });
-            return FakeAnswer::json(QJsonObject { { "rows",
-                ofPatientWhere(store, "plan_final_stretch", patientId, [&to](const QJsonObject& row) {
-                    return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
-                }) } });
+            return FakeAnswer::json(QJsonObject {
+                { "rows", ofPatientWhere(store, "plan_final_stretch", patientId, [&to](const QJsonObject& row) {
+                     return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
+                 }) } });
         });
 }
 
