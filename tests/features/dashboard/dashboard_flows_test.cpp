@@ -13,10 +13,12 @@
 #include "features/dashboard/widgets/dashboard_chart_card.h"
 
 #include "dashboard_screen_fixture.h"
+#include "screenshot.h"
 
 #include <QDialog>
 #include <QJsonArray>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace oravela;
@@ -179,6 +181,7 @@ TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
     EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").back().queryValue("q"), u"Rep");
     ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Repor luvas do consultório 2")); }));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Ligar para confirmar retorno")));
+    grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown"));
     dialog->reject();
     settle();
 }
@@ -251,6 +254,8 @@ TEST_F(DashboardScreenTest, AlertSwitchesSaveTheDisabledTypesAndAFailedSaveMoves
         return (expiring = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")));
     }));
     EXPECT_TRUE(expiring->isChecked());
+    settle();
+    grabToPng(dialog, QStringLiteral("dashboard_alert_settings"));
     dashboardClick(expiring);
     ASSERT_TRUE(
         waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
@@ -290,6 +295,7 @@ TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
     ASSERT_TRUE(
         waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("Relatórios da agenda")));
+    grabToPng(dialog, QStringLiteral("dashboard_whats_new"));
     EXPECT_FALSE(shows(dialog, QStringLiteral("Teleconsulta com sala própria"))) << "banners stay on the page";
     ASSERT_TRUE(click(dialog, QStringLiteral("Entendi")));
     dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
@@ -338,4 +344,28 @@ TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
     EXPECT_EQ(card->period(), 14);
     EXPECT_EQ(period->value().toInt(), 14);
     EXPECT_TRUE(period->isEnabled());
+}
+
+TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompactWindow)
+{
+    resizeWindow(1024, 700);
+    DashboardScreen* screen = open();
+    QWidget* overdue = nullptr;
+    for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("dashboardAlertRow"))) {
+        if (shows(row, QStringLiteral("Cobranças vencidas")))
+            overdue = row;
+    }
+    dashboardClick(overdue);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("drilldownTabs"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), u"Vencidas (1)");
+    EXPECT_EQ(tabs->tabText(1), u"Vencem hoje (2)");
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->frameGeometry().width(), 1024);
+    grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));
+    dialog->reject();
+    settle();
 }
