@@ -351,10 +351,22 @@ void registerAppointmentRoutes(DevContext& context)
         }
         return wrapped("appointments", sortedByStart(found));
     });
+    // The record with who booked it and, apart, the photos of its execution.
     context.onAuthed("GET", "/v1/appointments/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto appointment = store.find("appointments", idParam(r));
-        return appointment ? wrapped("appointment", withPatient(store, *appointment)) : DevContext::notFound();
+        if (!appointment)
+            return DevContext::notFound();
+        QJsonObject full = withPatient(store, *appointment);
+        const QJsonValue photos = full.take("execution_photos");
+        return FakeAnswer::json(QJsonObject {
+            { "appointment", full }, { "execution_photos", photos.isArray() ? photos : QJsonValue(QJsonArray()) } });
     });
+    context.onAuthed(
+        "DELETE", "/v1/appointments/{id}/execution-draft", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto record
+                = store.update("appointments", idParam(r), QJsonObject { { "has_execution_draft", false } });
+            return record ? FakeAnswer::empty(204) : DevContext::notFound();
+        });
     context.onAuthed("POST", "/v1/appointments", [&store](const RecordedRequest& r, const QJsonObject&) {
         QJsonObject record = r.json().toObject();
         record.remove("id");
@@ -436,6 +448,31 @@ void registerAppointmentRoutes(DevContext& context)
     });
 }
 
+// Whether a block series falls on `day`: its weekdays (named "monday"…, or numbered from Sunday = 0 in
+// older records), every other week for "biweekly", and the day number or the weekday of the same week
+// of the month for "monthly".
+bool blockSeriesFallsOn(const QJsonObject& pattern, const QDate& first, const QDate& day)
+{
+    if (pattern.value("type").toString() != u"weekdays_in_range")
+        return true;
+    const QString frequency = pattern.value("frequency").toString();
+    if (frequency == u"monthly") {
+        if (pattern.value("monthly_mode").toString() == u"weekday_of_month")
+            return day.dayOfWeek() == first.dayOfWeek() && (day.day() - 1) / 7 == (first.day() - 1) / 7;
+        return day.day() == first.day();
+    }
+    static const QStringList names { "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday" };
+    const QJsonArray weekdays = pattern.value("weekdays").toArray();
+    const bool listed = weekdays.isEmpty() || weekdays.contains(day.dayOfWeek() % 7)
+        || weekdays.contains(names.at(day.dayOfWeek() - 1));
+    if (!listed)
+        return false;
+    if (frequency != u"biweekly")
+        return true;
+    const qint64 weeks = first.addDays(1 - first.dayOfWeek()).daysTo(day.addDays(1 - day.dayOfWeek())) / 7;
+    return weeks % 2 == 0;
+}
+
 // A series of blocks answers one record per day of its range (its weekdays only, when it names them),
 // less the days removed one by one; a single block answers as stored.
 QJsonArray blockOccurrences(const QJsonArray& blocks)
@@ -453,12 +490,11 @@ QJsonArray blockOccurrences(const QJsonArray& blocks)
             occurrences.append(block);
             continue;
         }
-        const QJsonArray weekdays = pattern.value("weekdays").toArray();
         const QJsonArray skipped = block.value("exception_dates").toArray();
         const QDate startDay = clinicDate(block.value("starts_at"));
         for (QDate day = first; day <= last && day.isValid(); day = day.addDays(1)) {
             const QString text = day.toString(Qt::ISODate);
-            if (skipped.contains(text) || (!weekdays.isEmpty() && !weekdays.contains(day.dayOfWeek() % 7)))
+            if (skipped.contains(text) || !blockSeriesFallsOn(pattern, first, day))
                 continue;
             QJsonObject occurrence = block;
             const qint64 shift = startDay.daysTo(day);
@@ -492,18 +528,27 @@ void registerAgendaResourceRoutes(DevContext& context)
         }
         return wrapped("time_blocks", found);
     });
-    context.onAuthed("POST", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject&) {
+    context.onAuthed("POST", "/v1/agenda/time-blocks", [&store](const RecordedRequest& r, const QJsonObject& user) {
         QJsonObject block = r.json().toObject();
         const QDateTime start = QDateTime::fromString(block.value("starts_at").toString(), Qt::ISODate);
         const QDateTime end = QDateTime::fromString(block.value("ends_at").toString(), Qt::ISODate);
         if (!start.isValid() || !end.isValid() || end <= start)
             return DevContext::unprocessable("Horário inválido.");
+        // A block of the whole agenda covers everyone; else the professional's or the room's appointments.
+        const QString professional = block.value("professional_name").toString();
+        const QString room = block.value("room").toString();
         const QJsonArray conflicts
-            = overlappingAppointments(store, start, end, {}, [&block](const QJsonObject& appointment) {
-                  return appointment.value("professional_name") == block.value("professional_name");
+            = overlappingAppointments(store, start, end, {}, [&professional, &room](const QJsonObject& appointment) {
+                  if (professional.isEmpty() && room.isEmpty())
+                      return true;
+                  return (!professional.isEmpty() && appointment.value("professional_name").toString() == professional)
+                      || (!room.isEmpty() && appointment.value("room").toString() == room);
               });
         if (block.take("dry_run").toBool())
             return FakeAnswer::json(QJsonObject { { "conflicts", conflicts } });
+        block.remove("ignore_conflicts");
+        block.insert("created_by_name", user.value("name"));
+        block.insert("created_at", store.clock().nowText());
         return wrapped("time_block", store.create("time_blocks", block), 201);
     });
     context.onAuthed("GET", "/v1/agenda/availability", [&store](const RecordedRequest& r, const QJsonObject&) {
@@ -576,6 +621,33 @@ void registerClinicalRecordRoutes(DevContext& context)
         const auto plan = store.find("treatment_plans", idParam(r));
         return plan ? wrapped("plan", withPatient(store, *plan)) : DevContext::notFound();
     });
+    // Per item: what was sold, done, booked (the patient's live appointments of that procedure) and left.
+    context.onAuthed(
+        "GET", "/v1/treatment-plans/{id}/dashboard", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto plan = store.find("treatment_plans", idParam(r));
+            if (!plan)
+                return DevContext::notFound();
+            QJsonArray groups;
+            for (const QJsonValue& value : plan->value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                const int sold = item.value("quantity").toInt();
+                const int done = item.value("sessions_done").toInt();
+                int booked = 0;
+                for (const QJsonValue& other : store.all("appointments")) {
+                    const QJsonObject appointment = other.toObject();
+                    const QString status = appointment.value("status").toString();
+                    if (appointment.value("patient_id") == plan->value("patient_id")
+                        && appointment.value("procedure_id") == item.value("procedure_id")
+                        && (status == u"scheduled" || status == u"confirmed"))
+                        ++booked;
+                }
+                booked = std::min(booked, std::max(sold - done, 0));
+                groups.append(
+                    QJsonObject { { "label", item.value("procedure_name") }, { "sold", sold }, { "executed", done },
+                        { "scheduled", booked }, { "unscheduled", std::max(sold - done - booked, 0) } });
+            }
+            return FakeAnswer::json(QJsonObject { { "groups", groups } });
+        });
 
     context.onAuthed("GET", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString patientId = r.queryValue("patient_id");

@@ -13,7 +13,6 @@
 #include "core/theme/document_fonts.h"
 #include "core/theme/font_database_warm_up.h"
 #include "core/widgets/files/safe_file_picker.h"
-#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/foundation/intro_splash.h"
 #include "features/auth/legal_acceptance_prompt.h"
 #include "features/patients/recent_patients_notifier.h"
@@ -81,7 +80,6 @@ void AppRuntime::prepareServices()
     AppTheme::useWidgetStyle();
     m_scope->read(deviceOrientationPreferenceProvider).initialize();
     m_desktop->initialize();
-    installNativeClipboardCapture();
     // The guarded picker is there before any screen picks a file.
     m_scope->read(filePickerProvider);
     // What a session leaves on this computer listens for its end from the start, so a logout clears it even

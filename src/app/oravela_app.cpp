@@ -1,6 +1,7 @@
 #include "app/oravela_app.h"
 
 #include "app/root_content_source.h"
+#include "core/device/screen_capture.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/state/organization_branding_notifier.h"
@@ -34,6 +35,8 @@ OravelaApp::OravelaApp(QWidget* parent)
 
     m_overlay->setObjectName(QStringLiteral("rootOverlay"));
     m_overlay->setAutoFillBackground(true);
+    // Screen captures (support tickets) photograph the pages and banners, never the app-level layers.
+    readProvider(screenCaptureProvider).setBoundary(captureArea());
     if (m_source.isRestoring()) {
         m_overlay->setContent(new AppBootstrapSplash());
         connect(&m_source, &RootContentSource::restoreEnded, this, &OravelaApp::showRoutedContent,

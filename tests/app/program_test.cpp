@@ -8,13 +8,13 @@
 #include "core/desktop/desktop_service.h"
 #include "core/desktop/installer_hooks.h"
 #include "core/device/device_orientation_preference.h"
+#include "core/device/screen_capture.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/state/session_end_notifier.h"
 #include "core/storage/preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/app_bootstrap_splash.h"
-#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/notices/app_overlay.h"
 #include "features/auth/login_screen.h"
 #include "features/update/force_update_gate.h"
@@ -23,9 +23,7 @@
 #include "wait_for.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFile>
-#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +135,10 @@ TEST(Program, ShowsTheWaitingScreenThenTheLoginRoute)
     QObject::connect(&runtime, &AppRuntime::routedContentDrawn, [&drawn] { drawn = true; });
     ASSERT_TRUE(waitUntil([&drawn] { return drawn; }));
     grabToPng(window, QStringLiteral("root_login_route"));
+    // A screen capture photographs the routed pages, the size of the window's content.
+    const std::optional<QImage> captured = captureScreen();
+    ASSERT_TRUE(captured.has_value());
+    EXPECT_EQ(captured->size() / captured->devicePixelRatio(), app->captureArea()->size());
 
     launched.runtime.reset();
     EXPECT_FALSE(ProviderScope::hasCurrent());
@@ -171,17 +173,6 @@ TEST(Program, PreparesTheStartUpServicesBeforeTheFirstScreen)
     EXPECT_TRUE(orientation.isInitialized());
     EXPECT_FALSE(orientation.isEnabled());
     EXPECT_TRUE(ProviderScope::current().isBuilt(filePickerProvider));
-
-    // A paste in the rich-text editor gets plain text, and its HTML is kept for that text only.
-    ClipboardHtmlCapture& capture = readProvider(clipboardHtmlCaptureProvider);
-    ASSERT_TRUE(capture.isInstalled());
-    auto* copied = new QMimeData;
-    copied->setHtml(QStringLiteral("<p><b>Dente</b> 36</p>"));
-    copied->setText(QStringLiteral("Dente 36"));
-    QGuiApplication::clipboard()->setMimeData(copied);
-    EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
-    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), QStringLiteral("<p><b>Dente</b> 36</p>"));
-    EXPECT_EQ(consumeCapturedHtmlFor(QStringLiteral("Dente 36")), std::nullopt);
 }
 
 // Nothing in a run may have read the recent patients or a draft when the session ends: what earlier runs left

@@ -4,6 +4,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/plain_text_labels.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
@@ -20,6 +21,41 @@ bool isTextArea(const QWidget* widget)
 }
 
 bool hasError(const QWidget* widget) { return widget && widget->property("error").toBool(); }
+
+// A check box in the theme's colours: an empty box stays visible on the surface, a ticked one is filled.
+void paintCheckIndicator(QPainter* painter, const QStyleOption* option, bool focused)
+{
+    const AppColorsExt& colors = appColors();
+    const AccentPalette& accent = colors == AppColorsExt::dark() ? AccentPalette::dark() : AccentPalette::light();
+    const bool enabled = option->state.testFlag(QStyle::State_Enabled);
+    const bool on = option->state.testFlag(QStyle::State_On);
+    const bool partly = option->state.testFlag(QStyle::State_NoChange);
+    const int side = std::min(option->rect.width(), option->rect.height());
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(option->rect).center());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor edge = focused ? accent.focus : (on || partly ? accent.primary : colors.inkMuted);
+    QColor fill = on || partly ? accent.primary : colors.surface;
+    if (!enabled) {
+        edge.setAlphaF(0.45f);
+        fill.setAlphaF(on || partly ? 0.45f : 1.0f);
+    }
+    painter->setPen(QPen(edge, 1.5));
+    painter->setBrush(fill);
+    painter->drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 3, 3);
+    painter->setPen(QPen(accent.onPrimary, side / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (on) {
+        const QPointF mark[] = { { box.left() + side * 0.25, box.top() + side * 0.52 },
+            { box.left() + side * 0.43, box.top() + side * 0.70 },
+            { box.left() + side * 0.76, box.top() + side * 0.32 } };
+        painter->drawPolyline(mark, 3);
+    } else if (partly) {
+        painter->drawLine(
+            QPointF(box.left() + side * 0.28, box.center().y()), QPointF(box.right() - side * 0.28, box.center().y()));
+    }
+    painter->restore();
+}
 
 } // namespace
 
@@ -86,6 +122,9 @@ void AppWidgetStyle::drawPrimitive(
             return;
         }
         break;
+    case PE_IndicatorCheckBox:
+        paintCheckIndicator(painter, option, focused && widget && !qobject_cast<const QAbstractItemView*>(widget));
+        return;
     default:
         break;
     }

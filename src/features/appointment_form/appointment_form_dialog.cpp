@@ -279,8 +279,10 @@ QWidget* AppointmentFormDialog::buildGeneralTab()
     m_blockLine->setObjectName(QStringLiteral("appointmentBlockLine"));
     m_blockLine->setStyleSheet(QStringLiteral("color: %1;").arg(appColors().inkMuted.name()));
     layout->addWidget(m_blockLine);
-    connect(
-        m_money->section(), &AdditionalServicesSection::durationsChanged, this, &AppointmentFormDialog::refreshBlock);
+    connect(m_money->section(), &AdditionalServicesSection::durationsChanged, this, [this] {
+        refreshBlock();
+        showOccurrences();
+    });
     refreshBlock();
     layout->addStretch(1);
     return page;
@@ -680,8 +682,9 @@ void AppointmentFormDialog::showOccurrences()
     const bool repeats = m_model->values().recurrence != u"none";
     m_preview->setVisible(repeats);
     if (repeats)
-        m_preview->showOccurrences(
-            m_model->occurrences(), m_model->effectiveDuration(), m_model->checks().occurrenceVerdicts());
+        m_preview->showOccurrences(m_model->occurrences(),
+            appointmentBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
+            m_model->checks().occurrenceVerdicts());
 }
 
 QCoro::Task<> AppointmentFormDialog::editOccurrence(int index)
@@ -707,8 +710,9 @@ QCoro::Task<std::optional<OccurrenceSlotChoice>> AppointmentFormDialog::pickSlot
 {
     const AppointmentFormInputs& inputs = m_model->inputs();
     const AppointmentFormValues& values = m_model->values();
+    // Each occurrence repeats the whole block, further activities included.
     OccurrenceSlotPickerInputs picker { .initial = start,
-        .durationMinutes = m_model->effectiveDuration(),
+        .durationMinutes = appointmentBlockMinutes(m_model->effectiveDuration(), m_money->state().additional),
         .members = inputs.members,
         .extraProfessionalNames = inputs.extraProfessionalNames,
         .professionalName = values.professionalName,

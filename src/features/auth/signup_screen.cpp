@@ -7,6 +7,7 @@
 #include "core/auth/desktop_browser_login.h"
 #include "core/auth/google_auth_config.h"
 #include "core/desktop/desktop_service.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/routing/session_landing.h"
 #include "core/state/provider_scope.h"
 #include "core/utils/after_next_frame.h"
@@ -15,13 +16,13 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "features/auth/auth_form_parts.h"
-#include "features/auth/cep_lookup.h"
 #include "features/auth/widgets/auth_error_banner.h"
 #include "features/auth/widgets/auth_text_field.h"
 #include "features/auth/widgets/auth_text_link.h"
 #include "features/auth/widgets/gold_gradient_button.h"
 #include "features/auth/widgets/google_sign_in_login_button.h"
 #include "features/auth/widgets/spinner_view.h"
+#include "features/patients/postcode_lookup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -323,16 +324,22 @@ void SignupScreen::fillFromCep()
     if (digits.size() != 8)
         return;
     whileAlive(
-        this, readProvider(cepLookupProvider)(digits),
-        [this, digits](std::optional<CepAddress> address) {
-            if (!address || AppMasks::strip(m_cep->text()) != digits)
+        this, lookupCep(digits),
+        [this, digits](const CepLookupResult& address) {
+            if (AppMasks::strip(m_cep->text()) != digits)
                 return;
-            signupFillBlank(m_street, address->street);
-            signupFillBlank(m_city, address->city);
-            signupFillBlank(m_state, address->state);
+            signupFillBlank(m_street, address.street);
+            signupFillBlank(m_city, address.city);
+            signupFillBlank(m_state, address.state);
         },
-        [](std::exception_ptr) {
-            // A postcode that cannot be looked up only leaves the address to be typed.
+        [](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const CepLookupException&) {
+                // A postcode that cannot be looked up only leaves the address to be typed.
+            } catch (...) {
+                reportUnexpectedError(std::current_exception());
+            }
         });
 }
 

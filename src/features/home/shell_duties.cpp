@@ -8,6 +8,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/device/app_review_service.h"
 #include "core/device/push_service.h"
+#include "core/diagnostics/unexpected_error.h"
 #include "core/geo/geolocation.h"
 #include "core/navigation/nav_catalogue.h"
 #include "core/navigation/session_identity.h"
@@ -30,6 +31,7 @@
 #include "features/home/notification_tap.h"
 #include "features/update/whats_new_dialog.h"
 
+#include <QMetaMethod>
 #include <QShortcut>
 
 namespace oravela {
@@ -215,7 +217,15 @@ QCoro::Task<void> ShellDuties::drainAttentions()
     const QJsonObject attention = pending.first();
     const QString id = dutiesNotificationId(attention);
     QPointer<ShellDuties> self(this);
-    co_await showAttentionNotice(m_shell, attention);
+    try {
+        co_await showAttentionNotice(m_shell, attention);
+    } catch (...) {
+        // The call stays unread, and a later call can still show.
+        if (self)
+            m_attentionShowing = false;
+        reportUnexpectedError(std::current_exception());
+        co_return;
+    }
     // Gone with the shell (logout): the call stays unread for the next session's list.
     if (!self)
         co_return;
@@ -226,6 +236,9 @@ QCoro::Task<void> ShellDuties::drainAttentions()
 
 void ShellDuties::drainNudges()
 {
+    // A nudge is read once something shows it; until a screen listens they stay unread.
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ShellDuties::teamChatNudged)))
+        return;
     NotificationsController& controller = readProvider(notificationsProvider);
     for (const QJsonObject& nudge : controller.pendingNudges()) {
         const QString conversation
@@ -275,7 +288,8 @@ void ShellDuties::maybeAskReview()
 
 void ShellDuties::fetchInAppSurvey()
 {
-    if (m_auth.isImpersonated())
+    // Nothing would show the survey: it is not fetched only to be dropped.
+    if (m_auth.isImpersonated() || !isSignalConnected(QMetaMethod::fromSignal(&ShellDuties::inAppSurveyDue)))
         return;
     whileAlive(
         this, readProvider(notificationApiProvider).getPendingInAppSurvey(),

@@ -19,6 +19,7 @@
 #include "screenshot.h"
 #include "wait_for.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -318,5 +319,44 @@ TEST_F(KitLooksTest, LineEditBordersFollowTheState)
             EXPECT_LE(inner, 8);
         else
             EXPECT_GT(inner, 8);
+    }
+}
+
+// A check box is drawn in every state and theme: its indicator stands out from the surface (an empty box
+// too), and a ticked one differs from an empty one.
+TEST_F(KitLooksTest, CheckBoxesAreDrawnInEveryStateAndTheme)
+{
+    const auto indicatorContrast = [](QCheckBox* box) {
+        const QImage picture = pictureOf(box);
+        const QColor surface = appColors().surface;
+        double most = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < std::min(picture.width(), 22); ++x)
+                most = std::max(most, contrast(picture.pixelColor(x, y), surface));
+        }
+        return most;
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        if (dark)
+            goDark();
+        auto* pair = place(new QWidget);
+        auto* row = new QHBoxLayout(pair);
+        auto* empty = new QCheckBox(QStringLiteral("Lembrar"), pair);
+        auto* ticked = new QCheckBox(QStringLiteral("Lembrar"), pair);
+        row->addWidget(empty);
+        row->addWidget(ticked);
+        pair->adjustSize();
+        ticked->setChecked(true);
+        empty->setAutoFillBackground(true);
+        ticked->setAutoFillBackground(true);
+        QPalette surface = empty->palette();
+        surface.setColor(QPalette::Window, appColors().surface);
+        empty->setPalette(surface);
+        ticked->setPalette(surface);
+        EXPECT_GT(indicatorContrast(empty), 0.25);
+        EXPECT_GT(indicatorContrast(ticked), 0.25);
+        EXPECT_NE(pictureOf(empty), pictureOf(ticked));
+        grabToPng(pair, dark ? "checkboxes_dark" : "checkboxes_light");
     }
 }

@@ -21,7 +21,6 @@
 #include "core/widgets/fields/input_formatter_binding.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/clipboard.h"
-#include "core/widgets/foundation/clipboard_html_capture.h"
 #include "core/widgets/foundation/fit_label.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/navigation/app_tab_bar.h"
@@ -43,7 +42,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -511,48 +509,6 @@ TEST_F(KitWidgetsTest, SmallUtilities)
     EXPECT_TRUE(more->isHintShown());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 3);
     EXPECT_FALSE(more->isHintShown());
-}
-
-// What the rich-text editor gets when it asks for the clipboard's HTML, before and after the start-up
-// installs the capture, and which paste may take the kept HTML.
-TEST_F(KitWidgetsTest, ClipboardCaptureKeepsTheHtmlForItsOwnText)
-{
-    const auto copy = [](const QString& html, const QString& text) {
-        auto* data = new QMimeData;
-        data->setHtml(html);
-        data->setText(text);
-        QGuiApplication::clipboard()->setMimeData(data);
-    };
-    ClipboardHtmlCapture capture;
-    copy(QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"));
-    EXPECT_EQ(capture.htmlForPaste(), QStringLiteral("<p>Dente <b>36</b></p>"));
-    capture.install();
-    capture.install();
-
-    const struct
-    {
-        const char* name;
-        QString html;
-        QString copiedText;
-        QString pastedText;
-        std::optional<QString> kept;
-    } cases[] = {
-        { "same text", QStringLiteral("<p>Dente <b>36</b></p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"),
-            QStringLiteral("<p>Dente <b>36</b></p>") },
-        { "line breaks of another system", QStringLiteral("<p>a</p><p>b</p>"), QStringLiteral("a\r\nb\rc"),
-            QStringLiteral("a\nb\nc"), QStringLiteral("<p>a</p><p>b</p>") },
-        { "another text", QStringLiteral("<p>Dente 36</p>"), QStringLiteral("Dente 36"), QStringLiteral("Dente 37"),
-            std::nullopt },
-        { "blank HTML", QStringLiteral("  "), QStringLiteral("Dente 36"), QStringLiteral("Dente 36"), std::nullopt },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        copy(c.html, c.copiedText);
-        EXPECT_EQ(capture.htmlForPaste(), std::nullopt);
-        EXPECT_EQ(capture.consumeFor(c.pastedText), c.kept);
-        // Taken or not, nothing stays for the next paste.
-        EXPECT_EQ(capture.consumeFor(c.copiedText), std::nullopt);
-    }
 }
 
 namespace {

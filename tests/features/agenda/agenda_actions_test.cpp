@@ -18,6 +18,7 @@
 #include "features/agenda/actions/define_activity_dialog.h"
 #include "features/agenda/screens/agenda_screen.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 
 #include "agenda_page_driver.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -136,8 +138,18 @@ protected:
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* menu = qobject_cast<QMenu*>(top);
-            if (menu && menu->isVisible() && menu->objectName() == u"appointmentActionsMenu")
+            if (menu && menu->isVisible() && menu->objectName() == u"appointmentDetailMoreMenu")
                 return menu;
+        }
+        return nullptr;
+    }
+
+    static AppointmentDetailDialog* openDetail()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<AppointmentDetailDialog*>(top);
+            if (dialog && dialog->isVisible())
+                return dialog;
         }
         return nullptr;
     }
@@ -152,23 +164,58 @@ protected:
         return texts;
     }
 
-    // Taps the appointment and picks `entry` in its menu.
-    bool choose(const QJsonObject& appointment, const QString& entry)
+    // Taps the appointment; its detail opens.
+    AppointmentDetailDialog* tap(const QJsonObject& appointment)
     {
         emit screen->appointmentOpened(appointment);
+        AppointmentDetailDialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = openDetail()) != nullptr; });
+        return dialog;
+    }
+
+    // The more menu of an open detail.
+    static QMenu* openMore(AppointmentDetailDialog* dialog)
+    {
+        auto* more = dialog->findChild<QPushButton*>(QStringLiteral("appointmentDetailMore"));
+        if (!more)
+            return nullptr;
+        more->click();
         QMenu* menu = nullptr;
-        if (!waitUntil([&menu] { return (menu = openMenu()) != nullptr; }))
-            return false;
-        for (QAction* action : menu->actions()) {
-            if (action->text() == entry) {
-                action->trigger();
-                menu->close();
+        waitUntil([&menu] { return (menu = openMenu()) != nullptr; });
+        return menu;
+    }
+
+    // Picks `entry` in an open detail: a button of its actions bar (by its label, or its full label when
+    // the bar is narrow) or an entry of its more menu.
+    bool pick(AppointmentDetailDialog* dialog, const QString& entry)
+    {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->isVisible() && (button->text() == entry || button->toolTip() == entry)) {
+                button->click();
                 return true;
             }
         }
-        ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << menuTexts(menu).join(", ").toStdString();
-        menu->close();
+        QMenu* menu = openMore(dialog);
+        if (menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    action->trigger();
+                    menu->close();
+                    return true;
+                }
+            }
+            ADD_FAILURE() << "no entry " << entry.toStdString() << " in " << menuTexts(menu).join(", ").toStdString();
+            menu->close();
+        }
+        dialog->reject();
         return false;
+    }
+
+    // Taps the appointment and picks `entry` in its detail.
+    bool choose(const QJsonObject& appointment, const QString& entry)
+    {
+        AppointmentDetailDialog* dialog = tap(appointment);
+        return dialog && pick(dialog, entry);
     }
 
     void pickOnChip(const QJsonObject& appointment, const QString& status)
@@ -262,7 +309,7 @@ TEST_F(AgendaActionsTest, CancelWithTheWaitingListSendsBothAndOffersTheFreedSlot
     } });
     const QJsonObject appointment = booked();
     answers().answerNext(AppointmentCancelDialog::dialogKey, QVariant(true));
-    ASSERT_TRUE(choose(appointment, "Cancelar agendamento"));
+    ASSERT_TRUE(choose(appointment, "Cancelar"));
 
     ASSERT_TRUE(noticeShown("Agendamento cancelado e paciente na lista de espera"));
     EXPECT_TRUE(notices().contains("Agendamento cancelado"));
@@ -279,14 +326,21 @@ TEST_F(AgendaActionsTest, MenuListsTheActionsAndConfirmsAndDeletes)
 {
     open();
     const QJsonObject appointment = booked();
-    emit screen->appointmentOpened(appointment);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] { return (menu = openMenu()) != nullptr; }));
-    const QStringList texts = menuTexts(menu);
-    for (const char* expected : { "Editar", "Confirmar", "Paciente chegou", "Cancelar agendamento", "Excluir" })
+    AppointmentDetailDialog* dialog = tap(appointment);
+    ASSERT_TRUE(dialog);
+    QStringList texts;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->isVisible())
+            texts.append(button->text());
+    }
+    QMenu* menu = openMore(dialog);
+    ASSERT_TRUE(menu);
+    texts += menuTexts(menu);
+    for (const char* expected : { "Editar", "Confirmar", "Aguardando", "Cancelar", "Excluir" })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     grabToPng(menu, "agenda_actions_menu");
     menu->close();
+    dialog->reject();
 
     ASSERT_TRUE(choose(appointment, "Confirmar"));
     ASSERT_TRUE(noticeShown("Agendamento confirmado"));
@@ -381,7 +435,7 @@ TEST_F(AgendaActionsTest, ConfirmationSendShowsTheServiceWordsAndNeverCallsARefu
     for (const Case& c : cases) {
         if (c.answer)
             service().replace("POST", path, *c.answer);
-        ASSERT_TRUE(choose(appointment, QStringLiteral("Enviar confirmação")));
+        ASSERT_TRUE(choose(appointment, QString::fromUtf8("Enviar confirmação pro paciente")));
         // Each answer's text differs from the one before it, so the newest notice tells them apart.
         EXPECT_TRUE(waitUntil([this, &c] { return !notices().isEmpty() && notices().last() == c.notice; }))
             << c.name << ": " << notices().join(" | ").toStdString();
@@ -626,7 +680,7 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
                 { "status", "pending" }, { "amount_cents", 15000 } } } } }));
 
     answers().answerNext(confirmDialogKey, QVariant(true));
-    ASSERT_TRUE(choose(appointment, "Executar atendimento"));
+    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
     ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
     ASSERT_EQ(executed.size(), 1);
     EXPECT_EQ(idOf(executed.front()), idOf(appointment));
@@ -635,8 +689,8 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
         appointment.value("patient_id").toVariant().toString());
     EXPECT_TRUE(noticeShown("Nenhum retorno marcado para " + appointment.value("patient_name").toString()));
 
-    ASSERT_TRUE(choose(appointment, "Criar tarefa de follow-up"));
-    ASSERT_EQ(tasks.size(), 1);
+    ASSERT_TRUE(choose(appointment, "Criar tarefa"));
+    ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
 }
 
@@ -695,9 +749,9 @@ TEST_F(AgendaActionsTest, ArrivedPatientIsCalledOnThePanelFromTheMenu)
 {
     open();
     const QJsonObject appointment = booked();
-    ASSERT_TRUE(choose(appointment, "Paciente chegou"));
+    ASSERT_TRUE(choose(appointment, "Aguardando"));
     ASSERT_TRUE(showsStatus(appointment, "waiting"));
-    ASSERT_TRUE(choose(shown(idOf(appointment)), "Chamar no painel"));
+    ASSERT_TRUE(choose(shown(idOf(appointment)), "Chamar na TV"));
     EXPECT_TRUE(waitUntil(
         [&] { return service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/call").size() == 1; }));
 }
@@ -759,4 +813,32 @@ TEST_F(AgendaActionsTest, AFailedSaveKeepsTheQuestionOpenUntilTheServiceTakesIt)
         closeTopLevelsBut(&window());
         waitForTask(std::move(action));
     }
+}
+
+TEST_F(AgendaActionsTest, ALinkToAnAppointmentOpensItsDetail)
+{
+    open();
+    const QJsonObject appointment = booked();
+    closeTopLevelsBut(&window());
+    AgendaRouteValues route;
+    route.view = QStringLiteral("week");
+    route.appointmentId = idOf(appointment);
+    screen = show(new AgendaScreen(route));
+    AppointmentDetailDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = openDetail()) != nullptr; }));
+    EXPECT_EQ(idOf(dialog->current()), idOf(appointment));
+    EXPECT_TRUE(shows(dialog, appointment.value("patient_name").toString()));
+    // What is chosen there is carried out by the agenda.
+    ASSERT_TRUE(pick(dialog, "Confirmar"));
+    ASSERT_TRUE(noticeShown("Agendamento confirmado"));
+
+    service().replace("GET", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 404));
+    route.appointmentId = QStringLiteral("nao-existe");
+    screen = show(new AgendaScreen(route));
+    EXPECT_TRUE(waitUntil([this] {
+        const QStringList shown = notices();
+        return std::any_of(shown.begin(), shown.end(),
+            [](const QString& text) { return text.startsWith("Erro ao abrir o agendamento"); });
+    }));
+    EXPECT_EQ(openDetail(), nullptr);
 }

@@ -13,8 +13,8 @@
 #include "features/agenda/models/agenda_view.h"
 #include "features/agenda/models/day_grid_rows.h"
 #include "features/agenda/screens/agenda_screen.h"
-#include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
+#include "features/appointment_detail/block_time_dialog.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
@@ -82,40 +82,36 @@ protected:
         return false;
     }
 
-    static AppTimeField* blockStart(AgendaBlockDialog* dialog)
+    static AppTimeField* blockStart(BlockTimeDialog* dialog)
     {
         return agendaPart<AppTimeField>(dialog, "agendaBlockStart");
     }
-    static AppTimeField* blockEnd(AgendaBlockDialog* dialog)
+    static AppTimeField* blockEnd(BlockTimeDialog* dialog)
     {
         return agendaPart<AppTimeField>(dialog, "agendaBlockEnd");
     }
-    static QLineEdit* blockReason(AgendaBlockDialog* dialog)
+    static QLineEdit* blockReason(BlockTimeDialog* dialog)
     {
         return agendaPart<QLineEdit>(dialog, "agendaBlockReason");
     }
-    static AppSelectField* blockRepeat(AgendaBlockDialog* dialog)
-    {
-        return agendaPart<AppSelectField>(dialog, "agendaBlockRepeat");
-    }
     // The professionals, then the rooms, of the several-at-once dialog.
-    static QList<QCheckBox*> blockChoices(AgendaBlockDialog* dialog)
+    static QList<QCheckBox*> blockChoices(BlockTimeDialog* dialog)
     {
         return dialog->findChildren<QCheckBox*>(QStringLiteral("agendaBlockChoice"));
     }
-    // Sunday first.
-    static QList<QCheckBox*> blockWeekdays(AgendaBlockDialog* dialog)
+    // Monday first.
+    static QList<QCheckBox*> blockWeekdays(BlockTimeDialog* dialog)
     {
         QList<QCheckBox*> days;
-        for (int day = 0; day < 7; ++day)
+        for (int day = 1; day <= 7; ++day)
             days.append(dialog->findChild<QCheckBox*>(QStringLiteral("agendaBlockWeekday%1").arg(day)));
         return days;
     }
 
-    AgendaBlockDialog* blockDialog()
+    BlockTimeDialog* blockDialog()
     {
-        AgendaBlockDialog* dialog = nullptr;
-        waitUntil([&] { return (dialog = visibleDialog<AgendaBlockDialog>()) != nullptr; });
+        BlockTimeDialog* dialog = nullptr;
+        waitUntil([&] { return (dialog = visibleDialog<BlockTimeDialog>()) != nullptr; });
         return dialog;
     }
 
@@ -163,7 +159,7 @@ TEST_F(AgendaBlocksTest, EditsATappedBlockAndRefusesAnEndBeforeTheStart)
 {
     AgendaScreen* screen = openOn(weekDay(6));
     ASSERT_TRUE(tapBlock(screen, "Curso de atualização"));
-    AgendaBlockDialog* dialog = blockDialog();
+    BlockTimeDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(blockStart(dialog)->text(), "08:00");
     EXPECT_EQ(blockEnd(dialog)->text(), "12:00");
@@ -208,7 +204,7 @@ TEST_F(AgendaBlocksTest, RemovesOneDayOfASeriesOrAWholeBlock)
         SCOPED_TRACE(c.name);
         AgendaScreen* screen = openOn(weekDay(c.weekday));
         ASSERT_TRUE(tapBlock(screen, QString::fromUtf8(c.reason)));
-        AgendaBlockDialog* dialog = blockDialog();
+        BlockTimeDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(click(dialog, "Excluir"));
         AppDialog* removal = removalDialog();
@@ -234,10 +230,13 @@ TEST_F(AgendaBlocksTest, BlocksSeveralProfessionalsAndRoomsOneAfterTheOther)
 {
     AgendaScreen* screen = openOn(weekDay(2));
     ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
-    AgendaBlockDialog* dialog = blockDialog();
+    BlockTimeDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(click(dialog, "Bloquear"));
-    EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um profissional ou sala");
+    const auto whole = dialog->payloads();
+    ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(whole));
+    ASSERT_EQ(std::get<QList<QJsonObject>>(whole).size(), 1) << "nothing ticked blocks the whole agenda";
+    EXPECT_TRUE(std::get<QList<QJsonObject>>(whole).front().value("professional_name").isNull());
+    EXPECT_TRUE(std::get<QList<QJsonObject>>(whole).front().value("room").isNull());
     for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima" || choice->text() == QString::fromUtf8("Consultório 2"))
             choice->click();
@@ -269,7 +268,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
         return FakeAnswer::json(QJsonObject { { "time_block", body } }, 201);
     });
     ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
-    AgendaBlockDialog* dialog = blockDialog();
+    BlockTimeDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : blockChoices(dialog))
         choice->click();
@@ -292,7 +291,7 @@ TEST_F(AgendaBlocksTest, ASecondCreationThatFailsKeepsTheFirstShowsItAndSaysHowM
 
     // The dialog stays open with every choice; trying again sends only what is missing.
     ASSERT_TRUE(waitUntil([&] { return dialog->isVisible() && button(dialog, "Bloquear") != nullptr; }));
-    const QPointer<AgendaBlockDialog> closing = dialog;
+    const QPointer<BlockTimeDialog> closing = dialog;
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("%1 bloqueios criados").arg(chosen)); }));
     EXPECT_TRUE(closing.isNull() || !closing->isVisible());
@@ -339,7 +338,7 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
             ASSERT_TRUE(tapBlock(screen, QString::fromUtf8("Curso de atualização")));
         else
             ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
-        AgendaBlockDialog* dialog = blockDialog();
+        BlockTimeDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         if (QString(c.method) == "POST")
             blockChoices(dialog).first()->click();
@@ -352,7 +351,7 @@ TEST_F(AgendaBlocksTest, AFailedSaveKeepsTheBlockDialogOpenWithWhatWasTyped)
         EXPECT_EQ(blockReason(dialog)->text(), "Congresso");
 
         *down = false;
-        const QPointer<AgendaBlockDialog> closing = dialog;
+        const QPointer<BlockTimeDialog> closing = dialog;
         ASSERT_TRUE(click(dialog, c.button));
         ASSERT_TRUE(waitUntil([&] { return notices().contains(c.done); }));
         EXPECT_TRUE(closing.isNull() || !closing->isVisible());
@@ -387,7 +386,7 @@ TEST_F(AgendaBlocksTest, AsksBeforeBlockingOverAppointmentsOrWhenTheCheckFails)
         });
         service().clearRequests();
         ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
-        AgendaBlockDialog* dialog = blockDialog();
+        BlockTimeDialog* dialog = blockDialog();
         ASSERT_TRUE(dialog);
         blockChoices(dialog).first()->click();
         ASSERT_TRUE(click(dialog, "Bloquear"));
@@ -429,42 +428,61 @@ TEST_F(AgendaBlocksTest, BlocksEditedElsewhereOnlySayWhere)
     for (const Case& c : cases) {
         emit screen->blockOpened(c.block);
         ASSERT_TRUE(waitUntil([&] { return notices().contains(QString::fromUtf8(c.notice)); }));
-        EXPECT_EQ(visibleDialog<AgendaBlockDialog>(), nullptr);
+        EXPECT_EQ(visibleDialog<BlockTimeDialog>(), nullptr);
     }
     emit screen->blockOpened(QJsonObject { { "reason", "sem id" } });
-    EXPECT_EQ(visibleDialog<AgendaBlockDialog>(), nullptr);
+    EXPECT_EQ(visibleDialog<BlockTimeDialog>(), nullptr);
 }
 
-TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
+TEST_F(AgendaBlocksTest, RepeatsABlockInEachMode)
 {
     AgendaScreen* screen = openOn(weekDay(1));
     ASSERT_TRUE(chooseMenuEntry(agendaNewMenu(screen), "Novo bloqueio"));
-    AgendaBlockDialog* dialog = blockDialog();
+    BlockTimeDialog* dialog = blockDialog();
     ASSERT_TRUE(dialog);
     for (QCheckBox* choice : blockChoices(dialog)) {
         if (choice->text() == "Dr. Bruno Lima")
             choice->click();
     }
     retype(blockReason(dialog), "Curso de especialização");
-    const QString monday = weekDay(1).toString(Qt::ISODate);
-    const QString lastDay = weekDay(1).addDays(7).toString(Qt::ISODate);
+    const QDate monday = weekDay(1);
     struct Case
     {
-        const char* option;
+        const char* name;
+        BlockRepeatMode mode;
+        const char* frequency;
+        const char* ends;
         QStringList weekdaysTicked;
-        QJsonValue type;
-        QJsonValue weekdays;
+        bool sameMoment;
+        QJsonObject pattern;
     };
+    const QString first = monday.toString(Qt::ISODate);
+    const QString week = monday.addDays(7).toString(Qt::ISODate);
     const Case cases[] = {
-        { "Não repetir", {}, QJsonValue(), QJsonValue() },
-        { "Todos os dias", {}, "date_range", QJsonValue() },
-        { "Dias úteis (segunda a sexta)", {}, "weekdays_in_range", QJsonArray { 1, 2, 3, 4, 5 } },
+        { "one day", BlockRepeatMode::once, "weekly", "date", {}, false, {} },
+        { "a period", BlockRepeatMode::dateRange, "weekly", "date", {}, false,
+            { { "type", "date_range" }, { "start_date", first }, { "end_date", week } } },
         // Monday comes ticked as the blocked day; Thursday is added to it.
-        { "Toda semana, nos dias escolhidos", { "Qui" }, "weekdays_in_range", QJsonArray { 1, 4 } },
+        { "weekly until a date", BlockRepeatMode::weekdays, "weekly", "date", { "Qui" }, false,
+            { { "type", "weekdays_in_range" }, { "start_date", first }, { "end_date", week },
+                { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "weekly" }, { "ends", "date" } } },
+        { "fortnightly four times", BlockRepeatMode::weekdays, "biweekly", "count", {}, false,
+            { { "type", "weekdays_in_range" }, { "start_date", first },
+                { "end_date", monday.addDays(17).toString(Qt::ISODate) },
+                { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "biweekly" }, { "ends", "count" },
+                { "count", 4 } } },
+        { "monthly on the same moment, never ending", BlockRepeatMode::weekdays, "monthly", "never", {}, true,
+            { { "type", "weekdays_in_range" }, { "start_date", first },
+                { "end_date", monday.addYears(3).toString(Qt::ISODate) },
+                { "weekdays", QJsonArray { "monday", "thursday" } }, { "frequency", "monthly" },
+                { "monthly_mode", "weekday_of_month" }, { "ends", "never" } } },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.option);
-        ASSERT_TRUE(chooseOption(blockRepeat(dialog), QString::fromUtf8(c.option)));
+        SCOPED_TRACE(c.name);
+        dialog->setRepeatMode(c.mode);
+        dialog->findChild<AppSelectField*>("agendaBlockFrequency")->setValue(QString::fromLatin1(c.frequency));
+        dialog->findChild<AppSelectField*>("agendaBlockEnds")->setValue(QString::fromLatin1(c.ends));
+        dialog->findChild<QCheckBox*>("agendaBlockSameMoment")->setChecked(c.sameMoment);
         for (QCheckBox* day : blockWeekdays(dialog)) {
             if (c.weekdaysTicked.contains(day->text()))
                 day->click();
@@ -472,15 +490,14 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
         const auto answer = dialog->payloads();
         ASSERT_TRUE(std::holds_alternative<QList<QJsonObject>>(answer));
         const QJsonObject payload = std::get<QList<QJsonObject>>(answer).front();
-        const QJsonObject pattern = payload.value("recurrence_pattern").toObject();
-        EXPECT_EQ(payload.value("is_recurring").toBool(), !c.type.isNull());
-        EXPECT_EQ(pattern.value("type"), c.type.isNull() ? QJsonValue(QJsonValue::Undefined) : c.type);
-        EXPECT_EQ(pattern.value("weekdays"), c.weekdays.isNull() ? QJsonValue(QJsonValue::Undefined) : c.weekdays);
-        if (!c.type.isNull()) {
-            EXPECT_EQ(pattern.value("start_date").toString(), monday);
-            EXPECT_EQ(pattern.value("end_date").toString(), lastDay);
-        }
+        EXPECT_EQ(payload.value("is_recurring").toBool(), !c.pattern.isEmpty());
+        EXPECT_EQ(payload.value("recurrence_pattern").toObject(), c.pattern);
     }
+    EXPECT_TRUE(dialog->findChild<QWidget*>("agendaBlockMonthlyExample")->isVisibleTo(dialog));
+    EXPECT_FALSE(blockWeekdays(dialog).at(0)->isVisibleTo(dialog)) << "monthly rules take no weekdays";
+    dialog->findChild<AppSelectField*>("agendaBlockFrequency")->setValue(QStringLiteral("weekly"));
+    dialog->findChild<AppSelectField*>("agendaBlockEnds")->setValue(QStringLiteral("date"));
+    dialog->findChild<QCheckBox*>("agendaBlockSameMoment")->setChecked(false);
     EXPECT_TRUE(blockWeekdays(dialog).at(1)->isVisibleTo(dialog)) << "the weekday row shows for a weekly series";
     settleLayouts();
     if (auto* scroller = dialog->findChild<QScrollArea*>())
@@ -501,12 +518,13 @@ TEST_F(AgendaBlocksTest, RepeatsABlockDailyOnWorkdaysOrOnChosenWeekdays)
     EXPECT_EQ(blockEnd(dialog)->frame()->errorText(), "Selecione ao menos um dia da semana");
     EXPECT_TRUE(blockPosts().empty());
 
-    blockWeekdays(dialog).at(3)->click();
+    blockWeekdays(dialog).at(2)->click();
     ASSERT_TRUE(click(dialog, "Bloquear"));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Bloqueio criado"); }));
     const auto posts = blockPosts();
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].json().toObject().value("recurrence_pattern").toObject().value("weekdays"), QJsonArray { 3 });
+    EXPECT_EQ(posts[0].json().toObject().value("recurrence_pattern").toObject().value("weekdays"),
+        QJsonArray { "wednesday" });
     // Only Wednesdays are blocked: the Monday shown keeps its hours free.
     ASSERT_TRUE(settled(screen));
     EXPECT_FALSE(hasBlock(screen, QString::fromUtf8("Curso de especialização")));

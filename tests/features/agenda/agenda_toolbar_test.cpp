@@ -37,6 +37,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -418,4 +419,87 @@ TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda
     resizeWindow(1024, 700);
     settleLayouts();
     grabToPng(&window(), "agenda_folded_1024x700");
+}
+
+// The date title is shown whole at every width class, also with the coverage chip taking room in its row.
+TEST_F(AgendaToolbarTest, TheDateTitleIsNeverCut)
+{
+    service().replace("GET", "/v1/agenda/reminder-coverage",
+        FakeAnswer::json(
+            QJsonObject { { "summary", QJsonObject { { "missing", 0 } } }, { "whatsapp_connected", false } }));
+    AgendaScreen* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return agendaPart<QPushButton>(screen, "agenda-coverage-gap")->isVisible(); }));
+    for (const int width : { 1366, 1280, 1100, 1024, 800, 560 }) {
+        SCOPED_TRACE(width);
+        resizeWindow(width, 860);
+        settleLayouts();
+        QLabel* title = agendaDateTitle(screen);
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+    }
+}
+
+// A reload of the day keeps where the user scrolled; another day opens at the start of its working hours.
+TEST_F(AgendaToolbarTest, AnotherDayOpensAtTheStartOfTheWorkingHours)
+{
+    resizeWindow(1280, 700);
+    AgendaScreen* screen = open();
+    AgendaDayGridView* grid = agendaDayGrid(screen);
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+    const auto step = [screen](const char* tip) {
+        for (AppIconButton* arrow : screen->findChildren<AppIconButton*>()) {
+            if (arrow->toolTip() == QString::fromUtf8(tip))
+                arrow->click();
+        }
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        bool kept;
+    } steps[] = {
+        { "reload of the same day", [&] { screen->state().load(); }, true },
+        { "the next day", [&] { step("Próximo"); }, false },
+        { "back to today", [&] { step("Anterior"); }, false },
+    };
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.name);
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+        const int scrolled = grid->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        c.act();
+        ASSERT_TRUE(settled(screen));
+        EXPECT_EQ(grid->verticalScrollBar()->value(), c.kept ? scrolled : 0);
+    }
+}
+
+// The page tells the day grid which visits open the record: there the row's first action opens it, and a
+// Ctrl+click opens it in a new window instead of running the visit here.
+TEST_F(AgendaToolbarTest, AVisitThatOpensTheRecordOffersItAsTheRowsFirstAction)
+{
+    QJsonArray categories;
+    for (const QJsonValue& category : devService().store().all("procedure_categories")) {
+        QJsonObject changed = category.toObject();
+        changed.insert("post_booking_action", "open_record");
+        categories.append(changed);
+    }
+    devService().store().replaceAll("procedure_categories", categories);
+    AgendaScreen* screen = open();
+    AgendaDayGridView* grid = agendaDayGrid(screen);
+    int row = -1;
+    for (int i = 0; i < grid->rows().size() && row < 0; ++i) {
+        const QString status = grid->rows().at(i).record.value("status").toString();
+        if (grid->rows().at(i).kind == DayGridRowKind::appointment
+            && (status == u"confirmed" || status == u"waiting" || status == u"in_progress")
+            && !grid->rows().at(i).record.value("procedure_id").isNull())
+            row = i;
+    }
+    ASSERT_GE(row, 0) << "the demo day has a visit under way";
+    grid->scrollToRow(row);
+    QSignalSpy ran(grid, &AgendaDayGridView::rowActionTriggered);
+    QSignalSpy newWindow(grid, &AgendaDayGridView::rowActionInNewWindow);
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->partRect(row, DayGridPart::action, 0).center());
+    ASSERT_EQ(newWindow.size(), 1);
+    EXPECT_EQ(newWindow.first().first().value<AppointmentRowActionKind>(), AppointmentRowActionKind::primary);
+    EXPECT_TRUE(ran.isEmpty());
 }

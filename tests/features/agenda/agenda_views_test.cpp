@@ -1,9 +1,11 @@
 // The painted agenda views driven with the mouse: what a click on a row, card, chip, badge or cell reports,
 // the status menu, the linked appointments dialog, the shared waiting tick and the twin-day panes.
 
+#include "core/theme/app_colors.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/status_badge.h"
+#include "domain/appointments/appointment_status.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/utils/waiting_ticker.h"
 #include "features/agenda/widgets/agenda_day_grid_view.h"
@@ -32,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace oravela;
@@ -424,4 +427,54 @@ TEST_F(AgendaViewsTest, MonthViewCountsTheHiddenAppointmentsInTheirOwnWeek)
     settleLayouts();
     EXPECT_EQ(month->moreText(busy), u"+3 mais") << "a tall cell shows three chips";
     grabToPng(month, "agenda_month_dense_week");
+}
+
+// Every status pill reads on the dark surface (7:1 against its own tint), "Faltou" included; on the light
+// surface the status colours are kept as they are.
+TEST(AgendaStatusPillText, ReadsOnTheDarkSurface)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const QColor dark = AppColorsExt::dark().surface;
+    const QColor light = AppColorsExt::light().surface;
+    for (const AgendaStatusOption& option : agendaStatusOptions()) {
+        SCOPED_TRACE(option.label.toStdString());
+        const QColor status = QColor::fromRgb(option.color);
+        const QColor under = QColor::fromRgbF(dark.redF() * 0.88 + status.redF() * 0.12,
+            dark.greenF() * 0.88 + status.greenF() * 0.12, dark.blueF() * 0.88 + status.blueF() * 0.12);
+        const QColor text = agendaStatusPillText(status, dark);
+        const double a = luminance(text);
+        const double b = luminance(under);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 7.0);
+        EXPECT_EQ(agendaStatusPillText(status, light), status);
+    }
+}
+
+// A block marks every day of the month it covers, however long it is: one of months marks the whole grid,
+// like one of a single day marks that day.
+TEST_F(AgendaViewsTest, MonthViewMarksTheDaysOfBlocksOfAnyLength)
+{
+    auto* month = show(new AgendaMonthView(nullptr));
+    const auto block = [](const char* from, const char* to) {
+        return QJsonObject { { "id", from }, { "starts_at", from }, { "ends_at", to } };
+    };
+    const auto cellPicture
+        = [month](int row, int column) { return month->grab(month->cellRect(row, column)).toImage(); };
+    month->setInput(QDate(2024, 3, 1), {}, {});
+    const QImage free = cellPicture(2, 4);
+    const struct
+    {
+        const char* name;
+        QJsonObject block;
+    } cases[] = {
+        { "one day", block("2024-03-14T13:00:00Z", "2024-03-14T20:00:00Z") },
+        { "half a year", block("2024-01-02T13:00:00Z", "2024-06-28T20:00:00Z") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        month->setInput(QDate(2024, 3, 1), {}, { c.block });
+        EXPECT_NE(cellPicture(2, 4), free) << "Thursday 14 March is marked";
+    }
 }

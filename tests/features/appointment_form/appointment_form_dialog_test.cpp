@@ -660,6 +660,9 @@ TEST_F(AppointmentFormTest, ARepeatedBlockChoosesWhichActivitiesRepeat)
     EXPECT_FALSE(
         part<AppointmentChipRow>(dialog, "appointmentRecurrenceKinds")->chip(QStringLiteral("Semanal"))->isChecked());
     EXPECT_TRUE(repeating->isVisibleTo(dialog));
+    // Each repetition takes the whole block, not only the main activity.
+    EXPECT_TRUE(recurrenceRowTexts(dialog, 1).join(u' ').contains(QStringLiteral("09:30")))
+        << recurrenceRowTexts(dialog, 1).join(u' ').toStdString();
     EXPECT_EQ(repeating->labels(), (QStringList { "Restauração em resina", "Consulta de avaliação" }));
     repeating->chip(QStringLiteral("Consulta de avaliação"))->click();
     // The last repeating activity cannot be cleared.

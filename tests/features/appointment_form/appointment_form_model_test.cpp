@@ -101,3 +101,28 @@ TEST_F(AppointmentFormModelTest, ASlotTakenFromTheDayAgendaBringsItsProfessional
     EXPECT_EQ(body.value("professional_user_id"), 2);
     EXPECT_EQ(body.value("room_id"), "1");
 }
+
+// Another professional brings his usual room to a new booking; an edited appointment keeps the room it has.
+TEST_F(AppointmentFormModelTest, AnEditedAppointmentKeepsItsRoomWhenTheProfessionalChanges)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QJsonObject> stored;
+        QString room;
+    } cases[] = {
+        { "new booking", std::nullopt, QStringLiteral("Consultório 2") },
+        { "edited appointment",
+            QJsonObject { { "id", 9 }, { "professional_name", "Dra. Ana Souza" }, { "room", "Consultório 1" },
+                { "starts_at", "2030-03-04T17:00:00Z" }, { "ends_at", "2030-03-04T17:30:00Z" } },
+            QStringLiteral("Consultório 1") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentFormInputs inputs = formModelTestInputs();
+        inputs.appointment = c.stored;
+        AppointmentFormModel model(inputs, &owner);
+        model.setProfessional(QStringLiteral("Dr. Bruno Lima"));
+        EXPECT_EQ(model.values().room, c.room);
+    }
+}

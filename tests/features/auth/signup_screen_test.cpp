@@ -1,11 +1,12 @@
 // Sign-up: what the form asks for, what it sends, and the lookups that fill the address.
 
 #include "core/api/api_call_log.h"
+#include "core/api/http_client.h"
 #include "core/auth/auth_notifier.h"
-#include "features/auth/cep_lookup.h"
 #include "features/auth/signup_screen.h"
 #include "features/auth/widgets/auth_text_field.h"
 #include "features/auth/widgets/spinner_view.h"
+#include "features/patients/postcode_lookup.h"
 
 #include "screen_fixture.h"
 #include "wait_for.h"
@@ -26,11 +27,14 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        scope().overrideWith(cepLookupProvider, [this](ProviderScope&) {
-            return std::make_unique<CepLookup>([this](QString digits) -> QCoro::Task<std::optional<CepAddress>> {
-                cepAsked.append(digits);
-                co_return CepAddress { "Rua das Flores", "Centro", "Campinas", "SP" };
-            });
+        // The development service's stand-in answers for the public postcode services.
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
         });
     }
 
@@ -64,8 +68,6 @@ protected:
         ASSERT_NE(field, nullptr);
         retype(field->edit(), text);
     }
-
-    QStringList cepAsked;
 };
 
 } // namespace
@@ -168,9 +170,17 @@ TEST_F(SignupScreenTest, LookupsFillOnlyBlankFieldsAndOnlyForTheDigitsStillTyped
     EXPECT_EQ(signupField(screen, "Telefone")->text(), "(11) 90000-0000");
 
     fill(screen, "Endereço", "Rua Minha");
-    fill(screen, "CEP", "13010000");
-    ASSERT_TRUE(waitUntil([&] { return signupField(screen, "Cidade")->text() == "Campinas"; }));
+    fill(screen, "CEP", "01310100");
+    ASSERT_TRUE(waitUntil([&] { return signupField(screen, "Cidade")->text() == "São Paulo"; }));
     EXPECT_EQ(signupField(screen, "Endereço")->text(), "Rua Minha");
     EXPECT_EQ(signupField(screen, "UF")->text(), "SP");
-    EXPECT_EQ(cepAsked, QStringList { "13010000" });
+    EXPECT_EQ(service().requestsTo("GET", "/dev/postcode/primary/ws/01310100/json").size(), 1u);
+
+    // A postcode the services do not know leaves the fields to be typed, and says nothing.
+    fill(screen, "Cidade", "");
+    fill(screen, "CEP", "99999999");
+    ASSERT_TRUE(
+        waitUntil([&] { return !service().requestsTo("GET", "/dev/postcode/fallback/api/cep/v1/99999999").empty(); }));
+    EXPECT_TRUE(signupField(screen, "Cidade")->text().isEmpty());
+    EXPECT_TRUE(notices().isEmpty());
 }

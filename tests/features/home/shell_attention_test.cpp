@@ -276,3 +276,30 @@ TEST_F(ShellAttentionTest, AnAccessRestrictionIsDroppedWhenTheUnitChangesOnly)
 }
 
 } // namespace
+
+// A nudge is marked read only once something shows it: while no screen listens, it stays unread.
+TEST_F(ShellAttentionTest, NudgesStayUnreadUntilAScreenShowsThem)
+{
+    HomeShell* shell = showShell();
+    const auto nudge = [this](const char* conversation) {
+        return devService()
+            .store()
+            .create("notifications",
+                QJsonObject { { "type", "team_chat.nudge" }, { "user_id", 1 }, { "title", "Cutucada" },
+                    { "data", QJsonObject { { "conversation_id", conversation } } }, { "read_at", QJsonValue() } })
+            .value("id")
+            .toInteger();
+    };
+    const qint64 first = nudge("c-1");
+    refresh();
+    ASSERT_TRUE(waitUntil([&] { return !notifications().pendingNudges().isEmpty(); }));
+    EXPECT_FALSE(marked(first));
+
+    QStringList shown;
+    QObject::connect(shell->duties(), &ShellDuties::teamChatNudged, shell,
+        [&shown](const QString& conversation) { shown.append(conversation); });
+    const qint64 second = nudge("c-2");
+    refresh();
+    ASSERT_TRUE(waitUntil([&] { return marked(first) && marked(second); }));
+    EXPECT_EQ(shown, (QStringList { "c-1", "c-2" }));
+}

@@ -17,13 +17,11 @@
 #include "features/agenda/actions/appointment_cancel_dialog.h"
 #include "features/agenda/actions/define_activity_dialog.h"
 #include "features/agenda/screens/agenda_screen.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
-
-#include <QCursor>
-#include <QMenu>
 
 #include <memory>
 
@@ -115,27 +113,48 @@ bool AgendaAppointmentActions::opensRecord(const QJsonObject& appointment) const
     return agendaPostBookingAction(appointment, reference.procedures, reference.procedureCategories) == u"open_record";
 }
 
-QList<AppointmentMenuEntry> AgendaAppointmentActions::menuEntries(const QJsonObject& appointment) const
+AppointmentDetailOptions AgendaAppointmentActions::detailOptions(const QJsonObject& appointment) const
 {
-    return appointmentMenuEntries(appointment,
-        { opensRecord(appointment), bool(m_seams.callOnPanel), bool(m_seams.addToWaitlist),
-            bool(m_seams.executeAppointment), bool(m_seams.createTask) });
+    using A = AppointmentDetailAction;
+    AppointmentDetailOptions options;
+    if (m_page.state)
+        options.members = m_page.state->reference().members;
+    options.primaryAction
+        = opensRecord(appointment) ? QStringLiteral("open_record") : QStringLiteral("execute_service");
+    // What the page cannot carry out is not offered.
+    options.hidden.append(A::emitNfse);
+    if (!m_seams.callOnPanel)
+        options.hidden.append(A::callOnPanel);
+    if (!m_seams.addToWaitlist)
+        options.hidden.append(A::addToWaitlist);
+    if (!m_seams.createTask)
+        options.hidden.append(A::createTask);
+    options.navigate = m_page.navigate;
+    return options;
 }
 
-void AgendaAppointmentActions::openAppointmentMenu(const QJsonObject& appointment)
+QCoro::Task<> AgendaAppointmentActions::openDetail(QJsonObject appointment)
 {
-    if (!m_page.host)
-        return;
-    auto* menu = new QMenu(m_page.host);
-    menu->setObjectName(QStringLiteral("appointmentActionsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const AppointmentMenuEntry& entry : menuEntries(appointment)) {
-        if (entry.action == AppointmentDetailAction::cancel)
-            menu->addSeparator();
-        menu->addAction(
-            entry.label, this, [this, action = entry.action, appointment] { runDetailAction(action, appointment); });
-    }
-    menu->popup(QCursor::pos());
+    if (!m_page.isAlive())
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto dialog = AppointmentDetailDialog::show(m_page.host, appointment, detailOptions(appointment));
+    const std::optional<AppointmentDetailChoice> choice = co_await std::move(dialog);
+    if (!self || !choice || !m_page.isAlive())
+        co_return;
+    co_await runDetailAction(choice->action, choice->appointment);
+}
+
+QCoro::Task<> AgendaAppointmentActions::openDetailById(QString appointmentId)
+{
+    if (appointmentId.isEmpty() || !m_page.isAlive())
+        co_return;
+    QPointer<AgendaAppointmentActions> self(this);
+    auto dialog = AppointmentDetailDialog::showById(m_page.host, appointmentId, detailOptions({}));
+    const std::optional<AppointmentDetailChoice> choice = co_await std::move(dialog);
+    if (!self || !choice || !m_page.isAlive())
+        co_return;
+    co_await runDetailAction(choice->action, choice->appointment);
 }
 
 void AgendaAppointmentActions::notify(const QString& text) const
@@ -621,7 +640,8 @@ QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
     const std::optional<QString> patientId = appointmentPatientId(appointment);
     if (!patientId || !m_page.host)
         co_return;
-    QCoro::Task<> preview = showPatientWristbandPreview(m_page.host, *patientId, readText(appointment, u"patient_name"));
+    QCoro::Task<> preview
+        = showPatientWristbandPreview(m_page.host, *patientId, readText(appointment, u"patient_name"));
     co_await std::move(preview);
 }
 

@@ -3,6 +3,7 @@
 #include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/appointment_row_actions.h"
 #include "features/agenda/screens/agenda_page_context.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -44,10 +45,11 @@ public:
     void setSeams(AgendaActionSeams seams) { m_seams = std::move(seams); }
 
     bool opensRecord(const QJsonObject& appointment) const;
-    QList<AppointmentMenuEntry> menuEntries(const QJsonObject& appointment) const;
 
-    // The actions menu of a tapped appointment, at the pointer.
-    void openAppointmentMenu(const QJsonObject& appointment);
+    // The detail of a tapped appointment; the action chosen there is run here.
+    QCoro::Task<> openDetail(QJsonObject appointment);
+    // The same for an appointment known by its id (a link to the agenda names one).
+    QCoro::Task<> openDetailById(QString appointmentId);
     QCoro::Task<> runDetailAction(AppointmentDetailAction action, QJsonObject appointment);
     // A chip shows the picked status at once; it goes back unless a reload brought the new list.
     QCoro::Task<> changeStatusFromChip(QJsonObject appointment, QString status);
@@ -81,6 +83,7 @@ public:
     void runRowAction(AppointmentRowActionKind kind, const QJsonObject& appointment);
 
 private:
+    AppointmentDetailOptions detailOptions(const QJsonObject& appointment) const;
     QCoro::Task<std::optional<NextSessionOffer>> loadReturnOffer(QJsonObject appointment);
     QCoro::Task<> requestExecutionSignature(QJsonObject appointment);
     void notify(const QString& text) const;

@@ -51,25 +51,6 @@ bool actionRulesCategoryHolds(const QJsonObject& category, const QString& id)
 
 } // namespace
 
-std::optional<AppointmentDetailAction> detailActionForStatus(const QString& status)
-{
-    using A = AppointmentDetailAction;
-    static const std::array<std::pair<const char*, A>, 7> table { {
-        { "scheduled", A::revertToScheduled },
-        { "confirmed", A::confirm },
-        { "waiting", A::checkIn },
-        { "in_progress", A::markInProgress },
-        { "completed", A::markCompleted },
-        { "cancelled", A::cancel },
-        { "no_show", A::noShow },
-    } };
-    for (const auto& [code, action] : table) {
-        if (status == QLatin1String(code))
-            return action;
-    }
-    return std::nullopt;
-}
-
 std::optional<SimpleStatusTransition> simpleStatusTransition(AppointmentDetailAction action)
 {
     switch (action) {

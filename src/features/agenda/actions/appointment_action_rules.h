@@ -2,6 +2,7 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/json/json_read.h"
+#include "domain/appointments/appointment_detail_action.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -10,35 +11,6 @@
 #include <optional>
 
 namespace oravela {
-
-// What the agenda can be asked to do with one appointment (its actions menu, a status chip, a row).
-enum class AppointmentDetailAction {
-    edit,
-    cancel,
-    remove,
-    startCare,
-    startCareNewTab,
-    markInProgress,
-    whatsapp,
-    confirm,
-    sendConfirmation,
-    revertToScheduled,
-    checkIn,
-    complete,
-    markCompleted,
-    noShow,
-    emitNfse,
-    requestSignature,
-    printWristband,
-    createTask,
-    startTelemedicine,
-    sendTelemedicineLink,
-    callOnPanel,
-    addToWaitlist,
-};
-
-// The action a status picked on a chip runs; nothing for a code the agenda does not know.
-std::optional<AppointmentDetailAction> detailActionForStatus(const QString& status);
 
 // A move that only sends the new status, then reloads and says so.
 struct SimpleStatusTransition

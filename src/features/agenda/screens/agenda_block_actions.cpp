@@ -9,9 +9,9 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/scope/unit_write_prompt.h"
 #include "features/agenda/services/agenda_page_state.h"
-#include "features/agenda/widgets/agenda_block_conflicts.h"
-#include "features/agenda/widgets/agenda_block_dialog.h"
 #include "features/agenda/widgets/agenda_block_removal_dialog.h"
+#include "features/appointment_detail/block_conflicts.h"
+#include "features/appointment_detail/block_time_dialog.h"
 
 #include <QPointer>
 
@@ -49,7 +49,7 @@ QCoro::Task<> agendaBlocksCreate(
         if (!created->contains(payload))
             missing.append(payload);
     }
-    auto check = confirmAgendaBlockConflicts(host, missing);
+    auto check = confirmBlockConflicts(host, missing, state ? state->reference().members : JsonList {});
     const bool go = co_await std::move(check);
     if (!go)
         throw SaveCancelled();
@@ -87,9 +87,9 @@ void agendaBlocksTellFailure(QWidget* host, const QString& context, std::excepti
 }
 
 // What the dialog opens with on `day`, the names offered drawn from the page.
-AgendaBlockInputs agendaBlocksInputs(const AgendaPageState& state, const QDate& day)
+BlockTimeInputs agendaBlocksInputs(const AgendaPageState& state, const QDate& day)
 {
-    return AgendaBlockInputs { .day = day,
+    return BlockTimeInputs { .day = day,
         .members = state.reference().members,
         .professionalNames = agendaProfessionalOptions(state),
         .roomNames = agendaRoomOptions(state),
@@ -105,7 +105,7 @@ QCoro::Task<> agendaBlocksEnsureMembers(QPointer<AgendaPageState> state)
     }
 }
 
-AgendaBlockSave agendaBlocksCreation(const AgendaPageContext& page)
+BlockTimeSave agendaBlocksCreation(const AgendaPageContext& page)
 {
     return [host = page.host, state = page.state, created = std::make_shared<QList<QJsonObject>>()](
                QList<QJsonObject> payloads) { return agendaBlocksCreate(host, state, created, std::move(payloads)); };
@@ -141,10 +141,10 @@ QCoro::Task<> AgendaBlockActions::handleBlockTap(QJsonObject block)
         co_return;
     }
     QPointer<AgendaBlockActions> self(this);
-    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
+    BlockTimeInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
     inputs.existingBlock = block;
     try {
-        auto dialog = AgendaBlockDialog::show(host, std::move(inputs),
+        auto dialog = BlockTimeDialog::show(host, std::move(inputs),
             [id](QList<QJsonObject> payloads) { return agendaBlocksUpdate(id, std::move(payloads)); });
         const auto result = co_await std::move(dialog);
         if (!page.isAlive() || !result || result->isEmpty())
@@ -206,12 +206,12 @@ QCoro::Task<> AgendaBlockActions::openBlockDialog(
     co_await std::move(members);
     if (!page.isAlive())
         co_return;
-    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, day.value_or(page.state->query().position.date));
+    BlockTimeInputs inputs = agendaBlocksInputs(*page.state, day.value_or(page.state->query().position.date));
     inputs.defaultTime = time;
     inputs.initialProfessional = professional;
     inputs.initialRoom = room;
     try {
-        auto dialog = AgendaBlockDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
+        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
         const auto payloads = co_await std::move(dialog);
         if (!page.isAlive() || !payloads || payloads->isEmpty())
             co_return;
@@ -237,7 +237,7 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
     co_await std::move(members);
     if (!page.isAlive())
         co_return;
-    AgendaBlockInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
+    BlockTimeInputs inputs = agendaBlocksInputs(*page.state, page.state->query().position.date);
     for (const QString& name : page.state->reference().agendaProfessionalNames) {
         if (!inputs.professionalNames.contains(name))
             inputs.professionalNames.append(name);
@@ -248,7 +248,7 @@ QCoro::Task<> AgendaBlockActions::openBulkBlockDialog()
     inputs.members.clear();
     inputs.several = true;
     try {
-        auto dialog = AgendaBlockDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
+        auto dialog = BlockTimeDialog::show(host, std::move(inputs), agendaBlocksCreation(page));
         const auto payloads = co_await std::move(dialog);
         if (!page.isAlive() || !payloads || payloads->isEmpty())
             co_return;

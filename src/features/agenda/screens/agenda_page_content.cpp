@@ -3,6 +3,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
+#include "features/agenda/actions/appointment_action_rules.h"
 #include "features/agenda/models/agenda_filter_options.h"
 #include "features/agenda/models/agenda_grouping.h"
 #include "features/agenda/screens/agenda_page_filters.h"
@@ -137,6 +138,12 @@ void AgendaPageContent::redrawDay()
         query.filters.room, false, agendaRoomColors(reference.rooms), agendaServiceColors(reference.procedures) };
     AgendaDayGridOptions options;
     options.members = reference.members;
+    options.day = query.position.date;
+    // The row's first action says what it does: open the record, or run the visit here.
+    options.opensRecord = [procedures = reference.procedures, categories = reference.procedureCategories](
+                              const QJsonObject& appointment) {
+        return agendaPostBookingAction(appointment, procedures, categories) == u"open_record";
+    };
     options.showUnitName = readProvider(authProvider).isAllUnitsScope();
     if (!query.split) {
         m_dayGrid->setInput(std::move(grid), options);

@@ -12,6 +12,7 @@
 #include "features/agenda/services/agenda_page_state.h"
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -94,6 +95,7 @@ QWidget* AgendaPageToolbar::buildDateChip()
     m_dateTitle->setObjectName(QStringLiteral("agendaDateTitle"));
     m_dateTitle->setProperty("textRole", QStringLiteral("title"));
     m_dateTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_dateTitle->installEventFilter(this);
     row->addWidget(pick);
     row->addWidget(m_dateTitle, 1);
     return chip;
@@ -102,10 +104,7 @@ QWidget* AgendaPageToolbar::buildDateChip()
 void AgendaPageToolbar::redraw()
 {
     const AgendaPosition& at = m_state.query().position;
-    const AgendaDateTitleForm titleForm = m_frame->isWide() ? AgendaDateTitleForm::brief
-        : m_frame->breakpoint() == Breakpoint::mobile       ? AgendaDateTitleForm::briefest
-                                                            : AgendaDateTitleForm::full;
-    m_dateTitle->setText(agendaDateTitle(at.date, at.view, titleForm));
+    fitDateTitle();
     m_frame->setVisible(!m_state.query().isSearching());
     m_packages->setChecked(m_state.isExpanded());
     redrawCoverage();
@@ -116,6 +115,37 @@ void AgendaPageToolbar::redraw()
     for (const auto& [view, label] : choices)
         items.append({ label, at.view == view, [this, view] { m_state.chooseView(view); } });
     m_views->setItems(items);
+}
+
+void AgendaPageToolbar::fitDateTitle()
+{
+    const AgendaPosition& at = m_state.query().position;
+    const AgendaDateTitleForm preferred = m_frame->isWide() ? AgendaDateTitleForm::brief
+        : m_frame->breakpoint() == Breakpoint::mobile       ? AgendaDateTitleForm::briefest
+                                                            : AgendaDateTitleForm::full;
+    // The window's class picks the form; a shorter one is taken where the row leaves too little room, and the
+    // shortest is never cut.
+    const QFontMetrics metrics = m_dateTitle->fontMetrics();
+    const QString shortest = agendaDateTitle(at.date, at.view, AgendaDateTitleForm::briefest);
+    m_dateTitle->setMinimumWidth(metrics.horizontalAdvance(shortest) + 1);
+    QString title = shortest;
+    for (const AgendaDateTitleForm form :
+        { AgendaDateTitleForm::full, AgendaDateTitleForm::brief, AgendaDateTitleForm::briefest }) {
+        if (form < preferred)
+            continue;
+        title = agendaDateTitle(at.date, at.view, form);
+        if (metrics.horizontalAdvance(title) <= m_dateTitle->width())
+            break;
+    }
+    if (m_dateTitle->text() != title)
+        m_dateTitle->setText(title);
+}
+
+bool AgendaPageToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateTitle && event->type() == QEvent::Resize)
+        fitDateTitle();
+    return QObject::eventFilter(watched, event);
 }
 
 void AgendaPageToolbar::redrawCoverage()

@@ -32,8 +32,12 @@ Q_SIGNALS:
     void reportRequested();
     void coverageGapRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildDateChip();
+    void fitDateTitle();
     QCoro::Task<> pickDate();
 
     AgendaPageState& m_state;

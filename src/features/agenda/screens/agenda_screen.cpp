@@ -74,6 +74,7 @@ AgendaScreen::AgendaScreen(const AgendaRouteValues& route, QWidget* parent)
     : QWidget(parent)
     , m_state(new AgendaPageState(route, this))
     , m_offerSlotId(route.offerSlotId.value_or(QString()))
+    , m_openAppointmentId(route.appointmentId.value_or(QString()))
 {
     setObjectName(QStringLiteral("agendaScreen"));
     m_creation = new AgendaCreationFlow(context(), route, this);
@@ -120,6 +121,8 @@ QCoro::Task<> AgendaScreen::bootstrap()
     m_flows->waitingList()->offerSlotOf(m_offerSlotId);
     if (self)
         m_creation->openFromRoute();
+    if (self)
+        m_actions->openDetailById(m_openAppointmentId);
 }
 
 void AgendaScreen::build()
@@ -246,7 +249,8 @@ void AgendaScreen::connectContent()
         });
     m_actions = new AgendaAppointmentActions(context(), this);
     m_actions->setObjectName(QStringLiteral("agendaAppointmentActions"));
-    connect(this, &AgendaScreen::appointmentOpened, m_actions, &AgendaAppointmentActions::openAppointmentMenu);
+    connect(this, &AgendaScreen::appointmentOpened, m_actions,
+        [this](const QJsonObject& appointment) { m_actions->openDetail(appointment); });
     connect(m_content, &AgendaPageContent::statusChangeRequested, m_actions,
         [this](const QJsonObject& appointment, const QString& status) {
             m_actions->changeStatusFromChip(appointment, status);

@@ -83,6 +83,8 @@ private:
 
     AgendaPageState* m_state = nullptr;
     QString m_offerSlotId;
+    // The appointment a link asked to show.
+    QString m_openAppointmentId;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     PageScaffold* m_scaffold = nullptr;
     PageHeader* m_header = nullptr;

@@ -80,6 +80,7 @@ AgendaDayGridView::~AgendaDayGridView()
 
 void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions options)
 {
+    const bool anotherDay = options.day != m_options.day;
     m_input = std::move(input);
     m_options = std::move(options);
     m_rows = buildDayGridRows(m_input, m_clock);
@@ -115,6 +116,9 @@ void AgendaDayGridView::setInput(DayGridInput input, AgendaDayGridOptions option
     setVerticalScrollBarPolicy(m_options.scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     updateTickerListening();
     relayout();
+    // Another day opens at the start of its working hours, not where the last day was left.
+    if (anotherDay)
+        verticalScrollBar()->setValue(0);
 }
 
 bool AgendaDayGridView::isNarrow() const

@@ -4,6 +4,7 @@
 #include "features/agenda/models/day_grid_rows.h"
 
 #include <QAbstractScrollArea>
+#include <QDate>
 #include <QPointer>
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +25,8 @@ struct AgendaDayGridOptions
     bool scrollable = true;
     JsonList members;
     std::function<bool(const QJsonObject&)> opensRecord;
+    // The day shown: the scroll position is kept across reloads of one day only.
+    QDate day;
 };
 
 // A clickable part of a painted row.

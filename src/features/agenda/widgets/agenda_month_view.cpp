@@ -45,12 +45,15 @@ void AgendaMonthView::setInput(const QDate& date, const JsonList& appointments, 
     for (JsonList& day : m_byDay)
         day = sortedByStart(day);
     m_blockedDays.clear();
+    // Only the days the grid shows are marked, however long the block.
+    const QDate gridFirst = dayAt(0, 0);
+    const QDate gridLast = dayAt(m_rows - 1, 6);
     for (const QJsonObject& block : blocks) {
         const auto start = clinicTimeOf(m_clock, block, u"starts_at");
         if (!start)
             continue;
-        const QDate last = clinicTimeOf(m_clock, block, u"ends_at").value_or(*start).date();
-        for (QDate day = start->date(); day <= last && day.daysTo(last) <= 62; day = day.addDays(1))
+        const QDate last = std::min(clinicTimeOf(m_clock, block, u"ends_at").value_or(*start).date(), gridLast);
+        for (QDate day = std::max(start->date(), gridFirst); day <= last; day = day.addDays(1))
             m_blockedDays.insert(day);
     }
     update();

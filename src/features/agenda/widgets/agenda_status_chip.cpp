@@ -1,5 +1,7 @@
 #include "features/agenda/widgets/agenda_status_chip.h"
 
+#include "core/theme/app_colors.h"
+#include "core/theme/hex_color.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/widgets/agenda_paint.h"
@@ -14,9 +16,33 @@ namespace {
 
 constexpr int statusChipArrowSize = 16;
 
+// Above the usual 4.5:1: a painted row lays its own tint under the pill as well.
+constexpr double agendaPillTextContrast = 7.0;
+
 QFont statusChipFont(const QFont& font) { return agendaFont(font, 0.85, QFont::DemiBold); }
 
+double statusChipContrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
+
+QColor agendaStatusPillText(const QColor& color, const QColor& surface)
+{
+    if (relativeLuminance(surface) > 0.5)
+        return color;
+    // The pill's own tint lies under the text.
+    const QColor under = QColor::fromRgbF(surface.redF() * 0.88 + color.redF() * 0.12,
+        surface.greenF() * 0.88 + color.greenF() * 0.12, surface.blueF() * 0.88 + color.blueF() * 0.12);
+    QColor text = color.toHsl();
+    while (statusChipContrast(text, under) < agendaPillTextContrast && text.lightnessF() < 0.95)
+        text = QColor::fromHslF(
+            std::max(0.0f, text.hslHueF()), text.hslSaturationF(), std::min(0.95, text.lightnessF() + 0.05));
+    return text.toRgb();
+}
 
 void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow)
 {
@@ -28,6 +54,7 @@ void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString&
     painter.setBrush(fill);
     painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
     painter.setFont(statusChipFont(painter.font()));
+    color = agendaStatusPillText(color, appColors().surface);
     painter.setPen(color);
     QRectF textRect = rect.adjusted(6, 0, arrow ? -statusChipArrowSize - 4 : -6, 0);
     painter.drawText(

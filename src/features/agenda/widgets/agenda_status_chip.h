@@ -40,5 +40,8 @@ private:
 
 // Paints the pill of `status` in `rect` (text centred, semi-bold); shared by the chip and painted rows.
 void paintAgendaStatusPill(QPainter& painter, const QRectF& rect, const QString& label, QColor color, bool arrow);
+// The pill's text colour: the status colour, lightened on a dark surface until it reads (7:1 against the
+// surface under the pill's tint, so a tinted row keeps it readable).
+QColor agendaStatusPillText(const QColor& color, const QColor& surface);
 
 } // namespace oravela

@@ -23,11 +23,17 @@ bool appointmentBlockHasActivity(const QList<AdditionalService>& rows)
         rows.begin(), rows.end(), [](const AdditionalService& row) { return row.procedureId.has_value(); });
 }
 
-QString appointmentBlockLine(const QDateTime& start, int mainMinutes, const QList<AdditionalService>& rows)
+int appointmentBlockMinutes(int mainMinutes, const QList<AdditionalService>& rows)
 {
     int total = mainMinutes;
     for (const AdditionalService& row : rows)
         total += additionalRoomMinutes(row);
+    return total;
+}
+
+QString appointmentBlockLine(const QDateTime& start, int mainMinutes, const QList<AdditionalService>& rows)
+{
+    const int total = appointmentBlockMinutes(mainMinutes, rows);
     const QDateTime end = start.addSecs(qint64(total) * 60);
     return QStringLiteral("Bloco de %1 serviços · %2–%3 (%4 min)")
         .arg(rows.size() + 1)

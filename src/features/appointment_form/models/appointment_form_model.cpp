@@ -94,6 +94,8 @@ void AppointmentFormModel::readAppointment(const QJsonObject& record)
     m_values.professionalName = readText(record, u"professional_name");
     m_values.professionalUserId = jsonIdAsString(record.value(u"professional_user_id"));
     m_values.room = jsonIdAsString(record.value(u"room"));
+    // The stored room is the appointment's own: another professional's usual room never replaces it.
+    m_roomPinned = m_values.room.has_value();
     m_values.color = jsonIdAsString(record.value(u"color"));
     m_values.paymentMethod = jsonIdAsString(record.value(u"payment_method"));
     m_values.advancePaymentMethod = jsonIdAsString(record.value(u"advance_payment_method"));

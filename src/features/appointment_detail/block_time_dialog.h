@@ -3,6 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "domain/appointments/agenda_schedule.h"
+#include "domain/appointments/block_series.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -14,9 +15,12 @@
 #include <optional>
 #include <variant>
 
+class QButtonGroup;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace oravela {
 
@@ -26,8 +30,9 @@ class AppTimeField;
 class SaveAction;
 
 // What the block dialog opens with. The professionals offered are `professionalNames` (the members'
-// names when empty); in the several-at-once form each checked name or room becomes its own block.
-struct AgendaBlockInputs
+// names when empty); in the several-at-once form each ticked name or room becomes its own block, and
+// nothing ticked blocks the whole agenda.
+struct BlockTimeInputs
 {
     QDate day;
     JsonList members {};
@@ -42,13 +47,14 @@ struct AgendaBlockInputs
 };
 
 // Sends the payloads of a confirmed block dialog; the dialog stays open until it succeeded.
-using AgendaBlockSave = std::function<QCoro::Task<>(QList<QJsonObject>)>;
+using BlockTimeSave = std::function<QCoro::Task<>(QList<QJsonObject>)>;
 
-// Creates or edits a time block: day, hours, who or which room, reason and an optional daily series up
-// to a last day. With a save, "Salvar"/"Bloquear" sends the payloads and the dialog closes only once
-// they were stored; it answers the payloads ({"_action": "delete"} when the user asked to remove the
-// block, which is left to the caller).
-class AgendaBlockDialog final : public AppFormDialog
+// Blocks agenda time: a window of the day for a professional, a room, both or the whole agenda, on one
+// day ("Pontual"), every day of a period ("Período") or on the days of a weekly, fortnightly or monthly
+// rule ("Dias") that ends on a date, after some occurrences or never. With a save, "Bloquear"/"Salvar"
+// sends the payloads and the dialog closes only once they were stored; it answers the payloads
+// ({"_action": "delete"} when the user asked to remove the block, which is left to the caller).
+class BlockTimeDialog final : public AppFormDialog
 {
     Q_OBJECT
 
@@ -56,43 +62,56 @@ public:
     // ModalAnswers key; the answer is a QJsonArray of payloads.
     static inline const QString dialogKey = QStringLiteral("agenda_block");
 
-    AgendaBlockDialog(QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save = {});
+    BlockTimeDialog(QWidget* context, BlockTimeInputs inputs, BlockTimeSave save = {});
 
     // The payloads as they would be answered now, or the reason they cannot be.
     std::variant<QList<QJsonObject>, QString> payloads() const;
+    BlockRepeatMode repeatMode() const { return m_mode; }
+    void setRepeatMode(BlockRepeatMode mode);
 
     // Opens the dialog; the payloads, or nullopt when it was dismissed. An answer given for the dialog
     // (ModalAnswers) stands for a filled form and is saved like one.
     static QCoro::Task<std::optional<QList<QJsonObject>>> show(
-        QWidget* context, AgendaBlockInputs inputs, AgendaBlockSave save = {});
+        QWidget* context, BlockTimeInputs inputs, BlockTimeSave save = {});
 
 private:
+    void addRepeatModes();
+    void addDateFields();
+    void addDaysSection();
     void addTimeFields();
     void addWhoFields();
     void addSeveralChoices();
-    void addRepeatFields();
+    void addButtons();
     void readExisting();
+    void readExistingPattern(const QJsonObject& pattern);
     void confirm();
-    QJsonObject basePayload() const;
-    QString repeatMode() const;
     void showRepeatFields();
-    QJsonArray chosenWeekdays() const;
+    QSet<int> chosenWeekdays() const;
+    BlockSeries series() const;
+    QJsonObject basePayload() const;
+    QJsonObject recurrencePattern() const;
 
-    AgendaBlockInputs m_inputs;
-    AgendaBlockSave m_save;
+    BlockTimeInputs m_inputs;
+    BlockTimeSave m_save;
+    BlockRepeatMode m_mode = BlockRepeatMode::once;
     SaveAction* m_saveAction = nullptr;
+    QButtonGroup* m_modes = nullptr;
     AppDateField* m_day = nullptr;
+    AppDateField* m_lastDay = nullptr;
+    QWidget* m_daysSection = nullptr;
+    AppSelectField* m_frequency = nullptr;
+    QWidget* m_weekdayRow = nullptr;
+    QList<QCheckBox*> m_weekdays;
+    QCheckBox* m_sameMoment = nullptr;
+    QLabel* m_monthlyExample = nullptr;
+    AppSelectField* m_ends = nullptr;
+    QSpinBox* m_count = nullptr;
     AppTimeField* m_start = nullptr;
     AppTimeField* m_end = nullptr;
     AppSelectField* m_professional = nullptr;
     AppSelectField* m_room = nullptr;
     QLineEdit* m_reason = nullptr;
-    AppSelectField* m_repeat = nullptr;
-    QWidget* m_weekdayRow = nullptr;
-    QList<QCheckBox*> m_weekdays;
-    AppDateField* m_lastDay = nullptr;
     QList<QCheckBox*> m_choices;
-    QPushButton* m_confirm = nullptr;
 };
 
 } // namespace oravela

@@ -1,0 +1,497 @@
+#include "features/appointment_detail/appointment_detail_dialog.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/patient/patient_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_breakpoints.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/notices/app_notice.h"
+#include "domain/appointments/appointment_detail_rules.h"
+#include "features/appointment_detail/widgets/appointment_plans_summary.h"
+#include "features/appointment_detail/widgets/confirmation_link_controls.h"
+#include "features/appointment_detail/widgets/detail_actions_bar.h"
+#include "features/appointment_detail/widgets/detail_general_tab.h"
+#include "features/appointment_detail/widgets/detail_header.h"
+#include "features/appointment_detail/widgets/detail_history_panel.h"
+#include "features/patient_record/patient_forms_panel.h"
+#include "features/patients/patient_form_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+namespace oravela {
+
+namespace {
+
+enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures };
+
+AppointmentApi& detailApi() { return readProvider(appointmentApiProvider); }
+
+QString detailNotesOf(const QJsonObject& appointment) { return readText(appointment, u"notes"); }
+
+QJsonValue detailNotesBody(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+// Notes typed into a detail that is closing: the request outlives the dialog, and the screen under it
+// (while it exists) says how it went.
+QCoro::Task<> detailSaveNotesAfterClose(QPointer<QWidget> noticeHost, QString id, QString text)
+{
+    try {
+        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        co_await std::move(update);
+        if (noticeHost)
+            AppNotice::show(noticeHost, QString::fromUtf8("Observações salvas."));
+    } catch (...) {
+        if (noticeHost)
+            AppNotice::error(noticeHost, QString::fromUtf8("Não foi possível salvar as observações."));
+    }
+}
+
+QLabel* detailMuted(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("appointmentDetailNoPatient"));
+    label->setProperty("textRole", QStringLiteral("muted"));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+std::optional<AppointmentDetailChoice> detailChoiceFrom(const QVariant& answer)
+{
+    const QVariantMap map = answer.toMap();
+    if (!map.contains(QStringLiteral("action")))
+        return std::nullopt;
+    return AppointmentDetailChoice { AppointmentDetailAction(map.value(QStringLiteral("action")).toInt()),
+        map.value(QStringLiteral("appointment")).toJsonObject() };
+}
+
+} // namespace
+
+AppointmentDetailDialog::AppointmentDetailDialog(
+    QWidget* context, QJsonObject appointment, AppointmentDetailOptions options)
+    : AppDialog(dialogParentFor(context))
+    , m_context(context)
+    , m_options(std::move(options))
+    , m_current(std::move(appointment))
+{
+    setObjectName(QStringLiteral("appointmentDetailDialog"));
+    setWindowTitle(QStringLiteral("Agendamento"));
+    build();
+    if (jsonIdAsString(m_current.value(u"patient_id"))) {
+        loadPatient();
+        loadHistory();
+    } else {
+        m_history = JsonList {};
+    }
+    loadFresh();
+    connect(&readProvider(authProvider), &Notifier::changed, this, &AppointmentDetailDialog::redraw);
+    redraw();
+}
+
+QString AppointmentDetailDialog::currentId() const
+{
+    return jsonIdAsString(m_current.value(u"id")).value_or(QString());
+}
+
+void AppointmentDetailDialog::build()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* main = new QWidget(this);
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new DetailHeader(main);
+    connect(m_header, &DetailHeader::closeRequested, this, &QDialog::reject);
+    connect(m_header, &DetailHeader::statusPicked, this, [this](const QString& status) {
+        if (const std::optional<AppointmentDetailAction> action = detailActionForStatus(status))
+            choose(*action);
+    });
+    connect(m_header, &DetailHeader::recordRequested, this, [this] {
+        leaveFor(QStringLiteral("/pacientes/") + readText(m_current, u"patient_id")
+            + QStringLiteral("/prontuario?tab=evolucao"));
+    });
+    connect(m_header, &DetailHeader::patientFormRequested, this, [this] { openPatientForm(); });
+    column->addWidget(m_header);
+    column->addWidget(new DividerLine(main));
+    column->addWidget(buildTabs(main), 1);
+    column->addWidget(new DividerLine(main));
+    m_link = new ConfirmationLinkControls(main);
+    connect(m_link, &ConfirmationLinkControls::copyRequested, this, [this] { copyConfirmationLink(); });
+    column->addWidget(m_link);
+    m_actions = new DetailActionsBar(main);
+    connect(m_actions, &DetailActionsBar::actionChosen, this, &AppointmentDetailDialog::choose);
+    connect(m_actions, &DetailActionsBar::closeRequested, this, &QDialog::reject);
+    connect(m_actions, &DetailActionsBar::recordRequested, this, [this] {
+        leaveFor(QStringLiteral("/pacientes/") + readText(m_current, u"patient_id")
+            + QStringLiteral("/prontuario?tab=evolucao"));
+    });
+    column->addWidget(m_actions);
+    row->addWidget(main, 1);
+    m_historyPanel = new DetailHistoryPanel(m_options.members, this);
+    m_historyPanel->setFixedWidth(320);
+    connect(m_historyPanel, &DetailHistoryPanel::openRequested, this, &AppointmentDetailDialog::switchTo);
+    row->addWidget(m_historyPanel);
+}
+
+QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new AppTabBar({ { QStringLiteral("Geral") }, { QStringLiteral("Tratamento") },
+                               { QString::fromUtf8("Formulários") }, { QStringLiteral("Assinaturas") } },
+        box);
+    m_tabs->setObjectName(QStringLiteral("appointmentDetailTabs"));
+    column->addWidget(m_tabs);
+    m_pages = new QStackedWidget(box);
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_general = new DetailGeneralTab(m_options.members, scroll);
+    m_general->setNotesText(detailNotesOf(m_current));
+    connect(m_general, &DetailGeneralTab::notesLeft, this, [this] { saveNotes(); });
+    connect(m_general, &DetailGeneralTab::discardDraftRequested, this, [this] { discardDraft(); });
+    scroll->setWidget(m_general);
+    m_pages->addWidget(scroll);
+    // The other pages load what they show when first opened.
+    for (int i = detailPlans; i <= detailSignatures; ++i)
+        m_pages->addWidget(new QWidget(m_pages));
+    connect(m_tabs, &AppTabBar::currentChanged, this, [this](int index) { m_pages->setCurrentWidget(tabPage(index)); });
+    column->addWidget(m_pages, 1);
+    return box;
+}
+
+QWidget* AppointmentDetailDialog::tabPage(int index)
+{
+    QWidget* page = m_pages->widget(index);
+    if (index == detailGeneral || page->property("built").toBool())
+        return page;
+    const std::optional<QString> patientId = jsonIdAsString(m_current.value(u"patient_id"));
+    QWidget* built = nullptr;
+    if (!patientId) {
+        built = detailMuted(QString::fromUtf8("Paciente não vinculado"), m_pages);
+    } else if (index == detailPlans) {
+        auto* plans = new AppointmentPlansSummary(*patientId, m_pages);
+        connect(plans, &AppointmentPlansSummary::recordRequested, this, &AppointmentDetailDialog::leaveFor);
+        built = plans;
+    } else if (index == detailForms) {
+        built = createPatientFormsPanel(*patientId, m_pages);
+    } else {
+        built = new QWidget(m_pages);
+        auto* column = new QVBoxLayout(built);
+        auto* term = makeOutlinedButton(QString::fromUtf8("Gerar termo de execução"), built);
+        term->setObjectName(QStringLiteral("appointmentDetailRequestSignature"));
+        connect(term, &QPushButton::clicked, this, [this] { choose(AppointmentDetailAction::requestSignature); });
+        term->setVisible(readText(m_current, u"status") == u"completed");
+        column->addWidget(term, 0, Qt::AlignLeft);
+        column->addStretch(1);
+    }
+    built->setProperty("built", true);
+    m_pages->insertWidget(index, built);
+    m_pages->removeWidget(page);
+    page->deleteLater();
+    return built;
+}
+
+void AppointmentDetailDialog::showEvent(QShowEvent* event)
+{
+    QWidget* window = dialogParentFor(m_context);
+    if (window) {
+        const bool wide = AppBreakpoints::isWide(window);
+        const bool compact = AppBreakpoints::isCompact(window);
+        const int insetX = compact ? 8 : 40;
+        const int insetY = compact ? 12 : 24;
+        const int width = std::min(wide ? 1320 : 520, window->width() - 2 * insetX);
+        const int height = std::min(int(window->height() * 0.9), window->height() - 2 * insetY);
+        m_historyPanel->setVisible(wide);
+        resize(width, height);
+    }
+    AppDialog::showEvent(event);
+}
+
+void AppointmentDetailDialog::redraw()
+{
+    const int noShows
+        = recentNoShowCount(m_history.value_or(JsonList {}), readProvider(clinicClockProvider).currentInstant());
+    m_header->showAppointment(m_current, m_patient, noShows, bool(m_options.navigate));
+    m_general->showAppointment(m_current);
+    DetailActionsPlan plan = detailActionsPlan(m_current, m_options.primaryAction, m_options.hidden);
+    if (!m_options.navigate && plan.lead == DetailActionsPlan::Lead::record)
+        plan.lead = DetailActionsPlan::Lead::none;
+    m_actions->setPlan(plan);
+    m_link->setVisible(linkAllowed());
+    m_link->showState(m_linkCopying, m_linkAddress, m_linkError);
+    m_historyPanel->setHistory(m_history, currentId());
+}
+
+bool AppointmentDetailDialog::linkAllowed() const
+{
+    const UserMap user = readProvider(authProvider).user();
+    return canCopyConfirmationLink(m_current, canTenantAction(user, QStringLiteral("agenda"), QStringLiteral("update")),
+        readProvider(clinicClockProvider).currentInstant());
+}
+
+void AppointmentDetailDialog::choose(AppointmentDetailAction action)
+{
+    flushNotes();
+    closeWith(QVariantMap { { QStringLiteral("action"), int(action) }, { QStringLiteral("appointment"), m_current } });
+}
+
+void AppointmentDetailDialog::leaveFor(const QString& path)
+{
+    const std::function<void(QString)> navigate = m_options.navigate;
+    reject();
+    if (navigate)
+        navigate(path);
+}
+
+void AppointmentDetailDialog::reject()
+{
+    flushNotes();
+    AppDialog::reject();
+}
+
+// Notes typed and not yet saved when the dialog goes are sent all the same; the returned record carries
+// them.
+void AppointmentDetailDialog::flushNotes()
+{
+    const QString id = currentId();
+    const QString text = m_general->notesText().trimmed();
+    if (id.isEmpty() || text == detailNotesOf(m_current).trimmed() || m_notesInFlight == text)
+        return;
+    m_current.insert(QStringLiteral("notes"), text);
+    m_notesInFlight = text;
+    detailSaveNotesAfterClose(m_context, id, text);
+}
+
+void AppointmentDetailDialog::switchTo(const QJsonObject& appointment)
+{
+    m_current = appointment;
+    m_linkAddress.reset();
+    m_linkError.reset();
+    m_general->showPhotos({});
+    m_general->setNotesText(detailNotesOf(m_current));
+    redraw();
+    loadFresh();
+}
+
+void AppointmentDetailDialog::loadPatient()
+{
+    const QString patientId = readText(m_current, u"patient_id");
+    whileAlive(
+        this, readProvider(patientApiProvider).getPatient(patientId),
+        [this](QJsonObject patient) {
+            m_patient = std::move(patient);
+            redraw();
+        },
+        [](std::exception_ptr) {});
+}
+
+void AppointmentDetailDialog::loadHistory()
+{
+    const QString patientId = readText(m_current, u"patient_id");
+    whileAlive(
+        this, readProvider(patientRecordApiProvider).getPatientAppointments(patientId),
+        [this](JsonList history) {
+            m_history = std::move(history);
+            redraw();
+        },
+        [this](std::exception_ptr) {
+            m_history = JsonList {};
+            redraw();
+        });
+}
+
+// The record as the service holds it now: who booked it, fresher notes (unless the user typed) and the
+// photos of its execution.
+void AppointmentDetailDialog::loadFresh()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        return;
+    whileAlive(
+        this, detailApi().getAppointment(id),
+        [this, id](QJsonObject reply) {
+            if (currentId() != id)
+                return;
+            const QJsonObject fresh = readMap(reply, u"appointment");
+            if (fresh.contains(u"notes") && m_general->notesText() == detailNotesOf(m_current)) {
+                m_current.insert(QStringLiteral("notes"), fresh.value(u"notes"));
+                m_general->setNotesText(detailNotesOf(m_current));
+            }
+            const QString creator = readText(fresh, u"created_by_name");
+            if (!creator.isEmpty()) {
+                m_current.insert(QStringLiteral("created_by_name"), creator);
+                m_current.insert(QStringLiteral("created_by_at"), fresh.value(u"created_by_at"));
+            }
+            if (readText(m_current, u"status") == u"completed")
+                m_general->showPhotos(readList(reply, u"execution_photos"));
+            redraw();
+        },
+        [](std::exception_ptr) {});
+}
+
+QCoro::Task<> AppointmentDetailDialog::saveNotes()
+{
+    const QString id = currentId();
+    const QString text = m_general->notesText().trimmed();
+    if (id.isEmpty() || text == detailNotesOf(m_current).trimmed() || m_notesInFlight == text)
+        co_return;
+    QPointer<AppointmentDetailDialog> self(this);
+    m_notesInFlight = text;
+    m_general->setSaving(true);
+    bool saved = false;
+    try {
+        auto update = detailApi().updateAppointment(id, QJsonObject { { "notes", detailNotesBody(text) } });
+        co_await std::move(update);
+        saved = true;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_notesInFlight.reset();
+    m_general->setSaving(false);
+    if (!saved) {
+        AppNotice::error(this, QString::fromUtf8("Não foi possível salvar as observações."));
+        co_return;
+    }
+    if (currentId() == id)
+        m_current.insert(QStringLiteral("notes"), text);
+    AppNotice::show(this, QString::fromUtf8("Observações salvas."));
+}
+
+QCoro::Task<> AppointmentDetailDialog::discardDraft()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        co_return;
+    QPointer<AppointmentDetailDialog> self(this);
+    ConfirmOptions options;
+    options.title = QStringLiteral("Descartar a execução em andamento?");
+    options.message = QString::fromUtf8("O que foi escrito na triagem e na evolução deste atendimento será apagado. "
+                                        "O prontuário do paciente não muda.");
+    options.confirmLabel = QStringLiteral("Descartar");
+    auto ask = confirmAction(this, options);
+    const bool confirmed = co_await std::move(ask);
+    if (!confirmed || !self)
+        co_return;
+    try {
+        auto discard = detailApi().discardExecutionDraft(id);
+        co_await std::move(discard);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, QString::fromUtf8("Não foi possível descartar agora."));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (currentId() == id) {
+        m_current.insert(QStringLiteral("has_execution_draft"), false);
+        redraw();
+    }
+    AppNotice::show(this, QString::fromUtf8("Execução em andamento descartada."));
+}
+
+QCoro::Task<> AppointmentDetailDialog::copyConfirmationLink()
+{
+    if (m_linkCopying)
+        co_return;
+    const QString id = currentId();
+    QPointer<AppointmentDetailDialog> self(this);
+    m_linkCopying = true;
+    m_linkAddress.reset();
+    m_linkError.reset();
+    redraw();
+    const QString fallback = QString::fromUtf8("Não foi possível obter o link. Tente novamente.");
+    std::optional<QString> url;
+    std::optional<QString> error;
+    try {
+        auto fetch = detailApi().getAppointmentConfirmationLink(id);
+        const QJsonObject reply = co_await std::move(fetch);
+        const QString text = readText(reply, u"url");
+        if (text.isEmpty())
+            error = fallback;
+        else
+            url = text;
+    } catch (...) {
+        error = messageFromError(std::current_exception(), fallback);
+    }
+    if (!self)
+        co_return;
+    m_linkCopying = false;
+    if (currentId() == id) {
+        if (error)
+            m_linkError = error;
+        else if (copyToClipboard(*url, this))
+            AppNotice::show(this, QStringLiteral("Link de confirmação copiado."));
+        else
+            m_linkAddress = url;
+    }
+    redraw();
+}
+
+QCoro::Task<> AppointmentDetailDialog::openPatientForm()
+{
+    const std::optional<QString> patientId = jsonIdAsString(m_current.value(u"patient_id"));
+    if (!patientId)
+        co_return;
+    QPointer<AppointmentDetailDialog> self(this);
+    auto form = showPatientFormDialog(this, PatientFormInputs { .patientId = patientId, .dialogMode = true });
+    co_await std::move(form);
+    if (self)
+        loadPatient();
+}
+
+QCoro::Task<std::optional<AppointmentDetailChoice>> AppointmentDetailDialog::show(
+    QWidget* context, QJsonObject appointment, AppointmentDetailOptions options)
+{
+    auto* dialog = new AppointmentDetailDialog(context, std::move(appointment), std::move(options));
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, dialogKey);
+    if (!answer)
+        co_return std::nullopt;
+    co_return detailChoiceFrom(*answer);
+}
+
+QCoro::Task<std::optional<AppointmentDetailChoice>> AppointmentDetailDialog::showById(
+    QWidget* context, QString appointmentId, AppointmentDetailOptions options)
+{
+    QPointer<QWidget> host(context);
+    QJsonObject appointment;
+    try {
+        auto read = detailApi().getAppointment(appointmentId);
+        const QJsonObject reply = co_await std::move(read);
+        appointment = reply.contains(u"appointment") ? readMap(reply, u"appointment") : reply;
+    } catch (...) {
+        if (host)
+            AppNotice::error(
+                host, errorNotice(QStringLiteral("Erro ao abrir o agendamento"), std::current_exception()));
+        co_return std::nullopt;
+    }
+    if (!host)
+        co_return std::nullopt;
+    auto dialog = show(host, std::move(appointment), std::move(options));
+    co_return co_await std::move(dialog);
+}
+
+} // namespace oravela
+
+#include "moc_appointment_detail_dialog.cpp"

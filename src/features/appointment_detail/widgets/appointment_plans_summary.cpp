@@ -1,0 +1,222 @@
+#include "features/appointment_detail/widgets/appointment_plans_summary.h"
+
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
+#include "domain/appointments/appointment_detail_rules.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace oravela {
+
+namespace {
+
+constexpr int plansSummaryTableFrom = 600;
+
+QCoro::Task<QList<AppointmentPlansSummary::PlanEntry>> plansSummaryLoad(QString patientId)
+{
+    const TreatmentPlanApi& api = readProvider(treatmentPlanApiProvider);
+    auto plansTask = api.getTreatmentPlans({ .patientId = patientId });
+    const JsonList kept = approvedActivePlans(co_await std::move(plansTask));
+    // Every dashboard is asked for before the first answer is awaited.
+    std::vector<QCoro::Task<QJsonObject>> dashboards;
+    for (const QJsonObject& plan : kept)
+        dashboards.push_back(api.getTreatmentPlanDashboard(jsonIdAsString(plan.value(u"id")).value_or(QString())));
+    QList<AppointmentPlansSummary::PlanEntry> entries;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QJsonObject dashboard = co_await std::move(dashboards[std::size_t(i)]);
+        entries.append({ kept.at(i), readList(dashboard, u"groups") });
+    }
+    co_return entries;
+}
+
+QLabel* plansSummaryLabel(const QString& text, QWidget* parent, const char* role = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (role)
+        label->setProperty("textRole", QString::fromLatin1(role));
+    return label;
+}
+
+QString plansSummaryCount(const QJsonObject& group, QStringView key)
+{
+    return QString::number(jsonWholePart(group.value(key)).value_or(0));
+}
+
+QString plansSummaryWord(qint64 count, const char* one, const char* many)
+{
+    return QString::number(count) + u' ' + QString::fromUtf8(count == 1 ? one : many);
+}
+
+} // namespace
+
+AppointmentPlansSummary::AppointmentPlansSummary(QString patientId, QWidget* parent)
+    : QWidget(parent)
+    , m_patientId(std::move(patientId))
+{
+    setObjectName(QStringLiteral("appointmentPlansSummary"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    load();
+}
+
+void AppointmentPlansSummary::showState(QWidget* state)
+{
+    delete m_shown;
+    m_shown = state;
+    m_column->addWidget(state);
+    state->show();
+}
+
+void AppointmentPlansSummary::load()
+{
+    const int number = ++m_loadNumber;
+    m_entries.reset();
+    showState(LoadingState::cards(2, this));
+    whileAlive(
+        this, plansSummaryLoad(m_patientId),
+        [this, number](QList<PlanEntry> entries) {
+            if (number != m_loadNumber)
+                return;
+            m_entries = std::move(entries);
+            showLoaded();
+        },
+        [this, number](std::exception_ptr) {
+            if (number != m_loadNumber)
+                return;
+            auto* error
+                = new ErrorState(QString::fromUtf8("Não foi possível carregar os planos. Tente de novo."), this);
+            error->setObjectName(QStringLiteral("appointmentPlansError"));
+            connect(error, &ErrorState::retryRequested, this, &AppointmentPlansSummary::load);
+            showState(error);
+        });
+}
+
+QWidget* AppointmentPlansSummary::buildLink(QWidget* parent)
+{
+    QPushButton* link = makeTextButton(QString::fromUtf8("Ver todos os planos no prontuário"), parent);
+    link->setObjectName(QStringLiteral("appointmentPlansLink"));
+    connect(link, &QPushButton::clicked, this, [this] {
+        emit recordRequested(
+            QStringLiteral("/pacientes/") + m_patientId + QStringLiteral("/prontuario?tab=tratamento"));
+    });
+    return link;
+}
+
+void AppointmentPlansSummary::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= plansSummaryTableFrom;
+    if (wide != m_wide) {
+        m_wide = wide;
+        if (m_entries && !m_entries->isEmpty())
+            showLoaded();
+    }
+}
+
+void AppointmentPlansSummary::showLoaded()
+{
+    if (m_entries->isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Nenhum plano aprovado"),
+            QString::fromUtf8("Plano aguardando aprovação, rascunho ou já encerrado fica na aba Tratamento do "
+                              "prontuário."),
+            PageStateIconKind::inbox, this);
+        empty->setObjectName(QStringLiteral("appointmentPlansEmpty"));
+        empty->setAction(buildLink(empty));
+        showState(empty);
+        return;
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget(scroll);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (const PlanEntry& entry : *m_entries)
+        column->addWidget(buildPlan(entry, list));
+    column->addWidget(buildLink(list), 0, Qt::AlignLeft);
+    column->addStretch(1);
+    scroll->setWidget(list);
+    showState(scroll);
+}
+
+QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* parent) const
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("appointmentPlanCard"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+    auto* title = plansSummaryLabel(readText(entry.plan, u"title", QStringLiteral("Plano")), card, "sectionTitle");
+    column->addWidget(title);
+    QStringList facts;
+    const std::optional<QDate> started = parseServiceDate(entry.plan.value(u"started_at"));
+    facts.append(started ? QString::fromUtf8("Início ") + started->toString(QStringLiteral("dd/MM/yyyy"))
+                         : QString::fromUtf8("Início: aguardando a primeira sessão"));
+    if (const std::optional<QDate> end = parseServiceDate(entry.plan.value(u"expected_end_at")))
+        facts.append(QString::fromUtf8("Previsão de término ") + end->toString(QStringLiteral("dd/MM/yyyy")));
+    auto* line = plansSummaryLabel(facts.join(QString::fromUtf8(" · ")), card, "muted");
+    line->setObjectName(QStringLiteral("appointmentPlanFacts"));
+    column->addWidget(line);
+    if (entry.plan.value(u"late").toBool())
+        column->addWidget(new AppBadge(QStringLiteral("Atrasado"), BadgeTone::danger, {}, card), 0, Qt::AlignLeft);
+    if (entry.groups.isEmpty()) {
+        column->addWidget(plansSummaryLabel(QString::fromUtf8("Plano sem itens na composição."), card, "muted"));
+        return card;
+    }
+    if (m_wide) {
+        auto* grid = new QGridLayout;
+        const QStringList heads { QStringLiteral("Item"), QStringLiteral("Vendidas"), QStringLiteral("Feitas"),
+            QStringLiteral("Agendadas"), QString::fromUtf8("Disponíveis") };
+        for (int c = 0; c < heads.size(); ++c)
+            grid->addWidget(plansSummaryLabel(heads.at(c), card, "caption"), 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+        int row = 1;
+        for (const QJsonObject& group : entry.groups) {
+            grid->addWidget(plansSummaryLabel(readText(group, u"label", QStringLiteral("Item")), card), row, 0);
+            int c = 1;
+            for (const QStringView key : { u"sold", u"executed", u"scheduled", u"unscheduled" })
+                grid->addWidget(plansSummaryLabel(plansSummaryCount(group, key), card), row, c++, Qt::AlignCenter);
+            ++row;
+        }
+        grid->setColumnStretch(0, 22);
+        for (int c = 1; c < 5; ++c)
+            grid->setColumnStretch(c, 10);
+        column->addLayout(grid);
+        return card;
+    }
+    for (const QJsonObject& group : entry.groups) {
+        const auto count = [&group](QStringView key) { return jsonWholePart(group.value(key)).value_or(0); };
+        column->addWidget(plansSummaryLabel(readText(group, u"label", QStringLiteral("Item")), card));
+        auto* counts = plansSummaryLabel(plansSummaryWord(count(u"sold"), "vendida", "vendidas")
+                + QString::fromUtf8(" · ") + plansSummaryWord(count(u"executed"), "feita", "feitas")
+                + QString::fromUtf8(" · ") + plansSummaryWord(count(u"scheduled"), "agendada", "agendadas"),
+            card, "muted");
+        counts->setObjectName(QStringLiteral("appointmentPlanCounts"));
+        column->addWidget(counts);
+        column->addWidget(new AppBadge(plansSummaryWord(count(u"unscheduled"), "disponível", "disponíveis"),
+                              BadgeTone::neutral, {}, card),
+            0, Qt::AlignLeft);
+    }
+    return card;
+}
+
+} // namespace oravela
+
+#include "moc_appointment_plans_summary.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "domain/appointments/appointment_detail_rules.h"
+
+#include <QWidget>
+
+class QHBoxLayout;
+
+namespace oravela {
+
+// The bottom row of the appointment detail: the main call to action, two quick actions, "Editar", the
+// rest under "Mais ações", and "Fechar". Narrower than 640 px the labels shorten and the quick actions
+// open the more menu.
+class DetailActionsBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DetailActionsBar(QWidget* parent = nullptr);
+
+    void setPlan(const DetailActionsPlan& plan);
+    bool isStacked() const { return m_stacked; }
+
+signals:
+    void actionChosen(AppointmentDetailAction action);
+    void recordRequested();
+    void closeRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void openMore(QWidget* anchor);
+    QList<DetailActionEntry> moreEntries() const;
+
+    DetailActionsPlan m_plan;
+    QHBoxLayout* m_row = nullptr;
+    bool m_stacked = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,252 @@
+#include "features/appointment_detail/widgets/detail_general_tab.h"
+
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/network_image_cache.h"
+#include "domain/appointments/appointment_detail_rules.h"
+#include "domain/appointments/appointment_status.h"
+#include "domain/appointments/service_instants.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* generalLabel(const QString& text, QWidget* parent, const char* role = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (role)
+        label->setProperty("textRole", QString::fromLatin1(role));
+    return label;
+}
+
+// A label over its value; an empty value reads "—".
+QWidget* generalRow(const QString& label, const QString& value, QWidget* parent, const QString& name = {})
+{
+    auto* row = new QWidget(parent);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(generalLabel(label, row, "caption"));
+    auto* shown = generalLabel(value.isEmpty() ? QString::fromUtf8("—") : value, row);
+    if (!name.isEmpty())
+        shown->setObjectName(name);
+    column->addWidget(shown);
+    return row;
+}
+
+// One photo of the execution, 72 px, filled once the image arrives.
+QLabel* generalThumbnail(const QUrl& url, QWidget* parent)
+{
+    auto* thumb = new QLabel(parent);
+    thumb->setObjectName(QStringLiteral("appointmentDetailPhoto"));
+    thumb->setFixedSize(72, 72);
+    thumb->setAlignment(Qt::AlignCenter);
+    thumb->setText(QStringLiteral("…"));
+    NetworkImageCache& cache = readProvider(networkImageCacheProvider);
+    const auto paint = [thumb, url, &cache] {
+        const std::optional<QImage> image = cache.imageFor(url);
+        if (!image)
+            return;
+        if (image->isNull()) {
+            thumb->setText(QStringLiteral("Sem imagem"));
+            return;
+        }
+        thumb->setPixmap(QPixmap::fromImage(image->scaled(72, 72, Qt::KeepAspectRatioByExpanding)).copy(0, 0, 72, 72));
+    };
+    QObject::connect(&cache, &NetworkImageCache::imageReady, thumb, [paint, url](const QUrl& ready) {
+        if (ready == url)
+            paint();
+    });
+    cache.request(url);
+    paint();
+    return thumb;
+}
+
+} // namespace
+
+DetailGeneralTab::DetailGeneralTab(JsonList members, QWidget* parent)
+    : QWidget(parent)
+    , m_members(std::move(members))
+{
+    setObjectName(QStringLiteral("appointmentDetailGeneral"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(12);
+    m_column->addWidget(buildNotes());
+    m_column->addStretch(1);
+}
+
+QWidget* DetailGeneralTab::buildNotes()
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QHBoxLayout;
+    title->addWidget(generalLabel(QString::fromUtf8("Observações"), box, "sectionTitle"));
+    m_saving = new BusySpinner(14, palette().color(QPalette::Highlight), box);
+    m_saving->setObjectName(QStringLiteral("appointmentDetailNotesSaving"));
+    m_saving->hide();
+    title->addWidget(m_saving);
+    title->addStretch(1);
+    column->addLayout(title);
+    m_notes = new QPlainTextEdit(box);
+    m_notes->setObjectName(QStringLiteral("appointmentDetailNotes"));
+    m_notes->setPlaceholderText(QString::fromUtf8("Adicione observações sobre este agendamento..."));
+    m_notes->setTabChangesFocus(true);
+    const int line = m_notes->fontMetrics().lineSpacing();
+    m_notes->setMinimumHeight(line * 3 + 16);
+    m_notes->setMaximumHeight(line * 5 + 16);
+    m_notes->installEventFilter(this);
+    column->addWidget(m_notes);
+    return box;
+}
+
+bool DetailGeneralTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_notes && event->type() == QEvent::FocusOut)
+        emit notesLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+QString DetailGeneralTab::notesText() const { return m_notes->toPlainText(); }
+
+void DetailGeneralTab::setNotesText(const QString& text)
+{
+    if (m_notes->toPlainText() != text)
+        m_notes->setPlainText(text);
+}
+
+void DetailGeneralTab::setSaving(bool saving) { m_saving->setVisible(saving); }
+
+void DetailGeneralTab::showAppointment(const QJsonObject& appointment)
+{
+    delete m_details;
+    m_details = buildDetails(appointment);
+    m_column->insertWidget(0, m_details);
+    m_details->show();
+}
+
+QWidget* DetailGeneralTab::buildDraftBanner()
+{
+    auto* banner = new QFrame(this);
+    banner->setObjectName(QStringLiteral("appointmentDetailDraftBanner"));
+    banner->setStyleSheet(
+        QStringLiteral("#appointmentDetailDraftBanner { background: rgba(217, 119, 6, 0.10); border-radius: 8px; }"));
+    auto* column = new QVBoxLayout(banner);
+    auto* title = generalLabel(QString::fromUtf8("Execução começada e não concluída"), banner);
+    title->setStyleSheet(QStringLiteral("color: #b45309; font-weight: 600;"));
+    column->addWidget(title);
+    column->addWidget(generalLabel(QString::fromUtf8("A triagem e a evolução escritas aqui só entram no prontuário "
+                                                     "quando você concluir a execução."),
+        banner));
+    auto* discard = makeTextButton(QString::fromUtf8("Descartar o que foi escrito"), banner);
+    discard->setObjectName(QStringLiteral("appointmentDetailDiscardDraft"));
+    connect(discard, &QPushButton::clicked, this, &DetailGeneralTab::discardDraftRequested);
+    column->addWidget(discard, 0, Qt::AlignLeft);
+    return banner;
+}
+
+QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
+{
+    auto* section = new QWidget(this);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (readBool(appointment, u"has_execution_draft"))
+        column->addWidget(buildDraftBanner());
+    column->addWidget(generalLabel(QString::fromUtf8("Informações do agendamento"), section, "sectionTitle"));
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
+    const std::optional<QDateTime> end = clinicTimeOf(clock, appointment, u"ends_at");
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(10);
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    grid->addWidget(generalRow(QStringLiteral("Data"),
+                        start ? brazil.toString(start->date(), QStringLiteral("ddd, dd/MM/yyyy")) : QString(), section,
+                        QStringLiteral("appointmentDetailDate")),
+        0, 0);
+    grid->addWidget(generalRow(QString::fromUtf8("Horário"),
+                        start && end ? start->toString(QStringLiteral("HH:mm")) + QString::fromUtf8(" – ")
+                                + end->toString(QStringLiteral("HH:mm"))
+                                     : QString(),
+                        section, QStringLiteral("appointmentDetailTime")),
+        0, 1);
+    QString service = appointmentServiceLabel(appointment, QString::fromUtf8("—"));
+    const QJsonValue pending = appointment.value(u"pending_category_id");
+    if (!pending.isNull() && !pending.isUndefined())
+        service += QStringLiteral(" (atividade a definir)");
+    grid->addWidget(
+        generalRow(QStringLiteral("Procedimento"), service, section, QStringLiteral("appointmentDetailService")), 1, 0);
+    grid->addWidget(
+        generalRow(QString::fromUtf8("Duração"),
+            start && end ? QString::number(wholeMinutesBetween(*start, *end)) + QStringLiteral(" min") : QString(),
+            section, QStringLiteral("appointmentDetailDuration")),
+        1, 1);
+    grid->addWidget(generalRow(QStringLiteral("Profissional"),
+                        professionalDisplayName(m_members, readText(appointment, u"professional_name")), section,
+                        QStringLiteral("appointmentDetailProfessional")),
+        2, 0);
+    grid->addWidget(generalRow(QStringLiteral("Sala"), readText(appointment, u"room"), section), 2, 1);
+    int row = 3;
+    if (!readText(appointment, u"unit_name").isEmpty())
+        grid->addWidget(generalRow(QString::fromUtf8("Clínica"), readText(appointment, u"unit_name"), section,
+                            QStringLiteral("appointmentDetailUnit")),
+            row, 0);
+    if (const std::optional<QString> creator = createdByLabel(appointment, u"created_by_name", u"created_by_at", clock))
+        grid->addWidget(
+            generalRow(QStringLiteral("Agendado por"), *creator, section, QStringLiteral("appointmentDetailCreator")),
+            row, 1);
+    const QString insurer = readText(appointment, u"health_insurer_name", readText(appointment, u"insurance_name"));
+    if (!appointment.value(u"health_insurer_id").isNull() && !appointment.value(u"health_insurer_id").isUndefined())
+        grid->addWidget(
+            generalRow(QString::fromUtf8("Convênio"), insurer, section, QStringLiteral("appointmentDetailInsurer")),
+            row + 1, 0);
+    column->addLayout(grid);
+    return section;
+}
+
+void DetailGeneralTab::showPhotos(const JsonList& photos)
+{
+    delete m_photos;
+    m_photos = nullptr;
+    if (photos.isEmpty())
+        return;
+    m_photos = new QWidget(this);
+    m_photos->setObjectName(QStringLiteral("appointmentDetailPhotos"));
+    auto* column = new QVBoxLayout(m_photos);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(generalLabel(QString::fromUtf8("Fotos da execução"), m_photos, "caption"));
+    auto* strip = new QWidget(m_photos);
+    auto* flow = new FlowLayout(strip, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QJsonObject& photo : photos) {
+        const QString url = readText(photo, u"url");
+        if (!url.isEmpty())
+            flow->addWidget(generalThumbnail(QUrl(url), strip));
+    }
+    column->addWidget(strip);
+    m_column->insertWidget(m_column->count() - 1, m_photos);
+    m_photos->show();
+}
+
+} // namespace oravela
+
+#include "moc_detail_general_tab.cpp"

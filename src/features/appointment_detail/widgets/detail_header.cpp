@@ -1,0 +1,203 @@
+#include "features/appointment_detail/widgets/detail_header.h"
+
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/utils/age_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "domain/appointments/appointment_detail_rules.h"
+#include "domain/appointments/appointment_status.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* detailHeaderLabel(const QString& text, QWidget* parent, const char* role = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (role)
+        label->setProperty("textRole", QString::fromLatin1(role));
+    return label;
+}
+
+// A day as "16 de dez. de 2026": a date alone as it is written, an instant on the clinic's day.
+QString detailHeaderDay(const QJsonValue& value)
+{
+    const std::optional<QDate> day = serviceClinicDay(value, readProvider(clinicClockProvider));
+    if (!day)
+        return QString::fromUtf8("—");
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*day, QStringLiteral("d 'de' MMM 'de' yyyy"));
+}
+
+} // namespace
+
+DetailHeader::DetailHeader(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appointmentDetailHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 8, 12);
+    m_column = new QVBoxLayout;
+    m_column->setSpacing(6);
+    row->addLayout(m_column, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
+    close->setObjectName(QStringLiteral("appointmentDetailClose"));
+    connect(close, &QAbstractButton::clicked, this, &DetailHeader::closeRequested);
+    row->addWidget(close, 0, Qt::AlignTop);
+}
+
+void DetailHeader::showAppointment(
+    const QJsonObject& appointment, const std::optional<QJsonObject>& patient, int recentNoShows, bool offersRecord)
+{
+    delete m_content;
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* name
+        = detailHeaderLabel(readText(appointment, u"patient_name", QStringLiteral("Agendamento")), m_content, "title");
+    name->setObjectName(QStringLiteral("appointmentDetailPatientName"));
+    column->addWidget(name);
+    column->addWidget(buildChips(appointment, recentNoShows, offersRecord));
+    const QJsonValue telemedicine = appointment.value(u"telemedicine");
+    if (telemedicine.isObject()) {
+        auto* line = detailHeaderLabel(
+            telemedicineStatusLine(telemedicine.toObject(), readProvider(clinicClockProvider)), m_content, "muted");
+        line->setObjectName(QStringLiteral("appointmentDetailTelemedicine"));
+        column->addWidget(line);
+    }
+    if (patient)
+        column->addWidget(buildPatientMeta(*patient));
+    m_column->addWidget(m_content);
+    // Shown now rather than on the next turn of the event loop, so nothing is drawn half built.
+    m_content->show();
+    m_tint = QColor(agendaStatusColor(appointmentStatusOf(appointment)));
+    update();
+}
+
+QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoShows, bool offersRecord)
+{
+    auto* chips = new QWidget(m_content);
+    auto* flow = new FlowLayout(chips, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (jsonIdAsString(appointment.value(u"patient_id"))) {
+        if (offersRecord) {
+            auto* record = makeOutlinedButton(QString::fromUtf8("Prontuário"), chips);
+            record->setObjectName(QStringLiteral("appointmentDetailRecordChip"));
+            connect(record, &QPushButton::clicked, this, &DetailHeader::recordRequested);
+            flow->addWidget(record);
+        }
+        auto* form = makeOutlinedButton(QStringLiteral("Cadastro"), chips);
+        form->setObjectName(QStringLiteral("appointmentDetailPatientForm"));
+        connect(form, &QPushButton::clicked, this, &DetailHeader::patientFormRequested);
+        flow->addWidget(form);
+    }
+    flow->addWidget(buildStatusButton(appointment));
+    if (recentNoShows >= 2) {
+        auto* warning
+            = detailHeaderLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
+        warning->setObjectName(QStringLiteral("appointmentDetailNoShows"));
+        warning->setWordWrap(false);
+        flow->addWidget(warning);
+    }
+    const QJsonValue telemedicine = appointment.value(u"telemedicine");
+    if (!telemedicine.isNull() && !telemedicine.isUndefined()) {
+        auto* video = detailHeaderLabel(QStringLiteral("Teleconsulta"), chips, "caption");
+        video->setObjectName(QStringLiteral("appointmentDetailVideoChip"));
+        flow->addWidget(video);
+    }
+    return chips;
+}
+
+QWidget* DetailHeader::buildStatusButton(const QJsonObject& appointment)
+{
+    const std::optional<QString> status = appointmentStatusOf(appointment);
+    auto* button = makeOutlinedButton(agendaStatusLabel(status) + QString::fromUtf8(" ▾"), m_content);
+    button->setObjectName(QStringLiteral("appointmentDetailStatus"));
+    button->setToolTip(QStringLiteral("Trocar status"));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("appointmentDetailStatusMenu"));
+    const QString current = status.value_or(QStringLiteral("scheduled"));
+    for (const AgendaStatusOption& option : agendaStatusOptions()) {
+        if (!option.code)
+            continue;
+        QAction* action = menu->addAction(option.label);
+        action->setCheckable(true);
+        action->setChecked(*option.code == current);
+        connect(action, &QAction::triggered, this, [this, code = *option.code, current] {
+            if (code != current)
+                emit statusPicked(code);
+        });
+    }
+    connect(button, &QPushButton::clicked, menu,
+        [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    return button;
+}
+
+QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
+{
+    auto* meta = new QWidget(m_content);
+    meta->setObjectName(QStringLiteral("appointmentDetailPatientMeta"));
+    auto* column = new QVBoxLayout(meta);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const QString birth = readText(patient, u"birth_date");
+    QStringList first;
+    const QString age = formatAge(birth, readProvider(clinicClockProvider).today());
+    if (!age.isEmpty())
+        first.append(age);
+    if (!readText(patient, u"phone").isEmpty())
+        first.append(readText(patient, u"phone"));
+    if (!first.isEmpty())
+        column->addWidget(detailHeaderLabel(first.join(QString::fromUtf8(" · ")), meta));
+    QStringList items;
+    if (!birth.isEmpty())
+        items.append(QString::fromUtf8("Nascimento: ") + detailHeaderDay(patient.value(u"birth_date")));
+    QStringList place;
+    for (const QStringView key : { u"city", u"state" }) {
+        const QString part = readText(patient, key).trimmed();
+        if (!part.isEmpty())
+            place.append(part);
+    }
+    if (!place.isEmpty())
+        items.append(place.join(u'/'));
+    for (const QStringView key : { u"document", u"insurance_name" }) {
+        const QString value = readText(patient, key).trimmed();
+        if (!value.isEmpty())
+            items.append(value);
+    }
+    const QJsonValue last = patient.value(u"last_appointment_at");
+    items.append(QString::fromUtf8("Última: ")
+        + (last.isNull() || last.isUndefined() ? QString::fromUtf8("Sem histórico") : detailHeaderDay(last)));
+    auto* line = detailHeaderLabel(items.join(QString::fromUtf8("  ·  ")), meta, "muted");
+    line->setObjectName(QStringLiteral("appointmentDetailPatientFacts"));
+    column->addWidget(line);
+    return meta;
+}
+
+void DetailHeader::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    QColor tint = m_tint;
+    tint.setAlphaF(0.08F);
+    painter.fillRect(rect(), tint);
+}
+
+} // namespace oravela
+
+#include "moc_detail_header.cpp"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace oravela {
+
+// The patient's appointments beside the detail: one card each, the shown one marked "Em exibição"; a
+// card opens in place and "Ver no painel" asks to show that appointment instead.
+class DetailHistoryPanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DetailHistoryPanel(JsonList members, QWidget* parent = nullptr);
+
+    // Nothing while it loads.
+    void setHistory(const std::optional<JsonList>& history, const QString& shownId);
+
+signals:
+    void openRequested(const QJsonObject& appointment);
+
+private:
+    void rebuild();
+    QWidget* buildCard(const QJsonObject& appointment);
+    void addExpanded(QVBoxLayout* column, const QJsonObject& appointment);
+
+    JsonList m_members;
+    std::optional<JsonList> m_history;
+    QString m_shownId;
+    QString m_expandedId;
+    QLabel* m_count = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,374 @@
+// The appointment detail as a user meets it: what it loads and shows (patient, no-shows, who booked, the
+// photos), the notes saved when the field is left and when the dialog goes, the unfinished execution
+// thrown away, the confirmation link, switching to another appointment of the patient and the choices
+// that close it.
+
+#include "core/state/provider_scope.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/app_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/appointment_detail/appointment_detail_dialog.h"
+
+#include "fake_service.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class AppointmentDetailDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        resizeWindow(1366, 768);
+        session();
+        answerPatient({});
+        answerHistory({});
+        answerFresh(QJsonObject {});
+    }
+
+    // Starts on 17 Dec 2026 at 10:00 clinic time (13:00 UTC), a day after the tests' now.
+    static QJsonObject appointment(const char* id = "a1", const char* status = "scheduled")
+    {
+        return { { "id", id }, { "patient_id", "p1" }, { "patient_name", "Ana Lima" }, { "status", status },
+            { "service", "Limpeza de pele" }, { "professional_name", "Dr. Bruno Lima" }, { "room", "Sala 1" },
+            { "starts_at", "2026-12-17T13:00:00Z" }, { "ends_at", "2026-12-17T14:30:00Z" }, { "notes", "Antigas" } };
+    }
+
+    void answerPatient(const QJsonObject& patient)
+    {
+        service().replace("GET", "/v1/patients/{id}", FakeAnswer::json(QJsonObject { { "patient", patient } }));
+    }
+    void answerHistory(const QJsonArray& history)
+    {
+        service().replace(
+            "GET", "/v1/patients/{id}/appointments", FakeAnswer::json(QJsonObject { { "appointments", history } }));
+    }
+    void answerFresh(const QJsonObject& fresh, const QJsonArray& photos = {})
+    {
+        service().replace("GET", "/v1/appointments/{id}",
+            FakeAnswer::json(QJsonObject { { "appointment", fresh }, { "execution_photos", photos } }));
+    }
+
+    // Opens the detail; `result` receives the choice once it closes.
+    AppointmentDetailDialog* open(const QJsonObject& record, AppointmentDetailOptions options = {})
+    {
+        pending.emplace(AppointmentDetailDialog::show(&window(), record, std::move(options)));
+        AppointmentDetailDialog* dialog = nullptr;
+        waitUntil([&dialog] { return (dialog = visibleDialog<AppointmentDetailDialog>()) != nullptr; });
+        return dialog;
+    }
+
+    std::optional<AppointmentDetailChoice> result()
+    {
+        auto task = std::move(*pending);
+        pending.reset();
+        return waitForTask(std::move(task));
+    }
+
+    // The keyboard leaves the field, as a click elsewhere would make it.
+    static void leave(QWidget* field)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(field, &out);
+    }
+
+    static QLabel* named(QWidget* root, const char* name) { return findNamed<QLabel>(root, QString::fromLatin1(name)); }
+
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([this, text] { return notices().contains(text); });
+    }
+
+    static QMenu* visibleMenu(const char* name)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(top);
+            if (menu && menu->isVisible() && menu->objectName() == QLatin1String(name))
+                return menu;
+        }
+        return nullptr;
+    }
+
+    // Clicks the bar's button with this label, or its entry in the more menu (where a narrow bar puts
+    // the quick actions).
+    static bool pick(AppointmentDetailDialog* dialog, const QString& label)
+    {
+        if (QAbstractButton* shown = button(dialog, label)) {
+            shown->click();
+            return true;
+        }
+        return chooseMenuEntry(findNamed<QPushButton>(dialog, "appointmentDetailMore"), label);
+    }
+
+    std::optional<QCoro::Task<std::optional<AppointmentDetailChoice>>> pending;
+    ManualClock clock;
+};
+
+} // namespace
+
+TEST_F(AppointmentDetailDialogTest, ShowsThePatientTheNoShowsAndWhoBooked)
+{
+    answerPatient({ { "id", "p1" }, { "full_name", "Ana Lima" }, { "birth_date", "1990-05-20" },
+        { "phone", "11 98888-7777" }, { "city", " Santos " }, { "last_appointment_at", QJsonValue() } });
+    answerHistory({ QJsonObject { { "id", "h1" }, { "status", "no_show" }, { "starts_at", "2026-10-01T13:00:00Z" } },
+        QJsonObject { { "id", "h2" }, { "status", "no_show" }, { "starts_at", "2026-11-01T13:00:00Z" } },
+        appointment() });
+    answerFresh(QJsonObject { { "created_by_name", "Carla Recepção" }, { "created_by_at", "2026-12-10T12:05:00Z" } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailNoShows") != nullptr; }));
+    EXPECT_EQ(named(dialog, "appointmentDetailNoShows")->text(), "Faltou 2 vezes em 6 meses");
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailPatientFacts") != nullptr; }));
+    // A birth date alone is that very day, whatever the zone of the computer.
+    const QString facts = named(dialog, "appointmentDetailPatientFacts")->text();
+    EXPECT_TRUE(facts.contains("20 de mai. de 1990")) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QString::fromUtf8("Santos"))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QString::fromUtf8("Última: Sem histórico"))) << facts.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailCreator") != nullptr; }));
+    EXPECT_EQ(
+        named(dialog, "appointmentDetailCreator")->text(), QString::fromUtf8("Carla Recepção · 10/12/2026 09:05"));
+    EXPECT_EQ(named(dialog, "appointmentDetailTime")->text(), QString::fromUtf8("10:00 – 11:30"));
+    EXPECT_EQ(named(dialog, "appointmentDetailDuration")->text(), "90 min");
+    EXPECT_TRUE(
+        waitUntil([&] { return named(dialog, "appointmentDetailHistoryCount")->text() == "3 agendamento(s)"; }));
+    EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailHistoryShown")) << "the shown appointment is marked";
+    settleLayouts();
+    grabToPng(dialog, "appointment_detail_light_1366");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(dialog, "appointment_detail_dark_1366");
+    readProvider(themeModeProvider).set(ThemeMode::light);
+    dialog->reject();
+    EXPECT_EQ(result(), std::nullopt);
+}
+
+TEST_F(AppointmentDetailDialogTest, WithoutAPatientNothingOfAPatientIsAsked)
+{
+    QJsonObject record = appointment();
+    record.remove("patient_id");
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, "Nenhum agendamento encontrado"));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/p1").empty());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/p1/appointments").empty());
+    findNamed<AppTabBar>(dialog, "appointmentDetailTabs")->setCurrentIndex(1);
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Paciente não vinculado")));
+    EXPECT_FALSE(button(dialog, "WhatsApp")) << "no contact without a patient";
+    findNamed<QPushButton>(dialog, "appointmentDetailMore")->click();
+    QMenu* more = nullptr;
+    ASSERT_TRUE(waitUntil([&more] { return (more = visibleMenu("appointmentDetailMoreMenu")) != nullptr; }));
+    for (QAction* action : more->actions())
+        EXPECT_NE(action->text(), "WhatsApp") << "no contact without a patient";
+    more->close();
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, NotesAreSavedWhenLeftAndWhenTheDialogGoes)
+{
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    auto* notes = findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/appointments/a1").empty(); }));
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }));
+    service().clearRequests();
+
+    // Leaving the field unchanged sends nothing; a change is sent once.
+    leave(notes);
+    notes->setPlainText(QString::fromUtf8("Alergia a látex  "));
+    leave(notes);
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
+    leave(notes);
+    auto puts = service().requestsTo("PUT", "/v1/appointments/a1");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), QJsonObject({ { "notes", QString::fromUtf8("Alergia a látex") } }));
+
+    // A refused save says so, and the next leave tries again.
+    service().replace("PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "message", "x" } }, 503));
+    notes->setPlainText("");
+    leave(notes);
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Não foi possível salvar as observações.")));
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/appointments/a1").back().json().toObject().value("notes").isNull())
+        << "emptied notes are cleared";
+
+    // Typed and never left: the closing dialog sends them all the same, and the screen says how it went.
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", QJsonObject {} } }));
+    notes->setPlainText("Trazer exames");
+    service().clearRequests();
+    ASSERT_TRUE(click(dialog, "Editar"));
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->action, AppointmentDetailAction::edit);
+    EXPECT_EQ(choice->appointment.value("notes"), "Trazer exames");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("PUT", "/v1/appointments/a1").size() == 1; }));
+    EXPECT_EQ(
+        service().requestsTo("PUT", "/v1/appointments/a1").front().json().toObject().value("notes"), "Trazer exames");
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Observações salvas.")));
+}
+
+TEST_F(AppointmentDetailDialogTest, ChoicesCloseWithTheirActionAndTheStatusMenuMapsThePick)
+{
+    struct Case
+    {
+        const char* name;
+        const char* status;
+        // A button of the bar (its text, or its name), or a status of the header's menu.
+        const char* button;
+        const char* menuStatus;
+        std::optional<AppointmentDetailAction> action;
+    };
+    using A = AppointmentDetailAction;
+    const Case cases[] = {
+        { "primary", "scheduled", "appointmentDetailPrimary", nullptr, A::complete },
+        { "inline", "scheduled", "Confirmar", nullptr, A::confirm },
+        { "edit", "confirmed", "Editar", nullptr, A::edit },
+        { "status completed", "scheduled", nullptr, "Realizado", A::markCompleted },
+        { "status cancelled", "waiting", nullptr, "Cancelado", A::cancel },
+        { "same status", "scheduled", nullptr, "Agendado", std::nullopt },
+        { "close", "scheduled", "Fechar", nullptr, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppointmentDetailDialog* dialog = open(appointment("a1", c.status));
+        ASSERT_TRUE(dialog);
+        if (c.button && QByteArray(c.button).startsWith("appointment")) {
+            findNamed<QPushButton>(dialog, QString::fromLatin1(c.button))->click();
+        } else if (c.button) {
+            ASSERT_TRUE(pick(dialog, QString::fromUtf8(c.button)));
+        } else {
+            auto* status = findNamed<QPushButton>(dialog, "appointmentDetailStatus");
+            ASSERT_TRUE(chooseMenuEntry(status, QString::fromUtf8(c.menuStatus)));
+            if (!c.action) {
+                settleLayouts();
+                EXPECT_TRUE(dialog->isVisible()) << "picking the status it has keeps the dialog open";
+                dialog->reject();
+            }
+        }
+        const std::optional<AppointmentDetailChoice> choice = result();
+        EXPECT_EQ(choice ? std::optional(choice->action) : std::nullopt, c.action);
+    }
+}
+
+TEST_F(AppointmentDetailDialogTest, AnUnfinishedExecutionIsThrownAwayOnlyOnceConfirmedAndStored)
+{
+    QJsonObject record = appointment();
+    record.insert("has_execution_draft", true);
+    AppointmentDetailDialog* dialog = open(record);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
+
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    settleLayouts();
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/appointments/a1/execution-draft").empty());
+
+    service().replace("DELETE", "/v1/appointments/{id}/execution-draft", FakeAnswer::json(QJsonObject {}, 500));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Não foi possível descartar agora.")));
+    EXPECT_TRUE(findNamed<QWidget>(dialog, "appointmentDetailDraftBanner"));
+
+    service().replace("DELETE", "/v1/appointments/{id}/execution-draft", FakeAnswer::empty(204));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(dialog, "Descartar o que foi escrito"));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Execução em andamento descartada.")));
+    EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailDraftBanner") == nullptr; }));
+    ASSERT_TRUE(click(dialog, "Editar"));
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(choice->appointment.value("has_execution_draft").toBool());
+}
+
+TEST_F(AppointmentDetailDialogTest, ConfirmationLinkSaysWhyItCouldNotBeHad)
+{
+    service().replace("GET", "/v1/appointments/{id}/confirmation-link",
+        FakeAnswer::json(QJsonObject { { "message", "Paciente sem telefone." } }, 422));
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QString::fromUtf8("Copiar link de confirmação")));
+    auto* error = named(dialog, "appointmentDetailLinkError");
+    ASSERT_TRUE(waitUntil([&] { return error->isVisible() && !error->text().isEmpty(); }));
+    EXPECT_EQ(error->text(), "Paciente sem telefone.");
+
+    service().replace(
+        "GET", "/v1/appointments/{id}/confirmation-link", FakeAnswer::json(QJsonObject { { "url", "" } }));
+    ASSERT_TRUE(click(dialog, QString::fromUtf8("Copiar link de confirmação")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return error->text() == QString::fromUtf8("Não foi possível obter o link. Tente novamente."); }));
+    dialog->reject();
+    result();
+
+    QJsonObject past = appointment();
+    past.insert("starts_at", "2026-12-16T14:00:00Z");
+    dialog = open(past);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(button(dialog, QString::fromUtf8("Copiar link de confirmação"))) << "a past appointment has no link";
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, AnotherAppointmentOfThePatientIsShownInPlace)
+{
+    QJsonObject other = appointment("a2", "completed");
+    other.insert("starts_at", "2026-11-20T13:00:00Z");
+    other.insert("ends_at", "2026-11-20T13:50:00Z");
+    other.insert("notes", "Primeira sessão");
+    answerHistory({ appointment(), other });
+    answerFresh(QJsonObject {}, { QJsonObject { { "url", "https://fotos.invalid/1.jpg" } } });
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (card = findNamed<QWidget>(dialog, "appointmentDetailHistoryCard")) != nullptr; }));
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return named(dialog, "appointmentDetailHistoryTimes") != nullptr; }));
+    EXPECT_EQ(named(dialog, "appointmentDetailHistoryTimes")->text(), QString::fromUtf8("10:00 às 10:50 · 50 min"));
+    ASSERT_TRUE(click(dialog, "Ver no painel"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->current().value("id") == "a2"; }));
+    EXPECT_EQ(findNamed<QPlainTextEdit>(dialog, "appointmentDetailNotes")->toPlainText(),
+        QString::fromUtf8("Primeira sessão"));
+    EXPECT_TRUE(waitUntil([&] { return findNamed<QWidget>(dialog, "appointmentDetailPhotos") != nullptr; }))
+        << "a completed appointment shows the photos of its execution";
+    ASSERT_TRUE(click(dialog, "Editar"));
+    const std::optional<AppointmentDetailChoice> choice = result();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->appointment.value("id"), "a2");
+}
+
+TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)
+{
+    resizeWindow(1024, 700);
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    settleLayouts();
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->frameGeometry().width(), 1024);
+    grabToPng(dialog, "appointment_detail_light_1024");
+    dialog->reject();
+    result();
+}
