@@ -50,7 +50,7 @@ QCoro::Task<> AppointmentActionHost::openAppointment(QJsonObject appointment)
     auto ready = ensureCatalogues();
     const bool loaded = co_await std::move(ready);
     if (loaded && self)
-        m_actions->openAppointmentMenu(appointment);
+        co_await m_actions->openDetail(appointment);
 }
 
 QCoro::Task<> AppointmentActionHost::openNewAppointment()

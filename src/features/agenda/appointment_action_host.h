@@ -36,7 +36,7 @@ public:
     AppointmentActionHost(AppointmentActionPage page, QObject* parent);
     ~AppointmentActionHost() override;
 
-    // The actions menu of the appointment, at the pointer.
+    // The appointment's detail dialog and the action chosen in it.
     QCoro::Task<> openAppointment(QJsonObject appointment);
     QCoro::Task<> openNewAppointment();
     AgendaAppointmentActions* actions() const { return m_actions; }

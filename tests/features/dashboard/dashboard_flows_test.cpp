@@ -186,7 +186,7 @@ TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
     settle();
 }
 
-TEST_F(DashboardScreenTest, ATappedAppointmentOffersTheAgendasActions)
+TEST_F(DashboardScreenTest, ATappedAppointmentOpensTheAgendasDetail)
 {
     DashboardScreen* screen = open();
     QWidget* scheduled = nullptr;
@@ -198,34 +198,11 @@ TEST_F(DashboardScreenTest, ATappedAppointmentOffersTheAgendasActions)
     }
     ASSERT_TRUE(scheduled) << "the demo day has appointments still to come";
     dashboardClick(scheduled);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&menu] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == u"appointmentActionsMenu" && widget->isVisible())
-                menu = qobject_cast<QMenu*>(widget);
-        }
-        return menu;
-    }));
-    QAction* confirm = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == u"Confirmar")
-            confirm = action;
-    }
-    ASSERT_TRUE(confirm);
-    const size_t overviews = service().requestsTo("GET", "/v1/dashboard/overview").size();
-    confirm->trigger();
-    menu->close();
-    ASSERT_TRUE(waitUntil([this] {
-        for (const RecordedRequest& request : service().requests()) {
-            if (request.method == "PUT" && request.path.startsWith(u"/v1/appointments/")
-                && request.json().toObject().value(u"status").toString() == u"confirmed")
-                return true;
-        }
-        return false;
-    }));
-    // The dashboard reloads after the change.
-    EXPECT_TRUE(waitUntil(
-        [this, overviews] { return service().requestsTo("GET", "/v1/dashboard/overview").size() > overviews; }));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
+    dialog->reject();
+    settle();
 }
 
 TEST_F(DashboardScreenTest, AlertSettingsShowNoSwitchesAfterAFailedRead)
