@@ -9,39 +9,12 @@ namespace oravela::dev {
 namespace {
 
 const QString unitsCollection = QStringLiteral("units");
-const QString layoutsCollection = QStringLiteral("dashboard_layouts");
-const QString quickAccessCollection = QStringLiteral("dashboard_quick_access");
-
 FakeAnswer wrapped(const QString& key, const QJsonValue& value)
 {
     return FakeAnswer::json(QJsonObject { { key, value } });
 }
 
 QString userIdOf(const QJsonObject& user) { return QString::number(user.value(u"id").toInteger()); }
-
-const QStringList defaultCardOrder { "agenda_today", "revenue_month", "patients_new", "no_show_rate", "tasks_open" };
-
-QJsonObject defaultLayout()
-{
-    return QJsonObject { { "order", QJsonArray::fromStringList(defaultCardOrder) }, { "hidden", QJsonArray() },
-        { "source", "default" } };
-}
-
-QJsonObject dashboardOverview(const DemoStore& store)
-{
-    return QJsonObject {
-        { "appointments_today", 12 },
-        { "appointments_confirmed_today", 8 },
-        { "patients_total", 248 },
-        { "patients_new_month", 17 },
-        { "revenue_month_cents", 4856000 },
-        { "receivables_open_cents", 1230000 },
-        { "no_show_rate", 0.06 },
-        { "tasks_open", 5 },
-        { "team_online", 1 },
-        { "units", store.all(unitsCollection).size() },
-    };
-}
 
 void registerProfileRoutes(DevContext& context)
 {
@@ -61,39 +34,8 @@ void registerProfileRoutes(DevContext& context)
         });
 }
 
-void registerDashboardRoutes(DevContext& context)
+void registerExperienceAdRoutes(DevContext& context)
 {
-    DemoStore& store = context.store();
-    context.onAuthed("GET", "/v1/dashboard/overview",
-        [&store](const RecordedRequest&, const QJsonObject&) { return FakeAnswer::json(dashboardOverview(store)); });
-    context.onAuthed("GET", "/v1/dashboard/alert-preferences",
-        [](const RecordedRequest&, const QJsonObject&) { return wrapped("disabled", QJsonArray()); });
-    context.onAuthed("GET", "/v1/dashboard/layout", [&store](const RecordedRequest&, const QJsonObject& user) {
-        return FakeAnswer::json(store.find(layoutsCollection, userIdOf(user)).value_or(defaultLayout()));
-    });
-    context.onAuthed("PUT", "/v1/dashboard/layout", [&store](const RecordedRequest& request, const QJsonObject& user) {
-        QJsonObject layout = request.json().toObject();
-        layout.insert("id", userIdOf(user));
-        layout.insert("source", "user");
-        store.remove(layoutsCollection, userIdOf(user));
-        return FakeAnswer::json(store.create(layoutsCollection, layout));
-    });
-    context.onAuthed("DELETE", "/v1/dashboard/layout", [&store](const RecordedRequest&, const QJsonObject& user) {
-        store.remove(layoutsCollection, userIdOf(user));
-        return FakeAnswer::json(defaultLayout());
-    });
-    context.onAuthed("GET", "/v1/dashboard/quick-access", [&store](const RecordedRequest&, const QJsonObject& user) {
-        const auto saved = store.find(quickAccessCollection, userIdOf(user));
-        return wrapped(
-            "items", saved ? saved->value(u"items") : QJsonValue(QJsonArray { "new_appointment", "new_patient" }));
-    });
-    context.onAuthed(
-        "PUT", "/v1/dashboard/quick-access", [&store](const RecordedRequest& request, const QJsonObject& user) {
-            const QJsonValue items = request.json().toObject().value(u"items");
-            store.remove(quickAccessCollection, userIdOf(user));
-            store.create(quickAccessCollection, QJsonObject { { "id", userIdOf(user) }, { "items", items } });
-            return wrapped("items", items);
-        });
     context.onAuthed("GET", "/v1/experience/ads",
         [](const RecordedRequest&, const QJsonObject&) { return wrapped("ad", QJsonValue::Null); });
 }
@@ -152,7 +94,7 @@ void registerAccountRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("account"));
     registerProfileRoutes(context);
-    registerDashboardRoutes(context);
+    registerExperienceAdRoutes(context);
     registerUnitRoutes(context);
     registerAccountUnitRoutes(context);
     registerAccountBrandRoutes(context);

@@ -23,6 +23,23 @@ QJsonArray ofPatientWhere(const DemoStore& store, const QString& collection, con
     return found;
 }
 
+// The clinic's rows up to the end of its week (the dashboard asks without a patient), with the patient's name.
+QJsonArray clinicFinalStretch(const DemoStore& store)
+{
+    const QDate today = store.clock().today();
+    const QString sunday = today.addDays(7 - today.dayOfWeek()).toString(Qt::ISODate);
+    QJsonArray rows;
+    for (const QJsonValue& item : store.all("plan_final_stretch")) {
+        QJsonObject row = item.toObject();
+        if (row.value("starts_at").toString().left(10) > sunday)
+            continue;
+        if (const auto patient = store.find("patients", DemoStore::idText(row.value("patient_id"))))
+            row.insert("patient_name", patient->value("full_name"));
+        rows.append(row);
+    }
+    return rows;
+}
+
 void registerFollowUpRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -64,10 +81,13 @@ void registerRecordSideRoutes(DevContext& context)
     context.onAuthed(
         "GET", "/v1/treatment-plans/final-stretch", [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString to = r.queryValue("to");
-            return FakeAnswer::json(QJsonObject { { "rows",
-                ofPatientWhere(store, "plan_final_stretch", r.queryValue("patient_id"), [&to](const QJsonObject& row) {
-                    return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
-                }) } });
+            const QString patientId = r.queryValue("patient_id");
+            if (patientId.isEmpty())
+                return FakeAnswer::json(QJsonObject { { "rows", clinicFinalStretch(store) } });
+            return FakeAnswer::json(QJsonObject {
+                { "rows", ofPatientWhere(store, "plan_final_stretch", patientId, [&to](const QJsonObject& row) {
+                     return to.isEmpty() || row.value("starts_at").toString().left(10) <= to;
+                 }) } });
         });
 }
 

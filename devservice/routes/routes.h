@@ -48,6 +48,7 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+void registerDashboardRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -75,6 +76,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAppointmentMoneyRoutes(context);
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
+    registerDashboardRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -4,6 +4,7 @@
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
 #include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
@@ -54,6 +55,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAgendaScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry);
+    registerDashboardScreens(registry);
     registerModulePlaceholders(registry);
 
     const QStringList missing = registry.missingFrom(appRouteTable());

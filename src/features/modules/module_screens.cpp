@@ -24,7 +24,6 @@ constexpr const char* unbuiltScreens[] = {
     "CrmMessageTemplatesScreen",
     "CrmMetaLeadsScreen",
     "CrmPatientLeadsScreen",
-    "DashboardScreen",
     "DeviceConnectorsScreen",
     "DigitalSignatureFormScreen",
     "DigitalSignaturesScreen",

@@ -8,6 +8,7 @@
 #include "core/notifications/notifications_controller.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/dialogs/open_dialogs_observer.h"
 #include "features/home/call_attention_dialog.h"
 #include "features/home/global_search_palette.h"
@@ -41,6 +42,8 @@ protected:
     HomeShell* showShell()
     {
         session();
+        // The dashboard's news of the demo would lie over the shell: taken as read.
+        answers().answerNext(QStringLiteral("dashboardWhatsNew"), true);
         auto* view = show(new RouterView());
         EXPECT_TRUE(waitUntil([&] { return view->shell() != nullptr; }));
         EXPECT_TRUE(waitUntil([&] { return notifications().isStarted() && !notifications().isLoading(); }));

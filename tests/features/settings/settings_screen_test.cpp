@@ -197,12 +197,14 @@ TEST_F(SettingsPageTest, WhatIsTypedInTheClinicDataStaysWhileOtherTabsShow)
     ClinicDataTab* clinic = screen->clinicData();
     auto* name = clinic->findChild<QLineEdit*>(QStringLiteral("clinicName"));
     retype(name, QStringLiteral("Clínica Nova"));
+    // The dashboard the session landed on reads the clinic's branding from the same address once.
+    const size_t organizationReads = service().requestsTo("GET", "/v1/settings/organization").size();
     ASSERT_TRUE(clickChip(screen->groupChips(), QStringLiteral("Equipe"), QStringLiteral("profissionais")));
     ASSERT_TRUE(clickChip(screen->tabChips(), QStringLiteral("Unidades"), QStringLiteral("unidades")));
     ASSERT_TRUE(clickChip(screen->groupChips(), QStringLiteral("Instituição"), QStringLiteral("geral")));
     EXPECT_EQ(screen->clinicData(), clinic);
     EXPECT_EQ(name->text(), u"Clínica Nova");
-    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/organization").size(), 1u) << "not loaded again";
+    EXPECT_EQ(service().requestsTo("GET", "/v1/settings/organization").size(), organizationReads) << "not loaded again";
 }
 
 // The page alone: the shell's module gate stands before it for users without the settings module.

@@ -4,6 +4,7 @@
 #include "core/widgets/data/kpi_compact_scope.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/fit_label.h"
+#include "core/widgets/foundation/icon_registry.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,9 +19,11 @@ namespace {
 class KpiIcon : public QWidget
 {
 public:
-    KpiIcon(AppIconKind icon, const QColor& color, const QColor& background, bool compact, QWidget* parent)
+    KpiIcon(AppIconKind icon, QString iconName, const QColor& color, const QColor& background, bool compact,
+        QWidget* parent)
         : QWidget(parent)
         , m_icon(icon)
+        , m_iconName(std::move(iconName))
         , m_color(color)
         , m_background(background)
         , m_compact(compact)
@@ -38,8 +41,10 @@ protected:
         painter.setBrush(m_background);
         const double radius = m_compact ? 8 : 12;
         painter.drawRoundedRect(QRectF(rect()), radius, radius);
-        painter.drawPixmap(
-            QRect(padding(), padding(), iconSize(), iconSize()), appIconPixmap(m_icon, m_color, iconSize()));
+        const QRect target(padding(), padding(), iconSize(), iconSize());
+        painter.drawPixmap(target,
+            m_iconName.isEmpty() ? appIconPixmap(m_icon, m_color, iconSize())
+                                 : iconPixmap(m_iconName, m_color, iconSize()));
     }
 
 private:
@@ -47,6 +52,7 @@ private:
     int padding() const { return m_compact ? 4 : 8; }
 
     AppIconKind m_icon;
+    QString m_iconName;
     QColor m_color;
     QColor m_background;
     bool m_compact;
@@ -97,6 +103,12 @@ void KpiCard::setSubtitle(const QString& subtitle)
 void KpiCard::setLook(const Look& look)
 {
     m_look = look;
+    rebuild();
+}
+
+void KpiCard::setIconName(const QString& name)
+{
+    m_iconName = name;
     rebuild();
 }
 
@@ -173,7 +185,7 @@ void KpiCard::rebuild()
     value->setLetterSpacing(compact ? -0.25 : -0.5);
     value->setColor(m_look.valueColor.isValid() ? m_look.valueColor : colors.ink);
     row->addWidget(value, 1);
-    row->addWidget(new KpiIcon(m_icon, m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
+    row->addWidget(new KpiIcon(m_icon, m_iconName, m_look.iconColor.isValid() ? m_look.iconColor : colors.sage800,
         m_look.iconBackground.isValid() ? m_look.iconBackground : colors.sage50, compact, content));
     column->addLayout(row);
 

@@ -31,6 +31,8 @@ public:
     void setValue(const QString& value);
     void setSubtitle(const QString& subtitle);
     void setLook(const Look& look);
+    // An icon of the registry by name in place of the kind (empty: the kind again).
+    void setIconName(const QString& name);
     void setCompact(bool compact);
     // A fixed width (> 0), the default (0: 200 px, natural when compact) or the width it is given (< 0).
     void setCardWidth(int width);
@@ -53,6 +55,7 @@ private:
     QString m_value;
     QString m_subtitle;
     AppIconKind m_icon;
+    QString m_iconName;
     Look m_look;
     bool m_compact = false;
     bool m_shownCompact = false;

@@ -116,8 +116,34 @@ AgendaPageState::AgendaPageState(const AgendaRouteValues& route, QObject* parent
     new RealtimeChangeListener(this, [this] { load(); });
 }
 
+AgendaPageState::AgendaPageState(QObject* parent, AgendaOutsideReload outside)
+    : Notifier(parent)
+    , m_scopeKey(agendaPageScopeKey())
+    , m_outsideReload(outside.reload ? std::move(outside.reload) : std::function<void()>([] {}))
+{
+    setObjectName(QStringLiteral("agendaActionsState"));
+    m_query = agendaOpeningQuery({}, readProvider(clinicClockProvider).today(), std::nullopt, std::nullopt);
+}
+
+QCoro::Task<> AgendaPageState::loadCatalogues()
+{
+    QPointer<AgendaPageState> self(this);
+    auto reference = loadAgendaReferenceData();
+    auto schedule = agendaPageSchedule();
+    AgendaReferenceData loaded = co_await std::move(reference);
+    const std::optional<AgendaScheduleSettings> hours = co_await std::move(schedule);
+    if (!self)
+        co_return;
+    m_reference = std::move(loaded);
+    if (hours)
+        m_schedule = *hours;
+    notifyChanged();
+}
+
 AgendaPageState::~AgendaPageState()
 {
+    if (m_outsideReload)
+        return;
     readProvider(agendaMemoryProvider).storeFilters(m_scopeKey, { m_query.filters.professional, m_query.filters.room });
 }
 
@@ -174,10 +200,21 @@ void AgendaPageState::applyOwnAgendaDefault()
         (void)preferences.setValue(key, *m_query.filters.professional);
 }
 
-void AgendaPageState::load() { startRange({}, {}); }
+void AgendaPageState::load()
+{
+    if (m_outsideReload) {
+        m_outsideReload();
+        return;
+    }
+    startRange({}, {});
+}
 
 QCoro::Task<> AgendaPageState::reload()
 {
+    if (m_outsideReload) {
+        m_outsideReload();
+        co_return;
+    }
     AgendaPageSettled settled = agendaPageSettled();
     startRange({}, {}, std::move(settled.done));
     co_await settled.future;

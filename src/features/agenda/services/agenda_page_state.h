@@ -26,6 +26,12 @@ struct AgendaDayCoverage
     AgendaCoverageHint hint {};
 };
 
+// How the page that hosts the agenda's actions reloads itself.
+struct AgendaOutsideReload
+{
+    std::function<void()> reload;
+};
+
 // The agenda page without its widgets: where it stands (view, date, filters, search), what it shows (the
 // appointments and blocks of the period, the catalogues, the reminder coverage of the day) and the loads
 // that bring them. Each load is a LoadState, so only the newest answer lands. The page draws from it and
@@ -36,6 +42,9 @@ class AgendaPageState final : public Notifier
 
 public:
     AgendaPageState(const AgendaRouteValues& route, QObject* parent);
+    // The state behind the appointment actions of a page outside the agenda: it holds the catalogues and
+    // hands every reload to that page; it keeps no memory of the agenda and follows no realtime change.
+    AgendaPageState(QObject* parent, AgendaOutsideReload outside);
     ~AgendaPageState() override;
 
     const AgendaPageQuery& query() const { return m_query; }
@@ -78,6 +87,8 @@ public:
     // The same load, awaited: ends once its answer was applied or dropped for a newer one.
     QCoro::Task<> reload();
     QCoro::Task<> reloadReference();
+    // The catalogues and opening hours alone (the state behind an outside page's actions).
+    QCoro::Task<> loadCatalogues();
     // Shows an appointment (matched by id) as given until the next list arrives.
     void showProvisionally(const QJsonObject& appointment);
     // Puts the appointment back as given unless a list arrived since or one is on its way.
@@ -111,6 +122,7 @@ private:
     LoadState<AgendaDayCoverage> m_coverage;
     // Ids shown provisionally since the last list arrived.
     QSet<QString> m_provisional;
+    std::function<void()> m_outsideReload;
 };
 
 // The filter choices of the loaded data, as the chips offer them.

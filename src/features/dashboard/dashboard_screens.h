@@ -1,0 +1,9 @@
+#pragma once
+
+namespace oravela {
+
+class ScreenRegistry;
+
+void registerDashboardScreens(ScreenRegistry& registry);
+
+} // namespace oravela

@@ -1,0 +1,379 @@
+#include "features/dashboard/screens/dashboard_screen.h"
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/unit_scope.h"
+#include "core/auth/unit_scope_listener.h"
+#include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/state/organization_branding_notifier.h"
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "features/agenda/appointment_action_host.h"
+#include "features/dashboard/models/dashboard_card_id.h"
+#include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/services/dashboard_layout_notifier.h"
+#include "features/dashboard/widgets/campaign_banners.h"
+#include "features/dashboard/widgets/dashboard_alerts_card.h"
+#include "features/dashboard/widgets/dashboard_appointments_section.h"
+#include "features/dashboard/widgets/dashboard_card_grid.h"
+#include "features/dashboard/widgets/dashboard_chart_card.h"
+#include "features/dashboard/widgets/dashboard_edit_panel.h"
+#include "features/dashboard/widgets/dashboard_side_cards.h"
+#include "features/dashboard/widgets/kpi_drilldown_dialog.h"
+#include "features/dashboard/widgets/quick_access_section.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// The gold accent of the colour set in force (#A07539 on #FAF3E8 in the light set).
+QColor dashboardGold() { return appColors().gold600; }
+QColor dashboardGoldBackground() { return appColors().gold50; }
+
+} // namespace
+
+DashboardScreen::DashboardScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("dashboardScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("dashboardScaffold"));
+    layout->addWidget(m_scaffold);
+    buildHeader();
+    m_body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 24);
+    m_bodyLayout->setSpacing(0);
+    m_scaffold->setContent(m_body);
+    m_scaffold->setScrollable(true);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &DashboardScreen::load);
+    m_actions = new AppointmentActionHost({ this,
+                                              [self = QPointer(this)] {
+                                                  if (self)
+                                                      self->load();
+                                              },
+                                              [self = QPointer(this)](const QString& path) {
+                                                  if (self)
+                                                      self->navigate(path);
+                                              } },
+        this);
+    const QJsonValue skipped
+        = readProvider(preferencesProvider).value(GettingStarted::skippedKey(readProvider(authProvider).user()));
+    m_skipped = GettingStarted::skippedOn(skipped, readProvider(clinicClockProvider).today());
+    new UnitScopeListener(this, [this] { load(); });
+    connect(&readProvider(dashboardLayoutProvider), &Notifier::changed, this, &DashboardScreen::redraw);
+    connect(&readProvider(authProvider), &Notifier::changed, this, &DashboardScreen::redraw);
+    // Cards take their colours when built: a new theme builds them again.
+    connect(&readProvider(themeModeProvider), &Notifier::changed, this, &DashboardScreen::redraw);
+    redraw();
+    afterNextFrame(this, [this] { load(); });
+}
+
+DashboardScreen::~DashboardScreen() = default;
+
+void DashboardScreen::buildHeader()
+{
+    m_header = new PageHeader(QStringLiteral("Dashboard"));
+    m_header->setWideFrom(960);
+    const QString welcome = readProvider(accentPresetProvider).branding().welcomeMessage.trimmed();
+    m_header->setSubtitle(welcome.isEmpty() ? unitScopePageSubtitle(QString::fromUtf8("Visão geral")) : welcome);
+    m_whatsNewButton = new AppIconButton(AppIconKind::description, QStringLiteral("Novidades"));
+    m_whatsNewButton->setObjectName(QStringLiteral("dashboardWhatsNew"));
+    m_whatsNewButton->setIconName(QStringLiteral("auto_awesome"));
+    m_whatsNewButton->setIconColor(dashboardGold());
+    m_whatsNewButton->setBadgeColor(dashboardGold());
+    connect(m_whatsNewButton, &QAbstractButton::clicked, this, [this] {
+        if (m_state.value())
+            DashboardWhatsNewDialog::show(this, whatsNewCampaigns(m_state.value()->campaigns));
+    });
+    m_editButton = new AppIconButton(AppIconKind::tune, QStringLiteral("Personalizar"));
+    m_editButton->setObjectName(QStringLiteral("dashboardEdit"));
+    connect(
+        m_editButton, &QAbstractButton::clicked, this, [] { readProvider(dashboardLayoutProvider).toggleEditMode(); });
+    m_refreshButton = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    m_refreshButton->setObjectName(QStringLiteral("dashboardRefresh"));
+    connect(m_refreshButton, &QAbstractButton::clicked, this, &DashboardScreen::load);
+    m_header->setActions({ m_whatsNewButton, m_editButton, m_refreshButton });
+    m_scaffold->setHeader(m_header);
+}
+
+void DashboardScreen::load()
+{
+    redrawHeaderActions();
+    loadInto(this, m_state, loadDashboardData(), [this](std::exception_ptr error) { onLoaded(error); });
+    redraw();
+}
+
+void DashboardScreen::onLoaded(std::exception_ptr error)
+{
+    // The reason stays with the service: the page only says the dashboard could not be read.
+    if (error && m_state.hasValue())
+        AppNotice::show(this, QString::fromUtf8("Não foi possível carregar o dashboard."));
+    redraw();
+    if (!error)
+        maybeShowWhatsNew();
+}
+
+void DashboardScreen::reloadAlerts()
+{
+    const quint64 ticket = ++m_alertsTicket;
+    whileAlive(
+        this, readProvider(dashboardApiProvider).getDashboardAlerts(),
+        [this, ticket](const JsonList& alerts) {
+            if (ticket != m_alertsTicket || !m_state.hasValue())
+                return;
+            DashboardData data = *m_state.value();
+            data.alerts = alerts;
+            m_state.succeed(m_state.begin(), std::move(data));
+            redraw();
+        },
+        // A failed refresh keeps the alerts on screen; the next load brings them again.
+        [](std::exception_ptr) {});
+}
+
+void DashboardScreen::maybeShowWhatsNew()
+{
+    if (m_whatsNewShown || !m_state.hasValue())
+        return;
+    const JsonList campaigns = whatsNewCampaigns(m_state.value()->campaigns);
+    if (campaigns.isEmpty())
+        return;
+    m_whatsNewShown = true;
+    afterNextFrame(this, [this, campaigns] { DashboardWhatsNewDialog::show(this, campaigns); });
+}
+
+void DashboardScreen::navigate(const QString& route) { readProvider(appRouterProvider).go(route); }
+
+bool DashboardScreen::moduleOn(const QString& module) const
+{
+    return dashboardModuleOn(readProvider(authProvider).user(), module);
+}
+
+bool DashboardScreen::canCreatePatient() const
+{
+    return moduleOn(QStringLiteral("pacientes"))
+        && canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("create"));
+}
+
+QStringList DashboardScreen::offeredCards() const
+{
+    if (!m_state.hasValue())
+        return {};
+    const DashboardData& data = *m_state.value();
+    return availableDashboardCards(data.overview, data.finalStretch.has_value(), readProvider(authProvider).user());
+}
+
+void DashboardScreen::skipGettingStarted(const QString& key)
+{
+    m_skipped.insert(key);
+    const QDate today = readProvider(clinicClockProvider).today();
+    // A skip that cannot be written lasts until the page closes; nothing to tell.
+    static_cast<void>(readProvider(preferencesProvider)
+                          .setValue(GettingStarted::skippedKey(readProvider(authProvider).user()),
+                              GettingStarted::storedSkipped(m_skipped, today)));
+    redraw();
+}
+
+void DashboardScreen::redrawHeaderActions()
+{
+    const bool editing = readProvider(dashboardLayoutProvider).state().editMode;
+    m_editButton->setIconKind(editing ? AppIconKind::check : AppIconKind::tune);
+    m_editButton->setToolTip(editing ? QString::fromUtf8("Concluir personalização") : QStringLiteral("Personalizar"));
+    m_refreshButton->setEnabled(!(m_state.isLoading() && !m_state.hasValue()));
+    m_whatsNewButton->setVisible(m_state.hasValue() && !whatsNewCampaigns(m_state.value()->campaigns).isEmpty());
+}
+
+void DashboardScreen::redraw()
+{
+    redrawHeaderActions();
+    m_scaffold->setErrorMessage(QString::fromUtf8("Não foi possível carregar o dashboard."));
+    m_scaffold->setStatus(pageStatusOf(m_state, false));
+    // Many changes can arrive in one turn (the load, the layout, the session): the body is built once.
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildQueued = false;
+        rebuildBody();
+    });
+}
+
+void DashboardScreen::rebuildBody()
+{
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!m_state.hasValue())
+        return;
+    const DashboardData& data = *m_state.value();
+    if (hasBannerCampaign(data.campaigns))
+        m_bodyLayout->addWidget(new CampaignBannerHost(data.campaigns, m_body));
+    QWidget* slot = buildSlotCard(m_body);
+    m_bodyLayout->addWidget(slot);
+    if (!slot->isHidden())
+        m_bodyLayout->addSpacing(16);
+    DashboardLayoutNotifier& layout = readProvider(dashboardLayoutProvider);
+    const QStringList offered = offeredCards();
+    if (layout.state().editMode)
+        m_bodyLayout->addWidget(new DashboardEditPanel(layout, offered, m_body));
+    const QStringList visible = layout.visibleOrder(offered);
+    if (visible.isEmpty()) {
+        m_bodyLayout->addWidget(new DashboardEmptyGridCard(layout, offered, m_body));
+    } else {
+        DashboardGridHooks hooks;
+        hooks.makeCard = [this](const QString& id, bool fill, QWidget* parent) { return buildCard(id, fill, parent); };
+        hooks.hide = [](const QString& id) { readProvider(dashboardLayoutProvider).hide(id); };
+        hooks.reorder = [](int from, int to, const QList<QStringList>& blocks) {
+            readProvider(dashboardLayoutProvider).reorderBlocks(from, to, blocks);
+        };
+        hooks.noAppointmentsToday = readList(data.overview, u"appointments_today").isEmpty();
+        m_bodyLayout->addWidget(new DashboardCardGrid(visible, layout.state().editMode, hooks, m_body));
+    }
+    m_bodyLayout->addStretch(1);
+}
+
+QWidget* DashboardScreen::buildSlotCard(QWidget* parent)
+{
+    const DashboardData& data = *m_state.value();
+    const auto go = [self = QPointer(this)](const QString& route) {
+        if (self)
+            self->navigate(route);
+    };
+    const QJsonValue gettingStarted = data.overview.value(u"getting_started");
+    if (GettingStarted::firstOpenStep(gettingStarted, m_skipped)) {
+        GettingStartedInputs inputs;
+        inputs.gettingStarted = gettingStarted;
+        inputs.skipped = m_skipped;
+        inputs.onSkip = [this](const QString& key) { skipGettingStarted(key); };
+        inputs.importHint
+            = canTenantAction(readProvider(authProvider).user(), QStringLiteral("patients"), QStringLiteral("create"));
+        inputs.navigate = go;
+        return new GettingStartedCard(inputs, parent);
+    }
+    return new FeatureTipCard(readProvider(authProvider).user(), go, parent);
+}
+
+QWidget* DashboardScreen::buildCard(const QString& id, bool fillHeight, QWidget* parent)
+{
+    if (!m_state.hasValue())
+        return nullptr;
+    const DashboardData& data = *m_state.value();
+    const auto go = [self = QPointer(this)](const QString& route) {
+        if (self)
+            self->navigate(route);
+    };
+    if (id == u"kpi_commercial")
+        return buildCommercialCard(parent);
+    if (DashboardCardId::isKpi(id))
+        return buildKpiCard(id, parent);
+    if (id == u"appointments_today")
+        return buildAppointmentsCard(fillHeight, parent);
+    if (id == u"alerts") {
+        DashboardAlertsInputs inputs { data.alerts, [this] { reloadAlerts(); }, fillHeight, m_alertSector,
+            [this](std::optional<QString> sector) {
+                m_alertSector = std::move(sector);
+                redraw();
+            },
+            go };
+        return new DashboardAlertsCard(inputs, parent);
+    }
+    if (id == u"plans_final_stretch")
+        return data.finalStretch ? new PlanFinalStretchCard(*data.finalStretch, go, parent) : nullptr;
+    if (id == u"quick_access")
+        return new QuickAccessSection(readProvider(authProvider).user(), go, parent);
+    if (DashboardCardId::isChart(id)) {
+        const auto chartGo = [self = QPointer(this)](const QString& route) {
+            const QString module = moduleForChartRoute(route);
+            if (self && (module.isEmpty() || self->moduleOn(module)))
+                self->navigate(route);
+        };
+        return new DashboardChartCard(id, readMap(data.overview, u"charts"), chartGo, parent);
+    }
+    return nullptr;
+}
+
+QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
+{
+    const std::optional<DashboardKpiSpec> spec = dashboardKpiSpec(id);
+    if (!spec)
+        return nullptr;
+    auto* card = new KpiCard(DashboardCardId::labelFor(id),
+        dashboardKpiValue(m_state.value()->overview, spec->overviewKey), AppIconKind::description, parent);
+    card->setObjectName(QStringLiteral("kpi_") + spec->drilldownKey);
+    card->setIconName(spec->iconName);
+    if (spec->gold)
+        card->setLook({ dashboardGold(), dashboardGoldBackground(), {}, {} });
+    if (!moduleOn(spec->module))
+        return card;
+    card->setTappable(true);
+    connect(card, &KpiCard::clicked, this, [this, id, spec = *spec] {
+        KpiDrilldownDialog::show(this,
+            { spec.drilldownKey, DashboardCardId::labelFor(id), spec.iconName,
+                spec.gold ? dashboardGold() : appColors().sage800,
+                dashboardKpiRoute(id, readProvider(clinicClockProvider).today()) });
+    });
+    return card;
+}
+
+QWidget* DashboardScreen::buildCommercialCard(QWidget* parent)
+{
+    const QJsonObject commercial = readMap(m_state.value()->overview, u"commercial");
+    auto* card
+        = new KpiCard(QStringLiteral("Comercial"), commercialValue(commercial), AppIconKind::description, parent);
+    card->setObjectName(QStringLiteral("kpi_commercial"));
+    card->setIconName(QStringLiteral("request_quote"));
+    card->setSubtitle(commercialSubtitle(commercial));
+    if (moduleOn(QStringLiteral("financeiro"))) {
+        card->setTappable(true);
+        connect(
+            card, &KpiCard::clicked, this, [this] { navigate(QStringLiteral("/financeiro?relatorio=orcamentos")); });
+    }
+    return card;
+}
+
+QWidget* DashboardScreen::buildAppointmentsCard(bool fillHeight, QWidget* parent)
+{
+    const QJsonObject& overview = m_state.value()->overview;
+    const bool canCreate = canCreatePatient();
+    DashboardAppointmentsInputs inputs;
+    inputs.title = QStringLiteral("Consultas de hoje");
+    inputs.appointments = readList(overview, u"appointments_today");
+    inputs.emptyMessage = DashboardOverviewRules::todayEmptyMessage(overview, canCreate);
+    if (moduleOn(QStringLiteral("agenda")))
+        inputs.onNew = [this] { m_actions->openNewAppointment(); };
+    inputs.clinicHasNoPatient = DashboardOverviewRules::clinicHasNoPatient(overview);
+    if (inputs.clinicHasNoPatient && canCreate)
+        inputs.onFirstPatient = [this] { navigate(QStringLiteral("/pacientes/novo")); };
+    inputs.onOpen = [this](const QJsonObject& appointment) { m_actions->openAppointment(appointment); };
+    inputs.fillHeight = fillHeight;
+    inputs.filter = m_appointmentsFilter;
+    inputs.onFilterChanged = [this](const QString& text) { m_appointmentsFilter = text; };
+    return new DashboardAppointmentsSection(inputs, parent);
+}
+
+} // namespace oravela
+
+#include "moc_dashboard_screen.cpp"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/state/load_state.h"
+#include "features/dashboard/services/dashboard_loader.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+class AppointmentActionHost;
+class PageHeader;
+class PageScaffold;
+
+// The home page: the clinic's key figures, today's appointments, alerts, shortcuts, charts and plans in
+// their final stretch, in the user's layout; campaigns and the first steps or a tip above them. Loads are
+// tickets of one LoadState, so a load begun before a unit change never shows the other unit's figures.
+class DashboardScreen final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DashboardScreen(QWidget* parent);
+    ~DashboardScreen() override;
+
+    void load();
+    const LoadState<DashboardData>& state() const { return m_state; }
+    // The offered card ids of what is held, in catalogue order.
+    QStringList offeredCards() const;
+
+private:
+    void buildHeader();
+    void redraw();
+    void redrawHeaderActions();
+    void rebuildBody();
+    void onLoaded(std::exception_ptr error);
+    void reloadAlerts();
+    void maybeShowWhatsNew();
+    void navigate(const QString& route);
+    void skipGettingStarted(const QString& key);
+    QWidget* buildCard(const QString& id, bool fillHeight, QWidget* parent);
+    QWidget* buildKpiCard(const QString& id, QWidget* parent);
+    QWidget* buildCommercialCard(QWidget* parent);
+    QWidget* buildAppointmentsCard(bool fillHeight, QWidget* parent);
+    QWidget* buildSlotCard(QWidget* parent);
+    bool moduleOn(const QString& module) const;
+    bool canCreatePatient() const;
+
+    LoadState<DashboardData> m_state;
+    PageScaffold* m_scaffold = nullptr;
+    PageHeader* m_header = nullptr;
+    AppIconButton* m_whatsNewButton = nullptr;
+    AppIconButton* m_editButton = nullptr;
+    AppIconButton* m_refreshButton = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    AppointmentActionHost* m_actions = nullptr;
+    QSet<QString> m_skipped;
+    QString m_appointmentsFilter;
+    std::optional<QString> m_alertSector;
+    quint64 m_alertsTicket = 0;
+    bool m_whatsNewShown = false;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,180 @@
+#include "features/dashboard/widgets/campaign_banners.h"
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/async/while_alive.h"
+#include "core/desktop/service_link.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace oravela {
+
+namespace {
+
+QString campaignIdOf(const QJsonObject& campaign) { return readText(campaign, u"id"); }
+
+// Title, body and call to action of one campaign, with its close button calling `onDismiss`.
+QWidget* campaignBox(
+    const QJsonObject& campaign, const QString& style, bool withIcon, std::function<void()> onDismiss, QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("campaignBox"));
+    box->setStyleSheet(QStringLiteral("QFrame#campaignBox { %1 border-radius: 8px; }").arg(style));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 12, 8, 12);
+    row->setSpacing(12);
+    if (withIcon)
+        row->addWidget(dashboardIcon(QStringLiteral("campaign"), appColors().gold700, 18, box), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    const QString title = readText(campaign, u"title");
+    if (!title.isEmpty()) {
+        QLabel* label = dashboardPlainLabel(title, box);
+        QFont font = label->font();
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+        column->addWidget(label);
+    }
+    const QString body = readText(campaign, u"body");
+    if (!body.isEmpty())
+        column->addWidget(dashboardMuted(body, box));
+    const std::optional<QString> ctaLabel = readOptionalText(campaign, u"cta_label");
+    const std::optional<QString> ctaUrl = readOptionalText(campaign, u"cta_url");
+    if (ctaLabel && ctaUrl) {
+        QPushButton* cta = makeTextButton(*ctaLabel, box);
+        cta->setObjectName(QStringLiteral("campaignCta"));
+        QObject::connect(cta, &QPushButton::clicked, box, [url = *ctaUrl] { openCampaignLink(url); });
+        column->addWidget(cta, 0, Qt::AlignLeft);
+    }
+    row->addLayout(column, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Dispensar"), box, 16, 28);
+    close->setObjectName(QStringLiteral("campaignDismiss"));
+    QObject::connect(close, &QAbstractButton::clicked, box, std::move(onDismiss));
+    row->addWidget(close, 0, Qt::AlignTop);
+    return box;
+}
+
+} // namespace
+
+void dismissDashboardCampaign(QObject* owner, const QString& id)
+{
+    // The campaign is already gone from the screen; a lost dismissal only brings it back next time.
+    whileAlive(
+        owner, readProvider(dashboardApiProvider).dismissCampaign(id), [] {}, [](std::exception_ptr) {});
+}
+
+void openCampaignLink(const QString& url)
+{
+    // Only addresses the service-link check accepts reach the system browser.
+    static_cast<void>(openServiceLink(url));
+}
+
+CampaignBannerHost::CampaignBannerHost(const JsonList& campaigns, QWidget* parent)
+    : QWidget(parent)
+    , m_campaigns(campaigns)
+{
+    setObjectName(QStringLiteral("campaignBanners"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(8);
+    rebuild();
+}
+
+void CampaignBannerHost::rebuild()
+{
+    QLayout* layout = this->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    int shown = 0;
+    for (const QJsonObject& campaign : m_campaigns) {
+        const QString id = campaignIdOf(campaign);
+        if (readText(campaign, u"format") != u"banner" || m_dismissed.contains(id))
+            continue;
+        layout->addWidget(campaignBox(
+            campaign,
+            QStringLiteral("background: %1; border: 1px solid %2;")
+                .arg(appColors().gold50.name(), appColors().gold200.name()),
+            true, [this, id] { dismiss(id); }, this));
+        ++shown;
+    }
+    setVisible(shown > 0);
+}
+
+void CampaignBannerHost::dismiss(const QString& id)
+{
+    m_dismissed.insert(id);
+    rebuild();
+    dismissDashboardCampaign(this, id);
+}
+
+DashboardWhatsNewDialog::DashboardWhatsNewDialog(QWidget* context, const JsonList& campaigns)
+    : AppDialog(dialogParentFor(context))
+{
+    setObjectName(QStringLiteral("dashboardWhatsNewDialog"));
+    setMaximumSize(500, 600);
+    resize(500, 480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(dashboardIcon(QStringLiteral("auto_awesome"), appColors().gold600, 24, this));
+    QLabel* title = dashboardTitle(QStringLiteral("Novidades"), this);
+    header->addWidget(title, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this, 20, 32);
+    connect(close, &QAbstractButton::clicked, this, [this] { forceReject(); });
+    header->addWidget(close);
+    layout->addLayout(header);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* tiles = new QVBoxLayout(list);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(12);
+    for (const QJsonObject& campaign : campaigns) {
+        // The tile is hidden by its own close button, which exists only once the tile does.
+        auto tileRef = std::make_shared<QPointer<QWidget>>();
+        QWidget* tile = campaignBox(
+            campaign, QStringLiteral("background: %1;").arg(appColors().sage50.name()), false,
+            [this, tileRef, id = campaignIdOf(campaign)] {
+                dismissDashboardCampaign(this, id);
+                if (*tileRef)
+                    (*tileRef)->hide();
+            },
+            list);
+        *tileRef = tile;
+        tiles->addWidget(tile);
+    }
+    tiles->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* understood = makeFilledButton(QStringLiteral("Entendi"), this);
+    connect(understood, &QPushButton::clicked, this, [this] { closeWith(true); });
+    buttons->addWidget(understood);
+    layout->addLayout(buttons);
+}
+
+QCoro::Task<> DashboardWhatsNewDialog::show(QWidget* context, JsonList campaigns)
+{
+    auto task = runAppDialog(new DashboardWhatsNewDialog(context, campaigns), QString::fromLatin1(dialogKey));
+    co_await std::move(task);
+}
+
+} // namespace oravela
+
+#include "moc_campaign_banners.cpp"

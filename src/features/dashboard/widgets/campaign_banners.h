@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace oravela {
+
+// The campaigns of the "banner" format at the top of the dashboard; a dismissed one goes at once and the
+// service is told (a failure changes nothing on screen).
+class CampaignBannerHost final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CampaignBannerHost(const JsonList& campaigns, QWidget* parent);
+
+private:
+    void rebuild();
+    void dismiss(const QString& id);
+
+    JsonList m_campaigns;
+    QSet<QString> m_dismissed;
+};
+
+// The dashboard's news campaigns in one dialog (not the update module's changelog): each can be dismissed
+// or followed; closing dismisses nothing.
+class DashboardWhatsNewDialog final : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* dialogKey = "dashboardWhatsNew";
+
+    DashboardWhatsNewDialog(QWidget* context, const JsonList& campaigns);
+
+    static QCoro::Task<> show(QWidget* context, JsonList campaigns);
+};
+
+// Tells the service a campaign was dismissed, without waiting; a failure is ignored.
+void dismissDashboardCampaign(QObject* owner, const QString& id);
+// Opens a campaign's call to action only through the service-link check.
+void openCampaignLink(const QString& url);
+
+} // namespace oravela

@@ -1,0 +1,273 @@
+#include "features/dashboard/widgets/dashboard_alerts_card.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/pressable_widget.h"
+#include "core/widgets/navigation/app_tab_chip_bar.h"
+#include "features/dashboard/models/dashboard_alert_catalog.h"
+#include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_alert_settings_dialog.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/drilldown_items_dialog.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// One alert group: a tinted box that reacts to a click as a whole.
+class DashboardAlertRow final : public PressableWidget
+{
+public:
+    DashboardAlertRow(const QColor& color, QWidget* parent)
+        : PressableWidget(parent)
+        , m_color(color)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(withOpacity(m_color, 0.2), 1));
+        painter.setBrush(withOpacity(m_color, isHovered() ? 0.1 : 0.06));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+
+private:
+    QColor m_color;
+};
+
+QLabel* dashboardAlertPill(const QString& text, const QColor& textColor, const QColor& fill, QWidget* parent)
+{
+    QLabel* pill = dashboardPlainLabel(text, parent);
+    pill->setWordWrap(false);
+    pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px; "
+                                       "font-weight: 600; }")
+                            .arg(textColor.name(), fill.name(QColor::HexArgb)));
+    return pill;
+}
+
+} // namespace
+
+DashboardAlertsCard::DashboardAlertsCard(DashboardAlertsInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("dashboardAlertsCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    AppSurfaceCard* card = makeDashboardCard(this);
+    outer->addWidget(card);
+    auto* content = new QWidget(card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(buildHeader(content));
+    m_chips = buildSectorChips(content);
+    if (m_chips)
+        layout->addWidget(m_chips);
+    m_rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    if (m_inputs.fillHeight) {
+        auto* scroll = new QScrollArea(content);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_rows);
+        layout->addWidget(scroll, 1);
+    } else {
+        m_rows->setParent(content);
+        layout->addWidget(m_rows);
+    }
+    card->setContent(content);
+    rebuildRows();
+}
+
+QColor DashboardAlertsCard::severityColor(const QString& severity)
+{
+    if (severity == u"error")
+        return QColor(0xC4, 0x5C, 0x4C);
+    if (severity == u"warning")
+        return appColors().gold600;
+    if (severity.isEmpty() || severity == u"info")
+        return QColor(0x5A, 0x7A, 0x9B);
+    return appColors().inkMuted;
+}
+
+QWidget* DashboardAlertsCard::buildHeader(QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(dashboardIcon(QStringLiteral("notifications_active"), appColors().gold600, 20, header));
+    layout->addWidget(dashboardTitle(QStringLiteral("Alertas"), header));
+    layout->addStretch(1);
+    if (!m_inputs.alerts.isEmpty()) {
+        QLabel* count = dashboardAlertPill(
+            QString::number(m_inputs.alerts.size()), appColors().gold700, appColors().gold50, header);
+        count->setObjectName(QStringLiteral("alertsCount"));
+        layout->addWidget(count);
+    }
+    auto* settings = new AppIconButton(AppIconKind::tune, QStringLiteral("Configurar alertas"), header, 18, 32);
+    settings->setObjectName(QStringLiteral("alertsSettings"));
+    connect(settings, &QAbstractButton::clicked, this, [this] { openSettings(); });
+    layout->addWidget(settings);
+    return header;
+}
+
+std::optional<QString> DashboardAlertsCard::effectiveSector() const
+{
+    if (!m_inputs.sector)
+        return std::nullopt;
+    for (const QJsonObject& alert : m_inputs.alerts) {
+        if (DashboardAlertCatalog::sectorOf(readText(alert, u"type")) == *m_inputs.sector)
+            return m_inputs.sector;
+    }
+    return std::nullopt;
+}
+
+QWidget* DashboardAlertsCard::buildSectorChips(QWidget* parent)
+{
+    QHash<QString, int> counts;
+    for (const QJsonObject& alert : m_inputs.alerts)
+        ++counts[DashboardAlertCatalog::sectorOf(readText(alert, u"type"))];
+    if (counts.size() < 2)
+        return nullptr;
+    const std::optional<QString> chosen = effectiveSector();
+    QList<AppTabChipItem> items;
+    items.append(
+        { QStringLiteral("Todos (") + QString::number(m_inputs.alerts.size()) + QLatin1Char(')'), !chosen, [this] {
+             if (m_inputs.onSectorChosen)
+                 m_inputs.onSectorChosen(std::nullopt);
+         } });
+    for (const QString& sector : DashboardAlertCatalog::sectorOrder()) {
+        if (!counts.contains(sector))
+            continue;
+        items.append({ DashboardAlertCatalog::sectorLabel(sector) + QStringLiteral(" (")
+                + QString::number(counts.value(sector)) + QLatin1Char(')'),
+            chosen == sector, [this, sector] {
+                if (m_inputs.onSectorChosen)
+                    m_inputs.onSectorChosen(sector);
+            } });
+    }
+    auto* bar = new AppTabChipBar(items, parent);
+    bar->setObjectName(QStringLiteral("alertSectors"));
+    return bar;
+}
+
+void DashboardAlertsCard::rebuildRows()
+{
+    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_inputs.alerts.isEmpty()) {
+        m_rowsLayout->addWidget(buildEmpty(m_rows));
+        return;
+    }
+    const std::optional<QString> sector = effectiveSector();
+    for (const QJsonObject& alert : m_inputs.alerts) {
+        if (!sector || DashboardAlertCatalog::sectorOf(readText(alert, u"type")) == *sector)
+            m_rowsLayout->addWidget(buildRow(alert, m_rows));
+    }
+    m_rowsLayout->addStretch(1);
+}
+
+QWidget* DashboardAlertsCard::buildRow(const QJsonObject& alert, QWidget* parent)
+{
+    const QColor color = severityColor(readText(alert, u"severity"));
+    auto* row = new DashboardAlertRow(color, parent);
+    row->setObjectName(QStringLiteral("dashboardAlertRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(dashboardIcon(DashboardAlertCatalog::iconNameFor(readText(alert, u"type")), color, 20, row));
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    QLabel* title = dashboardPlainLabel(readText(alert, u"title"), row);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    text->addWidget(title);
+    const QString second = readText(alert, u"summary", readText(alert, u"message"));
+    if (!second.isEmpty())
+        text->addWidget(dashboardMuted(second, row));
+    layout->addLayout(text, 1);
+    const QJsonArray items = alert.value(u"items").toArray();
+    if (!items.isEmpty()) {
+        const qint64 count = jsonWholePart(alert.value(u"count")).value_or(items.size());
+        layout->addWidget(dashboardAlertPill(QString::number(count), color, withOpacity(color, 0.12), row));
+    }
+    layout->addWidget(dashboardIcon(QStringLiteral("chevron_right"), appColors().inkMuted, 18, row));
+    connect(row, &PressableWidget::clicked, this, [this, alert] { openGroup(alert); });
+    return row;
+}
+
+QWidget* DashboardAlertsCard::buildEmpty(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 16, 0, 16);
+    layout->setSpacing(4);
+    layout->addWidget(dashboardIcon(QStringLiteral("check_circle"), appColors().success, 32, box), 0, Qt::AlignHCenter);
+    QLabel* title = dashboardTitle(QStringLiteral("Tudo em dia!"), box);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    QLabel* text = dashboardMuted(QStringLiteral("Nenhum aviso importante no momento."), box);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    return box;
+}
+
+QCoro::Task<> DashboardAlertsCard::openGroup(QJsonObject alert)
+{
+    QPointer<DashboardAlertsCard> self(this);
+    const JsonList items = toJsonList(alert.value(u"items").toArray());
+    const JsonList tabs = toJsonList(alert.value(u"tabs").toArray());
+    const QString route = readText(alert, u"route");
+    if (items.isEmpty() && tabs.isEmpty()) {
+        const std::optional<QString> location = DashboardOverviewRules::internalRoute(route);
+        if (location && m_inputs.navigate)
+            m_inputs.navigate(*location);
+        co_return;
+    }
+    DrilldownInputs inputs;
+    inputs.iconName = DashboardAlertCatalog::iconNameFor(readText(alert, u"type"));
+    inputs.color = severityColor(readText(alert, u"severity"));
+    inputs.title = readText(alert, u"title", QStringLiteral("Alertas"));
+    inputs.summary = readText(alert, u"summary");
+    inputs.items = items;
+    inputs.tabs = tabs;
+    inputs.route = route;
+    auto dialog = DrilldownItemsDialog::show(this, inputs);
+    const std::optional<bool> changed = co_await std::move(dialog);
+    if (changed && *changed && self && m_inputs.reload)
+        m_inputs.reload();
+}
+
+QCoro::Task<> DashboardAlertsCard::openSettings()
+{
+    QPointer<DashboardAlertsCard> self(this);
+    auto dialog = DashboardAlertSettingsDialog::show(this);
+    const std::optional<bool> changed = co_await std::move(dialog);
+    if (changed && *changed && self && m_inputs.reload)
+        m_inputs.reload();
+}
+
+} // namespace oravela
+
+#include "moc_dashboard_alerts_card.cpp"

@@ -1,0 +1,393 @@
+#include "features/dashboard/widgets/dashboard_card_grid.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "features/dashboard/models/dashboard_card_id.h"
+#include "features/dashboard/models/dashboard_layout.h"
+
+#include <QBoxLayout>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+constexpr int dashboardGridGap = 16;
+
+// The drag handle of a block's frame: a press and a move start the drag of the block.
+class DashboardDragHandle final : public QLabel
+{
+public:
+    DashboardDragHandle(int blockIndex, QWidget* parent)
+        : QLabel(parent)
+        , m_blockIndex(blockIndex)
+    {
+        setObjectName(QStringLiteral("dashboardDragHandle"));
+        setPixmap(iconPixmap(u"drag_indicator", appColors().inkMuted, 20));
+        setToolTip(QStringLiteral("Arrastar"));
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if ((event->position().toPoint() - m_pressedAt).manhattanLength() < 4)
+            return;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setData(DashboardCardGrid::mimeType, QByteArray::number(m_blockIndex));
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+    }
+
+private:
+    int m_blockIndex;
+    QPoint m_pressedAt;
+};
+
+// A block's frame: plain outside edit mode; a sage border with the handle (and the hide button of a
+// single card) in edit mode.
+class DashboardCardShell final : public QWidget
+{
+public:
+    DashboardCardShell(bool editMode, QWidget* parent)
+        : QWidget(parent)
+        , m_editMode(editMode)
+    {
+        setObjectName(QStringLiteral("dashboardBlock"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_editMode)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x7E, 0x9A, 0x8A), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -dashboardGridGap - 1), 10, 10);
+    }
+
+private:
+    bool m_editMode;
+};
+
+AppIconButton* dashboardHideButton(const QString& id, const std::function<void(const QString&)>& hide, QWidget* parent)
+{
+    auto* button = new AppIconButton(AppIconKind::close, QStringLiteral("Ocultar"), parent, 18, 28);
+    button->setIconName(QStringLiteral("visibility_off"));
+    button->setObjectName(QStringLiteral("dashboardHide_") + id);
+    QObject::connect(button, &QAbstractButton::clicked, parent, [hide, id] { hide(id); });
+    return button;
+}
+
+// A card with its hide button over its top right corner in edit mode.
+QWidget* dashboardWithHide(
+    QWidget* card, const QString& id, bool editMode, const std::function<void(const QString&)>& hide, QWidget* parent)
+{
+    if (!editMode)
+        return card;
+    auto* box = new QWidget(parent);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    card->setParent(box);
+    grid->addWidget(card, 0, 0);
+    AppIconButton* button = dashboardHideButton(id, hide, box);
+    grid->addWidget(button, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    button->raise();
+    return box;
+}
+
+// Key figures: a grid from 700 px (up to 4 columns, 8 from 1352 px, rows evened out), else a sideways strip.
+class DashboardKpiBlock final : public QWidget
+{
+public:
+    DashboardKpiBlock(QStringList ids, bool editMode, DashboardGridHooks hooks, QWidget* parent)
+        : QWidget(parent)
+        , m_ids(std::move(ids))
+        , m_editMode(editMode)
+        , m_hooks(std::move(hooks))
+    {
+        setObjectName(QStringLiteral("dashboardKpiBlock"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    static int columnsFor(int count, int width)
+    {
+        if (count <= 4)
+            return 4;
+        const int c = width >= 1352 ? 8 : 4;
+        const int rows = (count + c - 1) / c;
+        return (count + rows - 1) / rows;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const bool wide = width() >= 700;
+        const int columns = wide ? columnsFor(int(m_ids.size()), width()) : 0;
+        if (m_built && wide == m_builtWide && columns == m_builtColumns)
+            return;
+        m_built = true;
+        m_builtWide = wide;
+        m_builtColumns = columns;
+        rebuild(wide, columns);
+    }
+
+private:
+    void rebuild(bool wide, int columns)
+    {
+        QLayout* outer = layout();
+        while (QLayoutItem* item = outer->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        auto* holder = new QWidget(this);
+        if (wide) {
+            auto* grid = new QGridLayout(holder);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(dashboardGridGap);
+            int at = 0;
+            for (const QString& id : m_ids) {
+                QWidget* card = m_hooks.makeCard(id, false, holder);
+                if (!card)
+                    continue;
+                if (auto* kpi = qobject_cast<KpiCard*>(card))
+                    kpi->setCardWidth(-1);
+                grid->addWidget(
+                    dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder), at / columns, at % columns);
+                ++at;
+            }
+            for (int c = 0; c < columns; ++c)
+                grid->setColumnStretch(c, 1);
+            outer->addWidget(holder);
+            return;
+        }
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        const int cardWidth = std::clamp(int((width() - 12) / 2.4), 120, 160);
+        for (const QString& id : m_ids) {
+            QWidget* card = m_hooks.makeCard(id, false, holder);
+            if (!card)
+                continue;
+            if (auto* kpi = qobject_cast<KpiCard*>(card)) {
+                kpi->setCompact(true);
+                kpi->setCardWidth(cardWidth);
+            }
+            row->addWidget(dashboardWithHide(card, id, m_editMode, m_hooks.hide, holder));
+        }
+        row->addStretch(1);
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("dashboardKpiStrip"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(holder);
+        scroll->setFixedHeight(holder->sizeHint().height() + 12);
+        outer->addWidget(scroll);
+    }
+
+    QStringList m_ids;
+    bool m_editMode;
+    DashboardGridHooks m_hooks;
+    bool m_built = false;
+    bool m_builtWide = false;
+    int m_builtColumns = 0;
+};
+
+// The height a card needs to show its whole list without scrolling inside it.
+int dashboardNaturalHeight(QWidget* card)
+{
+    int height = card->sizeHint().height();
+    if (auto* scroll = card->findChild<QScrollArea*>(); scroll && scroll->widget())
+        height += scroll->widget()->sizeHint().height() - scroll->sizeHint().height();
+    return height;
+}
+
+// Two cards side by side from the breakpoint, else stacked; the top row's cards then share one height.
+class DashboardPairBlock final : public QWidget
+{
+public:
+    DashboardPairBlock(QStringList ids, bool editMode, DashboardGridHooks hooks, QWidget* parent)
+        : QWidget(parent)
+        , m_ids(std::move(ids))
+        , m_editMode(editMode)
+        , m_hooks(std::move(hooks))
+        , m_topRow(DashboardCardId::isTopRow(m_ids.first()))
+    {
+        setObjectName(QStringLiteral("dashboardPairBlock"));
+        auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(dashboardGridGap);
+    }
+
+    bool sideBySide() const { return m_sideBySide; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int breakpoint = m_topRow ? 960 : 700;
+        const bool side = width() >= breakpoint
+            && !(m_topRow && m_ids.contains(QStringLiteral("appointments_today")) && m_hooks.noAppointmentsToday);
+        if (m_built && side == m_sideBySide)
+            return;
+        m_built = true;
+        m_sideBySide = side;
+        rebuild();
+    }
+
+private:
+    void rebuild()
+    {
+        auto* box = static_cast<QBoxLayout*>(layout());
+        while (QLayoutItem* item = box->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        box->setDirection(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        const bool fill = m_sideBySide && m_topRow;
+        int tallest = 0;
+        QList<QWidget*> made;
+        for (const QString& id : m_ids) {
+            QWidget* card = m_hooks.makeCard(id, fill, this);
+            if (!card)
+                continue;
+            QWidget* wrapped = dashboardWithHide(card, id, m_editMode, m_hooks.hide, this);
+            tallest = std::max(tallest, dashboardNaturalHeight(wrapped));
+            box->addWidget(wrapped, 1, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
+            made << wrapped;
+        }
+        if (fill) {
+            for (QWidget* card : made)
+                card->setFixedHeight(std::min(tallest, 560));
+        }
+    }
+
+    QStringList m_ids;
+    bool m_editMode;
+    DashboardGridHooks m_hooks;
+    bool m_topRow;
+    bool m_built = false;
+    bool m_sideBySide = false;
+};
+
+} // namespace
+
+DashboardCardGrid::DashboardCardGrid(
+    const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent)
+    : QWidget(parent)
+    , m_blocks(DashboardLayout::collapseToBlocks(visible))
+    , m_editMode(editMode)
+    , m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("dashboardCardGrid"));
+    setAcceptDrops(editMode);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        QWidget* block = buildBlock(i, this);
+        m_frames << block;
+        layout->addWidget(block);
+    }
+}
+
+QWidget* DashboardCardGrid::buildBlock(int index, QWidget* parent)
+{
+    const QStringList& block = m_blocks[index];
+    auto* shell = new DashboardCardShell(m_editMode, parent);
+    shell->setProperty("blockKey", DashboardLayout::blockKey(block));
+    auto* layout = new QVBoxLayout(shell);
+    layout->setContentsMargins(
+        m_editMode ? 12 : 0, m_editMode ? 8 : 0, m_editMode ? 12 : 0, dashboardGridGap + (m_editMode ? 12 : 0));
+    layout->setSpacing(8);
+    const bool single = block.size() == 1 && !DashboardCardId::isKpi(block.first());
+    if (m_editMode) {
+        auto* bar = new QHBoxLayout;
+        bar->addStretch(1);
+        bar->addWidget(new DashboardDragHandle(index, shell));
+        if (single)
+            bar->addWidget(dashboardHideButton(block.first(), m_hooks.hide, shell));
+        layout->addLayout(bar);
+    }
+    if (DashboardCardId::isKpi(block.first())) {
+        layout->addWidget(new DashboardKpiBlock(block, m_editMode, m_hooks, shell));
+    } else if (block.size() == 2) {
+        layout->addWidget(new DashboardPairBlock(block, m_editMode, m_hooks, shell));
+    } else {
+        QWidget* card = m_hooks.makeCard(block.first(), false, shell);
+        if (!card) {
+            shell->hide();
+            return shell;
+        }
+        layout->addWidget(card);
+    }
+    return shell;
+}
+
+int DashboardCardGrid::dropTarget(int draggedIndex, int y) const
+{
+    int target = 0;
+    for (int i = 0; i < m_frames.size(); ++i) {
+        if (i == draggedIndex)
+            continue;
+        const QRect frame = m_frames[i]->geometry();
+        if (y > frame.center().y())
+            ++target;
+    }
+    return target;
+}
+
+void DashboardCardGrid::dropBlock(int draggedIndex, int target)
+{
+    if (draggedIndex < 0 || draggedIndex >= m_blocks.size() || !m_hooks.reorder)
+        return;
+    const int newIndex = target >= draggedIndex ? target + 1 : target;
+    if (newIndex == draggedIndex || newIndex == draggedIndex + 1)
+        return;
+    m_hooks.reorder(draggedIndex, newIndex, m_blocks);
+}
+
+void DashboardCardGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(mimeType))
+        event->acceptProposedAction();
+}
+
+void DashboardCardGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(mimeType))
+        event->acceptProposedAction();
+}
+
+void DashboardCardGrid::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(mimeType))
+        return;
+    const int dragged = event->mimeData()->data(mimeType).toInt();
+    event->acceptProposedAction();
+    const int target = dropTarget(dragged, int(event->position().y()));
+    // The grid is rebuilt by the layout's change; leave the drop first.
+    QMetaObject::invokeMethod(
+        this, [this, dragged, target] { dropBlock(dragged, target); }, Qt::QueuedConnection);
+}
+
+} // namespace oravela
+
+#include "moc_dashboard_card_grid.cpp"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+// How the grid makes a card and tells the layout about the user's moves.
+struct DashboardGridHooks
+{
+    // The card of an id (fillHeight asks it to fill its row); nullptr when there is none.
+    std::function<QWidget*(const QString& id, bool fillHeight, QWidget* parent)> makeCard {};
+    std::function<void(const QString& id)> hide {};
+    std::function<void(int oldIndex, int newIndex, const QList<QStringList>& blocks)> reorder {};
+    // Today's list is empty: the top row stays stacked.
+    bool noAppointmentsToday = false;
+};
+
+// The visible cards as blocks, top to bottom: runs of key figures in a grid (or a sideways strip when
+// narrow), chart pairs and today's appointments beside the alerts when wide enough, the rest alone. In
+// edit mode each block shows a frame with its drag handle and each card its hide button; a block dropped
+// elsewhere stores the new order.
+class DashboardCardGrid final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DashboardCardGrid(const QStringList& visible, bool editMode, DashboardGridHooks hooks, QWidget* parent);
+
+    const QList<QStringList>& blocks() const { return m_blocks; }
+    // Where a block dropped at `y` (grid coordinates) lands, counted without the dragged block.
+    int dropTarget(int draggedIndex, int y) const;
+    // Moves a block as a drop does.
+    void dropBlock(int draggedIndex, int target);
+
+    static inline const QString mimeType = QStringLiteral("application/x-oravela-dashboard-block");
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QWidget* buildBlock(int index, QWidget* parent);
+
+    QList<QStringList> m_blocks;
+    bool m_editMode = false;
+    DashboardGridHooks m_hooks;
+    QList<QWidget*> m_frames;
+};
+
+} // namespace oravela

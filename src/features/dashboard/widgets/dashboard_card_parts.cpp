@@ -1,0 +1,54 @@
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/foundation/icon_registry.h"
+
+#include <QLabel>
+
+namespace oravela {
+
+AppSurfaceCard* makeDashboardCard(QWidget* parent)
+{
+    auto* card = new AppSurfaceCard(parent);
+    card->setPadding({ 16, 16, 16, 16 });
+    return card;
+}
+
+QLabel* dashboardPlainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* dashboardTitle(const QString& text, QWidget* parent)
+{
+    QLabel* label = dashboardPlainLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* dashboardMuted(const QString& text, QWidget* parent)
+{
+    QLabel* label = dashboardPlainLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, appColors().inkMuted);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(iconPixmap(iconName, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+} // namespace oravela

@@ -1,0 +1,199 @@
+#include "features/dashboard/widgets/dashboard_chart_card.h"
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/app_select_option.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/compact_date_range_dialog.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+#include "features/dashboard/widgets/dashboard_chart_view.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+DashboardChartView::Kind dashboardChartKind(const QString& cardId)
+{
+    if (cardId == u"chart_appointments_14d")
+        return DashboardChartView::Kind::appointments;
+    if (cardId == u"chart_new_patients_6m")
+        return DashboardChartView::Kind::patients;
+    if (cardId == u"chart_appointments_status_7d")
+        return DashboardChartView::Kind::status;
+    return DashboardChartView::Kind::financial;
+}
+
+} // namespace
+
+DashboardChartCard::DashboardChartCard(
+    QString cardId, QJsonObject charts, std::function<void(const QString&)> navigate, QWidget* parent)
+    : QWidget(parent)
+    , m_cardId(std::move(cardId))
+    , m_spec(dashboardChartSpec(m_cardId).value_or(DashboardChartSpec {}))
+    , m_charts(std::move(charts))
+    , m_navigate(std::move(navigate))
+    , m_period(m_spec.defaultPeriod)
+{
+    setObjectName(QStringLiteral("dashboardChart_") + m_cardId);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    AppSurfaceCard* card = makeDashboardCard(this);
+    outer->addWidget(card);
+    auto* content = new QWidget(card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(20);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(dashboardTitle(m_spec.title, content));
+    titles->addWidget(dashboardMuted(m_spec.subtitle, content));
+    header->addLayout(titles, 1);
+    m_selector = new AppChipSelect(QString(), content);
+    m_selector->setObjectName(QStringLiteral("chartPeriod"));
+    m_selector->setIcon(AppIconKind::calendar);
+    header->addWidget(m_selector, 0, Qt::AlignTop);
+    layout->addLayout(header);
+    m_chartHost = new QWidget(content);
+    m_chartHost->setFixedHeight(220);
+    m_chartLayout = new QVBoxLayout(m_chartHost);
+    m_chartLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_chartHost);
+    card->setContent(content);
+    refreshOptions();
+    connect(m_selector, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        if (value.isValid())
+            onPeriodChanged(value.toInt());
+    });
+    redrawChart();
+}
+
+JsonList DashboardChartCard::parseSeries(const QJsonValue& value)
+{
+    JsonList series;
+    for (const QJsonValue& item : value.toArray()) {
+        if (item.isObject())
+            series.append(item.toObject());
+    }
+    return series;
+}
+
+void DashboardChartCard::refreshOptions()
+{
+    QList<AppSelectOption> options;
+    for (const int period : m_spec.periods)
+        options.append({ period, m_spec.optionLabel(period) });
+    options.append({ -1, customLabel() });
+    const QSignalBlocker quiet(m_selector);
+    m_selector->setOptions(options);
+    m_selector->setValue(m_period);
+    m_selector->setEnabled(!m_loading);
+}
+
+QString DashboardChartCard::customLabel() const
+{
+    if (!m_custom || m_period != -1)
+        return QStringLiteral("Personalizado");
+    return dashboardRangeLabel(m_custom->first, m_custom->second);
+}
+
+std::pair<QDate, QDate> DashboardChartCard::effectiveRange() const
+{
+    if (m_period == -1 && m_custom)
+        return *m_custom;
+    return dashboardLastDays(m_period, readProvider(clinicClockProvider).today());
+}
+
+void DashboardChartCard::redrawChart()
+{
+    while (QLayoutItem* item = m_chartLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const JsonList series = m_fetched ? *m_fetched : parseSeries(m_charts.value(m_spec.overviewKey));
+    auto* view = new DashboardChartView(dashboardChartKind(m_cardId), series, m_navigate, m_chartHost);
+    const auto [from, to] = effectiveRange();
+    view->setRange(from, to);
+    if (m_loading) {
+        auto* fade = new QGraphicsOpacityEffect(view);
+        fade->setOpacity(0.5);
+        view->setGraphicsEffect(fade);
+    }
+    m_chartLayout->addWidget(view);
+}
+
+QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)
+{
+    QPointer<DashboardChartCard> self(this);
+    const int shownPeriod = m_period;
+    const std::optional<std::pair<QDate, QDate>> shownCustom = m_custom;
+    if (value == -1) {
+        const QDate today = readProvider(clinicClockProvider).today();
+        std::optional<DateRange> initial;
+        if (m_custom)
+            initial = DateRange { m_custom->first, m_custom->second };
+        auto ask = showCompactDateRangeDialog(
+            this, initial, { .firstDate = QDate(today.year() - 5, 1, 1), .lastDate = QDate(today.year() + 1, 12, 31) });
+        const std::optional<DateRange> picked = co_await std::move(ask);
+        if (!self)
+            co_return;
+        if (!picked) {
+            refreshOptions();
+            co_return;
+        }
+        m_period = -1;
+        m_custom = std::pair { picked->start, picked->end };
+        co_await fetch(
+            { .chart = m_spec.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod, shownCustom);
+        co_return;
+    }
+    if (value == m_period)
+        co_return;
+    m_period = value;
+    DashboardChartQuery query { .chart = m_spec.serviceChart };
+    if (m_spec.monthly)
+        query.months = value;
+    else
+        query.days = value;
+    co_await fetch(query, shownPeriod, shownCustom);
+}
+
+QCoro::Task<> DashboardChartCard::fetch(
+    DashboardChartQuery query, int shownPeriod, std::optional<std::pair<QDate, QDate>> shownCustom)
+{
+    QPointer<DashboardChartCard> self(this);
+    m_loading = true;
+    refreshOptions();
+    redrawChart();
+    try {
+        auto request = readProvider(dashboardApiProvider).getDashboardChart(query);
+        JsonList series = co_await std::move(request);
+        if (!self)
+            co_return;
+        m_fetched = std::move(series);
+    } catch (...) {
+        if (!self)
+            co_return;
+        // The selector goes back to the period the chart still shows.
+        m_period = shownPeriod;
+        m_custom = shownCustom;
+        AppNotice::show(this, QString::fromUtf8("Não foi possível carregar o gráfico desse período."));
+    }
+    m_loading = false;
+    refreshOptions();
+    redrawChart();
+}
+
+} // namespace oravela
+
+#include "moc_dashboard_chart_card.cpp"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/api/dashboard/dashboard_api.h"
+#include "core/json/json_read.h"
+#include "features/dashboard/models/dashboard_chart_spec.h"
+
+#include <QDate>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppChipSelect;
+
+// A chart of the overview with its period selector: the overview's series first, the service's series for
+// another period once picked. A failed fetch puts the selector back on the period the chart shows and says
+// so; while a fetch runs the selector is locked.
+class DashboardChartCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DashboardChartCard(
+        QString cardId, QJsonObject charts, std::function<void(const QString&)> navigate, QWidget* parent);
+
+    static JsonList parseSeries(const QJsonValue& value);
+    int period() const { return m_period; }
+
+private:
+    void redrawChart();
+    void refreshOptions();
+    QString customLabel() const;
+    std::pair<QDate, QDate> effectiveRange() const;
+    QCoro::Task<> onPeriodChanged(int value);
+    QCoro::Task<> fetch(DashboardChartQuery query, int shownPeriod, std::optional<std::pair<QDate, QDate>> shownCustom);
+
+    QString m_cardId;
+    DashboardChartSpec m_spec;
+    QJsonObject m_charts;
+    std::function<void(const QString&)> m_navigate;
+    int m_period = 0;
+    std::optional<std::pair<QDate, QDate>> m_custom;
+    std::optional<JsonList> m_fetched;
+    bool m_loading = false;
+    AppChipSelect* m_selector = nullptr;
+    QWidget* m_chartHost = nullptr;
+    QVBoxLayout* m_chartLayout = nullptr;
+};
+
+} // namespace oravela

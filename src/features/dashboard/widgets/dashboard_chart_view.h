@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+namespace oravela {
+
+// The four dashboard charts drawn with QPainter: appointments per day (bars), new patients per month
+// (line), appointments by status (ring and legend) and receivables per month (paid against open bars). A
+// tap on a bar, point, slice or legend row hands its route to the navigation callback.
+class DashboardChartView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { appointments, patients, status, financial };
+
+    DashboardChartView(Kind kind, JsonList series, std::function<void(const QString&)> navigate, QWidget* parent);
+
+    // The period of the status chart, for its routes.
+    void setRange(const QDate& from, const QDate& to);
+    // The text shown instead of a chart; empty when there is something to draw.
+    QString emptyText() const;
+    // Where a click at `point` leads; empty when nowhere.
+    QString routeAt(const QPointF& point) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct HotZone
+    {
+        QRectF rect;
+        QString route;
+        QString tooltip;
+    };
+
+    void paintBars(QPainter& painter);
+    void paintLine(QPainter& painter);
+    void paintStatus(QPainter& painter);
+    void paintFinancial(QPainter& painter);
+    void paintGrid(QPainter& painter, const QRectF& area, double maximum, const std::function<QString(double)>& label,
+        double leftReserve);
+    const HotZone* zoneAt(const QPointF& point) const;
+
+    Kind m_kind;
+    JsonList m_series;
+    std::function<void(const QString&)> m_navigate;
+    QDate m_from;
+    QDate m_to;
+    mutable QList<HotZone> m_zones;
+    // The status ring: its square and each slice's end angle (degrees, clockwise from the top).
+    QRectF m_circle;
+    QList<double> m_sliceEnds;
+};
+
+} // namespace oravela

@@ -1,0 +1,208 @@
+#include "features/dashboard/widgets/dashboard_side_cards.h"
+
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/preferences.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/data/count_badge.h"
+#include "features/agenda/plan_final_stretch_view.h"
+#include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QWidget* dashboardSideCardContent(QWidget* host, AppSurfaceCard*& card)
+{
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card = makeDashboardCard(host);
+    outer->addWidget(card);
+    return new QWidget(card);
+}
+
+QLabel* dashboardKicker(const QString& iconName, const QString& text, QWidget* parent, QHBoxLayout*& row)
+{
+    row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(dashboardIcon(iconName, appColors().gold600, 16, parent));
+    QLabel* label = dashboardMuted(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    row->addWidget(label, 1);
+    return label;
+}
+
+QPushButton* dashboardLinkButton(const QString& text, QWidget* parent)
+{
+    QPushButton* link = makeTextButton(text, parent);
+    QFont font = link->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    return link;
+}
+
+QString dashboardToday() { return readProvider(clinicClockProvider).today().toString(QStringLiteral("yyyy-MM-dd")); }
+
+} // namespace
+
+PlanFinalStretchCard::PlanFinalStretchCard(
+    const JsonList& rows, std::function<void(const QString&)> navigate, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("planFinalStretchCard"));
+    AppSurfaceCard* card = nullptr;
+    QWidget* content = dashboardSideCardContent(this, card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(dashboardIcon(QStringLiteral("flag"), appColors().danger, 20, content));
+    header->addWidget(dashboardTitle(QStringLiteral("Planos na reta final"), content), 1);
+    if (!rows.isEmpty())
+        header->addWidget(new CountBadge(int(rows.size()), QString::fromUtf8("sessão"), QString::fromUtf8("sessões"),
+            BadgeTone::danger, {}, content));
+    layout->addLayout(header);
+    if (rows.isEmpty()) {
+        QLabel* empty = dashboardMuted(QString::fromUtf8("Ninguém na reta final do plano até domingo"), content);
+        empty->setAlignment(Qt::AlignCenter);
+        layout->addWidget(empty);
+    } else {
+        layout->addWidget(new PlanFinalStretchList(
+            rows, true,
+            [navigate](const QJsonObject& row) {
+                const std::optional<QString> patient = jsonIdAsString(row.value(u"patient_id"));
+                if (patient && navigate)
+                    navigate(QStringLiteral("/pacientes/") + encodePathSegment(*patient)
+                        + QStringLiteral("/prontuario?tab=planos"));
+            },
+            content));
+    }
+    card->setContent(content);
+}
+
+GettingStartedCard::GettingStartedCard(GettingStartedInputs inputs, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("gettingStartedCard"));
+    const std::optional<GettingStartedStep> step = GettingStarted::firstOpenStep(inputs.gettingStarted, inputs.skipped);
+    if (!step) {
+        hide();
+        return;
+    }
+    AppSurfaceCard* card = nullptr;
+    QWidget* content = dashboardSideCardContent(this, card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QHBoxLayout* kicker = nullptr;
+    dashboardKicker(QStringLiteral("bolt"), QStringLiteral("Primeiros passos"), content, kicker);
+    layout->addLayout(kicker);
+    layout->addWidget(dashboardTitle(step->title, content));
+    layout->addWidget(dashboardMuted(step->description, content));
+    if (step->key == u"first_patient" && inputs.importHint) {
+        QPushButton* link
+            = dashboardLinkButton(QStringLiteral("Tem a lista numa planilha? Importe em Pacientes"), content);
+        connect(link, &QPushButton::clicked, this,
+            [navigate = inputs.navigate] { navigate(QStringLiteral("/pacientes")); });
+        layout->addWidget(link, 0, Qt::AlignLeft);
+    }
+    if (step->key == u"first_patient" && inputs.onBackup) {
+        QPushButton* link = dashboardLinkButton(QStringLiteral("Vem de outro sistema? Mande o backup"), content);
+        connect(link, &QPushButton::clicked, this, [backup = inputs.onBackup] { backup(); });
+        layout->addWidget(link, 0, Qt::AlignLeft);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    QPushButton* go = makeFilledButton(step->actionLabel, content);
+    go->setObjectName(QStringLiteral("gettingStartedAction"));
+    connect(go, &QPushButton::clicked, this, [navigate = inputs.navigate, route = step->route] { navigate(route); });
+    buttons->addWidget(go);
+    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), content);
+    later->setObjectName(QStringLiteral("gettingStartedSkip"));
+    connect(later, &QPushButton::clicked, this, [skip = inputs.onSkip, key = step->key] { skip(key); });
+    buttons->addWidget(later);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    card->setContent(content);
+}
+
+FeatureTipCard::FeatureTipCard(
+    std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent)
+    : QWidget(parent)
+    , m_navigate(std::move(navigate))
+{
+    setObjectName(QStringLiteral("featureTipCard"));
+    const Preferences& preferences = readProvider(preferencesProvider);
+    QStringList done;
+    for (const QJsonValue& key : preferences.value(QString::fromLatin1(FeatureTips::doneKey)).toArray())
+        done << key.toString();
+    const std::optional<FeatureTip> tip
+        = FeatureTips::choose(preferences.text(QString::fromLatin1(FeatureTips::snoozeKey)), done, user,
+            readProvider(clinicClockProvider).today());
+    if (!tip) {
+        hide();
+        return;
+    }
+    AppSurfaceCard* card = nullptr;
+    QWidget* content = dashboardSideCardContent(this, card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    QHBoxLayout* kicker = nullptr;
+    dashboardKicker(tip->iconName, QString::fromUtf8("Você sabia?"), content, kicker);
+    layout->addLayout(kicker);
+    layout->addWidget(dashboardTitle(tip->title, content));
+    layout->addWidget(dashboardMuted(tip->description, content));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    QPushButton* go = makeFilledButton(tip->actionLabel, content);
+    go->setObjectName(QStringLiteral("featureTipAction"));
+    connect(go, &QPushButton::clicked, this, [this, key = tip->key, route = tip->route] { act(key, route); });
+    buttons->addWidget(go);
+    QPushButton* later = makeTextButton(QString::fromUtf8("Agora não"), content);
+    later->setObjectName(QStringLiteral("featureTipDismiss"));
+    connect(later, &QPushButton::clicked, this, &FeatureTipCard::dismiss);
+    buttons->addWidget(later);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    card->setContent(content);
+}
+
+void FeatureTipCard::dismiss()
+{
+    hide();
+    // The preferences file failing only means the tip comes back; nothing to tell.
+    static_cast<void>(
+        readProvider(preferencesProvider).setValue(QString::fromLatin1(FeatureTips::snoozeKey), dashboardToday()));
+}
+
+void FeatureTipCard::act(const QString& key, const QString& route)
+{
+    hide();
+    Preferences& preferences = readProvider(preferencesProvider);
+    QJsonArray done = preferences.value(QString::fromLatin1(FeatureTips::doneKey)).toArray();
+    if (!done.contains(key))
+        done.append(key);
+    static_cast<void>(preferences.setValue(QString::fromLatin1(FeatureTips::doneKey), done));
+    static_cast<void>(preferences.setValue(QString::fromLatin1(FeatureTips::snoozeKey), dashboardToday()));
+    if (m_navigate)
+        m_navigate(route);
+}
+
+} // namespace oravela
+
+#include "moc_dashboard_side_cards.cpp"

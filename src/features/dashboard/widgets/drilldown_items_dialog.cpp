@@ -1,0 +1,390 @@
+#include "features/dashboard/widgets/drilldown_items_dialog.h"
+
+#include "core/api/appointment/appointment_api.h"
+#include "core/api/file/file_api.h"
+#include "core/routing/app_router.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/badge_tone.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/notices/app_notice.h"
+#include "domain/appointments/appointment_status.h"
+#include "features/dashboard/models/dashboard_overview_rules.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString drilldownIdText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(jsonWholePart(value).value_or(0));
+    return {};
+}
+
+QString drilldownActionIcon(const QJsonObject& action)
+{
+    if (readText(action, u"kind") == u"send_confirmation")
+        return QStringLiteral("send");
+    const QString icon = readText(action, u"icon");
+    if (icon == u"record")
+        return QStringLiteral("folder_shared");
+    if (icon == u"agenda")
+        return QStringLiteral("calendar_month");
+    return QStringLiteral("open_in_new");
+}
+
+JsonList drilldownMaps(const QJsonValue& value)
+{
+    JsonList maps;
+    for (const QJsonValue& item : value.toArray()) {
+        if (item.isObject())
+            maps.append(item.toObject());
+    }
+    return maps;
+}
+
+QString drilldownCellText(const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return {};
+    if (value.isString())
+        return value.toString();
+    return value.toVariant().toString();
+}
+
+} // namespace
+
+DrilldownItemsDialog::DrilldownItemsDialog(QWidget* context, DrilldownInputs inputs)
+    : AppDialog(dialogParentFor(context))
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("drilldownItemsDialog"));
+    setMinimumWidth(m_inputs.tabs.isEmpty() ? 420 : 520);
+    resize(m_inputs.tabs.isEmpty() ? 420 : 520, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(8);
+    AppDialogTitle* title = dialogTitleWithIcon(AppIconKind::description, m_inputs.title, m_inputs.color, this);
+    layout->addWidget(title);
+    m_summary = dashboardMuted(m_inputs.summary, this);
+    layout->addWidget(m_summary);
+    if (m_inputs.searchable) {
+        m_search = new FilterBarSearchField(this);
+        m_search->setObjectName(QStringLiteral("drilldownSearch"));
+        m_search->setPlaceholderText(QStringLiteral("Buscar"));
+        m_search->setAccessibleName(QStringLiteral("Buscar"));
+        connect(m_search, &FilterBarSearchField::clearRequested, m_search, &QLineEdit::clear);
+        layout->addWidget(m_search);
+        m_progress = new QProgressBar(this);
+        m_progress->setRange(0, 0);
+        m_progress->setFixedHeight(2);
+        m_progress->setTextVisible(false);
+        auto policy = m_progress->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_progress->setSizePolicy(policy);
+        m_progress->hide();
+        layout->addWidget(m_progress);
+    }
+    m_listHost = new QWidget(this);
+    m_listLayout = new QVBoxLayout(m_listHost);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_listHost, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(close, &QPushButton::clicked, this, [this] { forceReject(); });
+    buttons->addWidget(close);
+    m_routeButton = makeFilledButton(m_inputs.actionLabel, this);
+    connect(m_routeButton, &QPushButton::clicked, this, [this] { goTo(m_inputs.route); });
+    buttons->addWidget(m_routeButton);
+    layout->addLayout(buttons);
+    rebuild();
+}
+
+QCoro::Task<std::optional<bool>> DrilldownItemsDialog::show(QWidget* context, DrilldownInputs inputs)
+{
+    auto task = runAppDialog(new DrilldownItemsDialog(context, std::move(inputs)), QString::fromLatin1(dialogKey));
+    const std::optional<QVariant> answer = co_await std::move(task);
+    if (!answer || !answer->toBool())
+        co_return std::nullopt;
+    co_return true;
+}
+
+int DrilldownItemsDialog::firstTabWithItems(const JsonList& tabs)
+{
+    for (int i = 0; i < tabs.size(); ++i) {
+        if (!tabs[i].value(u"items").toArray().isEmpty())
+            return i;
+    }
+    return 0;
+}
+
+void DrilldownItemsDialog::replace(DrilldownInputs inputs)
+{
+    m_inputs.title = inputs.title;
+    m_inputs.summary = inputs.summary;
+    m_inputs.items = inputs.items;
+    m_inputs.route = inputs.route;
+    m_inputs.emptyText = inputs.emptyText;
+    m_inputs.actionLabel = inputs.actionLabel;
+    rebuild();
+}
+
+void DrilldownItemsDialog::setLoading(bool loading)
+{
+    if (m_progress)
+        m_progress->setVisible(loading);
+}
+
+void DrilldownItemsDialog::rebuild()
+{
+    m_summary->setText(m_inputs.summary);
+    m_summary->setVisible(!m_inputs.summary.isEmpty());
+    m_routeButton->setText(m_inputs.actionLabel);
+    m_routeButton->setVisible(!m_inputs.route.isEmpty());
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_inputs.tabs.isEmpty()) {
+        m_listLayout->addWidget(buildList(m_inputs.items, m_listHost));
+        return;
+    }
+    auto* tabs = new QTabWidget(m_listHost);
+    tabs->setObjectName(QStringLiteral("drilldownTabs"));
+    tabs->setUsesScrollButtons(m_inputs.tabs.size() >= 4);
+    for (const QJsonObject& tab : m_inputs.tabs) {
+        const JsonList items = drilldownMaps(tab.value(u"items"));
+        const qint64 count = jsonWholePart(tab.value(u"count")).value_or(items.size());
+        tabs->addTab(buildList(items, tabs),
+            readText(tab, u"label") + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
+    }
+    tabs->setCurrentIndex(firstTabWithItems(m_inputs.tabs));
+    tabs->setMaximumHeight(420);
+    m_listLayout->addWidget(tabs);
+}
+
+QWidget* DrilldownItemsDialog::buildList(const JsonList& items, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (items.isEmpty()) {
+        QLabel* empty = dashboardMuted(m_inputs.emptyText, list);
+        empty->setObjectName(QStringLiteral("drilldownEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setContentsMargins(0, 24, 0, 24);
+        layout->addWidget(empty);
+    }
+    for (const QJsonObject& item : items)
+        layout->addWidget(buildTile(item, list));
+    layout->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget* DrilldownItemsDialog::buildTile(const QJsonObject& item, QWidget* parent)
+{
+    auto* tile = new QFrame(parent);
+    tile->setObjectName(QStringLiteral("drilldownTile"));
+    tile->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(tile);
+    outer->setContentsMargins(0, 8, 0, 8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(dashboardIcon(m_inputs.iconName, m_inputs.color, 20, tile), 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(4);
+    QLabel* label = dashboardPlainLabel(readText(item, u"label"), tile);
+    QFont bold = label->font();
+    bold.setWeight(QFont::DemiBold);
+    label->setFont(bold);
+    text->addWidget(label);
+    const QString message = readText(item, u"message");
+    if (!message.isEmpty())
+        text->addWidget(dashboardMuted(message, tile));
+    const JsonList actions = drilldownMaps(item.value(u"actions"));
+    auto* inlineRow = new QHBoxLayout;
+    inlineRow->setSpacing(4);
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(4);
+    const QString badge = readText(item, u"badge");
+    if (!badge.isEmpty())
+        trailing->addWidget(new StatusBadge(badge, badgeToneFromColorName(readText(item, u"badge_color")), {}, tile));
+    for (const QJsonObject& action : actions) {
+        const bool inlineAction = readText(action, u"kind") == u"status" || readText(action, u"button") == u"text";
+        (inlineAction ? inlineRow : trailing)->addWidget(actionButton(action, tile));
+    }
+    inlineRow->addStretch(1);
+    text->addLayout(inlineRow);
+    row->addLayout(text, 1);
+    const std::optional<QString> route = readOptionalText(item, u"route");
+    if (actions.isEmpty() && route && !route->isEmpty()) {
+        auto* open = new AppIconButton(AppIconKind::chevronRight, QStringLiteral("Abrir"), tile, 18, 32);
+        connect(open, &QAbstractButton::clicked, this, [this, target = *route] { goTo(target); });
+        trailing->addWidget(open);
+    }
+    row->addLayout(trailing);
+    outer->addLayout(row);
+    const QJsonArray details = item.value(u"details").toArray();
+    if (!details.isEmpty()) {
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(32, 4, 0, 0);
+        const QStringList columns = readTexts(item, u"details_columns");
+        int line = 0;
+        for (int c = 0; c < columns.size(); ++c)
+            grid->addWidget(dashboardMuted(columns[c], tile), line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        if (!columns.isEmpty())
+            ++line;
+        for (const QJsonValue& detail : details) {
+            if (!detail.isArray())
+                continue;
+            const QJsonArray values = detail.toArray();
+            const int cells = columns.isEmpty() ? int(values.size()) : int(columns.size());
+            for (int c = 0; c < cells; ++c)
+                grid->addWidget(dashboardPlainLabel(c < values.size() ? drilldownCellText(values[c]) : QString(), tile),
+                    line, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            ++line;
+        }
+        grid->setColumnStretch(0, 3);
+        outer->addLayout(grid);
+    }
+    return tile;
+}
+
+QWidget* DrilldownItemsDialog::actionButton(const QJsonObject& action, QWidget* parent)
+{
+    const QString label = readText(action, u"label");
+    if (readText(action, u"kind") == u"status") {
+        auto* chip = new QToolButton(parent);
+        chip->setObjectName(QStringLiteral("drilldownStatusChip"));
+        chip->setText(agendaStatusLabel(readOptionalText(action, u"status")));
+        chip->setToolTip(QStringLiteral("Trocar status"));
+        chip->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(chip);
+        for (const AgendaStatusOption& option : agendaStatusOptions()) {
+            if (!option.code)
+                continue;
+            menu->addAction(option.label, this, [this, action, code = *option.code] { changeStatus(action, code); });
+        }
+        chip->setMenu(menu);
+        return chip;
+    }
+    QAbstractButton* button = nullptr;
+    if (readText(action, u"button") == u"text")
+        button = readText(action, u"emphasis") == u"primary" ? makeOutlinedButton(label, parent)
+                                                             : makeTextButton(label, parent);
+    else {
+        auto* icon = new AppIconButton(AppIconKind::openInNew, label, parent, 18, 32);
+        icon->setIconName(drilldownActionIcon(action));
+        button = icon;
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, action] { runAction(action); });
+    return button;
+}
+
+void DrilldownItemsDialog::goTo(const QString& route)
+{
+    // Only pages of the application: a route from the service never opens anything else.
+    const std::optional<QString> location = DashboardOverviewRules::internalRoute(route);
+    if (!location)
+        return;
+    AppRouter& router = readProvider(appRouterProvider);
+    forceReject();
+    router.go(*location);
+}
+
+QCoro::Task<> DrilldownItemsDialog::runAction(QJsonObject action)
+{
+    QPointer<DrilldownItemsDialog> self(this);
+    const QString kind = readText(action, u"kind", QStringLiteral("route"));
+    if (kind == u"dismiss_draft") {
+        try {
+            auto dismiss = readProvider(fileApiProvider)
+                               .dismissEditorDraft(readText(action, u"context"), readText(action, u"scope"));
+            co_await std::move(dismiss);
+            if (!self)
+                co_return;
+            AppNotice::show(this, QStringLiteral("Aviso removido. O rascunho continua guardado."));
+            closeWith(true);
+        } catch (...) {
+            if (self)
+                AppNotice::show(this, QString::fromUtf8("Não foi possível remover o aviso agora."));
+        }
+        co_return;
+    }
+    if (kind == u"send_confirmation") {
+        const QString id = drilldownIdText(action.value(u"appointment_id"));
+        if (id.isEmpty())
+            co_return;
+        std::optional<QString> text;
+        try {
+            auto send = readProvider(appointmentApiProvider).sendAppointmentConfirmation(id);
+            const RefusableReply reply = co_await std::move(send);
+            text = readText(reply.reply, u"message", QString::fromUtf8("Confirmação enviada."));
+        } catch (...) {
+        }
+        if (self)
+            AppNotice::show(this, text.value_or(QString::fromUtf8("Não foi possível enviar a confirmação agora.")));
+        co_return;
+    }
+    const std::optional<QString> route = readOptionalText(action, u"route");
+    if (route && !route->isEmpty())
+        goTo(*route);
+}
+
+QCoro::Task<> DrilldownItemsDialog::changeStatus(QJsonObject action, QString status)
+{
+    QPointer<DrilldownItemsDialog> self(this);
+    const QString id = drilldownIdText(action.value(u"appointment_id"));
+    if (id.isEmpty() || status == readText(action, u"status"))
+        co_return;
+    if (status == u"cancelled") {
+        auto ask = confirmAction(this,
+            { QStringLiteral("Cancelar agendamento"), QStringLiteral("Deseja cancelar este agendamento?"),
+                QStringLiteral("Sim, cancelar"), QString::fromUtf8("Não") });
+        const bool yes = co_await std::move(ask);
+        if (!yes || !self)
+            co_return;
+    }
+    try {
+        auto update = readProvider(appointmentApiProvider).updateAppointment(id, QJsonObject { { "status", status } });
+        co_await std::move(update);
+        if (!self)
+            co_return;
+        AppNotice::show(this, QStringLiteral("Status atualizado"));
+        closeWith(true);
+    } catch (...) {
+        if (self)
+            AppNotice::show(this, QString::fromUtf8("Não foi possível trocar o status agora."));
+    }
+}
+
+} // namespace oravela
+
+#include "moc_drilldown_items_dialog.cpp"

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_dialog.h"
+
+#include <QColor>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace oravela {
+
+class FilterBarSearchField;
+
+// What the list dialog shows: items, or tabs of items, each with its badge, details and actions.
+struct DrilldownInputs
+{
+    QString iconName;
+    QColor color;
+    QString title;
+    QString summary;
+    JsonList items;
+    JsonList tabs;
+    QString route;
+    QString emptyText = QStringLiteral("Nenhum item por aqui.");
+    QString actionLabel = QStringLiteral("Abrir módulo");
+    bool searchable = false;
+};
+
+// The records behind a number or an alert: one row each, with the actions the service offers on it (open a
+// page, change an appointment's status, send its confirmation, dismiss a draft's notice). Closes with true
+// after an action that changed data; a route from the service is followed only when it is a page of the
+// application.
+class DrilldownItemsDialog final : public AppDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* dialogKey = "drilldownItems";
+
+    DrilldownItemsDialog(QWidget* context, DrilldownInputs inputs);
+
+    // True when an action changed data; nullopt otherwise.
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, DrilldownInputs inputs);
+
+    // A reload of the items (the key-figure search): the list is replaced in place.
+    void replace(DrilldownInputs inputs);
+    void setLoading(bool loading);
+    FilterBarSearchField* searchField() const { return m_search; }
+
+    static int firstTabWithItems(const JsonList& tabs);
+
+private:
+    void rebuild();
+    QWidget* buildList(const JsonList& items, QWidget* parent);
+    QWidget* buildTile(const QJsonObject& item, QWidget* parent);
+    QWidget* actionButton(const QJsonObject& action, QWidget* parent);
+    void goTo(const QString& route);
+    QCoro::Task<> runAction(QJsonObject action);
+    QCoro::Task<> changeStatus(QJsonObject action, QString status);
+
+    DrilldownInputs m_inputs;
+    QLabel* m_summary = nullptr;
+    FilterBarSearchField* m_search = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QWidget* m_listHost = nullptr;
+    QVBoxLayout* m_listLayout = nullptr;
+    QPushButton* m_routeButton = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,186 @@
+#include "features/dashboard/widgets/quick_access_section.h"
+
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/app_surface_card.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/dashboard/models/quick_access_catalog.h"
+#include "features/dashboard/services/quick_access_notifier.h"
+#include "features/dashboard/widgets/dashboard_card_parts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QList<QuickAccessItem> quickAccessOffered(const std::optional<QJsonObject>& user)
+{
+    QList<QuickAccessItem> offered;
+    for (const QuickAccessItem& item : quickAccessCatalog()) {
+        if (quickAccessAvailable(item, user))
+            offered << item;
+    }
+    return offered;
+}
+
+// The editor: a list whose rows are ticked and dragged into order.
+class QuickAccessEditorDialog final : public AppFormDialog
+{
+public:
+    QuickAccessEditorDialog(QWidget* context, const QStringList& order, const QStringList& checked)
+        : AppFormDialog(context, QStringLiteral("Editar acesso rápido"),
+            Sizing { .baseWidth = 420, .cap = 480, .requestedWidth = 420 })
+    {
+        setObjectName(QStringLiteral("quickAccessEditor"));
+        fields()->addFullWidthField(
+            dashboardMuted(QStringLiteral("Escolha os atalhos e arraste para ordenar."), fields()));
+        m_list = new QListWidget(fields());
+        m_list->setObjectName(QStringLiteral("quickAccessList"));
+        m_list->setDragDropMode(QAbstractItemView::InternalMove);
+        m_list->setDefaultDropAction(Qt::MoveAction);
+        for (const QString& key : order) {
+            const std::optional<QuickAccessItem> item = quickAccessItem(key);
+            if (!item)
+                continue;
+            auto* row = new QListWidgetItem(themedIcon(item->iconName, appColors().sage700), item->label, m_list);
+            row->setData(Qt::UserRole, key);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+            row->setCheckState(checked.contains(key) ? Qt::Checked : Qt::Unchecked);
+        }
+        m_list->setMinimumHeight(std::min(420, int(order.size()) * 34 + 8));
+        fields()->addFullWidthField(m_list);
+        QPushButton* cancel = makeOutlinedButton(QStringLiteral("Cancelar"));
+        QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+        connect(cancel, &QPushButton::clicked, this, [this] { forceReject(); });
+        connect(save, &QPushButton::clicked, this, [this] { closeWith(chosen()); });
+        setActions({ cancel, save });
+    }
+
+    QStringList chosen() const
+    {
+        QStringList keys;
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (m_list->item(i)->checkState() == Qt::Checked)
+                keys << m_list->item(i)->data(Qt::UserRole).toString();
+        }
+        return keys;
+    }
+
+private:
+    QListWidget* m_list = nullptr;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(QWidget* context, QStringList order, QStringList checked)
+{
+    auto task = runAppDialog(new QuickAccessEditorDialog(context, order, checked), QStringLiteral("quickAccessEditor"));
+    const std::optional<QVariant> answer = co_await std::move(task);
+    if (!answer)
+        co_return std::nullopt;
+    co_return answer->toStringList();
+}
+
+QuickAccessSection::QuickAccessSection(
+    std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent)
+    : QWidget(parent)
+    , m_user(std::move(user))
+    , m_navigate(std::move(navigate))
+{
+    setObjectName(QStringLiteral("quickAccessSection"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    AppSurfaceCard* card = makeDashboardCard(this);
+    outer->addWidget(card);
+    auto* content = new QWidget(card);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(dashboardTitle(QString::fromUtf8("Acesso rápido"), content), 1);
+    auto* edit
+        = new AppCreateButton(QStringLiteral("Editar"), AppIconKind::tune, AppCreateButtonStyle::tonal, true, content);
+    edit->setObjectName(QStringLiteral("quickAccessEdit"));
+    connect(edit, &QAbstractButton::clicked, this, [this] { openEditor(); });
+    header->addWidget(edit);
+    layout->addLayout(header);
+    m_shortcuts = new QWidget(content);
+    auto* flow = new FlowLayout(m_shortcuts, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_shortcuts);
+    card->setContent(content);
+    connect(&readProvider(quickAccessProvider), &Notifier::changed, this, &QuickAccessSection::rebuild);
+    rebuild();
+}
+
+void QuickAccessSection::rebuild()
+{
+    QLayout* flow = m_shortcuts->layout();
+    while (QLayoutItem* item = flow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    int shown = 0;
+    for (const QString& key : readProvider(quickAccessProvider).items()) {
+        const std::optional<QuickAccessItem> item = quickAccessItem(key);
+        if (!item || !quickAccessAvailable(*item, m_user))
+            continue;
+        auto* chip = new QToolButton(m_shortcuts);
+        chip->setObjectName(QStringLiteral("quickAccess_") + item->key);
+        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chip->setIcon(themedIcon(item->iconName, appColors().sage700));
+        chip->setIconSize({ 18, 18 });
+        chip->setText(item->label);
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QToolButton::clicked, this, [this, route = item->route] {
+            if (m_navigate)
+                m_navigate(route);
+        });
+        flow->addWidget(chip);
+        ++shown;
+    }
+    if (shown == 0) {
+        QPushButton* add = makeOutlinedButton(QStringLiteral("Adicionar atalhos"), m_shortcuts);
+        add->setObjectName(QStringLiteral("quickAccessAdd"));
+        connect(add, &QPushButton::clicked, this, [this] { openEditor(); });
+        flow->addWidget(add);
+    }
+}
+
+QCoro::Task<> QuickAccessSection::openEditor()
+{
+    QPointer<QuickAccessSection> self(this);
+    QuickAccessNotifier& notifier = readProvider(quickAccessProvider);
+    const QList<QuickAccessItem> offered = quickAccessOffered(m_user);
+    QStringList checked;
+    for (const QString& key : notifier.items()) {
+        for (const QuickAccessItem& item : offered) {
+            if (item.key == key)
+                checked << key;
+        }
+    }
+    auto editor = showQuickAccessEditor(this, quickAccessEditorOrder(notifier.items(), offered), checked);
+    const std::optional<QStringList> chosen = co_await std::move(editor);
+    if (!chosen || !self)
+        co_return;
+    auto save = notifier.save(*chosen);
+    const bool saved = co_await std::move(save);
+    if (!saved && self)
+        AppNotice::show(this, QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
+}
+
+} // namespace oravela
+
+#include "moc_quick_access_section.cpp"

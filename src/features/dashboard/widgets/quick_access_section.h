@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+// The user's shortcuts, in their order, with the editor that chooses and orders them.
+class QuickAccessSection final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QuickAccessSection(std::optional<QJsonObject> user, std::function<void(const QString&)> navigate, QWidget* parent);
+
+private:
+    void rebuild();
+    QCoro::Task<> openEditor();
+
+    std::optional<QJsonObject> m_user;
+    std::function<void(const QString&)> m_navigate;
+    QWidget* m_shortcuts = nullptr;
+};
+
+// Ticks and orders the shortcuts; closes with the chosen keys in order, or nullopt.
+QCoro::Task<std::optional<QStringList>> showQuickAccessEditor(QWidget* context, QStringList order, QStringList checked);
+
+} // namespace oravela

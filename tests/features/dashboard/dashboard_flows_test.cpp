@@ -1,0 +1,348 @@
+// What a user does on the dashboard: arranging the cards, choosing shortcuts, opening a key figure,
+// acting on an appointment, choosing alerts, dismissing a campaign, changing a chart's period; and the
+// answers that arrive late or fail.
+
+#include "core/storage/preferences.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/kpi_card.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/dashboard/widgets/dashboard_card_grid.h"
+#include "features/dashboard/widgets/dashboard_chart_card.h"
+
+#include "dashboard_screen_fixture.h"
+#include "screenshot.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+template <typename T> T* dashboardNamed(QWidget* root, const QString& name)
+{
+    T* found = root->findChild<T*>(name);
+    EXPECT_TRUE(found) << name.toStdString();
+    return found;
+}
+
+void dashboardClick(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QDialog* dashboardOpenDialog(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return qobject_cast<QDialog*>(widget);
+    }
+    return nullptr;
+}
+
+QStringList dashboardTexts(const QJsonValue& list)
+{
+    QStringList texts;
+    for (const QJsonValue& item : list.toArray())
+        texts << item.toString();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(DashboardScreenTest, HidingACardSavesTheLayoutAndTheHiddenListBringsItBack)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    EXPECT_TRUE(shows(screen, QString::fromUtf8("Arraste os cards para reordenar ou oculte os que não quiser ver.")));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardHide_alerts")));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 1; }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/dashboard/layout").front().json().toObject();
+    EXPECT_EQ(dashboardTexts(body.value(u"hidden")), QStringList { "alerts" });
+    EXPECT_EQ(dashboardTexts(body.value(u"order")).size(), 17);
+    ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
+    settle();
+    EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
+    auto* hidden = dashboardNamed<QAbstractButton>(screen, QStringLiteral("dashboardHiddenButton"));
+    EXPECT_EQ(hidden->text(), u"1 card oculto");
+    EXPECT_TRUE(button(screen, QString::fromUtf8("Voltar ao padrão")));
+    dashboardClick(hidden);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardHiddenCards"))); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Alertas")));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 2; }));
+    settle();
+    EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("dashboardAlertsCard")));
+}
+
+TEST_F(DashboardScreenTest, DroppingABlockStoresTheNewOrder)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardEdit")));
+    settle();
+    auto* grid = dashboardNamed<DashboardCardGrid>(screen, QStringLiteral("dashboardCardGrid"));
+    const QList<QStringList> blocks = grid->blocks();
+    ASSERT_EQ(blocks.size(), 6);
+    // The quick-access block (fourth) dropped at the top.
+    grid->dropBlock(3, 0);
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/layout").empty(); }));
+    const QStringList order
+        = dashboardTexts(service().requestsTo("PUT", "/v1/dashboard/layout").back().json().toObject().value(u"order"));
+    EXPECT_EQ(order.first(), u"quick_access");
+    EXPECT_EQ(order.mid(1, 9).first(), u"kpi_active_patients");
+}
+
+TEST_F(DashboardScreenTest, LayoutSavesGoOneAtATimeAndTheNewestStateWins)
+{
+    int puts = 0;
+    service().replace("PUT", "/v1/dashboard/layout", [&puts](const RecordedRequest& request) {
+        // The first save fails late; the one after it succeeds.
+        if (++puts == 1)
+            return FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500).after(std::chrono::milliseconds(300));
+        QJsonObject layout = request.json().toObject();
+        layout.insert("source", "user");
+        return FakeAnswer::json(layout);
+    });
+    DashboardScreen* screen = open();
+    layout().hide(QStringLiteral("alerts"));
+    layout().hide(QStringLiteral("quick_access"));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/layout").size() == 2; }));
+    ASSERT_TRUE(waitUntil([this] { return layout().state().source == u"user"; }));
+    const auto saves = service().requestsTo("PUT", "/v1/dashboard/layout");
+    EXPECT_EQ(dashboardTexts(saves[0].json().toObject().value(u"hidden")), QStringList { "alerts" });
+    QStringList second = dashboardTexts(saves[1].json().toObject().value(u"hidden"));
+    second.sort();
+    EXPECT_EQ(second, QStringList({ "alerts", "quick_access" }));
+    // The late failure of the older save left no local copy behind the stored layout.
+    EXPECT_FALSE(readProvider(preferencesProvider).contains(*layout().localKey()));
+    EXPECT_EQ(layout().state().hidden, QSet<QString>({ "alerts", "quick_access" }));
+    Q_UNUSED(screen);
+}
+
+TEST_F(DashboardScreenTest, ALayoutLoadBegunBeforeAChangeIsDropped)
+{
+    session();
+    service().replace("GET", "/v1/dashboard/layout",
+        FakeAnswer::json(QJsonObject { { "order", QJsonArray() }, { "hidden", QJsonArray { "kpi_commercial" } },
+                             { "source", "user" } })
+            .after(std::chrono::milliseconds(300)));
+    DashboardLayoutNotifier& notifier = layout();
+    notifier.hide(QStringLiteral("alerts"));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/dashboard/layout").empty(); }));
+    QTest::qWait(600);
+    EXPECT_EQ(notifier.state().hidden, QSet<QString> { "alerts" });
+}
+
+TEST_F(DashboardScreenTest, ChosenShortcutsAreSavedInOrderAndAFailedSaveBringsTheOldOnesBack)
+{
+    DashboardScreen* screen = open();
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList { "fiscal", "agenda" });
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("PUT", "/v1/dashboard/quick-access").empty(); }));
+    EXPECT_EQ(dashboardTexts(
+                  service().requestsTo("PUT", "/v1/dashboard/quick-access").back().json().toObject().value(u"items")),
+        QStringList({ "fiscal", "agenda" }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")); }));
+    EXPECT_FALSE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_documentos")));
+
+    service().replace("PUT", "/v1/dashboard/quick-access", FakeAnswer::json(QJsonObject {}, 500));
+    answers().answerNext(QStringLiteral("quickAccessEditor"), QStringList {});
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("quickAccessEdit")));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QString::fromUtf8("Não foi possível salvar os atalhos. Tente novamente."));
+    }));
+    EXPECT_TRUE(screen->findChild<QToolButton*>(QStringLiteral("quickAccess_fiscal")));
+}
+
+TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_open_tasks")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("kpiDrilldownDialog"))); }));
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Ligar para confirmar retorno")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Tarefas sem conclusão da equipe")));
+    auto* search = dialog->findChild<FilterBarSearchField*>(QStringLiteral("drilldownSearch"));
+    type(search, QStringLiteral("Rep"));
+    clock.advance(std::chrono::milliseconds(399));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").size(), 1u);
+    clock.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").size() == 2; }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").back().queryValue("q"), u"Rep");
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Repor luvas do consultório 2")); }));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Ligar para confirmar retorno")));
+    grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown"));
+    dialog->reject();
+    settle();
+}
+
+TEST_F(DashboardScreenTest, ATappedAppointmentOpensTheAgendasDetail)
+{
+    DashboardScreen* screen = open();
+    QWidget* scheduled = nullptr;
+    for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("dashboardAppointmentRow"))) {
+        for (AppBadge* badge : row->findChildren<AppBadge*>()) {
+            if (badge->label() == u"Agendada" && !scheduled)
+                scheduled = row;
+        }
+    }
+    ASSERT_TRUE(scheduled) << "the demo day has appointments still to come";
+    dashboardClick(scheduled);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("appointmentDetailDialog"))); }));
+    dialog->reject();
+    settle();
+}
+
+TEST_F(DashboardScreenTest, AlertSettingsShowNoSwitchesAfterAFailedRead)
+{
+    service().replace("GET", "/v1/dashboard/alert-preferences", FakeAnswer::json(QJsonObject {}, 500));
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"))); }));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->findChild<QWidget*>(QStringLiteral("alertSettingsReadFailed")); }));
+    EXPECT_TRUE(dialog->findChildren<AppSwitch*>().isEmpty());
+    dialog->reject();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/dashboard/alert-preferences").empty());
+}
+
+TEST_F(DashboardScreenTest, AlertSwitchesSaveTheDisabledTypesAndAFailedSaveMovesBack)
+{
+    DashboardScreen* screen = open();
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("alertsSettings")));
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardAlertSettingsDialog"))); }));
+    AppSwitch* expiring = nullptr;
+    ASSERT_TRUE(waitUntil([dialog, &expiring] {
+        return (expiring = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_expiring_stock")));
+    }));
+    EXPECT_TRUE(expiring->isChecked());
+    settle();
+    grabToPng(dialog, QStringLiteral("dashboard_alert_settings"));
+    dashboardClick(expiring);
+    ASSERT_TRUE(
+        waitUntil([this] { return service().requestsTo("PUT", "/v1/dashboard/alert-preferences").size() == 1; }));
+    EXPECT_EQ(
+        dashboardTexts(
+            service().requestsTo("PUT", "/v1/dashboard/alert-preferences").back().json().toObject().value(u"disabled")),
+        QStringList { "expiring_stock" });
+
+    service().replace("PUT", "/v1/dashboard/alert-preferences", FakeAnswer::json(QJsonObject {}, 500));
+    AppSwitch* low = dialog->findChild<AppSwitch*>(QStringLiteral("alertSwitch_low_stock"));
+    dashboardClick(low);
+    EXPECT_FALSE(low->isChecked());
+    ASSERT_TRUE(waitUntil([low] { return low->isChecked(); })) << "the failed toggle goes back";
+    EXPECT_FALSE(expiring->isChecked()) << "the saved one stays";
+    EXPECT_TRUE(noticesOn(*dialog).contains(QString::fromUtf8("Erro ao salvar preferência.")));
+    const size_t alertsBefore = service().requestsTo("GET", "/v1/dashboard/alerts").size();
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil(
+        [this, alertsBefore] { return service().requestsTo("GET", "/v1/dashboard/alerts").size() > alertsBefore; }));
+}
+
+TEST_F(DashboardScreenTest, ADismissedBannerGoesAndTheServiceIsTold)
+{
+    DashboardScreen* screen = open();
+    QWidget* banners = dashboardNamed<QWidget>(screen, QStringLiteral("campaignBanners"));
+    dashboardClick(banners->findChild<QWidget*>(QStringLiteral("campaignDismiss")));
+    EXPECT_FALSE(banners->isVisible());
+    ASSERT_TRUE(waitUntil([this] {
+        return !service().requestsTo("POST", "/v1/experience/campaigns/banner-teleconsulta/dismiss").empty();
+    }));
+}
+
+TEST_F(DashboardScreenTest, TheWhatsNewDialogOpensOnceAfterTheFirstLoad)
+{
+    DashboardScreen* screen = open(true);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog"))); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Relatórios da agenda")));
+    grabToPng(dialog, QStringLiteral("dashboard_whats_new"));
+    EXPECT_FALSE(shows(dialog, QStringLiteral("Teleconsulta com sala própria"))) << "banners stay on the page";
+    ASSERT_TRUE(click(dialog, QStringLiteral("Entendi")));
+    dashboardClick(dashboardNamed<QWidget>(screen, QStringLiteral("dashboardRefresh")));
+    const size_t loads = service().requestsTo("GET", "/v1/dashboard/overview").size();
+    ASSERT_TRUE(waitUntil([this, loads, screen] {
+        return service().requestsTo("GET", "/v1/dashboard/overview").size() >= loads && !screen->state().isLoading();
+    }));
+    settle();
+    EXPECT_FALSE(dashboardOpenDialog(QStringLiteral("dashboardWhatsNewDialog")));
+}
+
+TEST_F(DashboardScreenTest, ALateAnswerOfAnOlderLoadNeverReplacesANewerOne)
+{
+    int calls = 0;
+    service().replace("GET", "/v1/dashboard/overview", [&calls](const RecordedRequest&) {
+        ++calls;
+        const int count = calls == 2 ? 111 : 222;
+        FakeAnswer answer = FakeAnswer::json(QJsonObject { { "active_patients_count", count } });
+        // The second load (the one before the scope changed) answers last.
+        return calls == 2 ? answer.after(std::chrono::milliseconds(400)) : answer;
+    });
+    DashboardScreen* screen = open();
+    screen->load();
+    screen->load();
+    ASSERT_TRUE(waitUntil([&calls] { return calls == 3; }));
+    QTest::qWait(700);
+    settle();
+    EXPECT_EQ(dashboardNamed<KpiCard>(screen, QStringLiteral("kpi_active_patients"))->value(), u"222");
+}
+
+TEST_F(DashboardScreenTest, AFailedChartFetchPutsThePeriodBackAndSaysSo)
+{
+    service().replace("GET", "/v1/dashboard/charts", FakeAnswer::json(QJsonObject {}, 500));
+    DashboardScreen* screen = open();
+    auto* card = dashboardNamed<DashboardChartCard>(screen, QStringLiteral("dashboardChart_chart_appointments_14d"));
+    auto* period = card->findChild<AppChipSelect*>(QStringLiteral("chartPeriod"));
+    ASSERT_TRUE(chooseOption(period, QStringLiteral("30 dias")));
+    ASSERT_TRUE(waitUntil([this] { return !service().requestsTo("GET", "/v1/dashboard/charts").empty(); }));
+    const RecordedRequest request = service().requestsTo("GET", "/v1/dashboard/charts").front();
+    EXPECT_EQ(request.queryValue("chart"), u"appointments");
+    EXPECT_EQ(request.queryValue("days"), u"30");
+    EXPECT_FALSE(request.query.hasQueryItem("months"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(QString::fromUtf8("Não foi possível carregar o gráfico desse período."));
+    }));
+    EXPECT_EQ(card->period(), 14);
+    EXPECT_EQ(period->value().toInt(), 14);
+    EXPECT_TRUE(period->isEnabled());
+}
+
+TEST_F(DashboardScreenTest, AnAlertGroupOpensItsTabsInTheDrilldownAndFitsACompactWindow)
+{
+    resizeWindow(1024, 700);
+    DashboardScreen* screen = open();
+    QWidget* overdue = nullptr;
+    for (QWidget* row : screen->findChildren<QWidget*>(QStringLiteral("dashboardAlertRow"))) {
+        if (shows(row, QStringLiteral("Cobranças vencidas")))
+            overdue = row;
+    }
+    dashboardClick(overdue);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&dialog] { return (dialog = dashboardOpenDialog(QStringLiteral("drilldownItemsDialog"))); }));
+    auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("drilldownTabs"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), u"Vencidas (1)");
+    EXPECT_EQ(tabs->tabText(1), u"Vencem hoje (2)");
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    EXPECT_LE(dialog->frameGeometry().width(), 1024);
+    grabToPng(dialog, QStringLiteral("dashboard_alert_drilldown_compact"));
+    dialog->reject();
+    settle();
+}
