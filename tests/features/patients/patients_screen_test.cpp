@@ -28,6 +28,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
+#include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -625,7 +626,7 @@ protected:
 TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     const QString name = QStringLiteral("pacientes_16-12-2026.csv"); // the test clock's day at the clinic
     EXPECT_EQ(savedFiles(), QStringList { name });
@@ -642,7 +643,7 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
     QTest::keyClick(filterBarOf(screen)->searchField(), Qt::Key_Return);
     ASSERT_TRUE(settled(screen, 2));
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->pageState().isExporting(); }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
         << "a search lists inactive matches too";
@@ -653,7 +654,7 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
 {
     service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
     EXPECT_FALSE(screen->pageState().isExporting());
@@ -684,7 +685,7 @@ protected:
 TEST_P(PatientExportDayTest, TheFileTakesTheClinicsDay)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     EXPECT_EQ(savedFiles(), QStringList { QString::fromLatin1(GetParam().file) });
 }
@@ -1149,15 +1150,17 @@ TEST_F(PatientRowActionsTest, MergingOpensThePatientsPage)
 TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
+    PatientSettingsDialog* hub
+        = runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa"));
+    ASSERT_TRUE(hub);
     QDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        question = visibleDialog<QDialog>();
+        question = visibleDialog<QDialog>({ hub });
         return question && question->objectName() == u"patientBulkStatusDialog";
     }));
     EXPECT_TRUE(shows(question, QStringLiteral("A mudança vale para todos os 320 pacientes da clínica.")));
     ASSERT_TRUE(click(question, QStringLiteral("Cancelar")));
-    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([hub] { return visibleDialog<QDialog>({ hub }) == nullptr; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/bulk-status").empty());
 
     ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));
@@ -1165,7 +1168,7 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     const qint64 inactive = screen->pageState().total();
     ASSERT_GT(inactive, 1);
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Ativo"));
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
     const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");
