@@ -696,9 +696,6 @@ void registerClinicalRoutes(DevContext& context)
                 const RecordedRequest& r, const QJsonObject&) { return decideDeletionRequest(store, r, approve); });
     context.onAuthed("POST", QStringLiteral("/v1/deleted-patients/{id}/restore"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return restorePatient(store, r); });
-    context.onAuthed("GET", QStringLiteral("/v1/patient-duplicates"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "groups", QJsonArray() }, { "total", 0 } });
-    });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),

@@ -10,7 +10,10 @@
 #include "features/patients/models/patient_field_settings_draft.h"
 #include "features/patients/models/patient_option_lists.h"
 #include "features/patients/models/patient_settings_tabs.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
+#include "features/patients/widgets/settings/deleted_patients_tab.h"
+#include "features/patients/widgets/settings/duplicate_patients_panel.h"
 #include "features/patients/widgets/settings/partnership_form_dialog.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/patients/widgets/settings/patient_option_edit_dialog.h"
@@ -21,6 +24,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -207,6 +211,10 @@ protected:
         session();
         PatientSettingsInputs inputs;
         inputs.tab = tab;
+        inputs.onPatientsChanged = [this]() -> QCoro::Task<> {
+            ++patientsChanged;
+            co_return;
+        };
         auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
         hub->setAttribute(Qt::WA_DeleteOnClose);
         hub->show();
@@ -238,6 +246,8 @@ protected:
             return content && content->isVisible() && content->height() >= content->sizeHint().height();
         });
     }
+
+    int patientsChanged = 0;
 
     std::vector<RecordedRequest> fieldSaves() { return service().requestsTo("PUT", "/v1/patient-field-settings"); }
 
@@ -477,4 +487,105 @@ TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
     ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Parceria removida.")); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/patient-partnerships/1").size(), 1u);
     EXPECT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 3; }));
+}
+
+TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
+{
+    const struct
+    {
+        qint64 total;
+        qsizetype listed;
+        const char* line;
+    } counts[] = { { 1, 1, "1 grupo encontrado." }, { 3, 3, "3 grupos encontrados." },
+        { 12, 10, "12 grupos encontrados. Mostrando os 10 primeiros." }, { 0, 2, "" } };
+    for (const auto& c : counts)
+        EXPECT_EQ(DuplicatePatientsPanel::countLine(c.total, c.listed), QString::fromUtf8(c.line)) << c.total;
+    EXPECT_EQ(DuplicatePatientsPanel::details(QJsonObject()), u"0 prontuários · 0 agendamentos");
+    EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"document": "123.456.789-09", "birth_date": "1990-02-03",
+        "phone": "(11) 90000-0000", "medical_records": 1, "appointments": 1})")),
+        u"CPF 123.456.789-09 · Nasc. 03/02/1990 · (11) 90000-0000 · 1 prontuário · 1 agendamento");
+    EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("phone"), u"Mesmo telefone e primeiro nome");
+    EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("email"), u"Parecidos");
+    EXPECT_EQ(PatientMergeDialog::identityLines(settingsJson(R"({"document": ""})")),
+        (QStringList { "CPF: ", "Nascimento: Não informado", "Telefone: Não informado", "E-mail: Não informado" }));
+}
+
+TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUndoneFromTheDeleted)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::duplicates);
+    DuplicatePatientsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = hub->findChild<DuplicatePatientsPanel*>()) && !panel->isLoading(); }));
+    ASSERT_EQ(panel->groups().size(), 3);
+    EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("3 grupos encontrados.")); }));
+    const JsonList group = readList(panel->groups().front(), u"patients");
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    const QString stayingId = jsonIdAsString(staying.value(u"id")).value_or(QString());
+    const QString sourceId = jsonIdAsString(source.value(u"id")).value_or(QString());
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_duplicates");
+
+    panel->merge(staying, source);
+    PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->hasPreview() && button(dialog, QStringLiteral("Juntar cadastros")); }));
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Cadastro que vai para Excluídos")); }));
+    QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+    EXPECT_FALSE(join->isEnabled()) << "nothing moves before the user confirmed the preview";
+    auto* confirmed = dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"));
+    ASSERT_TRUE(confirmed);
+    confirmed->setChecked(true);
+    EXPECT_TRUE(waitUntil(
+        [confirmed] { return confirmed->isVisible() && confirmed->height() >= confirmed->sizeHint().height(); }));
+    grabToPng(dialog, "patient_merge_preview");
+    const QString token
+        = waitForTask(api().patients().previewPatientMerge(stayingId, sourceId)).value(u"preview_token").toString();
+    QTest::mouseClick(join, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this, &staying] {
+        return notices().contains(
+            QStringLiteral("Cadastros juntados em %1.").arg(staying.value(u"full_name").toString()));
+    }));
+    const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_EQ(merges.front().json().toObject().value(u"preview_token").toString(), token);
+    EXPECT_EQ(merges.front().json().toObject().value(u"confirmed_same_person"), QJsonValue(true));
+    EXPECT_TRUE(waitUntil(
+        [this, panel] { return patientsChanged == 1 && !panel->isLoading() && panel->groups().size() == 2; }));
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Excluídos")));
+    DeletedPatientsTab* deleted = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (deleted = hub->findChild<DeletedPatientsTab*>()) && !deleted->isLoading(); }));
+    const auto merged = std::find_if(deleted->entries().begin(), deleted->entries().end(),
+        [&sourceId](const QJsonObject& entry) { return jsonIdAsString(entry.value(u"id")) == sourceId; });
+    ASSERT_NE(merged, deleted->entries().end());
+    EXPECT_TRUE(waitUntil([deleted] { return shows(deleted, QStringLiteral("Último dia para restaurar")); }));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_deleted");
+    answers().answerNext(confirmDialogKey, false);
+    deleted->restore(*merged);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").empty());
+    answers().answerNext(confirmDialogKey, true);
+    deleted->restore(*merged);
+    ASSERT_TRUE(waitUntil([this] { return patientsChanged == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").size(), 1u);
+    EXPECT_TRUE(waitForTask(api().patients().getPatient(sourceId)).contains(u"full_name"));
+}
+
+TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::deleted);
+    DeletedPatientsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<DeletedPatientsTab*>()) && !tab->isLoading(); }));
+    ASSERT_EQ(tab->entries().size(), 2);
+    const QJsonObject plain = tab->entries().front();
+    EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Motivo: Cadastro feito por engano.")); }));
+    service().replace("POST", "/v1/deleted-patients/{id}/restore",
+        FakeAnswer::json(QJsonObject { { "message", "Prazo encerrado." } }, 422));
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Não foi possível restaurar: Prazo encerrado." });
+    EXPECT_EQ(tab->entries().size(), 2);
+    EXPECT_EQ(patientsChanged, 0);
 }

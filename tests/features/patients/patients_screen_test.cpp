@@ -22,6 +22,7 @@
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
@@ -1137,14 +1138,17 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
         << "shown at once";
 }
 
-TEST_F(PatientRowActionsTest, MergingOpensThePatientsPage)
+TEST_F(PatientRowActionsTest, MergingOpensTheMergeDialogForThatPatient)
 {
     PatientsScreen* screen = open();
-    const QString id = idOfRow(screen, 0);
-    QSignalSpy navigation(screen, &PatientsScreen::navigationRequested);
-    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Juntar com outro cadastro")));
-    ASSERT_EQ(navigation.count(), 1);
-    EXPECT_EQ(navigation.first().first().toString(), "/pacientes/" + id);
+    const QString name = shownNames(screen).front();
+    ASSERT_TRUE(chooseInRowMenu(screen, idOfRow(screen, 0), QStringLiteral("Juntar com outro cadastro")));
+    PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("O cadastro de %1 vai permanecer.").arg(name)));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Escolha o cadastro duplicado.")));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + idOfRow(screen, 0) + "/merge-preview").empty());
 }
 
 TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)

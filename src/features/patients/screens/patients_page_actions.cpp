@@ -25,6 +25,7 @@
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_import_progress_dialog.h"
 #include "features/patients/widgets/patient_import_result_dialog.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_settings_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
@@ -453,7 +454,19 @@ void PatientsPageActions::openSettings()
 
 void PatientsPageActions::reloadPage() { m_state.load(); }
 
-void PatientsPageActions::mergePatient(const QJsonObject& patient) { openPatient(patient); }
+void PatientsPageActions::mergePatient(const QJsonObject& patient)
+{
+    whileAlive(this, showPatientMergeDialog(m_page, patient), [this, patient](bool merged) {
+        if (!merged)
+            return;
+        const QString name = patient.value(u"full_name").toString();
+        AppNotice::show(m_page,
+            QStringLiteral("Cadastros juntados. O histórico está na ficha de %1.")
+                .arg(name.isEmpty() ? QStringLiteral("paciente") : name),
+            AppNoticeType::success);
+        m_state.load();
+    });
+}
 
 } // namespace oravela
 

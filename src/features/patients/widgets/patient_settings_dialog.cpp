@@ -16,6 +16,8 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_segmented_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/patients/widgets/settings/deleted_patients_tab.h"
+#include "features/patients/widgets/settings/duplicate_patients_panel.h"
 #include "features/patients/widgets/settings/patient_field_settings_tab.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
@@ -32,8 +34,7 @@ namespace {
 // Tabs whose screens this build has; the others stay off the strip.
 bool patientSettingsTabBuilt(PatientSettingsTab tab)
 {
-    return tab != PatientSettingsTab::deleted && tab != PatientSettingsTab::duplicates
-        && tab != PatientSettingsTab::autocadastro && tab != PatientSettingsTab::aniversario;
+    return tab != PatientSettingsTab::autocadastro && tab != PatientSettingsTab::aniversario;
 }
 
 const QList<PatientSettingsTab> patientSettingsFieldTabs { PatientSettingsTab::cadastro, PatientSettingsTab::envio };
@@ -172,6 +173,10 @@ QWidget* PatientSettingsDialog::buildContent(std::optional<PatientSettingsTab> t
         return new PatientListsTab(this);
     case PatientSettingsTab::parcerias:
         return new PatientPartnershipsTab(this);
+    case PatientSettingsTab::deleted:
+        return new DeletedPatientsTab(m_inputs.onPatientsChanged, this);
+    case PatientSettingsTab::duplicates:
+        return new DuplicatePatientsPanel(m_inputs.onPatientsChanged, this);
     default:
         break;
     }
