@@ -1,6 +1,7 @@
 // The patients page driven as a user would against the development service: the first page, paging,
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
+#include "core/desktop/desktop_service.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -998,6 +999,18 @@ TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
 
 namespace {
 
+// Records what would open in the system browser.
+class PatientPosterDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
 class PatientRowActionsTest : public PatientDeletionTest
 {
 protected:
@@ -1011,6 +1024,7 @@ protected:
 
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
+    PatientPosterDesktop posterDesktop;
 };
 
 } // namespace
@@ -1048,14 +1062,14 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     const auto created = service().requestsTo("POST", "/v1/patients/registration-links");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created.back().json().toObject().value("patient").toObject().value("id").toString(), id);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("/autocadastro/paciente-" + id));
 
     ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Enviar link de cadastro")));
     RegistrationLinkDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
     EXPECT_FALSE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
-    EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+    EXPECT_TRUE(dialog->url().endsWith("/autocadastro/paciente-" + id));
     EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("registrationQr"))->pixmap().isNull());
     EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
     EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
@@ -1065,8 +1079,9 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     QCoreApplication::processEvents();
 }
 
-TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPlaque)
+TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPosterInTheBrowser)
 {
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, posterDesktop);
     PatientsRouteValues route;
     route.openRegistrationLink = true;
     open(route);
@@ -1075,8 +1090,22 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
     EXPECT_TRUE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("QR de autocadastro")));
     grabToPng(dialog, "registration_link_general");
+    // The test service's plain-http origin is not the program's service origin: the poster stays closed.
     ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
-    EXPECT_EQ(savedFiles(), QStringList { "plaqueta_autocadastro.pdf" });
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Não foi possível abrir a plaqueta.")); }));
+    EXPECT_TRUE(posterDesktop.opened.isEmpty());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/patients/registration-links/general",
+        FakeAnswer::json(QJsonObject { { "link",
+            QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/clinica" },
+                { "poster_url", "https://cadastro.exemplo/plaqueta/clinica" } } } }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
+    EXPECT_EQ(posterDesktop.opened, QList<QUrl> { QUrl("https://cadastro.exemplo/plaqueta/clinica") });
+    EXPECT_TRUE(savedFiles().isEmpty()) << "the service prints the poster; the program draws none";
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
 
@@ -1084,7 +1113,7 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
         FakeAnswer::json(QJsonObject { { "message", "Indisponível." } }, 500));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao gerar o QR de autocadastro"); }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 2u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 3u);
 }
 
 TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemplates)
