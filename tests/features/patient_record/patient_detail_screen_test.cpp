@@ -323,9 +323,13 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     };
     EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
     EXPECT_TRUE(shownEvents(PatientTimelineModel::CaptionsRole).join(u'\n').contains(u"Por Carla Recepção"));
-    const auto* badge = tab->findChild<AppBadge*>();
-    ASSERT_TRUE(badge);
-    EXPECT_EQ(badge->label(), u"4 eventos");
+    // The open filter card floats over the page, outside the tab.
+    const auto countShown = [this] {
+        const auto* box = window().findChild<QWidget*>(QStringLiteral("patientTimelineCount"));
+        const auto* badge = box ? box->findChild<AppBadge*>() : nullptr;
+        return badge ? badge->label() : QString();
+    };
+    EXPECT_EQ(countShown(), u"4 eventos");
     grabToPng(&window(), "patient_record_timeline_light");
 
     auto* bar = tab->findChild<FilterBar*>(QStringLiteral("patientTimelineFilterBar"));
@@ -333,15 +337,15 @@ TEST_F(PatientDetailScreenTest, TheTimelineSearchesFiltersAndCopiesEvents)
     type(bar->searchField(), QStringLiteral("CARLA"));
     EXPECT_TRUE(shownEvents().contains(u"Cadastro atualizado"));
     EXPECT_FALSE(shownEvents().contains(u"Contrato assinado"));
-    EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"1 evento");
+    EXPECT_EQ(countShown(), u"1 evento");
 
     retype(bar->searchField(), QStringLiteral("nada disso"));
     EXPECT_TRUE(shows(tab, QStringLiteral("Nenhum evento encontrado")));
-    EXPECT_EQ(tab->findChild<AppBadge*>()->label(), u"0 eventos");
+    EXPECT_EQ(countShown(), u"0 eventos");
 
     retype(bar->searchField(), QString());
     ASSERT_TRUE(chooseOption(
-        tab->findChild<AppChipSelect*>(QStringLiteral("patientTimelineTypeChip")), QStringLiteral("Nota")));
+        window().findChild<AppChipSelect*>(QStringLiteral("patientTimelineTypeChip")), QStringLiteral("Nota")));
     EXPECT_EQ(shownEvents(), QStringList { QStringLiteral("Nota adicionada") });
     settleLayouts();
     const QRect first = list->visualRect(list->model()->index(0, 0));

@@ -44,6 +44,7 @@ PatientTimelineTab::PatientTimelineTab(std::function<void()> onRefresh, QWidget*
     m_type->setObjectName(QStringLiteral("patientTimelineTypeChip"));
     m_type->setOptions(timelineTypeOptions());
     m_badgeBox = new QWidget;
+    m_badgeBox->setObjectName(QStringLiteral("patientTimelineCount"));
     new QHBoxLayout(m_badgeBox);
     m_badgeBox->layout()->setContentsMargins(0, 0, 0, 0);
     m_bar->setFilters({ m_type, m_badgeBox });
