@@ -119,8 +119,8 @@ QString duplicatesDigits(const QJsonValue& value)
     return digits;
 }
 
-// The groups by the service's rule: same CPF, same full name, or same phone and first name; the record with
-// the most history first.
+// Records grouped when their CPF digits, their folded names, or their phone digits together with the first
+// name match; each group leads with the record holding most history, since that one is kept.
 QJsonObject findDuplicates(const DemoStore& store)
 {
     QMap<QString, JsonRecords> byKey;

@@ -28,20 +28,24 @@ inline PatientSettingsDialog* openPatientSettingsTab(QAbstractButton* opener, co
     return hub;
 }
 
-// Runs the list action of the hub's tab `tab` (its one filled button) and answers the hub, still open.
-inline PatientSettingsDialog* runPatientSettingsAction(QAbstractButton* opener, const QString& tab)
+// Runs the list action of the hub's tab `tab` (its one filled button), waits until the action returned and
+// closes the hub; what the action opened stays on screen.
+inline bool runPatientSettingsAction(QAbstractButton* opener, const QString& tab)
 {
     PatientSettingsDialog* hub = openPatientSettingsTab(opener, tab);
     if (!hub)
-        return nullptr;
+        return false;
     QPushButton* action = nullptr;
     if (!waitUntil([&] {
             action = findNamed<QPushButton>(hub, QStringLiteral("patientSettingsListAction"));
             return action && action->isVisible() && action->isEnabled();
         }))
-        return nullptr;
+        return false;
     QTest::mouseClick(action, Qt::LeftButton);
-    return hub;
+    if (!waitUntil([hub] { return !hub->isBusy(); }))
+        return false;
+    hub->reject();
+    return waitUntil([] { return visibleDialog<PatientSettingsDialog>() == nullptr; });
 }
 
 } // namespace oravela::tests

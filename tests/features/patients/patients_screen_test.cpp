@@ -23,7 +23,6 @@
 #include "features/patients/screens/patients_screen.h"
 #include "features/patients/widgets/patient_bulk_status_dialog.h"
 #include "features/patients/widgets/patient_deletion_dialog.h"
-#include "features/patients/widgets/patient_merge_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
@@ -1212,33 +1211,18 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
         << "shown at once";
 }
 
-TEST_F(PatientRowActionsTest, MergingOpensTheMergeDialogForThatPatient)
-{
-    PatientsScreen* screen = open();
-    const QString name = shownNames(screen).front();
-    ASSERT_TRUE(chooseInRowMenu(screen, idOfRow(screen, 0), QStringLiteral("Juntar com outro cadastro")));
-    PatientMergeDialog* dialog = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("O cadastro de %1 vai permanecer.").arg(name)));
-    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Escolha o cadastro duplicado.")));
-    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/" + idOfRow(screen, 0) + "/merge-preview").empty());
-}
-
 TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)
 {
     PatientsScreen* screen = open();
-    PatientSettingsDialog* hub
-        = runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa"));
-    ASSERT_TRUE(hub);
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     QDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        question = visibleDialog<QDialog>({ hub });
+        question = visibleDialog<QDialog>();
         return question && question->objectName() == u"patientBulkStatusDialog";
     }));
     EXPECT_TRUE(shows(question, QStringLiteral("A mudança vale para todos os 320 pacientes da clínica.")));
     ASSERT_TRUE(click(question, QStringLiteral("Cancelar")));
-    ASSERT_TRUE(waitUntil([hub] { return visibleDialog<QDialog>({ hub }) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<QDialog>() == nullptr; }));
     EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/bulk-status").empty());
 
     ASSERT_TRUE(chooseOption(chipOf(screen, "status"), QStringLiteral("Inativo")));

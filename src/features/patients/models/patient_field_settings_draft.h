@@ -17,7 +17,7 @@ namespace oravela {
 class PatientFieldSettingsDraft
 {
 public:
-    // The custom field types in the order offered, with their labels.
+    // (type, label) pairs, in the order the type choice lists them.
     static const QList<std::pair<QString, QString>>& customFieldTypes();
     // The public modes with their labels.
     static const QList<std::pair<QString, QString>>& publicModes();

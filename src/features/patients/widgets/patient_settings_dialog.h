@@ -46,6 +46,8 @@ public:
     void selectTab(PatientSettingsTab tab);
     const PatientFieldSettingsDraft& draft() const { return m_draft; }
     bool isLoadingFields() const { return m_loading; }
+    // A list action of the caller is running.
+    bool isBusy() const { return m_busy; }
 
 private:
     void redraw();
