@@ -442,11 +442,18 @@ FakeAnswer bulkPatientStatus(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "updated", updated } });
 }
 
-// Self-registration links point at the public page of the demo's site.
-QJsonObject registrationLink(const QString& type, const QString& token)
+// Self-registration links point at the public page on the development service's own origin; the general
+// link also names the printable poster the service serves.
+QJsonObject registrationLink(const RecordedRequest& request, const QString& type, const QString& token)
 {
-    return QJsonObject { { "type", type }, { "token", token },
-        { "url", QString(QStringLiteral("https://cadastro.exemplo/autocadastro/") + token) } };
+    const QString origin = QStringLiteral("http://") + QString::fromUtf8(request.header("Host"));
+    const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(token));
+    QJsonObject link { { "type", type }, { "token", token },
+        { "url", QString(origin + QStringLiteral("/autocadastro/") + encoded) } };
+    if (type == u"general")
+        link.insert(
+            QStringLiteral("poster_url"), QString(origin + QStringLiteral("/dev/registration-poster/") + encoded));
+    return link;
 }
 
 FakeAnswer wristband(const DemoStore& store, const RecordedRequest& request)
@@ -649,10 +656,15 @@ void registerClinicalRoutes(DevContext& context)
     context.onAuthed("POST", QStringLiteral("/v1/patients/bulk-status"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return bulkPatientStatus(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/registration-links/general"),
-        [](const RecordedRequest&, const QJsonObject&) {
+        [](const RecordedRequest& r, const QJsonObject&) {
             return FakeAnswer::json(QJsonObject {
-                { "link", registrationLink(QStringLiteral("general"), QStringLiteral("clinica-demo")) } });
+                { "link", registrationLink(r, QStringLiteral("general"), QStringLiteral("clinica-demo")) } });
         });
+    context.server().on("GET", QStringLiteral("/dev/registration-poster/{token}"), [](const RecordedRequest&) {
+        const QString page = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Autocadastro</title>"
+                                            "<h1>Faça seu cadastro</h1><p>Aponte a câmera para o QR no balcão.</p>");
+        return FakeAnswer::text(page.toUtf8(), 200, "text/html; charset=utf-8");
+    });
     context.onAuthed("POST", QStringLiteral("/v1/patients/registration-links"),
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const QJsonValue patient = r.json().toObject().value(u"patient");
@@ -662,14 +674,14 @@ void registerClinicalRoutes(DevContext& context)
             if (!patient.toObject().contains(u"id"))
                 return FakeAnswer::json(
                     QJsonObject {
-                        { "link", registrationLink(QStringLiteral("individual"), QStringLiteral("pre-cadastro")) } },
+                        { "link", registrationLink(r, QStringLiteral("individual"), QStringLiteral("pre-cadastro")) } },
                     201);
             const QString id = DemoStore::idText(patient.toObject().value(u"id"));
             if (!store.find(patientsKey, id))
                 return DevContext::notFound();
             return FakeAnswer::json(
                 QJsonObject {
-                    { "link", registrationLink(QStringLiteral("individual"), QStringLiteral("paciente-") + id) } },
+                    { "link", registrationLink(r, QStringLiteral("individual"), QStringLiteral("paciente-") + id) } },
                 201);
         });
     context.onAuthed("GET", QStringLiteral("/v1/patients/{id}/wristband-pdf"),
@@ -696,9 +708,6 @@ void registerClinicalRoutes(DevContext& context)
                 const RecordedRequest& r, const QJsonObject&) { return decideDeletionRequest(store, r, approve); });
     context.onAuthed("POST", QStringLiteral("/v1/deleted-patients/{id}/restore"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return restorePatient(store, r); });
-    context.onAuthed("GET", QStringLiteral("/v1/patient-duplicates"), [](const RecordedRequest&, const QJsonObject&) {
-        return FakeAnswer::json(QJsonObject { { "groups", QJsonArray() }, { "total", 0 } });
-    });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return birthdays(store, r); });
     context.onAuthed("GET", QStringLiteral("/v1/patients/birthdays/export"),

@@ -121,6 +121,7 @@ void registerPatientFormRoutes(DevContext& context)
             QByteArray::fromBase64(photo->value(u"bytes").toString().toLatin1()), 200, "image/jpeg");
     });
     servePostcodes(context);
+    registerPatientSettingsRoutes(context);
 }
 
 } // namespace oravela::dev

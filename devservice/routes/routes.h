@@ -21,6 +21,9 @@ void registerClinicalRoutes(DevContext& context);
 void registerMedicalRecordRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
+// The patients settings hub: field settings saves, outreach messages, duplicates and merges, deleted patients
+// and the public self-registration (called by registerPatientFormRoutes).
+void registerPatientSettingsRoutes(DevContext& context);
 void registerAgendaRoutes(DevContext& context);
 // What the agenda's appointment actions call beyond the appointment itself.
 void registerAgendaActionRoutes(DevContext& context);

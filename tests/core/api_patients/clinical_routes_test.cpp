@@ -118,12 +118,20 @@ TEST_F(PatientRoutesTest, DeletedPatientsCanBeRestored)
                     .value("executed")
                     .toBool());
     EXPECT_EQ(waitForTask(api().patients().getPatientsPage(1, 5)).total, before - 1);
-    const JsonList deleted = waitForTask(api().patients().getDeletedPatients());
-    ASSERT_EQ(deleted.size(), 1);
-    EXPECT_EQ(deleted.first().value("full_name").toString(), QStringLiteral("Francisca Lima Santos"));
+    // The demo seeds deleted patients of its own; the one deleted here is found by its id.
+    const auto deletedName = [this]() -> std::optional<QString> {
+        for (const QJsonObject& entry : waitForTask(api().patients().getDeletedPatients())) {
+            if (jsonIdAsString(entry.value("id")) == QStringLiteral("5"))
+                return entry.value("full_name").toString();
+        }
+        return std::nullopt;
+    };
+    const size_t seeded = waitForTask(api().patients().getDeletedPatients()).size();
+    EXPECT_EQ(deletedName(), QStringLiteral("Francisca Lima Santos"));
 
     waitForTask(api().patients().restoreDeletedPatient(QStringLiteral("5")));
-    EXPECT_TRUE(waitForTask(api().patients().getDeletedPatients()).isEmpty());
+    EXPECT_EQ(deletedName(), std::nullopt);
+    EXPECT_EQ(waitForTask(api().patients().getDeletedPatients()).size(), seeded - 1);
     EXPECT_EQ(waitForTask(api().patients().getPatient(QStringLiteral("5"))).value("full_name").toString(),
         QStringLiteral("Francisca Lima Santos"));
 }

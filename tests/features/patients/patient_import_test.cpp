@@ -12,6 +12,7 @@
 
 #include "data_folder.h"
 #include "manual_clock.h"
+#include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -133,7 +134,7 @@ TEST_F(PatientImportTest, TheSampleSheetComesInAndTheResultNamesTheRejectedLines
     nextFile(QStringLiteral("pacientes_exemplo.csv"), sample.readAll());
     const size_t loads = pages().size();
 
-    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+    ASSERT_TRUE(runPatientSettingsAction(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
         QStringLiteral("Importar planilha")));
     PatientImportResultDialog* result = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (result = visibleDialog<PatientImportResultDialog>()) != nullptr; }));
@@ -161,13 +162,13 @@ TEST_F(PatientImportTest, AnUnreadableFormatOrAnEmptyFileIsNotSent)
 {
     PatientsScreen* screen = openPage();
     nextFile(QStringLiteral("pacientes.ods"), "bytes");
-    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+    ASSERT_TRUE(runPatientSettingsAction(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
         QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { *spreadsheetFormatHint(QStringLiteral("pacientes.ods")) });
 
     nextFile(QStringLiteral("vazia.csv"), {});
-    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+    ASSERT_TRUE(runPatientSettingsAction(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
         QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(QStringLiteral("Não foi possível ler o arquivo. Tente exportar a planilha de novo."));
@@ -181,7 +182,7 @@ TEST_F(PatientImportTest, ARefusalShowsTheServicesReasonAndNoResult)
     service().replace(
         "POST", "/v1/patients/import", FakeAnswer::json(QJsonObject { { "message", "Planilha grande demais." } }, 422));
     nextFile(QStringLiteral("pacientes.xlsx"), "PK");
-    ASSERT_TRUE(chooseMenuEntry(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
+    ASSERT_TRUE(runPatientSettingsAction(screen->findChild<AppIconButton*>(QStringLiteral("patientsSettingsButton")),
         QStringLiteral("Importar planilha")));
     ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { "Planilha grande demais." });

@@ -112,6 +112,10 @@ TEST(PatientFormOptionsTest, ListsFallBackAndNormalise)
             &PatientFormOptions::insuranceOptionsFromSettings, { "Amil", "Unimed", "Outros" } },
         { "first spelling wins", patientSettings(R"({"patients": {"tag_options": ["VIP", "Novo", " vip "]}})"),
             &PatientFormOptions::tagOptionsFromSettings, { "VIP", "Novo" } },
+        { "stored empty tags stay empty", patientSettings(R"({"patients": {"tag_options": []}})"),
+            &PatientFormOptions::tagOptionsFromSettings, {} },
+        { "blank tags only", patientSettings(R"({"patients": {"tag_options": [" "]}})"),
+            &PatientFormOptions::tagOptionsFromSettings, {} },
         { "numbers as text", patientSettings(R"({"patients": {"how_found_options": ["Site", 42]}})"),
             &PatientFormOptions::howFoundOptionsFromSettings, { "Site", "42" } },
     };

@@ -1,6 +1,7 @@
 // The patients page driven as a user would against the development service: the first page, paging,
 // the debounced search, filter chips, header sort, route values, and answers that arrive out of order.
 
+#include "core/desktop/desktop_service.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -28,6 +29,7 @@
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include "manual_clock.h"
+#include "patient_settings_driver.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -627,7 +629,7 @@ protected:
 TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriting)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     const QString name = QStringLiteral("pacientes_16-12-2026.csv"); // the test clock's day at the clinic
     EXPECT_EQ(savedFiles(), QStringList { name });
@@ -644,7 +646,7 @@ TEST_F(PatientExportTest, SavesTheListedPatientsUnderTheDaysNameWithoutOverwriti
     type(filterBarOf(screen)->searchField(), QStringLiteral("silva"));
     QTest::keyClick(filterBarOf(screen)->searchField(), Qt::Key_Return);
     ASSERT_TRUE(settled(screen, 2));
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !screen->pageState().isExporting(); }));
     EXPECT_FALSE(service().requestsTo("GET", "/v1/patients/export").back().query.hasQueryItem("is_active"))
         << "a search lists inactive matches too";
@@ -655,7 +657,7 @@ TEST_F(PatientExportTest, AFailedExportSavesNothingAndSaysSo)
 {
     service().replace("GET", "/v1/patients/export", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices().last(), u"Não consegui gerar o arquivo. Tente de novo.");
     EXPECT_FALSE(screen->pageState().isExporting());
@@ -686,7 +688,7 @@ protected:
 TEST_P(PatientExportDayTest, TheFileTakesTheClinicsDay)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Exportar pacientes (CSV)")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Exportar planilha")));
     ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !screen->pageState().isExporting(); }));
     EXPECT_EQ(savedFiles(), QStringList { QString::fromLatin1(GetParam().file) });
 }
@@ -1041,6 +1043,18 @@ TEST_F(PatientDeletionTest, ANonAdministratorAsksForTheDeletionAndTheRowStays)
 
 namespace {
 
+// Records what would open in the system browser.
+class PatientPosterDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
 class PatientRowActionsTest : public PatientDeletionTest
 {
 protected:
@@ -1054,6 +1068,7 @@ protected:
 
     QTemporaryDir folder;
     DownloadsFolder downloads { folder.path() };
+    PatientPosterDesktop posterDesktop;
 };
 
 } // namespace
@@ -1091,14 +1106,14 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     const auto created = service().requestsTo("POST", "/v1/patients/registration-links");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created.back().json().toObject().value("patient").toObject().value("id").toString(), id);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith("/autocadastro/paciente-" + id));
 
     ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Enviar link de cadastro")));
     RegistrationLinkDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
     EXPECT_FALSE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("Link para o paciente concluir")));
-    EXPECT_EQ(dialog->url(), "https://cadastro.exemplo/autocadastro/paciente-" + id);
+    EXPECT_TRUE(dialog->url().endsWith("/autocadastro/paciente-" + id));
     EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("registrationQr"))->pixmap().isNull());
     EXPECT_FALSE(button(dialog, QStringLiteral("Imprimir plaqueta")));
     EXPECT_EQ(whatsappDeepLink(QStringLiteral("Olá & até"), id).toStdString(),
@@ -1108,8 +1123,9 @@ TEST_F(PatientRowActionsTest, RegistrationLinksAreCreatedForThePatientThenCopied
     QCoreApplication::processEvents();
 }
 
-TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPlaque)
+TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndItsPosterInTheBrowser)
 {
+    scope().overrideWithValue<DesktopService>(desktopServiceProvider, posterDesktop);
     PatientsRouteValues route;
     route.openRegistrationLink = true;
     open(route);
@@ -1118,8 +1134,22 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
     EXPECT_TRUE(dialog->isGeneral());
     EXPECT_TRUE(shows(dialog, QStringLiteral("QR de autocadastro")));
     grabToPng(dialog, "registration_link_general");
+    // The test service's plain-http origin is not the program's service origin: the poster stays closed.
     ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
-    EXPECT_EQ(savedFiles(), QStringList { "plaqueta_autocadastro.pdf" });
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Não foi possível abrir a plaqueta.")); }));
+    EXPECT_TRUE(posterDesktop.opened.isEmpty());
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
+
+    service().replace("GET", "/v1/patients/registration-links/general",
+        FakeAnswer::json(QJsonObject { { "link",
+            QJsonObject { { "type", "general" }, { "url", "https://cadastro.exemplo/autocadastro/clinica" },
+                { "poster_url", "https://cadastro.exemplo/plaqueta/clinica" } } } }));
+    ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegistrationLinkDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Imprimir plaqueta")));
+    EXPECT_EQ(posterDesktop.opened, QList<QUrl> { QUrl("https://cadastro.exemplo/plaqueta/clinica") });
+    EXPECT_TRUE(savedFiles().isEmpty()) << "the service prints the poster; the program draws none";
     dialog->reject();
     ASSERT_TRUE(waitUntil([] { return visibleDialog<RegistrationLinkDialog>() == nullptr; }));
 
@@ -1127,7 +1157,7 @@ TEST_F(PatientRowActionsTest, TheClinicQrOpensFromTheHeaderOrTheRouteAndSavesAPl
         FakeAnswer::json(QJsonObject { { "message", "Indisponível." } }, 500));
     ASSERT_TRUE(click(&window(), QStringLiteral("Link de cadastro")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao gerar o QR de autocadastro"); }));
-    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 2u);
+    EXPECT_EQ(service().requestsTo("GET", "/v1/patients/registration-links/general").size(), 3u);
 }
 
 TEST_F(PatientRowActionsTest, TheWristbandOpensInThePrintPreviewWithTheLabelTemplates)
@@ -1181,20 +1211,10 @@ TEST_F(PatientRowActionsTest, TagsAreChosenInTheirDialogAndSavedInTheOrderPicked
         << "shown at once";
 }
 
-TEST_F(PatientRowActionsTest, MergingOpensThePatientsPage)
-{
-    PatientsScreen* screen = open();
-    const QString id = idOfRow(screen, 0);
-    QSignalSpy navigation(screen, &PatientsScreen::navigationRequested);
-    ASSERT_TRUE(chooseInRowMenu(screen, id, QStringLiteral("Juntar com outro cadastro")));
-    ASSERT_EQ(navigation.count(), 1);
-    EXPECT_EQ(navigation.first().first().toString(), "/pacientes/" + id);
-}
-
 TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReportsTheCount)
 {
     PatientsScreen* screen = open();
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     QDialog* question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         question = visibleDialog<QDialog>();
@@ -1210,7 +1230,7 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     const qint64 inactive = screen->pageState().total();
     ASSERT_GT(inactive, 1);
     answers().answerNext(patientBulkStatusDialogKey, QStringLiteral("Ativo"));
-    ASSERT_TRUE(chooseMenuEntry(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
+    ASSERT_TRUE(runPatientSettingsAction(settingsButtonOf(screen), QStringLiteral("Alterar status em massa")));
     ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
     EXPECT_EQ(notices(), QStringList { QStringLiteral("%1 pacientes marcados como ativo.").arg(inactive) });
     const auto sent = service().requestsTo("POST", "/v1/patients/bulk-status");

@@ -42,7 +42,9 @@
 #include "features/patients/form/patient_responsible_section.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/patient_form_payload.h"
+#include "features/patients/models/patient_rights.h"
 #include "features/patients/models/patient_save_failure.h"
+#include "features/patients/widgets/patient_settings_dialog.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -156,8 +158,27 @@ void PatientFormScreen::resizeEvent(QResizeEvent* event)
         section->setWide(wide);
 }
 
+void PatientFormScreen::wireSettingsHooks()
+{
+    // Only administrators see the hub's tabs these entries lead to.
+    const bool administrator = patientsUserIsAdministrator();
+    const auto openOn = [this](PatientSettingsTab tab, void (PatientFormScreen::*reload)()) {
+        return [this, tab, reload] {
+            PatientSettingsInputs inputs;
+            inputs.tab = tab;
+            whileAlive(this, showPatientSettingsDialog(this, std::move(inputs)), [this, reload] { (this->*reload)(); });
+        };
+    };
+    m_insurance->setManage(openOn(PatientSettingsTab::listas, &PatientFormScreen::loadFormOptions), administrator);
+    m_origin->setManageLists(openOn(PatientSettingsTab::listas, &PatientFormScreen::loadFormOptions), administrator);
+    m_origin->referral()->setManage(
+        openOn(PatientSettingsTab::parcerias, &PatientFormScreen::loadPartnerships), administrator);
+    m_custom->setManage(openOn(PatientSettingsTab::cadastro, &PatientFormScreen::loadFieldConfig), administrator);
+}
+
 void PatientFormScreen::startLoads()
 {
+    wireSettingsHooks();
     loadMembers();
     loadFormOptions();
     loadFieldConfig();

@@ -70,6 +70,7 @@ private:
     void loadFormOptions();
     void loadFieldConfig();
     void loadPartnerships();
+    void wireSettingsHooks();
     void loadPatient();
     void showPatient(const QJsonObject& patient);
     void applySettings();

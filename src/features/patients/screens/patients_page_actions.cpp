@@ -25,6 +25,8 @@
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_import_progress_dialog.h"
 #include "features/patients/widgets/patient_import_result_dialog.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
+#include "features/patients/widgets/patient_settings_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
@@ -35,6 +37,20 @@
 namespace oravela {
 
 namespace {
+
+// The page's own actions start their dialogs and notices and return at once.
+QCoro::Task<> patientsHubStart(QPointer<PatientsPageActions> actions, void (PatientsPageActions::*start)())
+{
+    if (actions)
+        (actions.data()->*start)();
+    co_return;
+}
+
+QCoro::Task<> patientsHubImport(QPointer<PatientsPageActions> actions)
+{
+    if (actions)
+        co_await actions->runImport();
+}
 
 // One request per row, so a refusal names its patient and the others still change. Stops when the page
 // is gone: nobody is left to report to.
@@ -388,7 +404,7 @@ QList<PatientRowMenuEntry> PatientsPageActions::rowMenu(const QJsonObject& patie
                 patient, QStringLiteral("status"), inactive ? QStringLiteral("Ativo") : QStringLiteral("Inativo"));
         } };
     const PatientRowMenuEntry merge { QStringLiteral("Juntar com outro cadastro"),
-        [this, patient] { openPatient(patient); } };
+        [this, patient] { mergePatient(patient); } };
     QList<PatientRowMenuEntry> entries;
     if (compact) {
         // The narrow layout has no action buttons: the wristband and the first tag move into the menu, and
@@ -421,6 +437,35 @@ QList<PatientRowMenuEntry> PatientsPageActions::rowMenu(const QJsonObject& patie
     if (administrator)
         entries.append(merge);
     return entries;
+}
+
+void PatientsPageActions::openSettings()
+{
+    const QPointer<PatientsPageActions> self(this);
+    PatientSettingsInputs inputs;
+    inputs.tab = PatientSettingsTab::cadastro;
+    inputs.onBulkStatus = [self] { return patientsHubStart(self, &PatientsPageActions::changeFilteredStatus); };
+    inputs.onExport = [self] { return patientsHubStart(self, &PatientsPageActions::exportCsv); };
+    if (patientsCanCreate())
+        inputs.onImport = [self] { return patientsHubImport(self); };
+    inputs.onPatientsChanged = [self] { return patientsHubStart(self, &PatientsPageActions::reloadPage); };
+    whileAlive(this, showPatientSettingsDialog(m_page, std::move(inputs)), [] {});
+}
+
+void PatientsPageActions::reloadPage() { m_state.load(); }
+
+void PatientsPageActions::mergePatient(const QJsonObject& patient)
+{
+    whileAlive(this, showPatientMergeDialog(m_page, patient), [this, patient](bool merged) {
+        if (!merged)
+            return;
+        const QString name = patient.value(u"full_name").toString();
+        AppNotice::show(m_page,
+            QStringLiteral("Cadastros juntados. O histórico está na ficha de %1.")
+                .arg(name.isEmpty() ? QStringLiteral("paciente") : name),
+            AppNoticeType::success);
+        m_state.load();
+    });
 }
 
 } // namespace oravela

@@ -33,7 +33,7 @@ public:
     // `page` hosts the questions and notices; it outlives these actions.
     PatientsPageActions(QWidget* page, PatientsPageState& state);
 
-    // The patient's record page. Merging has no screen of its own yet: it leads there too.
+    // The patient's record page.
     void openPatient(const QJsonObject& patient);
     void openPatientForm(const std::optional<QString>& patientId = std::nullopt);
     // Changes one field of a row on screen at once and sends it; a refusal puts back what the service
@@ -60,6 +60,12 @@ public:
     void printWristband(const QJsonObject& patient);
     // The entries of the row menu in the layout shown, in order.
     QList<PatientRowMenuEntry> rowMenu(const QJsonObject& patient, bool compact);
+    // The settings hub over this page: its list actions, and a reload after a merge or a restore.
+    void openSettings();
+    // Picks the patient to merge into this one and merges them after showing what moves.
+    void mergePatient(const QJsonObject& patient);
+    QCoro::Task<> runImport();
+    void reloadPage();
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -71,7 +77,6 @@ private:
     void sendFilteredStatus(const QString& status);
     void deletionSent(const QJsonObject& answer);
     void exportFailed();
-    QCoro::Task<> runImport();
 
     QWidget* m_page;
     PatientsPageState& m_state;

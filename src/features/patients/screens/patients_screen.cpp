@@ -345,12 +345,12 @@ void PatientsScreen::rebuildHeaderActions()
     birthdays->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(birthdays, &QPushButton::clicked, this, [this] { whileAlive(this, showBirthdaysDialog(this), [] {}); });
     actions.append(birthdays);
-    // Bulk status, export and import: the tools that act on the whole register.
+    // The register's settings hub, with the tools that act on the whole register.
     m_settings = new AppIconButton(AppIconKind::settings,
         patientsCanManage() ? QStringLiteral("Configurações de Pacientes")
                             : QStringLiteral("Sem permissão para gerenciar"));
     m_settings->setObjectName(QStringLiteral("patientsSettingsButton"));
-    connect(m_settings, &AppIconButton::clicked, this, &PatientsScreen::openSettingsMenu);
+    connect(m_settings, &AppIconButton::clicked, m_actions, &PatientsPageActions::openSettings);
     actions.append(m_settings);
     m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
     connect(m_refresh, &AppIconButton::clicked, m_state, &PatientsPageState::load);
@@ -469,21 +469,6 @@ void PatientsScreen::openRowMenu(const QJsonObject& patient)
     const QString id = jsonIdAsString(patient.value(u"id")).value_or(QString());
     const QRect cell = m_table->cellRect(id, QStringLiteral("actions"));
     menu->popup(m_table->view()->viewport()->mapToGlobal(cell.bottomRight()));
-}
-
-void PatientsScreen::openSettingsMenu()
-{
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("patientsSettingsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(QStringLiteral("Alterar status em massa")), &QAction::triggered, m_actions,
-        &PatientsPageActions::changeFilteredStatus);
-    connect(menu->addAction(QStringLiteral("Exportar pacientes (CSV)")), &QAction::triggered, m_actions,
-        &PatientsPageActions::exportCsv);
-    if (patientsCanCreate())
-        connect(menu->addAction(QStringLiteral("Importar planilha")), &QAction::triggered, m_actions,
-            &PatientsPageActions::importCsv);
-    menu->popup(m_settings->mapToGlobal(m_settings->rect().bottomLeft()));
 }
 
 void PatientsScreen::resizeEvent(QResizeEvent* event)

@@ -57,7 +57,6 @@ private:
     bool isCompact() const;
     void openCellEditor(const QJsonObject& patient, const QString& field, const QRect& cell);
     void openRowMenu(const QJsonObject& patient);
-    void openSettingsMenu();
 
     PatientsPageState* m_state;
     PatientsPageActions* m_actions;

@@ -1,6 +1,7 @@
 #include "features/patients/widgets/registration_link_dialog.h"
 
 #include "core/api/request_failure.h"
+#include "core/desktop/service_link.h"
 #include "core/routing/app_router.h"
 #include "core/routing/route_location.h"
 #include "core/service_files/downloads_folder.h"
@@ -14,10 +15,7 @@
 #include "features/patients/utils/qr_code_image.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 
-#include <QBuffer>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -28,36 +26,6 @@ namespace {
 
 constexpr int registrationQrModule = 5;
 
-QByteArray registrationPlaquePdf(const QString& url, const QString& clinicName)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A5));
-    writer.setResolution(150);
-    writer.setTitle(QStringLiteral("QR de autocadastro"));
-    QPainter painter(&writer);
-    const QRect page(0, 0, writer.width(), writer.height());
-    QFont title = painter.font();
-    title.setPointSize(20);
-    title.setBold(true);
-    painter.setFont(title);
-    const QString heading = clinicName.isEmpty() ? QStringLiteral("Faça seu cadastro") : clinicName;
-    painter.drawText(page.adjusted(40, 60, -40, 0), Qt::AlignHCenter | Qt::AlignTop, heading);
-    const int side = std::min(page.width(), page.height()) * 2 / 3;
-    const QRect code((page.width() - side) / 2, 200, side, side);
-    painter.drawImage(code, qrCodeImage(url, 8));
-    QFont caption = painter.font();
-    caption.setPointSize(11);
-    caption.setBold(false);
-    painter.setFont(caption);
-    painter.drawText(QRect(40, code.bottom() + 30, page.width() - 80, 200), Qt::AlignHCenter | Qt::TextWordWrap,
-        QStringLiteral("Aponte a câmera do celular para o código e preencha seu cadastro.\n") + url);
-    painter.end();
-    return bytes;
-}
-
 } // namespace
 
 RegistrationLinkDialog::RegistrationLinkDialog(QWidget* context, const QJsonObject& link,
@@ -65,6 +33,7 @@ RegistrationLinkDialog::RegistrationLinkDialog(QWidget* context, const QJsonObje
     : AppDialog(dialogParentFor(context))
     , m_url(link.value(u"url").toString())
     , m_general(link.value(u"type").toString() == u"general")
+    , m_posterUrl(link.value(u"poster_url").toString())
     , m_template(messageTemplate)
     , m_clinicName(clinicName)
 {
@@ -92,9 +61,10 @@ RegistrationLinkDialog::RegistrationLinkDialog(QWidget* context, const QJsonObje
     column->addWidget(address);
 
     QList<QPushButton*> actions;
-    if (m_general) {
+    // The service prints the poster; without its address there is nothing to open.
+    if (m_general && !m_posterUrl.trimmed().isEmpty()) {
         QPushButton* plaque = makeTextButton(QStringLiteral("Imprimir plaqueta"), this);
-        connect(plaque, &QPushButton::clicked, this, &RegistrationLinkDialog::savePlaque);
+        connect(plaque, &QPushButton::clicked, this, &RegistrationLinkDialog::openPoster);
         actions.append(plaque);
     }
     QPushButton* whatsapp = makeOutlinedButton(QStringLiteral("WhatsApp"), this);
@@ -124,17 +94,11 @@ void RegistrationLinkDialog::copyLink()
         AppNotice::success(this, QStringLiteral("Link de cadastro copiado!"));
 }
 
-void RegistrationLinkDialog::savePlaque()
+void RegistrationLinkDialog::openPoster()
 {
-    try {
-        readProvider(downloadsFolderProvider)
-            .save(registrationPlaquePdf(m_url, m_clinicName.value_or(QString())),
-                QStringLiteral("plaqueta_autocadastro.pdf"), QStringLiteral(".pdf"));
-    } catch (const PlainFailure& failure) {
-        AppNotice::error(this, failure.message());
-        return;
-    }
-    AppNotice::success(this, QStringLiteral("Plaqueta salva em Downloads: abra o PDF para imprimir."));
+    // Only an address fit for the browser leaves the program.
+    if (!openServiceLink(m_posterUrl))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir a plaqueta."));
 }
 
 QCoro::Task<> showRegistrationLinkDialog(

@@ -12,7 +12,7 @@ class QLabel;
 namespace oravela {
 
 // A self-registration link as a QR code with its address, to copy or send by WhatsApp; the clinic-wide
-// link also saves a printable plaque (PDF in Downloads) to put on the reception desk.
+// link also opens the service's printable poster in the browser.
 class RegistrationLinkDialog : public AppDialog
 {
     Q_OBJECT
@@ -30,10 +30,11 @@ public:
 
 private:
     void copyLink();
-    void savePlaque();
+    void openPoster();
 
     QString m_url;
     bool m_general;
+    QString m_posterUrl;
     std::optional<QString> m_template;
     std::optional<QString> m_clinicName;
     QLabel* m_qr = nullptr;

@@ -1,0 +1,209 @@
+#include "features/patients/widgets/settings/deleted_patients_tab.h"
+
+#include "core/api/patient/patient_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/divider_line.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* deletedText(const QString& text, QWidget* parent = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+bool deletedByMerge(const QJsonObject& entry)
+{
+    return entry.contains(u"merged_into") && !entry.value(u"merged_into").isNull()
+        && !entry.value(u"merged_into").isUndefined();
+}
+
+QCoro::Task<> deletedChanged(DeletedPatientsTab::Changed changed)
+{
+    if (changed)
+        co_await changed();
+}
+
+} // namespace
+
+DeletedPatientsTab::DeletedPatientsTab(Changed onPatientsChanged, QWidget* parent)
+    : QWidget(parent)
+    , m_onPatientsChanged(std::move(onPatientsChanged))
+{
+    setObjectName(QStringLiteral("deletedPatientsTab"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    QLabel* intro = deletedText(
+        QStringLiteral("Quem foi excluído fica aqui por 60 dias. Restaurar devolve o cadastro com todo o histórico."),
+        this);
+    intro->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(intro);
+    m_status = deletedText(QString(), this);
+    m_status->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_status);
+    m_retry = makeOutlinedButton(QStringLiteral("Tentar novamente"), this);
+    connect(m_retry, &QPushButton::clicked, this, &DeletedPatientsTab::load);
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    auto* rows = new QWidget(this);
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(rows);
+    column->addStretch(1);
+    load();
+}
+
+QStringList DeletedPatientsTab::detailLines(const QJsonObject& entry, const ClinicClock& clock)
+{
+    QStringList when;
+    if (const auto at = serviceClinicTime(entry.value(u"deleted_at"), clock))
+        when.append(QStringLiteral("Excluído em ") + at->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (const QString by = readText(entry, u"deleted_by").trimmed(); !by.isEmpty())
+        when.append(QStringLiteral("por ") + by);
+    QStringList lines { when.join(u' ') };
+    if (const QString reason = readText(entry, u"reason").trimmed(); !reason.isEmpty())
+        lines.append(QStringLiteral("Motivo: ") + reason);
+    const qint64 daysLeft = readInt(entry, u"days_left");
+    lines.append(daysLeft > 1 ? QStringLiteral("Dá para restaurar por mais %1 dias").arg(daysLeft)
+                              : QStringLiteral("Último dia para restaurar"));
+    return lines;
+}
+
+void DeletedPatientsTab::load()
+{
+    m_loading = true;
+    m_failed = false;
+    redraw();
+    const RequestOwnerGuard owner(this);
+    whileAlive(
+        this, readProvider(patientApiProvider).getDeletedPatients(),
+        [this](JsonList entries) {
+            m_entries = std::move(entries);
+            m_loading = false;
+            redraw();
+        },
+        [this](std::exception_ptr) {
+            m_failed = true;
+            m_loading = false;
+            redraw();
+        });
+}
+
+void DeletedPatientsTab::redraw()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+    if (m_loading)
+        m_status->setText(QStringLiteral("Carregando..."));
+    else if (m_failed)
+        m_status->setText(QStringLiteral("Erro ao carregar os pacientes excluídos"));
+    else
+        m_status->setText(QStringLiteral("Nenhum paciente excluído nos últimos 60 dias."));
+    m_status->setVisible(m_loading || m_failed || m_entries.isEmpty());
+    m_retry->setVisible(m_failed);
+    if (m_loading || m_failed)
+        return;
+    for (qsizetype index = 0; index < m_entries.size(); ++index) {
+        if (index > 0)
+            m_rows->addWidget(new DividerLine);
+        m_rows->addWidget(entryRow(m_entries[index]));
+    }
+}
+
+QWidget* DeletedPatientsTab::entryRow(const QJsonObject& entry)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("deletedPatientRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 8, 0, 8);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(deletedText(readText(entry, u"full_name"), row));
+    for (const QString& detail : detailLines(entry, readProvider(clinicClockProvider))) {
+        QLabel* label = deletedText(detail, row);
+        label->setProperty("textRole", QStringLiteral("muted"));
+        texts->addWidget(label);
+    }
+    line->addLayout(texts, 1);
+    const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
+    QPushButton* restoreButton = makeOutlinedButton(m_restoring == id
+            ? QStringLiteral("Aguarde...")
+            : (deletedByMerge(entry) ? QStringLiteral("Desfazer junção") : QStringLiteral("Restaurar")),
+        row);
+    restoreButton->setEnabled(m_restoring.isEmpty());
+    connect(restoreButton, &QPushButton::clicked, this, [this, entry] { restore(entry); });
+    line->addWidget(restoreButton);
+    return row;
+}
+
+void DeletedPatientsTab::restore(const QJsonObject& entry)
+{
+    if (isRestoring())
+        return;
+    if (!deletedByMerge(entry)) {
+        sendRestore(entry);
+        return;
+    }
+    const QString merged = entry.value(u"merged_into").isString()
+        ? entry.value(u"merged_into").toString()
+        : jsonIdAsString(entry.value(u"merged_into")).value_or(QString());
+    ConfirmOptions question { QStringLiteral("Desfazer junção de cadastros"),
+        QStringLiteral("O histórico que veio de %1 voltará para esse cadastro. Registros novos continuarão em %2.")
+            .arg(readText(entry, u"full_name"), merged),
+        QStringLiteral("Desfazer junção"), QStringLiteral("Cancelar"), false };
+    whileAlive(this, confirmAction(this, question), [this, entry](bool confirmed) {
+        if (confirmed)
+            sendRestore(entry);
+    });
+}
+
+void DeletedPatientsTab::sendRestore(const QJsonObject& entry)
+{
+    const QString id = jsonIdAsString(entry.value(u"id")).value_or(QString());
+    m_restoring = id;
+    redraw();
+    const RequestOwnerGuard owner(this);
+    whileAlive(
+        this, readProvider(patientApiProvider).restoreDeletedPatient(id),
+        [this, id, entry] {
+            m_restoring.clear();
+            m_entries.removeIf([&id](const QJsonObject& shown) {
+                return jsonIdAsString(shown.value(u"id")).value_or(QString()) == id;
+            });
+            redraw();
+            AppNotice::show(this, readText(entry, u"full_name") + QStringLiteral(" voltou para a lista de pacientes."),
+                AppNoticeType::success);
+            whileAlive(this, deletedChanged(m_onPatientsChanged), [] {});
+        },
+        [this](std::exception_ptr error) {
+            m_restoring.clear();
+            redraw();
+            AppNotice::show(
+                this, errorNotice(QStringLiteral("Não foi possível restaurar"), error), AppNoticeType::error);
+        });
+}
+
+} // namespace oravela
+
+#include "moc_deleted_patients_tab.cpp"

@@ -1,0 +1,104 @@
+#include "features/patients/widgets/settings/partnership_form_dialog.h"
+
+#include "core/api/patient/patient_api.h"
+#include "core/json/json_read.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/form_validation.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+QString partnershipPhoneShown(const QString& stored)
+{
+    // Numbers stored with the country code are edited without it, in the mobile mask.
+    QString digits = AppMasks::strip(stored);
+    if (digits.size() == 13 && digits.startsWith(QStringLiteral("55")))
+        digits = digits.mid(2);
+    return AppMasks::formatPhone(digits);
+}
+
+} // namespace
+
+PartnershipFormDialog::PartnershipFormDialog(QWidget* context, const std::optional<QJsonObject>& partnership)
+    : AppFormDialog(context, partnership ? QStringLiteral("Editar parceria") : QStringLiteral("Nova parceria"),
+        FormDialogSizing { 560, 1100 })
+{
+    setObjectName(QStringLiteral("partnershipFormDialog"));
+    const QJsonObject current = partnership.value_or(QJsonObject());
+    m_id = jsonIdAsString(current.value(u"id")).value_or(QString());
+    m_name = new QLineEdit(readText(current, u"name"));
+    m_name->setObjectName(QStringLiteral("partnershipName"));
+    auto* name = new AppFieldFrame(QStringLiteral("Nome da parceria *"), m_name);
+    name->setValidator([edit = m_name]() -> std::optional<QString> {
+        if (edit->text().trimmed().isEmpty())
+            return QStringLiteral("Informe o nome da parceria.");
+        return std::nullopt;
+    });
+    fields()->addFullWidthField(name);
+    m_contact = new QLineEdit(readText(current, u"contact_name"));
+    m_contact->setObjectName(QStringLiteral("partnershipContact"));
+    fields()->addField(new AppFieldFrame(QStringLiteral("Pessoa de contato"), m_contact));
+    m_phone = new QLineEdit;
+    m_phone->setObjectName(QStringLiteral("partnershipPhone"));
+    installInputFormatter(m_phone, AppMasks::newPhone());
+    setMaskedText(m_phone, partnershipPhoneShown(readText(current, u"phone")));
+    fields()->addField(new AppFieldFrame(QStringLiteral("Telefone"), m_phone));
+    m_email = new QLineEdit(readText(current, u"email"));
+    m_email->setObjectName(QStringLiteral("partnershipEmail"));
+    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("E-mail"), m_email));
+    m_notes = new QPlainTextEdit(readText(current, u"notes"));
+    m_notes->setObjectName(QStringLiteral("partnershipNotes"));
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 3 + 16);
+    m_notes->setTabChangesFocus(true);
+    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Observações"), m_notes));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+    save->setObjectName(QStringLiteral("partnershipSave"));
+    connect(cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    connect(save, &QPushButton::clicked, this, &PartnershipFormDialog::save);
+    setActions({ cancel, save });
+    m_saveAction = new SaveAction(this, save, QStringLiteral("Erro ao salvar a parceria"));
+    m_saveAction->lockWhileSaving({ cancel });
+    m_name->setFocus();
+}
+
+QJsonObject PartnershipFormDialog::body() const
+{
+    return QJsonObject { { "name", m_name->text().trimmed() }, { "contact_name", m_contact->text().trimmed() },
+        { "phone", AppMasks::strip(m_phone->text()) }, { "email", m_email->text().trimmed() },
+        { "notes", m_notes->toPlainText().trimmed() } };
+}
+
+void PartnershipFormDialog::save()
+{
+    if (!validateAndScrollToFirstError(fields()))
+        return;
+    const QJsonObject sent = body();
+    const PatientApi& api = readProvider(patientApiProvider);
+    if (m_id.isEmpty())
+        m_saveAction->run([&api, sent] { return discardValue(api.createPatientPartnership(sent)); });
+    else
+        m_saveAction->run([&api, sent, id = m_id] { return discardValue(api.updatePatientPartnership(id, sent)); });
+}
+
+QCoro::Task<bool> showPartnershipForm(QWidget* context, std::optional<QJsonObject> partnership)
+{
+    const std::optional<QVariant> answer
+        = co_await runAppDialog(new PartnershipFormDialog(context, partnership), PartnershipFormDialog::dialogKey);
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela
+
+#include "moc_partnership_form_dialog.cpp"

@@ -1,0 +1,591 @@
+// The patients settings hub against the development service: the registration fields, the option lists
+// and the partnerships, with the rules behind them as tables.
+
+#include "core/api/patient/patient_api.h"
+#include "core/api/unit/unit_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patients/models/patient_field_settings_draft.h"
+#include "features/patients/models/patient_option_lists.h"
+#include "features/patients/models/patient_settings_tabs.h"
+#include "features/patients/widgets/patient_merge_dialog.h"
+#include "features/patients/widgets/patient_settings_dialog.h"
+#include "features/patients/widgets/settings/deleted_patients_tab.h"
+#include "features/patients/widgets/settings/duplicate_patients_panel.h"
+#include "features/patients/widgets/settings/partnership_form_dialog.h"
+#include "features/patients/widgets/settings/patient_lists_tab.h"
+#include "features/patients/widgets/settings/patient_option_edit_dialog.h"
+#include "features/patients/widgets/settings/patient_partnerships_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+QJsonObject settingsJson(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+} // namespace
+
+TEST(PatientFieldSettingsDraftTest, SwitchesFollowTheLockAndTheStaffVisibility)
+{
+    PatientFieldSettingsDraft draft;
+    draft.reset(settingsJson(R"({"fields": [
+        {"key": "first_name", "label": "Nome", "visible": true, "required": true, "locked": true},
+        {"key": "phone", "label": "Telefone", "visible": true, "required": true, "public_mode": "required"},
+        {"key": "rg", "label": "RG", "required": false},
+        {"key": "email", "label": "E-mail", "visible": false, "public_mode": "required"}]})"));
+    const auto modes = [&draft] {
+        QStringList shown;
+        for (const QJsonObject& field : draft.fields())
+            shown.append(PatientFieldSettingsDraft::effectivePublicMode(field));
+        return shown;
+    };
+    EXPECT_EQ(modes(), (QStringList { "required", "required", "optional", "hidden" }));
+    EXPECT_FALSE(draft.isDirty());
+
+    draft.setVisible(0, false);
+    EXPECT_TRUE(PatientFieldSettingsDraft::isVisible(draft.fields()[0])) << "a locked field stays on";
+    draft.setVisible(1, false);
+    EXPECT_FALSE(PatientFieldSettingsDraft::isRequired(draft.fields()[1])) << "hidden fields are not required";
+    draft.setRequired(1, true);
+    EXPECT_FALSE(PatientFieldSettingsDraft::isRequired(draft.fields()[1]));
+    draft.setVisible(1, true);
+    EXPECT_FALSE(PatientFieldSettingsDraft::isRequired(draft.fields()[1]));
+    draft.setPublicMode(3, QStringLiteral("optional"));
+    EXPECT_EQ(modes(), (QStringList { "required", "required", "optional", "hidden" }))
+        << "the public mode comes back as stored once the field shows again";
+    EXPECT_TRUE(draft.isDirty());
+
+    const JsonList sent = draft.fieldsPayload();
+    EXPECT_EQ(sent[2], (QJsonObject { { "key", "rg" }, { "required", false }, { "public_mode", "optional" } }))
+        << "a field the service sent without the flag is not switched off for the whole clinic";
+    EXPECT_EQ(sent[3].value(u"visible"), QJsonValue(false));
+    EXPECT_FALSE(sent[0].contains(u"label"));
+    EXPECT_FALSE(sent[0].contains(u"locked"));
+}
+
+TEST(PatientFieldSettingsDraftTest, CustomFieldsAreSentTrimmedAndBlankNamesOfSavedOnesAreRefused)
+{
+    PatientFieldSettingsDraft draft;
+    draft.reset(settingsJson(R"({"custom_fields": [
+        {"key": "profissao", "label": "Profissão", "type": "text"},
+        {"key": "contato", "label": "Contato", "type": "select", "options": ["A", "B"], "show_in_record": false}]})"));
+    EXPECT_EQ(PatientFieldSettingsDraft::optionsText(draft.customFields()[1]), u"A, B");
+    const struct
+    {
+        const char* typed;
+        QStringList options;
+    } splits[] = { { "A, , B,", { "A", "B" } }, { " , ", {} }, { "Um,Dois ,  Três", { "Um", "Dois", "Três" } } };
+    for (const auto& split : splits)
+        EXPECT_EQ(PatientFieldSettingsDraft::splitOptions(QString::fromUtf8(split.typed)), split.options)
+            << split.typed;
+
+    const QString fresh = draft.addCustomField();
+    const QString blank = draft.addCustomField();
+    draft.setCustomValue(fresh, QStringLiteral("label"), QStringLiteral("  Time do coração "));
+    draft.setCustomValue(blank, QStringLiteral("label"), QStringLiteral("   "));
+    EXPECT_TRUE(draft.saveBlocker().isEmpty()) << "a new question without a name is only left out";
+    const JsonList sent = draft.customFieldsPayload();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[1].value(u"show_in_record"), QJsonValue(false));
+    EXPECT_EQ(sent[1].value(u"show_in_form"), QJsonValue(true));
+    EXPECT_EQ(sent[2],
+        (QJsonObject { { "label", "Time do coração" }, { "type", "text" }, { "options", QJsonArray() },
+            { "required", false }, { "show_in_form", true }, { "show_in_record", true } }));
+    EXPECT_EQ(draft.customFields().size(), 4) << "the blank one stays in the dialog";
+
+    const QString saved = draft.customFields()[0].value(u"_uid").toString();
+    draft.setCustomValue(saved, QStringLiteral("label"), QStringLiteral(" "));
+    EXPECT_FALSE(draft.saveBlocker().isEmpty()) << "sending it without the question would delete its answers";
+}
+
+TEST(PatientOptionListsTest, OthersStaysLastAndRepeatsAreRefused)
+{
+    using Kind = PatientOptionLists::Kind;
+    PatientOptionLists lists;
+    lists.read(settingsJson(R"({"patients": {"insurance_options": ["Amil", "Outros"], "tag_options": []}})"));
+    EXPECT_TRUE(lists.list(Kind::tag).isEmpty()) << "a stored empty tag list stays empty";
+    EXPECT_EQ(lists.list(Kind::howFound).size(), 5) << "origins never stored: the defaults";
+
+    const struct
+    {
+        const char* name;
+        Kind kind;
+        std::optional<qsizetype> index;
+        const char* text;
+        std::optional<QString> refusal;
+        QStringList after;
+    } cases[] = {
+        { "others in other case", Kind::insurance, std::nullopt, "outros", "Essa opção já está na lista.",
+            { "Amil", "Outros" } },
+        { "repeat with spaces", Kind::insurance, std::nullopt, "  AMIL ", "Essa opção já está na lista.",
+            { "Amil", "Outros" } },
+        { "new insurer before others", Kind::insurance, std::nullopt, " Unimed ", std::nullopt,
+            { "Amil", "Unimed", "Outros" } },
+        { "own text in another case", Kind::insurance, 0, "AMIL", std::nullopt, { "AMIL", "Unimed", "Outros" } },
+        { "others cannot be edited", Kind::insurance, 2, "Outro plano", std::nullopt, { "AMIL", "Unimed", "Outros" } },
+        { "blank changes nothing", Kind::tag, std::nullopt, "  ", std::nullopt, {} },
+        { "a tag", Kind::tag, std::nullopt, "VIP", std::nullopt, { "VIP" } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lists.put(c.kind, c.index, QString::fromUtf8(c.text)), c.refusal) << c.name;
+        EXPECT_EQ(lists.list(c.kind), c.after) << c.name;
+    }
+
+    EXPECT_EQ(lists.remove(Kind::insurance, 2), QStringLiteral("A opção \"Outros\" não pode ser removida."));
+    lists.move(Kind::insurance, 2, 0);
+    EXPECT_EQ(lists.list(Kind::insurance), (QStringList { "AMIL", "Unimed", "Outros" })) << "dragged back to the end";
+    lists.move(Kind::insurance, 1, 0);
+    EXPECT_EQ(lists.list(Kind::insurance), (QStringList { "Unimed", "AMIL", "Outros" }));
+
+    while (!lists.list(Kind::howFound).isEmpty())
+        lists.remove(Kind::howFound, 0);
+    EXPECT_EQ(lists.saveBlocker(), QStringLiteral("Deixe ao menos uma origem cadastrada."));
+
+    const QJsonObject merged = lists.mergedInto(settingsJson(R"({"theme": "x", "patients": {"keep": 1}})"));
+    EXPECT_EQ(merged.value(u"theme"), QJsonValue("x"));
+    const QJsonObject patients = merged.value(u"patients").toObject();
+    EXPECT_EQ(patients.value(u"keep"), QJsonValue(1));
+    EXPECT_EQ(patients.value(u"tag_options"), QJsonValue(QJsonArray { "VIP" }));
+}
+
+TEST(PatientSettingsTabsTest, TabsFollowRoleRightsActionsAndTheRollout)
+{
+    using Tab = PatientSettingsTab;
+    const PatientSettingsActionsGiven all { true, true, true, true };
+    const QList<Tab> adminTabs { Tab::cadastro, Tab::bulkStatus, Tab::exportPatients, Tab::importPatients, Tab::deleted,
+        Tab::envio, Tab::autocadastro, Tab::parcerias, Tab::listas, Tab::aniversario };
+    const struct
+    {
+        const char* name;
+        QJsonObject user;
+        PatientSettingsActionsGiven given;
+        QList<Tab> tabs;
+    } cases[] = {
+        { "owner from the list", QJsonObject { { "role", "owner" } }, all, adminTabs },
+        { "rolled-out duplicates",
+            QJsonObject { { "role", "admin" }, { "feature_flags", QJsonObject { { "patients.duplicates", true } } } },
+            all,
+            { Tab::cadastro, Tab::bulkStatus, Tab::exportPatients, Tab::importPatients, Tab::deleted, Tab::duplicates,
+                Tab::envio, Tab::autocadastro, Tab::parcerias, Tab::listas, Tab::aniversario } },
+        { "member with update from the list",
+            QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "patients.write" } } }, all,
+            { Tab::bulkStatus, Tab::importPatients } },
+        { "member from the form",
+            QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "patients.write" } } }, {}, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(availablePatientSettingsTabs(c.user, c.given), c.tabs) << c.name;
+    EXPECT_EQ(shownPatientSettingsTab(Tab::listas, { Tab::bulkStatus }), Tab::bulkStatus);
+    EXPECT_EQ(shownPatientSettingsTab(Tab::listas, {}), std::nullopt);
+}
+
+namespace {
+
+class PatientSettingsHubTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+    }
+
+    PatientSettingsDialog* openHub(PatientSettingsTab tab = PatientSettingsTab::cadastro)
+    {
+        session();
+        PatientSettingsInputs inputs;
+        inputs.tab = tab;
+        inputs.onPatientsChanged = [this]() -> QCoro::Task<> {
+            ++patientsChanged;
+            co_return;
+        };
+        auto* hub = new PatientSettingsDialog(&window(), std::move(inputs));
+        hub->setAttribute(Qt::WA_DeleteOnClose);
+        hub->show();
+        // A tab shows once the event loop ran after it was put in place.
+        EXPECT_TRUE(waitUntil([hub] {
+            return !hub->isLoadingFields() && hub->findChild<QWidget*>(QStringLiteral("patientSettingsContent"))
+                && hub->findChild<QWidget*>(QStringLiteral("patientSettingsContent"))->isVisible();
+        }));
+        return hub;
+    }
+
+    static AppSwitch* switchOf(PatientSettingsDialog* hub, const QString& key, const QString& which)
+    {
+        QWidget* row = findNamed<QWidget>(hub, QStringLiteral("patientFieldRow_") + key);
+        return row ? row->findChild<AppSwitch*>(which) : nullptr;
+    }
+
+    static AppSelectField* publicModeOf(PatientSettingsDialog* hub, const QString& key)
+    {
+        QWidget* row = findNamed<QWidget>(hub, QStringLiteral("patientPublicFieldRow_") + key);
+        return row ? row->findChild<AppSelectField*>(QStringLiteral("patientPublicMode")) : nullptr;
+    }
+
+    // Waits until the shown tab was laid out, for a picture of it.
+    static bool laidOut(PatientSettingsDialog* hub)
+    {
+        return waitUntil([hub] {
+            auto* content = hub->findChild<QWidget*>(QStringLiteral("patientSettingsContent"));
+            return content && content->isVisible() && content->height() >= content->sizeHint().height();
+        });
+    }
+
+    int patientsChanged = 0;
+
+    std::vector<RecordedRequest> fieldSaves() { return service().requestsTo("PUT", "/v1/patient-field-settings"); }
+
+    static QJsonObject sentField(const RecordedRequest& request, const QString& list, const QString& key)
+    {
+        for (const QJsonValue& field : request.json().toObject().value(list).toArray()) {
+            if (field.toObject().value(u"key").toString() == key || field.toObject().value(u"label").toString() == key)
+                return field.toObject();
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(PatientSettingsHubTest, FieldSettingsAreEditedInBothTabsAndSavedOnce)
+{
+    PatientSettingsDialog* hub = openHub();
+    AppSwitch* phoneShown = switchOf(hub, "phone", "patientFieldVisible");
+    AppSwitch* phoneRequired = switchOf(hub, "phone", "patientFieldRequired");
+    ASSERT_TRUE(phoneShown && phoneRequired);
+    ASSERT_TRUE(waitUntil([phoneRequired] { return phoneRequired->isVisible() && !phoneRequired->rect().isEmpty(); }));
+    EXPECT_FALSE(switchOf(hub, "first_name", "patientFieldVisible")->isEnabled()) << "a system field stays on";
+    EXPECT_TRUE(switchOf(hub, "rg", "patientFieldVisible")->isChecked()) << "no flag: shown, as the form shows it";
+    QTest::mouseClick(phoneRequired, Qt::LeftButton);
+    ASSERT_TRUE(phoneRequired->isChecked());
+    QTest::mouseClick(phoneShown, Qt::LeftButton);
+    EXPECT_FALSE(phoneRequired->isChecked());
+    EXPECT_FALSE(phoneRequired->isEnabled());
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Envio ao paciente")));
+    AppSelectField* phoneMode = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (phoneMode = publicModeOf(hub, "phone")) && phoneMode->isVisible(); }));
+    EXPECT_EQ(phoneMode->value().toString(), u"hidden");
+    EXPECT_FALSE(phoneMode->isEnabled());
+    ASSERT_TRUE(chooseOption(publicModeOf(hub, "email"), QStringLiteral("Obrigatório")));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_public_fields");
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Cadastro")));
+    QPushButton* add = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        add = findNamed<QPushButton>(hub, "patientFieldsAddCustom");
+        return add && add->isVisible();
+    }));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto names = hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"));
+        for (QLineEdit* edit : names) {
+            if (edit->isVisible() && edit->text().isEmpty())
+                name = edit;
+        }
+        return name != nullptr;
+    }));
+    type(name, QStringLiteral("Time do coração"));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_fields");
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Configuração de campos salva.")); }));
+
+    ASSERT_EQ(fieldSaves().size(), 1u);
+    const RecordedRequest first = fieldSaves().front();
+    EXPECT_EQ(sentField(first, "fields", "phone").value(u"visible"), QJsonValue(false));
+    EXPECT_EQ(sentField(first, "fields", "phone").value(u"required"), QJsonValue(false));
+    EXPECT_FALSE(sentField(first, "fields", "rg").contains(u"visible"));
+    EXPECT_EQ(sentField(first, "fields", "email").value(u"public_mode"), QJsonValue("required"));
+    EXPECT_FALSE(sentField(first, "custom_fields", "Time do coração").contains(u"key"));
+
+    ASSERT_TRUE(waitUntil([&] { return button(hub, QStringLiteral("Salvar")) != nullptr; }));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return fieldSaves().size() == 2u && notices().size() == 2; }));
+    const QJsonObject again = sentField(fieldSaves().back(), "custom_fields", "Time do coração");
+    EXPECT_FALSE(again.value(u"key").toString().isEmpty()) << "the second save names the question the first made";
+    const QJsonObject stored = waitForTask(api().patients().getPatientFieldSettings());
+    int named = 0;
+    for (const QJsonValue& field : stored.value(u"custom_fields").toArray())
+        named += field.toObject().value(u"label").toString() == u"Time do coração";
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(PatientSettingsHubTest, ABlankedSavedQuestionIsRefusedAndLeavingWithChangesAsks)
+{
+    PatientSettingsDialog* hub = openHub();
+    QLineEdit* profession = nullptr;
+    for (QLineEdit* edit : hub->findChildren<QLineEdit*>(QStringLiteral("patientCustomFieldName"))) {
+        if (edit->text() == u"Profissão")
+            profession = edit;
+    }
+    ASSERT_TRUE(profession);
+    retype(profession, QStringLiteral(" "));
+    ASSERT_TRUE(click(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Dê um nome a cada campo personalizado já salvo ou remova-o." });
+    EXPECT_TRUE(fieldSaves().empty());
+
+    answers().answerNext(confirmDialogKey, false);
+    hub->reject();
+    ASSERT_TRUE(hub->isVisible()) << "kept editing";
+    const QPointer<PatientSettingsDialog> guarded(hub);
+    answers().answerNext(confirmDialogKey, true);
+    hub->reject();
+    EXPECT_TRUE(waitUntil([guarded] { return !guarded || !guarded->isVisible(); }));
+}
+
+TEST_F(PatientSettingsHubTest, AFailedLoadOffersARetryAndSavesNothing)
+{
+    int calls = 0;
+    service().replace("GET", "/v1/patient-field-settings", [&calls](const RecordedRequest&) {
+        if (calls++ == 0)
+            return FakeAnswer::json(QJsonObject(), 500);
+        return FakeAnswer::json(settingsJson(R"({"fields": [{"key": "phone", "label": "Telefone"}]})"));
+    });
+    PatientSettingsDialog* hub = openHub();
+    EXPECT_TRUE(shows(hub, QStringLiteral("Erro ao carregar a configuração.")));
+    EXPECT_FALSE(button(hub, QStringLiteral("Salvar")));
+    ASSERT_TRUE(click(hub, QStringLiteral("Tentar novamente")));
+    EXPECT_TRUE(waitUntil([hub] { return button(hub, QStringLiteral("Salvar")) != nullptr; }));
+}
+
+TEST_F(PatientSettingsHubTest, AMemberWithoutActionsIsToldTheyMayNotSeeIt)
+{
+    session();
+    changeUser(QJsonObject { { "role", "member" }, { "permissions", QJsonArray { "patients.write" } } });
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::listas);
+    EXPECT_TRUE(hub->availableTabs().isEmpty());
+    EXPECT_TRUE(shows(hub, QStringLiteral("Você não tem permissão para acessar estas configurações.")));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patient-field-settings").empty());
+}
+
+TEST_F(PatientSettingsHubTest, OptionListsAreEditedAndSavedIntoTheirSectionOnly)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::listas);
+    PatientListsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientListsTab*>()) && !tab->isLoading(); }));
+    EXPECT_EQ(tab->lists().list(PatientOptionLists::Kind::insurance),
+        (QStringList { "Particular", "Unimed", "Bradesco Saúde", "Outros" }));
+    EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Opção fixa para convênios digitados na mão")); }));
+
+    answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("outros"));
+    ASSERT_TRUE(click(tab, QStringLiteral("Adicionar convênio")));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Essa opção já está na lista." });
+    answers().answerNext(PatientOptionEditDialog::dialogKey, QStringLiteral("Hapvida"));
+    ASSERT_TRUE(click(tab, QStringLiteral("Adicionar convênio")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->lists().list(PatientOptionLists::Kind::insurance).size() == 5; }));
+    tab->moveEntry(4, 0);
+    ASSERT_TRUE(click(tab, QStringLiteral("Tags")));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_lists");
+    for (int removed = 0; removed < 2; ++removed) {
+        QAbstractButton* remover = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QAbstractButton* candidate : tab->findChildren<QAbstractButton*>()) {
+                if (candidate->toolTip() == u"Remover" && candidate->isVisible() && !candidate->rect().isEmpty())
+                    remover = candidate;
+            }
+            return remover != nullptr;
+        }));
+        QTest::mouseClick(remover, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil(
+            [tab, removed] { return tab->lists().list(PatientOptionLists::Kind::tag).size() == 1 - removed; }));
+    }
+    EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Nenhum tag cadastrado.")); }));
+
+    ASSERT_TRUE(click(tab, QStringLiteral("Salvar listas")));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Listas salvas.")); }));
+    const auto writes = service().requestsTo("PUT", "/v1/settings/organization");
+    ASSERT_EQ(writes.size(), 1u);
+    const QJsonObject settings = writes.front().json().toObject().value(u"settings").toObject();
+    EXPECT_EQ(settings.keys(), QStringList { "patients" }) << "no other section is written";
+    const QJsonObject patients = settings.value(u"patients").toObject();
+    EXPECT_EQ(patients.value(u"insurance_options"),
+        QJsonValue(QJsonArray { "Particular", "Unimed", "Bradesco Saúde", "Hapvida", "Outros" }))
+        << "dragging Outros first puts it back last";
+    EXPECT_EQ(patients.value(u"tag_options"), QJsonValue(QJsonArray()));
+    const QJsonObject organization = waitForTask(api().units().getOrganization());
+    EXPECT_EQ(organization.value(u"organization")
+                  .toObject()
+                  .value(u"settings")
+                  .toObject()
+                  .value(u"patients")
+                  .toObject()
+                  .value(u"tag_options"),
+        QJsonValue(QJsonArray()));
+}
+
+TEST_F(PatientSettingsHubTest, AFailedListLoadSavesNothing)
+{
+    service().replace("GET", "/v1/settings/organization", FakeAnswer::json(QJsonObject(), 500));
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::listas);
+    PatientListsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientListsTab*>()) && !tab->isLoading(); }));
+    EXPECT_TRUE(
+        waitUntil([this] { return notices().contains(QStringLiteral("Não foi possível carregar as listas.")); }));
+    EXPECT_FALSE(button(tab, QStringLiteral("Salvar listas"))->isEnabled());
+}
+
+TEST_F(PatientSettingsHubTest, PartnershipsAreListedCreatedAndRemoved)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::parcerias);
+    PatientPartnershipsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<PatientPartnershipsTab*>()) && !tab->isLoading(); }));
+    EXPECT_TRUE(waitUntil(
+        [tab] { return shows(tab, QStringLiteral("Renata Lima · (11) 98765-4321 · 4 pacientes indicados")); }));
+    EXPECT_TRUE(shows(tab, QStringLiteral("(11) 93333-4444 · 1 paciente indicado")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("Paulo Mendes · 0 pacientes indicados")));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_partnerships");
+
+    ASSERT_TRUE(click(tab, QStringLiteral("Nova parceria")));
+    PartnershipFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visibleDialog<PartnershipFormDialog>()) != nullptr; }));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("partnershipName"));
+    type(name, QStringLiteral("   "));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    EXPECT_TRUE(shows(form, QStringLiteral("Informe o nome da parceria.")));
+    retype(name, QStringLiteral("  Estúdio Pilates Leve "));
+    type(form->findChild<QLineEdit*>(QStringLiteral("partnershipPhone")), QStringLiteral("11912345678"));
+    grabToPng(form, "partnership_form");
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 4; }));
+    const auto created = service().requestsTo("POST", "/v1/patient-partnerships");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created.front().json().toObject(),
+        (QJsonObject { { "name", "Estúdio Pilates Leve" }, { "contact_name", "" }, { "phone", "11912345678" },
+            { "email", "" }, { "notes", "" } }));
+
+    const QJsonObject academy = tab->partnerships().front();
+    EXPECT_EQ(PatientPartnershipsTab::removalQuestion(academy),
+        u"Remover \"Academia Corpo Ativo\"? Os 4 paciente(s) já indicados continuam com o registro da indicação; a "
+        u"parceria só sai da lista de escolha.");
+    answers().answerNext(confirmDialogKey, false);
+    tab->remove(academy);
+    answers().answerNext(confirmDialogKey, true);
+    tab->remove(academy);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Parceria removida.")); }));
+    EXPECT_EQ(service().requestsTo("DELETE", "/v1/patient-partnerships/1").size(), 1u);
+    EXPECT_TRUE(waitUntil([tab] { return tab->partnerships().size() == 3; }));
+}
+
+TEST(DuplicatePatientsPanelTest, CountsDetailsAndReasonsReadAsWords)
+{
+    const struct
+    {
+        qint64 total;
+        qsizetype listed;
+        const char* line;
+    } counts[] = { { 1, 1, "1 grupo encontrado." }, { 3, 3, "3 grupos encontrados." },
+        { 12, 10, "12 grupos encontrados. Mostrando os 10 primeiros." }, { 0, 2, "" } };
+    for (const auto& c : counts)
+        EXPECT_EQ(DuplicatePatientsPanel::countLine(c.total, c.listed), QString::fromUtf8(c.line)) << c.total;
+    EXPECT_EQ(DuplicatePatientsPanel::details(QJsonObject()), u"0 prontuários · 0 agendamentos");
+    EXPECT_EQ(DuplicatePatientsPanel::details(settingsJson(R"({"document": "123.456.789-09", "birth_date": "1990-02-03",
+        "phone": "(11) 90000-0000", "medical_records": 1, "appointments": 1})")),
+        u"CPF 123.456.789-09 · Nasc. 03/02/1990 · (11) 90000-0000 · 1 prontuário · 1 agendamento");
+    EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("phone"), u"Mesmo telefone e primeiro nome");
+    EXPECT_EQ(DuplicatePatientsPanel::reasonLabel("email"), u"Parecidos");
+    EXPECT_EQ(PatientMergeDialog::identityLines(settingsJson(R"({"document": ""})")),
+        (QStringList { "CPF: ", "Nascimento: Não informado", "Telefone: Não informado", "E-mail: Não informado" }));
+}
+
+TEST_F(PatientSettingsHubTest, ADuplicateIsMergedAfterItsPreviewAndTheMergeIsUndoneFromTheDeleted)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::duplicates);
+    DuplicatePatientsPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = hub->findChild<DuplicatePatientsPanel*>()) && !panel->isLoading(); }));
+    ASSERT_EQ(panel->groups().size(), 3);
+    EXPECT_TRUE(waitUntil([panel] { return shows(panel, QStringLiteral("3 grupos encontrados.")); }));
+    const JsonList group = readList(panel->groups().front(), u"patients");
+    const QJsonObject staying = group.at(0);
+    const QJsonObject source = group.at(1);
+    const QString stayingId = jsonIdAsString(staying.value(u"id")).value_or(QString());
+    const QString sourceId = jsonIdAsString(source.value(u"id")).value_or(QString());
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_duplicates");
+
+    panel->merge(staying, source);
+    PatientMergeDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<PatientMergeDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Conferir junção")));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return dialog->hasPreview() && button(dialog, QStringLiteral("Juntar cadastros")); }));
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Cadastro que vai para Excluídos")); }));
+    QAbstractButton* join = button(dialog, QStringLiteral("Juntar cadastros"));
+    EXPECT_FALSE(join->isEnabled()) << "nothing moves before the user confirmed the preview";
+    auto* confirmed = dialog->findChild<QCheckBox*>(QStringLiteral("patientMergeConfirmed"));
+    ASSERT_TRUE(confirmed);
+    confirmed->setChecked(true);
+    EXPECT_TRUE(waitUntil(
+        [confirmed] { return confirmed->isVisible() && confirmed->height() >= confirmed->sizeHint().height(); }));
+    grabToPng(dialog, "patient_merge_preview");
+    const QString token
+        = waitForTask(api().patients().previewPatientMerge(stayingId, sourceId)).value(u"preview_token").toString();
+    QTest::mouseClick(join, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this, &staying] {
+        return notices().contains(
+            QStringLiteral("Cadastros juntados em %1.").arg(staying.value(u"full_name").toString()));
+    }));
+    const auto merges = service().requestsTo("POST", "/v1/patients/" + stayingId + "/merge");
+    ASSERT_EQ(merges.size(), 1u);
+    EXPECT_EQ(merges.front().json().toObject().value(u"preview_token").toString(), token);
+    EXPECT_EQ(merges.front().json().toObject().value(u"confirmed_same_person"), QJsonValue(true));
+    EXPECT_TRUE(waitUntil(
+        [this, panel] { return patientsChanged == 1 && !panel->isLoading() && panel->groups().size() == 2; }));
+
+    ASSERT_TRUE(click(hub, QStringLiteral("Excluídos")));
+    DeletedPatientsTab* deleted = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (deleted = hub->findChild<DeletedPatientsTab*>()) && !deleted->isLoading(); }));
+    const auto merged = std::find_if(deleted->entries().begin(), deleted->entries().end(),
+        [&sourceId](const QJsonObject& entry) { return jsonIdAsString(entry.value(u"id")) == sourceId; });
+    ASSERT_NE(merged, deleted->entries().end());
+    EXPECT_TRUE(waitUntil([deleted] { return shows(deleted, QStringLiteral("Último dia para restaurar")); }));
+    EXPECT_TRUE(laidOut(hub));
+    grabToPng(hub, "patient_settings_deleted");
+    answers().answerNext(confirmDialogKey, false);
+    deleted->restore(*merged);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").empty());
+    answers().answerNext(confirmDialogKey, true);
+    deleted->restore(*merged);
+    ASSERT_TRUE(waitUntil([this] { return patientsChanged == 2; }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/deleted-patients/" + sourceId + "/restore").size(), 1u);
+    EXPECT_TRUE(waitForTask(api().patients().getPatient(sourceId)).contains(u"full_name"));
+}
+
+TEST_F(PatientSettingsHubTest, APlainDeletedPatientIsRestoredWithoutAQuestionAndAFailureSaysWhy)
+{
+    PatientSettingsDialog* hub = openHub(PatientSettingsTab::deleted);
+    DeletedPatientsTab* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tab = hub->findChild<DeletedPatientsTab*>()) && !tab->isLoading(); }));
+    ASSERT_EQ(tab->entries().size(), 2);
+    const QJsonObject plain = tab->entries().front();
+    EXPECT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Motivo: Cadastro feito por engano.")); }));
+    service().replace("POST", "/v1/deleted-patients/{id}/restore",
+        FakeAnswer::json(QJsonObject { { "message", "Prazo encerrado." } }, 422));
+    tab->restore(plain);
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices(), QStringList { "Não foi possível restaurar: Prazo encerrado." });
+    EXPECT_EQ(tab->entries().size(), 2);
+    EXPECT_EQ(patientsChanged, 0);
+}
