@@ -42,6 +42,24 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std:
     done = true;
 }
 
+// Wakes a waiting loop now and then, so a condition another thread makes true is seen without an event.
+class WakeUp
+{
+public:
+    WakeUp() { m_timer.start(10); }
+
+private:
+    QTimer m_timer;
+};
+
+// Handles what is pending, or sleeps until something is. processEvents with a time limit drops
+// WaitForMoreEvents and spins: a waiting test then took a whole core from the network thread it waited for,
+// and on a busy machine a few hundred requests took a minute instead of a fraction of a second.
+inline void processEventsOrSleep()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace detail
 
 // Runs the event loop until the task ends, then answers its value or rethrows its failure. Throws
@@ -61,10 +79,11 @@ auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::c
 
     QElapsedTimer clock;
     clock.start();
+    const detail::WakeUp wakeUp;
     while (!*done) {
         if (clock.elapsed() > timeout.count())
             throw WaitTimeout();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        detail::processEventsOrSleep();
     }
     if (*error)
         std::rethrow_exception(*error);
@@ -78,10 +97,11 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chr
 {
     QElapsedTimer clock;
     clock.start();
+    const detail::WakeUp wakeUp;
     while (!condition()) {
         if (clock.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        detail::processEventsOrSleep();
     }
     return true;
 }
