@@ -383,7 +383,7 @@ private:
     }
     static void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
     {
-        if (type != QtWarningMsg)
+        if (type != QtWarningMsg || !(text.contains(u"QNetworkReply") || text.contains(u"QIODevice")))
             return;
         const QMutexLocker lock(&mutex());
         list().append(text);

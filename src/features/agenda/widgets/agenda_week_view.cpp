@@ -87,16 +87,18 @@ void AgendaWeekView::relayout()
 {
     const double width = columnWidth();
     const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
-    const QString fontKey = cardFont.key();
-    // Lines of texts no longer shown go; those still shown are kept.
-    if (m_lines.size() > 4 * (m_input.appointments.size() + m_input.blocks.size()) + 64)
+    // Lines shaped in another font, and those of many texts no longer shown, go.
+    if (const QString fontKey = cardFont.key(); fontKey != m_linesFont
+        || m_lines.size() > 4 * (m_input.appointments.size() + m_input.blocks.size()) + 64) {
         m_lines.clear();
+        m_linesFont = fontKey;
+    }
     for (int day = 0; day < 7; ++day) {
         m_cards[day] = weekPlaceCards(m_timedCards[day], m_range, width);
         m_looks[day].clear();
         m_looks[day].reserve(m_cards[day].size());
         for (const WeekCard& card : std::as_const(m_cards[day]))
-            m_looks[day].append(lookOf(card, cardFont, fontKey));
+            m_looks[day].append(lookOf(card, cardFont));
     }
     const int bodyHeight = int(m_range.hours * weekHourHeight) + weekBodyTopGap + 12;
     verticalScrollBar()->setPageStep(viewport()->height() - weekHeaderHeight);
@@ -279,7 +281,7 @@ void AgendaWeekView::paintBody(QPainter& painter) const
     }
 }
 
-AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFont& font, const QString& fontKey)
+AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFont& font)
 {
     CardLook look;
     if (!card.isBlock) {
@@ -293,7 +295,7 @@ AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFon
     const double width = card.rect.width() - look.textLeft - 2;
     const bool tall = card.rect.height() > weekTallCard;
     const QString text = weekCardText(card, m_input);
-    const QString key = text + u'\x1f' + QString::number(width, 'f', 2) + (tall ? u'T' : u'S') + fontKey;
+    const QString key = text + u'\x1f' + QString::number(width, 'f', 2) + (tall ? u'T' : u'S');
     auto known = m_lines.constFind(key);
     if (known == m_lines.constEnd())
         known = m_lines.insert(key, cardLines(text, width, tall, font));

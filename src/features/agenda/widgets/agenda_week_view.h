@@ -82,15 +82,16 @@ private:
         QList<QStaticText> lines;
     };
 
-    CardLook lookOf(const WeekCard& card, const QFont& font, const QString& fontKey);
+    CardLook lookOf(const WeekCard& card, const QFont& font);
     QList<QStaticText> cardLines(const QString& text, double width, bool tall, const QFont& font);
     void paintCard(QPainter& painter, const WeekCard& card, const CardLook& look, const QRectF& rect) const;
 
     const ClinicClock& m_clock;
     ClinicTimeMemo m_times;
-    // Shaped card lines by text, width and font: the same answer again, or a relayout at the same width,
-    // shapes nothing.
+    // Shaped card lines by text and width, in the font m_linesFont: the same answer again, or a relayout
+    // at the same width, shapes nothing.
     QHash<QString, QList<QStaticText>> m_lines;
+    QString m_linesFont;
     mutable AgendaCardFaces m_faces;
     AgendaWeekInput m_input;
     QDate m_firstDay;
