@@ -1,6 +1,6 @@
 #include "core/api/cached_secure_storage.h"
 
-#include "core/api/keychain_secure_store.h"
+#include "core/api/memory_fallback_secure_store.h"
 #include "core/diagnostics/crash_reporter.h"
 #include "core/state/provider_scope.h"
 
@@ -11,8 +11,8 @@ namespace oravela {
 const Provider<CachedSecureStorage> secureStorageProvider { "secureStorageProvider",
     [](ProviderScope& scope) {
         CrashReporter& reporter = scope.read(crashReporterProvider);
-        auto store = std::make_unique<KeychainSecureStore>(
-            KeychainSecureStore::defaultService, [&reporter](const QString& reason) {
+        auto store = std::make_unique<MemoryFallbackSecureStore>(
+            createPlatformSecureStore(), [&reporter](const QString& reason) {
                 reporter.captureMessage(QStringLiteral("Armazenamento seguro do sistema indisponível; as chaves "
                                                        "ficam só na memória nesta execução: ")
                         + reason,

@@ -32,9 +32,8 @@ QKeychain::Job* KeychainSecureStore::createJob(
     return new QKeychain::DeletePasswordJob(service, parent);
 }
 
-KeychainSecureStore::KeychainSecureStore(QString service, UnavailableHandler onUnavailable)
+KeychainSecureStore::KeychainSecureStore(QString service)
     : m_service(std::move(service))
-    , m_onUnavailable(std::move(onUnavailable))
     , m_thread(std::make_unique<QThread>())
     , m_jobs(std::make_unique<QObject>())
 {
@@ -78,60 +77,28 @@ QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Operation ope
     co_return *outcome;
 }
 
-bool KeychainSecureStore::switchToMemoryOn(const Outcome& outcome)
-{
-    if (m_fallback) // a concurrent operation already found the keychain missing
-        return true;
-    const bool noKeychain = outcome.error == QKeychain::NoBackendAvailable || outcome.error == QKeychain::NotImplemented
-        || (!m_keychainAnswered && outcome.error == QKeychain::OtherError);
-    if (!noKeychain)
-        return false;
-    m_fallback = std::make_unique<MemorySecureStore>();
-    if (m_onUnavailable)
-        m_onUnavailable(outcome.errorText);
-    return true;
-}
-
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    if (!m_fallback) {
-        const Outcome outcome = co_await run(Operation::Read, key, {});
-        if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound) {
-            m_keychainAnswered = true;
-            co_return outcome.error == QKeychain::NoError ? std::optional<QString>(outcome.value) : std::nullopt;
-        }
-        if (!switchToMemoryOn(outcome))
-            throw SecureStoreError(outcome.errorText.toStdString());
-    }
-    co_return co_await m_fallback->read(key);
+    const Outcome outcome = co_await run(Operation::Read, key, {});
+    if (outcome.error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (outcome.error != QKeychain::NoError)
+        throw SecureStoreError(outcome.errorText.toStdString());
+    co_return outcome.value;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
 {
-    if (!m_fallback) {
-        const Outcome outcome = co_await run(Operation::Write, key, value);
-        if (outcome.error == QKeychain::NoError) {
-            m_keychainAnswered = true;
-            co_return;
-        }
-        if (!switchToMemoryOn(outcome))
-            throw SecureStoreError(outcome.errorText.toStdString());
-    }
-    co_await m_fallback->write(key, value);
+    const Outcome outcome = co_await run(Operation::Write, key, value);
+    if (outcome.error != QKeychain::NoError)
+        throw SecureStoreError(outcome.errorText.toStdString());
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
 {
-    if (!m_fallback) {
-        const Outcome outcome = co_await run(Operation::Remove, key, {});
-        if (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound) {
-            m_keychainAnswered = true;
-            co_return;
-        }
-        if (!switchToMemoryOn(outcome))
-            throw SecureStoreError(outcome.errorText.toStdString());
-    }
-    co_await m_fallback->remove(key);
+    const Outcome outcome = co_await run(Operation::Remove, key, {});
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        throw SecureStoreError(outcome.errorText.toStdString());
 }
 
 } // namespace oravela

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/enter_key_click.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/floating_dock/confirm_closing_floating_editors.h"
 #include "core/widgets/foundation/icon_registry.h"
@@ -53,6 +54,8 @@ ChooseClinicDialog::ChooseClinicDialog(QWidget* context, const JsonList& clinics
             row->setAccessibleDescription(QStringLiteral("atual"));
         }
         connect(row, &QPushButton::clicked, this, [this, id] { closeWith(id); });
+        // Enter takes the clinic the keyboard is on, not the dialog's default.
+        new EnterKeyClick(row);
         column->addWidget(row);
     }
 }

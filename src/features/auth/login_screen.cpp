@@ -64,6 +64,8 @@ LoginScreen::LoginScreen(QWidget* parent)
     setAuthPage(this, buildForm(), 208, 420);
     connect(&m_auth, &AuthNotifier::changed, this, &LoginScreen::render);
     render();
+    // The user comes to type: the e-mail has the focus once the page shows.
+    m_email->edit()->setFocus(Qt::OtherFocusReason);
     whileAlive(this, readProvider(secureStorageProvider).keepsKeysBetweenRuns(), [this](bool kept) {
         if (!kept)
             showSessionNotKept();

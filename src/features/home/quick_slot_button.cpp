@@ -55,6 +55,8 @@ void QuickSlotButton::setSlot(const std::optional<QString>& location, const QLis
 
 void QuickSlotButton::press()
 {
+    // The click was the answer: the pointer resting on the slot afterwards asks for no menu.
+    m_hoverTimer.reset();
     if (m_location)
         Q_EMIT openRequested(*m_location);
     else
@@ -71,7 +73,6 @@ void QuickSlotButton::openMenu()
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     m_menu->addAction(QStringLiteral("Fixar esta tela aqui"), this, [this] { Q_EMIT pinRequested(m_index); });
     m_menu->addAction(QStringLiteral("Remover atalho"), this, [this] { Q_EMIT clearRequested(m_index); });
-    connect(m_menu, &QObject::destroyed, this, [this] { m_menu = nullptr; });
     m_menu->popup(mapToGlobal(QPoint(0, height())));
 }
 

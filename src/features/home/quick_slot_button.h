@@ -3,12 +3,12 @@
 #include "core/navigation/app_nav_item.h"
 
 #include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include <memory>
 #include <optional>
-
-class QMenu;
 
 namespace oravela {
 
@@ -44,7 +44,8 @@ private:
     int m_index;
     std::optional<QString> m_location;
     std::unique_ptr<ClockTimer> m_hoverTimer;
-    QMenu* m_menu = nullptr;
+    // Cleared by the menu's own deletion, also while this button is being destroyed.
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace oravela

@@ -2,6 +2,7 @@
 
 #include "core/api/cached_secure_storage.h"
 #include "core/api/keychain_secure_store.h"
+#include "core/api/memory_fallback_secure_store.h"
 #include "core/diagnostics/crash_reporter.h"
 
 #include "api_test_helpers.h"
@@ -121,7 +122,8 @@ TEST_F(SecureStorageTest, DeviceKeyWriteFailureKeepsTheNewKeyForTheRun)
 TEST(KeychainSecureStore, RoundTripsAndFallsBackToMemoryWithoutKeychain)
 {
     QStringList notices;
-    KeychainSecureStore store(QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128),
+    MemoryFallbackSecureStore store(std::make_unique<KeychainSecureStore>(
+                                        QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128)),
         [&notices](const QString& reason) { notices.append(reason); });
     waitForTask(store.write(QStringLiteral("auth_token"), QStringLiteral("tok-xyz")));
     EXPECT_EQ(waitForTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("tok-xyz"));
@@ -134,10 +136,56 @@ TEST(KeychainSecureStore, RoundTripsAndFallsBackToMemoryWithoutKeychain)
 // waits for that instead of guessing before it.
 TEST(KeychainSecureStore, TellsWhetherKeysOutliveTheRunAfterAskingTheKeychain)
 {
-    auto store = std::make_unique<KeychainSecureStore>(
-        QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128));
-    const KeychainSecureStore* keychain = store.get();
+    auto store = std::make_unique<MemoryFallbackSecureStore>(std::make_unique<KeychainSecureStore>(
+        QStringLiteral("Oravela-test-") + QUuid::createUuid().toString(QUuid::Id128)));
+    const MemoryFallbackSecureStore* keychain = store.get();
     CachedSecureStorage storage(std::move(store));
     const bool kept = waitForTask(storage.keepsKeysBetweenRuns());
     EXPECT_EQ(kept, !keychain->isInMemory());
+}
+
+// A keychain that refuses or fails any operation (a cancelled prompt, a locked keyring) leaves the keys in
+// memory for the run: the operation that met the refusal succeeds there, later ones follow, and the run is
+// told once.
+TEST(MemoryFallbackSecureStore, ARefusedOperationMovesTheRunToMemory)
+{
+    enum class Refused { Read, Write, Remove };
+    for (const Refused refused : { Refused::Read, Refused::Write, Refused::Remove }) {
+        SCOPED_TRACE(static_cast<int>(refused));
+        auto keychain = std::make_unique<MemorySecureStore>();
+        MemorySecureStore* system = keychain.get();
+        system->values.insert(SecureKeys::tenantId, "7");
+        QStringList notices;
+        MemoryFallbackSecureStore store(
+            std::move(keychain), [&notices](const QString& reason) { notices.append(reason); });
+        system->failReads = refused == Refused::Read;
+        system->failWrites = refused != Refused::Read;
+        if (refused == Refused::Read)
+            EXPECT_EQ(waitForTask(store.read(SecureKeys::tenantId)), std::nullopt);
+        else if (refused == Refused::Write)
+            waitForTask(store.write(SecureKeys::authToken, "tok"));
+        else
+            waitForTask(store.remove(SecureKeys::tenantId));
+        EXPECT_TRUE(store.isInMemory());
+        EXPECT_FALSE(store.keepsKeysBetweenRuns());
+        waitForTask(store.write(SecureKeys::authToken, "tok-2"));
+        EXPECT_EQ(waitForTask(store.read(SecureKeys::authToken)), QStringLiteral("tok-2"));
+        EXPECT_FALSE(system->values.contains(SecureKeys::authToken)) << "nothing reaches the refusing keychain";
+        EXPECT_EQ(notices,
+            QStringList { refused == Refused::Read ? "read failed"
+                    : refused == Refused::Write    ? "write failed"
+                                                   : "delete failed" });
+    }
+}
+
+TEST(MemoryFallbackSecureStore, AWorkingKeychainKeepsTheKeys)
+{
+    auto keychain = std::make_unique<MemorySecureStore>();
+    MemorySecureStore* system = keychain.get();
+    MemoryFallbackSecureStore store(std::move(keychain));
+    waitForTask(store.write(SecureKeys::authToken, "tok"));
+    EXPECT_EQ(system->values.value(SecureKeys::authToken), QStringLiteral("tok"));
+    EXPECT_EQ(waitForTask(store.read(SecureKeys::authToken)), QStringLiteral("tok"));
+    EXPECT_FALSE(store.isInMemory());
+    EXPECT_TRUE(store.keepsKeysBetweenRuns());
 }

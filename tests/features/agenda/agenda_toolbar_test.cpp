@@ -378,3 +378,44 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     form->reject();
     EXPECT_TRUE(waitUntil([screen] { return !screen->findChild<AgendaCreationFlow*>()->isBusy(); }));
 }
+
+// A short window folds the toolbar to two rows and the filters to one, so the agenda keeps most of the
+// height; a tall one keeps the roomier rows.
+TEST_F(AgendaToolbarTest, ShortWindowsFoldTheToolbarAndLeaveTheHeightToTheAgenda)
+{
+    const struct
+    {
+        const char* name;
+        QSize window;
+        bool folded;
+    } cases[] = {
+        { "1024x700", { 1024, 700 }, true },
+        { "1366x700", { 1366, 700 }, true },
+        { "1024x860", { 1024, 860 }, false },
+    };
+    AgendaScreen* screen = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resizeWindow(c.window.width(), c.window.height());
+        settleLayouts();
+        auto* toolbar = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar");
+        EXPECT_EQ(toolbar->isFolded(), c.folded);
+        const auto top = [screen](const QWidget* part) { return part->mapTo(screen, QPoint()).y(); };
+        QWidget* views = toolbar->findChild<AppSegmentedBar*>();
+        QWidget* split = button(toolbar, "Dia duplo");
+        QWidget* status = agendaPart<QWidget>(screen, "agendaStatusFilter");
+        QWidget* rooms = agendaPart<QWidget>(screen, "agendaRoomFilter");
+        ASSERT_TRUE(views && split && status && rooms);
+        if (!toolbar->isWide()) {
+            EXPECT_EQ(top(split) < top(views) + views->height() && top(split) >= top(views), c.folded)
+                << "the switches sit beside the view choice";
+        }
+        EXPECT_EQ(top(rooms) < top(status) + status->height(), c.folded) << "the filters share one row";
+        QWidget* agenda = agendaPart<QWidget>(screen, "agendaContent");
+        if (c.folded)
+            EXPECT_GT(agenda->height(), c.window.height() / 2);
+    }
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(&window(), "agenda_folded_1024x700");
+}

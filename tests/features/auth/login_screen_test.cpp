@@ -1,6 +1,9 @@
 // The login page as a user meets it: typing, pressing "Entrar", reading the banner, and the browser login.
 
 #include "core/api/api_config.h"
+#include "core/api/cached_secure_storage.h"
+#include "core/api/memory_fallback_secure_store.h"
+#include "core/diagnostics/crash_reporter.h"
 #include "features/auth/auth_screen_fixture.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/widgets/gold_gradient_button.h"
@@ -196,12 +199,48 @@ TEST_F(AuthScreenTest, WithoutKeychainThePageSaysTheSessionIsNotKept)
     }
 }
 
+// A keychain that refuses the session (the user cancelled its prompt, or it failed) does not fail the login: the
+// session is kept in memory for this run, and the page says so the next time it shows.
+TEST_F(AuthScreenTest, ARefusedKeychainStillLogsIn)
+{
+    const QString note = QStringLiteral(
+        "Este computador não tem um cofre de senhas: você precisará entrar a cada vez que abrir o programa.");
+    MemorySecureStore* keychain = nullptr;
+    scope().overrideWith(secureStorageProvider, [&keychain](ProviderScope& scope) {
+        auto refusing = std::make_unique<MemorySecureStore>();
+        keychain = refusing.get();
+        return std::make_unique<CachedSecureStorage>(
+            std::make_unique<MemoryFallbackSecureStore>(std::move(refusing)), &scope.read(crashReporterProvider));
+    });
+    AuthNotifier& session = auth();
+    keychain->failWrites = true;
+    service().on(
+        "POST", "/v1/auth/login", FakeAnswer::json(QJsonObject { { "token", "T1" }, { "user", sampleUser(1, 10) } }));
+    answerTenants(1);
+    {
+        LoginScreen screen;
+        showScreen(screen);
+        EXPECT_FALSE(shownTexts(&screen).contains(note));
+        type(field(&screen, "E-mail"), "ana@clinica.dev");
+        type(field(&screen, "Senha"), "s3nh@");
+        click(&screen, "Entrar");
+        ASSERT_TRUE(waitUntil([&] { return session.isAuthenticated(); }));
+        EXPECT_FALSE(shows(&screen, "Não foi possível entrar. Tente novamente."));
+    }
+    EXPECT_TRUE(keychain->values.isEmpty());
+    EXPECT_EQ(waitForTask(storage().read(SecureKeys::authToken)), QStringLiteral("T1"));
+    LoginScreen later;
+    showScreen(later);
+    EXPECT_TRUE(waitUntil([&] { return shownTexts(&later).contains(note); }));
+}
+
 // From the keyboard: every stop Tab reaches shows it has the focus, and Enter presses what Space presses.
 TEST_F(AuthScreenTest, LoginPageFromTheKeyboard)
 {
     auth();
     LoginScreen screen;
     showScreen(screen);
+    EXPECT_EQ(QApplication::focusWidget(), field(&screen, "E-mail")->edit()) << "the e-mail is where typing starts";
     const QList<QWidget*> stops = tabStops(&screen);
     EXPECT_GE(stops.size(), 5);
     for (QWidget* stop : stops)

@@ -13,6 +13,7 @@
 #include "widget_driver.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -131,4 +132,11 @@ TEST_F(UnitSwitcherTest, ChooserListsTheClinicsWithTheCurrentOneMarked)
     EXPECT_NE(button(&dialog, "Clínica Demonstração"), nullptr);
     EXPECT_NE(button(&dialog, "Clínica"), nullptr);
     EXPECT_EQ(button(&dialog, "Clínica Demonstração")->accessibleDescription(), "atual");
+
+    // From the keyboard, Enter opens the clinic that has the focus.
+    dialog.activateWindow();
+    button(&dialog, "Clínica")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button(&dialog, "Clínica"), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.resultValue().toString(), "2");
 }

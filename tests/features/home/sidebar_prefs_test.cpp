@@ -7,6 +7,7 @@
 #include "core/navigation/quick_slots_notifier.h"
 #include "core/navigation/sidebar_prefs_notifier.h"
 #include "core/routing/app_router.h"
+#include "core/time/app_clock.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/auth/choose_clinic_dialog.h"
 #include "features/home/home_shell.h"
@@ -16,6 +17,7 @@
 #include "features/home/quick_slot_buttons.h"
 #include "features/home/shell_top_bar.h"
 
+#include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -25,6 +27,8 @@
 #include <QJsonArray>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -222,4 +226,30 @@ TEST_F(SidebarPrefsTest, AnOlderSlotChangeAnsweringLastNeverReplacesTheNewerOne)
     // Long enough for the late answer of the first change to have come in.
     waitUntil([] { return false; }, std::chrono::milliseconds(600));
     EXPECT_EQ(quick.current(), newest);
+}
+
+// A left click on a filled slot only opens its page: the options menu that a resting pointer brings up
+// does not follow the click.
+TEST_F(SidebarPrefsTest, AClickOnAFilledSlotOpensItsPageAndNoMenu)
+{
+    ManualClock clock;
+    scope().overrideWithValue<AppClock>(appClockProvider, clock);
+    session();
+    auto* holder = show(new QWidget);
+    auto* slot = new QuickSlotButton(0, holder);
+    slot->setSlot(QString("/agenda"), {});
+    slot->show();
+    QSignalSpy opened(slot, &QuickSlotButton::openRequested);
+    QTest::mouseMove(slot, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return slot->underMouse(); }));
+    QTest::mouseClick(slot, Qt::LeftButton, {}, QPoint(10, 10));
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(slot->findChild<QMenu*>(QStringLiteral("quickSlotMenu")), nullptr);
+
+    // Resting on it without a click still offers the options.
+    QTest::mouseMove(holder, QPoint(200, 200));
+    QTest::mouseMove(slot, QPoint(12, 12));
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_NE(slot->findChild<QMenu*>(QStringLiteral("quickSlotMenu")), nullptr);
 }

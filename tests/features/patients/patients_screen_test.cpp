@@ -49,6 +49,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <functional>
+
 using namespace oravela;
 using namespace oravela::tests;
 using namespace std::chrono_literals;
@@ -769,6 +771,49 @@ TEST_F(PatientBulkActionsTest, PickedRowsChangeStatusTogether)
     EXPECT_EQ(notices(), QStringList { QStringLiteral("3 pacientes marcados como inativo.") });
     ASSERT_TRUE(settled(screen, 2)) << "the list reloads";
     EXPECT_TRUE(shownTable(screen)->selectedIds().isEmpty());
+}
+
+// Rows never move under a pending click: neither the bar that appears with a second ticked row nor the filter
+// card closing on a click in the list pushes the rows up or down.
+TEST_F(PatientBulkActionsTest, RowsStayUnderThePointerWhileTheBarAndTheFiltersComeAndGo)
+{
+    PatientsScreen* screen = open();
+    const QString first = idOfRow(screen, 0);
+    const QString third = idOfRow(screen, 2);
+    const auto rowOnScreen = [screen](const QString& id) {
+        QWidget* viewport = shownTable(screen)->view()->viewport();
+        return viewport->mapTo(screen, shownTable(screen)->cellRect(id, QStringLiteral("full_name")).center());
+    };
+    const QPoint before = rowOnScreen(third);
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        { "the selection bar appears",
+            [&] {
+                pick(screen, { first, idOfRow(screen, 1) });
+            } },
+        { "the filters open",
+            [&] {
+                filterBarOf(screen)->toggleButton()->click();
+                grabToPng(screen->window(), "patients_filters_open_over_the_list");
+            } },
+        { "a click in the list closes them",
+            [&] {
+                QTest::mouseClick(shownTable(screen)->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    shownTable(screen)->cellRect(third, QStringLiteral("full_name")).center());
+            } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rowOnScreen(third), before);
+    }
+    EXPECT_TRUE(selectionBarOf(screen)->isVisibleTo(screen));
+    EXPECT_FALSE(filterBarOf(screen)->isMerged());
+    EXPECT_EQ(shownTable(screen)->selectedIds().size(), 3) << "the click ticked the row that was under it";
 }
 
 TEST_F(PatientBulkActionsTest, ARefusedRowIsNamedAndStaysPickedWhileTheOthersChange)

@@ -7,6 +7,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/window_resize_watcher.h"
+#include "core/widgets/navigation/filter_bar_card.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/filter_strip.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,16 +23,27 @@ namespace oravela {
 namespace {
 
 const QString kTapGroup = QStringLiteral("ovl.filter-menu");
-constexpr int kShadow = 6;
+constexpr int kShadow = FilterBarCard::shadow;
+
+// Where the open card floats: over the page body when the bar sits in a page, else over the window.
+QWidget* filterBarCardHost(QWidget* bar)
+{
+    for (QWidget* current = bar->parentWidget(); current; current = current->parentWidget()) {
+        if (current->inherits("oravela::PageScaffold") || current->isWindow())
+            return current;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(searchLabel, this))
-    , m_search(new FilterBarSearchField(this))
-    , m_toggle(new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), this, 22, 40))
-    , m_panel(new QWidget(this))
+    , m_card(new FilterBarCard(this))
+    , m_label(new QLabel(searchLabel, m_card))
+    , m_search(new FilterBarSearchField(m_card))
+    , m_toggle(new AppIconButton(AppIconKind::tune, QStringLiteral("Filtros"), m_card, 22, 40))
+    , m_panel(new QWidget(m_card))
 {
     setObjectName(QStringLiteral("filterBar"));
     setProperty("tapRegionGroup", kTapGroup);
@@ -41,7 +52,10 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     m_search->setProperty("searchLabel", searchLabel);
     m_search->setProperty("searchHint", searchHint);
 
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+    auto* column = new QVBoxLayout(m_card);
     column->setSpacing(4);
     column->addWidget(m_label);
     auto* searchRow = new QHBoxLayout;
@@ -49,7 +63,7 @@ FilterBar::FilterBar(const QString& searchLabel, const QString& searchHint, QWid
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_toggle);
     column->addLayout(searchRow);
-    column->addWidget(new DividerLine(this, 16));
+    column->addWidget(new DividerLine(m_card, 16));
     column->addWidget(m_panel);
     new QVBoxLayout(m_panel);
 
@@ -78,6 +92,8 @@ FilterBar::~FilterBar()
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    if (m_card && m_card->parentWidget() != this)
+        delete m_card;
 }
 
 void FilterBar::setFilters(QList<QWidget*> filters)
@@ -176,6 +192,8 @@ void FilterBar::rebuildPanel()
 void FilterBar::refreshLook()
 {
     const bool merged = isMerged();
+    if (merged && !m_alwaysExpanded && m_card->parentWidget() == this)
+        m_collapsedHeight = m_card->sizeHint().height();
     m_label->setVisible(!merged);
     m_search->setEmbedded(merged);
     const QString hint = m_search->property("searchHint").toString();
@@ -185,20 +203,51 @@ void FilterBar::refreshLook()
     m_toggle->setToolTip(m_expanded ? QStringLiteral("Recolher filtros") : QStringLiteral("Filtros"));
     m_toggle->setIconColor(m_expanded || m_hasActiveFilters ? appColors().sage800 : appColors().inkMuted);
     m_toggle->setBadgeColor(m_hasActiveFilters && !m_expanded ? appColors().gold500 : QColor());
-    findChild<DividerLine*>()->setVisible(merged);
+    m_card->findChild<DividerLine*>()->setVisible(merged);
     m_panel->setVisible(merged);
-    layout()->setContentsMargins(merged ? QMargins(8 + kShadow, 4 + kShadow, kShadow, kShadow) : QMargins(0, 0, 0, 0));
+    m_card->layout()->setContentsMargins(
+        merged ? QMargins(8 + kShadow, 4 + kShadow, kShadow, kShadow) : QMargins(0, 0, 0, 0));
+    m_card->setCardDrawn(merged);
+    setCardFloating(merged && !m_alwaysExpanded);
     if (merged)
         QCoreApplication::instance()->installEventFilter(this);
     else
         QCoreApplication::instance()->removeEventFilter(this);
-    update();
+}
+
+void FilterBar::setCardFloating(bool floating)
+{
+    QWidget* host = floating ? filterBarCardHost(this) : nullptr;
+    if (floating && host && m_card->parentWidget() != host) {
+        // The bar keeps its closed height in the page; the open card covers the rows instead of pushing them.
+        setFixedHeight(m_collapsedHeight);
+        m_card->setParent(host);
+        m_card->show();
+        m_card->raise();
+    } else if (!floating && m_card->parentWidget() != this) {
+        m_card->setParent(this);
+        layout()->addWidget(m_card);
+        m_card->show();
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    placeCard();
+}
+
+void FilterBar::placeCard()
+{
+    QWidget* host = m_card->parentWidget();
+    if (host == this)
+        return;
+    const QPoint topLeft = mapTo(host, QPoint(0, 0));
+    const int wanted = m_card->hasHeightForWidth() ? m_card->heightForWidth(width()) : m_card->sizeHint().height();
+    m_card->setGeometry(topLeft.x(), topLeft.y(), width(), std::min(wanted, std::max(0, host->height() - topLeft.y())));
 }
 
 bool FilterBar::isInsideTapGroup(QWidget* widget) const
 {
     for (QWidget* current = widget; current; current = current->parentWidget()) {
-        if (current == this || current->property("tapRegionGroup").toString() == kTapGroup)
+        if (current == this || current == m_card || current->property("tapRegionGroup").toString() == kTapGroup)
             return true;
     }
     return false;
@@ -206,28 +255,16 @@ bool FilterBar::isInsideTapGroup(QWidget* widget) const
 
 bool FilterBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !m_alwaysExpanded
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress && watched->isWidgetType() && !m_alwaysExpanded
         && !isInsideTapGroup(static_cast<QWidget*>(watched)))
         setExpanded(false);
+    // The floating card follows the bar as the page moves, resizes or relays the card's contents.
+    else if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::LayoutRequest)
+        && watched->isWidgetType()
+        && (watched == m_card || static_cast<QWidget*>(watched)->isAncestorOf(this) || watched == this))
+        placeCard();
     return QWidget::eventFilter(watched, event);
-}
-
-void FilterBar::paintEvent(QPaintEvent*)
-{
-    if (!isMerged())
-        return;
-    const AppColorsExt& colors = appColors();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-    painter.setBrush(Qt::NoBrush);
-    for (int step = 1; step <= kShadow; ++step) {
-        painter.setPen(QPen(withOpacity(QColor::fromRgba(0xFF18241D), 0.012 * (kShadow - step + 1)), 1));
-        painter.drawRoundedRect(card.adjusted(-step + 1, step, step - 1, step + 1), 8 + step, 8 + step);
-    }
-    painter.setPen(QPen(colors.gold500, 2));
-    painter.setBrush(colors.surface);
-    painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 8, 8);
 }
 
 } // namespace oravela

@@ -13,9 +13,11 @@ class QLabel;
 namespace oravela {
 
 class AppIconButton;
+class FilterBarCard;
 class FilterBarSearchField;
 
-// The search box of list pages, which opens into a card with the page's filter controls. It holds no
+// The search box of list pages, which opens into a card with the page's filter controls; the open card floats
+// over the page, so opening or closing it never moves what lies below. It holds no
 // filter state of its own: the page owns the values and reloads on the signals. Typing is debounced so a
 // page reloads once per pause rather than once per key; the pause is timed by the session's AppClock.
 class FilterBar : public QWidget
@@ -55,13 +57,15 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuildPanel();
     void refreshLook();
     bool isInsideTapGroup(QWidget* widget) const;
+    void setCardFloating(bool floating);
+    void placeCard();
 
+    QPointer<FilterBarCard> m_card;
     QLabel* m_label;
     FilterBarSearchField* m_search;
     AppIconButton* m_toggle;
@@ -73,6 +77,7 @@ private:
     bool m_hasActiveFilters = false;
     bool m_alwaysExpanded = false;
     bool m_expanded = false;
+    int m_collapsedHeight = 0;
 };
 
 } // namespace oravela

@@ -60,8 +60,15 @@ AgendaPageFilters::AgendaPageFilters(AgendaPageState& state, QWidget* parent)
         QStringLiteral("meeting_room"), QStringLiteral("Sala"), QStringLiteral("Todas"), this);
     m_rooms->setObjectName(QStringLiteral("agendaRoomFilter"));
     m_rooms->setOnSelected([this](const std::optional<QString>& name) { m_state.selectRoom(name); });
-    column->addWidget(m_professionals);
-    column->addWidget(m_rooms);
+    column->addWidget(m_professionals, 1);
+    column->addWidget(m_rooms, 1);
+}
+
+void AgendaPageFilters::setFolded(bool folded)
+{
+    auto* box = static_cast<QBoxLayout*>(layout());
+    box->setDirection(folded ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    box->setSpacing(folded ? 8 : 4);
 }
 
 void AgendaPageFilters::redraw()

@@ -13,7 +13,7 @@ class AppChipSelect;
 
 // The page's filter rows: the status choice, then a chip row of professionals and one of rooms (left out
 // while the day is split, where each pane has its own, and while a search shows). Draws from the page's
-// state and changes its filters.
+// state and changes its filters. Folded (short windows), the three share one row.
 class AgendaPageFilters final : public QWidget
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ public:
     AgendaPageFilters(AgendaPageState& state, QWidget* parent);
 
     void redraw();
+    void setFolded(bool folded);
 
 private:
     AgendaPageState& m_state;

@@ -270,6 +270,7 @@ void AgendaScreen::adaptHeaderToWidth()
     m_blockButton->setVisible(!wide);
     // The compact chip in the toolbar stands in for the header's report button.
     m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide);
+    m_filters->setFolded(m_toolbar->frame()->isFolded());
 }
 
 void AgendaScreen::redraw()

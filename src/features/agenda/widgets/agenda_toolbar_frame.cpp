@@ -1,5 +1,7 @@
 #include "features/agenda/widgets/agenda_toolbar_frame.h"
 
+#include "core/widgets/foundation/window_resize_watcher.h"
+
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -24,6 +26,8 @@ AgendaToolbarFrame::AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent
     m_divider->setFrameShape(QFrame::VLine);
     m_divider->setObjectName(QStringLiteral("agendaToolbarDivider"));
     arrangeWide();
+    // A window only made shorter resizes nothing here, yet decides the fold.
+    new WindowResizeWatcher(this, [this] { arrangeIfNeeded(); });
 }
 
 void AgendaToolbarFrame::resizeEvent(QResizeEvent* event)
@@ -42,11 +46,14 @@ void AgendaToolbarFrame::arrangeIfNeeded()
 {
     const Breakpoint now = AppBreakpoints::breakpoint(this);
     const bool ownLine = now != Breakpoint::wide && width() < coverageInRowFrom;
-    if (m_arranged && now == m_breakpoint && ownLine == m_coverageOwnLine)
+    const QWidget* window = WindowResizeWatcher::decidingWindow(this);
+    const bool folded = window && window->height() < foldBelowHeight;
+    if (m_arranged && now == m_breakpoint && ownLine == m_coverageOwnLine && folded == m_folded)
         return;
     m_arranged = true;
     m_breakpoint = now;
     m_coverageOwnLine = ownLine;
+    m_folded = folded;
     clearRows();
     if (now == Breakpoint::wide)
         arrangeWide();
@@ -79,19 +86,27 @@ void AgendaToolbarFrame::arrangeWide()
 
 void AgendaToolbarFrame::arrangeNarrow()
 {
-    auto* extras = new QHBoxLayout;
-    extras->addWidget(m_parts.split);
-    extras->addWidget(m_parts.packages);
-    extras->addStretch(1);
+    // On a phone-wide window the switches have no room beside the view choice.
+    const bool switchesBeside = m_folded && !m_coverageOwnLine;
     auto* first = new QHBoxLayout;
-    first->addWidget(m_parts.views, 1);
+    first->addWidget(m_parts.views, switchesBeside ? 0 : 1);
+    if (switchesBeside) {
+        first->addWidget(m_parts.split);
+        first->addWidget(m_parts.packages);
+        first->addStretch(1);
+    } else {
+        auto* extras = new QHBoxLayout;
+        extras->addWidget(m_parts.split);
+        extras->addWidget(m_parts.packages);
+        extras->addStretch(1);
+        m_rows->addLayout(extras);
+    }
     first->addWidget(m_parts.report);
     auto* second = new QHBoxLayout;
     second->addWidget(m_parts.previous);
     second->addWidget(m_parts.dateChip, 1);
     second->addWidget(m_parts.next);
     second->addWidget(m_parts.today);
-    m_rows->addLayout(extras);
     m_rows->addLayout(first);
     m_rows->addLayout(second);
     if (m_coverageOwnLine)

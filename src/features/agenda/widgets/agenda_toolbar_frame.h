@@ -25,22 +25,25 @@ struct AgendaToolbarParts
 };
 
 // The agenda toolbar card: one row on wide windows; on narrower ones the view choice with the report
-// chip, then the date row, with the coverage chip on its own line when the row is too short for it.
+// chip, then the date row, with the coverage chip on its own line when the row is too short for it. On short
+// windows it folds to two rows (the switches beside the view choice), leaving the height to the agenda.
 class AgendaToolbarFrame final : public QFrame
 {
     Q_OBJECT
 
 public:
     static constexpr int coverageInRowFrom = 640;
+    static constexpr int foldBelowHeight = 760;
 
     AgendaToolbarFrame(AgendaToolbarParts parts, QWidget* parent);
 
     Breakpoint breakpoint() const { return m_breakpoint; }
     bool isWide() const { return m_breakpoint == Breakpoint::wide; }
     bool coverageOnOwnLine() const { return m_coverageOwnLine; }
+    bool isFolded() const { return m_folded; }
 
 Q_SIGNALS:
-    // The width class changed; the page adapts its texts and header to it.
+    // The width class or the fold changed; the page adapts its texts, header and filters to it.
     void arranged();
 
 protected:
@@ -58,6 +61,7 @@ private:
     QFrame* m_divider = nullptr;
     Breakpoint m_breakpoint = Breakpoint::wide;
     bool m_coverageOwnLine = false;
+    bool m_folded = false;
     bool m_arranged = false;
 };
 

@@ -270,7 +270,11 @@ QWidget* PatientsScreen::buildSelectionBar(QWidget* parent)
 void PatientsScreen::updateSelectionBar()
 {
     const qsizetype count = m_state->selection().size();
-    // A single row is the one the user is on, not a choice of several.
+    // A single row is the one the user is on, not a choice of several. The bar's place stays taken while it is
+    // hidden, so ticking a second row never pushes the rows under the pointer.
+    QSizePolicy policy = m_selectionBar->sizePolicy();
+    policy.setRetainSizeWhenHidden(patientsCanUpdate());
+    m_selectionBar->setSizePolicy(policy);
     m_selectionBar->setVisible(count > 1 && patientsCanUpdate());
     m_selectionLabel->setText(QStringLiteral("%1 selecionados").arg(count));
     m_bulkStatusButton->setEnabled(!m_state->isChangingStatus());
