@@ -88,8 +88,8 @@ void AgendaWeekView::relayout()
     const double width = columnWidth();
     const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
     // Lines shaped in another font, and those of many texts no longer shown, go.
-    if (const QString fontKey = cardFont.key(); fontKey != m_linesFont
-        || m_lines.size() > 4 * (m_input.appointments.size() + m_input.blocks.size()) + 64) {
+    if (const QString fontKey = cardFont.key();
+        fontKey != m_linesFont || m_lines.size() > 4 * (m_input.appointments.size() + m_input.blocks.size()) + 64) {
         m_lines.clear();
         m_linesFont = fontKey;
     }
