@@ -52,12 +52,14 @@ private:
     QTimer m_timer;
 };
 
-// Handles what is pending, or sleeps until something is. processEvents with a time limit drops
-// WaitForMoreEvents and spins: a waiting test then took a whole core from the network thread it waited for,
-// and on a busy machine a few hundred requests took a minute instead of a fraction of a second.
+// Sleeps until something is pending, then handles all that is (what follows from it included, as a
+// settled screen needs). processEvents with a time limit drops WaitForMoreEvents, so a loop of it spun: a
+// waiting test took a whole core from the network thread it waited for, and on a busy machine a few
+// hundred requests took a minute instead of a fraction of a second.
 inline void processEventsOrSleep()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace detail

@@ -25,12 +25,14 @@ QObject* mediaSoundEffect(const QUrl& source, QObject* parent)
 
 QWidget* mediaPdfPages(const QString& path, QWidget* parent)
 {
-    auto* view = new QPdfView(parent);
-    auto* document = new QPdfDocument(view);
+    // A sibling made before the view, as the view must not outlive it: a document deleted as the view's own
+    // child is gone while the view still reads it.
+    auto* document = new QPdfDocument(parent);
     if (document->load(path) != QPdfDocument::Error::None || document->pageCount() == 0) {
-        delete view;
+        delete document;
         return nullptr;
     }
+    auto* view = new QPdfView(parent);
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     view->setDocument(document);
