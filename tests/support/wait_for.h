@@ -42,26 +42,6 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std:
     done = true;
 }
 
-// Wakes a waiting loop now and then, so a condition another thread makes true is seen without an event.
-class WakeUp
-{
-public:
-    WakeUp() { m_timer.start(10); }
-
-private:
-    QTimer m_timer;
-};
-
-// Sleeps until something is pending, then handles all that is (what follows from it included, as a
-// settled screen needs). processEvents with a time limit drops WaitForMoreEvents, so a loop of it spun: a
-// waiting test took a whole core from the network thread it waited for, and on a busy machine a few
-// hundred requests took a minute instead of a fraction of a second.
-inline void processEventsOrSleep()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 } // namespace detail
 
 // Runs the event loop until the task ends, then answers its value or rethrows its failure. Throws
@@ -81,11 +61,10 @@ auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::c
 
     QElapsedTimer clock;
     clock.start();
-    const detail::WakeUp wakeUp;
     while (!*done) {
         if (clock.elapsed() > timeout.count())
             throw WaitTimeout();
-        detail::processEventsOrSleep();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     if (*error)
         std::rethrow_exception(*error);
@@ -99,11 +78,10 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chr
 {
     QElapsedTimer clock;
     clock.start();
-    const detail::WakeUp wakeUp;
     while (!condition()) {
         if (clock.elapsed() > timeout.count())
             return false;
-        detail::processEventsOrSleep();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
 }
