@@ -13,6 +13,7 @@
 #include "core/widgets/rich_text/rich_text_edit.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -124,43 +125,81 @@ void drawList(QWidget& list)
     list.render(&painter, {}, QRegion(0, 0, 600, 800));
 }
 
+void drawLabelList()
+{
+    QWidget list;
+    auto* layout = new QVBoxLayout(&list);
+    for (int index = 0; index < kEditorBenchPreviews; ++index) {
+        auto* label = new QLabel(QStringLiteral("Retorno %1: paciente relata melhora, mantém a medicação e volta em "
+                                                "sete dias.\nPressão 12x8")
+                                     .arg(index));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    drawList(list);
+}
+
+void drawPreviewList(const QList<QJsonArray>& notes)
+{
+    QWidget list;
+    auto* layout = new QVBoxLayout(&list);
+    for (const QJsonArray& note : notes)
+        layout->addWidget(new oravela::RichContentPreview(QString(), note));
+    drawList(list);
+}
+
+// The scope the previews read their theme from, and the notes they show.
+struct PreviewBenchSetup
+{
+    QTemporaryDir folder;
+    oravela::ProviderScope scope;
+    std::unique_ptr<oravela::ProviderScope::Installed> installed;
+    QList<QJsonArray> notes;
+
+    PreviewBenchSetup()
+    {
+        const QString preferences = oravela::preferencesFilePath(folder.path());
+        scope.overrideWith(oravela::preferencesProvider,
+            [preferences](oravela::ProviderScope&) { return std::make_unique<oravela::Preferences>(preferences); });
+        installed = std::make_unique<oravela::ProviderScope::Installed>(scope);
+        for (int index = 0; index < kEditorBenchPreviews; ++index)
+            notes.append(editorBenchNote(index));
+    }
+};
+
 void BM_LabelList(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QWidget list;
-        auto* layout = new QVBoxLayout(&list);
-        for (int index = 0; index < kEditorBenchPreviews; ++index) {
-            auto* label
-                = new QLabel(QStringLiteral("Retorno %1: paciente relata melhora, mantém a medicação e volta em "
-                                            "sete dias.\nPressão 12x8")
-                                 .arg(index));
-            label->setWordWrap(true);
-            layout->addWidget(label);
-        }
-        drawList(list);
-    }
+    for (auto _ : state)
+        drawLabelList();
 }
 BENCHMARK(BM_LabelList)->Unit(benchmark::kMillisecond);
 
 void BM_RichContentPreviewList(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    oravela::ProviderScope scope;
-    const QString preferences = oravela::preferencesFilePath(folder.path());
-    scope.overrideWith(oravela::preferencesProvider,
-        [preferences](oravela::ProviderScope&) { return std::make_unique<oravela::Preferences>(preferences); });
-    oravela::ProviderScope::Installed installed(scope);
-    QList<QJsonArray> notes;
-    for (int index = 0; index < kEditorBenchPreviews; ++index)
-        notes.append(editorBenchNote(index));
-    for (auto _ : state) {
-        QWidget list;
-        auto* layout = new QVBoxLayout(&list);
-        for (const QJsonArray& note : notes)
-            layout->addWidget(new oravela::RichContentPreview(QString(), note));
-        drawList(list);
-    }
+    const PreviewBenchSetup setup;
+    for (auto _ : state)
+        drawPreviewList(setup.notes);
 }
 BENCHMARK(BM_RichContentPreviewList)->Unit(benchmark::kMillisecond);
+
+// Both lists in each iteration, so that both see the same machine: the counter is the previews' time as a
+// multiple of the labels'.
+void BM_PreviewsVersusLabels(benchmark::State& state)
+{
+    const PreviewBenchSetup setup;
+    qint64 previews = 0;
+    qint64 labels = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        drawPreviewList(setup.notes);
+        previews += clock.nsecsElapsed();
+        clock.start();
+        drawLabelList();
+        labels += clock.nsecsElapsed();
+    }
+    state.counters["previews_per_labels"] = labels > 0 ? double(previews) / double(labels) : 0.0;
+}
+BENCHMARK(BM_PreviewsVersusLabels)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace

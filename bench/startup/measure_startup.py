@@ -4,7 +4,8 @@
 Each program runs offscreen with ORAVELA_QUIT_AFTER_FIRST_FRAME=1: the program prints the moment the login
 route has been drawn, the bare window the moment its first frame is up (both on the monotonic clock), and
 quits. The time is from just before the process is started to that moment, the memory the peak resident
-set; runs alternate between the two programs and the medians are compared.
+set; runs alternate between the two programs, and each pair gives a ratio: the minimum, median and maximum
+of those ratios are printed, with the medians of both programs.
 
     bench/startup/measure_startup.py [--build-dir build] [--runs 15]
 """
@@ -17,8 +18,8 @@ import sys
 import tempfile
 import time
 
-TIME_RATIO_TARGET = 1.5
-RSS_DIFFERENCE_TARGET_MB = 40.0
+TIME_RATIO_TARGET = 1.3
+RSS_DIFFERENCE_TARGET_MB = 12.0
 
 
 def run_once(program, home):
@@ -45,7 +46,8 @@ def run_once(program, home):
     if not frame:
         sys.exit(f"{program} did not report its first frame")
     elapsed = (int(frame[0]) - started) / 1e9
-    return elapsed, usage.ru_maxrss / 1024.0  # seconds, MB (ru_maxrss is in KB on Linux)
+    # seconds, MB (ru_maxrss is in KB on Linux), CPU seconds
+    return elapsed, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -64,25 +66,35 @@ def main():
 
     times = {name: [] for name in programs}
     memory = {name: [] for name in programs}
+    cpu = {name: [] for name in programs}
     with tempfile.TemporaryDirectory() as home:
         for name, path in programs.items():  # warm the file cache once
             run_once(path, home)
         for _ in range(arguments.runs):
             for name, path in programs.items():
-                elapsed, rss = run_once(path, home)
+                elapsed, rss, seconds = run_once(path, home)
                 times[name].append(elapsed)
                 memory[name].append(rss)
+                cpu[name].append(seconds)
 
     program_time = statistics.median(times["program"])
     bare_time = statistics.median(times["bare"])
     program_rss = statistics.median(memory["program"])
     bare_rss = statistics.median(memory["bare"])
-    ratio = program_time / bare_time
+    # Each run of the program against the bare window run just after it: both saw the same machine.
+    ratios = sorted(p / b for p, b in zip(times["program"], times["bare"]))
+    ratio = statistics.median(ratios)
     difference = program_rss - bare_rss
 
-    print(f"runs: {arguments.runs} each, medians")
-    print(f"start to first login frame: program {program_time * 1000:.0f} ms, bare window {bare_time * 1000:.0f} ms, "
-          f"ratio {ratio:.2f} (target <= {TIME_RATIO_TARGET})")
+    print(f"runs: {arguments.runs} pairs")
+    print(f"start to first login frame: program {program_time * 1000:.0f} ms, bare window {bare_time * 1000:.0f} ms "
+          f"(medians); ratio min/median/max {ratios[0]:.2f} / {ratio:.2f} / {ratios[-1]:.2f} "
+          f"(target <= {TIME_RATIO_TARGET})")
+    # CPU time to the end of the run (the first frame and quitting), which a busy machine disturbs less.
+    cpu_ratios = sorted(p / b for p, b in zip(cpu["program"], cpu["bare"]))
+    print(f"CPU time: program {statistics.median(cpu['program']) * 1000:.0f} ms, bare window "
+          f"{statistics.median(cpu['bare']) * 1000:.0f} ms (medians); ratio min/median/max {cpu_ratios[0]:.2f} / "
+          f"{statistics.median(cpu_ratios):.2f} / {cpu_ratios[-1]:.2f}")
     print(f"peak RSS: program {program_rss:.1f} MB, bare window {bare_rss:.1f} MB, "
           f"difference {difference:.1f} MB (target <= {RSS_DIFFERENCE_TARGET_MB:.0f} MB)")
     within = ratio <= TIME_RATIO_TARGET and difference <= RSS_DIFFERENCE_TARGET_MB

@@ -126,7 +126,8 @@ ApiResponse responseOf(QNetworkReply& reply, const ReplyTimeouts& timeouts, ApiR
             *expired, std::move(request), QStringLiteral("The request timed out."), timeouts.requestSent());
     }
     const QVariant statusAttribute = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
+    // An aborted reply is closed, even when its head had arrived: nothing of it may be read.
+    if (!statusAttribute.isValid() || !reply.isOpen()) {
         const bool sent = sentBeforeFailing(reply.error(), timeouts);
         throw RequestFailure(kindOf(reply.error()), std::move(request), reply.errorString(), sent);
     }
@@ -210,8 +211,11 @@ HttpClient::~HttpClient()
     if (!m_network)
         return;
     const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies)
-        reply->abort();
+    // Every unfinished one, a failed one too: its answer would not come once the manager is gone.
+    for (QNetworkReply* reply : replies) {
+        if (!reply->isFinished())
+            reply->abort();
+    }
 }
 
 // Made on the first request: until then (a login page nobody has used yet) nothing of it is paid for.
@@ -357,7 +361,8 @@ QCoro::Task<ApiResponse> HttpClient::transmit(ApiRequest request)
         device->setParent(reply);
     }
     if (request.owner)
-        connect(request.owner, &QObject::destroyed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        connect(
+            request.owner, &QObject::destroyed, reply, [reply] { abortReply(reply); }, Qt::QueuedConnection);
     if (request.uploadProgress)
         connect(reply, &QNetworkReply::uploadProgress, reply, request.uploadProgress);
     const auto* timeouts = new ReplyTimeouts(reply, scaled(request.options), upload);

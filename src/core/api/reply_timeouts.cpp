@@ -68,6 +68,9 @@ void ReplyTimeouts::enter(Phase phase)
 
 void ReplyTimeouts::expire()
 {
+    // A reply that already failed ends with its own reason.
+    if (!replyStillRunning(*m_reply))
+        return;
     switch (m_phase) {
     case Phase::Connecting:
         m_expired = m_upload == Upload::silent ? RequestFailure::Kind::ReceiveTimeout
@@ -80,7 +83,18 @@ void ReplyTimeouts::expire()
         m_expired = RequestFailure::Kind::ReceiveTimeout;
         break;
     }
-    m_reply->abort();
+    abortReply(m_reply);
+}
+
+bool replyStillRunning(const QNetworkReply& reply)
+{
+    return !reply.isFinished() && reply.error() == QNetworkReply::NoError;
+}
+
+void abortReply(QNetworkReply* reply)
+{
+    if (replyStillRunning(*reply))
+        reply->abort();
 }
 
 } // namespace oravela

@@ -52,4 +52,10 @@ private:
     std::optional<RequestFailure::Kind> m_expired;
 };
 
+// Neither finished nor failed. A reply whose failure is already reported finishes on its own: aborting it
+// as well would report a second failure, which Qt refuses with a warning.
+bool replyStillRunning(const QNetworkReply& reply);
+// Aborts a reply that is still running, and only then.
+void abortReply(QNetworkReply* reply);
+
 } // namespace oravela

@@ -1,5 +1,5 @@
 // The HTTP transport over a real loopback connection: failure kinds and their texts, time-outs told
-// apart, per-call options, headers of each channel, path values and the origin rule.
+// apart, per-call options, headers of each channel, path values, the origin rule and aborted replies.
 
 #include "core/api/access_restricted_notifier.h"
 #include "core/api/api_call_log.h"
@@ -16,6 +16,8 @@
 #include "wait_for.h"
 
 #include <QJsonArray>
+#include <QMutex>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -350,4 +352,83 @@ TEST_F(TransportTest, ARequestEndsWithItsOwner)
     }
     ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }, 1s));
     EXPECT_EQ(*ended, RequestFailure::Kind::Cancelled);
+}
+
+namespace {
+
+// Qt's complaints about a reply while a test runs: a failure reported twice, a read of a closed reply.
+class ReplyWarnings
+{
+public:
+    ReplyWarnings() { m_previous = qInstallMessageHandler(&ReplyWarnings::keep); }
+    ~ReplyWarnings() { qInstallMessageHandler(m_previous); }
+    Q_DISABLE_COPY_MOVE(ReplyWarnings)
+
+    static QStringList taken()
+    {
+        const QMutexLocker lock(&mutex());
+        return std::exchange(list(), {});
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex guard;
+        return guard;
+    }
+    static QStringList& list()
+    {
+        static QStringList warnings;
+        return warnings;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtWarningMsg || !(text.contains(u"QNetworkReply") || text.contains(u"QIODevice")))
+            return;
+        const QMutexLocker lock(&mutex());
+        list().append(text);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// A request whose answer had begun when it was aborted ends once, as cancelled, and nothing reads the
+// closed reply.
+TEST_F(TransportTest, AnAbortedAnswerIsNeitherReadNorFailedTwice)
+{
+    service().on("GET", "/v1/devagar", FakeAnswer::json(QJsonObject { { "texto", QString(400, u'x') } }));
+    const ReplyWarnings warnings;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        service().injectFault("GET", "/v1/devagar", FakeFault { FakeFault::Kind::trickle, 30ms });
+        auto owner = std::make_unique<QObject>();
+        std::optional<RequestFailure::Kind> ended;
+        const auto watch = [&ended](QCoro::Task<QJsonObject> task) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (const RequestFailure& failure) {
+                ended = failure.kind();
+            }
+        };
+        {
+            const RequestOwnerGuard guard(owner.get());
+            watch(api().fetchObject(ApiRequest::get(QStringLiteral("/v1/devagar")).withOptions(CallOptions::none())));
+        }
+        // The head has arrived; the body is still coming.
+        QNetworkReply* reply = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QNetworkReply*> replies = http().findChildren<QNetworkReply*>();
+            reply = replies.isEmpty() ? nullptr : replies.first();
+            return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        }));
+        ASSERT_FALSE(ended);
+        owner.reset();
+        ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }, 2s));
+        EXPECT_EQ(*ended, Kind::Cancelled);
+        // Whatever was still on its way to the aborted reply has arrived.
+        waitUntil([] { return false; }, 100ms);
+    }
+    EXPECT_EQ(ReplyWarnings::taken(), QStringList());
 }

@@ -1,6 +1,7 @@
 #include "core/widgets/files/pdf_preview_view.h"
 
 #include "core/async/while_alive.h"
+#include "core/desktop/media_library.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -8,9 +9,6 @@
 #include "core/widgets/notices/app_notice.h"
 
 #include <QLabel>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,19 +34,18 @@ PdfPreviewView::PdfPreviewView(QString addressOrPath, QWidget* parent)
     connect(m_open, &QPushButton::clicked, this, &PdfPreviewView::openExternally);
 }
 
-int PdfPreviewView::pageCount() const { return m_document ? m_document->pageCount() : 0; }
+int PdfPreviewView::pageCount() const { return m_view ? m_view->property("pageCount").toInt() : 0; }
 
 bool PdfPreviewView::loadPages()
 {
     if (m_source.isEmpty() || isRemoteAddress(m_source)
         || !readProvider(pdfFileActionsProvider).isOwnTemporaryFile(m_source))
         return false;
-    auto* document = new QPdfDocument(this);
-    if (document->load(m_source) != QPdfDocument::Error::None || document->pageCount() == 0) {
-        delete document;
+    // QtPdf is in the media library, loaded with the first document shown.
+    const MediaFunctions* media = mediaFunctions();
+    QWidget* pages = media ? media->pdfPages(m_source, this) : nullptr;
+    if (!pages)
         return false;
-    }
-    m_document = document;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout();
@@ -56,10 +53,7 @@ bool PdfPreviewView::loadPages()
     m_open = makeOutlinedButton(QStringLiteral("Abrir o documento"), this);
     bar->addWidget(m_open);
     layout->addLayout(bar);
-    m_view = new QPdfView(this);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setDocument(m_document);
+    m_view = pages;
     layout->addWidget(m_view, 1);
     return true;
 }

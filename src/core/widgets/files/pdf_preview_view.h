@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-class QPdfDocument;
-class QPdfView;
 class QPushButton;
 
 namespace oravela {
@@ -31,8 +29,8 @@ private:
     void openExternally();
 
     QString m_source;
-    QPdfDocument* m_document = nullptr;
-    QPdfView* m_view = nullptr;
+    // The pages, drawn by the media library.
+    QWidget* m_view = nullptr;
     QPushButton* m_open = nullptr;
 };
 

@@ -71,10 +71,12 @@ RichContentPreview::RichContentPreview(
     m_document = new DeltaTextDocument(this);
     m_document->setDefaultFont(font());
     m_document->setDocumentMargin(0);
-    m_embeds = new RichTextEmbedObject(m_document);
-    m_embeds->attach(m_document);
+    // Filled before anything asks for its layout: a document with a layout lays itself out again after
+    // every insert, and the preview's width is not known yet anyway.
     if (const std::optional<Delta> document = documentOf(text, stored))
         m_document->setDelta(previewIsDarkTheme() ? darkThemeDelta(*document) : *document);
+    m_embeds = new RichTextEmbedObject(m_document);
+    m_embeds->attach(m_document);
 }
 
 std::optional<Delta> RichContentPreview::documentOf(const QString& body, const QJsonValue& delta)

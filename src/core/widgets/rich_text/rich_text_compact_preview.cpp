@@ -42,16 +42,44 @@ RichTextCompactPreview::RichTextCompactPreview(
     refresh();
 }
 
-QString RichTextCompactPreview::actionText() const { return m_action->text(); }
+QString RichTextCompactPreview::actionText() const
+{
+    bringUpToDate();
+    return m_action->text();
+}
 
-QString RichTextCompactPreview::shownText() const { return m_text->text(); }
+QString RichTextCompactPreview::shownText() const
+{
+    bringUpToDate();
+    return m_text->text();
+}
 
 void RichTextCompactPreview::refresh()
 {
+    m_stale = true;
+    if (isVisible())
+        bringUpToDate();
+}
+
+void RichTextCompactPreview::showEvent(QShowEvent* event)
+{
+    bringUpToDate();
+    QFrame::showEvent(event);
+}
+
+void RichTextCompactPreview::bringUpToDate() const
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
     const QString text = m_controller ? RichTextContent::plainTextFromController(*m_controller).trimmed() : QString();
     m_action->setText(text.isEmpty() ? QStringLiteral("Toque para escrever") : QStringLiteral("Toque para editar"));
     m_text->setText(text.isEmpty() ? m_placeholder : text);
-    m_text->setProperty("textRole", text.isEmpty() ? QStringLiteral("muted") : QString());
+    const QString role = text.isEmpty() ? QStringLiteral("muted") : QString();
+    // Polishing again works out the label's whole style: only when its role changed.
+    if (m_text->property("textRole").toString() == role && m_text->property("textRole").isValid())
+        return;
+    m_text->setProperty("textRole", role);
     m_text->style()->unpolish(m_text);
     m_text->style()->polish(m_text);
 }

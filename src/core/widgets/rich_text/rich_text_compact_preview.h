@@ -27,15 +27,20 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Hidden (the editor shows its full surface), an edit only marks the card out of date: it is brought
+    // up to date when shown or asked, not on every keystroke.
     void refresh();
+    void bringUpToDate() const;
 
     QPointer<RichTextController> m_controller;
     QString m_placeholder;
     QLabel* m_action;
     QLabel* m_text;
     bool m_clickable = true;
+    mutable bool m_stale = true;
 };
 
 } // namespace oravela

@@ -1,21 +1,34 @@
 #include "features/agenda/call_panel/call_chime.h"
 
-#include <QSoundEffect>
+#include "core/desktop/media_library.h"
+
+#include <QObject>
 #include <QUrl>
+
+#include <memory>
 
 namespace oravela {
 
 namespace {
 
+// The sound effect lives in the media library, loaded when the first panel makes its chime.
 class SoundEffectCallChime final : public CallChime
 {
 public:
-    SoundEffectCallChime() { m_effect.setSource(QUrl(QStringLiteral("qrc:/sounds/team-chat.wav"))); }
+    SoundEffectCallChime()
+    {
+        if (const MediaFunctions* media = mediaFunctions())
+            m_effect.reset(media->soundEffect(QUrl(QStringLiteral("qrc:/sounds/team-chat.wav")), nullptr));
+    }
 
-    void play() override { m_effect.play(); }
+    void play() override
+    {
+        if (m_effect)
+            QMetaObject::invokeMethod(m_effect.get(), "play");
+    }
 
 private:
-    QSoundEffect m_effect;
+    std::unique_ptr<QObject> m_effect;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/agenda/models/week_layout.h"
 
 #include "core/time/clinic_clock.h"
+#include "domain/appointments/clinic_time_memo.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/agenda_status.h"
 
@@ -27,12 +28,12 @@ void closeWeekGroup(QList<OverlapPlacement>& placements, QList<int>& members, QL
 QString weekTrimmed(const QJsonObject& record, QStringView key) { return readText(record, key).trimmed(); }
 
 // Start and end of a card in clinic time; a missing end lasts half an hour.
-std::optional<std::pair<QDateTime, QDateTime>> weekCardTimes(const QJsonObject& record, const ClinicClock& clock)
+std::optional<std::pair<QDateTime, QDateTime>> weekCardTimes(const QJsonObject& record, ClinicTimeMemo& times)
 {
-    const auto start = clinicTimeOf(clock, record, u"starts_at");
+    const auto start = times.timeOf(record, u"starts_at");
     if (!start)
         return std::nullopt;
-    const auto end = clinicTimeOf(clock, record, u"ends_at");
+    const auto end = times.timeOf(record, u"ends_at");
     return std::pair { *start, end.value_or(start->addSecs(30 * 60)) };
 }
 
@@ -102,13 +103,17 @@ QDate weekFirstDay(const QDate& date) { return date.addDays(-(date.dayOfWeek() %
 WeekHourRange weekHourRange(
     const AgendaScheduleSettings& settings, const JsonList& appointments, const ClinicClock& clock)
 {
+    ClinicTimeMemo times(clock);
+    return weekHourRangeOfCards(settings, weekTimedCards(appointments, false, times));
+}
+
+WeekHourRange weekHourRangeOfCards(const AgendaScheduleSettings& settings, const QList<WeekCard>& appointments)
+{
     int firstHour = settings.startMinute / 60;
     int lastHour = (settings.endMinute + 59) / 60;
-    for (const QJsonObject& appointment : appointments) {
-        const auto times = weekCardTimes(appointment, clock);
-        if (!times)
-            continue;
-        const auto& [start, end] = *times;
+    for (const WeekCard& card : appointments) {
+        const QDateTime& start = card.start;
+        const QDateTime& end = card.end;
         firstHour = std::min(firstHour, start.time().hour());
         int endHour = 24;
         if (end.date() == start.date())
@@ -118,19 +123,26 @@ WeekHourRange weekHourRange(
     return { firstHour, std::max(1, lastHour - firstHour) };
 }
 
+QList<WeekCard> weekTimedCards(const JsonList& records, bool isBlock, ClinicTimeMemo& times)
+{
+    QList<WeekCard> cards;
+    cards.reserve(records.size());
+    for (const QJsonObject& record : records) {
+        if (const auto span = weekCardTimes(record, times))
+            cards.append({ record, isBlock, isBlock && weekBlockIsWide(record), span->first, span->second, {} });
+    }
+    return cards;
+}
+
 QList<WeekCard> weekDayCardTimes(
     const QDate& day, const JsonList& appointments, const JsonList& blocks, const ClinicClock& clock)
 {
+    ClinicTimeMemo times(clock);
     QList<WeekCard> cards;
-    const auto collect = [&](const JsonList& records, bool isBlock) {
-        for (const QJsonObject& record : records) {
-            const auto times = weekCardTimes(record, clock);
-            if (times && times->first.date() == day)
-                cards.append({ record, isBlock, isBlock && weekBlockIsWide(record), times->first, times->second, {} });
-        }
-    };
-    collect(blocks, true);
-    collect(appointments, false);
+    for (const WeekCard& card : weekTimedCards(blocks, true, times) + weekTimedCards(appointments, false, times)) {
+        if (card.start.date() == day)
+            cards.append(card);
+    }
     return cards;
 }
 

@@ -11,6 +11,7 @@
 namespace oravela {
 
 class ClinicClock;
+class ClinicTimeMemo;
 
 struct OverlapSpan
 {
@@ -52,6 +53,10 @@ QString weekAppointmentSummary(const QJsonObject& appointment, const QDateTime& 
 QDate weekFirstDay(const QDate& date);
 WeekHourRange weekHourRange(
     const AgendaScheduleSettings& settings, const JsonList& appointments, const ClinicClock& clock);
+// The same range from appointments already timed (weekTimedCards).
+WeekHourRange weekHourRangeOfCards(const AgendaScheduleSettings& settings, const QList<WeekCard>& appointments);
+// The records that have a start as cards with their clinic times, not yet placed, in their order.
+QList<WeekCard> weekTimedCards(const JsonList& records, bool isBlock, ClinicTimeMemo& times);
 // The day's blocks then appointments as cards with their clinic times, not yet placed.
 QList<WeekCard> weekDayCardTimes(
     const QDate& day, const JsonList& appointments, const JsonList& blocks, const ClinicClock& clock);

@@ -64,6 +64,7 @@ struct AgendaDayGridView::Columns
 AgendaDayGridView::AgendaDayGridView(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_clock(readProvider(clinicClockProvider))
+    , m_times(m_clock)
     , m_ticker(readProvider(waitingTickerProvider))
 {
     setFrameShape(QFrame::NoFrame);
@@ -467,7 +468,7 @@ QString AgendaDayGridView::toolTipAt(const QPoint& point) const
     }
     if (row.kind != DayGridRowKind::appointment)
         return {};
-    const auto start = clinicTimeOf(m_clock, row.record, u"starts_at");
+    const auto start = m_times.timeOf(row.record, u"starts_at");
     if (!start || !row.endInstant)
         return {};
     return weekAppointmentSummary(row.record, *start, m_clock.at(*row.endInstant));
@@ -561,7 +562,7 @@ void AgendaDayGridView::paintSlotRow(QPainter& painter, const DayGridRow& row, c
         painter.setPen(agendaBlockPhraseColor());
         painter.setFont(agendaFont(font(), 1.0, QFont::Bold));
         QString label = agendaBlockLabel(row.record, m_options.members);
-        if (const auto end = clinicTimeOf(m_clock, row.record, u"ends_at"))
+        if (const auto end = m_times.timeOf(row.record, u"ends_at"))
             label += QString::fromUtf8(" até ") + end->toString(QStringLiteral("HH:mm"));
         drawAgendaText(painter, text.adjusted(20, 0, 0, 0), label, 1, Qt::AlignLeft | Qt::AlignVCenter);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/appointments/clinic_time_memo.h"
 #include "features/agenda/models/appointment_row_actions.h"
 #include "features/agenda/models/day_grid_rows.h"
 
@@ -103,6 +104,8 @@ private:
     void paintStatusCell(QPainter& painter, const DayGridRow& row, const QRect& rect) const;
 
     const ClinicClock& m_clock;
+    // Each instant text read once: painting reads the same records again and again.
+    mutable ClinicTimeMemo m_times;
     WaitingTicker& m_ticker;
     DayGridInput m_input;
     AgendaDayGridOptions m_options;

@@ -27,6 +27,7 @@ constexpr int monthCellGap = 2;
 AgendaMonthView::AgendaMonthView(QWidget* parent)
     : QWidget(parent)
     , m_clock(readProvider(clinicClockProvider))
+    , m_times(m_clock)
 {
     setMinimumSize(560, 420);
 }
@@ -38,7 +39,7 @@ void AgendaMonthView::setInput(const QDate& date, const JsonList& appointments, 
     m_rows = (m_offset + m_first.daysInMonth() + 6) / 7;
     m_byDay.clear();
     for (const QJsonObject& appointment : appointments) {
-        const auto start = clinicTimeOf(m_clock, appointment, u"starts_at");
+        const auto start = m_times.timeOf(appointment, u"starts_at");
         if (start && start->date().year() == m_first.year() && start->date().month() == m_first.month())
             m_byDay[start->date().day()].append(appointment);
     }
@@ -49,10 +50,10 @@ void AgendaMonthView::setInput(const QDate& date, const JsonList& appointments, 
     const QDate gridFirst = dayAt(0, 0);
     const QDate gridLast = dayAt(m_rows - 1, 6);
     for (const QJsonObject& block : blocks) {
-        const auto start = clinicTimeOf(m_clock, block, u"starts_at");
+        const auto start = m_times.timeOf(block, u"starts_at");
         if (!start)
             continue;
-        const QDate last = std::min(clinicTimeOf(m_clock, block, u"ends_at").value_or(*start).date(), gridLast);
+        const QDate last = std::min(m_times.timeOf(block, u"ends_at").value_or(*start).date(), gridLast);
         for (QDate day = std::max(start->date(), gridFirst); day <= last; day = day.addDays(1))
             m_blockedDays.insert(day);
     }
@@ -94,7 +95,7 @@ int AgendaMonthView::chipsShown(const QDate& day) const
 
 QRect AgendaMonthView::chipRect(const QJsonObject& appointment) const
 {
-    const auto start = clinicTimeOf(m_clock, appointment, u"starts_at");
+    const auto start = m_times.timeOf(appointment, u"starts_at");
     if (!start || start->date().month() != m_first.month() || start->date().year() != m_first.year())
         return {};
     const int index = int(m_byDay.value(start->date().day()).indexOf(appointment));
@@ -188,7 +189,7 @@ void AgendaMonthView::paintCell(QPainter& painter, int row, int column) const
         const QRect chip = chipRect(appointment);
         painter.fillRect(chip, QColor::fromRgba(agendaStatusColor(appointmentStatusOf(appointment))));
         painter.setPen(Qt::white);
-        const QString time = clinicTimeOf(m_clock, appointment, u"starts_at")->toString(QStringLiteral("HH:mm"));
+        const QString time = m_times.timeOf(appointment, u"starts_at")->toString(QStringLiteral("HH:mm"));
         drawAgendaText(painter, chip.adjusted(4, 0, -4, 0),
             time + QStringLiteral(" - ") + readText(appointment, u"patient_name", QStringLiteral("—")), 1,
             Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "domain/appointments/clinic_time_memo.h"
 
 #include <QDate>
 #include <QHash>
@@ -47,6 +48,8 @@ private:
     void paintCell(QPainter& painter, int row, int column) const;
 
     const ClinicClock& m_clock;
+    // Each instant text read once: painting reads the same records again and again.
+    mutable ClinicTimeMemo m_times;
     QDate m_first;
     int m_offset = 0;
     int m_rows = 5;

@@ -3,7 +3,6 @@
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
-#include "core/time/service_instant.h"
 #include "domain/appointments/service_instants.h"
 #include "features/agenda/models/br_holidays.h"
 #include "features/agenda/widgets/agenda_paint.h"
@@ -26,9 +25,18 @@ constexpr int weekBodyTopGap = 8;
 constexpr int weekMinimumWidth = 1028;
 constexpr double weekTallCard = 34.0;
 
+// "HH:mm" without the date formatter, which was a tenth of a busy week's layout.
+QString weekClockText(const QTime& time)
+{
+    const auto digit = [](int value) { return QChar(u'0' + value); };
+    const QChar text[] = { digit(time.hour() / 10), digit(time.hour() % 10), u':', digit(time.minute() / 10),
+        digit(time.minute() % 10) };
+    return QString(text, 5);
+}
+
 QString weekCardText(const WeekCard& card, const AgendaWeekInput& input)
 {
-    const QString time = card.start.toString(QStringLiteral("HH:mm"));
+    const QString time = weekClockText(card.start.time());
     if (card.isBlock)
         return time + u' ' + agendaBlockLabel(card.record, input.members);
     QString text = (card.record.value(u"patient_has_overdue") == QJsonValue(true) ? QStringLiteral("⚠ ") : QString())
@@ -43,6 +51,7 @@ QString weekCardText(const WeekCard& card, const AgendaWeekInput& input)
 AgendaWeekView::AgendaWeekView(QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_clock(readProvider(clinicClockProvider))
+    , m_times(m_clock)
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setMouseTracking(true);
@@ -54,22 +63,19 @@ void AgendaWeekView::setInput(AgendaWeekInput input)
 {
     m_input = std::move(input);
     m_firstDay = weekFirstDay(m_input.date);
-    m_range = weekHourRange(m_input.settings, m_input.appointments, m_clock);
-    // One pass sorts the records into their day; each column then reads only its own.
-    std::array<JsonList, 7> appointments;
-    std::array<JsonList, 7> blocks;
-    const auto bucket = [this](const JsonList& records, std::array<JsonList, 7>& days) {
-        for (const QJsonObject& record : records) {
-            const auto start = parseServiceInstant(record.value(u"starts_at"));
-            const qint64 index = start ? m_firstDay.daysTo(m_clock.at(*start).date()) : -1;
+    // Each record's times are read once, then serve the hour range, the day columns and the cards.
+    const QList<WeekCard> blocks = weekTimedCards(m_input.blocks, true, m_times);
+    const QList<WeekCard> appointments = weekTimedCards(m_input.appointments, false, m_times);
+    m_range = weekHourRangeOfCards(m_input.settings, appointments);
+    for (QList<WeekCard>& day : m_timedCards)
+        day.clear();
+    for (const QList<WeekCard>* cards : { &blocks, &appointments }) {
+        for (const WeekCard& card : *cards) {
+            const qint64 index = m_firstDay.daysTo(card.start.date());
             if (index >= 0 && index < 7)
-                days[index].append(record);
+                m_timedCards[index].append(card);
         }
-    };
-    bucket(m_input.appointments, appointments);
-    bucket(m_input.blocks, blocks);
-    for (int day = 0; day < 7; ++day)
-        m_timedCards[day] = weekDayCardTimes(m_firstDay.addDays(day), appointments[day], blocks[day], m_clock);
+    }
     relayout();
 }
 
@@ -81,9 +87,16 @@ void AgendaWeekView::relayout()
 {
     const double width = columnWidth();
     const QFont cardFont = agendaFont(font(), 0.8, QFont::Medium);
+    // Lines shaped in another font, and those of many texts no longer shown, go.
+    if (const QString fontKey = cardFont.key();
+        fontKey != m_linesFont || m_lines.size() > 4 * (m_input.appointments.size() + m_input.blocks.size()) + 64) {
+        m_lines.clear();
+        m_linesFont = fontKey;
+    }
     for (int day = 0; day < 7; ++day) {
         m_cards[day] = weekPlaceCards(m_timedCards[day], m_range, width);
         m_looks[day].clear();
+        m_looks[day].reserve(m_cards[day].size());
         for (const WeekCard& card : std::as_const(m_cards[day]))
             m_looks[day].append(lookOf(card, cardFont));
     }
@@ -268,7 +281,7 @@ void AgendaWeekView::paintBody(QPainter& painter) const
     }
 }
 
-AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFont& font) const
+AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFont& font)
 {
     CardLook look;
     if (!card.isBlock) {
@@ -279,15 +292,28 @@ AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFon
         if (!agendaBirthdayHint(look.birthday).isEmpty())
             look.textLeft += 18;
     }
-    const QFontMetricsF metrics(font);
     const double width = card.rect.width() - look.textLeft - 2;
+    const bool tall = card.rect.height() > weekTallCard;
+    const QString text = weekCardText(card, m_input);
+    const QString key = text + u'\x1f' + QString::number(width, 'f', 2) + (tall ? u'T' : u'S');
+    auto known = m_lines.constFind(key);
+    if (known == m_lines.constEnd())
+        known = m_lines.insert(key, cardLines(text, width, tall, font));
+    look.lines = *known;
+    return look;
+}
+
+QList<QStaticText> AgendaWeekView::cardLines(const QString& fullText, double width, bool tall, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
     // Too narrow for even one letter and the ellipsis: the hover text tells the rest.
     if (width < 2 * metrics.averageCharWidth())
-        return look;
+        return {};
     // Shaping is what costs: a narrow card never needs more of its text than could fit twice over.
     const int room = int(2 * width / std::max(1.0, metrics.averageCharWidth() * 0.25)) + 2;
-    const QString text = weekCardText(card, m_input).left(room);
-    const bool twoLines = card.rect.height() > weekTallCard && metrics.horizontalAdvance(text) > width;
+    const QString text = fullText.left(room);
+    const bool twoLines = tall && metrics.horizontalAdvance(text) > width;
+    QList<QStaticText> lines;
     QString rest = text;
     if (twoLines) {
         QTextLayout layout(text, font);
@@ -295,36 +321,26 @@ AgendaWeekView::CardLook AgendaWeekView::lookOf(const WeekCard& card, const QFon
         QTextLine first = layout.createLine();
         first.setLineWidth(width);
         layout.endLayout();
-        look.lines.append(QStaticText(text.left(first.textLength()).trimmed()));
+        lines.append(QStaticText(text.left(first.textLength()).trimmed()));
         rest = text.mid(first.textLength());
     }
-    look.lines.append(QStaticText(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width)));
-    for (QStaticText& line : look.lines) {
+    lines.append(QStaticText(metrics.elidedText(rest.trimmed(), Qt::ElideRight, width)));
+    for (QStaticText& line : lines) {
         line.setTextFormat(Qt::PlainText);
         line.prepare(QTransform(), font);
     }
-    return look;
+    return lines;
 }
 
 void AgendaWeekView::paintCard(QPainter& painter, const WeekCard& card, const CardLook& look, const QRectF& rect) const
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     if (card.isBlock) {
-        painter.setPen(appColors().danger);
-        painter.setBrush(agendaFaded(appColors().danger, 0.18));
-        painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        m_faces.draw(painter, rect, { agendaFaded(appColors().danger, 0.18), std::nullopt, appColors().danger });
         painter.setPen(agendaBlockPhraseColor());
     } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(look.fill);
-        painter.drawRoundedRect(rect, 3, 3);
-        if (look.accent) {
-            painter.setBrush(*look.accent);
-            painter.drawRoundedRect(QRectF(rect.left(), rect.top(), std::min(8.0, rect.width()), rect.height()), 3, 3);
-        }
+        m_faces.draw(painter, rect, { look.fill, look.accent, std::nullopt });
         painter.setPen(Qt::white);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
     drawAgendaBirthdayMark(painter, rect.topLeft() + QPointF(look.accent ? 11 : 4, 2), look.birthday, 14);
     const double lineHeight = painter.fontMetrics().height();
     for (qsizetype i = 0; i < look.lines.size(); ++i)

@@ -2,11 +2,14 @@
 
 #include "core/json/json_read.h"
 #include "domain/appointments/agenda_schedule.h"
+#include "domain/appointments/clinic_time_memo.h"
 #include "features/agenda/models/agenda_status.h"
 #include "features/agenda/models/week_layout.h"
+#include "features/agenda/widgets/agenda_card_faces.h"
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QHash>
 #include <QStaticText>
 #include <QTime>
 
@@ -79,10 +82,17 @@ private:
         QList<QStaticText> lines;
     };
 
-    CardLook lookOf(const WeekCard& card, const QFont& font) const;
+    CardLook lookOf(const WeekCard& card, const QFont& font);
+    QList<QStaticText> cardLines(const QString& text, double width, bool tall, const QFont& font);
     void paintCard(QPainter& painter, const WeekCard& card, const CardLook& look, const QRectF& rect) const;
 
     const ClinicClock& m_clock;
+    ClinicTimeMemo m_times;
+    // Shaped card lines by text and width, in the font m_linesFont: the same answer again, or a relayout
+    // at the same width, shapes nothing.
+    QHash<QString, QList<QStaticText>> m_lines;
+    QString m_linesFont;
+    mutable AgendaCardFaces m_faces;
     AgendaWeekInput m_input;
     QDate m_firstDay;
     WeekHourRange m_range;

@@ -1,4 +1,4 @@
-#include "core/audio/qt_audio_capture.h"
+#include "app/media/qt_audio_capture.h"
 
 #include "core/api/request_failure.h"
 #include "core/state/provider_scope.h"
@@ -33,11 +33,6 @@ double qtCapturePeak(const QByteArray& pcm)
 }
 
 } // namespace
-
-std::unique_ptr<AudioCapture> AudioCaptureFactory::create() { return std::make_unique<QtAudioCapture>(); }
-
-const Provider<AudioCaptureFactory> audioCaptureFactoryProvider { "audioCaptureFactoryProvider",
-    [](ProviderScope&) { return std::make_unique<AudioCaptureFactory>(); } };
 
 QtAudioCapture::QtAudioCapture()
     : m_session(new QMediaCaptureSession(this))
