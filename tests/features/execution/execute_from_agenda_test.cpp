@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,16 @@ TEST_F(ExecuteFromAgendaTest, TheDetailExecutesThroughTheDialogAndThePageShowsIt
     // A tapped appointment opens its detail, whose main action executes it.
     AppointmentDetailDialog* detail = nullptr;
     ASSERT_TRUE(waitUntil([&detail] { return (detail = visibleDialog<AppointmentDetailDialog>()) != nullptr; }));
-    ASSERT_TRUE(click(detail, QString::fromUtf8("Executar serviço")));
+    // Narrow, the bar keeps the full label in the tooltip.
+    QPushButton* execute = nullptr;
+    ASSERT_TRUE(waitUntil([&detail, &execute] {
+        for (QPushButton* button : detail->findChildren<QPushButton*>())
+            if (button->isVisible()
+                && (button->text() == u"Executar serviço" || button->toolTip() == u"Executar serviço"))
+                execute = button;
+        return execute != nullptr;
+    }));
+    execute->click();
     ASSERT_TRUE(executeNext("47"));
     ASSERT_TRUE(waitUntil([this] { return listed("47").value("status") == "completed"; }));
     EXPECT_EQ(statusOnService("47"), "completed");
