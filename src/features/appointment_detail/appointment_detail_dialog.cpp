@@ -25,8 +25,8 @@
 #include "features/appointment_detail/widgets/detail_header.h"
 #include "features/appointment_detail/widgets/detail_history_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
-#include "features/stock/composition_editor.h"
 #include "features/patients/patient_form_dialog.h"
+#include "features/stock/composition_editor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -455,9 +455,8 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
     CompositionEditorOptions options;
     options.readOnly = !view.editable;
     // The editor stays open until the appointment took the edit.
-    options.save = [id, current = view.current](const JsonList& edited) {
-        return saveDetailComposition(id, current, edited);
-    };
+    options.save
+        = [id, current = view.current](const JsonList& edited) { return saveDetailComposition(id, current, edited); };
     auto edit = showCompositionEditorDialog(this, view.registered, view.current, view.note, view.title, options);
     const std::optional<JsonList> saved = co_await std::move(edit);
     if (self && saved && view.editable && compositionDiffers(*saved, view.current))

@@ -3,6 +3,7 @@
 // thrown away, the confirmation link, switching to another appointment of the patient and the choices
 // that close it.
 
+#include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
@@ -138,8 +139,7 @@ protected:
                 { "quantity", 1 }, { "default_quantity", QJsonValue() }, { "change", "added" } },
         };
         service().replace("GET", "/v1/appointments/{id}/execution-composition",
-            FakeAnswer::json(
-                QJsonObject { { "supplies", supplies }, { "composition_edited_in_plan", editedInPlan } }));
+            FakeAnswer::json(QJsonObject { { "supplies", supplies }, { "composition_edited_in_plan", editedInPlan } }));
     }
 
     CompositionEditorDialog* openEditor(AppointmentDetailDialog* dialog)
@@ -459,7 +459,8 @@ TEST_F(AppointmentDetailDialogTest, CompositionEditIsSavedOnlyOnceTheServiceTook
     EXPECT_EQ(rowText(editor, "gauze", "compositionRowQuantity"), "2");
     ASSERT_TRUE(findNamed<QWidget>(editor, "composition-row-glove"));
 
-    service().replace("PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", appointment() } }));
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", appointment() } }));
     ASSERT_TRUE(click(editor, QString::fromUtf8("Salvar composição")));
     ASSERT_TRUE(noticeShown(QString::fromUtf8("Composição deste agendamento salva.")));
     const std::vector<RecordedRequest> puts = service().requestsTo("PUT", "/v1/appointments/a1");
@@ -537,4 +538,45 @@ TEST_F(AppointmentDetailDialogTest, CompositionIsOfferedOnlyForAServiceAndALoadF
     EXPECT_FALSE(visibleDialog<CompositionEditorDialog>());
     dialog->reject();
     result();
+}
+
+TEST_F(AppointmentDetailDialogTest, TheDemoServiceAnswersTheSuppliesSavedOnTheAppointment)
+{
+    const AppointmentApi& appointments = readProvider(appointmentApiProvider);
+    // Appointment 32 performs an activity registered with paste (501) at 1 and gloves (502) at 2.
+    const auto supplyOf = [](const QJsonObject& composition, const char* itemId) {
+        for (const QJsonValue& value : composition.value("supplies").toArray())
+            if (value.toObject().value("stock_item_id").toString() == QLatin1String(itemId))
+                return value.toObject();
+        return QJsonObject {};
+    };
+    QJsonObject before = waitForTask(appointments.getExecutionComposition("32"));
+    EXPECT_FALSE(before.value("composition_edited_in_plan").toBool());
+    EXPECT_EQ(supplyOf(before, "502").value("default_quantity").toDouble(), 2.0);
+    EXPECT_EQ(supplyOf(before, "502").value("change").toString(), "none");
+
+    const QJsonArray supplies {
+        QJsonObject { { "stock_item_id", "501" }, { "item_name", "Pasta" }, { "unit", "" }, { "quantity", 1.5 } },
+        QJsonObject { { "stock_item_id", "502" }, { "item_name", "Luva" }, { "unit", "" }, { "quantity", 0 } },
+        QJsonObject { { "stock_item_id", "503" }, { "item_name", "Outro" }, { "unit", "" }, { "quantity", 1 } },
+    };
+    waitForTask(appointments.updateAppointment("32", { { "supplies", supplies } }));
+    const QJsonObject after = waitForTask(appointments.getExecutionComposition("32"));
+    const struct
+    {
+        const char* itemId;
+        double quantity;
+        QJsonValue registered;
+        const char* change;
+    } cases[] = {
+        { "501", 1.5, 1.0, "changed" },
+        { "502", 0.0, 2.0, "removed" },
+        { "503", 1.0, QJsonValue(), "added" },
+    };
+    for (const auto& item : cases) {
+        const QJsonObject supply = supplyOf(after, item.itemId);
+        EXPECT_EQ(supply.value("quantity").toDouble(), item.quantity) << item.itemId;
+        EXPECT_EQ(supply.value("default_quantity"), item.registered) << item.itemId;
+        EXPECT_EQ(supply.value("change").toString(), QLatin1String(item.change)) << item.itemId;
+    }
 }

@@ -144,7 +144,8 @@ TEST(CompositionEditorState, EditsTakeOutBringBackAndReset)
 TEST(CompositionEditorState, PickerAnswerUnticksTicksAndAppends)
 {
     const JsonList registered { compositionRow("a", 2), compositionRow("b", 1) };
-    CompositionEditorState state(registered, { compositionRow("a", 2), compositionRow("b", 0), compositionRow("x", 1) });
+    CompositionEditorState state(
+        registered, { compositionRow("a", 2), compositionRow("b", 0), compositionRow("x", 1) });
     EXPECT_EQ(state.picks(), (StockPickList { { "a", 2000 }, { "x", 1000 } }));
     const JsonList stock { QJsonObject { { "id", "n" }, { "name", "Novo" }, { "unit", "cx" } } };
     // "a" and "x" unticked; removed "b" ticked again; "n" new; "ghost" unknown to the stock list.

@@ -69,7 +69,7 @@ QToolButton* compositionEditorStepButton(const QString& text, const QString& tip
 QString compositionEditorKitLine(const QJsonObject& component)
 {
     const QString name = component.value(u"item_name").isString() ? component.value(u"item_name").toString()
-                                                                   : QStringLiteral("Componente");
+                                                                  : QStringLiteral("Componente");
     QString line = QString::fromUtf8("↳ ") + name + QString::fromUtf8(" · ")
         + formatCompositionQty(compositionQty(component.value(u"quantity")));
     const QString unit = component.value(u"unit").toString().trimmed();
@@ -162,7 +162,8 @@ void CompositionEditorDialog::redraw()
     if (m_reset)
         m_reset->setVisible(differs);
     if (m_add) {
-        m_add->setText(m_loadingStock ? QString::fromUtf8("Carregando estoque…") : QStringLiteral("Adicionar materiais"));
+        m_add->setText(
+            m_loadingStock ? QString::fromUtf8("Carregando estoque…") : QStringLiteral("Adicionar materiais"));
         m_add->setEnabled(!m_loadingStock);
     }
 }
@@ -174,10 +175,10 @@ QWidget* CompositionEditorDialog::buildRow(const QJsonObject& row)
     auto* line = new QFrame(m_body);
     line->setObjectName(QStringLiteral("composition-row-") + id);
     const QColor tone = compositionEditorTone(change);
-    line->setStyleSheet(QStringLiteral("QFrame#%1 { border-left: 4px solid %2; background: %3; border-radius: 4px; }")
-                            .arg(line->objectName(), tone.name(),
-                                change == CompositionChange::none ? QStringLiteral("transparent")
-                                                                  : compositionEditorRgba(tone, 0.08)));
+    line->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border-left: 4px solid %2; background: %3; border-radius: 4px; }")
+            .arg(line->objectName(), tone.name(),
+                change == CompositionChange::none ? QStringLiteral("transparent") : compositionEditorRgba(tone, 0.08)));
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(12, 8, 8, 8);
     auto* column = new QVBoxLayout;
@@ -201,9 +202,9 @@ QWidget* CompositionEditorDialog::buildRow(const QJsonObject& row)
     if (change == CompositionChange::added)
         facts->addWidget(new AppBadge(QStringLiteral("Entrou"), BadgeTone::success, {}, line));
     else if (change == CompositionChange::changed)
-        facts->addWidget(new AppBadge(
-            QString::fromUtf8("Alterado · cadastro ") + formatCompositionQty(m_state.registeredQty(id)), BadgeTone::gold,
-            {}, line));
+        facts->addWidget(
+            new AppBadge(QString::fromUtf8("Alterado · cadastro ") + formatCompositionQty(m_state.registeredQty(id)),
+                BadgeTone::gold, {}, line));
     else if (change == CompositionChange::removed)
         facts->addWidget(new AppBadge(QStringLiteral("Saiu"), BadgeTone::danger, {}, line));
     facts->addStretch(1);
@@ -331,8 +332,8 @@ QCoro::Task<std::optional<JsonList>> showCompositionEditorDialog(QWidget* contex
     JsonList composition, QString note, QString title, CompositionEditorOptions options)
 {
     // Made here, outside any coroutine frame.
-    auto* dialog = new CompositionEditorDialog(
-        context, std::move(registered), composition, note, title, std::move(options));
+    auto* dialog
+        = new CompositionEditorDialog(context, std::move(registered), composition, note, title, std::move(options));
     return runCompositionEditor(dialog);
 }
 

@@ -5,6 +5,7 @@
 #include "features/stock/models/composition_editor_state.h"
 
 #include <QJsonObject>
+
 #include <optional>
 
 class QLabel;
