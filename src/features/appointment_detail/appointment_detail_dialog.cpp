@@ -450,8 +450,9 @@ QCoro::Task<> AppointmentDetailDialog::openComposition()
     }
     if (!self)
         co_return;
+    // An owner or admin without an explicit list may change the agenda, as everywhere else.
     const AppointmentCompositionView view = appointmentCompositionView(
-        appointment, reply, readProvider(authProvider).hasPermission(QStringLiteral("agenda.update")));
+        appointment, reply, hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("agenda.update")));
     CompositionEditorOptions options;
     options.readOnly = !view.editable;
     // The editor stays open until the appointment took the edit.

@@ -486,6 +486,7 @@ TEST_F(AppointmentDetailDialogTest, CompositionOpensReadOnlyAndUnchangedSendsNot
         bool mayUpdate;
         bool planEdited;
         const char* note;
+        bool listed = true; // false: an owner with no permission list
     } cases[] = {
         { "completed", "completed", true, false, "Agendamento já executado ou fechado: só consulta." },
         { "no right", "scheduled", false, true,
@@ -494,10 +495,15 @@ TEST_F(AppointmentDetailDialogTest, CompositionOpensReadOnlyAndUnchangedSendsNot
         { "open", "scheduled", true, true,
             "Esta sessão segue a composição editada no plano de acompanhamento. O ajuste feito aqui vale só para "
             "este agendamento." },
+        { "owner without a list", "scheduled", true, false, "O ajuste feito aqui vale só para este agendamento.",
+            false },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.what);
-        changeUser({ { "permissions", item.mayUpdate ? QJsonArray { "agenda.update" } : QJsonArray {} } });
+        if (item.listed)
+            changeUser({ { "permissions", item.mayUpdate ? QJsonArray { "agenda.update" } : QJsonArray {} } });
+        else
+            changeUser({ { "permissions", QJsonValue() }, { "role", "owner" } });
         answerComposition(item.planEdited);
         AppointmentDetailDialog* dialog = open(appointment("a1", item.status));
         ASSERT_TRUE(dialog);
