@@ -369,9 +369,11 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
     for (const int width : { 1280, 560 }) {
         resizeWindow(width, 860);
         settleLayouts();
-        EXPECT_FALSE(agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar")
-                         ->findChild<QPushButton*>("agenda-report-compact")
-                         ->isVisible());
+        const QPushButton* chip
+            = agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar")->findChild<QPushButton*>("agenda-report-compact");
+        EXPECT_FALSE(chip->isVisible() && chip->width() > 0) << "drawn at " << chip->width() << " px";
+        EXPECT_FALSE(chip->isEnabled());
+        EXPECT_EQ(chip->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(agendaTool(screen, "agenda-report")->isVisible());
         EXPECT_FALSE(agendaTool(screen, "agenda-settings")->isVisible());
     }

@@ -114,13 +114,19 @@ void AgendaToolbarFrame::arrangeNarrow()
     else
         second->addWidget(m_parts.coverage);
     m_divider->hide();
-    m_parts.report->setVisible(m_reportShown);
+    m_parts.report->show();
 }
 
 void AgendaToolbarFrame::setReportShown(bool shown)
 {
     m_reportShown = shown;
-    m_parts.report->setVisible(shown && !isWide());
+    // Folded away rather than hidden: the rows keep arranging as they do with the chip.
+    if (!shown && m_parts.report->maximumWidth() != 0)
+        m_reportMinimumWidth = m_parts.report->minimumWidth();
+    m_parts.report->setMinimumWidth(shown ? m_reportMinimumWidth : 0);
+    m_parts.report->setMaximumWidth(shown ? QWIDGETSIZE_MAX : 0);
+    m_parts.report->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
+    m_parts.report->setEnabled(shown);
 }
 
 } // namespace oravela

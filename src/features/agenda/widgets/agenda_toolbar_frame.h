@@ -65,6 +65,7 @@ private:
     bool m_coverageOwnLine = false;
     bool m_folded = false;
     bool m_reportShown = true;
+    int m_reportMinimumWidth = 0;
     bool m_arranged = false;
 };
 
