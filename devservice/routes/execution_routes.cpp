@@ -59,25 +59,55 @@ QJsonArray executionKitComponents(const DemoStore& store, const QString& kitId)
     return components;
 }
 
-QJsonArray executionSupplies(const DemoStore& store, const QString& procedureId)
+QJsonObject executionSupplyOf(const DemoStore& store, const QJsonObject& planned)
+{
+    const QString itemId = DemoStore::idText(planned.value(u"stock_item_id"));
+    QJsonObject supply = executionItemFields(store, itemId);
+    for (const char* key : { "item_name", "unit" })
+        if (planned.contains(QLatin1String(key)))
+            supply.insert(QLatin1String(key), planned.value(QLatin1String(key)));
+    supply.insert("stock_item_id", itemId);
+    supply.insert("quantity", stockRecordAmount(planned.value(u"quantity")));
+    supply.insert("kit_components", executionKitComponents(store, itemId));
+    return supply;
+}
+
+// How an appointment's own supply stands against the activity's registration.
+QString executionSupplyChange(const QJsonValue& registered, double quantity)
+{
+    if (registered.isUndefined())
+        return QStringLiteral("added");
+    if (qFuzzyCompare(1.0 + registered.toDouble(), 1.0 + quantity))
+        return QStringLiteral("none");
+    return quantity == 0 ? QStringLiteral("removed") : QStringLiteral("changed");
+}
+
+// The registered materials, or the appointment's own list once it was edited (supplies saved on the
+// appointment), each with the registered quantity beside it.
+QJsonArray executionSupplies(const DemoStore& store, const QString& procedureId, const QJsonObject& appointment)
 {
     const QJsonObject composition
         = store.find(QStringLiteral("procedure_compositions"), procedureId).value_or(QJsonObject {});
+    QJsonObject defaults;
     QJsonArray supplies;
     for (const QJsonValue& value : composition.value(u"supplies").toArray()) {
-        const QJsonObject planned = value.toObject();
-        const QString itemId = DemoStore::idText(planned.value(u"stock_item_id"));
-        QJsonObject supply = executionItemFields(store, itemId);
-        for (const char* key : { "item_name", "unit" })
-            if (planned.contains(QLatin1String(key)))
-                supply.insert(QLatin1String(key), planned.value(QLatin1String(key)));
-        supply.insert("stock_item_id", itemId);
-        supply.insert("quantity", stockRecordAmount(planned.value(u"quantity")));
-        supply.insert("default_quantity", stockRecordAmount(planned.value(u"quantity")));
-        supply.insert("kit_components", executionKitComponents(store, itemId));
+        QJsonObject supply = executionSupplyOf(store, value.toObject());
+        supply.insert("default_quantity", supply.value(u"quantity"));
+        supply.insert("change", QStringLiteral("none"));
+        defaults.insert(supply.value(u"stock_item_id").toString(), supply.value(u"quantity"));
         supplies.append(supply);
     }
-    return supplies;
+    if (!appointment.value(u"supplies").isArray())
+        return supplies;
+    QJsonArray edited;
+    for (const QJsonValue& value : appointment.value(u"supplies").toArray()) {
+        QJsonObject supply = executionSupplyOf(store, value.toObject());
+        const QJsonValue registered = defaults.value(supply.value(u"stock_item_id").toString());
+        supply.insert("default_quantity", registered.isUndefined() ? QJsonValue() : registered);
+        supply.insert("change", executionSupplyChange(registered, supply.value(u"quantity").toDouble()));
+        edited.append(supply);
+    }
+    return edited;
 }
 
 QJsonArray executionHistoryOf(const DemoStore& store, const QString& patientId, const QString& excluded)
@@ -159,7 +189,8 @@ QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appo
                 { "dosage_stock_item_id", procedure.value(u"dosage_stock_item_id") },
                 { "application_notes", procedure.value(u"application_notes") },
                 { "post_booking_action", procedure.value(u"post_booking_action") } } },
-        { "supplies", executionSupplies(store, procedureId) },
+        { "supplies", executionSupplies(store, procedureId, appointment) },
+        { "composition_edited_in_plan", appointment.value(u"composition_edited_in_plan").toBool() },
         { "dosage_history", executionDosageOf(history, procedure.value(u"name").toString()) },
         { "procedure_history", history }, { "execution_photos", QJsonArray {} },
         { "plan_linked", appointment.contains(u"treatment_plan_id") } };

@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "domain/appointments/appointment_composition_rules.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "features/appointment_detail/widgets/appointment_plans_summary.h"
 #include "features/appointment_detail/widgets/confirmation_link_controls.h"
@@ -25,6 +26,7 @@
 #include "features/appointment_detail/widgets/detail_history_panel.h"
 #include "features/patient_record/patient_forms_panel.h"
 #include "features/patients/patient_form_dialog.h"
+#include "features/stock/composition_editor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +43,24 @@ namespace {
 enum DetailTab { detailGeneral, detailPlans, detailForms, detailSignatures };
 
 AppointmentApi& detailApi() { return readProvider(appointmentApiProvider); }
+
+// The appointment's supplies after an edit, removed materials at 0.
+QJsonObject detailCompositionBody(const JsonList& edited, const JsonList& current)
+{
+    QJsonArray supplies;
+    for (const QJsonObject& row : normalizeComposition(edited, current))
+        supplies.append(row);
+    return QJsonObject { { "supplies", supplies } };
+}
+
+// An unchanged edit sends nothing.
+QCoro::Task<> saveDetailComposition(QString id, JsonList current, JsonList edited)
+{
+    if (!compositionDiffers(edited, current))
+        co_return;
+    const QJsonObject body = detailCompositionBody(edited, current);
+    co_await detailApi().updateAppointment(id, body);
+}
 
 QString detailNotesOf(const QJsonObject& appointment) { return readText(appointment, u"notes"); }
 
@@ -170,6 +190,7 @@ QWidget* AppointmentDetailDialog::buildTabs(QWidget* parent)
     m_general->setNotesText(detailNotesOf(m_current));
     connect(m_general, &DetailGeneralTab::notesLeft, this, [this] { saveNotes(); });
     connect(m_general, &DetailGeneralTab::discardDraftRequested, this, [this] { discardDraft(); });
+    connect(m_general, &DetailGeneralTab::compositionRequested, this, [this] { openComposition(); });
     scroll->setWidget(m_general);
     m_pages->addWidget(scroll);
     // The other pages load what they show when first opened.
@@ -409,6 +430,38 @@ QCoro::Task<> AppointmentDetailDialog::discardDraft()
         redraw();
     }
     AppNotice::show(this, QString::fromUtf8("Execução em andamento descartada."));
+}
+
+QCoro::Task<> AppointmentDetailDialog::openComposition()
+{
+    const QString id = currentId();
+    if (id.isEmpty())
+        co_return;
+    QPointer<AppointmentDetailDialog> self(this);
+    const QJsonObject appointment = m_current;
+    QJsonObject reply;
+    try {
+        auto load = detailApi().getExecutionComposition(id);
+        reply = co_await std::move(load);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, QString::fromUtf8("Não carreguei a composição agora. Tente de novo."));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // An owner or admin without an explicit list may change the agenda, as everywhere else.
+    const AppointmentCompositionView view = appointmentCompositionView(
+        appointment, reply, hasTenantPermission(readProvider(authProvider).user(), QStringLiteral("agenda.update")));
+    CompositionEditorOptions options;
+    options.readOnly = !view.editable;
+    // The editor stays open until the appointment took the edit.
+    options.save
+        = [id, current = view.current](const JsonList& edited) { return saveDetailComposition(id, current, edited); };
+    auto edit = showCompositionEditorDialog(this, view.registered, view.current, view.note, view.title, options);
+    const std::optional<JsonList> saved = co_await std::move(edit);
+    if (self && saved && view.editable && compositionDiffers(*saved, view.current))
+        AppNotice::success(this, QString::fromUtf8("Composição deste agendamento salva."));
 }
 
 QCoro::Task<> AppointmentDetailDialog::copyConfirmationLink()

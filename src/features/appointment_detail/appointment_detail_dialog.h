@@ -84,6 +84,7 @@ private:
     QCoro::Task<> saveNotes();
     void flushNotes();
     QCoro::Task<> discardDraft();
+    QCoro::Task<> openComposition();
     QCoro::Task<> copyConfirmationLink();
     QCoro::Task<> openPatientForm();
     bool linkAllowed() const;

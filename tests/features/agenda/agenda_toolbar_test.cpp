@@ -254,6 +254,7 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
         SCOPED_TRACE(c.name);
         service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(c.answer));
         AgendaScreen* screen = open();
+        screen->setHostedDialogs(true, true);
         QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
         if (QString(c.label).isEmpty()) {
             EXPECT_FALSE(chip->isVisible());
@@ -273,6 +274,18 @@ TEST_F(AgendaToolbarTest, CoverageChipSaysWhatKeepsRemindersFromLeaving)
             ASSERT_EQ(went.size(), 1);
             EXPECT_EQ(went.first().first().toString(), QString::fromLatin1(c.path));
         }
+    }
+    // With no report to open, only the chip that leads to the WhatsApp settings shows.
+    for (const bool whatsappDown : { false, true }) {
+        service().replace("GET", "/v1/agenda/reminder-coverage",
+            FakeAnswer::json(QJsonObject {
+                { "summary", QJsonObject { { "missing", 3 } } }, { "whatsapp_connected", !whatsappDown } }));
+        AgendaScreen* screen = open();
+        QPushButton* chip = agendaPart<QPushButton>(screen, "agenda-coverage-gap");
+        if (whatsappDown)
+            EXPECT_TRUE(waitUntil([chip] { return chip->isVisible(); }));
+        ASSERT_TRUE(settled(screen));
+        EXPECT_EQ(chip->isVisible(), whatsappDown);
     }
     // Outside the day view nothing is asked and no chip shows.
     AgendaScreen* screen = open({ .view = "week" });
@@ -315,6 +328,7 @@ TEST_F(AgendaToolbarTest, TodayRefreshesItselfButNotUnderAnOpenDialog)
 TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButtons)
 {
     AgendaScreen* screen = open();
+    screen->setHostedDialogs(true, true);
     struct Case
     {
         const char* name;
@@ -350,6 +364,18 @@ TEST_F(AgendaToolbarTest, NarrowWindowsStackTheToolbarAndSpellOutTheHeaderButton
         const int viewsBottom = views->mapTo(toolbar, QPoint(0, views->height())).y();
         EXPECT_EQ(todayButton->mapTo(toolbar, QPoint()).y() >= viewsBottom, !c.wide);
     }
+    // Without hosts, no report or settings button shows at any width.
+    screen->setHostedDialogs(false, false);
+    for (const int width : { 1280, 560 }) {
+        resizeWindow(width, 860);
+        settleLayouts();
+        EXPECT_FALSE(agendaPart<AgendaToolbarFrame>(screen, "agendaToolbar")
+                         ->findChild<QPushButton*>("agenda-report-compact")
+                         ->isVisible());
+        EXPECT_FALSE(agendaTool(screen, "agenda-report")->isVisible());
+        EXPECT_FALSE(agendaTool(screen, "agenda-settings")->isVisible());
+    }
+    screen->setHostedDialogs(true, true);
     grabToPng(&window(), "agenda_toolbar_compact_light");
     readProvider(themeModeProvider).set(ThemeMode::dark);
     settleLayouts();

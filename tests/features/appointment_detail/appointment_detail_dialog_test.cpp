@@ -3,13 +3,16 @@
 // thrown away, the confirmation link, switching to another appointment of the patient and the choices
 // that close it.
 
+#include "core/api/appointment/appointment_api.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/app_clock.h"
+#include "core/widgets/data/app_badge.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
+#include "features/stock/widgets/composition_editor_dialog.h"
 
 #include "fake_service.h"
 #include "manual_clock.h"
@@ -25,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -120,6 +124,56 @@ protected:
             return true;
         }
         return chooseMenuEntry(findNamed<QPushButton>(dialog, "appointmentDetailMore"), label);
+    }
+
+    // The execution composition: gauze registered at 2 and raised to 3 here, gloves as registered, a
+    // syringe added for this appointment.
+    void answerComposition(bool editedInPlan = false)
+    {
+        const QJsonArray supplies {
+            QJsonObject { { "stock_item_id", "gauze" }, { "item_name", "Gaze" }, { "unit", "pct" }, { "quantity", 3 },
+                { "default_quantity", 2 }, { "change", "changed" } },
+            QJsonObject { { "stock_item_id", "glove" }, { "item_name", "Luva" }, { "unit", "par" }, { "quantity", 1 },
+                { "default_quantity", 1 }, { "change", "none" } },
+            QJsonObject { { "stock_item_id", "syringe" }, { "item_name", "Seringa" }, { "unit", "un" },
+                { "quantity", 1 }, { "default_quantity", QJsonValue() }, { "change", "added" } },
+        };
+        service().replace("GET", "/v1/appointments/{id}/execution-composition",
+            FakeAnswer::json(QJsonObject { { "supplies", supplies }, { "composition_edited_in_plan", editedInPlan } }));
+    }
+
+    CompositionEditorDialog* openEditor(AppointmentDetailDialog* dialog)
+    {
+        if (!click(dialog, QString::fromUtf8("Ver composição")))
+            return nullptr;
+        CompositionEditorDialog* editor = nullptr;
+        waitUntil([&editor] { return (editor = visibleDialog<CompositionEditorDialog>()) != nullptr; });
+        return editor;
+    }
+
+    static QToolButton* rowButton(QWidget* editor, const char* itemId, const char* tip)
+    {
+        QWidget* row = findNamed<QWidget>(editor, QStringLiteral("composition-row-") + QLatin1String(itemId));
+        if (!row)
+            return nullptr;
+        for (auto* button : row->findChildren<QToolButton*>())
+            if (button->toolTip() == QString::fromUtf8(tip))
+                return button;
+        return nullptr;
+    }
+
+    static QString rowBadge(QWidget* editor, const char* itemId)
+    {
+        QWidget* row = findNamed<QWidget>(editor, QStringLiteral("composition-row-") + QLatin1String(itemId));
+        const auto* badge = row ? row->findChild<AppBadge*>() : nullptr;
+        return badge ? badge->label() : QString();
+    }
+
+    static QString rowText(QWidget* editor, const char* itemId, const char* label)
+    {
+        QWidget* row = findNamed<QWidget>(editor, QStringLiteral("composition-row-") + QLatin1String(itemId));
+        QLabel* shown = row ? findNamed<QLabel>(row, QLatin1String(label)) : nullptr;
+        return shown ? shown->text() : QString();
     }
 
     std::optional<QCoro::Task<std::optional<AppointmentDetailChoice>>> pending;
@@ -371,4 +425,164 @@ TEST_F(AppointmentDetailDialogTest, FitsSmallWindowsWithTheBarStacked)
     grabToPng(dialog, "appointment_detail_light_1024");
     dialog->reject();
     result();
+}
+
+TEST_F(AppointmentDetailDialogTest, CompositionEditIsSavedOnlyOnceTheServiceTookIt)
+{
+    changeUser({ { "permissions", QJsonArray { "agenda.update" } } });
+    answerComposition();
+    AppointmentDetailDialog* dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    CompositionEditorDialog* editor = openEditor(dialog);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(shows(editor, QString::fromUtf8("O ajuste feito aqui vale só para este agendamento.")));
+    EXPECT_TRUE(shows(editor, QString::fromUtf8("Composição editada: diferente do cadastro da atividade.")));
+    EXPECT_EQ(rowText(editor, "gauze", "compositionRowQuantity"), "3");
+
+    // Gauze back down to its registered 2, the gloves taken out.
+    ASSERT_TRUE(rowButton(editor, "gauze", "Diminuir quantidade"));
+    rowButton(editor, "gauze", "Diminuir quantidade")->click();
+    EXPECT_EQ(rowText(editor, "gauze", "compositionRowQuantity"), "2");
+    ASSERT_TRUE(rowButton(editor, "glove", "Retirar da composição"));
+    rowButton(editor, "glove", "Retirar da composição")->click();
+    settleLayouts();
+    EXPECT_EQ(rowBadge(editor, "glove"), "Saiu");
+    EXPECT_TRUE(button(findNamed<QWidget>(editor, "composition-row-glove"), "Voltar a usar"));
+    EXPECT_EQ(rowBadge(editor, "syringe"), "Entrou");
+    EXPECT_EQ(rowBadge(editor, "gauze"), QString());
+    grabToPng(editor, "composition_editor_light_1366");
+
+    service().replace("PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "error", "falhou" } }, 500));
+    ASSERT_TRUE(click(editor, QString::fromUtf8("Salvar composição")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Não salvei a composição agora. Tente de novo.")));
+    EXPECT_EQ(visibleDialog<CompositionEditorDialog>(), editor);
+    EXPECT_EQ(rowText(editor, "gauze", "compositionRowQuantity"), "2");
+    ASSERT_TRUE(findNamed<QWidget>(editor, "composition-row-glove"));
+
+    service().replace(
+        "PUT", "/v1/appointments/{id}", FakeAnswer::json(QJsonObject { { "appointment", appointment() } }));
+    ASSERT_TRUE(click(editor, QString::fromUtf8("Salvar composição")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Composição deste agendamento salva.")));
+    const std::vector<RecordedRequest> puts = service().requestsTo("PUT", "/v1/appointments/a1");
+    ASSERT_EQ(puts.size(), 2u);
+    const QJsonObject body = puts.back().json().toObject();
+    EXPECT_EQ(body.keys(), QStringList { "supplies" });
+    const QJsonArray expected {
+        QJsonObject { { "stock_item_id", "gauze" }, { "item_name", "Gaze" }, { "unit", "pct" }, { "quantity", 2 } },
+        QJsonObject { { "stock_item_id", "glove" }, { "item_name", "Luva" }, { "unit", "par" }, { "quantity", 0 } },
+        QJsonObject { { "stock_item_id", "syringe" }, { "item_name", "Seringa" }, { "unit", "un" }, { "quantity", 1 } },
+    };
+    EXPECT_EQ(body.value("supplies").toArray(), expected);
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, CompositionOpensReadOnlyAndUnchangedSendsNothing)
+{
+    const struct
+    {
+        const char* what;
+        const char* status;
+        bool mayUpdate;
+        bool planEdited;
+        const char* note;
+        bool listed = true; // false: an owner with no permission list
+    } cases[] = {
+        { "completed", "completed", true, false, "Agendamento já executado ou fechado: só consulta." },
+        { "no right", "scheduled", false, true,
+            "Esta sessão segue a composição editada no plano de acompanhamento. Agendamento já executado ou fechado: "
+            "só consulta." },
+        { "open", "scheduled", true, true,
+            "Esta sessão segue a composição editada no plano de acompanhamento. O ajuste feito aqui vale só para "
+            "este agendamento." },
+        { "owner without a list", "scheduled", true, false, "O ajuste feito aqui vale só para este agendamento.",
+            false },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        if (item.listed)
+            changeUser({ { "permissions", item.mayUpdate ? QJsonArray { "agenda.update" } : QJsonArray {} } });
+        else
+            changeUser({ { "permissions", QJsonValue() }, { "role", "owner" } });
+        answerComposition(item.planEdited);
+        AppointmentDetailDialog* dialog = open(appointment("a1", item.status));
+        ASSERT_TRUE(dialog);
+        CompositionEditorDialog* editor = openEditor(dialog);
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(shows(editor, QString::fromUtf8(item.note)));
+        const bool readOnly = item.mayUpdate && QLatin1String(item.status) == "scheduled" ? false : true;
+        EXPECT_EQ(rowButton(editor, "gauze", "Aumentar quantidade") == nullptr, readOnly);
+        EXPECT_EQ(button(editor, QString::fromUtf8("Salvar composição")) == nullptr, readOnly);
+        EXPECT_EQ(rowText(editor, "gauze", "compositionRowQuantity"), "3");
+        if (readOnly)
+            ASSERT_TRUE(click(editor, QStringLiteral("Fechar")));
+        else
+            ASSERT_TRUE(click(editor, QString::fromUtf8("Salvar composição")));
+        EXPECT_TRUE(waitUntil([] { return visibleDialog<CompositionEditorDialog>() == nullptr; }));
+        settleLayouts();
+        EXPECT_TRUE(service().requestsTo("PUT", "/v1/appointments/a1").empty());
+        dialog->reject();
+        result();
+    }
+}
+
+TEST_F(AppointmentDetailDialogTest, CompositionIsOfferedOnlyForAServiceAndALoadFailureIsShown)
+{
+    QJsonObject unnamed = appointment();
+    unnamed.remove("service");
+    AppointmentDetailDialog* dialog = open(unnamed);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(button(dialog, QString::fromUtf8("Ver composição")));
+    dialog->reject();
+    result();
+
+    service().replace("GET", "/v1/appointments/{id}/execution-composition", FakeAnswer::json(QJsonObject {}, 500));
+    dialog = open(appointment());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(click(dialog, QString::fromUtf8("Ver composição")));
+    ASSERT_TRUE(noticeShown(QString::fromUtf8("Não carreguei a composição agora. Tente de novo.")));
+    EXPECT_FALSE(visibleDialog<CompositionEditorDialog>());
+    dialog->reject();
+    result();
+}
+
+TEST_F(AppointmentDetailDialogTest, TheDemoServiceAnswersTheSuppliesSavedOnTheAppointment)
+{
+    const AppointmentApi& appointments = readProvider(appointmentApiProvider);
+    // Appointment 32 performs an activity registered with paste (501) at 1 and gloves (502) at 2.
+    const auto supplyOf = [](const QJsonObject& composition, const char* itemId) {
+        for (const QJsonValue& value : composition.value("supplies").toArray())
+            if (value.toObject().value("stock_item_id").toString() == QLatin1String(itemId))
+                return value.toObject();
+        return QJsonObject {};
+    };
+    QJsonObject before = waitForTask(appointments.getExecutionComposition("32"));
+    EXPECT_FALSE(before.value("composition_edited_in_plan").toBool());
+    EXPECT_EQ(supplyOf(before, "502").value("default_quantity").toDouble(), 2.0);
+    EXPECT_EQ(supplyOf(before, "502").value("change").toString(), "none");
+
+    const QJsonArray supplies {
+        QJsonObject { { "stock_item_id", "501" }, { "item_name", "Pasta" }, { "unit", "" }, { "quantity", 1.5 } },
+        QJsonObject { { "stock_item_id", "502" }, { "item_name", "Luva" }, { "unit", "" }, { "quantity", 0 } },
+        QJsonObject { { "stock_item_id", "503" }, { "item_name", "Outro" }, { "unit", "" }, { "quantity", 1 } },
+    };
+    waitForTask(appointments.updateAppointment("32", { { "supplies", supplies } }));
+    const QJsonObject after = waitForTask(appointments.getExecutionComposition("32"));
+    const struct
+    {
+        const char* itemId;
+        double quantity;
+        QJsonValue registered;
+        const char* change;
+    } cases[] = {
+        { "501", 1.5, 1.0, "changed" },
+        { "502", 0.0, 2.0, "removed" },
+        { "503", 1.0, QJsonValue(), "added" },
+    };
+    for (const auto& item : cases) {
+        const QJsonObject supply = supplyOf(after, item.itemId);
+        EXPECT_EQ(supply.value("quantity").toDouble(), item.quantity) << item.itemId;
+        EXPECT_EQ(supply.value("default_quantity"), item.registered) << item.itemId;
+        EXPECT_EQ(supply.value("change").toString(), QLatin1String(item.change)) << item.itemId;
+    }
 }

@@ -150,9 +150,18 @@ void AgendaPageToolbar::redrawCoverage()
 {
     const AgendaCoverageHint hint = m_state.coverage();
     const auto label = agendaCoverageGapLabel(hint.missing.value_or(0), hint.whatsappDown);
-    m_coverage->setVisible(label.has_value() && !m_state.query().isSearching());
+    // Without a report, only the chip that leads to the WhatsApp settings has somewhere to go.
+    const bool leads = hint.whatsappDown || m_reportAvailable;
+    m_coverage->setVisible(label.has_value() && leads && !m_state.query().isSearching());
     m_coverage->setText(label.value_or(QString()));
     m_coverage->setToolTip(agendaCoverageTooltip(hint));
+}
+
+void AgendaPageToolbar::setReportAvailable(bool available)
+{
+    m_reportAvailable = available;
+    m_frame->setReportShown(available);
+    redrawCoverage();
 }
 
 QCoro::Task<> AgendaPageToolbar::pickDate()

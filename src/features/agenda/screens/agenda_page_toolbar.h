@@ -27,6 +27,7 @@ public:
     AgendaToolbarFrame* frame() const { return m_frame; }
     void redraw();
     void redrawCoverage();
+    void setReportAvailable(bool available);
 
 Q_SIGNALS:
     void reportRequested();
@@ -46,6 +47,7 @@ private:
     AppSegmentedBar* m_views = nullptr;
     QPushButton* m_packages = nullptr;
     QPushButton* m_coverage = nullptr;
+    bool m_reportAvailable = true;
 };
 
 } // namespace oravela

@@ -143,6 +143,8 @@ void AgendaScreen::build()
     connect(m_toolbar, &AgendaPageToolbar::reportRequested, this,
         [this] { emit reportRequested(m_state->query().position.date, 0); });
     connect(m_toolbar, &AgendaPageToolbar::coverageGapRequested, this, &AgendaScreen::openCoverageGap);
+    // Nothing hosts the report or the agenda settings yet.
+    setHostedDialogs(false, false);
     m_filters = new AgendaPageFilters(*m_state, body);
     column->addWidget(m_filters);
     m_banner = new QLabel(body);
@@ -202,6 +204,14 @@ void AgendaScreen::buildHeader()
     m_tools->setObjectName(QStringLiteral("agendaHeaderTools"));
     m_header->setActions({ m_newMenu, m_createButton, m_blockButton, m_tools, m_refresh });
     connectHeaderTools();
+}
+
+void AgendaScreen::setHostedDialogs(bool report, bool settings)
+{
+    m_reportHosted = report;
+    m_tools->button(QStringLiteral("agenda-report"))->setVisible(report && m_toolbar->frame()->isWide());
+    m_tools->button(QStringLiteral("agenda-settings"))->setVisible(settings);
+    m_toolbar->setReportAvailable(report);
 }
 
 void AgendaScreen::connectHeaderTools()
@@ -273,7 +283,7 @@ void AgendaScreen::adaptHeaderToWidth()
     m_createButton->setVisible(!wide);
     m_blockButton->setVisible(!wide);
     // The compact chip in the toolbar stands in for the header's report button.
-    m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide);
+    m_tools->button(QStringLiteral("agenda-report"))->setVisible(wide && m_reportHosted);
     m_filters->setFolded(m_toolbar->frame()->isFolded());
 }
 

@@ -50,6 +50,9 @@ public:
     ~AgendaScreen() override;
 
     AgendaPageState& state() const { return *m_state; }
+    // The report and the agenda settings are other modules' dialogs: their buttons show once a host
+    // answers `reportRequested` / `settingsRequested`.
+    void setHostedDialogs(bool report, bool settings);
 
 Q_SIGNALS:
     void navigationRequested(const QString& path);
@@ -96,6 +99,7 @@ private:
     FilterBarSearchField* m_searchField = nullptr;
     QPushButton* m_backFromSearch = nullptr;
     AgendaPageToolbar* m_toolbar = nullptr;
+    bool m_reportHosted = false;
     AgendaPageFilters* m_filters = nullptr;
     QLabel* m_banner = nullptr;
     AgendaPageContent* m_content = nullptr;

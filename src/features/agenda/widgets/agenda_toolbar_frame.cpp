@@ -114,7 +114,13 @@ void AgendaToolbarFrame::arrangeNarrow()
     else
         second->addWidget(m_parts.coverage);
     m_divider->hide();
-    m_parts.report->show();
+    m_parts.report->setVisible(m_reportShown);
+}
+
+void AgendaToolbarFrame::setReportShown(bool shown)
+{
+    m_reportShown = shown;
+    m_parts.report->setVisible(shown && !isWide());
 }
 
 } // namespace oravela

@@ -41,6 +41,8 @@ public:
     bool isWide() const { return m_breakpoint == Breakpoint::wide; }
     bool coverageOnOwnLine() const { return m_coverageOwnLine; }
     bool isFolded() const { return m_folded; }
+    // Without a report to open, the narrow report chip stays hidden.
+    void setReportShown(bool shown);
 
 Q_SIGNALS:
     // The width class or the fold changed; the page adapts its texts, header and filters to it.
@@ -62,6 +64,7 @@ private:
     Breakpoint m_breakpoint = Breakpoint::wide;
     bool m_coverageOwnLine = false;
     bool m_folded = false;
+    bool m_reportShown = true;
     bool m_arranged = false;
 };
 

@@ -200,12 +200,18 @@ QWidget* DetailGeneralTab::buildDetails(const QJsonObject& appointment)
             start && end ? QString::number(wholeMinutesBetween(*start, *end)) + QStringLiteral(" min") : QString(),
             section, QStringLiteral("appointmentDetailDuration")),
         1, 1);
+    if (!appointmentServiceLabel(appointment, QString()).isEmpty()) {
+        QPushButton* composition = makeOutlinedButton(QString::fromUtf8("Ver composição"), section);
+        composition->setObjectName(QStringLiteral("appointment-view-composition"));
+        connect(composition, &QPushButton::clicked, this, &DetailGeneralTab::compositionRequested);
+        grid->addWidget(composition, 2, 0, 1, 2, Qt::AlignLeft);
+    }
     grid->addWidget(generalRow(QStringLiteral("Profissional"),
                         professionalDisplayName(m_members, readText(appointment, u"professional_name")), section,
                         QStringLiteral("appointmentDetailProfessional")),
-        2, 0);
-    grid->addWidget(generalRow(QStringLiteral("Sala"), readText(appointment, u"room"), section), 2, 1);
-    int row = 3;
+        3, 0);
+    grid->addWidget(generalRow(QStringLiteral("Sala"), readText(appointment, u"room"), section), 3, 1);
+    int row = 4;
     if (!readText(appointment, u"unit_name").isEmpty())
         grid->addWidget(generalRow(QString::fromUtf8("Clínica"), readText(appointment, u"unit_name"), section,
                             QStringLiteral("appointmentDetailUnit")),

@@ -33,6 +33,8 @@ public:
 signals:
     void notesLeft();
     void discardDraftRequested();
+    // "Ver composição", offered for appointments that name a service.
+    void compositionRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
