@@ -78,7 +78,15 @@ void OravelaApp::showRoutedContent()
 void OravelaApp::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_overlay->setGeometry(rect());
+    m_overlay->setGeometry(contentsRect());
+}
+
+void OravelaApp::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The update banner reserves the bottom margin.
+    if (event->type() == QEvent::ContentsRectChange)
+        m_overlay->setGeometry(contentsRect());
 }
 
 bool OravelaApp::isInsideRoutedContent(const QObject* object) const

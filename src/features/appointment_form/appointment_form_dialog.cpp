@@ -250,7 +250,9 @@ QWidget* AppointmentFormDialog::buildPlanTab(PlanCoverageBanner* banner)
     connect(m_planTab, &PlanTab::linkChanged, this, [this] {
         m_model->setPlanLink(m_planTab->link().planId, m_planTab->link().planItemId);
         refreshPendingPlanHint();
+        m_money->planChanged();
     });
+    connect(m_planTab, &PlanTab::redrawn, m_money, &AppointmentMoneyPanel::planChanged);
     connect(m_planTab, &PlanTab::activityRequested, this,
         [this](const QJsonObject& procedure) { m_model->pickActivity(procedurePick(procedure, m_model->choice())); });
     connect(m_planTab, &PlanTab::pendingCategoryRequested, this, [this](const QString& categoryId) {
@@ -855,6 +857,7 @@ void AppointmentFormDialog::makeMoneyPanel()
         .mainService = [&model] { return model.values().service; },
         .mainProcedureId = [&model] { return model.choice().procedureId; },
         .planId = [&model] { return model.values().planId; },
+        .planTitle = [this] { return m_planTab ? m_planTab->linkedPlanTitle() : std::nullopt; },
         .editing = model.values().editing,
         .repeats = [&model] { return model.values().recurrence != u"none"; } };
     m_money = new AppointmentMoneyPanel(std::move(context), this);

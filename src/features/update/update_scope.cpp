@@ -53,6 +53,7 @@ void UpdateScope::placeBanner()
     const bool visible = !m_dismissed && !m_recording.isOpen() && m_banner->hasContent();
     if (!visible) {
         m_banner->hide();
+        m_host->setContentsMargins(0, 0, 0, 0);
         return;
     }
     const int width = qMax(0, qMin(UpdateBanner::maximumWidth, m_host->width() - 2 * bannerMargin));
@@ -60,6 +61,8 @@ void UpdateScope::placeBanner()
     const int height = forWidth > 0 ? forWidth : m_banner->sizeHint().height();
     m_banner->setGeometry(
         m_host->width() - bannerMargin - width, m_host->height() - bannerMargin - height, width, height);
+    // The host's content ends above the banner, so the card never hides a page's last rows.
+    m_host->setContentsMargins(0, 0, 0, height + 2 * bannerMargin);
     m_banner->raise();
     m_banner->show();
 }

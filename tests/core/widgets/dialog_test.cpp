@@ -24,6 +24,7 @@
 #include "wait_for.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace oravela;
 using oravela::tests::fieldFrameOf;
@@ -146,6 +150,62 @@ TEST_F(FormDialogTest, ALongFormKeepsItsButtonsOnTheScreen)
     EXPECT_TRUE(waitUntil(onScreen));
     dialog->resize(dialog->width(), screen.height() + 300);
     EXPECT_TRUE(waitUntil(onScreen));
+    delete dialog;
+}
+
+// Focus that lands below the view (Tab into the next field, a field focused by code) scrolls the form to it.
+TEST_F(FormDialogTest, FocusNeverLandsOnAFieldOutOfView)
+{
+    auto* dialog = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    QList<QLineEdit*> inputs;
+    for (int i = 0; i < 24; ++i) {
+        inputs.append(new QLineEdit);
+        dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Campo %1").arg(i + 1), inputs.last()));
+    }
+    dialog->open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QScrollArea* scroll = dialog->scrollArea();
+    ASSERT_TRUE(waitUntil([scroll] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    const auto inView = [scroll](QWidget* field) {
+        const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    int hidden = 0;
+    while (hidden < inputs.size() && inView(inputs[hidden]))
+        ++hidden;
+    ASSERT_LT(hidden, inputs.size());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> move;
+        int focused;
+    };
+    const Case cases[] = {
+        { "Tab past the last field shown",
+            [&] {
+                inputs[hidden - 1]->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(inputs[hidden - 1], Qt::Key_Tab);
+            },
+            hidden },
+        { "focus given by code to the last field", [&] { inputs.last()->setFocus(Qt::OtherFocusReason); },
+            int(inputs.size()) - 1 },
+        { "Shift+Tab back to the first",
+            [&] {
+                inputs[1]->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(inputs[1], Qt::Key_Backtab);
+            },
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        EXPECT_EQ(dialog->focusWidget(), inputs[c.focused]);
+        EXPECT_TRUE(waitUntil([&] { return inView(inputs[c.focused]); }))
+            << scroll->verticalScrollBar()->value() << " "
+            << inputs[c.focused]->mapTo(scroll->viewport(), QPoint()).y();
+    }
     delete dialog;
 }
 

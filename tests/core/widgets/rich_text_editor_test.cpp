@@ -519,3 +519,28 @@ TEST_F(RichTextEditorTest, TrailingViewsShareTheToolbarRow)
 
 } // namespace
 } // namespace oravela
+
+// A change that deletes up to and including the closing line break (a whole text replaced) removes what is
+// there rather than nothing.
+TEST(DeltaTextDocumentTest, ADeleteThroughTheClosingLineBreakReplacesTheText)
+{
+    struct Case
+    {
+        const char* before;
+        int removed;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "abc\n", 4, "x" },
+        { "abc\n", 9, "x" },
+        { "\n", 2, "x" },
+        { "abc\n", 3, "x" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        DeltaTextDocument document;
+        document.setDelta(Delta().insert(QString::fromUtf8(c.before)));
+        document.applyChange(Delta().remove(c.removed).insert(QStringLiteral("x")));
+        EXPECT_EQ(document.toPlainText(), QString::fromUtf8(c.after));
+    }
+}

@@ -8,6 +8,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/status_badge.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_select_field.h"
@@ -415,11 +416,18 @@ TEST_F(PlanTabTest, AMatchCardLinksTheWholePlanAndQuotesExplainAnEmptyTab)
     planTabSessionBox(tab, QStringLiteral("Plano Pele"))->click();
     EXPECT_EQ(tab->link(), (PlanLink { .planId = "5", .planItemId = "51" }));
     EXPECT_EQ(banner->title(), QStringLiteral("Retorno coberto pelo plano Plano Pele"));
+    // The badge over the tabs follows the link and its hover text names the plan.
+    const auto miniSummary = [dialog] { return dialog->findChild<StatusBadge*>("financialMiniSummary"); };
+    ASSERT_TRUE(
+        waitUntil([&] { return miniSummary() && miniSummary()->label() == u"Inclusa no plano, sem cobrança"; }));
+    EXPECT_EQ(miniSummary()->toolTip(), QStringLiteral("Sessão inclusa no plano \"Plano Pele\""));
     settleLayouts();
     grabToPng(dialog, QStringLiteral("appointment_form_plan_match"));
     // "Cobrar avulso" on the banner undoes the link.
     ASSERT_TRUE(click(banner, QStringLiteral("Cobrar avulso")));
     EXPECT_FALSE(tab->link().planId.has_value());
+    ASSERT_TRUE(
+        waitUntil([&] { return miniSummary() && miniSummary()->label() != u"Inclusa no plano, sem cobrança"; }));
 
     ASSERT_TRUE(removePickedPatient(part<PatientPickerField>(dialog, "appointmentPatient")));
     pickPatient(dialog, QStringLiteral("José Carlos"));

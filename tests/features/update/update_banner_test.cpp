@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace oravela;
 using namespace oravela::tests;
@@ -201,4 +202,26 @@ TEST_F(UpdateBannerTest, DismissedStaysHiddenWhileLaterChecksStillNotify)
     ASSERT_TRUE(waitUntil([this] { return desktop.titles.size() == 2; }));
     EXPECT_EQ(controller().state().stage, UpdateStage::available);
     EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(UpdateBannerTest, TheBannerKeepsTheLaidOutContentClearAndGivesTheSpaceBackWhenDismissed)
+{
+    UpdateBanner* banner = showOfferedRelease();
+    QWidget* host = banner->parentWidget();
+    auto* page = new QWidget(host);
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->show();
+    settleLayouts();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_GT(page->height(), host->height() / 2);
+    EXPECT_LT(page->geometry().bottom(), banner->geometry().top());
+    EXPECT_FALSE(page->geometry().intersects(banner->geometry()));
+    grabToPng(&window(), "update_banner_clear_of_content");
+
+    QTest::mouseClick(dismissButton(banner), Qt::LeftButton);
+    settleLayouts();
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(page->geometry().bottom(), host->rect().bottom());
 }

@@ -2,6 +2,7 @@
 
 #include "core/widgets/dialogs/dialog_placement.h"
 #include "core/widgets/dialogs/dialog_result.h"
+#include "core/widgets/dialogs/focused_field_in_view.h"
 #include "core/widgets/dialogs/modal_answers.h"
 
 #include <QMoveEvent>
@@ -14,6 +15,7 @@ AppDialog::AppDialog(QWidget* parent)
 {
     setProperty("appSurface", true);
     setWindowModality(Qt::WindowModal);
+    keepFocusedFieldInView(this);
 }
 
 void AppDialog::closeWith(const QVariant& value)

@@ -193,12 +193,16 @@ void DeltaTextDocument::formatRange(int position, int length, const QJsonObject&
 
 void DeltaTextDocument::removeRange(QTextCursor& cursor, int position, int length)
 {
+    // The document's closing line break can't be removed: a delete reaching it stops before it.
+    const int end = std::min(addDeltaLengths(position, length), characterCount() - 1);
+    if (end <= position)
+        return;
     // A removed line break joins two lines; the joined line keeps the format of the later one.
-    const QTextBlock surviving = findBlock(position + length);
+    const QTextBlock surviving = findBlock(end);
     const bool joinsLines = findBlock(position) != surviving;
     const QTextBlockFormat kept = surviving.blockFormat();
     cursor.setPosition(position);
-    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     if (joinsLines)
         cursor.setBlockFormat(m_formats.blockFormat(DeltaTextFormats::lineAttributesOf(kept)));

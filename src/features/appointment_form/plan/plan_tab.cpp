@@ -132,6 +132,18 @@ std::optional<SupplyList> PlanTab::linkedNextSupplies() const
     return next.isEmpty() ? std::nullopt : std::optional(supplyEntriesFromJson(next));
 }
 
+std::optional<QString> PlanTab::linkedPlanTitle() const
+{
+    if (!m_link.planId)
+        return std::nullopt;
+    for (const QJsonObject& match : m_coverage.matches) {
+        const QString title = readText(match, u"title");
+        if (jsonIdAsString(match.value("treatment_plan_id")) == m_link.planId && !title.isEmpty())
+            return title;
+    }
+    return std::nullopt;
+}
+
 void PlanTab::setLink(const PlanLink& link)
 {
     const bool changed = link != m_link;

@@ -64,6 +64,8 @@ public:
     const PlanLink& link() const { return m_link; }
     const PlanCoverage& coverage() const { return m_coverage; }
     bool isLoading() const { return m_loading; }
+    // The title of the covering match of the linked plan; none before coverage names it.
+    std::optional<QString> linkedPlanTitle() const;
     // The edited supplies of the linked session's next visit, when its plan has them.
     std::optional<SupplyList> linkedNextSupplies() const;
 

@@ -25,6 +25,8 @@ struct AppointmentMoneyContext
     std::function<QString()> mainService {};
     std::function<std::optional<QString>()> mainProcedureId {};
     std::function<std::optional<QString>()> planId {};
+    // The title of the linked plan, once the plan tab knows it.
+    std::function<std::optional<QString>()> planTitle {};
     // The edited appointment; none for a new one.
     std::optional<QJsonObject> editing {};
     std::function<bool()> repeats {};

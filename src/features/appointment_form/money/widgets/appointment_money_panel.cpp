@@ -103,8 +103,9 @@ void AppointmentMoneyPanel::refreshSigns()
         m_signs->hide();
         return;
     }
+    const std::optional<QString> planTitle = planned && m_context.planTitle ? m_context.planTitle() : std::nullopt;
     const FinancialMiniSummary mini
-        = planned ? financialMiniForPlan(std::nullopt) : financialMiniForSummary(summary.value_or(QJsonObject()));
+        = planned ? financialMiniForPlan(planTitle) : financialMiniForSummary(summary.value_or(QJsonObject()));
     const AppIconKind icon = mini.warning ? AppIconKind::errorOutline : AppIconKind::check;
     auto* badge = new StatusBadge(mini.text, mini.tone, appIcon(icon, badgeColors(mini.tone).text, 14), m_signs);
     badge->setObjectName(QStringLiteral("financialMiniSummary"));

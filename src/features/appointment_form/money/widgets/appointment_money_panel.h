@@ -38,6 +38,8 @@ public:
     // The main professional, room or activity changed.
     void mainChanged();
     void insertPayloadKeys(QJsonObject& payload) const;
+    // The plan link or what is known of the plans changed: the badge over the tabs follows.
+    void planChanged() { refreshSigns(); }
 
     AppointmentMoneyState& state() { return m_state; }
     AdditionalServicesSection* section() const { return m_section; }
