@@ -17,6 +17,17 @@ QString DemoStore::idText(const QJsonValue& id)
 
 QJsonArray DemoStore::all(const QString& collection) const { return m_collections.value(collection); }
 
+QJsonArray DemoStore::allWithoutIds(const QString& collection) const
+{
+    QJsonArray list;
+    for (const QJsonValue& record : m_collections.value(collection)) {
+        QJsonObject entry = record.toObject();
+        entry.remove(QStringLiteral("id"));
+        list.append(entry);
+    }
+    return list;
+}
+
 std::optional<QJsonObject> DemoStore::find(const QString& collection, const QString& id) const
 {
     const std::optional<qsizetype> position = positionOf(collection, id);

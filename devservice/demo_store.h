@@ -22,6 +22,8 @@ public:
     const DemoClock& clock() const { return m_clock; }
 
     QJsonArray all(const QString& collection) const;
+    // For answers that hold a list as a setting rather than as records.
+    QJsonArray allWithoutIds(const QString& collection) const;
     std::optional<QJsonObject> find(const QString& collection, const QString& id) const;
     QJsonObject create(const QString& collection, QJsonObject record);
     std::optional<QJsonObject> update(const QString& collection, const QString& id, const QJsonObject& changes);

@@ -13,17 +13,6 @@ namespace {
 
 const QString patientFormPhotosKey = QStringLiteral("patient_photos");
 
-QJsonArray withoutIds(const QJsonArray& records)
-{
-    QJsonArray list;
-    for (const QJsonValue& record : records) {
-        QJsonObject entry = record.toObject();
-        entry.remove(QStringLiteral("id"));
-        list.append(entry);
-    }
-    return list;
-}
-
 std::optional<QByteArray> photoPart(const RecordedRequest& request)
 {
     for (const auto& part : request.parts) {
@@ -104,8 +93,8 @@ void registerPatientFormRoutes(DevContext& context)
     context.onAuthed(
         "GET", QStringLiteral("/v1/patient-field-settings"), [&store](const RecordedRequest&, const QJsonObject&) {
             return FakeAnswer::json(
-                QJsonObject { { "fields", withoutIds(store.all(QStringLiteral("patient_field_settings"))) },
-                    { "custom_fields", withoutIds(store.all(QStringLiteral("patient_custom_fields"))) } });
+                QJsonObject { { "fields", store.allWithoutIds(QStringLiteral("patient_field_settings")) },
+                    { "custom_fields", store.allWithoutIds(QStringLiteral("patient_custom_fields")) } });
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/read-document"),
         [](const RecordedRequest& r, const QJsonObject&) { return readDocument(r); });

@@ -22,21 +22,10 @@ using JsonRecords = QList<QJsonObject>;
 const QString settingsStandardKey = QStringLiteral("patient_field_settings");
 const QString settingsCustomKey = QStringLiteral("patient_custom_fields");
 
-QJsonArray settingsWithoutIds(const QJsonArray& records)
-{
-    QJsonArray list;
-    for (const QJsonValue& record : records) {
-        QJsonObject entry = record.toObject();
-        entry.remove(QStringLiteral("id"));
-        list.append(entry);
-    }
-    return list;
-}
-
 QJsonObject currentFieldSettings(const DemoStore& store)
 {
-    return QJsonObject { { "fields", settingsWithoutIds(store.all(settingsStandardKey)) },
-        { "custom_fields", settingsWithoutIds(store.all(settingsCustomKey)) } };
+    return QJsonObject { { "fields", store.allWithoutIds(settingsStandardKey) },
+        { "custom_fields", store.allWithoutIds(settingsCustomKey) } };
 }
 
 QString newCustomFieldKey(const QSet<QString>& taken, const QString& label)

@@ -3,7 +3,7 @@
 
 #include "features/dashboard/models/dashboard_alert_catalog.h"
 #include "features/dashboard/models/dashboard_card_id.h"
-#include "features/dashboard/models/dashboard_chart_spec.h"
+#include "features/dashboard/models/dashboard_chart_definition.h"
 #include "features/dashboard/models/dashboard_layout.h"
 #include "features/dashboard/models/dashboard_overview_rules.h"
 #include "features/dashboard/models/quick_access_catalog.h"
@@ -130,7 +130,7 @@ TEST(DashboardLayoutRules, ReorderingBlocksKeepsHiddenAndAbsentCardsAfterTheVisi
     EXPECT_EQ(visible, dashboardRulesIds("appointments_today alerts quick_access"));
     EXPECT_EQ(DashboardLayout::orderFromVisible(state, visible),
         dashboardRulesIds("appointments_today alerts quick_access kpi_low_stock chart_financial_6m"));
-    // Dragging the first of four blocks onto the third position leaves it third.
+    // Moving a block forward counts the target before the block is taken out.
     const QList<QStringList> four { { "a" }, { "b" }, { "c" }, { "d" } };
     EXPECT_EQ(DashboardLayout::reorderedBlocks(0, 3, four), dashboardRulesIds("b c a d"));
 }
@@ -177,7 +177,7 @@ TEST(DashboardChartRules, TapsLeadToFilteredPagesWithEncodedValues)
         QStringLiteral("chart_appointments_14d"), dashboardRulesJson(R"({"appointments_last_14_days": [{}]})")));
     EXPECT_FALSE(dashboardChartAvailable(
         QStringLiteral("chart_appointments_14d"), dashboardRulesJson(R"({"appointments_last_14_days": []})")));
-    EXPECT_EQ(dashboardChartSpec(QStringLiteral("chart_new_patients_6m"))->defaultPeriod, 3);
+    EXPECT_EQ(dashboardChartDefinition(QStringLiteral("chart_new_patients_6m"))->defaultPeriod, 3);
 }
 
 TEST(DashboardOverviewRulesTest, WordsTheEmptyAppointmentsCard)

@@ -3,7 +3,7 @@
 #include "core/json/json_read.h"
 #include "core/navigation/permissions.h"
 #include "core/utils/money_text.h"
-#include "features/dashboard/models/dashboard_chart_spec.h"
+#include "features/dashboard/models/dashboard_chart_definition.h"
 
 #include <QDate>
 #include <QHash>
@@ -40,9 +40,9 @@ const DashboardCatalogueEntry dashboardCatalogue[] = {
     { "appointments_upcoming", "Próximas consultas (7 dias)" },
 };
 
-const QList<DashboardKpiSpec>& dashboardKpiTable()
+const QList<DashboardKpiDefinition>& dashboardKpiTable()
 {
-    static const QList<DashboardKpiSpec> table {
+    static const QList<DashboardKpiDefinition> table {
         { "kpi_active_patients", "active_patients_count", "people", "pacientes", "active_patients", false },
         { "kpi_appointments_today", "appointments_today_count", "event", "agenda", "appointments_today", true },
         { "kpi_new_patients_month", "new_patients_this_month", "person_add_alt", "pacientes", "new_patients_month",
@@ -96,17 +96,17 @@ QString labelFor(const QString& id)
 
 bool isKpi(const QString& id) { return id.startsWith(QStringView(kpiPrefix)); }
 
-bool isChart(const QString& id) { return dashboardChartSpec(id).has_value(); }
+bool isChart(const QString& id) { return dashboardChartDefinition(id).has_value(); }
 
 bool isTopRow(const QString& id) { return id == u"appointments_today" || id == u"alerts"; }
 
 } // namespace DashboardCardId
 
-std::optional<DashboardKpiSpec> dashboardKpiSpec(const QString& cardId)
+std::optional<DashboardKpiDefinition> dashboardKpiDefinition(const QString& cardId)
 {
-    for (const DashboardKpiSpec& spec : dashboardKpiTable()) {
-        if (spec.cardId == cardId)
-            return spec;
+    for (const DashboardKpiDefinition& definition : dashboardKpiTable()) {
+        if (definition.cardId == cardId)
+            return definition;
     }
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ bool isTopRow(const QString& id);
 } // namespace DashboardCardId
 
 // What a key-figure card shows and where it leads.
-struct DashboardKpiSpec
+struct DashboardKpiDefinition
 {
     QString cardId;
     QString overviewKey;
@@ -37,12 +37,12 @@ struct DashboardKpiSpec
 };
 
 // The eight cards with a drill-down (the commercial card has none); nullopt for any other id.
-std::optional<DashboardKpiSpec> dashboardKpiSpec(const QString& cardId);
+std::optional<DashboardKpiDefinition> dashboardKpiDefinition(const QString& cardId);
 // The drill-down's fallback route; today's agenda takes the clinic's day.
 QString dashboardKpiRoute(const QString& cardId, const QDate& today);
 // The card's value written plainly; 0 when absent.
 QString dashboardKpiValue(const QJsonObject& overview, const QString& overviewKey);
-// "3 em aberto" and "R$ 1.250,00 orçados · 1 plano termina no mês".
+// The commercial card's two lines: open budgets, then their total and the plans ending this month.
 QString commercialValue(const QJsonObject& commercial);
 QString commercialSubtitle(const QJsonObject& commercial);
 

@@ -317,22 +317,22 @@ QWidget* DashboardScreen::buildCard(const QString& id, bool fillHeight, QWidget*
 
 QWidget* DashboardScreen::buildKpiCard(const QString& id, QWidget* parent)
 {
-    const std::optional<DashboardKpiSpec> spec = dashboardKpiSpec(id);
-    if (!spec)
+    const std::optional<DashboardKpiDefinition> definition = dashboardKpiDefinition(id);
+    if (!definition)
         return nullptr;
     auto* card = new KpiCard(DashboardCardId::labelFor(id),
-        dashboardKpiValue(m_state.value()->overview, spec->overviewKey), AppIconKind::description, parent);
-    card->setObjectName(QStringLiteral("kpi_") + spec->drilldownKey);
-    card->setIconName(spec->iconName);
-    if (spec->gold)
+        dashboardKpiValue(m_state.value()->overview, definition->overviewKey), AppIconKind::description, parent);
+    card->setObjectName(QStringLiteral("kpi_") + definition->drilldownKey);
+    card->setIconName(definition->iconName);
+    if (definition->gold)
         card->setLook({ dashboardGold(), dashboardGoldBackground(), {}, {} });
-    if (!moduleOn(spec->module))
+    if (!moduleOn(definition->module))
         return card;
     card->setTappable(true);
-    connect(card, &KpiCard::clicked, this, [this, id, spec = *spec] {
+    connect(card, &KpiCard::clicked, this, [this, id, definition = *definition] {
         KpiDrilldownDialog::show(this,
-            { spec.drilldownKey, DashboardCardId::labelFor(id), spec.iconName,
-                spec.gold ? dashboardGold() : appColors().sage800,
+            { definition.drilldownKey, DashboardCardId::labelFor(id), definition.iconName,
+                definition.gold ? dashboardGold() : appColors().sage800,
                 dashboardKpiRoute(id, readProvider(clinicClockProvider).today()) });
     });
     return card;

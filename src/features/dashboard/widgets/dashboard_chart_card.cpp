@@ -38,10 +38,10 @@ DashboardChartCard::DashboardChartCard(
     QString cardId, QJsonObject charts, std::function<void(const QString&)> navigate, QWidget* parent)
     : QWidget(parent)
     , m_cardId(std::move(cardId))
-    , m_spec(dashboardChartSpec(m_cardId).value_or(DashboardChartSpec {}))
+    , m_definition(dashboardChartDefinition(m_cardId).value_or(DashboardChartDefinition {}))
     , m_charts(std::move(charts))
     , m_navigate(std::move(navigate))
-    , m_period(m_spec.defaultPeriod)
+    , m_period(m_definition.defaultPeriod)
 {
     setObjectName(QStringLiteral("dashboardChart_") + m_cardId);
     auto* outer = new QVBoxLayout(this);
@@ -56,8 +56,8 @@ DashboardChartCard::DashboardChartCard(
     header->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(dashboardTitle(m_spec.title, content));
-    titles->addWidget(dashboardMuted(m_spec.subtitle, content));
+    titles->addWidget(dashboardTitle(m_definition.title, content));
+    titles->addWidget(dashboardMuted(m_definition.subtitle, content));
     header->addLayout(titles, 1);
     m_selector = new AppChipSelect(QString(), content);
     m_selector->setObjectName(QStringLiteral("chartPeriod"));
@@ -91,8 +91,8 @@ JsonList DashboardChartCard::parseSeries(const QJsonValue& value)
 void DashboardChartCard::refreshOptions()
 {
     QList<AppSelectOption> options;
-    for (const int period : m_spec.periods)
-        options.append({ period, m_spec.optionLabel(period) });
+    for (const int period : m_definition.periods)
+        options.append({ period, m_definition.optionLabel(period) });
     options.append({ -1, customLabel() });
     const QSignalBlocker quiet(m_selector);
     m_selector->setOptions(options);
@@ -120,7 +120,7 @@ void DashboardChartCard::redrawChart()
         delete item->widget();
         delete item;
     }
-    const JsonList series = m_fetched ? *m_fetched : parseSeries(m_charts.value(m_spec.overviewKey));
+    const JsonList series = m_fetched ? *m_fetched : parseSeries(m_charts.value(m_definition.overviewKey));
     auto* view = new DashboardChartView(dashboardChartKind(m_cardId), series, m_navigate, m_chartHost);
     const auto [from, to] = effectiveRange();
     view->setRange(from, to);
@@ -154,14 +154,14 @@ QCoro::Task<> DashboardChartCard::onPeriodChanged(int value)
         m_period = -1;
         m_custom = std::pair { picked->start, picked->end };
         co_await fetch(
-            { .chart = m_spec.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod, shownCustom);
+            { .chart = m_definition.serviceChart, .from = picked->start, .to = picked->end }, shownPeriod, shownCustom);
         co_return;
     }
     if (value == m_period)
         co_return;
     m_period = value;
-    DashboardChartQuery query { .chart = m_spec.serviceChart };
-    if (m_spec.monthly)
+    DashboardChartQuery query { .chart = m_definition.serviceChart };
+    if (m_definition.monthly)
         query.months = value;
     else
         query.days = value;

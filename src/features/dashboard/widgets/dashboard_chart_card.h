@@ -2,7 +2,7 @@
 
 #include "core/api/dashboard/dashboard_api.h"
 #include "core/json/json_read.h"
-#include "features/dashboard/models/dashboard_chart_spec.h"
+#include "features/dashboard/models/dashboard_chart_definition.h"
 
 #include <QDate>
 #include <QWidget>
@@ -40,7 +40,7 @@ private:
     QCoro::Task<> fetch(DashboardChartQuery query, int shownPeriod, std::optional<std::pair<QDate, QDate>> shownCustom);
 
     QString m_cardId;
-    DashboardChartSpec m_spec;
+    DashboardChartDefinition m_definition;
     QJsonObject m_charts;
     std::function<void(const QString&)> m_navigate;
     int m_period = 0;

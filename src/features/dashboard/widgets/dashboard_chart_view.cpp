@@ -2,7 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/utils/money_text.h"
-#include "features/dashboard/models/dashboard_chart_spec.h"
+#include "features/dashboard/models/dashboard_chart_definition.h"
 
 #include <QMouseEvent>
 #include <QPainter>

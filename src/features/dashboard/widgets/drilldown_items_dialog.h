@@ -33,10 +33,8 @@ struct DrilldownInputs
     bool searchable = false;
 };
 
-// The records behind a number or an alert: one row each, with the actions the service offers on it (open a
-// page, change an appointment's status, send its confirmation, dismiss a draft's notice). Closes with true
-// after an action that changed data; a route from the service is followed only when it is a page of the
-// application.
+// Lists what stands behind a key figure or an alert, with the service's actions per row. Answers true when an
+// action changed something, so the page reloads; service routes are trusted only when they are our own pages.
 class DrilldownItemsDialog final : public AppDialog
 {
     Q_OBJECT

@@ -13,7 +13,7 @@ namespace oravela {
 
 // One chart card: what it asks the service for, where the overview carries its first series and which
 // periods it offers.
-struct DashboardChartSpec
+struct DashboardChartDefinition
 {
     QString serviceChart;
     QString overviewKey;
@@ -27,7 +27,7 @@ struct DashboardChartSpec
     QString optionLabel(int period) const;
 };
 
-std::optional<DashboardChartSpec> dashboardChartSpec(const QString& cardId);
+std::optional<DashboardChartDefinition> dashboardChartDefinition(const QString& cardId);
 const QStringList& dashboardChartIds();
 // A list under the card's overview key that is not empty.
 bool dashboardChartAvailable(const QString& cardId, const QJsonObject& charts);

@@ -1,4 +1,4 @@
-#include "features/dashboard/models/dashboard_chart_spec.h"
+#include "features/dashboard/models/dashboard_chart_definition.h"
 
 #include "core/json/json_read.h"
 #include "core/routing/route_location.h"
@@ -17,7 +17,7 @@ const QString dashboardChartDayFormat = QStringLiteral("yyyy-MM-dd");
 struct DashboardChartRow
 {
     const char* cardId;
-    DashboardChartSpec spec;
+    DashboardChartDefinition definition;
 };
 
 const QList<DashboardChartRow>& dashboardChartTable()
@@ -55,16 +55,16 @@ QString dashboardAxisNumber(double value, int decimals)
 
 } // namespace
 
-QString DashboardChartSpec::optionLabel(int period) const
+QString DashboardChartDefinition::optionLabel(int period) const
 {
     return QString::number(period) + (monthly ? QStringLiteral(" meses") : QStringLiteral(" dias"));
 }
 
-std::optional<DashboardChartSpec> dashboardChartSpec(const QString& cardId)
+std::optional<DashboardChartDefinition> dashboardChartDefinition(const QString& cardId)
 {
     for (const DashboardChartRow& row : dashboardChartTable()) {
         if (cardId == QLatin1String(row.cardId))
-            return row.spec;
+            return row.definition;
     }
     return std::nullopt;
 }
@@ -82,10 +82,10 @@ const QStringList& dashboardChartIds()
 
 bool dashboardChartAvailable(const QString& cardId, const QJsonObject& charts)
 {
-    const std::optional<DashboardChartSpec> spec = dashboardChartSpec(cardId);
-    if (!spec)
+    const std::optional<DashboardChartDefinition> definition = dashboardChartDefinition(cardId);
+    if (!definition)
         return false;
-    const QJsonValue series = charts.value(spec->overviewKey);
+    const QJsonValue series = charts.value(definition->overviewKey);
     return series.isArray() && !series.toArray().isEmpty();
 }
 
