@@ -155,6 +155,7 @@ QWidget* MultiServiceExecutionDialog::buildServicesBar()
     scroll->setFixedHeight(48);
     row->addWidget(scroll, 1);
     m_add = new AppIconButton(AppIconKind::add, QStringLiteral("Adicionar serviço à execução"), bar);
+    m_add->setObjectName(QStringLiteral("multiServiceAdd"));
     connect(m_add, &QAbstractButton::clicked, this, [this] { addService(); });
     row->addWidget(m_add);
     m_copyTriage = makeTextButton(QStringLiteral("Copiar triagem"), bar);

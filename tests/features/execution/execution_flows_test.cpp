@@ -12,6 +12,7 @@
 #include "features/execution/quick_completion.h"
 #include "features/execution/widgets/execution_batch_link_dialog.h"
 #include "features/execution/widgets/execution_notes_tab.h"
+#include "features/execution/widgets/execution_procedure_picker.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
@@ -19,6 +20,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 
@@ -252,6 +254,53 @@ TEST_F(ExecutionFlowsTest, TheLinkDialogCopiesTheAddressAndSendsOnlyDigitsToWhat
     EXPECT_EQ(button(without, "Enviar no WhatsApp"), nullptr);
     delete without;
     EXPECT_EQ(whatsappChatUrl("sem número"), QString());
+}
+
+TEST_F(ExecutionFlowsTest, AServiceAddedToTheVisitStartsWhenTheVisitEndsAndJoinsTheRun)
+{
+    MultiServiceExecutionDialog* dialog = openVisit({ "95", "96" });
+    ASSERT_NE(dialog, nullptr);
+    answers().answerNext(ExecutionProcedurePicker::dialogKey,
+        QVariant(QJsonObject { { "id", 112 }, { "label", "Peeling" }, { "duration_minutes", 20 } }));
+    dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->serviceCount() == 3; }));
+    const QJsonObject body = service().requestsTo("POST", "/v1/appointments").back().json().toObject();
+    const QJsonObject last = appointment("96");
+    EXPECT_EQ(body.value("service"), "Peeling");
+    EXPECT_EQ(body.value("patient_id"), last.value("patient_id"));
+    EXPECT_EQ(body.value("status"), "scheduled");
+    EXPECT_EQ(body.value("service_group_id"), last.value("service_group_id"));
+    const QDateTime end = QDateTime::fromString(last.value("ends_at").toString(), Qt::ISODate);
+    EXPECT_EQ(QDateTime::fromString(body.value("starts_at").toString(), Qt::ISODate), end);
+    EXPECT_EQ(QDateTime::fromString(body.value("ends_at").toString(), Qt::ISODate), end.addSecs(20 * 60));
+    EXPECT_EQ(dialog->currentIndex(), 2);
+    EXPECT_TRUE(shows(dialog, QString::fromUtf8("Executar 3 serviços")));
+
+    // A failed booking adds nothing and says why.
+    service().replace("POST", "/v1/appointments", FakeAnswer::json(QJsonObject { { "message", "Sala ocupada" } }, 422));
+    answers().answerNext(
+        ExecutionProcedurePicker::dialogKey, QVariant(QJsonObject { { "id", 110 }, { "name", "Outro" } }));
+    dialog->findChild<QAbstractButton*>("multiServiceAdd")->click();
+    EXPECT_TRUE(noticeShown(QString::fromUtf8("Erro ao adicionar serviço: Sala ocupada")));
+    EXPECT_EQ(dialog->serviceCount(), 3);
+}
+
+TEST_F(ExecutionFlowsTest, OneSignatureAddressForAVisitWithAddedServicesAndWhatsAppNeedsAPatient)
+{
+    const std::optional<QString> batch = waitForTask(ensureExecutionSignUrlWithExtras("95", { "96", "47" }));
+    EXPECT_EQ(batch, QString("https://oravela.dev/assinar/lote-95-96-47"));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/appointments/95/execution-term-signature").empty());
+
+    EXPECT_THROW(waitForTask(deliverExecutionSignature(&window(), ExecutionSignatureDelivery::whatsapp, QString(),
+                     "Ana", "Limpeza", "https://oravela.dev/assinar/guia-95")),
+        std::exception);
+    // In person needs no patient; only the service's own addresses open.
+    waitForTask(deliverExecutionSignature(
+        &window(), ExecutionSignatureDelivery::inPerson, QString(), QString(), "Limpeza", "file:///etc/passwd"));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    waitForTask(deliverExecutionSignature(&window(), ExecutionSignatureDelivery::inPerson, QString(), QString(),
+        "Limpeza", "https://oravela.dev/assinar/guia-95"));
+    EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-95") }));
 }
 
 // Quick completion against the demo service; `confirm` answers the question.
