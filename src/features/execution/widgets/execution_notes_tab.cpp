@@ -1,9 +1,11 @@
 #include "features/execution/widgets/execution_notes_tab.h"
 
 #include "core/rich_text/rich_preview_text.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/widgets/execution_label.h"
@@ -75,7 +77,7 @@ ExecutionNotesTab::ExecutionNotesTab(ExecutionForm& form, ExecutionNoteKind kind
     m_editor->setTabChangesFocus(true);
     layout->addWidget(m_editor);
     m_copy = makeTextButton(QStringLiteral("Copiar para os outros"), content);
-    m_copy->setIcon(themedIcon(u"content_copy", palette().color(QPalette::ButtonText)));
+    m_copy->setIcon(themedIcon(u"content_copy", currentAccent().primary));
     m_copy->setVisible(false);
     connect(m_copy, &QPushButton::clicked, this, [this] { emit copyRequested(m_editor->toPlainText()); });
     layout->addWidget(m_copy, 0, Qt::AlignLeft);

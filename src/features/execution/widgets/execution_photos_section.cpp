@@ -1,10 +1,12 @@
 #include "features/execution/widgets/execution_photos_section.h"
 
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "features/execution/widgets/execution_label.h"
 
@@ -66,7 +68,7 @@ ExecutionPhotosSection::ExecutionPhotosSection(ExecutionForm& form, QString mome
     info->setToolTip(QStringLiteral("As fotos ficam na pasta \"Fotos de procedimento\" da aba Fotos do paciente."));
     header->addWidget(info);
     header->addStretch(1);
-    m_add->setIcon(themedIcon(u"image", palette().color(QPalette::ButtonText)));
+    m_add->setIcon(themedIcon(u"image", currentAccent().primary));
     connect(m_add, &QPushButton::clicked, this, &ExecutionPhotosSection::addRequested);
     header->addWidget(m_add);
     layout->addLayout(header);
