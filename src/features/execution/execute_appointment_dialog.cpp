@@ -292,6 +292,8 @@ QCoro::Task<> ExecuteAppointmentDialog::loadMembers()
             m_history->setMembers(m_form.members());
         if (m_control)
             m_control->summary()->setMembers(m_form.members());
+        if (m_summary)
+            m_summary->setMembers(m_form.members());
     } catch (...) {
         // Without the members the performer is offered as "Não informado" only.
     }
@@ -335,6 +337,9 @@ void ExecuteAppointmentDialog::buildTabs()
     m_materials = new ExecutionMaterialsTab(m_form, m_pages);
     m_control = new ExecutionControlTab(m_form, m_appointment, m_pages);
     m_control->summary()->setMembers(m_form.members());
+    m_summary = new ExecutionSummaryCard(m_appointment);
+    m_summary->setMembers(m_form.members());
+    m_main->addSummary(m_summary);
     m_pages->addWidget(m_main);
     m_history = new ExecutionHistoryPage(composition.procedureHistory, m_pages);
     m_history->setMembers(m_form.members());

@@ -27,6 +27,7 @@ class ExecutionMaterialsTab;
 class ExecutionNotesTab;
 class ExecutionPhotosSection;
 class ExecutionServicesRow;
+class ExecutionSummaryCard;
 
 // How a dialog runs as one page of several services executed together: no frame or buttons of its own,
 // the owner concludes it with `submitForBatch`.
@@ -122,6 +123,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     ExecutionMainTab* m_main = nullptr;
     ExecutionHistoryPage* m_history = nullptr;
+    ExecutionSummaryCard* m_summary = nullptr;
     QList<ExecutionPhotosSection*> m_photoSections;
     ExecutionMaterialsTab* m_materials = nullptr;
     ExecutionNotesTab* m_triage = nullptr;
