@@ -140,6 +140,10 @@ bool recordDemoCardSales(DemoStore& store, const QJsonObject& entry, const QJson
             const QDate expected = anticipates ? day.addDays(1) : day.addDays(days).addMonths(part);
             store.create(receivablesKey,
                 { { "card_machine_id", machine->value(u"id") }, { "card_machine_name", machine->value(u"name") },
+                    { "card_machine",
+                        QJsonObject { { "id", machine->value(u"id") }, { "name", machine->value(u"name") } } },
+                    { "patient_name", entry.value(u"patient_name") }, { "description", entry.value(u"description") },
+                    { "sold_at", paidAt.left(10) }, { "installment_number", part + 1 }, { "installments_total", count },
                     { "entry_id", entry.value(u"id") }, { "installment", part + 1 }, { "installments", count },
                     { "gross_cents", partGross }, { "fee_cents", partFee }, { "net_cents", partGross - partFee },
                     { "expected_at", expected.toString(Qt::ISODate) }, { "received_at", QJsonValue() },

@@ -317,7 +317,9 @@ FakeAnswer resplitEntry(DemoStore& store, const RecordedRequest& request)
     for (const QJsonValue& installment : installments) {
         QJsonObject entry = *original;
         entry.remove("id");
-        for (auto it = installment.toObject().begin(); it != installment.toObject().end(); ++it)
+        // One object: begin and end of two temporaries would walk off the first.
+        const QJsonObject fields = installment.toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
             entry.insert(it.key(), it.value());
         entry.insert("description",
             QStringLiteral("%1 (%2/%3)")

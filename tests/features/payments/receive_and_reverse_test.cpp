@@ -1,6 +1,6 @@
-// Receiving a patient's payment across several charges (the last one reached in part, the rest as credit)
-// and undoing a receipt with its reason, driven as a user would against the development service. The
-// clinic's day is 16 December 2026.
+// Receiving a patient's payment across several charges (the last one reached in part, the rest as credit),
+// undoing a receipt with its reason and re-splitting the pending instalments of a series, driven as a user would
+// against the development service. The clinic's day is 16 December 2026.
 
 #include "core/api/financial/financial_api.h"
 #include "core/async/while_alive.h"
@@ -8,6 +8,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/receive_patient_payment_dialog.h"
+#include "features/payments/resplit_installments_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 
 #include "screen_fixture.h"
@@ -144,6 +145,40 @@ TEST_F(ReceiveAndReverseTest, UndoingAReceiptWithoutPermissionOrRefusedStaysOpen
     dialog->forceReject();
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_FALSE(*result);
+}
+
+TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan)
+{
+    QJsonObject paid = demoEntry("fe2");
+    const QJsonObject series { { "description", "Implante" },
+        { "entries", QJsonArray { paid, demoEntry("fe8"), demoEntry("fe24") } } };
+    auto* dialog = await<ResplitInstallmentsDialog>(showResplitInstallmentsDialog(host(), series));
+    EXPECT_TRUE(shows(dialog, "Em aberto reparcelável: R$\u00a0330,00. As parcelas pagas ficam como estão."));
+    EXPECT_EQ(dialog->rows().size(), 2);
+    retype(part<QLineEdit>(dialog, "resplitCount"), "4");
+    const QList<ResplitRow> plan = dialog->rows();
+    ASSERT_EQ(plan.size(), 4);
+    EXPECT_EQ(plan.last().cents, 8250);
+    EXPECT_EQ(plan.at(1).dueDate, plan.first().dueDate.addMonths(1));
+    // One cent off: refused with both totals.
+    retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8249");
+    EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a0329,99 — precisa dar R$\u00a0330,00."));
+    ASSERT_TRUE(click(dialog, "Reparcelar"));
+    EXPECT_TRUE(
+        noticesOn(window()).contains("As parcelas somam R$\u00a0329,99 e o aberto reparcelável é R$\u00a0330,00."));
+    retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8250");
+    ASSERT_TRUE(click(dialog, "Reparcelar"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const QJsonArray sent = service()
+                                .requestsTo("POST", "/v1/financial/entries/fe8/resplit")
+                                .back()
+                                .json()
+                                .toObject()
+                                .value("installments")
+                                .toArray();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent.first().toObject().value("amount_cents").toInteger(), 8250);
 }
 
 } // namespace

@@ -300,4 +300,25 @@ TEST_F(RegisterPaymentDialogTest, RefusedPaymentKeepsTheDialogOpen)
     leave(dialog);
 }
 
+TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
+{
+    RegisterPaymentDialog* dialog = open("fe67"); // came in without value
+    auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
+    EXPECT_EQ(submit->text(), "Dar baixa");
+    EXPECT_TRUE(shows(dialog,
+        "Este atendimento entrou sem valor. Informe abaixo quanto foi cobrado para receber agora, "
+        "ou confirme a baixa sem valor para ele sair das pendências."));
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    type(part<QLineEdit>(dialog, "zeroAmount"), "15000");
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0150,00");
+    EXPECT_EQ(submit->text(), "Confirmar pagamento");
+    retype(part<QLineEdit>(dialog, "zeroAmount"), "");
+    EXPECT_EQ(row->amountInput()->text(), "");
+    EXPECT_EQ(submit->text(), "Dar baixa");
+    submit->click();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe67"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));
+    EXPECT_TRUE(noticesOn(window()).contains("Baixa registrada."));
+}
+
 } // namespace
