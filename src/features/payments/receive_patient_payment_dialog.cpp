@@ -21,6 +21,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/payment_split.h"
+#include "features/payments/models/register_payment_draft.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -160,7 +161,8 @@ void ReceivePatientPaymentDialog::addPaymentFields()
     fields()->addField(amountFrame);
 
     auto* date = new AppDateField(QStringLiteral("Data do pagamento"));
-    date->setLimits(QDate(2020, 1, 1), m_paidAt);
+    const auto [first, last] = paymentDateLimits(m_paidAt);
+    date->setLimits(first, last);
     date->setValue(m_paidAt);
     connect(date, &AppDateField::valueChanged, this, [this, date](QDate day) {
         if (day.isValid())

@@ -7,6 +7,7 @@
 #include "features/payments/models/receipt_reversal_rules.h"
 #include "features/payments/models/register_payment_draft.h"
 #include "features/payments/models/resplit_plan.h"
+#include "features/payments/patient_receipt.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -469,6 +470,14 @@ TEST(PaymentRules, ResplitPlans)
     EXPECT_EQ(problem(evenResplit(10000, 2, start), 10000, "p3"), "");
     EXPECT_EQ(resplitBody({ { 5000, QDate(2027, 2, 28) } }),
         QJsonDocument::fromJson(R"([{"amount_cents": 5000, "due_date": "2027-02-28"}])").array());
+}
+
+TEST(PaymentRules, AReceiptNeedsAPatientAndSomethingPaid)
+{
+    EXPECT_FALSE(canPrintPatientReceipt(rulesJson(R"({"patient_id": 3, "paid_amount_cents": 0})")));
+    EXPECT_TRUE(canPrintPatientReceipt(rulesJson(R"({"patient_id": 3, "paid_amount_cents": 1})")));
+    EXPECT_TRUE(canPrintPatientReceipt(rulesJson(R"({"patient_id": "3", "paid_amount_cents": 1500.0})")));
+    EXPECT_FALSE(canPrintPatientReceipt(rulesJson(R"({"paid_amount_cents": 1500})")));
 }
 
 } // namespace

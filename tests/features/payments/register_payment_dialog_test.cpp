@@ -8,20 +8,24 @@
 #include "core/async/while_alive.h"
 #include "core/widgets/data/app_badge.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/widgets/payment_split_row.h"
 
+#include "chosen_file_picker.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace oravela;
@@ -319,6 +323,65 @@ TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
     ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
     EXPECT_EQ(lastPayment("fe67"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));
     EXPECT_TRUE(noticesOn(window()).contains("Baixa registrada."));
+}
+
+TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSaved)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("comprovante.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 demo");
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "nfseMode"), "Emitir ao quitar (NF pré-pronta)"));
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Anexar comprovante (1/3)") != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe1").back().json().toObject(),
+        QJsonObject({ { "nfse_mode", "on_paid" } }));
+    EXPECT_EQ(lastPayment("fe1").value("receipt_stored_file_ids").toArray().size(), 1);
+}
+
+TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)
+{
+    RegisterPaymentDialog* dialog = open("fe1"); // 250,00 open
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    retype(row->amountInput(), "15000");
+    part<AppSwitch>(dialog, "reconcileBalance")->click();
+    part<AppSwitch>(dialog, "hybridBalance")->click();
+    ASSERT_TRUE(click(dialog, "Adicionar parcela"));
+    const QList<BalanceDraft> balance = dialog->draft().balance;
+    ASSERT_EQ(balance.size(), 2);
+    EXPECT_EQ(balance.at(1).cents, 0);
+    EXPECT_EQ(balance.at(1).dueDate, QDate(2027, 2, 14));
+    // Split the 100,00 in two: until both add up, confirming is refused.
+    QList<QLineEdit*> amounts;
+    for (QLineEdit* input : dialog->findChildren<QLineEdit*>("balanceAmount")) {
+        if (!input->isHidden())
+            amounts.append(input);
+    }
+    ASSERT_EQ(amounts.size(), 2);
+    retype(amounts.at(0), "6000");
+    EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a060,00 de R$\u00a0100,00."));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    EXPECT_TRUE(
+        noticesOn(window()).contains("As parcelas do saldo somam R$\u00a060,00 e o saldo com juros é R$\u00a0100,00."));
+    retype(amounts.at(1), "4000");
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe1").value("remainder").toObject().value("installments").toArray().size(), 2);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/financial/financial_entry.h"
 #include "features/payments/models/card_receivable_rules.h"
+#include "features/payments/models/register_payment_draft.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,13 +34,14 @@ public:
     QLineEdit* landed = nullptr;
 };
 
-// A day field that keeps its day when cleared, from 2020 to today.
+// A day field that keeps its day when cleared, within the range every payment day is picked in.
 AppDateField* landedDayField(SettleDialog* dialog)
 {
     auto* field = new AppDateField(QStringLiteral("Dia em que caiu"));
     field->setObjectName(QStringLiteral("landedDay"));
     field->setHint(QStringLiteral("Não definida"));
-    field->setLimits(QDate(2020, 1, 1), dialog->day);
+    const auto [first, last] = paymentDateLimits(dialog->day);
+    field->setLimits(first, last);
     field->setValue(dialog->day);
     QObject::connect(field, &AppDateField::valueChanged, dialog, [field, dialog](QDate picked) {
         if (picked.isValid())
