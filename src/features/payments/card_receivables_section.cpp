@@ -30,32 +30,37 @@ QList<DataColumn> receivableColumns()
 {
     const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
     return {
-        DataColumn::date(QStringLiteral("expected_at"), QStringLiteral("Cai em")),
+        DataColumn::date(QStringLiteral("expected_at"), QStringLiteral("Cai em")).withWidth(120),
         DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"))
-            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"patient_name")); }),
+            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"patient_name")); })
+            .withWidth(170),
         DataColumn::text(QStringLiteral("description"), QStringLiteral("Referente"))
-            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"description")); }),
-        DataColumn::text(QStringLiteral("machine"), QStringLiteral("Maquininha")).readBy([](const QJsonObject& r) {
-            return receivableMachineName(r);
-        }),
-        DataColumn::text(QStringLiteral("installment"), QStringLiteral("Parcela")).readBy([](const QJsonObject& r) {
-            const qint64 number
-                = jsonWholePart(r.value(r.contains(u"installment_number") ? u"installment_number" : u"installment"))
-                      .value_or(0);
-            const qint64 total
-                = jsonWholePart(r.value(r.contains(u"installments_total") ? u"installments_total" : u"installments"))
-                      .value_or(0);
-            return QStringLiteral("%1/%2").arg(number).arg(total);
-        }),
-        DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")),
-        DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")),
-        DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")),
-        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido")),
+            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"description")); })
+            .withWidth(220),
+        DataColumn::text(QStringLiteral("machine"), QStringLiteral("Maquininha"))
+            .readBy([](const QJsonObject& r) { return receivableMachineName(r); })
+            .withWidth(170),
+        DataColumn::text(QStringLiteral("installment"), QStringLiteral("Parcela"))
+            .readBy([](const QJsonObject& r) {
+                const qint64 number
+                    = jsonWholePart(r.value(r.contains(u"installment_number") ? u"installment_number" : u"installment"))
+                          .value_or(0);
+                const qint64 total = jsonWholePart(
+                    r.value(r.contains(u"installments_total") ? u"installments_total" : u"installments"))
+                                         .value_or(0);
+                return QStringLiteral("%1/%2").arg(number).arg(total);
+            })
+            .withWidth(80),
+        DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
+        DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
+        DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")).withWidth(100),
+        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido")).withWidth(120),
         DataColumn::badges(QStringLiteral("Situação"),
             [](const QJsonObject& r) {
                 const auto [text, tone] = receivableSituation(r);
                 return DataBadge { text, tone };
-            }),
+            })
+            .withWidth(170),
     };
 }
 

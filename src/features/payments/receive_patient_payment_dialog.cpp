@@ -189,6 +189,10 @@ void ReceivePatientPaymentDialog::addPaymentFields()
     });
     connect(m_destinationField, &AppSelectField::valueChanged, this, &ReceivePatientPaymentDialog::chooseDestination);
     fields()->addField(m_destinationField);
+    m_retry = makeTextButton(QStringLiteral("Tentar novamente"));
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, &ReceivePatientPaymentDialog::loadReferences);
+    fields()->addFullWidthField(m_retry);
 
     m_brand = new AppSelectField(QStringLiteral("Bandeira"));
     connect(m_brand, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
@@ -280,16 +284,23 @@ void ReceivePatientPaymentDialog::addAllocationSection()
 
 void ReceivePatientPaymentDialog::loadReferences()
 {
+    m_referencesState = ReferencesState::loading;
+    m_retry->hide();
+    fillDestinations();
     whileAlive(
         this, loadReceiveReferences(),
         [this](PaymentReferences loaded) {
             m_accounts = loaded.accounts;
             m_machines = loaded.machines;
+            m_referencesState = ReferencesState::loaded;
             fillDestinations();
             showCardFields();
         },
-        [](std::exception_ptr) {
-            // The destination then offers nothing and asks to register an account, so nothing can be sent.
+        [this](std::exception_ptr) {
+            // Said as a failure, never as "no account registered"; nothing can be sent without a destination.
+            m_referencesState = ReferencesState::failed;
+            m_retry->show();
+            fillDestinations();
         });
 }
 
@@ -333,11 +344,13 @@ void ReceivePatientPaymentDialog::fillDestinations()
     }
     m_destinationField->setOptions(options);
     m_destinationField->setValue(m_destination ? QVariant(*m_destination) : QVariant());
-    m_destinationField->setHelperText(m_accounts.isEmpty() && m_machines.isEmpty()
-            ? QStringLiteral(
-                "Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome).")
-            : QString(),
-        3);
+    QString hint;
+    if (m_referencesState == ReferencesState::failed)
+        hint = QStringLiteral("Não foi possível carregar as contas e maquininhas.");
+    else if (m_referencesState == ReferencesState::loaded && m_accounts.isEmpty() && m_machines.isEmpty())
+        hint = QStringLiteral(
+            "Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome).");
+    m_destinationField->setHelperText(hint, 3);
 }
 
 void ReceivePatientPaymentDialog::showCardFields()

@@ -62,8 +62,10 @@ private:
     std::optional<QString> m_cardBrand;
     std::optional<QString> m_rateLabel;
     int m_installments = 1;
+    enum class ReferencesState { loading, loaded, failed };
     JsonList m_accounts;
     JsonList m_machines;
+    ReferencesState m_referencesState = ReferencesState::loading;
 
     QLineEdit* m_amount = nullptr;
     AppSelectField* m_methodField = nullptr;
@@ -76,6 +78,7 @@ private:
     QList<QLabel*> m_allocationLabels;
     QLabel* m_credit = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QPushButton* m_retry = nullptr;
     QPushButton* m_submit = nullptr;
     SaveAction* m_saveAction = nullptr;
 };

@@ -82,6 +82,9 @@ TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
     EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 2 como recebido");
     QCoreApplication::processEvents(); // the layout after the new button text
     grabToPng(section, "card_receivables_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(section, "card_receivables_1024");
 
     const qint64 chosenNet = shown.at(0).value("net_cents").toInteger() + shown.at(1).value("net_cents").toInteger();
     named(section, "receivablesAnticipate")->click();

@@ -12,10 +12,12 @@
 #include "features/payments/reverse_receipt_dialog.h"
 
 #include "screen_fixture.h"
+#include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -80,6 +82,11 @@ TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
 
     retype(part<QLineEdit>(dialog, "receive-amount"), "80000");
     EXPECT_EQ(part<QLabel>(dialog, "receive-credit-preview")->text(), "Fica de crédito do paciente: R$\u00a042,00");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "receive_patient_payment_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "receive_patient_payment_1024");
     // Kept as credit: nothing is allocated; switching back restores the choice.
     part<AppSwitch>(dialog, "receiveAsCredit")->click();
     EXPECT_EQ(dialog->creditCents(), 80000);
@@ -179,6 +186,25 @@ TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan
                                 .toArray();
     ASSERT_EQ(sent.size(), 4);
     EXPECT_EQ(sent.first().toObject().value("amount_cents").toInteger(), 8250);
+}
+
+TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)
+{
+    service().replace("GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject(), 500));
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", {}));
+    auto* destination = part<AppSelectField>(dialog, "receiveDestination");
+    ASSERT_TRUE(waitUntil([destination] {
+        return destination->frame()->helperText() == "Não foi possível carregar as contas e maquininhas.";
+    }));
+    service().replace("GET", "/v1/financial/bank-accounts",
+        FakeAnswer::json(
+            QJsonObject { { "bank_accounts", QJsonArray { QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } } } }));
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([destination] { return destination->options().size() == 2; }));
+    EXPECT_TRUE(destination->frame()->helperText().isEmpty());
+    EXPECT_TRUE(shows(dialog, "Este paciente não tem cobrança em aberto. O valor fica de crédito."));
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
 }
 
 } // namespace
