@@ -50,7 +50,7 @@ QList<DataColumn> receivableColumns()
                                          .value_or(0);
                 return QStringLiteral("%1/%2").arg(number).arg(total);
             })
-            .withWidth(80),
+            .withWidth(95),
         DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
         DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
         DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")).withWidth(100),
