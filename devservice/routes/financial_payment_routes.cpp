@@ -111,6 +111,20 @@ FakeAnswer receivePatientPayment(DemoStore& store, const RecordedRequest& reques
     return FakeAnswer::json(QJsonObject { { "credit_cents", left } });
 }
 
+// "confirmed" answers what landed (received or anticipated); "all" everything; any other status itself.
+FakeAnswer cardReceivablesList(const DemoStore& store, const RecordedRequest& request)
+{
+    const QString status = request.queryValue(QStringLiteral("status"));
+    QJsonArray kept;
+    for (const QJsonValue& value : store.all(receivablesKey)) {
+        const QString own = value.toObject().value(u"status").toString();
+        const bool landed = own == u"received" || own == u"anticipated";
+        if (status.isEmpty() || status == u"all" || (status == u"confirmed" ? landed : own == status))
+            kept.append(value);
+    }
+    return FakeAnswer::json(QJsonObject { { "receivables", kept } });
+}
+
 } // namespace
 
 bool recordDemoCardSales(DemoStore& store, const QJsonObject& entry, const QJsonArray& splits, const QString& paidAt)
@@ -164,6 +178,8 @@ void registerFinancialPaymentRoutes(DevContext& context)
         });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/credit/apply"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return applyCredit(store, r); });
+    context.onAuthed("GET", QStringLiteral("/v1/financial/card-receivables"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return cardReceivablesList(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/receive-payment"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return receivePatientPayment(store, r); });
 }

@@ -134,6 +134,19 @@ TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)
         QJsonObject({ { "ids", QJsonArray { id } }, { "received_at", "2026-12-16" } }));
 }
 
+TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
+{
+    CardReceivablesSection* section = openSection();
+    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Recebidos"));
+    ASSERT_TRUE(waitUntil([section] {
+        const JsonList rows = section->table()->model()->records();
+        return !rows.isEmpty() && rows.first().value("status") != "pending";
+    }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status"), "confirmed");
+    EXPECT_TRUE(named(section, "receivablesReceive")->isHidden());
+    EXPECT_TRUE(named(section, "receivablesAnticipate")->isHidden());
+}
+
 TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)
 {
     service().replace("GET", "/v1/financial/card-receivables", FakeAnswer::json(QJsonObject(), 500));

@@ -10,7 +10,8 @@ class QLabel;
 
 namespace oravela {
 
-// What the entry is and how much is still owed; follows the typed discount and value.
+// The box atop the payment dialog: the charge, its patient and due day, and the figures that move with the
+// discount and the value typed.
 class PaymentSummaryBox : public QWidget
 {
     Q_OBJECT
