@@ -220,6 +220,7 @@ void registerPatientSettingsRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return previewMerge(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/merge"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return mergePatients(store, r); });
+    registerPublicRegistrationRoutes(context);
 }
 
 } // namespace oravela::dev
