@@ -2,6 +2,7 @@
 // filled from nothing (with a file for one of the clinic's questions), an individual link prefilled and then
 // used up, the failures; and the rules behind it as tables.
 
+#include "core/api/http_client.h"
 #include "core/api/patient/patient_api.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/elided_label.h"
@@ -10,6 +11,7 @@
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/models/public_registration_rules.h"
 #include "features/patients/screens/public_patient_registration_screen.h"
+#include "features/patients/services/cep_lookup_service.h"
 #include "features/patients/widgets/public_registration_form.h"
 
 #include "screen_fixture.h"
@@ -64,6 +66,14 @@ protected:
         ScreenTest::SetUp();
         scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
             return std::make_unique<SafeFilePicker>(std::make_unique<PublicRegistrationTestPicker>(m_nextPath));
+        });
+        scope().overrideWith(cepLookupServiceProvider, [this](ProviderScope& s) {
+            QUrl primary = service().origin();
+            primary.setPath(QStringLiteral("/dev/postcode/primary"));
+            QUrl fallback = service().origin();
+            fallback.setPath(QStringLiteral("/dev/postcode/fallback"));
+            return std::make_unique<CepLookupService>(
+                s.read(httpClientProvider), CepServiceBases { primary, fallback });
         });
         resizeWindow(1024, 700);
     }
@@ -209,6 +219,9 @@ TEST_F(PublicPatientRegistrationTest, AGeneralLinkRegistersANewPatientWithAFile)
     ASSERT_TRUE(click(page, QStringLiteral("Enviar cadastro")));
     EXPECT_EQ(form->field("birth_date")->errorText(), u"Data inválida") << "a day the calendar lacks is refused";
     retype(input(form, "birth_date"), QStringLiteral("20051990"));
+    type(input(form, "cep"), QStringLiteral("01310100"));
+    ASSERT_TRUE(waitUntil([form] { return input(form, "city")->text() == u"São Paulo"; }));
+    EXPECT_EQ(input(form, "state")->text(), u"SP");
     ASSERT_TRUE(click(form, QStringLiteral("WhatsApp igual ao telefone")));
     EXPECT_EQ(input(form, "whatsapp")->text(), u"(11) 98765-4321");
     EXPECT_FALSE(input(form, "whatsapp")->isEnabled());

@@ -1,10 +1,9 @@
 #include "features/patients/widgets/settings/patient_outreach_tab.h"
 
-#include "core/api/error_texts.h"
 #include "core/api/file/file_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/request_failure.h"
 #include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
 #include "core/service_files/stored_file_uploader.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
@@ -125,13 +124,9 @@ void PatientOutreachTab::take(const QJsonObject& flows)
 
 void PatientOutreachTab::takeFailure(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure& failure) {
-        m_error = failure.hasResponse() ? messageFromRequestError(failure) : QStringLiteral("Erro de conexão.");
-    } catch (...) {
-        m_error = messageFromError(std::current_exception());
-    }
+    m_error = messageFromError(error);
+    if (m_error.trimmed().isEmpty())
+        m_error = QStringLiteral("Erro de conexão.");
     while (m_blocks.size() < patientOutreachBlockKeys(m_kind).size())
         m_blocks.append(PatientOutreachBlock {});
     m_loading = false;
