@@ -9,6 +9,7 @@
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "features/patients/form/patient_custom_fields_section.h"
+#include "features/patients/form/patient_field_pair.h"
 #include "features/patients/form/patient_form_section.h"
 #include "features/patients/form/patient_text_field.h"
 #include "features/patients/postcode_autofill.h"
@@ -90,8 +91,13 @@ void PublicRegistrationForm::buildSections()
                 = i + 1 < fields.size() && fields.at(i + 1).row == field.row && fields.at(i + 1).section == section;
             QWidget* first = buildStandard(field);
             QWidget* second = paired ? buildStandard(fields.at(i + 1)) : nullptr;
-            if (first || second)
-                frame->addPair(first, second, field.row == 3 && section == 0 ? Qt::AlignVCenter : Qt::AlignTop);
+            if (!first && !second)
+                continue;
+            PatientFieldPair* pair
+                = frame->addPair(first, second, field.row == 3 && section == 0 ? Qt::AlignVCenter : Qt::AlignTop);
+            // The postcode needs less room than the street beside it.
+            if (section == 1 && field.row == 1)
+                pair->setStretch(2, 3);
         }
         frame->updateShown();
         layout()->addWidget(frame);
