@@ -1,5 +1,6 @@
 // A patient's contracts and terms: the list with its base template, drafts written and changed, the PDF,
-// sending for signature (one by one or in one link), the in-person signing link and a signed paper copy.
+// sending for signature (one by one or in one link), the in-person signing link and a signed paper copy;
+// the patient's certificates and their PDF.
 
 #include "demo_files.h"
 #include "dev_context.h"
@@ -12,6 +13,7 @@ namespace oravela::dev {
 namespace {
 
 const QString contractsKey = QStringLiteral("patient_contracts");
+const QString certificatesKey = QStringLiteral("patient_certificates");
 const QString signBase = QStringLiteral("https://assinar.oravela.dev/s/");
 constexpr int inPersonMinutes = 30;
 
@@ -179,6 +181,65 @@ FakeAnswer uploadSigned(DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::json(QJsonObject { { "message", "Documento anexado." } });
 }
 
+QJsonObject certificateFields(const QJsonObject& body)
+{
+    QJsonObject fields;
+    for (const char* key : { "certificate_type", "issue_date", "validity_days", "reason" }) {
+        if (body.contains(QLatin1String(key)))
+            fields.insert(QLatin1String(key), body.value(QLatin1String(key)));
+    }
+    return fields;
+}
+
+std::optional<QJsonObject> certificateOf(DemoStore& store, const RecordedRequest& r)
+{
+    const auto certificate = store.find(certificatesKey, param(r, "certificateId"));
+    if (!certificate || DemoStore::idText(certificate->value(u"patient_id")) != param(r, "id"))
+        return std::nullopt;
+    return certificate;
+}
+
+void serveCertificates(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString base = QStringLiteral("/v1/patients/{id}/certificates");
+    context.onAuthed("GET", base, [&store](const RecordedRequest& r, const QJsonObject&) {
+        QJsonArray certificates;
+        for (const QJsonValue& value : store.all(certificatesKey)) {
+            if (DemoStore::idText(value.toObject().value(u"patient_id")) == param(r, "id"))
+                certificates.append(value);
+        }
+        return FakeAnswer::json(QJsonObject { { "certificates", certificates } });
+    });
+    context.onAuthed("POST", base, [&store](const RecordedRequest& r, const QJsonObject& user) {
+        if (!store.find(QStringLiteral("patients"), param(r, "id")))
+            return DevContext::notFound();
+        QJsonObject record = certificateFields(r.json().toObject());
+        record.insert("patient_id", param(r, "id"));
+        record.insert("author", QJsonObject { { "name", user.value(u"name") } });
+        return FakeAnswer::json(QJsonObject { { "certificate", store.create(certificatesKey, record) } }, 201);
+    });
+    context.onAuthed("PUT", base + "/{certificateId}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        if (!certificateOf(store, r))
+            return DevContext::notFound();
+        const auto updated
+            = store.update(certificatesKey, param(r, "certificateId"), certificateFields(r.json().toObject()));
+        return FakeAnswer::json(QJsonObject { { "certificate", *updated } });
+    });
+    context.onAuthed("DELETE", base + "/{certificateId}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        if (!certificateOf(store, r))
+            return DevContext::notFound();
+        store.remove(certificatesKey, param(r, "certificateId"));
+        return FakeAnswer::json(QJsonObject { { "message", "Atestado excluído." } });
+    });
+    context.onAuthed("GET", base + "/{certificateId}/pdf", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const auto certificate = certificateOf(store, r);
+        if (!certificate)
+            return DevContext::notFound();
+        return pdfAnswer(certificate->value(u"reason").toString());
+    });
+}
+
 } // namespace
 
 void registerPatientDocumentRoutes(DevContext& context)
@@ -219,6 +280,7 @@ void registerPatientDocumentRoutes(DevContext& context)
     });
     context.onAuthed("POST", base + "/{contractId}/upload-signed",
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
+    serveCertificates(context);
 }
 
 } // namespace oravela::dev

@@ -69,7 +69,7 @@ QLabel* mutedLine(const QString& text, QWidget* parent)
 
 QString textOf(const QJsonObject& record, QStringView key) { return record.value(key).toString(); }
 
-ConfirmOptions removalQuestion()
+ConfirmOptions contractRemovalQuestion()
 {
     return { .title = QStringLiteral("Excluir contrato"),
         .message = QStringLiteral("Deseja excluir este contrato? Esta ação não pode ser desfeita."),
@@ -492,7 +492,7 @@ QCoro::Task<> PatientContractsPanel::print(QJsonObject contract)
 QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
 {
     QPointer<PatientContractsPanel> self(this);
-    QCoro::Task<bool> asking = confirmAction(this, removalQuestion());
+    QCoro::Task<bool> asking = confirmAction(this, contractRemovalQuestion());
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self)
         co_return;

@@ -187,6 +187,7 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     auto* editor = waitDialog<ContractTermsEditorDialog>();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(shows(editor, QStringLiteral("Contrato de tratamento ortodôntico")));
+    settleLayouts();
     grabToPng(editor, "contract_editor_1366");
     ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
 

@@ -26,6 +26,7 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/modules/module_placeholder_page.h"
+#include "features/patient_documents/patient_certificates_panel.h"
 #include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_record/models/patient_record_tabs.h"
 #include "features/patient_record/widgets/patient_app_invite_dialog.h"
@@ -232,6 +233,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return new PatientHealthPanel(m_id);
     if (key == u"formularios")
         return new PatientFormulariosPanel(m_id, true);
+    if (key == u"atestados")
+        return new PatientCertificatesPanel(m_id, patientDetailIsAdmin());
     if (key == u"juridico") {
         m_contractsSlot = new QWidget;
         new QVBoxLayout(m_contractsSlot);
