@@ -1,6 +1,6 @@
 // A patient's contracts and terms: the list with its base template, drafts written and changed, the PDF,
 // sending for signature (one by one or in one link), the in-person signing link and a signed paper copy;
-// the patient's certificates and their PDF.
+// the patient's certificates and their PDF; who sees a document folder.
 
 #include "demo_files.h"
 #include "dev_context.h"
@@ -240,6 +240,33 @@ void serveCertificates(DevContext& context)
     });
 }
 
+// Who sees a document folder: the ids kept on the folder, answered as members.
+void serveFolderViewers(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString path = QStringLiteral("/v1/document-folders/{id}/viewers");
+    const QString folders = QStringLiteral("document_folders");
+    context.onAuthed("GET", path, [&store, folders](const RecordedRequest& r, const QJsonObject&) {
+        const auto folder = store.find(folders, param(r, "id"));
+        if (!folder)
+            return DevContext::notFound();
+        QJsonArray viewers;
+        for (const QJsonValue& id : folder->value(u"viewer_ids").toArray()) {
+            const auto member = store.find(QStringLiteral("members"), DemoStore::idText(id));
+            viewers.append(member ? *member : QJsonObject { { "id", id } });
+        }
+        return FakeAnswer::json(QJsonObject { { "viewers", viewers } });
+    });
+    context.onAuthed("PUT", path, [&store, folders](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonValue ids = r.json().toObject().value(u"user_ids");
+        if (!ids.isArray())
+            return DevContext::unprocessable(QStringLiteral("Informe user_ids."));
+        if (!store.update(folders, param(r, "id"), { { "viewer_ids", ids } }))
+            return DevContext::notFound();
+        return FakeAnswer::json(QJsonObject { { "message", "Visibilidade salva." } });
+    });
+}
+
 } // namespace
 
 void registerPatientDocumentRoutes(DevContext& context)
@@ -281,6 +308,7 @@ void registerPatientDocumentRoutes(DevContext& context)
     context.onAuthed("POST", base + "/{contractId}/upload-signed",
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
     serveCertificates(context);
+    serveFolderViewers(context);
 }
 
 } // namespace oravela::dev
