@@ -12,6 +12,7 @@
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patient_documents/signature_delivery.h"
 #include "features/patient_documents/widgets/contract_send_picker_dialog.h"
 #include "features/patient_documents/widgets/contract_terms_editor_dialog.h"
 #include "features/patient_documents/widgets/signed_document_dialog.h"
@@ -232,6 +233,46 @@ TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRe
     EXPECT_EQ(devService().store().find(QStringLiteral("patients"), QStringLiteral("2"))->value(u"email").toString(),
         QStringLiteral("joana@exemplo.com"));
     ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, newId)) == u"Pendente de juntada"; }));
+}
+
+TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    int sends = 0;
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends](const RecordedRequest&) {
+        ++sends;
+        if (sends == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica fora do ar." } }, 503);
+        return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
+    const auto payload = [](const char* name, const char* templateId) {
+        return QJsonObject { { "template_name", name }, { "template_id", templateId },
+            { "custom_content", QJsonObject { { "body", "Texto" } } }, { "print_template_id", QJsonValue() } };
+    };
+    answers().answerNext(ContractTermsEditorDialog::dialogKey,
+        QVariant(QJsonArray { payload("A", "601"), payload("B", "602"), payload("C", "603") }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("WhatsApp da clínica fora do ar.")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("1 de 3 documentos já foram enviados antes do erro.")); }));
+    EXPECT_EQ(sends, 2) << "the third is not sent after the failure";
+    ASSERT_TRUE(waitUntil([&] { return panel->contracts().size() == 3 && !panel->isBusy(); }))
+        << "the list shows the saved drafts and the one that went out";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 3u);
+    EXPECT_EQ(panel->selectedTemplateIds(), (QStringList { "603", "601", "602" })) << "the ticks stay for a retry";
+}
+
+TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"), QStringLiteral("5404"));
+    ASSERT_TRUE(panel->highlightedRow());
+    EXPECT_EQ(panel->highlightedRow()->property("contractId").toString(), QStringLiteral("5404"));
 }
 
 TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLink)
