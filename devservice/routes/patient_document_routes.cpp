@@ -181,6 +181,24 @@ FakeAnswer uploadSigned(DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::json(QJsonObject { { "message", "Documento anexado." } });
 }
 
+FakeAnswer signLocal(DemoStore& store, const RecordedRequest& r, const QJsonObject& user)
+{
+    const auto contract = contractOf(store, r);
+    if (!contract)
+        return DevContext::notFound();
+    const QString status = contract->value(u"status").toString(QStringLiteral("draft"));
+    if (status != u"draft" && status != u"pending")
+        return DevContext::unprocessable(QStringLiteral("Este contrato não pode mais ser assinado."));
+    const QString address
+        = QString(QStringLiteral("https://arquivos.oravela.dev/assinados/") + param(r, "contractId") + ".pdf");
+    const QJsonObject signer { { "name", user.value(u"name") } };
+    store.update(contractsKey, param(r, "contractId"),
+        { { "status", "signed" }, { "signed_at", store.clock().nowText() }, { "icp_signer_info", signer },
+            { "signed_pdf_url", address } });
+    return FakeAnswer::json(QJsonObject { { "message", "Contrato assinado com certificado A1" },
+        { "signer_info", signer }, { "signed_pdf_download_url", address } });
+}
+
 QJsonObject certificateFields(const QJsonObject& body)
 {
     QJsonObject fields;
@@ -307,6 +325,12 @@ void registerPatientDocumentRoutes(DevContext& context)
     });
     context.onAuthed("POST", base + "/{contractId}/upload-signed",
         [&store](const RecordedRequest& r, const QJsonObject&) { return uploadSigned(store, r); });
+    context.onAuthed("POST", base + "/{contractId}/sign-local",
+        [&store](const RecordedRequest& r, const QJsonObject& user) { return signLocal(store, r, user); });
+    // The demo clinic signs with the professional's A1 certificate kept by the service.
+    context.onAuthed("GET", QStringLiteral("/v1/pades/local/config"), [](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "available", true } });
+    });
     serveCertificates(context);
     serveFolderViewers(context);
 }

@@ -3,6 +3,7 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/print_settings/print_settings_api.h"
 #include "core/api/request_owner.h"
+#include "core/api/signature/signature_api.h"
 #include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
 #include "core/desktop/service_link.h"
@@ -244,7 +245,12 @@ QCoro::Task<> PatientContractsPanel::load()
     redraw();
     if (!failure) {
         scrollToHighlight();
-        co_await loadSettings(generation);
+        QCoro::Task<> settings = loadSettings(generation);
+        co_await std::move(settings);
+        if (!self || generation != m_generation)
+            co_return;
+        QCoro::Task<> signing = loadSigning(generation);
+        co_await std::move(signing);
     }
 }
 
@@ -263,6 +269,26 @@ QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
             m_sendInOneLink = settings.value(u"bundle_documents") == QJsonValue(true);
     } catch (...) {
     }
+}
+
+// Whether the service signs with the professional's A1 certificate; without an answer it is not offered.
+QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
+{
+    QPointer<PatientContractsPanel> self(this);
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(signatureApiProvider).getLocalPadesConfig());
+    }
+    bool available = false;
+    try {
+        const QJsonObject config = co_await std::move(*task);
+        available = config.value(u"available") == QJsonValue(true);
+    } catch (...) {
+        available = false;
+    }
+    if (self && generation == m_generation)
+        m_localA1 = available;
 }
 
 void PatientContractsPanel::setBusy(bool busy)
@@ -418,7 +444,11 @@ void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* an
     if (!signedPdf.isEmpty())
         menu->addAction(QStringLiteral("Copiar URL do PDF assinado"), this,
             [this, signedPdf] { copyLink(signedPdf, QStringLiteral("URL do PDF assinado")); });
-    if (canManage() && (contractStatus(contract) == u"draft" || contractStatus(contract) == u"pending"))
+    const bool signable = contractStatus(contract) == u"draft" || contractStatus(contract) == u"pending";
+    if (canManage() && signable && m_localA1)
+        menu->addAction(
+            QStringLiteral("Assinar com certificado A1"), this, [this, contract] { signWithLocalA1(this, contract); });
+    if (canManage() && signable)
         menu->addAction(QStringLiteral("Juntar"), this, [this, contract] { showJuntarDialog(this, contract); });
     if (canDelete())
         menu->addAction(QStringLiteral("Excluir"), this, [this, contract] { remove(contract); });

@@ -48,6 +48,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
     bool sendsInOneLink() const { return m_sendInOneLink; }
+    bool signsWithLocalA1() const { return m_localA1; }
     bool canManage() const;
     bool canDelete() const;
     QStringList& selectedTemplateIds() { return m_selectedTemplateIds; }
@@ -76,6 +77,7 @@ private:
     QCoro::Task<> print(QJsonObject contract);
     QCoro::Task<> remove(QJsonObject contract);
     QCoro::Task<> loadSettings(int generation);
+    QCoro::Task<> loadSigning(int generation);
 
     PatientContractsInputs m_inputs;
     JsonList m_contracts;
@@ -86,6 +88,7 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     bool m_sendInOneLink = false;
+    bool m_localA1 = false;
     bool m_highlightScrolled = false;
     int m_generation = 0;
     QLabel* m_count = nullptr;

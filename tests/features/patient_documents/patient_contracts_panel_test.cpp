@@ -9,6 +9,7 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -266,6 +267,25 @@ TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndSho
         << "the list shows the saved drafts and the one that went out";
     EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 3u);
     EXPECT_EQ(panel->selectedTemplateIds(), (QStringList { "603", "601", "602" })) << "the ticks stay for a retry";
+}
+
+TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMarksTheContract)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return panel->signsWithLocalA1(); }));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Assinar com certificado A1")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Contrato assinado com certificado A1 · Ana Souza · URL copiada"));
+    }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-local").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
+    EXPECT_TRUE(shows(rowOf(panel, QStringLiteral("5403")), QStringLiteral("ICP: Ana Souza")));
 }
 
 TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)

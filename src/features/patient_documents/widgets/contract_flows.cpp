@@ -3,13 +3,16 @@
 #include "core/api/patient_file/patient_file_api.h"
 #include "core/api/request_failure.h"
 #include "core/api/request_owner.h"
+#include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
 #include "features/patient_documents/configure_send_dialog.h"
 #include "features/patient_documents/in_person_sign_dialog.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -464,6 +467,55 @@ void openSendPicker(PatientContractsPanel* panel)
 
 namespace {
 
+// The result stands on its own: the address goes to the clipboard as a convenience, and the notice and
+// the reload follow whether or not the copy worked.
+void reportA1Signature(PatientContractsPanel* panel, const QJsonObject& reply)
+{
+    const QString address = reply.value(u"signed_pdf_download_url").toString();
+    QStringList parts { reply.value(u"message").toString(QStringLiteral("Contrato assinado com certificado A1")) };
+    const QString signer = reply.value(u"signer_info").toObject().value(u"name").toString().trimmed();
+    if (!signer.isEmpty())
+        parts.append(signer);
+    AppNoticeOptions options;
+    if (!address.isEmpty()) {
+        if (copyToClipboard(address, panel))
+            parts.append(QStringLiteral("URL copiada"));
+        options.actionLabel = QStringLiteral("Abrir");
+        options.onAction = [address] { openServiceLink(address); };
+    }
+    AppNotice::success(panel, parts.join(QStringLiteral(" · ")), options);
+}
+
+QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
+{
+    const QString name = contract.value(u"template_name").toString().trimmed();
+    QCoro::Task<bool> asking = showLocalA1SignDialog(panel, name.isEmpty() ? QStringLiteral("Contrato") : name);
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !panel)
+        co_return;
+    panel->setBusy(true);
+    const QString contractId = idOf(contract);
+    const QString patientId = panel->inputs().patientId;
+    QJsonObject reply;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<QJsonObject> signing = files().signPatientContractLocal(contractId, patientId);
+        reply = co_await std::move(signing);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!panel)
+        co_return;
+    if (error) {
+        reportFailure(panel, QStringLiteral("Erro ao assinar contrato com certificado A1"), error);
+        panel->setBusy(false);
+        co_return;
+    }
+    reportA1Signature(panel, reply);
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
 QCoro::Task<> runEdit(Panel panel, QJsonObject contract)
 {
     const QList<ContractDraft> drafts { draftFromContract(contract) };
@@ -483,6 +535,12 @@ void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract)
 {
     if (!panel->isBusy())
         runJuntar(Panel(panel), contract);
+}
+
+void signWithLocalA1(PatientContractsPanel* panel, const QJsonObject& contract)
+{
+    if (!panel->isBusy())
+        runLocalA1(Panel(panel), contract);
 }
 
 void attachSignedDocument(PatientContractsPanel* panel)

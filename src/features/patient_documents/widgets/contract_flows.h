@@ -15,6 +15,8 @@ void openSendPicker(PatientContractsPanel* panel);
 void editContract(PatientContractsPanel* panel, const QJsonObject& contract);
 // Signs in person now, or joins a signed paper copy to the contract.
 void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract);
+// Signs the contract with the professional's A1 certificate kept by the service, after confirming.
+void signWithLocalA1(PatientContractsPanel* panel, const QJsonObject& contract);
 // Keeps a paper document signed outside the program as a new, signed contract.
 void attachSignedDocument(PatientContractsPanel* panel);
 
