@@ -54,6 +54,8 @@ void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
+// A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
+void registerPatientDocumentRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -82,6 +84,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDashboardRoutes(context);
+    registerPatientDocumentRoutes(context);
     context.loadOtherAreas();
 }
 
