@@ -44,6 +44,28 @@ void registerAgendaActionRoutes(DevContext& context)
                     { "sign_url", QString(QStringLiteral("https://oravela.dev/assinar/guia-") + id) } });
             return FakeAnswer::json(QJsonObject { { "signature", signature } }, 201);
         });
+    // One signing address for the documents of several executed services of a visit.
+    context.onAuthed(
+        "POST", "/v1/appointments/execution-batch-signature", [&store](const RecordedRequest& r, const QJsonObject&) {
+            QJsonArray signatures;
+            QStringList ids;
+            for (const QJsonValue& value : r.json().toObject().value("appointment_ids").toArray()) {
+                const QString id = value.toVariant().toString();
+                const auto appointment = store.find("appointments", id);
+                if (!appointment)
+                    return DevContext::notFound();
+                ids.append(id);
+                signatures.append(QJsonObject { { "appointment_id", id },
+                    { "title",
+                        QString(
+                            QString::fromUtf8("Guia de execução — ") + appointment->value("service").toString()) } });
+            }
+            if (ids.isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Informe os atendimentos."));
+            return FakeAnswer::json(QJsonObject {
+                { "batch_url", QString(QStringLiteral("https://oravela.dev/assinar/lote-") + ids.join(u'-')) },
+                { "signatures", signatures } });
+        });
 }
 
 } // namespace oravela::dev
