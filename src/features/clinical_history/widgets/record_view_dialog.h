@@ -37,6 +37,8 @@ private:
     static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
     void archive();
+    void attach();
+    static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
     void showVersions();
     void deleteRecord();
@@ -50,6 +52,7 @@ private:
     MedicalRecordPanelContext m_record;
     QScrollArea* m_scroll;
     QHBoxLayout* m_actions;
+    bool m_attaching = false;
 };
 
 } // namespace oravela
