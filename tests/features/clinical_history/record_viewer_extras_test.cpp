@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -107,6 +109,8 @@ TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
     EXPECT_EQ(table->rows(), expected);
     for (const char* heading : { "PRODUTO", "QTD", "LOTE", "VALIDADE" })
         EXPECT_TRUE(shows(table, heading)) << heading;
+    auto* scroll = viewer->findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     grabToPng(viewer, "record_viewer_procedure");
 
     // A failing load says so; a procedure with nothing recorded says that instead.
