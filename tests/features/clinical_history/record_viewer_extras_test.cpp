@@ -15,8 +15,10 @@
 
 #include "history_panel_fixture.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -299,4 +301,21 @@ TEST_F(RecordViewerExtrasTest, HistoryAndViewerInTheDarkAtTheSmallestWindow)
     grabToPng(viewer, "record_viewer_dark_1024");
     viewer->close();
     grabToPng(&window(), "clinical_history_dark_1024");
+}
+
+TEST_F(RecordViewerExtrasTest, CopyTakesOnlyTheBodyAsText)
+{
+    RecordViewDialog* viewer = openAll("Solicitação de exames");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Copiar tudo"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Solicitados hemograma completo e glicemia de jejum.");
+    EXPECT_EQ(notices().last(), "Conteúdo copiado");
+    viewer->close();
+
+    // An entry without a body says so and leaves the clipboard alone.
+    viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Copiar tudo"));
+    EXPECT_EQ(notices().last(), "Este registro não tem conteúdo.");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Solicitados hemograma completo e glicemia de jejum.");
 }

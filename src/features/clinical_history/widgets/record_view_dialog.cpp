@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -16,6 +17,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/record_edit.h"
@@ -96,9 +98,13 @@ RecordViewDialog::RecordViewDialog(QWidget* context, HistoryEntry entry, Medical
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_scroll, 1);
+    // Two rows, so that every action keeps its whole label on the narrowest window.
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(8);
     column->addLayout(m_actions);
+    m_closingActions = new QHBoxLayout;
+    m_closingActions->setSpacing(8);
+    column->addLayout(m_closingActions);
     rebuild();
 }
 
@@ -204,10 +210,12 @@ QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
 
 void RecordViewDialog::rebuildActions()
 {
-    while (QLayoutItem* item = m_actions->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
+    for (QHBoxLayout* row : { m_actions, m_closingActions }) {
+        while (QLayoutItem* item = row->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
     }
     const QString kind = historyEntryKind(m_entry);
     const bool isRecord = kind == u"record";
@@ -228,22 +236,27 @@ void RecordViewDialog::rebuildActions()
         m_actions->addWidget(archive);
     }
     m_actions->addStretch();
+    m_closingActions->addStretch();
     if (kind != u"form" && (reach().hasPhone() || reach().hasEmail())) {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
         connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
-        m_actions->addWidget(send);
+        m_closingActions->addWidget(send);
     }
+    auto* copy = makeOutlinedButton(QStringLiteral("Copiar tudo"), this);
+    copy->setObjectName(QStringLiteral("recordViewCopy"));
+    connect(copy, &QPushButton::clicked, this, &RecordViewDialog::copyContent);
+    m_closingActions->addWidget(copy);
     if (kind != u"form") {
         auto* exportPdf = makeOutlinedButton(QStringLiteral("Exportar"), this);
         exportPdf->setObjectName(QStringLiteral("recordViewExport"));
         connect(exportPdf, &QPushButton::clicked, this, &RecordViewDialog::exportPdf);
-        m_actions->addWidget(exportPdf);
+        m_closingActions->addWidget(exportPdf);
     }
     auto* close = makeOutlinedButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("recordViewClose"));
     connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
-    m_actions->addWidget(close);
+    m_closingActions->addWidget(close);
 }
 
 void RecordViewDialog::addAction(const QString& label, const char* name, void (RecordViewDialog::*run)())
@@ -374,6 +387,20 @@ void RecordViewDialog::exportPdf()
         [entry = m_entry, patientId = m_record.state->patientId()](
             std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
         title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
+}
+
+// Only the body goes to the clipboard, as text.
+void RecordViewDialog::copyContent()
+{
+    const QString text
+        = RichTextContent::plainTextFromStored(m_entry.record.value(u"body_delta"), readText(m_entry.record, u"body"))
+              .trimmed();
+    if (text.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Este registro não tem conteúdo."));
+        return;
+    }
+    if (copyToClipboard(text, this))
+        AppNotice::info(this, QStringLiteral("Conteúdo copiado"));
 }
 
 // A second "Anexar documento" while files are still going up is ignored.

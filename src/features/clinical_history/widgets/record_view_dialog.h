@@ -38,6 +38,7 @@ private:
     void exportPdf();
     void archive();
     void attach();
+    void copyContent();
     static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
     void showVersions();
@@ -52,6 +53,7 @@ private:
     MedicalRecordPanelContext m_record;
     QScrollArea* m_scroll;
     QHBoxLayout* m_actions;
+    QHBoxLayout* m_closingActions;
     bool m_attaching = false;
 };
 
