@@ -1,6 +1,7 @@
 #include "dev_context.h"
 #include "routes/routes.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -33,6 +34,23 @@ void registerAgendaActionRoutes(DevContext& context)
                     found.append(signature);
             }
             return FakeAnswer::json(QJsonObject { { "signatures", found } });
+        });
+    // Sending the guide again: the signature goes back to waiting, sent now.
+    context.onAuthed("POST", "/v1/appointments/{id}/execution-signature/resend",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = r.params.value("id");
+            for (const QJsonValue& value : store.all("execution_signatures")) {
+                const QJsonObject signature = value.toObject();
+                if (signature.value("appointment_id").toVariant().toString() != id)
+                    continue;
+                if (signature.value("status").toString() == u"signed")
+                    return DevContext::unprocessable(QStringLiteral("Esta guia já foi assinada."));
+                store.update("execution_signatures", DemoStore::idText(signature.value("id")),
+                    { { "status", "pending" }, { "sent_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) },
+                        { "viewed_at", QJsonValue::Null } });
+                return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Guia reenviada ao paciente.") } });
+            }
+            return DevContext::notFound();
         });
     context.onAuthed("POST", "/v1/appointments/{id}/execution-term-signature",
         [&store](const RecordedRequest& r, const QJsonObject&) {
