@@ -30,6 +30,7 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
+#include "features/financial/screens/financial_entry_actions.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
@@ -64,11 +65,13 @@ QDate financialScreenToday() { return readProvider(clinicClockProvider).today();
 
 } // namespace
 
-FinancialScreen::FinancialScreen(FinancialPageRoute route, QWidget* parent)
+FinancialScreen::FinancialScreen(FinancialPageRoute route, FinancialPaymentHooks hooks, QWidget* parent)
     : QWidget(parent)
     , m_period { QStringLiteral("current_month"), {}, {} }
 {
     setObjectName(QStringLiteral("financialScreen"));
+    m_actions = new FinancialEntryActions(
+        this, std::move(hooks), [this] { return data(); }, [this] { load(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -92,7 +95,7 @@ QWidget* FinancialScreen::buildHeader()
     header->setSubtitle(QStringLiteral("Receitas, despesas e fluxo de caixa"));
     auto* create = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add);
     create->setObjectName(QStringLiteral("financialNew"));
-    connect(create, &AppCreateButton::clicked, this, &FinancialScreen::createExpense);
+    connect(create, &AppCreateButton::clicked, m_actions, &FinancialEntryActions::startNew);
     QPushButton* assistant = makeOutlinedButton(QStringLiteral("IA financeira"));
     assistant->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
     connect(assistant, &QPushButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
@@ -150,11 +153,7 @@ void FinancialScreen::buildTabs()
     m_tabs->addTab(
         QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), financialScreenScrolling(m_reconciliation));
     connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
-    connect(m_reconciliation, &ReconciliationTab::entryChosen, this, [this](const QJsonObject& entry) {
-        // Receivables are edited in the dialogs that come with the payments.
-        if (!isIncomeEntry(entry))
-            editEntry(entry);
-    });
+    connect(m_reconciliation, &ReconciliationTab::entryChosen, m_actions, &FinancialEntryActions::edit);
 
     m_settings = new FinancialSettingsTab;
     m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
@@ -285,11 +284,16 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
     inputs.highlightedEntryId = m_openEntryId;
     inputs.canDelete
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
-    inputs.onDelete = [this](const QJsonObject& entry) { deleteEntry(entry); };
+    inputs.onDelete = [this](const QJsonObject& entry) { m_actions->confirmDelete(entry); };
+    inputs.onEdit = [this](const QJsonObject& entry) { m_actions->edit(entry); };
+    inputs.menuItemsFor = [this](const QJsonObject& entry) { return m_actions->menuItems(entry); };
+    inputs.onMenuAction
+        = [this](const QJsonObject& entry, const QString& value) { m_actions->runMenuAction(entry, value); };
+    // Receivables are received only once the page has been given how.
+    if (!income || m_actions->canReceive())
+        inputs.onRegisterPayment = [this](const QJsonObject& entry) { m_actions->takePayment(entry); };
     if (income)
         return inputs;
-    inputs.onRegisterPayment = [this](const QJsonObject& entry) { payExpense(entry); };
-    inputs.onEdit = [this](const QJsonObject& entry) { editEntry(entry); };
     inputs.selectedIds = m_selected;
     inputs.onSelectionChanged = [this](const QSet<QString>& ids) {
         m_selected = ids;
@@ -335,71 +339,9 @@ void FinancialScreen::maybeOpenEntry()
     for (const QJsonObject& entry : data().entries) {
         if (financialEntryId(entry) != id)
             continue;
-        // Receivables open in their own dialogs, which come with the payments; payables open here.
-        if (!isIncomeEntry(entry))
-            afterNextFrame(this, [this, entry] { editEntry(entry); });
+        afterNextFrame(this, [this, entry] { m_actions->edit(entry); });
         return;
     }
-}
-
-void FinancialScreen::createExpense()
-{
-    whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("lançar uma despesa")), [this](bool allowed) {
-        if (!allowed)
-            return;
-        ExpenseFormInputs inputs;
-        inputs.categories = scheduleInputs(false).categories;
-        whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
-            if (!outcome)
-                return;
-            load();
-            if (outcome->payNow)
-                payExpense(outcome->entry);
-        });
-    });
-}
-
-void FinancialScreen::editEntry(const QJsonObject& entry)
-{
-    ExpenseFormInputs inputs;
-    inputs.categories = scheduleInputs(false).categories;
-    inputs.entry = entry;
-    whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
-        if (outcome)
-            load();
-    });
-}
-
-void FinancialScreen::payExpense(const QJsonObject& entry)
-{
-    if (const std::optional<QString> reason = hiddenValuePaymentReason(entry)) {
-        AppNotice::info(this, *reason);
-        return;
-    }
-    whileAlive(this, showPayExpenseDialog(this, entry), [this](bool paid) {
-        if (paid)
-            load();
-    });
-}
-
-void FinancialScreen::deleteEntry(const QJsonObject& entry)
-{
-    const std::optional<QString> id = financialEntryId(entry);
-    if (!id)
-        return;
-    ConfirmOptions options { QStringLiteral("Excluir lançamento"),
-        QStringLiteral("Excluir \"%1\"? Esta ação não pode ser desfeita.").arg(entry.value(u"description").toString()),
-        QStringLiteral("Excluir") };
-    options.destructive = true;
-    whileAlive(this, confirmAction(this, options), [this, id = *id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(financialApiProvider).deleteFinancialEntry(id), [this] { load(); },
-            [this](std::exception_ptr error) {
-                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
 }
 
 void FinancialScreen::payTicked()
