@@ -329,7 +329,9 @@ FakeAnswer listActive(const DemoStore& store, const QString& collection, const Q
     const bool activeOnly = r.queryValue(QStringLiteral("active_only")) == u"true";
     QJsonArray kept;
     for (const QJsonValue& record : store.all(collection)) {
-        if (!activeOnly || record.toObject().value(u"active").toBool())
+        // Either flag may mark a record inactive; one that says nothing is active.
+        const QJsonObject fields = record.toObject();
+        if (!activeOnly || (fields.value(u"active").toBool(true) && fields.value(u"is_active").toBool(true)))
             kept.append(record);
     }
     return FakeAnswer::json(QJsonObject { { key, kept } });

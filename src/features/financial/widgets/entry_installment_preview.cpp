@@ -68,9 +68,8 @@ void EntryInstallmentPreview::setInputs(const QString& amountText, const QString
     }
     m_rowTexts.clear();
     m_scroll->setVisible(!parts.isEmpty());
-    QPalette text = m_heading->palette();
-    text.setColor(QPalette::WindowText, parts.isEmpty() ? appColors().inkMuted : appColors().ink);
-    m_heading->setPalette(text);
+    m_heading->setStyleSheet(
+        QStringLiteral("color: %1").arg((parts.isEmpty() ? appColors().inkMuted : appColors().ink).name()));
     if (parts.isEmpty()) {
         m_heading->setText(QStringLiteral("Informe valor total, vencimento da 1ª parcela e o número de parcelas."));
         return;

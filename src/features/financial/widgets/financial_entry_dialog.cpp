@@ -137,9 +137,7 @@ void FinancialEntryDialog::addTypeAndCategory()
         m_noCategory = new QLabel;
         m_noCategory->setObjectName(QStringLiteral("entryNoCategory"));
         m_noCategory->setWordWrap(true);
-        QPalette error = m_noCategory->palette();
-        error.setColor(QPalette::WindowText, appColors().danger);
-        m_noCategory->setPalette(error);
+        m_noCategory->setStyleSheet(QStringLiteral("color: %1").arg(appColors().danger.name()));
         fields()->addFullWidthField(m_noCategory);
     }
     m_categoryField = new AppSelectField(QStringLiteral("Categoria"));
@@ -231,9 +229,7 @@ void FinancialEntryDialog::addPlanFields()
     m_installments->setObjectName(QStringLiteral("entryInstallments"));
     splitLayout->addWidget(m_installments);
     auto* subtitle = new QLabel(QStringLiteral("Divide o valor total em parcelas mensais"), split);
-    QPalette muted = subtitle->palette();
-    muted.setColor(QPalette::WindowText, appColors().inkMuted);
-    subtitle->setPalette(muted);
+    subtitle->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
     splitLayout->addWidget(subtitle);
     fields()->addFullWidthField(split);
     connect(m_installments, &QCheckBox::toggled, this, [this](bool on) {
