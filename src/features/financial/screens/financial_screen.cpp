@@ -31,6 +31,8 @@
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_entry_actions.h"
+#include "features/financial/widgets/expense_control_section.h"
+#include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
@@ -135,6 +137,15 @@ void FinancialScreen::buildTabs()
     m_expenseSchedule = new FinancialScheduleSection(false);
     despesas->setObjectName(QStringLiteral("despesasTabs"));
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
+    m_expenseControl = new ExpenseControlSection;
+    despesas->addTab(QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"),
+        financialScreenScrolling(m_expenseControl));
+    m_expenseReport = new ExpenseReportSection;
+    despesas->addTab(
+        QStringLiteral("relatorio"), QStringLiteral("Relatório"), financialScreenScrolling(m_expenseReport));
+    connect(m_expenseControl, &ExpenseControlSection::reloadRequested, this, &FinancialScreen::load);
+    connect(m_expenseReport, &ExpenseReportSection::scheduleRequested, despesas,
+        [despesas] { despesas->setCurrentKey(QStringLiteral("cronograma")); });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
     addScheduleExport(receitas, m_incomeSchedule);
@@ -232,9 +243,12 @@ void FinancialScreen::load()
     loadInto(this, m_state, fetchFinancialPage(query), [this](std::exception_ptr error) {
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
-        else
+        else {
             // Only a new batch replaces what the settings show (and any change not yet saved there).
             m_settings->setData(data(), canDelete());
+            m_expenseReport->setStatement(data().dre);
+            m_expenseControl->invalidate();
+        }
         redraw();
         maybeOpenEntry();
     });

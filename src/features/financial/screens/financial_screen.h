@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace oravela {
 
+class ExpenseControlSection;
+class ExpenseReportSection;
 class FinancialEntryActions;
 class FinancialPendingSection;
 class FinancialScheduleSection;
@@ -54,6 +56,8 @@ public:
     FinancialPendingSection* pending() const { return m_pending; }
     ReconciliationTab* reconciliation() const { return m_reconciliation; }
     FinancialEntryActions* entryActions() const { return m_actions; }
+    ExpenseControlSection* expenseControl() const { return m_expenseControl; }
+    ExpenseReportSection* expenseReport() const { return m_expenseReport; }
 
 private:
     QWidget* buildHeader();
@@ -87,6 +91,8 @@ private:
     FinancialScheduleSection* m_incomeSchedule = nullptr;
     FinancialScheduleSection* m_expenseSchedule = nullptr;
     FinancialPendingSection* m_pending = nullptr;
+    ExpenseControlSection* m_expenseControl = nullptr;
+    ExpenseReportSection* m_expenseReport = nullptr;
     FinancialSettingsTab* m_settings = nullptr;
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;
