@@ -2,6 +2,7 @@
 // instalment preview, strict due days, the edit's status choices and payment day, and the row menu's
 // status changes, cancelling and deleting, with the demo clinic behind the page.
 
+#include "core/api/financial/financial_api.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -414,4 +415,21 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
     EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
         << "a recorded receipt is undone in its own dialog, which this page does not offer yet";
+}
+
+TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
+{
+    NewEntryValues values = incomeValues();
+    values.installments = true;
+    values.installmentCountText = QStringLiteral("3");
+    const QJsonObject reply = waitForTask(api().financial().createFinancialEntry(newEntryBody(values)));
+    ASSERT_TRUE(reply.value(u"entry").isObject());
+    QList<QPair<QString, qint64>> parts;
+    for (const QJsonObject& entry : waitForTask(api().financial().getFinancialEntries())) {
+        if (entry.value(u"description") == "Consulta")
+            parts.append({ entry.value(u"due_date").toString().left(10), entry.value(u"amount_cents").toInteger() });
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts,
+        (QList<QPair<QString, qint64>> { { "2027-01-31", 3333 }, { "2027-02-28", 3333 }, { "2027-03-31", 3334 } }));
 }
