@@ -35,6 +35,8 @@ void registerAgendaWaitingRoutes(DevContext& context);
 void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
+// A patient's credit and its use on an entry (called by registerFinancialRoutes).
+void registerFinancialPaymentRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);

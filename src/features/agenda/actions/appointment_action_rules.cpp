@@ -2,6 +2,7 @@
 
 #include "core/routing/route_location.h"
 #include "core/time/service_instant.h"
+#include "domain/appointments/upcoming_appointment.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -181,14 +182,8 @@ std::optional<NextSessionOffer> nextSessionOfferFrom(
     if (readBool(appointment, u"is_additional") || !patientId)
         return std::nullopt;
     const QDateTime after = parseServiceInstant(appointment.value(u"starts_at")).value_or(now);
-    const QStringList live { "scheduled", "confirmed", "in_progress", "waiting" };
-    for (const QJsonObject& other : patientAppointments) {
-        if (jsonIdAsString(other.value(u"id")) == appointmentId(appointment))
-            continue;
-        const std::optional<QDateTime> otherStart = parseServiceInstant(other.value(u"starts_at"));
-        if (live.contains(readText(other, u"status")) && otherStart && *otherStart > after)
-            return std::nullopt;
-    }
+    if (hasUpcomingAppointment(patientAppointments, after, appointmentId(appointment).value_or(QString())))
+        return std::nullopt;
     return NextSessionOffer { *patientId, readText(appointment, u"patient_name", QStringLiteral("paciente")),
         readText(appointment, u"professional_name") };
 }
