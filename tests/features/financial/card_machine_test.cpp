@@ -144,7 +144,9 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     CardMachineSettings* machines = openMachines(screen);
     EXPECT_EQ(screen->settings()->tabs()->currentKey(), QStringLiteral("maquininhas"));
     EXPECT_TRUE(shows(machines, QStringLiteral("Stone — recepção")));
-    EXPECT_TRUE(shows(machines, QStringLiteral("Antecipa · Visa · Mastercard")));
+    EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm1"), QStringLiteral("Visa · Mastercard")));
+    EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1,59% · Crédito à vista")))
+        << "rates with a decimal comma";
     grabToPng(&window(), "financial_card_machines");
 
     ASSERT_TRUE(click(machines, QStringLiteral("Adicionar")));
@@ -190,7 +192,7 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     CardMachineDialog* dialog = openedDialog();
     ASSERT_TRUE(dialog);
     ASSERT_EQ(dialog->brandEditors().size(), 2);
-    EXPECT_EQ(dialog->brandEditors().first()->debitField()->text(), QStringLiteral("1,39"));
+    EXPECT_EQ(dialog->brandEditors().first()->debitField()->text(), QStringLiteral("1,15"));
     QTest::mouseClick(findNamed<QWidget>(dialog->brandEditors().first(), "brandRemove"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog->brandEditors().size() == 1; }));
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
