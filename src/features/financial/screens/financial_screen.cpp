@@ -31,6 +31,7 @@
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
 #include "features/financial/screens/financial_entry_actions.h"
+#include "features/financial/widgets/entry_receipt_dialog.h"
 #include "features/financial/widgets/expense_control_section.h"
 #include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_pending_section.h"
@@ -306,8 +307,11 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
     // Receivables are received only once the page has been given how.
     if (!income || m_actions->canReceive())
         inputs.onRegisterPayment = [this](const QJsonObject& entry) { m_actions->takePayment(entry); };
-    if (income)
+    if (income) {
+        inputs.onShowReceipt
+            = [this](const QJsonObject& entry) { whileAlive(this, showEntryReceiptDialog(this, entry), [] {}); };
         return inputs;
+    }
     inputs.selectedIds = m_selected;
     inputs.onSelectionChanged = [this](const QSet<QString>& ids) {
         m_selected = ids;
