@@ -145,7 +145,8 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     EXPECT_EQ(screen->settings()->tabs()->currentKey(), QStringLiteral("maquininhas"));
     EXPECT_TRUE(shows(machines, QStringLiteral("Stone — recepção")));
     EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm1"), QStringLiteral("Visa · Mastercard")));
-    EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1,59% · Crédito à vista")))
+    EXPECT_TRUE(
+        shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1,59% · Crédito à vista")))
         << "rates with a decimal comma";
     grabToPng(&window(), "financial_card_machines");
 
