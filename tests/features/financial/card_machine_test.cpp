@@ -10,6 +10,7 @@
 #include "features/financial/widgets/financial_settings_tab.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 
+#include "financial_screen_fixture.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -105,19 +106,9 @@ TEST(CardMachineRules, RatesMustReadWithinAHundredAndBrandsNeedAName)
 
 namespace {
 
-class CardMachineScreenTest : public ScreenTest
+class CardMachineScreenTest : public FinancialScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ClinicClock& clinic = readProvider(clinicClockProvider);
-        clinic.setOffsetMinutes(-180);
-        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
-        resizeWindow(1366, 768);
-        session();
-    }
-
     CardMachineSettings* openMachines(FinancialScreen*& screen)
     {
         FinancialPageRoute route;

@@ -8,6 +8,7 @@
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/schedule_painting.h"
 
+#include "financial_screen_fixture.h"
 #include "screen_fixture.h"
 #include "wait_for.h"
 #include "widget_driver.h"
@@ -48,23 +49,7 @@ TEST(EntryReceiptRules, FeesCourtesyAndCompositionAreShownOnlyWhenKnown)
     EXPECT_TRUE(free.contains(EntryReceiptLine { "Liquidação", "Cortesia integral", true }));
 }
 
-namespace {
-
-class EntryReceiptScreenTest : public ScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ClinicClock& clinic = readProvider(clinicClockProvider);
-        clinic.setOffsetMinutes(-180);
-        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
-        resizeWindow(1366, 768);
-        session();
-    }
-};
-
-} // namespace
+using EntryReceiptScreenTest = FinancialScreenFixture;
 
 TEST_F(EntryReceiptScreenTest, APaidReceivableOpensItsReceiptAndAFailedLoadIsSaid)
 {

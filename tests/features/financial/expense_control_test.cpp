@@ -12,6 +12,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/installment_series_tile.h"
 
+#include "financial_screen_fixture.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -52,19 +53,9 @@ QStringList badgeTexts(QWidget* root)
     return texts;
 }
 
-class ExpenseControlTest : public ScreenTest
+class ExpenseControlTest : public FinancialScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ClinicClock& clinic = readProvider(clinicClockProvider);
-        clinic.setOffsetMinutes(-180);
-        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
-        resizeWindow(1366, 768);
-        session();
-    }
-
     FinancialScreen* openPage(const QString& relatorio)
     {
         FinancialPageRoute route;

@@ -19,6 +19,7 @@
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/schedule_painting.h"
 
+#include "financial_screen_fixture.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
@@ -209,19 +210,9 @@ TEST(EntryFormRules, AReceivableWithMoneyInCannotGoBackToOpenFromTheForm)
 
 namespace {
 
-class FinancialEntryScreenTest : public ScreenTest
+class FinancialEntryScreenTest : public FinancialScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ClinicClock& clinic = readProvider(clinicClockProvider);
-        clinic.setOffsetMinutes(-180);
-        clinic.setInstantSource([] { return QDateTime(QDate(2026, 12, 16), QTime(14, 30), Qt::UTC); });
-        resizeWindow(1366, 768);
-        session();
-    }
-
     FinancialScreen* openPage(const QString& type)
     {
         FinancialPageRoute route;

@@ -14,6 +14,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "features/financial/models/expense_control_rules.h"
+#include "features/financial/widgets/financial_fields.h"
 #include "features/financial/widgets/installment_series_tile.h"
 
 #include <QHBoxLayout>
@@ -40,26 +41,6 @@ QCoro::Task<ExpenseSeriesLists> fetchExpenseSeries()
     lists.recurrences = co_await std::move(recurrences);
     lists.series = co_await std::move(series);
     co_return lists;
-}
-
-QLabel* controlHint(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
-    return label;
-}
-
-AppSurfaceCard* controlCard(const QList<QWidget*>& rows)
-{
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* row : rows)
-        layout->addWidget(row);
-    auto* card = new AppSurfaceCard;
-    card->setContent(content);
-    return card;
 }
 
 } // namespace
@@ -141,15 +122,16 @@ void ExpenseControlSection::redraw()
     m_body->addWidget(header);
     const bool waiting = m_loading && !m_loaded;
     if (waiting) {
-        m_body->addWidget(controlHint(QStringLiteral("Carregando…")));
+        m_body->addWidget(financialMutedLabel(QStringLiteral("Carregando…")));
     } else if (ordered.isEmpty()) {
-        m_body->addWidget(controlHint(QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma "
-                                                     "despesa que repete (energia, aluguel, assinatura).")));
+        m_body->addWidget(
+            financialMutedLabel(QStringLiteral("Nenhuma recorrência. Marque \"É recorrente?\" ao lançar uma "
+                                               "despesa que repete (energia, aluguel, assinatura).")));
     } else {
         QList<QWidget*> rows;
         for (const QJsonObject& recurrence : ordered)
             rows.append(recurrenceRow(recurrence));
-        m_body->addWidget(controlCard(rows));
+        m_body->addWidget(financialRowsCard(rows));
     }
     auto* seriesHeader = new PageHeader(QStringLiteral("Parcelamentos"));
     seriesHeader->setSubtitle(QStringLiteral(
@@ -159,13 +141,13 @@ void ExpenseControlSection::redraw()
             int(m_series.size()), QStringLiteral("parcelamento"), QStringLiteral("parcelamentos"), BadgeTone::sage) });
     m_body->addWidget(seriesHeader);
     if (!waiting && m_series.isEmpty())
-        m_body->addWidget(controlHint(QStringLiteral(
+        m_body->addWidget(financialMutedLabel(QStringLiteral(
             "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.")));
     else if (!waiting) {
         QList<QWidget*> tiles;
         for (const QJsonObject& series : m_series)
             tiles.append(new InstallmentSeriesTile(series));
-        m_body->addWidget(controlCard(tiles));
+        m_body->addWidget(financialRowsCard(tiles));
     }
     m_body->addStretch(1);
 }

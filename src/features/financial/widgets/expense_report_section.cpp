@@ -7,6 +7,7 @@
 #include "core/widgets/data/kpi_card.h"
 #include "domain/financial/financial_entry.h"
 #include "features/financial/models/financial_statement.h"
+#include "features/financial/widgets/financial_fields.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -82,18 +83,6 @@ QWidget* reportRow(const QJsonObject& row, qint64 total)
     return widget;
 }
 
-AppSurfaceCard* reportCard(const QList<QWidget*>& rows)
-{
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* row : rows)
-        layout->addWidget(row);
-    auto* card = new AppSurfaceCard;
-    card->setContent(content);
-    return card;
-}
-
 } // namespace
 
 ExpenseReportSection::ExpenseReportSection(QWidget* parent)
@@ -167,7 +156,7 @@ void ExpenseReportSection::addClasses(const QJsonObject& expenses, qint64 paid)
     if (rows.isEmpty())
         return;
     m_body->addWidget(reportLabel(QStringLiteral("Por classe"), QStringLiteral("font-size: 16px; font-weight: 600")));
-    m_body->addWidget(reportCard(rows));
+    m_body->addWidget(financialRowsCard(rows));
 }
 
 void ExpenseReportSection::addCategories(const QJsonObject& expenses, qint64 paid)
@@ -186,7 +175,7 @@ void ExpenseReportSection::addCategories(const QJsonObject& expenses, qint64 pai
         rows.append(reportLabel(QStringLiteral("Nada pago ainda no período.")));
     for (const QJsonObject& row : groupStatementRows(categories))
         rows.append(reportRow(row, paid));
-    m_body->addWidget(reportCard(rows));
+    m_body->addWidget(financialRowsCard(rows));
 }
 
 bool ExpenseReportSection::eventFilter(QObject* watched, QEvent* event)
