@@ -1,6 +1,7 @@
 // Card machines in the financial settings: the fee table read from and sent to the service, the checks
 // that keep rates within 0–100 and brands named, and the "Maquininhas" sub-tab as a manager uses it.
 
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "features/financial/models/card_machine_rules.h"
 #include "features/financial/screens/financial_screen.h"
@@ -18,6 +19,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -155,6 +157,11 @@ TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeeps
     type(brand->creditField(3), QStringLiteral("150"));
     settleLayouts();
     grabToPng(dialog, "financial_card_machine_dialog");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "financial_card_machines_dark");
+    grabToPng(dialog, "financial_card_machine_dialog_dark");
+    readProvider(themeModeProvider).set(ThemeMode::light);
     ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
     ASSERT_TRUE(waitUntil([&] { return notices().contains("Taxa inválida: use números de 0 a 100, ex. 2,99"); }));
     EXPECT_TRUE(dialog->isVisible());
@@ -187,7 +194,8 @@ TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStore
     EXPECT_EQ(dialog->brandEditors().first()->debitField()->text(), QStringLiteral("1,15"));
     QTest::mouseClick(findNamed<QWidget>(dialog->brandEditors().first(), "brandRemove"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog->brandEditors().size() == 1; }));
+    const QPointer<CardMachineDialog> closing(dialog);
     ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
-    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<CardMachineDialog>(); }));
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); })) << "the dialog is gone and its opener has finished";
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/card-machines/cm1").empty());
 }
