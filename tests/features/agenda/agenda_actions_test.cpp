@@ -3,10 +3,12 @@
 // with the waiting list, editing, the WhatsApp sends and the addresses the contact actions open.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -20,11 +22,13 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "signing_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -614,8 +618,10 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
         return sent.join(", ").toStdString();
     };
     ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString() << " / " << requestList();
-    EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
-    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    EXPECT_FALSE(notices().contains("Realizado: a guia de execução foi lançada"));
+    // Marking it done posts the execution guide: in progress first, then the execution completes it.
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/execute").size(), 1u);
     EXPECT_TRUE(showsStatus(appointment, "completed"));
 }
 
@@ -628,8 +634,11 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     appointment.remove("service");
     const QString id = idOf(appointment);
 
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
-    waitForTask(actions->requestSignature(appointment));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    bool asked = false;
+    whileAlive(screen, actions->requestSignature(appointment), [&asked] { asked = true; });
+    EXPECT_EQ(openInPersonSigningAndClose(), "https://oravela.dev/assinar/guia-" + id);
+    ASSERT_TRUE(waitUntil([&asked] { return asked; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
     EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-" + id) }));
 
@@ -643,7 +652,7 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     service().replace("GET", "/v1/appointments/execution-signatures",
         FakeAnswer::json(QJsonObject { { "signatures",
             QJsonArray { QJsonObject { { "appointment_id", id }, { "sign_url", "file:///etc/passwd" } } } } }));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
     waitForTask(actions->requestSignature(appointment));
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível abrir a guia de execução. Link: file:///etc/passwd")));
@@ -692,6 +701,33 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+TEST_F(AgendaActionsTest, APartlyPaidReceivableIsOfferedForWhatIsStillOpen)
+{
+    open();
+    QList<QJsonObject> paid;
+    agendaActions(screen)->setSeams({
+        .executeAppointment = [](QWidget*, QJsonObject) -> QCoro::Task<bool> { co_return true; },
+        .registerPayment = [&paid](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+            paid.append(entry);
+            co_return true;
+        },
+    });
+    const QJsonObject appointment = booked();
+    // Entries carry what was paid as paid_amount_cents: the question offers the rest, not the whole.
+    service().replace("GET", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "id", "e7" }, { "appointment_id", appointment.value("id") },
+                { "status", "partial" }, { "amount_cents", 120000 }, { "paid_amount_cents", 40000 } } } } }));
+    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
+    const QString question = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ")
+        + appointment.value("patient_name").toString() + QStringLiteral(" agora?");
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, question); }));
+    ASSERT_TRUE(click(dialog, "Receber agora"));
+    ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
+    EXPECT_EQ(paid.front().value("id"), "e7");
 }
 
 TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWithAPatient)
