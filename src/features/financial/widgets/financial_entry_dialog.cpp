@@ -48,8 +48,10 @@ struct EntrySaveJob
 QCoro::Task<> saveFinancialEntry(EntrySaveJob job, std::shared_ptr<FinancialEntryResult> result)
 {
     const FinancialApi& api = readProvider(financialApiProvider);
-    const QJsonObject reply = job.entryId ? co_await api.updateFinancialEntry(*job.entryId, job.body)
-                                          : co_await api.createFinancialEntry(job.body);
+    // Each request is made in its own statement: GCC 12 mishandles a co_await inside a conditional.
+    QCoro::Task<QJsonObject> request
+        = job.entryId ? api.updateFinancialEntry(*job.entryId, job.body) : api.createFinancialEntry(job.body);
+    const QJsonObject reply = co_await std::move(request);
     result->outcome.entry = readMap(reply, u"entry");
 }
 
