@@ -15,6 +15,7 @@
 #include "features/patient_record/patient_record_screens.h"
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
+#include "features/payments/reverse_receipt_dialog.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -57,11 +58,15 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
     registerStockScreens(registry);
-    registerFinancialScreens(
-        registry, { .receivePayment = [](QWidget* context, QJsonObject entry, JsonList cardMachines) {
-            // The page's machines are already loaded: the dialog need not ask for them again.
-            return showRegisterPaymentDialog(context, std::move(entry), { .cardMachines = std::move(cardMachines) });
-        } });
+    registerFinancialScreens(registry,
+        { .receivePayment =
+                [](QWidget* context, QJsonObject entry, JsonList cardMachines) {
+                    // The page's machines are already loaded: the dialog need not ask for them again.
+                    return showRegisterPaymentDialog(
+                        context, std::move(entry), { .cardMachines = std::move(cardMachines) });
+                },
+            .reverseReceipt = showReverseReceiptDialog,
+            .mayReverseReceipt = mayReverseReceipt });
     registerDashboardScreens(registry);
     registerModulePlaceholders(registry);
 

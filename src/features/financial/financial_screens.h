@@ -19,6 +19,10 @@ class ScreenRegistry;
 struct FinancialPaymentHooks
 {
     std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry, JsonList cardMachines)> receivePayment;
+    // Undoes the receipt recorded on an income; true once undone. Offered only where `mayReverseReceipt` says
+    // the signed-in user may.
+    std::function<QCoro::Task<bool>(QWidget* context, QJsonObject entry)> reverseReceipt;
+    std::function<bool(const QJsonObject& entry)> mayReverseReceipt;
 };
 
 // "FinancialScreen" ("/financeiro").

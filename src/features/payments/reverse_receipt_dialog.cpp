@@ -134,6 +134,8 @@ QCoro::Task<bool> showReverseReceiptDialog(QWidget* context, QJsonObject entry)
     co_return answer && answer->toBool();
 }
 
+bool mayReverseReceipt(const QJsonObject& entry) { return canReverseReceipt(readProvider(authProvider).user(), entry); }
+
 } // namespace oravela
 
 #include "moc_reverse_receipt_dialog.cpp"

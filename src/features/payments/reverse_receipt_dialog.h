@@ -42,5 +42,7 @@ private:
 
 // True once the receipt was undone.
 QCoro::Task<bool> showReverseReceiptDialog(QWidget* context, QJsonObject entry);
+// Whether the signed-in user may undo the receipt recorded on `entry`.
+bool mayReverseReceipt(const QJsonObject& entry);
 
 } // namespace oravela

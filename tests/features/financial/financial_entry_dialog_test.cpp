@@ -405,7 +405,36 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
     income->entryActions()->confirmDelete(entryOf(income, "fe70"));
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
     EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
-        << "a recorded receipt is undone in its own dialog, which this page does not offer yet";
+        << "without the reversal dialog a recorded receipt offers nothing";
+}
+
+// A recorded receipt is undone only through its own dialog, and only where the user may: the page reloads
+// once the dialog says it was undone.
+TEST_F(FinancialEntryScreenTest, ARecordedReceiptIsUndoneThroughItsDialogWhereTheUserMay)
+{
+    bool allowed = false;
+    QList<QString> reversed;
+    FinancialPaymentHooks hooks;
+    hooks.reverseReceipt = [&reversed](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+        reversed.append(entry.value(u"id").toString());
+        co_return true;
+    };
+    hooks.mayReverseReceipt = [&allowed](const QJsonObject&) { return allowed; };
+    FinancialPageRoute route;
+    route.type = QStringLiteral("income");
+    auto* screen = show(new FinancialScreen(route, hooks));
+    ASSERT_TRUE(waitUntil([screen] { return ready(screen); }));
+    settleLayouts();
+    EXPECT_TRUE(screen->entryActions()->menuItems(entryOf(screen, "fe2")).isEmpty()) << "not allowed";
+
+    allowed = true;
+    const auto loads = service().requestsTo("GET", "/v1/financial/entries").size();
+    const QList<ScheduleMenuItem> items = screen->entryActions()->menuItems(entryOf(screen, "fe2"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.front().text, QStringLiteral("Desfazer recebimento"));
+    screen->entryActions()->runMenuAction(entryOf(screen, "fe2"), items.front().value);
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() > loads; }));
+    EXPECT_EQ(reversed, QList<QString>({ "fe2" }));
 }
 
 TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)

@@ -301,8 +301,11 @@ QList<ScheduleMenuItem> FinancialEntryActions::menuItems(const QJsonObject& entr
     QList<ScheduleMenuItem> items;
     const bool income = isIncomeEntry(entry);
     const bool settled = isSettledEntry(entry);
-    // Undoing a recorded receipt belongs to its own dialog, which this page does not have yet.
-    if (!entryHasRecordedReceipt(entry)) {
+    if (entryHasRecordedReceipt(entry)) {
+        // A recorded receipt is undone in its own dialog, with a reason, by whom the permissions allow.
+        if (income && m_hooks.reverseReceipt && m_hooks.mayReverseReceipt && m_hooks.mayReverseReceipt(entry))
+            items.append({ QStringLiteral("Desfazer recebimento"), QStringLiteral("reverse_receipt") });
+    } else {
         QString text;
         if (settled)
             text = income ? QStringLiteral("Desfazer o recebimento (volta a ficar em aberto)")
@@ -322,6 +325,11 @@ void FinancialEntryActions::runMenuAction(const QJsonObject& entry, const QStrin
         toggleStatus(entry);
     else if (value == u"cancel_entry")
         cancelEntry(entry);
+    else if (value == u"reverse_receipt" && m_hooks.reverseReceipt)
+        whileAlive(m_page, m_hooks.reverseReceipt(m_page, entry), [this](bool undone) {
+            if (undone)
+                m_reload();
+        });
 }
 
 void FinancialEntryActions::toggleStatus(const QJsonObject& entry)
