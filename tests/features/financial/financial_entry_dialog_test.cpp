@@ -17,7 +17,9 @@
 #include "features/financial/widgets/entry_installment_preview.h"
 #include "features/financial/widgets/financial_entry_dialog.h"
 #include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/schedule_painting.h"
+#include "features/payments/card_receivables_section.h"
 
 #include "financial_screen_fixture.h"
 #include "screen_fixture.h"
@@ -406,6 +408,19 @@ TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanIns
     EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
     EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
         << "without the reversal dialog a recorded receipt offers nothing";
+}
+
+// The machines' receivables are a sub-tab of the receivables, asked for only once it is opened.
+TEST_F(FinancialEntryScreenTest, TheCardReceivablesTabLoadsWhenOpened)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/card-receivables").empty());
+    auto* receitas = screen->findChild<FinancialTabPanel*>(QStringLiteral("receitasTabs"));
+    ASSERT_NE(receitas, nullptr);
+    ASSERT_TRUE(receitas->setCurrentKey(QStringLiteral("maquininhas")));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/financial/card-receivables").empty(); }));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<CardReceivablesSection*>() != nullptr; }));
+    grabToPng(screen, "financial_card_receivables_tab");
 }
 
 // A recorded receipt is undone only through its own dialog, and only where the user may: the page reloads

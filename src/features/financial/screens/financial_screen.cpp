@@ -41,6 +41,7 @@
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/reconciliation_tab.h"
 #include "features/financial/widgets/schedule_export.h"
+#include "features/payments/card_receivables_section.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -132,6 +133,7 @@ void FinancialScreen::buildTabs()
     receitas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_incomeSchedule);
     m_pending = new FinancialPendingSection;
     receitas->addTab(QStringLiteral("pendencias"), QStringLiteral("Pendências"), m_pending);
+    addCardReceivablesTab(receitas);
     m_tabs->addTab(QStringLiteral("receitas"), QStringLiteral("Receitas"), receitas);
 
     auto* despesas = new FinancialTabPanel;
@@ -174,6 +176,19 @@ void FinancialScreen::buildTabs()
     connect(m_tabs, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(receitas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
     connect(despesas, &FinancialTabPanel::currentChanged, this, [this] { redraw(); });
+}
+
+void FinancialScreen::addCardReceivablesTab(FinancialTabPanel* receitas)
+{
+    // The machines' receivables are asked for only when someone opens their tab.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    receitas->addTab(QStringLiteral("maquininhas"), QStringLiteral("A receber das maquininhas"), holder);
+    connect(receitas, &FinancialTabPanel::currentChanged, holder, [holder, layout](const QString& key) {
+        if (key == u"maquininhas" && layout->isEmpty())
+            layout->addWidget(new CardReceivablesSection(holder));
+    });
 }
 
 void FinancialScreen::addScheduleExport(FinancialTabPanel* tabs, FinancialScheduleSection* section)

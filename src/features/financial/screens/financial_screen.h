@@ -70,6 +70,7 @@ private:
     std::optional<QDate> historyFloor() const;
     bool canDelete() const;
     FinancialTabPanel* subTabsOf(const QString& key) const;
+    void addCardReceivablesTab(FinancialTabPanel* receitas);
     void maybeOpenEntry();
     void payTicked();
     void openNotices();
