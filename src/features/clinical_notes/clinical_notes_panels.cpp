@@ -1,11 +1,8 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_notes/widgets/history_with_notes.h"
 #include "features/clinical_notes/widgets/new_note_card.h"
-
-#include <QHBoxLayout>
-#include <QScrollArea>
-#include <QSplitter>
 
 namespace oravela {
 
@@ -18,19 +15,7 @@ QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandE
 
 QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent)
 {
-    QWidget* history = createClinicalHistoryPanel(record, nullptr);
-    if (!record.rights.canWrite) {
-        history->setParent(parent);
-        return history;
-    }
-    auto* split = new QSplitter(Qt::Horizontal, parent);
-    split->setObjectName(QStringLiteral("historyNoteSplit"));
-    split->setChildrenCollapsible(false);
-    split->addWidget(history);
-    split->addWidget(createNewNoteCard(record, true, split));
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    return split;
+    return new HistoryWithNotes(record, createClinicalHistoryPanel(record, nullptr), parent);
 }
 
 } // namespace oravela

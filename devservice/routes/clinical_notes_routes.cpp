@@ -1,0 +1,69 @@
+#include "dev_context.h"
+#include "routes/routes.h"
+
+#include <QJsonArray>
+
+namespace oravela::dev {
+
+using tests::FakeAnswer;
+using tests::RecordedRequest;
+
+namespace {
+
+QString sheetCategory(const QJsonObject& record)
+{
+    const QString tag = record.value("tag").toObject().value("name").toString();
+    if (!tag.isEmpty())
+        return tag;
+    const QString type = record.value("record_type").toString();
+    return type == u"evolution" ? QStringLiteral("Evolução")
+        : type == u"anamnesis"  ? QStringLiteral("Anamnese")
+                                : QStringLiteral("Nota");
+}
+
+QJsonObject sheetRowOf(const QJsonObject& record)
+{
+    return { { "record_id", record.value("id") }, { "kind", "evolucao" },
+        { "editable", record.value("editable").toBool(true) }, { "archived", record.value("archived").toBool() },
+        { "automatic", record.value("automatic").toBool() },
+        { "occurred_at", record.value("recorded_at").toString(record.value("created_at").toString()) },
+        { "author", record.value("author").toObject().value("name") }, { "category", sheetCategory(record) },
+        { "title", record.value("title") }, { "excerpt", record.value("body") },
+        { "attachments", record.value("attachments").toArray() } };
+}
+
+// The patient's notes (archived ones on request), then the other events of the sources asked for.
+FakeAnswer medicalRecordSheet(const DemoStore& store, const RecordedRequest& r)
+{
+    const QString patientId = r.params.value("id");
+    const bool withArchived = r.queryValue("include_archived") == u"1";
+    const QStringList sources = r.queryValues("sources[]");
+    QJsonArray rows;
+    for (const QJsonValue& item : store.all("medical_records")) {
+        const QJsonObject record = item.toObject();
+        if (DemoStore::idText(record.value("patient_id")) == patientId
+            && (withArchived || !record.value("archived").toBool()))
+            rows.append(sheetRowOf(record));
+    }
+    for (const QJsonValue& item : store.all("sheet_events")) {
+        QJsonObject event = item.toObject();
+        if (DemoStore::idText(event.value("patient_id")) != patientId
+            || !sources.contains(event.value("kind").toString()))
+            continue;
+        event.remove("id");
+        event.remove("patient_id");
+        rows.append(event);
+    }
+    return FakeAnswer::json(QJsonObject { { "rows", rows } });
+}
+
+} // namespace
+
+void registerClinicalNotesRoutes(DevContext& context)
+{
+    DemoStore& store = context.store();
+    context.onAuthed("GET", "/v1/patients/{id}/medical-records-sheet",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return medicalRecordSheet(store, r); });
+}
+
+} // namespace oravela::dev
