@@ -29,6 +29,9 @@ MedicalRecordSlots medicalRecordSlots()
     MedicalRecordSlots recordSlots;
     recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
     recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
+    recordSlots.settings = [](QWidget* context, MedicalRecordPanelContext record) {
+        return showMedicalRecordSettingsDialog(context, record.state->patientId());
+    };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };

@@ -30,6 +30,9 @@ struct EvolutionSheetAction
 // The patient's history as one table; answers the row action chosen, none when the sheet was closed.
 QCoro::Task<std::optional<EvolutionSheetAction>> showEvolutionSheet(QWidget* context, QString patientId);
 
+// "Configurações do prontuário" over the record of this patient; completes when it is closed.
+QCoro::Task<> showMedicalRecordSettingsDialog(QWidget* context, QString patientId);
+
 } // namespace oravela
 
 Q_DECLARE_METATYPE(oravela::EvolutionSheetAction)

@@ -40,8 +40,8 @@ struct EvolutionComposerParams
     QJsonObject initialDraft;
 };
 
-// The box in which a professional writes a new clinical note for one patient: title, tag, origin, an
-// optional consultation date, the rich-text body. The text is kept as a draft of this user in this clinic
+// Where a new clinical note of one patient is written: title, tag, origin, an optional consultation date
+// and the rich-text body. The text is kept as a draft of this user in this clinic
 // (here and on the service) until the note is saved.
 class EvolutionComposer : public QWidget
 {

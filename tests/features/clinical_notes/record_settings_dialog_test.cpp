@@ -1,0 +1,153 @@
+// The record settings as a clinic sets them: each tab shows the stored settings and saves them back, keeps
+// the other keys of a shared configuration, and after a failed load offers a retry instead of a form whose
+// defaults could overwrite what is stored.
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
+#include "features/clinical_notes/models/record_settings.h"
+#include "features/clinical_notes/widgets/delivery_settings_tab.h"
+#include "features/clinical_notes/widgets/procedure_settings_tab.h"
+#include "features/clinical_notes/widgets/record_settings_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class RecordSettingsDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        host = show(new QWidget);
+    }
+
+    RecordSettingsDialog* open()
+    {
+        auto* dialog = new RecordSettingsDialog(host, QStringLiteral("1"));
+        dialog->show();
+        return dialog;
+    }
+
+    template <typename Tab> Tab* loadedTab(RecordSettingsDialog* dialog)
+    {
+        auto* tab = dialog->findChild<Tab*>();
+        EXPECT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+        return tab;
+    }
+
+    QWidget* host = nullptr;
+};
+
+} // namespace
+
+TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherKeys)
+{
+    RecordSettingsDialog* dialog = open();
+    dialog->tabs()->setCurrentIndex(1);
+    auto* tab = loadedTab<ProcedureSettingsTab>(dialog);
+    auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
+    auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
+    EXPECT_TRUE(enabled->isChecked()); // stored true wins over the flow's own "enabled" false
+    EXPECT_EQ(message->toPlainText(), record_settings::defaultExecutionMessage());
+    grabToPng(dialog, QStringLiteral("record_settings_procedure_1366"));
+
+    QTest::mouseClick(enabled, Qt::LeftButton);
+    EXPECT_FALSE(message->isEnabled());
+    message->setPlainText(QStringLiteral("  Assine: {{link_assinatura}}  "));
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de procedimento salva."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/concierge/flows/termos");
+    ASSERT_EQ(sent.size(), 1U);
+    const QJsonObject config = sent.front().json().toObject().value("config").toObject();
+    EXPECT_EQ(config.value("execution_enabled"), false);
+    EXPECT_EQ(config.value("execution_message"), "Assine: {{link_assinatura}}");
+    EXPECT_EQ(config.value("reminder_count"), 2);
+    EXPECT_EQ(config.value("reminder_every_days"), 3);
+}
+
+TEST_F(RecordSettingsDialogTest, AFailedLoadOffersRetryAndNeverSavesDefaults)
+{
+    service().replace(
+        "GET", "/v1/patient-outreach-settings", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    RecordSettingsDialog* dialog = open();
+    for (RecordSettingsTab* tab : dialog->findChildren<RecordSettingsTab*>()) {
+        auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
+        ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
+        EXPECT_EQ(qobject_cast<QStackedWidget*>(error->parentWidget())->currentWidget(), error);
+        EXPECT_FALSE(tab->hasLoaded());
+        EXPECT_FALSE(tab->saveButton()->isEnabled());
+        EXPECT_TRUE(error->message().contains("Fora do ar"));
+    }
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/patient-outreach-settings/documentos").empty());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/concierge/flows/termos").empty());
+
+    // The service is back: "Tentar novamente" loads the stored settings.
+    service().replace("GET", "/v1/patient-outreach-settings",
+        FakeAnswer::json(QJsonObject { { "flows",
+            QJsonObject { { "documentos",
+                QJsonObject { { "config", QJsonObject { { "email_enabled", false }, { "message", "  " } } } } } } } }));
+    auto* delivery = dialog->findChild<DeliverySettingsTab*>();
+    QTest::mouseClick(delivery->findChild<ErrorState*>("recordSettingsLoadError")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([delivery] { return delivery->hasLoaded(); }));
+    EXPECT_TRUE(delivery->saveButton()->isEnabled());
+    EXPECT_TRUE(delivery->findChild<AppSwitch*>("deliveryWhatsApp")->isChecked());
+    EXPECT_FALSE(delivery->findChild<AppSwitch*>("deliveryEmail")->isChecked());
+    EXPECT_EQ(delivery->findChild<QPlainTextEdit*>("deliveryMessage")->toPlainText(),
+        record_settings::defaultDocumentMessage());
+}
+
+TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
+{
+    RecordSettingsDialog* dialog = open();
+    auto* tab = loadedTab<DeliverySettingsTab>(dialog);
+    EXPECT_FALSE(tab->findChild<AppSwitch*>("deliveryEmail")->isChecked());
+    QTest::mouseClick(tab->findChild<AppSwitch*>("deliveryEmail"), Qt::LeftButton);
+    auto* message = tab->findChild<QPlainTextEdit*>("deliveryMessage");
+    message->setPlainText(QStringLiteral("Segue {{titulo_documento}} "));
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de envio salva."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/patient-outreach-settings/documentos");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent.front().json().toObject(),
+        (QJsonObject { { "enabled", true },
+            { "config",
+                QJsonObject { { "whatsapp_enabled", true }, { "email_enabled", true },
+                    { "message", "Segue {{titulo_documento}}" } } } }));
+    resizeWindow(1024, 700);
+    grabToPng(dialog, QStringLiteral("record_settings_delivery_1024"));
+}
+
+TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)
+{
+    EXPECT_EQ(record_settings::documentSendMessageFromOutreach({}), record_settings::defaultDocumentMessage());
+    const QJsonObject flows { { "documentos", QJsonObject { { "config", QJsonObject { { "message", " Oi " } } } } } };
+    EXPECT_EQ(record_settings::documentSendMessageFromOutreach(flows), "Oi");
+    // No "termos" flow: the guide starts off with the default message.
+    const ExecutionGuideSettings none = record_settings::executionGuideFrom({});
+    EXPECT_FALSE(none.enabled);
+    EXPECT_EQ(none.message, record_settings::defaultExecutionMessage());
+    const ExecutionGuideSettings followsFlow = record_settings::executionGuideFrom({ QJsonObject {
+        { "flow", "termos" }, { "enabled", true }, { "config", QJsonObject { { "execution_message", " " } } } } });
+    EXPECT_TRUE(followsFlow.enabled);
+    EXPECT_EQ(followsFlow.message, record_settings::defaultExecutionMessage());
+}
