@@ -77,6 +77,35 @@ FakeAnswer saveOutreachFlow(DemoStore& store, const RecordedRequest& r)
     return saved ? FakeAnswer::json(QJsonObject { { "flow", *saved } }) : DevContext::notFound();
 }
 
+// A member's record access as the service answers it: the own level wins over the profile's default.
+QJsonObject recordAccessOf(QJsonObject member)
+{
+    const QString level = member.value("level").toString();
+    const bool read = level.isEmpty() ? member.value("profile_read").toBool() : level != u"none";
+    const bool write = level.isEmpty() ? member.value("profile_write").toBool() : level == u"write";
+    const bool owner = member.value("role").toString() == u"owner";
+    member.insert("effective_read", owner || read);
+    member.insert("effective_write", owner || write);
+    member.remove("profile_read");
+    member.remove("profile_write");
+    return member;
+}
+
+FakeAnswer setRecordAccess(DemoStore& store, const RecordedRequest& r)
+{
+    const QJsonValue level = r.json().toObject().value("level");
+    static const QStringList levels { "none", "read", "write" };
+    if (!level.isNull() && !levels.contains(level.toString()))
+        return DevContext::unprocessable(QStringLiteral("Nível de acesso inválido."));
+    const auto member = store.find("record_access", r.params.value("id"));
+    if (!member)
+        return DevContext::notFound();
+    if (member->value("role").toString() == u"owner")
+        return FakeAnswer::json(QJsonObject { { "message", "O proprietário sempre tem acesso total." } }, 403);
+    store.update("record_access", r.params.value("id"), { { "level", level } });
+    return FakeAnswer::empty(204);
+}
+
 } // namespace
 
 void registerClinicalNotesRoutes(DevContext& context)
@@ -88,6 +117,14 @@ void registerClinicalNotesRoutes(DevContext& context)
         [&store](const RecordedRequest&, const QJsonObject&) { return outreachSettings(store); });
     context.onAuthed("PUT", "/v1/patient-outreach-settings/{flow}",
         [&store](const RecordedRequest& r, const QJsonObject&) { return saveOutreachFlow(store, r); });
+    context.onAuthed("GET", "/v1/medical-records/access", [&store](const RecordedRequest&, const QJsonObject&) {
+        QJsonArray members;
+        for (const QJsonValue& item : store.all("record_access"))
+            members.append(recordAccessOf(item.toObject()));
+        return FakeAnswer::json(QJsonObject { { "members", members } });
+    });
+    context.onAuthed("PUT", "/v1/medical-records/access/{id}",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return setRecordAccess(store, r); });
 }
 
 } // namespace oravela::dev

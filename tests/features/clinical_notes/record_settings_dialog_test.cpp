@@ -8,6 +8,7 @@
 #include "core/widgets/page/error_state.h"
 #include "features/clinical_notes/models/record_settings.h"
 #include "features/clinical_notes/widgets/delivery_settings_tab.h"
+#include "features/clinical_notes/widgets/members_access_tab.h"
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
@@ -62,7 +63,7 @@ protected:
 TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherKeys)
 {
     RecordSettingsDialog* dialog = open();
-    dialog->tabs()->setCurrentIndex(1);
+    dialog->tabs()->setCurrentIndex(2);
     auto* tab = loadedTab<ProcedureSettingsTab>(dialog);
     auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
     auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
@@ -135,6 +136,57 @@ TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
                     { "message", "Segue {{titulo_documento}}" } } } }));
     resizeWindow(1024, 700);
     grabToPng(dialog, QStringLiteral("record_settings_delivery_1024"));
+}
+
+TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
+{
+    service().replace(
+        "PUT", "/v1/medical-records/access/4532", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    RecordSettingsDialog* dialog = open();
+    dialog->tabs()->setCurrentIndex(1);
+    auto* tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
+    EXPECT_TRUE(shows(tab, "Acesso total"));
+    EXPECT_TRUE(shows(tab, "Hoje: somente leitura"));
+    grabToPng(dialog, QStringLiteral("record_settings_members_1366"));
+    tab->applyToAll(QStringLiteral("write"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dr. Rafael Nunes.");
+    }));
+    // The owner is left alone; every other member was asked, the failing one included.
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/medical-records/access/1").empty());
+    for (const char* id : { "4531", "4532", "4533" })
+        EXPECT_EQ(service().requestsTo("PUT", QStringLiteral("/v1/medical-records/access/") + id).size(), 1U) << id;
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    int writers = 0;
+    for (const QJsonObject& member : tab->members())
+        writers += member.value("level") == "write";
+    EXPECT_EQ(writers, 2);
+}
+
+TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
+{
+    service().replace(
+        "GET", "/v1/medical-records/access", FakeAnswer::json(QJsonObject { { "message", "Negado" } }, 403));
+    RecordSettingsDialog* dialog = open();
+    auto* tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    auto* pages = tab->findChild<QStackedWidget*>();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "membersRefused");
+    delete dialog;
+
+    service().replace(
+        "GET", "/v1/medical-records/access", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    dialog = open();
+    tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    pages = tab->findChild<QStackedWidget*>();
+    ASSERT_EQ(pages->currentWidget()->objectName(), "membersLoadError");
+    service().replace("GET", "/v1/medical-records/access",
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Lia" } } } } }));
+    QTest::mouseClick(tab->findChild<ErrorState*>("membersLoadError")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->members().size() == 1; }));
 }
 
 TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)
