@@ -21,11 +21,13 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/rich_text/rich_text_editor.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "core/widgets/select/app_select_search_menu.h"
 #include "domain/appointments/upcoming_appointment.h"
 #include "features/clinical_notes/models/note_templates.h"
 #include "features/clinical_notes/widgets/evolution_composer_registry.h"
+#include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
 #include "features/medical_records/medical_record_signals.h"
 
@@ -537,10 +539,18 @@ QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
     if (!self || !button)
         co_return;
     const QList<AppSelectOption> options = note_templates::menuOptions(m_fields.recordType, templates);
-    const std::optional<AppSelectMenuResult> chosen = co_await showAppSelectSearchMenu(
-        button, options, std::nullopt, { .searchHint = QStringLiteral("Buscar modelo…"), .selected = {} });
-    if (!self || !chosen || chosen->manage)
+    const std::optional<AppSelectMenuResult> chosen = co_await showAppSelectSearchMenu(button, options,
+        AppSelectManage { {}, true, QStringLiteral("Criar e gerenciar modelos…") },
+        { .searchHint = QStringLiteral("Buscar modelo…"), .selected = {} });
+    if (!self || !chosen)
         co_return;
+    if (chosen->manage) {
+        co_await showAppManageDialog(this, new RecordTemplatesTab);
+        // The menu comes back with what was created there.
+        if (self && button)
+            co_await insertTemplate(button);
+        co_return;
+    }
     const QString value = chosen->value.toString();
     if (value == note_templates::builtInValue) {
         RichTextContent::appendTemplateOps(*m_body, note_templates::anamnesisOps());
