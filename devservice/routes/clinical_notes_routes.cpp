@@ -106,6 +106,31 @@ FakeAnswer setRecordAccess(DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::empty(204);
 }
 
+// Who sees one patient's record; a patient without an entry is seen by the whole team.
+QJsonObject patientRecordAccess(const DemoStore& store, const QString& patientId)
+{
+    QJsonObject access
+        = store.find("patient_record_access", patientId)
+              .value_or(QJsonObject { { "exclusive_to_user_id", QJsonValue() }, { "shared_user_ids", QJsonArray() } });
+    access.remove("id");
+    return access;
+}
+
+FakeAnswer savePatientRecordAccess(DemoStore& store, const RecordedRequest& r)
+{
+    const QString patientId = r.params.value("id");
+    const QJsonObject body = r.json().toObject();
+    const QJsonObject changes { { "exclusive_to_user_id", body.value("exclusive_to_user_id") },
+        { "shared_user_ids",
+            body.value("exclusive_to_user_id").isNull() ? QJsonArray() : body.value("shared_user_ids").toArray() } };
+    if (!store.update("patient_record_access", patientId, changes)) {
+        QJsonObject record = changes;
+        record.insert("id", patientId.toLongLong());
+        store.create("patient_record_access", record);
+    }
+    return FakeAnswer::json(patientRecordAccess(store, patientId));
+}
+
 } // namespace
 
 void registerClinicalNotesRoutes(DevContext& context)
@@ -125,6 +150,11 @@ void registerClinicalNotesRoutes(DevContext& context)
     });
     context.onAuthed("PUT", "/v1/medical-records/access/{id}",
         [&store](const RecordedRequest& r, const QJsonObject&) { return setRecordAccess(store, r); });
+    context.onAuthed("GET", "/v1/patients/{id}/record-access", [&store](const RecordedRequest& r, const QJsonObject&) {
+        return FakeAnswer::json(patientRecordAccess(store, r.params.value("id")));
+    });
+    context.onAuthed("PUT", "/v1/patients/{id}/record-access",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return savePatientRecordAccess(store, r); });
 }
 
 } // namespace oravela::dev

@@ -6,17 +6,20 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/clinical_notes/models/record_settings.h"
 #include "features/clinical_notes/widgets/delivery_settings_tab.h"
 #include "features/clinical_notes/widgets/members_access_tab.h"
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
+#include "features/clinical_notes/widgets/record_sharing_tab.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,7 +66,7 @@ protected:
 TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherKeys)
 {
     RecordSettingsDialog* dialog = open();
-    dialog->tabs()->setCurrentIndex(2);
+    dialog->tabs()->setCurrentIndex(3);
     auto* tab = loadedTab<ProcedureSettingsTab>(dialog);
     auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
     auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
@@ -91,7 +94,8 @@ TEST_F(RecordSettingsDialogTest, AFailedLoadOffersRetryAndNeverSavesDefaults)
         "GET", "/v1/patient-outreach-settings", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
     service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
     RecordSettingsDialog* dialog = open();
-    for (RecordSettingsTab* tab : dialog->findChildren<RecordSettingsTab*>()) {
+    for (RecordSettingsTab* tab : { static_cast<RecordSettingsTab*>(dialog->findChild<DeliverySettingsTab*>()),
+             static_cast<RecordSettingsTab*>(dialog->findChild<ProcedureSettingsTab*>()) }) {
         auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
         ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
         EXPECT_EQ(qobject_cast<QStackedWidget*>(error->parentWidget())->currentWidget(), error);
@@ -141,7 +145,7 @@ TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
 TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
 {
     service().replace(
-        "PUT", "/v1/medical-records/access/4532", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+        "PUT", "/v1/medical-records/access/3", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     RecordSettingsDialog* dialog = open();
     dialog->tabs()->setCurrentIndex(1);
     auto* tab = dialog->findChild<MembersAccessTab*>();
@@ -152,11 +156,11 @@ TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
     tab->applyToAll(QStringLiteral("write"));
     ASSERT_TRUE(waitUntil([this] {
         return notices().contains(
-            "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dr. Rafael Nunes.");
+            "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dra. Carla Mendes.");
     }));
     // The owner is left alone; every other member was asked, the failing one included.
     EXPECT_TRUE(service().requestsTo("PUT", "/v1/medical-records/access/1").empty());
-    for (const char* id : { "4531", "4532", "4533" })
+    for (const char* id : { "2", "3", "5" })
         EXPECT_EQ(service().requestsTo("PUT", QStringLiteral("/v1/medical-records/access/") + id).size(), 1U) << id;
     ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
     int writers = 0;
@@ -187,6 +191,45 @@ TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
         FakeAnswer::json(QJsonObject { { "members", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Lia" } } } } }));
     QTest::mouseClick(tab->findChild<ErrorState*>("membersLoadError")->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([tab] { return tab->members().size() == 1; }));
+}
+
+TEST_F(RecordSettingsDialogTest, SharingAnExclusiveRecordAndARefusedLoad)
+{
+    auto* dialog = new RecordSettingsDialog(host, QStringLiteral("2"));
+    dialog->show();
+    auto* tab = loadedTab<RecordSharingTab>(dialog);
+    EXPECT_EQ(tab->exclusiveTo(), 2);
+    EXPECT_TRUE(tab->sharedWith().contains(3));
+    QStringList chips;
+    for (QCheckBox* chip : tab->findChildren<QCheckBox*>())
+        chips.append(chip->text());
+    EXPECT_FALSE(chips.contains("Dr. Bruno Lima")); // the exclusive professional is no chip of their own
+    EXPECT_TRUE(chips.contains("Dra. Carla Mendes"));
+    ASSERT_TRUE(
+        chooseOption(tab->findChild<AppSelectField*>("recordExclusiveTo"), "Toda a equipe (sem exclusividade)"));
+    EXPECT_TRUE(tab->sharedWith().isEmpty());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Compartilhamento do prontuário salvo."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/patients/2/record-access");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_TRUE(sent.front().json().toObject().value("exclusive_to_user_id").isNull());
+    EXPECT_EQ(sent.front().json().toObject().value("shared_user_ids"), QJsonArray());
+    delete dialog;
+
+    // Refused: said as such, nothing to retry; any other failure offers the retry.
+    for (const int status : { 403, 503 }) {
+        service().replace(
+            "GET", "/v1/patients/2/record-access", FakeAnswer::json(QJsonObject { { "message", "x" } }, status));
+        dialog = new RecordSettingsDialog(host, QStringLiteral("2"));
+        dialog->show();
+        auto* refused = dialog->findChild<RecordSharingTab*>();
+        auto* error = refused->findChild<ErrorState*>("recordSettingsLoadError");
+        ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
+        EXPECT_EQ(error->message() == "Sem permissão para ver o compartilhamento deste prontuário.", status == 403);
+        EXPECT_EQ(error->retryButton()->isVisibleTo(error), status != 403);
+        EXPECT_FALSE(refused->saveButton()->isEnabled());
+        delete dialog;
+    }
 }
 
 TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)

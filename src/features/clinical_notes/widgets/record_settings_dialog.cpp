@@ -8,6 +8,7 @@
 #include "features/clinical_notes/widgets/delivery_settings_tab.h"
 #include "features/clinical_notes/widgets/members_access_tab.h"
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
+#include "features/clinical_notes/widgets/record_sharing_tab.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,9 @@ namespace oravela {
 RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
-    , m_tabs(new AppTabBar(
-          { { QStringLiteral("Envios") }, { QStringLiteral("Permissões") }, { QStringLiteral("Procedimento") } }, this))
+    , m_tabs(new AppTabBar({ { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
+                               { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") } },
+          this))
     , m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("recordSettingsDialog"));
@@ -43,6 +45,7 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     // Each tab loads when the dialog opens, so a switch of tabs finds it ready.
     m_pages->addWidget(new DeliverySettingsTab(m_pages));
     m_pages->addWidget(new MembersAccessTab(m_pages));
+    m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
     m_pages->addWidget(new ProcedureSettingsTab(m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     column->addWidget(m_pages, 1);

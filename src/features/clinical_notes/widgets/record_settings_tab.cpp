@@ -1,5 +1,6 @@
 #include "features/clinical_notes/widgets/record_settings_tab.h"
 
+#include "core/api/request_failure.h"
 #include "core/diagnostics/error_message.h"
 #include "core/theme/app_colors.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -74,8 +75,13 @@ QCoro::Task<> RecordSettingsTab::runLoad()
         co_return;
     m_loading = false;
     m_loaded = !failure || m_loaded;
-    if (failure)
-        m_error->setMessage(errorNotice(QStringLiteral("Não foi possível carregar as configurações"), failure));
+    if (failure) {
+        const bool refused = failureStatus(failure) == 403 && !refusalText().isEmpty();
+        m_error->setMessage(refused
+                ? refusalText()
+                : errorNotice(QStringLiteral("Não foi possível carregar as configurações"), failure));
+        m_error->retryButton()->setVisible(!refused);
+    }
     redraw();
 }
 

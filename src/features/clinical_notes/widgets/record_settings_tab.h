@@ -37,6 +37,8 @@ protected:
     // Sends the form; throws on failure.
     virtual QCoro::Task<> send() = 0;
     virtual QString savedNotice() const = 0;
+    // What a refused load (403) says instead of offering a retry; empty: a refusal is retried like any failure.
+    virtual QString refusalText() const { return {}; }
     void load();
     // A button that puts a variable's token where the cursor is (at the end without one).
     QPushButton* variableButton(QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables);
