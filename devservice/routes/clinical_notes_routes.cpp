@@ -150,6 +150,25 @@ void registerClinicalNotesRoutes(DevContext& context)
     });
     context.onAuthed("PUT", "/v1/medical-records/access/{id}",
         [&store](const RecordedRequest& r, const QJsonObject&) { return setRecordAccess(store, r); });
+    // The treatment plan report's layouts; a save replaces the options of the layout it names.
+    context.onAuthed("GET", "/v1/treatment-plans/report-options", [&store](const RecordedRequest&, const QJsonObject&) {
+        QJsonObject layouts;
+        for (const QJsonValue& item : store.all("report_layouts"))
+            layouts.insert(DemoStore::idText(item.toObject().value("id")), item.toObject().value("options"));
+        return FakeAnswer::json(QJsonObject { { "layouts", layouts } });
+    });
+    context.onAuthed(
+        "PUT", "/v1/treatment-plans/report-options", [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QJsonObject body = r.json().toObject();
+            const QString layout = body.value("layout").toString();
+            if (layout != u"patient" && layout != u"internal")
+                return DevContext::unprocessable(QStringLiteral("Layout inválido."));
+            const QJsonObject changes { { "options", body.value("options").toObject() } };
+            if (!store.update("report_layouts", layout, changes))
+                store.create(
+                    "report_layouts", QJsonObject { { "id", layout }, { "options", changes.value("options") } });
+            return FakeAnswer::json(QJsonObject { { "layout", layout }, { "options", changes.value("options") } });
+        });
     context.onAuthed("GET", "/v1/patients/{id}/record-access", [&store](const RecordedRequest& r, const QJsonObject&) {
         return FakeAnswer::json(patientRecordAccess(store, r.params.value("id")));
     });

@@ -9,6 +9,7 @@
 #include "features/clinical_notes/widgets/members_access_tab.h"
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
+#include "features/clinical_notes/widgets/report_layout_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,7 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     m_pages->addWidget(new MembersAccessTab(m_pages));
     m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
     m_pages->addWidget(new ProcedureSettingsTab(m_pages));
+    m_pages->addWidget(treatmentPage());
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     column->addWidget(m_pages, 1);
     auto* actions = new QHBoxLayout;
@@ -55,6 +57,27 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     connect(done, &QPushButton::clicked, this, &RecordSettingsDialog::reject);
     actions->addWidget(done);
     column->addLayout(actions);
+}
+
+QWidget* RecordSettingsDialog::treatmentPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = makeTextButton(QStringLiteral("Layout do relatório do plano"), page);
+    row->setObjectName(QStringLiteral("openReportLayout"));
+    connect(row, &QPushButton::clicked, this, [this] { showTreatmentReportLayoutDialog(this); });
+    column->addWidget(row, 0, Qt::AlignLeft);
+    auto* detail
+        = new QLabel(QStringLiteral("Escolha o que aparece no orçamento e no informe: financeiro, progressão de "
+                                    "cada item, composição do serviço e o que foi usado em cada vinda. Há um "
+                                    "layout para o paciente e outro para controle interno."),
+            page);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(detail);
+    column->addStretch(1);
+    return page;
 }
 
 QCoro::Task<> showMedicalRecordSettingsDialog(QWidget* context, QString patientId)

@@ -25,6 +25,8 @@ public:
     QStackedWidget* pages() const { return m_pages; }
 
 private:
+    QWidget* treatmentPage();
+
     QString m_patientId;
     AppTabBar* m_tabs;
     QStackedWidget* m_pages;
