@@ -2,6 +2,7 @@
 
 #include "demo_store.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -29,5 +30,9 @@ bool isOverdueDemoEntry(const QJsonObject& entry, const QString& today);
 // The entry as the service answers it: with its category (`id`, `name`, `type`, `color`, `parent_id`), what
 // is still open, whether it is overdue on `today` and the bank account's name.
 QJsonObject presentedDemoEntry(const DemoStore& store, QJsonObject entry, const QString& today);
+
+// Card splits of a payment on a known machine become card receivables, one per instalment (fee from the
+// machine's rates, expected day from its settlement days); true when any was recorded.
+bool recordDemoCardSales(DemoStore& store, const QJsonObject& entry, const QJsonArray& splits, const QString& paidAt);
 
 } // namespace oravela::dev

@@ -175,6 +175,11 @@ FakeAnswer updateEntry(DemoStore& store, const RecordedRequest& request)
     QJsonObject changes = request.json().toObject();
     for (const char* key : { "id", "paid_amount_cents", "remaining_amount_cents", "category", "is_overdue" })
         changes.remove(QLatin1String(key));
+    // Undoing a receipt opens the entry again; the reason stays on it.
+    if (changes.value(u"status").toString() == u"pending" && changes.contains(u"reversal_reason")) {
+        changes.insert("paid_amount_cents", 0);
+        changes.insert("paid_at", QJsonValue());
+    }
     if (!changes.contains(u"status") && changes.contains(u"amount_cents")
         && entry->value(u"status").toString() != u"cancelled") {
         const qint64 paid = demoEntryPaidCents(*entry);
@@ -284,13 +289,16 @@ FakeAnswer registerPayment(DemoStore& store, const RecordedRequest& request)
             amount = paid;
         }
         const bool whole = paid >= amount;
+        // A card sale stays in review until the machine pays it out.
+        const bool onCard = recordDemoCardSales(store, *entry, payment->splits, paidAt);
         changes.insert("paid_amount_cents", paid);
         changes.insert("amount_cents", amount);
         changes.insert("discount_cents", entry->value(u"discount_cents").toInteger() + payment->discountCents);
         changes.insert("status",
-            whole          ? QStringLiteral("paid")
-                : paid > 0 ? QStringLiteral("partial")
-                           : QStringLiteral("pending"));
+            whole && onCard ? QStringLiteral("in_review")
+                : whole     ? QStringLiteral("paid")
+                : paid > 0  ? QStringLiteral("partial")
+                            : QStringLiteral("pending"));
         changes.insert("paid_at", whole ? QJsonValue(paidAt) : QJsonValue());
     }
     return entryAnswer(
@@ -309,7 +317,9 @@ FakeAnswer resplitEntry(DemoStore& store, const RecordedRequest& request)
     for (const QJsonValue& installment : installments) {
         QJsonObject entry = *original;
         entry.remove("id");
-        for (auto it = installment.toObject().begin(); it != installment.toObject().end(); ++it)
+        // One object: begin and end of two temporaries would walk off the first.
+        const QJsonObject fields = installment.toObject();
+        for (auto it = fields.begin(); it != fields.end(); ++it)
             entry.insert(it.key(), it.value());
         entry.insert("description",
             QStringLiteral("%1 (%2/%3)")
@@ -321,6 +331,18 @@ FakeAnswer resplitEntry(DemoStore& store, const RecordedRequest& request)
         created.append(store.create(financialEntriesKey, entry));
     }
     store.update(financialEntriesKey, financialId(request), { { "status", "cancelled" } });
+    // The new plan replaces every pending instalment of the series, not only the one named.
+    const QString series = demoIdOrEmpty(original->value(u"installment_series_id"));
+    QStringList createdIds;
+    for (const QJsonValue& value : std::as_const(created))
+        createdIds.append(DemoStore::idText(value.toObject().value(u"id")));
+    for (const QJsonValue& value : store.all(financialEntriesKey)) {
+        const QJsonObject entry = value.toObject();
+        if (!series.isEmpty() && demoIdOrEmpty(entry.value(u"installment_series_id")) == series
+            && entry.value(u"status").toString() == u"pending"
+            && !createdIds.contains(DemoStore::idText(entry.value(u"id"))))
+            store.update(financialEntriesKey, DemoStore::idText(entry.value(u"id")), { { "status", "cancelled" } });
+    }
     return FakeAnswer::json(QJsonObject { { "entries", created } });
 }
 
@@ -730,6 +752,7 @@ void registerFinancialRoutes(DevContext& context)
     registerScheduleRoutes(context);
     registerReportRoutes(context);
     registerAssistantRoutes(context);
+    registerFinancialPaymentRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -37,6 +37,8 @@ void registerAgendaWaitingRoutes(DevContext& context);
 void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
+// A patient's credit and its use on an entry (called by registerFinancialRoutes).
+void registerFinancialPaymentRoutes(DevContext& context);
 void registerPaymentAccountRoutes(DevContext& context);
 void registerFiscalRoutes(DevContext& context);
 void registerStockRoutes(DevContext& context);
@@ -54,6 +56,8 @@ void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
+// A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
+void registerPatientDocumentRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -83,6 +87,7 @@ inline void registerAllRoutes(DevContext& context)
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
     registerDashboardRoutes(context);
+    registerPatientDocumentRoutes(context);
     context.loadOtherAreas();
 }
 

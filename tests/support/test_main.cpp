@@ -6,14 +6,25 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // One 1366x768 screen, the smallest the program is laid out for, rather than the offscreen default of
+    // 800x600: dialogs are fitted to the screen, so a test window larger than it would squeeze them.
+    QTemporaryFile screenConfig;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform == "offscreen") && screenConfig.open()) {
+        screenConfig.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366, "height": 768,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screenConfig.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenConfig.fileName()));
+    } else if (platform.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication application(argc, argv);
     oravela::AppTheme::useWidgetStyle();

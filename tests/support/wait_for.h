@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -42,6 +44,35 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<std::conditional_t<std:
     done = true;
 }
 
+// Handles everything pending, and what that posts in turn (a widget added to a shown layout is shown by
+// a queued call), for up to 20 ms; answers whether there was anything.
+inline bool drainPendingEvents()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const QDeadlineTimer deadline(20);
+    bool handled = false;
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+        handled = true;
+        if (deadline.hasExpired())
+            break;
+    }
+    return handled;
+}
+
+// With nothing pending, sleeps until something arrives or a short beat passes. The time-limited
+// processEvents never sleeps: a wait built on it spins, taking a core from the network and service threads
+// the test is waiting for.
+inline void processEventsOrSleep()
+{
+    if (drainPendingEvents())
+        return;
+    QTimer beat;
+    beat.setSingleShot(true);
+    beat.start(20);
+    QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    drainPendingEvents();
+}
+
 } // namespace detail
 
 // Runs the event loop until the task ends, then answers its value or rethrows its failure. Throws
@@ -64,7 +95,7 @@ auto waitForTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::c
     while (!*done) {
         if (clock.elapsed() > timeout.count())
             throw WaitTimeout();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        detail::processEventsOrSleep();
     }
     if (*error)
         std::rethrow_exception(*error);
@@ -81,7 +112,7 @@ bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chr
     while (!condition()) {
         if (clock.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        detail::processEventsOrSleep();
     }
     return true;
 }

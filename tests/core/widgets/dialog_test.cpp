@@ -25,6 +25,7 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,32 @@ TEST_F(FormDialogTest, ALongFormKeepsItsButtonsOnTheScreen)
     dialog->resize(dialog->width(), screen.height() + 300);
     EXPECT_TRUE(waitUntil(onScreen));
     delete dialog;
+}
+
+// A window wider than its screen, and a dialog that insists on a width wider than the screen: both dialogs
+// still fit the screen's width, with their buttons on it.
+TEST_F(FormDialogTest, NoDialogIsWiderThanTheScreen)
+{
+    const QRect screen = m_window.screen()->availableGeometry();
+    resizeWindow(screen.width() + 400, screen.height() - 100);
+    auto* form = new AppFormDialog(m_page, QStringLiteral("Novo paciente"));
+    form->fields()->addField(new QLineEdit);
+    auto* save = new QPushButton(QStringLiteral("Salvar"));
+    form->setActions({ save });
+    auto* fixed = new AppDialog(m_page);
+    fixed->setFixedSize(screen.width() + 200, 300);
+    auto* row = new QHBoxLayout(fixed);
+    row->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("Fechar"));
+    row->addWidget(close);
+    for (AppDialog* dialog : { static_cast<AppDialog*>(form), fixed }) {
+        dialog->open();
+        QPushButton* button = dialog == fixed ? close : save;
+        EXPECT_TRUE(waitUntil([&] { return dialog->isVisible() && screen.contains(dialog->frameGeometry()); }))
+            << dialog->frameGeometry().width();
+        EXPECT_LE(button->mapToGlobal(QPoint(0, 0)).x(), screen.right());
+        delete dialog;
+    }
 }
 
 // Focus that lands below the view (Tab into the next field, a field focused by code) scrolls the form to it.

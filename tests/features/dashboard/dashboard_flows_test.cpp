@@ -179,10 +179,12 @@ TEST_F(DashboardScreenTest, AKeyFigureOpensItsRecordsAndSearchesAfterAPause)
     clock.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(waitUntil([this] { return service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").size() == 2; }));
     EXPECT_EQ(service().requestsTo("GET", "/v1/dashboard/kpis/open_tasks").back().queryValue("q"), u"Rep");
-    // "Repor luvas" is listed before the search too: wait for the searched answer to replace the list.
-    ASSERT_TRUE(waitUntil([dialog] { return !shows(dialog, QStringLiteral("Ligar para confirmar retorno")); }));
-    EXPECT_TRUE(shows(dialog, QStringLiteral("Repor luvas do consultório 2")));
-    EXPECT_FALSE(shows(dialog, QStringLiteral("Ligar para confirmar retorno")));
+    // "Repor luvas" is listed before the search too, and the list empties while the search loads: wait for
+    // the searched answer to replace the list.
+    ASSERT_TRUE(waitUntil([dialog] {
+        return !shows(dialog, QStringLiteral("Ligar para confirmar retorno"))
+            && shows(dialog, QStringLiteral("Repor luvas do consultório 2"));
+    }));
     grabToPng(dialog, QStringLiteral("dashboard_kpi_drilldown"));
     dialog->reject();
     settle();

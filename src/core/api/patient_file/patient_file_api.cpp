@@ -122,22 +122,37 @@ QCoro::Task<void> PatientFileApi::deletePatientContract(const QString& patientId
     return m_api.fetchNothing(ApiRequest::del(apiPath({ u"patients", patientId, u"contracts", contractId })));
 }
 
-QCoro::Task<QJsonObject> PatientFileApi::sendPatientContract(
-    const QString& patientId, const QString& contractId, const std::optional<QString>& whatsappInstanceId) const
+namespace {
+
+// The recipient's keys are sent only when the form chose them, so a plain send stays an empty object.
+JsonBody contractSendBody(const std::optional<QString>& whatsappInstanceId, const ContractRecipient& recipient)
 {
-    return m_api.fetchObject(
-        ApiRequest::post(apiPath({ u"patients", patientId, u"contracts", contractId, u"send" }))
-            .withBody(JsonBody().opt(QStringLiteral("instance_id"), whatsappInstanceId).toObject()));
+    JsonBody body;
+    body.opt(QStringLiteral("instance_id"), whatsappInstanceId)
+        .opt(QStringLiteral("email"), recipient.email)
+        .opt(QStringLiteral("whatsapp"), recipient.whatsapp);
+    if (recipient.saveEmail && recipient.email)
+        body.put(QStringLiteral("save_email"), true);
+    return body;
 }
 
-QCoro::Task<QJsonObject> PatientFileApi::batchSendPatientContracts(
-    const QString& patientId, const QStringList& contractIds, const std::optional<QString>& whatsappInstanceId) const
+} // namespace
+
+QCoro::Task<QJsonObject> PatientFileApi::sendPatientContract(const QString& patientId, const QString& contractId,
+    const std::optional<QString>& whatsappInstanceId, const ContractRecipient& recipient) const
+{
+    return m_api.fetchObject(ApiRequest::post(apiPath({ u"patients", patientId, u"contracts", contractId, u"send" }))
+                                 .withBody(contractSendBody(whatsappInstanceId, recipient).toObject()));
+}
+
+QCoro::Task<QJsonObject> PatientFileApi::batchSendPatientContracts(const QString& patientId,
+    const QStringList& contractIds, const std::optional<QString>& whatsappInstanceId,
+    const ContractRecipient& recipient) const
 {
     return m_api.fetchObject(
         ApiRequest::post(apiPath({ u"patients", patientId, u"contracts", u"batch-send" }))
-            .withBody(JsonBody()
+            .withBody(contractSendBody(whatsappInstanceId, recipient)
                           .put(QStringLiteral("contract_ids"), QJsonArray::fromStringList(contractIds))
-                          .opt(QStringLiteral("instance_id"), whatsappInstanceId)
                           .toObject()));
 }
 

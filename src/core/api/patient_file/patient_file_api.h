@@ -14,6 +14,16 @@
 
 namespace oravela {
 
+// Where a contract's signing link goes, as the send form chose it; the service's own choice for what is
+// absent.
+struct ContractRecipient
+{
+    std::optional<QString> email;
+    std::optional<QString> whatsapp;
+    // Stores the typed e-mail on the patient's record.
+    bool saveEmail = false;
+};
+
 // The documents and media kept under a patient: budgets, contracts and terms, medical certificates,
 // attachments and exam results, clinical photos and their folders.
 class PatientFileApi final
@@ -40,9 +50,9 @@ public:
         const QString& patientId, const QString& contractId, const QJsonObject& contract) const;
     QCoro::Task<void> deletePatientContract(const QString& patientId, const QString& contractId) const;
     QCoro::Task<QJsonObject> sendPatientContract(const QString& patientId, const QString& contractId,
-        const std::optional<QString>& whatsappInstanceId = {}) const;
+        const std::optional<QString>& whatsappInstanceId = {}, const ContractRecipient& recipient = {}) const;
     QCoro::Task<QJsonObject> batchSendPatientContracts(const QString& patientId, const QStringList& contractIds,
-        const std::optional<QString>& whatsappInstanceId = {}) const;
+        const std::optional<QString>& whatsappInstanceId = {}, const ContractRecipient& recipient = {}) const;
     QCoro::Task<QJsonObject> signPatientContractInPerson(const QString& patientId, const QString& contractId) const;
     QCoro::Task<QJsonObject> batchSignPatientContractsInPerson(
         const QString& patientId, const QStringList& contractIds) const;

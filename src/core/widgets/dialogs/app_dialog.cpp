@@ -74,8 +74,10 @@ void AppDialog::keepOnScreen()
     const QRect inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
         outer.bottom() - inner.bottom());
-    // A size the dialog insists on (a fixed width) wins over the screen; placement then shows its start.
-    setMaximumSize(DialogPlacement::fitted(maximumSize(), available, frame).expandedTo(minimumSize()));
+    // Even a size the dialog insists on (a fixed width) gives way to the screen: its layout squeezes or
+    // scrolls, but no button ends up past the edge.
+    setMinimumSize(DialogPlacement::fitted(minimumSize(), available, frame));
+    setMaximumSize(DialogPlacement::fitted(maximumSize(), available, frame));
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     // Once the user moved the dialog, it stays where they put it, only pushed back inside the screen.
     const QRect over = m_userMoved ? frameGeometry() : (host ? host->frameGeometry() : QRect());

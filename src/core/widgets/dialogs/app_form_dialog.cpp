@@ -92,19 +92,22 @@ void AppFormDialog::updateSizing()
     }
     const int windowWidth = host ? host->width() : DialogMetrics::baseWidth + DialogMetrics::windowMargin;
     const int windowHeight = host ? host->height() : 800;
+    const QRect screenArea = DialogPlacement::availableFor(this);
+    const QSize frame = frameGeometry().size() - size();
+    // A window wider or taller than its screen still gets a dialog whose buttons are on the screen.
+    const int screenWidth = screenArea.isEmpty() ? QWIDGETSIZE_MAX : screenArea.width() - frame.width();
     if (m_sizing.requestedWidth) {
-        setFixedWidth(int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth)));
+        setFixedWidth(std::min(screenWidth, int(DialogMetrics::dialogWidth(windowWidth, *m_sizing.requestedWidth))));
         m_fields->setTwoColumns(false);
     } else {
-        setFixedWidth(DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap));
+        setFixedWidth(
+            std::min(screenWidth, DialogMetrics::formDialogWidth(windowWidth, m_sizing.baseWidth, m_sizing.cap)));
         m_fields->setTwoColumns(windowWidth >= AppBreakpoints::wideFrom);
     }
 
     int maxHeight = int(DialogMetrics::dialogHeight(windowHeight, windowWidth, m_sizing.heightFraction));
-    // A window taller than its screen still gets a dialog whose buttons are on the screen.
-    const QRect screenArea = DialogPlacement::availableFor(this);
     if (!screenArea.isEmpty())
-        maxHeight = std::min(maxHeight, screenArea.height() - (frameGeometry().height() - height()));
+        maxHeight = std::min(maxHeight, screenArea.height() - frame.height());
     setMaximumHeight(maxHeight);
     // Let the scroller ask for all its content up to what the window allows.
     QWidget* content = m_scroll->widget();

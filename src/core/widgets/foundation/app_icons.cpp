@@ -73,6 +73,10 @@ QString appIconName(AppIconKind kind)
         return QStringLiteral("play_circle");
     case AppIconKind::qrCode:
         return QStringLiteral("qr_code");
+    case AppIconKind::send:
+        return QStringLiteral("send");
+    case AppIconKind::draw:
+        return QStringLiteral("draw");
     }
     return {};
 }

@@ -41,6 +41,8 @@ enum class AppIconKind {
     description,
     playCircle,
     qrCode,
+    send,
+    draw,
 };
 
 // The registry name of the icon.

@@ -26,6 +26,8 @@
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "features/modules/module_placeholder_page.h"
+#include "features/patient_documents/patient_certificates_panel.h"
+#include "features/patient_documents/patient_contracts_panel.h"
 #include "features/patient_record/models/patient_record_tabs.h"
 #include "features/patient_record/widgets/patient_app_invite_dialog.h"
 #include "features/patient_record/widgets/patient_appointments_panel.h"
@@ -231,8 +233,32 @@ QWidget* PatientDetailScreen::buildPanel(int index)
         return new PatientHealthPanel(m_id);
     if (key == u"formularios")
         return new PatientFormulariosPanel(m_id, true);
+    if (key == u"atestados")
+        return new PatientCertificatesPanel(m_id, patientDetailIsAdmin());
+    if (key == u"juridico") {
+        m_contractsSlot = new QWidget;
+        new QVBoxLayout(m_contractsSlot);
+        m_contractsSlot->layout()->setContentsMargins(0, 0, 0, 0);
+        fillContractsSlot();
+        return m_contractsSlot;
+    }
     // The panels of the modules still to come show the module's page meanwhile.
     return new ModulePlaceholderPage(patientRecordTabs().at(index).label, false);
+}
+
+// The contracts need the patient's name and contacts: the panel waits for the patient.
+void PatientDetailScreen::fillContractsSlot()
+{
+    if (!m_contractsSlot || !m_state.value() || m_contractsSlot->layout()->count() > 0)
+        return;
+    const QJsonObject& p = m_state.value()->patient;
+    const auto contact = [&p](QStringView key) {
+        const QString value = p.value(key).toString().trimmed();
+        return value.isEmpty() ? std::nullopt : std::optional(value);
+    };
+    m_contractsSlot->layout()->addWidget(
+        new PatientContractsPanel({ m_id, p.value(u"full_name").toString(QStringLiteral("Paciente")), contact(u"phone"),
+            contact(u"email"), m_contract }));
 }
 
 void PatientDetailScreen::load()
@@ -249,6 +275,7 @@ void PatientDetailScreen::load()
             return;
         }
         redraw();
+        fillContractsSlot();
         loadCounts();
     });
     redraw();

@@ -50,6 +50,7 @@ private:
     void redrawTabLabels();
     void showTab(int index);
     QWidget* buildPanel(int index);
+    void fillContractsSlot();
     void loadCounts();
     void go(const QString& location);
     void goBack();
@@ -72,6 +73,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QList<QPointer<QWidget>> m_panels;
     PatientDetailsTab* m_details = nullptr;
+    QPointer<QWidget> m_contractsSlot;
     PatientTimelineTab* m_timeline = nullptr;
 };
 

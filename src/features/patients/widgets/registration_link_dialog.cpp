@@ -11,8 +11,8 @@
 #include "core/widgets/dialogs/dialog_actions.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/qr_code_image.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/patients/utils/qr_code_image.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 
 #include <QLabel>

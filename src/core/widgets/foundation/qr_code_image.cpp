@@ -1,4 +1,4 @@
-#include "features/patients/utils/qr_code_image.h"
+#include "core/widgets/foundation/qr_code_image.h"
 
 #include <qrencode.h>
 

@@ -1,0 +1,254 @@
+#include "features/patient_documents/configure_send_dialog.h"
+
+#include "core/api/request_owner.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/pdf/pdf_file_actions.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace oravela {
+
+namespace {
+
+QLineEdit* readOnlyLine(const QString& text)
+{
+    auto* line = new QLineEdit(text);
+    line->setReadOnly(true);
+    return line;
+}
+
+AppSelectOption instanceOption(const QJsonObject& instance)
+{
+    QString label = instance.value(u"name").toString(QStringLiteral("Instância"));
+    const QString phone = instance.value(u"phone").toString();
+    if (!phone.isEmpty())
+        label += QStringLiteral(" (") + phone + u')';
+    return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
+}
+
+// The automatic choice first, then each connected number.
+QList<AppSelectOption> instanceOptions(const JsonList& instances)
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Automática (padrão da clínica)") } };
+    for (const QJsonObject& instance : instances) {
+        if (instance.value(u"status").toString() == u"connected")
+            options.append(instanceOption(instance));
+    }
+    return options;
+}
+
+} // namespace
+
+bool ConfigureSendDialog::looksLikeEmail(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\S+@\\S+\\.\\S+$"));
+    return pattern.match(text).hasMatch();
+}
+
+ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs)
+    : AppFormDialog(context, QStringLiteral("Configurar envio"), Sizing { 760, 1100 })
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("configureSendDialog"));
+    m_inputs.patientEmail = m_inputs.patientEmail.trimmed();
+    m_inputs.patientPhone = m_inputs.patientPhone.trimmed();
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("configureSendNote"));
+    m_note->setWordWrap(true);
+    fields()->addFullWidthField(m_note);
+    fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Paciente"), readOnlyLine(m_inputs.patientName)),
+        new AppFieldFrame(QStringLiteral("Documento"), readOnlyLine(m_inputs.documentTitle)) });
+    addEmailField();
+    addWhatsAppFields();
+
+    QList<QPushButton*> actions;
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+    connect(cancel, &QPushButton::clicked, this, &ConfigureSendDialog::reject);
+    actions.append(cancel);
+    if (m_inputs.requestPdf) {
+        m_print = makeOutlinedButton(QStringLiteral("Imprimir"), this);
+        connect(m_print, &QPushButton::clicked, this, [this] { print(); });
+        actions.append(m_print);
+    }
+    m_send = makeFilledButton(m_inputs.sendLabel, this);
+    m_send->setObjectName(QStringLiteral("configureSendButton"));
+    connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
+    actions.append(m_send);
+    setActions(actions);
+    refresh();
+    loadInstances();
+}
+
+void ConfigureSendDialog::addEmailField()
+{
+    if (!m_inputs.patientEmail.isEmpty()) {
+        fields()->addFullWidthField(
+            new AppFieldFrame(QStringLiteral("E-mail do paciente"), readOnlyLine(m_inputs.patientEmail)));
+        return;
+    }
+    m_emailEdit = new QLineEdit;
+    m_emailEdit->setObjectName(QStringLiteral("configureSendEmail"));
+    m_emailEdit->setPlaceholderText(QStringLiteral("paciente@exemplo.com.br"));
+    m_emailFrame = new AppFieldFrame(QStringLiteral("Enviar para qual e-mail?"), m_emailEdit);
+    m_emailFrame->setHelperText(QStringLiteral("Paciente sem e-mail na ficha"));
+    fields()->addFullWidthField(m_emailFrame);
+    m_saveEmail = new QCheckBox(QStringLiteral("Salvar este e-mail na ficha do paciente"));
+    m_saveEmail->setChecked(true);
+    fields()->addFullWidthField(m_saveEmail);
+    connect(m_emailEdit, &QLineEdit::textChanged, this, &ConfigureSendDialog::refresh);
+}
+
+void ConfigureSendDialog::addWhatsAppFields()
+{
+    const bool hasPhone = !m_inputs.patientPhone.isEmpty();
+    auto* phoneFrame = new AppFieldFrame(QStringLiteral("WhatsApp do paciente"),
+        readOnlyLine(hasPhone ? m_inputs.patientPhone : QStringLiteral("Não cadastrado")));
+    if (!hasPhone)
+        phoneFrame->setErrorText(QStringLiteral("Paciente não possui WhatsApp cadastrado"));
+    fields()->addFullWidthField(phoneFrame);
+    if (!hasPhone)
+        return;
+    m_instance = new AppSelectField(QStringLiteral("Instância WhatsApp para envio"));
+    m_instance->setObjectName(QStringLiteral("configureSendInstance"));
+    m_instance->setOptions(instanceOptions({}));
+    m_instance->setEnabled(false);
+    fields()->addFullWidthField(m_instance);
+}
+
+QString ConfigureSendDialog::typedEmail() const { return m_emailEdit ? m_emailEdit->text().trimmed() : QString(); }
+
+bool ConfigureSendDialog::emailReady() const
+{
+    return !m_inputs.patientEmail.isEmpty() || looksLikeEmail(typedEmail());
+}
+
+void ConfigureSendDialog::refresh()
+{
+    const bool hasPhone = !m_inputs.patientPhone.isEmpty();
+    const bool ready = emailReady();
+    QString note;
+    if (m_inputs.channelsNote && (ready || hasPhone))
+        note = *m_inputs.channelsNote;
+    else if (ready && hasPhone)
+        note = QStringLiteral("O documento será enviado por e-mail e WhatsApp automaticamente.");
+    else if (ready)
+        note = QStringLiteral("O documento será enviado por e-mail.");
+    else if (hasPhone)
+        note = QStringLiteral("O documento será enviado por WhatsApp.");
+    else
+        note = QStringLiteral("Digite um e-mail abaixo, ou cadastre um contato na ficha do paciente, para enviar.");
+    m_note->setText(note);
+    m_note->setProperty("textRole", ready || hasPhone ? QStringLiteral("muted") : QStringLiteral("danger"));
+    m_note->style()->polish(m_note);
+    if (m_emailEdit) {
+        const QString typed = typedEmail();
+        m_emailFrame->setErrorText(
+            !typed.isEmpty() && !looksLikeEmail(typed) ? QStringLiteral("Digite um e-mail válido") : QString());
+        m_saveEmail->setVisible(!m_emailEdit->text().isEmpty());
+    }
+    m_send->setEnabled(ready || hasPhone);
+    if (m_print)
+        m_print->setEnabled(!m_printing);
+    if (m_print)
+        m_print->setText(m_printing ? QStringLiteral("Imprimindo…") : QStringLiteral("Imprimir"));
+}
+
+ConfigureSendResult ConfigureSendDialog::result() const
+{
+    ConfigureSendResult chosen;
+    if (!m_inputs.patientEmail.isEmpty())
+        chosen.email = m_inputs.patientEmail;
+    else if (looksLikeEmail(typedEmail()))
+        chosen.email = typedEmail();
+    if (!m_inputs.patientPhone.isEmpty())
+        chosen.whatsapp = m_inputs.patientPhone;
+    if (m_instance && m_instance->value().isValid() && !m_instance->value().toString().isEmpty())
+        chosen.whatsappInstanceId = m_instance->value().toString();
+    chosen.saveEmail
+        = m_saveEmail && m_inputs.patientEmail.isEmpty() && looksLikeEmail(typedEmail()) && m_saveEmail->isChecked();
+    return chosen;
+}
+
+// A failed list leaves the automatic choice: the service still picks a number.
+QCoro::Task<> ConfigureSendDialog::loadInstances()
+{
+    if (!m_instance)
+        co_return;
+    QPointer<ConfigureSendDialog> self(this);
+    std::optional<QCoro::Task<JsonList>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(whatsAppApiProvider).getWhatsAppInstances());
+    }
+    JsonList instances;
+    try {
+        instances = co_await std::move(*task);
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QList<AppSelectOption> options = instanceOptions(instances);
+    m_instance->setOptions(options);
+    m_instance->setEnabled(options.size() > 1);
+    m_instance->setHelperText(
+        options.size() > 1 ? QString() : QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
+}
+
+QCoro::Task<> ConfigureSendDialog::print()
+{
+    if (m_printing || !m_inputs.requestPdf)
+        co_return;
+    QPointer<ConfigureSendDialog> self(this);
+    m_printing = true;
+    refresh();
+    std::exception_ptr failure;
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> loading = m_inputs.requestPdf();
+        bytes = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        AppNotice::error(this, errorNotice(QStringLiteral("Não foi possível imprimir"), failure));
+    else
+        whileAlive(
+            this, readProvider(pdfFileActionsProvider).printPdfBytes(bytes), [] {},
+            [self](std::exception_ptr error) {
+                if (self)
+                    AppNotice::error(self, errorNotice(QStringLiteral("Não foi possível imprimir"), error));
+            });
+    m_printing = false;
+    refresh();
+}
+
+QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs)
+{
+    QCoro::Task<std::optional<QVariant>> dialog
+        = runAppDialog(new ConfigureSendDialog(context, std::move(inputs)), ConfigureSendDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(dialog);
+    if (!answer || !answer->canConvert<ConfigureSendResult>())
+        co_return std::nullopt;
+    co_return answer->value<ConfigureSendResult>();
+}
+
+} // namespace oravela
+
+#include "moc_configure_send_dialog.cpp"

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+
+#include <QByteArray>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppFieldFrame;
+class AppSelectField;
+
+// How a document goes to the patient, as the sender confirmed it. Both channels may be set.
+struct ConfigureSendResult
+{
+    std::optional<QString> email;
+    std::optional<QString> whatsapp;
+    // None: the service picks the clinic's WhatsApp number.
+    std::optional<QString> whatsappInstanceId;
+    // Store `email` on the patient's record (typed here, the record had none).
+    bool saveEmail = false;
+    std::optional<QString> message;
+};
+
+struct ConfigureSendInputs
+{
+    QString documentTitle;
+    QString patientName;
+    QString patientEmail;
+    QString patientPhone;
+    QString sendLabel = QStringLiteral("Enviar");
+    std::optional<QString> channelsNote;
+    // Given: the form offers "Imprimir".
+    std::function<QCoro::Task<QByteArray>()> requestPdf;
+};
+
+// The one form that confirms where a document goes: the patient's e-mail (typed here when the record has
+// none, optionally stored), the WhatsApp number and the clinic's sending number. It sends nothing.
+class ConfigureSendDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("configureSend");
+
+    ConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs);
+
+    ConfigureSendResult result() const;
+    bool emailReady() const;
+    QLineEdit* emailField() const { return m_emailEdit; }
+    QCheckBox* saveEmailBox() const { return m_saveEmail; }
+    QLabel* channelsNote() const { return m_note; }
+    AppSelectField* instanceField() const { return m_instance; }
+    QPushButton* sendButton() const { return m_send; }
+
+    static bool looksLikeEmail(const QString& text);
+
+private:
+    QString typedEmail() const;
+    void addEmailField();
+    void addWhatsAppFields();
+    void refresh();
+    QCoro::Task<> loadInstances();
+    QCoro::Task<> print();
+
+    ConfigureSendInputs m_inputs;
+    JsonList m_connected;
+    bool m_printing = false;
+    QLabel* m_note = nullptr;
+    QLineEdit* m_emailEdit = nullptr;
+    AppFieldFrame* m_emailFrame = nullptr;
+    QCheckBox* m_saveEmail = nullptr;
+    AppSelectField* m_instance = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_send = nullptr;
+};
+
+// Opens the form; nullopt when cancelled. Tests answer it in advance with a ConfigureSendResult.
+QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs);
+
+} // namespace oravela
+
+Q_DECLARE_METATYPE(oravela::ConfigureSendResult)

@@ -1,0 +1,132 @@
+#include "features/patient_documents/in_person_sign_dialog.h"
+
+#include "core/desktop/service_link.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/qr_code_image.h"
+#include "core/widgets/notices/app_notice.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int qrSide = 180;
+
+QLabel* centredSmallText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setProperty("textRole", QStringLiteral("caption"));
+    return label;
+}
+
+// The code drawn module by module, then scaled once to the wanted side so its size never depends on the
+// length of the address.
+QPixmap qrPixmap(const QString& text)
+{
+    const QImage image = qrCodeImage(text, 4);
+    if (image.isNull())
+        return {};
+    return QPixmap::fromImage(image.scaled(qrSide, qrSide, Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+} // namespace
+
+QString inPersonExpiryText(const QDateTime& expiresAt)
+{
+    const QDateTime clinicTime = readProvider(clinicClockProvider).at(expiresAt);
+    return QStringLiteral("O código vale até %1. Depois disso é só abrir de novo.")
+        .arg(clinicTime.time().toString(QStringLiteral("HH:mm")));
+}
+
+InPersonSignDialog::InPersonSignDialog(
+    QWidget* context, const QString& title, const QString& signUrl, const std::optional<QDateTime>& expiresAt)
+    : AppDialog(dialogParentFor(context))
+    , m_signUrl(signUrl)
+{
+    setObjectName(QStringLiteral("inPersonSignDialog"));
+    setWindowTitle(QStringLiteral("Assinar aqui, na clínica"));
+    setFixedWidth(int(DialogMetrics::dialogWidth(context, 380 + 48)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* heading = new AppDialogTitle(QStringLiteral("Assinar aqui, na clínica"), this);
+    heading->setShowCloseButton(true);
+    column->addWidget(heading);
+
+    auto* body = new QWidget(this);
+    auto* lines = new QVBoxLayout(body);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(12);
+    auto* what = new QLabel(title, body);
+    what->setObjectName(QStringLiteral("inPersonTitle"));
+    what->setWordWrap(true);
+    what->setProperty("textRole", QStringLiteral("subtitle"));
+    lines->addWidget(what);
+    auto* guide
+        = new QLabel(QStringLiteral("Entregue o tablet para o paciente. Ele assina com o dedo na tela e tira uma "
+                                    "foto. O documento assinado volta para o prontuário sozinho."),
+            body);
+    guide->setWordWrap(true);
+    lines->addWidget(guide);
+    QPushButton* open = makeFilledButton(QStringLiteral("Abrir a assinatura"), body);
+    open->setObjectName(QStringLiteral("inPersonOpen"));
+    open->setIcon(appIcon(AppIconKind::draw, Qt::white, 18));
+    connect(open, &QPushButton::clicked, this, &InPersonSignDialog::openSignature);
+    lines->addWidget(open);
+    lines->addWidget(
+        centredSmallText(QStringLiteral("Ou aponte a câmera do celular do paciente para o código."), body));
+    m_qr = new QLabel(body);
+    m_qr->setObjectName(QStringLiteral("inPersonQr"));
+    m_qr->setPixmap(qrPixmap(m_signUrl));
+    lines->addWidget(m_qr, 0, Qt::AlignHCenter);
+    if (expiresAt && expiresAt->isValid()) {
+        m_expiry = centredSmallText(inPersonExpiryText(*expiresAt), body);
+        m_expiry->setObjectName(QStringLiteral("inPersonExpiry"));
+        lines->addWidget(m_expiry);
+    }
+    column->addWidget(body, 1);
+
+    QPushButton* copy = makeTextButton(QStringLiteral("Copiar link"), this);
+    connect(copy, &QPushButton::clicked, this, &InPersonSignDialog::copyLink);
+    QPushButton* close = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(close, &QPushButton::clicked, this, &InPersonSignDialog::reject);
+    column->addWidget(new DialogActions({ copy, close }, this));
+}
+
+void InPersonSignDialog::openSignature()
+{
+    // The address comes from the service: only one fit for the browser leaves the program.
+    if (!openServiceLink(m_signUrl))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir a assinatura. Copie o link e abra na mão."));
+}
+
+void InPersonSignDialog::copyLink()
+{
+    if (copyToClipboard(m_signUrl, this))
+        AppNotice::info(this, QStringLiteral("Link copiado."));
+}
+
+QCoro::Task<> showInPersonSignDialog(
+    QWidget* context, QString title, QString signUrl, std::optional<QDateTime> expiresAt)
+{
+    QCoro::Task<std::optional<QVariant>> dialog
+        = runAppDialog(new InPersonSignDialog(context, title, signUrl, expiresAt), InPersonSignDialog::dialogKey);
+    const std::optional<QVariant> closed = co_await std::move(dialog);
+    Q_UNUSED(closed)
+}
+
+} // namespace oravela
+
+#include "moc_in_person_sign_dialog.cpp"

@@ -1,0 +1,550 @@
+#include "features/patient_documents/patient_contracts_panel.h"
+
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/api/request_owner.h"
+#include "core/api/signature/signature_api.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/permissions.h"
+#include "core/pdf/pdf_file_actions.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/patient_documents/widgets/contract_flows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+BadgeTone toneOf(ContractBadgeTone tone)
+{
+    switch (tone) {
+    case ContractBadgeTone::gold:
+        return BadgeTone::gold;
+    case ContractBadgeTone::success:
+        return BadgeTone::success;
+    case ContractBadgeTone::danger:
+        return BadgeTone::danger;
+    case ContractBadgeTone::info:
+        return BadgeTone::info;
+    case ContractBadgeTone::neutral:
+        break;
+    }
+    return BadgeTone::neutral;
+}
+
+QLabel* mutedLine(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    return label;
+}
+
+QString textOf(const QJsonObject& record, QStringView key) { return record.value(key).toString(); }
+
+ConfirmOptions contractRemovalQuestion()
+{
+    return { .title = QStringLiteral("Excluir contrato"),
+        .message = QStringLiteral("Deseja excluir este contrato? Esta ação não pode ser desfeita."),
+        .confirmLabel = QStringLiteral("Excluir"),
+        .destructive = true };
+}
+
+} // namespace
+
+PatientContractsPanel::PatientContractsPanel(PatientContractsInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("patientContractsPanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->hide();
+    column->addWidget(m_progress);
+    buildHeader(column);
+    buildFilters(column);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(m_scroll, 1);
+    redraw();
+    load();
+}
+
+bool PatientContractsPanel::canManage() const
+{
+    return hasTenantPermission(
+        readProvider(authProvider).user().value_or(QJsonObject()), QStringLiteral("signatures.write"));
+}
+
+bool PatientContractsPanel::canDelete() const
+{
+    return canTenantAction(readProvider(authProvider).user().value_or(QJsonObject()), QStringLiteral("signatures"),
+        QStringLiteral("delete"));
+}
+
+JsonList PatientContractsPanel::shownContracts() const
+{
+    return filterContracts(m_contracts, m_filters, readProvider(clinicClockProvider));
+}
+
+void PatientContractsPanel::buildHeader(QVBoxLayout* column)
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    auto* overline = new QLabel(QStringLiteral("COMPLIANCE"), header);
+    overline->setProperty("textRole", QStringLiteral("caption"));
+    titles->addWidget(overline);
+    auto* title = new QLabel(QStringLiteral("Contratos e termos"), header);
+    title->setProperty("textRole", QStringLiteral("title"));
+    titles->addWidget(title);
+    row->addLayout(titles);
+    row->addStretch(1);
+    m_count = new QLabel(header);
+    m_count->setObjectName(QStringLiteral("contractsCount"));
+    m_count->setProperty("textRole", QStringLiteral("muted"));
+    row->addWidget(m_count);
+    if (canManage()) {
+        auto* sendNew = new AppCreateButton(
+            QStringLiteral("Enviar novo"), AppIconKind::send, AppCreateButtonStyle::primary, true, header);
+        connect(sendNew, &AppCreateButton::clicked, this, [this] { openSendPicker(this); });
+        row->addWidget(sendNew);
+        m_sendNew = sendNew;
+        QPushButton* attach = makeOutlinedButton(QStringLiteral("Anexar documento assinado"), header);
+        attach->setIcon(themedIcon(u"attach_file", palette().color(QPalette::ButtonText)));
+        connect(attach, &QPushButton::clicked, this, [this] { attachSignedDocument(this); });
+        row->addWidget(attach);
+        m_attach = attach;
+    }
+    column->addWidget(header);
+}
+
+void PatientContractsPanel::buildFilters(QVBoxLayout* column)
+{
+    m_filterBar = new FilterBar(QString(), QStringLiteral("Buscar contrato"), this);
+    m_filterBar->setClearFiltersEnabled(true);
+    setFilterControls();
+    auto* refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"));
+    refresh->setObjectName(QStringLiteral("contractsRefresh"));
+    connect(refresh, &AppIconButton::clicked, this, [this] { load(); });
+    m_filterBar->setTrailing(refresh);
+    connect(m_filterBar, &FilterBar::searchTextChanged, this, [this](const QString& text) {
+        m_filters.search = text;
+        redraw();
+    });
+    connect(m_filterBar, &FilterBar::clearRequested, this, [this] {
+        m_filterBar->searchField()->clear();
+        m_filters.search.clear();
+        redraw();
+    });
+    connect(m_filterBar, &FilterBar::clearFiltersRequested, this, [this] {
+        m_filters = ContractFilters();
+        m_filterBar->searchField()->clear();
+        // New controls show the cleared values, the period's included.
+        setFilterControls();
+        redraw();
+    });
+    column->addWidget(m_filterBar);
+}
+
+void PatientContractsPanel::setFilterControls()
+{
+    const auto chooser = [this](const QString& label, std::optional<QString> ContractFilters::*field) {
+        auto* chip = new AppChipSelect(label);
+        connect(chip, &AppChipSelect::valueChanged, this, [this, field](const QVariant& value) {
+            m_filters.*field = value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt;
+            redraw();
+        });
+        return chip;
+    };
+    AppChipSelect* status = chooser(QStringLiteral("Status"), &ContractFilters::status);
+    status->setOptions(contractStatusOptions());
+    AppChipSelect* type = chooser(QStringLiteral("Tipo de documento"), &ContractFilters::type);
+    type->setOptions(contractTypeOptions());
+    m_creatorChip = chooser(QStringLiteral("Quem enviou"), &ContractFilters::creator);
+    auto* period = new PeriodFilter(m_filters.period);
+    connect(period, &PeriodFilter::selectionChanged, this, [this](const PeriodSelection& selection) {
+        m_filters.period = selection;
+        redraw();
+    });
+    m_filterBar->setFilters({ status, type, m_creatorChip, period });
+}
+
+QCoro::Task<> PatientContractsPanel::load()
+{
+    QPointer<PatientContractsPanel> self(this);
+    const int generation = ++m_generation;
+    if (m_contracts.isEmpty() && m_templates.isEmpty()) {
+        m_loading = true;
+        redraw();
+    }
+    std::exception_ptr failure;
+    try {
+        std::optional<QCoro::Task<JsonList>> contracts;
+        std::optional<QCoro::Task<JsonList>> templates;
+        std::optional<QCoro::Task<JsonList>> printTemplates;
+        {
+            const RequestOwnerGuard owner(this);
+            contracts.emplace(readProvider(patientFileApiProvider).getPatientContracts(m_inputs.patientId));
+            templates.emplace(readProvider(printSettingsApiProvider).getTermContractTemplates());
+            printTemplates.emplace(readProvider(printSettingsApiProvider).getPrintTemplates());
+        }
+        JsonList loadedContracts = co_await std::move(*contracts);
+        JsonList loadedTemplates = co_await std::move(*templates);
+        JsonList loadedPrint = co_await std::move(*printTemplates);
+        if (!self || generation != m_generation)
+            co_return;
+        m_contracts = std::move(loadedContracts);
+        m_templates = std::move(loadedTemplates);
+        m_printTemplates = std::move(loadedPrint);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_loading = false;
+    if (failure)
+        AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar contratos"), failure));
+    redraw();
+    if (!failure) {
+        scrollToHighlight();
+        QCoro::Task<> settings = loadSettings(generation);
+        co_await std::move(settings);
+        if (!self || generation != m_generation)
+            co_return;
+        QCoro::Task<> signing = loadSigning(generation);
+        co_await std::move(signing);
+    }
+}
+
+// Only whether several contracts travel in one link; without the settings they go one by one.
+QCoro::Task<> PatientContractsPanel::loadSettings(int generation)
+{
+    QPointer<PatientContractsPanel> self(this);
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(printSettingsApiProvider).getContractMessageSettings());
+    }
+    try {
+        const QJsonObject settings = co_await std::move(*task);
+        if (self && generation == m_generation)
+            m_sendInOneLink = settings.value(u"bundle_documents") == QJsonValue(true);
+    } catch (...) {
+    }
+}
+
+// Whether the service signs with the professional's A1 certificate; without an answer it is not offered.
+QCoro::Task<> PatientContractsPanel::loadSigning(int generation)
+{
+    QPointer<PatientContractsPanel> self(this);
+    std::optional<QCoro::Task<QJsonObject>> task;
+    {
+        const RequestOwnerGuard owner(this);
+        task.emplace(readProvider(signatureApiProvider).getLocalPadesConfig());
+    }
+    bool available = false;
+    try {
+        const QJsonObject config = co_await std::move(*task);
+        available = config.value(u"available") == QJsonValue(true);
+    } catch (...) {
+        available = false;
+    }
+    if (self && generation == m_generation)
+        m_localA1 = available;
+}
+
+void PatientContractsPanel::setBusy(bool busy)
+{
+    m_busy = busy;
+    redraw();
+}
+
+void PatientContractsPanel::redraw()
+{
+    m_progress->setVisible(m_busy);
+    if (m_sendNew)
+        m_sendNew->setEnabled(!m_busy);
+    if (m_attach)
+        m_attach->setEnabled(!m_busy);
+    m_filterBar->setHasActiveFilters(m_filters.active());
+    const JsonList shown = shownContracts();
+    m_count->setVisible(!m_contracts.isEmpty());
+    m_count->setText(QStringLiteral("%1 de %2").arg(shown.size()).arg(m_contracts.size()));
+    redrawFilters();
+    m_highlightRow = nullptr;
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("contractsList"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_loading) {
+        column->addWidget(new QLabel(QStringLiteral("Carregando…"), list), 0, Qt::AlignCenter);
+    } else if (shown.isEmpty()) {
+        column->addWidget(buildEmpty());
+    } else {
+        for (const QJsonObject& contract : shown)
+            column->addWidget(buildRow(contract));
+    }
+    column->addStretch(1);
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    m_scroll->setWidget(list);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+    m_list = list;
+}
+
+void PatientContractsPanel::redrawFilters()
+{
+    const QStringList names = contractCreatorNames(m_contracts);
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Todos") } };
+    for (const QString& name : names)
+        options.append({ name, name });
+    m_creatorChip->setOptions(options);
+    m_creatorChip->setValue(m_filters.creator ? QVariant(*m_filters.creator) : QVariant());
+    m_creatorChip->setVisible(!names.isEmpty());
+}
+
+QWidget* PatientContractsPanel::buildEmpty()
+{
+    if (m_contracts.isEmpty()) {
+        const QString text = canManage()
+            ? QStringLiteral("Use Enviar novo para mandar um termo ao paciente, ou Anexar documento assinado para "
+                             "guardar um assinado no papel.")
+            : QStringLiteral("Os contratos enviados para este paciente aparecerão aqui.");
+        return new EmptyState(QStringLiteral("Nenhum termo enviado"), text, PageStateIconKind::inbox);
+    }
+    return new EmptyState(QStringLiteral("Nenhum contrato encontrado"),
+        QStringLiteral("Ajuste os filtros ou limpe a busca para ver outros contratos."), PageStateIconKind::search);
+}
+
+QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract)
+{
+    const ClinicClock& clock = readProvider(clinicClockProvider);
+    const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("contractRow"));
+    row->setProperty("contractId", id);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* titleLine = new QHBoxLayout;
+    const QString name = textOf(contract, u"template_name");
+    auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setWordWrap(true);
+    titleLine->addWidget(title, 1);
+    const ContractBadge badge = contractBadge(contract);
+    titleLine->addWidget(new StatusBadge(
+        badge.label, toneOf(badge.tone), themedIcon(badge.icon, badgeColors(toneOf(badge.tone)).text), row));
+    column->addLayout(titleLine);
+    column->addWidget(mutedLine(contractCreatedLine(contract, clock), row));
+    const QString progress = contractProgressLine(contract, clock);
+    if (!progress.isEmpty())
+        column->addWidget(mutedLine(progress, row));
+    column->addWidget(buildActions(contract), 0, Qt::AlignRight);
+    const bool highlighted = m_inputs.highlightContractId && id == *m_inputs.highlightContractId;
+    row->setAttribute(Qt::WA_StyledBackground, true);
+    row->setStyleSheet(highlighted ? QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid);"
+                                                    " background: rgba(47, 111, 94, 0.06); }")
+                                   : QStringLiteral("#contractRow { border-bottom: 1px solid palette(mid); }"));
+    if (highlighted)
+        m_highlightRow = row;
+    return row;
+}
+
+QWidget* PatientContractsPanel::buildActions(const QJsonObject& contract)
+{
+    const QString status = contractStatus(contract);
+    auto* strip = new QWidget;
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    const auto add = [&](const QString& icon, const QString& tip, auto action) {
+        auto* button = new AppIconButton(AppIconKind::description, tip, strip, 18, 32);
+        button->setIconName(icon);
+        connect(button, &AppIconButton::clicked, this, action);
+        line->addWidget(button);
+        return button;
+    };
+    add(QStringLiteral("visibility"), QStringLiteral("Visualizar"), [this, contract] { preview(contract); });
+    const QString original = textOf(contract, u"original_pdf_url");
+    if (!original.isEmpty())
+        add(QStringLiteral("description"), QStringLiteral("Abrir PDF original"),
+            [this, original] { openLink(original); });
+    const QString signedPdf = textOf(contract, u"signed_pdf_url");
+    if (!signedPdf.isEmpty())
+        add(QStringLiteral("assignment"), QStringLiteral("Abrir PDF assinado"),
+            [this, signedPdf] { openLink(signedPdf); });
+    if (canManage() && (status == u"draft" || status == u"pending")) {
+        auto* join = add(QStringLiteral("attach_file"), QStringLiteral("Assinar na hora ou anexar assinado"),
+            [this, contract] { showJuntarDialog(this, contract); });
+        join->setEnabled(!m_busy);
+    }
+    const QString link = textOf(contract, u"autentique_signature_link");
+    if (!link.isEmpty())
+        add(QStringLiteral("link"), QStringLiteral("Copiar link de assinatura"),
+            [this, link] { copyLink(link, QStringLiteral("Link de assinatura")); });
+    auto* more = new AppIconButton(AppIconKind::description, QStringLiteral("Mais ações"), strip, 18, 32);
+    more->setIconName(QStringLiteral("more_vert"));
+    connect(more, &AppIconButton::clicked, this, [this, contract, more] { openRowMenu(contract, more); });
+    line->addWidget(more);
+    return strip;
+}
+
+void PatientContractsPanel::openRowMenu(const QJsonObject& contract, QWidget* anchor)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(themedIcon(u"print", palette().color(QPalette::Text)), QStringLiteral("Imprimir"), this,
+        [this, contract] { print(contract); });
+    if (contractStatus(contract) == u"draft")
+        menu->addAction(themedIcon(u"edit", palette().color(QPalette::Text)), QStringLiteral("Editar"), this,
+            [this, contract] { editContract(this, contract); });
+    const QString original = textOf(contract, u"original_pdf_url");
+    if (!original.isEmpty())
+        menu->addAction(QStringLiteral("Copiar URL do PDF original"), this,
+            [this, original] { copyLink(original, QStringLiteral("URL do PDF original")); });
+    const QString signedPdf = textOf(contract, u"signed_pdf_url");
+    if (!signedPdf.isEmpty())
+        menu->addAction(QStringLiteral("Copiar URL do PDF assinado"), this,
+            [this, signedPdf] { copyLink(signedPdf, QStringLiteral("URL do PDF assinado")); });
+    const bool signable = contractStatus(contract) == u"draft" || contractStatus(contract) == u"pending";
+    if (canManage() && signable && m_localA1)
+        menu->addAction(
+            QStringLiteral("Assinar com certificado A1"), this, [this, contract] { signWithLocalA1(this, contract); });
+    if (canManage() && signable)
+        menu->addAction(QStringLiteral("Juntar"), this, [this, contract] { showJuntarDialog(this, contract); });
+    if (canDelete())
+        menu->addAction(QStringLiteral("Excluir"), this, [this, contract] { remove(contract); });
+    menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void PatientContractsPanel::scrollToHighlight()
+{
+    if (!m_inputs.highlightContractId || m_highlightScrolled)
+        return;
+    m_highlightScrolled = true;
+    QPointer<PatientContractsPanel> self(this);
+    afterNextFrame(this, [self] {
+        if (!self || !self->m_highlightRow)
+            return;
+        const int top = self->m_highlightRow->mapTo(self->m_list, QPoint(0, 0)).y();
+        self->m_scroll->verticalScrollBar()->setValue(top - self->m_scroll->viewport()->height() / 10);
+    });
+}
+
+void PatientContractsPanel::openLink(const QString& address)
+{
+    // Addresses come from the service: only those fit for the browser leave the program.
+    if (!openServiceLink(address))
+        AppNotice::error(this, QStringLiteral("Não foi possível abrir o PDF."));
+}
+
+void PatientContractsPanel::copyLink(const QString& address, const QString& label)
+{
+    if (copyToClipboard(address, this))
+        AppNotice::info(this, label + QStringLiteral(" copiado."));
+}
+
+void PatientContractsPanel::preview(const QJsonObject& contract)
+{
+    const QString patientId = m_inputs.patientId;
+    const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.patientName = m_inputs.patientName;
+    const QString name = textOf(contract, u"template_name");
+    DocumentPrintPreviewDialog::show(
+        this,
+        [patientId, id](std::optional<QString>) {
+            return readProvider(patientFileApiProvider).getPatientContractPdf(patientId, id);
+        },
+        name.isEmpty() ? QStringLiteral("Contrato") : name, options);
+}
+
+QCoro::Task<> PatientContractsPanel::print(QJsonObject contract)
+{
+    QPointer<PatientContractsPanel> self(this);
+    const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    try {
+        std::optional<QCoro::Task<QByteArray>> task;
+        {
+            const RequestOwnerGuard owner(this);
+            task.emplace(readProvider(patientFileApiProvider).getPatientContractPdf(m_inputs.patientId, id));
+        }
+        const QByteArray bytes = co_await std::move(*task);
+        if (!self)
+            co_return;
+        QCoro::Task<> printing = readProvider(pdfFileActionsProvider).printPdfBytes(bytes);
+        co_await std::move(printing);
+    } catch (...) {
+        if (self)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao imprimir contrato"), std::current_exception()));
+    }
+}
+
+QCoro::Task<> PatientContractsPanel::remove(QJsonObject contract)
+{
+    QPointer<PatientContractsPanel> self(this);
+    QCoro::Task<bool> asking = confirmAction(this, contractRemovalQuestion());
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
+        co_return;
+    const QString id = jsonIdAsString(contract.value(u"id")).value_or(QString());
+    try {
+        std::optional<QCoro::Task<void>> task;
+        {
+            const RequestOwnerGuard owner(this);
+            task.emplace(readProvider(patientFileApiProvider).deletePatientContract(m_inputs.patientId, id));
+        }
+        co_await std::move(*task);
+    } catch (...) {
+        if (self)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao excluir contrato"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    AppNotice::success(this, QStringLiteral("Contrato excluído."));
+    co_await load();
+}
+
+} // namespace oravela
+
+#include "moc_patient_contracts_panel.cpp"

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/patient_documents/models/contract_list.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppChipSelect;
+class FilterBar;
+
+// Who the contracts belong to, as the page holding the panel knows the patient.
+struct PatientContractsInputs
+{
+    QString patientId;
+    QString patientName;
+    std::optional<QString> patientPhone;
+    std::optional<QString> patientEmail;
+    // A contract to mark and bring into view once (the page's "contrato" address parameter).
+    std::optional<QString> highlightContractId;
+};
+
+// The patient's terms and contracts ("Compliance"): how far each went towards a signature and what can be
+// done with it, drafting and sending new ones from the clinic's templates, signing in person and joining a
+// signed paper copy.
+class PatientContractsPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatientContractsPanel(PatientContractsInputs inputs, QWidget* parent = nullptr);
+
+    const PatientContractsInputs& inputs() const { return m_inputs; }
+    const JsonList& contracts() const { return m_contracts; }
+    const JsonList& templates() const { return m_templates; }
+    const JsonList& printTemplates() const { return m_printTemplates; }
+    JsonList shownContracts() const;
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    bool sendsInOneLink() const { return m_sendInOneLink; }
+    bool signsWithLocalA1() const { return m_localA1; }
+    bool canManage() const;
+    bool canDelete() const;
+    QStringList& selectedTemplateIds() { return m_selectedTemplateIds; }
+    FilterBar* filterBar() const { return m_filterBar; }
+    // The row of the highlighted contract, once shown.
+    QWidget* highlightedRow() const { return m_highlightRow; }
+
+    // Reloads the lists; a newer load supersedes an older one still running.
+    QCoro::Task<> load();
+    void setBusy(bool busy);
+
+private:
+    void buildHeader(QVBoxLayout* column);
+    void buildFilters(QVBoxLayout* column);
+    void setFilterControls();
+    void redraw();
+    void redrawFilters();
+    QWidget* buildRow(const QJsonObject& contract);
+    QWidget* buildActions(const QJsonObject& contract);
+    QWidget* buildEmpty();
+    void scrollToHighlight();
+    void openRowMenu(const QJsonObject& contract, QWidget* anchor);
+    void openLink(const QString& address);
+    void copyLink(const QString& address, const QString& label);
+    void preview(const QJsonObject& contract);
+    QCoro::Task<> print(QJsonObject contract);
+    QCoro::Task<> remove(QJsonObject contract);
+    QCoro::Task<> loadSettings(int generation);
+    QCoro::Task<> loadSigning(int generation);
+
+    PatientContractsInputs m_inputs;
+    JsonList m_contracts;
+    JsonList m_templates;
+    JsonList m_printTemplates;
+    ContractFilters m_filters;
+    QStringList m_selectedTemplateIds;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_sendInOneLink = false;
+    bool m_localA1 = false;
+    bool m_highlightScrolled = false;
+    int m_generation = 0;
+    QLabel* m_count = nullptr;
+    QWidget* m_sendNew = nullptr;
+    QWidget* m_attach = nullptr;
+    FilterBar* m_filterBar = nullptr;
+    AppChipSelect* m_creatorChip = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_list = nullptr;
+    QWidget* m_highlightRow = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,552 @@
+#include "features/patient_documents/widgets/contract_flows.h"
+
+#include "core/api/patient_file/patient_file_api.h"
+#include "core/api/request_failure.h"
+#include "core/api/request_owner.h"
+#include "core/desktop/service_link.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/time/service_instant.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/clipboard.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patient_documents/signature_delivery.h"
+#include "features/patient_documents/widgets/contract_send_picker_dialog.h"
+#include "features/patient_documents/widgets/contract_terms_editor_dialog.h"
+#include "features/patient_documents/widgets/signed_document_dialog.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace oravela {
+
+namespace {
+
+using Panel = QPointer<PatientContractsPanel>;
+
+const PatientFileApi& files() { return readProvider(patientFileApiProvider); }
+
+// The service's own words when it refused with a message (an information), else the failure itself.
+void reportFailure(PatientContractsPanel* panel, const QString& context, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        const QString message = failure.body().toObject().value(u"message").toString();
+        if (failure.body().isObject() && !message.isEmpty()) {
+            AppNotice::info(panel, message);
+            return;
+        }
+    } catch (...) {
+    }
+    AppNotice::error(panel, errorNotice(context, error));
+}
+
+QString idOf(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+QString nameOf(const QJsonObject& contract)
+{
+    const QString name = contract.value(u"template_name").toString();
+    return name.isEmpty() ? QStringLiteral("Documento") : name;
+}
+
+// After a failure part of the way, the list shows what the service already holds, and the user reads
+// how far it went, so that trying again does not repeat what is done.
+void reportPartial(PatientContractsPanel* panel, qsizetype done, qsizetype total, const QString& what)
+{
+    if (done == 0)
+        return;
+    AppNotice::warning(
+        panel, QStringLiteral("%1 de %2 documentos já foram %3 antes do erro.").arg(done).arg(total).arg(what));
+    panel->load();
+}
+
+QCoro::Task<bool> signNow(Panel panel, QStringList ids, QString title)
+{
+    if (ids.isEmpty() || !panel)
+        co_return false;
+    panel->setBusy(true);
+    QJsonObject reply;
+    try {
+        std::optional<QCoro::Task<QJsonObject>> task;
+        {
+            const RequestOwnerGuard owner(panel);
+            const QString patientId = panel->inputs().patientId;
+            task.emplace(ids.size() == 1 ? files().signPatientContractInPerson(patientId, ids.first())
+                                         : files().batchSignPatientContractsInPerson(patientId, ids));
+        }
+        reply = co_await std::move(*task);
+    } catch (...) {
+        if (panel) {
+            reportFailure(panel, QStringLiteral("Erro ao preparar a assinatura"), std::current_exception());
+            panel->setBusy(false);
+        }
+        co_return false;
+    }
+    if (!panel)
+        co_return true;
+    const QString signUrl = reply.value(u"sign_url").toString().trimmed();
+    panel->selectedTemplateIds().clear();
+    panel->load();
+    if (signUrl.isEmpty()) {
+        // Without the address there is nothing the patient could open.
+        AppNotice::error(panel, QStringLiteral("Erro ao preparar a assinatura: o serviço não devolveu o link."));
+        panel->setBusy(false);
+        co_return false;
+    }
+    QCoro::Task<> dialog
+        = showInPersonSignDialog(panel, title, signUrl, parseServiceInstant(reply.value(u"expires_at")));
+    co_await std::move(dialog);
+    if (panel)
+        panel->setBusy(false);
+    co_return true;
+}
+
+QCoro::Task<bool> sendContracts(Panel panel, QStringList ids, ConfigureSendResult chosen)
+{
+    if (ids.isEmpty() || !panel)
+        co_return false;
+    panel->setBusy(true);
+    const QString patientId = panel->inputs().patientId;
+    const ContractRecipient recipient { chosen.email, chosen.whatsapp, chosen.saveEmail };
+    QString notice;
+    qsizetype sent = 0;
+    try {
+        if (panel->sendsInOneLink() && ids.size() > 1) {
+            const QJsonObject reply
+                = co_await files().batchSendPatientContracts(patientId, ids, chosen.whatsappInstanceId, recipient);
+            notice = reply.value(u"message").toString(QStringLiteral("Documentos enviados em um único link."));
+        } else {
+            QString message;
+            // Copies, not references, across the waits: GCC 12 destroys a reference kept in a coroutine frame.
+            for (qsizetype index = 0; index < ids.size(); ++index) {
+                const QString id = ids.at(index);
+                const QJsonObject reply
+                    = co_await files().sendPatientContract(patientId, id, chosen.whatsappInstanceId, recipient);
+                message = reply.value(u"message").toString();
+                ++sent;
+            }
+            notice = contractsSentNotice(int(ids.size()), message);
+        }
+    } catch (...) {
+        if (panel) {
+            reportFailure(panel, QStringLiteral("Erro ao enviar contrato"), std::current_exception());
+            reportPartial(panel, sent, ids.size(), QStringLiteral("enviados"));
+            panel->setBusy(false);
+        }
+        co_return false;
+    }
+    if (!panel)
+        co_return true;
+    panel->selectedTemplateIds().clear();
+    AppNotice::success(panel, notice);
+    panel->setBusy(false);
+    co_await panel->load();
+    co_return true;
+}
+
+QCoro::Task<QByteArray> contractPdf(const QString& patientId, const QString& id)
+{
+    return files().getPatientContractPdf(patientId, id);
+}
+
+ConfigureSendInputs sendInputs(const PatientContractsInputs& who, const QStringList& ids, const QString& title)
+{
+    ConfigureSendInputs inputs { title, who.patientName, who.patientEmail.value_or(QString()),
+        who.patientPhone.value_or(QString()), QStringLiteral("Enviar para assinatura"),
+        QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."), {} };
+    if (ids.size() == 1)
+        inputs.requestPdf = [patientId = who.patientId, id = ids.first()] { return contractPdf(patientId, id); };
+    return inputs;
+}
+
+QCoro::Task<bool> confirmAndSend(Panel panel, QStringList ids, QString givenTitle)
+{
+    QCoro::Task<std::optional<SignatureDelivery>> asking = askSignatureDelivery(panel, int(ids.size()));
+    const std::optional<SignatureDelivery> delivery = co_await std::move(asking);
+    if (!delivery || !panel)
+        co_return false;
+    const QString title = ids.size() > 1 ? QStringLiteral("%1 documentos").arg(ids.size()) : givenTitle;
+    if (*delivery == SignatureDelivery::signNow) {
+        QCoro::Task<bool> signing = signNow(panel, ids, title);
+        const bool done = co_await std::move(signing);
+        co_return done;
+    }
+    QCoro::Task<std::optional<ConfigureSendResult>> form
+        = showConfigureSendDialog(panel, sendInputs(panel->inputs(), ids, title));
+    const std::optional<ConfigureSendResult> chosen = co_await std::move(form);
+    if (!chosen || !panel)
+        co_return false;
+    {
+        QCoro::Task<bool> sending = sendContracts(panel, ids, *chosen);
+        const bool done = co_await std::move(sending);
+        co_return done;
+    }
+}
+
+PrintPreviewOptions reviewOptions(const std::shared_ptr<bool>& proceed)
+{
+    PrintPreviewOptions options;
+    options.showPrintTemplateSelector = false;
+    options.extraActions.append({ QStringLiteral("Continuar para envio"), QStringLiteral("arrow_forward"), true,
+        [proceed](DocumentPrintPreviewDialog& preview) {
+            *proceed = true;
+            preview.accept();
+        } });
+    return options;
+}
+
+QCoro::Task<bool> reviewAndSend(Panel panel, QStringList ids, QString title)
+{
+    if (ids.isEmpty() || !panel)
+        co_return false;
+    if (ids.size() > 1) {
+        QCoro::Task<bool> confirming = confirmAndSend(panel, ids, title);
+        const bool done = co_await std::move(confirming);
+        co_return done;
+    }
+    auto proceed = std::make_shared<bool>(false);
+    const PrintPreviewOptions options = reviewOptions(proceed);
+    const QString patientId = panel->inputs().patientId;
+    const QString id = ids.first();
+    const PdfLoader loader = [patientId, id](std::optional<QString>) { return contractPdf(patientId, id); };
+    QCoro::Task<> preview = DocumentPrintPreviewDialog::show(panel, loader, title, options);
+    co_await std::move(preview);
+    if (!*proceed)
+        co_return false;
+    if (!panel) {
+        co_return false;
+    }
+    {
+        QCoro::Task<bool> confirming = confirmAndSend(panel, ids, title);
+        const bool done = co_await std::move(confirming);
+        co_return done;
+    }
+}
+
+// Saves every draft in order; a failure part of the way says what was saved before it.
+QCoro::Task<std::optional<QStringList>> saveDrafts(Panel panel, QList<ContractDraft> drafts, QJsonArray payloads)
+{
+    const QString patientId = panel->inputs().patientId;
+    panel->setBusy(true);
+    QStringList saved;
+    qsizetype done = 0;
+    try {
+        for (qsizetype index = 0; index < drafts.size(); ++index) {
+            const QJsonObject payload = payloads.at(index).toObject();
+            const std::optional<QString> contractId = drafts.at(index).contractId;
+            if (contractId) {
+                co_await files().updatePatientContract(patientId, *contractId, payload);
+                saved.append(*contractId);
+            } else {
+                const QJsonObject reply = co_await files().createPatientContract(patientId, payload);
+                if (const auto id = jsonIdAsString(reply.value(u"contract").toObject().value(u"id")))
+                    saved.append(*id);
+            }
+            ++done;
+        }
+    } catch (...) {
+        if (panel) {
+            AppNotice::error(panel, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+            reportPartial(panel, done, drafts.size(), QStringLiteral("salvos como rascunho"));
+            panel->setBusy(false);
+        }
+        co_return std::nullopt;
+    }
+    if (panel)
+        panel->setBusy(false);
+    co_return saved;
+}
+
+QCoro::Task<bool> openTermsEditor(Panel panel, QList<ContractDraft> drafts, bool sendAfter)
+{
+    if (drafts.isEmpty() || !panel)
+        co_return false;
+    QCoro::Task<std::optional<QVariant>> editing
+        = runAppDialog(new ContractTermsEditorDialog(panel, drafts, panel->printTemplates(), sendAfter),
+            ContractTermsEditorDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(editing);
+    if (!answer || !panel)
+        co_return false;
+    QCoro::Task<std::optional<QStringList>> saving = saveDrafts(panel, drafts, answer->toJsonArray());
+    const std::optional<QStringList> saved = co_await std::move(saving);
+    if (!saved || !panel)
+        co_return false;
+    if (sendAfter) {
+        QCoro::Task<bool> review = reviewAndSend(panel, *saved, drafts.first().templateName);
+        const bool sent = co_await std::move(review);
+        if (sent || !panel)
+            co_return true;
+    } else {
+        AppNotice::info(panel, QStringLiteral("Rascunho salvo."));
+    }
+    co_await panel->load();
+    co_return true;
+}
+
+QCoro::Task<> runSendPicker(Panel panel)
+{
+    auto* picker = new ContractSendPickerDialog(
+        panel, panel->templates(), panel->selectedTemplateIds(), panel->sendsInOneLink());
+    QObject::connect(picker, &ContractSendPickerDialog::tickedChanged, panel,
+        [panel](const QStringList& ids) { panel->selectedTemplateIds() = ids; });
+    QCoro::Task<std::optional<QVariant>> picking = runAppDialog(picker, ContractSendPickerDialog::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(picking);
+    if (!answer || !panel)
+        co_return;
+    const QVariantMap chosen = answer->toMap();
+    panel->selectedTemplateIds() = chosen.value(QStringLiteral("ids")).toStringList();
+    const bool edit = chosen.value(QStringLiteral("action")).toString() == QLatin1String("edit");
+    const QString editId = chosen.value(QStringLiteral("template")).toString();
+    QList<ContractDraft> drafts;
+    const JsonList templates = panel->templates();
+    for (qsizetype index = 0; index < templates.size(); ++index) {
+        const QJsonObject termTemplate = templates.at(index);
+        const QString id = idOf(termTemplate);
+        if (edit ? id == editId : panel->selectedTemplateIds().contains(id))
+            drafts.append(draftFromTemplate(termTemplate));
+    }
+    QCoro::Task<bool> editing = openTermsEditor(panel, drafts, true);
+    co_await std::move(editing);
+}
+
+FilePickOptions signedFileOptions()
+{
+    FilePickOptions options;
+    options.extensions
+        = { QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png") };
+    return options;
+}
+
+QString juntarTitle() { return QStringLiteral("Juntar assinatura"); }
+
+QCoro::Task<std::optional<ChosenFile>> pickSignedFile(QWidget* context)
+{
+    const FilePickOptions options = signedFileOptions();
+    std::optional<QList<ChosenFile>> files;
+    try {
+        QCoro::Task<std::optional<QList<ChosenFile>>> picking
+            = readProvider(filePickerProvider).pickFiles(context, options);
+        files = co_await std::move(picking);
+    } catch (...) {
+        // The picker told the user why the file could not be read.
+        co_return std::nullopt;
+    }
+    if (!files || files->isEmpty() || files->first().bytes.isEmpty())
+        co_return std::nullopt;
+    co_return files->first();
+}
+
+QCoro::Task<> uploadSigned(Panel panel, QJsonObject contract)
+{
+    QCoro::Task<std::optional<ChosenFile>> picking = pickSignedFile(panel);
+    const std::optional<ChosenFile> file = co_await std::move(picking);
+    if (!file || !panel)
+        co_return;
+    QCoro::Task<std::optional<SignedDocumentDetails>> asking = askSignedDocumentDetails(panel, std::nullopt);
+    const std::optional<SignedDocumentDetails> details = co_await std::move(asking);
+    if (!details || !panel)
+        co_return;
+    panel->setBusy(true);
+    try {
+        const PickedFile picked { file->bytes, file->name };
+        const QString patientId = panel->inputs().patientId;
+        const QString contractId = idOf(contract);
+        co_await files().uploadSignedContract(patientId, contractId, picked, details->signedOn);
+    } catch (...) {
+        if (panel) {
+            reportFailure(panel, QStringLiteral("Erro ao anexar o documento"), std::current_exception());
+            panel->setBusy(false);
+        }
+        co_return;
+    }
+    if (!panel)
+        co_return;
+    AppNotice::info(panel, QStringLiteral("Documento anexado. Contrato marcado como assinado."));
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
+// A contract made only to hold the file is removed again when the file did not reach it.
+QCoro::Task<> removeEmptyContract(QString patientId, QString contractId)
+{
+    try {
+        co_await files().deletePatientContract(patientId, contractId);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> attachNew(Panel panel)
+{
+    QCoro::Task<std::optional<ChosenFile>> picking = pickSignedFile(panel);
+    const std::optional<ChosenFile> file = co_await std::move(picking);
+    if (!file || !panel)
+        co_return;
+    QCoro::Task<std::optional<SignedDocumentDetails>> asking = askSignedDocumentDetails(panel, file->name);
+    const std::optional<SignedDocumentDetails> details = co_await std::move(asking);
+    if (!details || !panel)
+        co_return;
+    const QString patientId = panel->inputs().patientId;
+    panel->setBusy(true);
+    std::optional<QString> created;
+    std::exception_ptr error;
+    try {
+        QJsonObject payload;
+        payload.insert(QStringLiteral("template_name"), details->name);
+        const QJsonObject reply = co_await files().createPatientContract(patientId, payload);
+        created = jsonIdAsString(reply.value(u"contract").toObject().value(u"id"));
+        if (!created)
+            throw PlainFailure(QStringLiteral("O serviço não devolveu o contrato criado."));
+        const PickedFile picked { file->bytes, file->name };
+        co_await files().uploadSignedContract(patientId, *created, picked, details->signedOn);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (created) {
+            QCoro::Task<> removal = removeEmptyContract(patientId, *created);
+            co_await std::move(removal);
+        }
+        if (panel) {
+            reportFailure(panel, QStringLiteral("Erro ao anexar o documento"), error);
+            panel->setBusy(false);
+        }
+        co_return;
+    }
+    if (!panel)
+        co_return;
+    AppNotice::info(panel, QStringLiteral("Documento anexado ao Compliance."));
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
+// Built outside the coroutines: the compiler refuses string literals in braced lists inside them.
+QList<AppChoiceOption> juntarOptions()
+{
+    return {
+        { QStringLiteral("upload"), AppIconKind::description, QStringLiteral("Fazer upload de arquivo"),
+            QStringLiteral("O paciente assinou no papel e a clínica digitalizou.") },
+        { QStringLiteral("sign"), AppIconKind::draw, QStringLiteral("Assinar na hora"),
+            QStringLiteral("Entrega o tablet da clínica para o paciente assinar.") },
+    };
+}
+
+QCoro::Task<> runJuntar(Panel panel, QJsonObject contract)
+{
+    QCoro::Task<std::optional<QVariant>> asking = showAppChoiceDialog(panel, juntarOptions(), QString(), juntarTitle());
+    const std::optional<QVariant> choice = co_await std::move(asking);
+    if (!choice || !panel)
+        co_return;
+    if (choice->toString() == QLatin1String("upload")) {
+        QCoro::Task<> upload = uploadSigned(panel, contract);
+        co_await std::move(upload);
+    } else {
+        const QStringList ids { idOf(contract) };
+        const QString title = nameOf(contract);
+        QCoro::Task<bool> signing = signNow(panel, ids, title);
+        co_await std::move(signing);
+    }
+}
+
+} // namespace
+
+void openSendPicker(PatientContractsPanel* panel)
+{
+    if (!panel->isBusy())
+        runSendPicker(Panel(panel));
+}
+
+namespace {
+
+// The result stands on its own: the address goes to the clipboard as a convenience, and the notice and
+// the reload follow whether or not the copy worked.
+void reportA1Signature(PatientContractsPanel* panel, const QJsonObject& reply)
+{
+    const QString address = reply.value(u"signed_pdf_download_url").toString();
+    QStringList parts { reply.value(u"message").toString(QStringLiteral("Contrato assinado com certificado A1")) };
+    const QString signer = reply.value(u"signer_info").toObject().value(u"name").toString().trimmed();
+    if (!signer.isEmpty())
+        parts.append(signer);
+    AppNoticeOptions options;
+    if (!address.isEmpty()) {
+        if (copyToClipboard(address, panel))
+            parts.append(QStringLiteral("URL copiada"));
+        options.actionLabel = QStringLiteral("Abrir");
+        options.onAction = [address] { openServiceLink(address); };
+    }
+    AppNotice::success(panel, parts.join(QStringLiteral(" · ")), options);
+}
+
+QCoro::Task<> runLocalA1(Panel panel, QJsonObject contract)
+{
+    const QString name = contract.value(u"template_name").toString().trimmed();
+    QCoro::Task<bool> asking = showLocalA1SignDialog(panel, name.isEmpty() ? QStringLiteral("Contrato") : name);
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !panel)
+        co_return;
+    panel->setBusy(true);
+    const QString contractId = idOf(contract);
+    const QString patientId = panel->inputs().patientId;
+    QJsonObject reply;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<QJsonObject> signing = files().signPatientContractLocal(contractId, patientId);
+        reply = co_await std::move(signing);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!panel)
+        co_return;
+    if (error) {
+        reportFailure(panel, QStringLiteral("Erro ao assinar contrato com certificado A1"), error);
+        panel->setBusy(false);
+        co_return;
+    }
+    reportA1Signature(panel, reply);
+    panel->setBusy(false);
+    co_await panel->load();
+}
+
+QCoro::Task<> runEdit(Panel panel, QJsonObject contract)
+{
+    const QList<ContractDraft> drafts { draftFromContract(contract) };
+    QCoro::Task<bool> editing = openTermsEditor(panel, drafts, false);
+    co_await std::move(editing);
+}
+
+} // namespace
+
+void editContract(PatientContractsPanel* panel, const QJsonObject& contract)
+{
+    if (!panel->isBusy())
+        runEdit(Panel(panel), contract);
+}
+
+void showJuntarDialog(PatientContractsPanel* panel, const QJsonObject& contract)
+{
+    if (!panel->isBusy())
+        runJuntar(Panel(panel), contract);
+}
+
+void signWithLocalA1(PatientContractsPanel* panel, const QJsonObject& contract)
+{
+    if (!panel->isBusy())
+        runLocalA1(Panel(panel), contract);
+}
+
+void attachSignedDocument(PatientContractsPanel* panel)
+{
+    if (!panel->isBusy())
+        attachNew(Panel(panel));
+}
+
+} // namespace oravela

@@ -1,0 +1,180 @@
+#include "features/patient_documents/widgets/contract_terms_editor_dialog.h"
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/rich_text/rich_text_controller.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_actions.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/documents/document_layout_canvas.h"
+#include "features/documents/document_variable_menu.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString deltaText(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isArray() || value.isObject())
+        return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    return {};
+}
+
+RichTextEditorOptions editorOptions()
+{
+    RichTextEditorOptions options;
+    options.placeholder = QStringLiteral("Digite o conteúdo do documento…");
+    options.minHeight = 320;
+    options.expands = true;
+    options.showFontSize = true;
+    options.fullScreenTitle = QStringLiteral("Editar texto");
+    return options;
+}
+
+} // namespace
+
+ContractTermsEditorDialog::ContractTermsEditorDialog(
+    QWidget* context, QList<ContractDraft> drafts, const JsonList& printTemplates, bool sendAfter)
+    : AppDialog(dialogParentFor(context))
+    , m_drafts(std::move(drafts))
+    , m_printTemplates(printTemplates)
+{
+    setObjectName(QStringLiteral("contractTermsEditor"));
+    const QString title = m_drafts.size() == 1 ? m_drafts.first().templateName
+                                               : QStringLiteral("Enviar %1 documentos").arg(m_drafts.size());
+    setWindowTitle(title);
+    const QWidget* host = dialogParentFor(context);
+    resize(int(DialogMetrics::dialogWidth(context, 1100)), host ? int(host->height() * 0.88) : 640);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* heading = new AppDialogTitle(title, this);
+    heading->setShowCloseButton(true);
+    column->addWidget(heading);
+    if (m_drafts.size() > 1) {
+        auto* chips = new QHBoxLayout;
+        for (int index = 0; index < m_drafts.size(); ++index) {
+            auto* chip = new AppTabChip(m_drafts.at(index).templateName, index == 0, std::nullopt, this);
+            connect(chip, &AppTabChip::clicked, this, [this, index] { setCurrent(index); });
+            chips->addWidget(chip);
+            m_chips.append(chip);
+        }
+        chips->addStretch(1);
+        column->addLayout(chips);
+    }
+    m_pages = new QStackedWidget(this);
+    for (const ContractDraft& draft : m_drafts) {
+        RichTextContent::StoredContent stored { deltaText(draft.content.value(u"body_delta")),
+            draft.content.value(u"body").toString() };
+        RichTextController* controller = RichTextContent::controllerFromContent(stored).release();
+        controller->setParent(this);
+        m_controllers.append(controller);
+        auto* editor = new RichTextEditor(controller, editorOptions());
+        m_editors.append(editor);
+        auto* canvas = new DocumentLayoutCanvas(editor, printTemplateById(draft.printTemplateId));
+        m_canvases.append(canvas);
+        m_pages->addWidget(canvas);
+    }
+    column->insertWidget(column->count(), buildToolRow());
+    column->addWidget(m_pages, 1);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"), this);
+    connect(cancel, &QPushButton::clicked, this, &ContractTermsEditorDialog::reject);
+    QPushButton* confirm = makeFilledButton(
+        sendAfter ? QStringLiteral("Continuar para envio") : QStringLiteral("Salvar rascunho"), this);
+    confirm->setObjectName(QStringLiteral("contractEditorConfirm"));
+    connect(confirm, &QPushButton::clicked, this, [this] { closeWith(payloads()); });
+    column->addWidget(new DialogActions({ cancel, confirm }, this));
+    setCurrent(0);
+}
+
+ContractTermsEditorDialog::~ContractTermsEditorDialog() = default;
+
+QWidget* ContractTermsEditorDialog::buildToolRow()
+{
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    m_printField = new AppSelectField(QStringLiteral("Modelo de impressão"), row);
+    m_printField->setObjectName(QStringLiteral("contractPrintTemplate"));
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão da clínica") } };
+    for (const QJsonObject& print : m_printTemplates) {
+        const QString name = print.value(u"name").toString();
+        options.append(
+            { jsonIdAsString(print.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("—") : name });
+    }
+    m_printField->setOptions(options);
+    connect(m_printField, &AppSelectField::valueChanged, this, &ContractTermsEditorDialog::choosePrintTemplate);
+    line->addWidget(m_printField, 1);
+    QPushButton* signature = makeOutlinedButton(QStringLiteral("Local da assinatura"), row);
+    connect(signature, &QPushButton::clicked, this,
+        [this] { DocumentVariableMenu::insertInto(*m_controllers.at(m_current), QStringLiteral("assinatura")); });
+    line->addWidget(signature, 0, Qt::AlignBottom);
+    auto* variables = new DocumentVariableMenu(m_controllers.value(0), std::nullopt, false, row);
+    variables->setObjectName(QStringLiteral("contractVariables"));
+    connect(m_pages, &QStackedWidget::currentChanged, variables,
+        [this, variables](int index) { variables->setController(m_controllers.value(index)); });
+    line->addWidget(variables, 0, Qt::AlignBottom);
+    return row;
+}
+
+void ContractTermsEditorDialog::setCurrent(int index)
+{
+    if (index < 0 || index >= m_drafts.size())
+        return;
+    m_current = index;
+    for (int chip = 0; chip < m_chips.size(); ++chip)
+        m_chips.at(chip)->setSelected(chip == index);
+    m_pages->setCurrentIndex(index);
+    const std::optional<QString>& chosen = m_drafts.at(index).printTemplateId;
+    m_printField->setValue(chosen && printTemplateById(chosen) ? QVariant(*chosen) : QVariant());
+}
+
+void ContractTermsEditorDialog::choosePrintTemplate(const QVariant& value)
+{
+    ContractDraft& draft = m_drafts[m_current];
+    draft.printTemplateId
+        = value.isValid() && !value.toString().isEmpty() ? std::optional(value.toString()) : std::nullopt;
+    static_cast<DocumentLayoutCanvas*>(m_canvases.at(m_current))
+        ->setPrintTemplate(printTemplateById(draft.printTemplateId));
+}
+
+std::optional<QJsonObject> ContractTermsEditorDialog::printTemplateById(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const QJsonObject& print : m_printTemplates) {
+        if (jsonIdAsString(print.value(u"id")) == id)
+            return print;
+    }
+    return std::nullopt;
+}
+
+QJsonArray ContractTermsEditorDialog::payloads() const
+{
+    QJsonArray all;
+    for (int index = 0; index < m_drafts.size(); ++index) {
+        const RichTextController& controller = *m_controllers.at(index);
+        QJsonObject content = m_drafts.at(index).content;
+        content.insert("body", RichTextContent::plainTextFromController(controller));
+        content.insert("body_delta", RichTextContent::deltaJsonFromController(controller));
+        all.append(contractPayload(m_drafts.at(index), content));
+    }
+    return all;
+}
+
+} // namespace oravela
+
+#include "moc_contract_terms_editor_dialog.cpp"

@@ -1,0 +1,333 @@
+#include "features/payments/card_receivables_section.h"
+
+#include "core/api/financial/financial_api.h"
+#include "core/api/financial_register/financial_register_api.h"
+#include "core/async/while_alive.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+#include "domain/financial/financial_entry.h"
+#include "features/payments/models/card_receivable_rules.h"
+#include "features/payments/widgets/settle_receivables_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QList<DataColumn> receivableColumns()
+{
+    const auto dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("—") : text; };
+    return {
+        DataColumn::date(QStringLiteral("expected_at"), QStringLiteral("Cai em")).withWidth(120),
+        DataColumn::text(QStringLiteral("patient_name"), QStringLiteral("Paciente"))
+            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"patient_name")); })
+            .withWidth(170),
+        DataColumn::text(QStringLiteral("description"), QStringLiteral("Referente"))
+            .readBy([dash](const QJsonObject& r) { return dash(readText(r, u"description")); })
+            .withWidth(220),
+        DataColumn::text(QStringLiteral("machine"), QStringLiteral("Maquininha"))
+            .readBy([](const QJsonObject& r) { return receivableMachineName(r); })
+            .withWidth(170),
+        DataColumn::text(QStringLiteral("installment"), QStringLiteral("Parcela"))
+            .readBy([](const QJsonObject& r) {
+                const qint64 number
+                    = jsonWholePart(r.value(r.contains(u"installment_number") ? u"installment_number" : u"installment"))
+                          .value_or(0);
+                const qint64 total = jsonWholePart(
+                    r.value(r.contains(u"installments_total") ? u"installments_total" : u"installments"))
+                                         .value_or(0);
+                return QStringLiteral("%1/%2").arg(number).arg(total);
+            })
+            .withWidth(95),
+        DataColumn::date(QStringLiteral("sold_at"), QStringLiteral("Venda")).withWidth(120),
+        DataColumn::money(QStringLiteral("gross_cents"), QStringLiteral("Bruto")).withWidth(120),
+        DataColumn::money(QStringLiteral("fee_cents"), QStringLiteral("Taxa")).withWidth(100),
+        DataColumn::money(QStringLiteral("net_cents"), QStringLiteral("Líquido")).withWidth(120),
+        DataColumn::badges(QStringLiteral("Situação"),
+            [](const QJsonObject& r) {
+                const auto [text, tone] = receivableSituation(r);
+                return DataBadge { text, tone };
+            })
+            .withWidth(170),
+    };
+}
+
+QCoro::Task<JsonList> activeAccountsOrNone()
+{
+    try {
+        JsonList accounts = co_await readProvider(financialRegisterApiProvider).getBankAccounts(true);
+        co_return accounts;
+    } catch (const std::exception&) {
+        co_return JsonList(); // the dialog then opens without the account field
+    }
+}
+
+QLabel* pillLabel(QWidget* parent, const QColor& tone)
+{
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; "
+                                        "font-weight: 600; }")
+                             .arg(tone.name(), appColors().gold50.name()));
+    return label;
+}
+
+} // namespace
+
+CardReceivablesSection::CardReceivablesSection(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cardReceivablesSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildHeader());
+    auto* explanation
+        = new QLabel(QStringLiteral("Venda no cartão fica \"Em análise\" no cronograma até o primeiro repasse "
+                                    "ser marcado aqui como recebido ou antecipado."),
+            this);
+    explanation->setWordWrap(true);
+    explanation->setProperty("textRole", QStringLiteral("muted"));
+    layout->addWidget(explanation);
+    layout->addWidget(buildFilters());
+    auto* stateLine = new QHBoxLayout;
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("receivablesState"));
+    m_state->setWordWrap(true);
+    stateLine->addWidget(m_state, 1);
+    m_retry = makeOutlinedButton(QStringLiteral("Tentar de novo"), this);
+    connect(m_retry, &QPushButton::clicked, this, &CardReceivablesSection::load);
+    stateLine->addWidget(m_retry);
+    layout->addLayout(stateLine);
+    m_table = new DataTable(this);
+    m_table->setColumns(receivableColumns());
+    m_table->setMultiSelection(true);
+    connect(m_table, &DataTable::selectionChanged, this, &CardReceivablesSection::syncChosen);
+    layout->addWidget(m_table, 1);
+    load();
+}
+
+CardReceivablesSection::~CardReceivablesSection() = default;
+
+QWidget* CardReceivablesSection::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("A receber das maquininhas"), header);
+    title->setProperty("textRole", QStringLiteral("title"));
+    line->addWidget(title, 1);
+    m_pendingTotal = pillLabel(header, appColors().gold700);
+    m_pendingTotal->setObjectName(QStringLiteral("receivablesPendingTotal"));
+    line->addWidget(m_pendingTotal);
+    m_count = pillLabel(header, appColors().sage700);
+    m_count->setObjectName(QStringLiteral("receivablesCount"));
+    line->addWidget(m_count);
+    m_refresh = new AppIconButton(AppIconKind::refresh, QStringLiteral("Atualizar"), header);
+    connect(m_refresh, &AppIconButton::clicked, this, &CardReceivablesSection::load);
+    line->addWidget(m_refresh);
+    return header;
+}
+
+QWidget* CardReceivablesSection::buildFilters()
+{
+    auto* strip = new QWidget(this);
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* status = new AppSelectField(QStringLiteral("Situação"), strip);
+    status->setObjectName(QStringLiteral("receivablesStatus"));
+    status->setOptions({ { QStringLiteral("pending"), QStringLiteral("A receber") },
+        { QStringLiteral("confirmed"), QStringLiteral("Recebidos") },
+        { QStringLiteral("all"), QStringLiteral("Todos") } });
+    status->setValue(m_status);
+    connect(status, &AppSelectField::valueChanged, this, &CardReceivablesSection::chooseStatus);
+    line->addWidget(status);
+    m_machine = new AppSelectField(QStringLiteral("Maquininha"), strip);
+    m_machine->setObjectName(QStringLiteral("receivablesMachine"));
+    connect(m_machine, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_machineId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+        showItems();
+    });
+    line->addWidget(m_machine);
+    m_receive = makeFilledButton(QStringLiteral("Marcar como recebido"), strip);
+    m_receive->setObjectName(QStringLiteral("receivablesReceive"));
+    connect(m_receive, &QPushButton::clicked, this, &CardReceivablesSection::receive);
+    line->addWidget(m_receive);
+    m_anticipate = makeOutlinedButton(QStringLiteral("Antecipar"), strip);
+    m_anticipate->setObjectName(QStringLiteral("receivablesAnticipate"));
+    connect(m_anticipate, &QPushButton::clicked, this, &CardReceivablesSection::anticipate);
+    line->addWidget(m_anticipate);
+    m_hint = new QLabel(QStringLiteral("Marque os repasses na lista."), strip);
+    m_hint->setProperty("textRole", QStringLiteral("muted"));
+    line->addWidget(m_hint);
+    line->addStretch(1);
+    return strip;
+}
+
+void CardReceivablesSection::load()
+{
+    // Numbered: an answer to an older request (another status) never replaces the newer list.
+    const int generation = ++m_generation;
+    m_loading = true;
+    showItems();
+    whileAlive(
+        this, readProvider(financialApiProvider).getCardReceivables(m_status),
+        [this, generation](QJsonObject answer) {
+            if (generation != m_generation)
+                return;
+            m_items = cardReceivablesOf(answer);
+            QSet<QString> loaded;
+            for (const QJsonObject& item : std::as_const(m_items))
+                loaded.insert(jsonIdAsString(item.value(u"id")).value_or(QString()));
+            m_chosen.intersect(loaded);
+            m_loading = false;
+            m_state->clear();
+            showItems();
+        },
+        [this, generation](std::exception_ptr) {
+            if (generation != m_generation)
+                return;
+            m_loading = false;
+            m_items.clear();
+            m_state->setText(QStringLiteral("Erro ao carregar. Não foi possível carregar os repasses. Tente de novo."));
+            showItems();
+        });
+}
+
+void CardReceivablesSection::chooseStatus(const QVariant& value)
+{
+    const QString status = value.isNull() ? QStringLiteral("pending") : value.toString();
+    if (status == m_status)
+        return;
+    m_status = status;
+    m_chosen.clear();
+    load();
+}
+
+void CardReceivablesSection::showItems()
+{
+    JsonList visible;
+    for (const QJsonObject& item : std::as_const(m_items)) {
+        if (!m_machineId || receivableMachineId(item) == *m_machineId)
+            visible.append(item);
+    }
+    JsonList pending;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(pending), isPendingReceivable);
+    const qint64 pendingTotal = receivablesNetCents(pending);
+    m_pendingTotal->setText(QStringLiteral("a receber ") + formatCents(pendingTotal));
+    m_pendingTotal->setVisible(pendingTotal > 0);
+    m_count->setText(QStringLiteral("%1 %2")
+                         .arg(visible.size())
+                         .arg(visible.size() == 1 ? QStringLiteral("repasse") : QStringLiteral("repasses")));
+    m_count->setVisible(!visible.isEmpty());
+    m_refresh->setEnabled(!m_loading);
+    QList<AppSelectOption> machines { { QVariant(), QStringLiteral("Todas") } };
+    for (const auto& [id, name] : receivableMachines(m_items))
+        machines.append({ id, name });
+    m_machine->setOptions(machines);
+    m_machine->setValue(m_machineId ? QVariant(*m_machineId) : QVariant());
+    m_machine->setVisible(machines.size() > 2);
+    const bool settling = m_status != u"confirmed";
+    const int count = int(chosen().size());
+    m_receive->setText(
+        count > 0 ? QStringLiteral("Marcar %1 como recebido").arg(count) : QStringLiteral("Marcar como recebido"));
+    for (QPushButton* action : { m_receive, m_anticipate }) {
+        action->setVisible(settling);
+        action->setEnabled(count > 0 && !m_acting);
+    }
+    m_hint->setVisible(settling && count == 0);
+    m_retry->setVisible(!m_loading && !m_state->text().isEmpty());
+    m_state->setVisible(m_loading || !m_state->text().isEmpty());
+    if (m_loading && m_state->text().isEmpty())
+        m_state->setText(QStringLiteral("Carregando..."));
+    m_table->setPlaceholderText(m_status == u"pending"
+            ? QStringLiteral("Nada a receber das maquininhas. Ao registrar um pagamento no cartão escolhendo a "
+                             "maquininha, os repasses aparecem aqui com a data em que caem.")
+            : QStringLiteral("Nenhum repasse"));
+    const QSignalBlocker quiet(m_table);
+    m_table->setRecords(visible);
+    m_table->selectIds(QStringList(m_chosen.begin(), m_chosen.end()));
+}
+
+void CardReceivablesSection::syncChosen()
+{
+    // The choice under another machine filter stays; only the rows shown follow the table.
+    for (const QJsonObject& row : m_table->model()->records())
+        m_chosen.remove(jsonIdAsString(row.value(u"id")).value_or(QString()));
+    for (const QString& id : m_table->selectedIds())
+        m_chosen.insert(id);
+    const QSignalBlocker quiet(m_table);
+    showItems();
+}
+
+JsonList CardReceivablesSection::chosen() const { return chosenPendingReceivables(m_items, m_chosen); }
+
+void CardReceivablesSection::receive()
+{
+    const JsonList picked = chosen();
+    if (picked.isEmpty() || m_acting)
+        return;
+    QStringList ids;
+    for (const QJsonObject& item : picked)
+        ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
+    whileAlive(this, askReceivedDay(this, int(picked.size()), receivablesNetCents(picked)),
+        [this, ids](std::optional<QDate> day) {
+            if (day)
+                runAction(readProvider(financialApiProvider).receiveCardReceivables(ids, day->toString(Qt::ISODate)));
+        });
+}
+
+void CardReceivablesSection::anticipate()
+{
+    const JsonList picked = chosen();
+    if (picked.isEmpty() || m_acting)
+        return;
+    QStringList ids;
+    for (const QJsonObject& item : picked)
+        ids.append(jsonIdAsString(item.value(u"id")).value_or(QString()));
+    const int count = int(picked.size());
+    const qint64 net = receivablesNetCents(picked);
+    whileAlive(this, activeAccountsOrNone(), [this, ids, count, net](JsonList accounts) {
+        whileAlive(
+            this, askAnticipation(this, count, net, accounts), [this, ids](std::optional<AnticipationResult> result) {
+                if (result)
+                    runAction(readProvider(financialApiProvider)
+                                  .anticipateCardReceivables(
+                                      ids, result->landedCents, result->day.toString(Qt::ISODate), result->accountId));
+            });
+    });
+}
+
+void CardReceivablesSection::runAction(QCoro::Task<QJsonObject> action)
+{
+    m_acting = true;
+    showItems();
+    whileAlive(
+        this, std::move(action),
+        [this](QJsonObject reply) {
+            m_acting = false;
+            const QString message = readText(reply, u"message");
+            AppNotice::success(this, message.isEmpty() ? QStringLiteral("Registrado.") : message);
+            m_chosen.clear();
+            load();
+        },
+        [this](std::exception_ptr error) {
+            m_acting = false;
+            AppNotice::error(this, messageFromError(error, QStringLiteral("Não foi possível registrar.")));
+            showItems();
+        });
+}
+
+} // namespace oravela
+
+#include "moc_card_receivables_section.cpp"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QSet>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace oravela {
+
+class AppIconButton;
+class AppSelectField;
+class DataTable;
+
+// "A receber das maquininhas": the instalments card machines will pay into the clinic's account, with the
+// day each is expected, gross, fee and net. Chosen ones are marked received on the day they landed, or
+// recorded as anticipated with what actually landed (the difference is the anticipation's fee). Only the
+// newest load is shown, and while an action runs no other can start.
+class CardReceivablesSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CardReceivablesSection(QWidget* parent = nullptr);
+    ~CardReceivablesSection() override;
+
+    // Loads again (also the refresh button's action).
+    void load();
+    DataTable* table() const { return m_table; }
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildFilters();
+    void chooseStatus(const QVariant& value);
+    void showItems();
+    void syncChosen();
+    JsonList chosen() const;
+    void receive();
+    void anticipate();
+    void runAction(QCoro::Task<QJsonObject> action);
+
+    JsonList m_items;
+    QSet<QString> m_chosen;
+    QString m_status = QStringLiteral("pending");
+    std::optional<QString> m_machineId;
+    int m_generation = 0;
+    bool m_loading = false;
+    bool m_acting = false;
+
+    QLabel* m_pendingTotal = nullptr;
+    QLabel* m_count = nullptr;
+    AppIconButton* m_refresh = nullptr;
+    AppSelectField* m_machine = nullptr;
+    QPushButton* m_receive = nullptr;
+    QPushButton* m_anticipate = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_state = nullptr;
+    QPushButton* m_retry = nullptr;
+    DataTable* m_table = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,111 @@
+#include "features/payments/models/card_receivable_rules.h"
+
+#include "core/time/service_instant.h"
+#include "core/utils/money_text.h"
+#include "domain/financial/financial_entry.h"
+
+namespace oravela {
+
+namespace {
+
+QString receivableDay(const QJsonValue& value)
+{
+    const std::optional<QDate> day = parseServiceDate(value);
+    return day ? financialDateText(*day) : QStringLiteral("—");
+}
+
+} // namespace
+
+JsonList cardReceivablesOf(const QJsonObject& answer)
+{
+    // The demo service answers the list under "receivables".
+    return answer.contains(u"card_receivables") ? readList(answer, u"card_receivables")
+                                                : readList(answer, u"receivables");
+}
+
+bool isPendingReceivable(const QJsonObject& receivable) { return readText(receivable, u"status") == u"pending"; }
+
+std::pair<QString, BadgeTone> receivableSituation(const QJsonObject& receivable)
+{
+    const QString status = readText(receivable, u"status");
+    if (status == u"received")
+        return { QStringLiteral("Recebido ") + receivableDay(receivable.value(u"received_at")), BadgeTone::success };
+    if (status == u"anticipated")
+        return { QStringLiteral("Antecipado ") + receivableDay(receivable.value(u"received_at")), BadgeTone::success };
+    if (receivable.value(u"is_late").toBool())
+        return { QStringLiteral("Atrasado"), BadgeTone::danger };
+    return { QStringLiteral("A receber"), BadgeTone::gold };
+}
+
+qint64 receivablesNetCents(const JsonList& receivables)
+{
+    qint64 total = 0;
+    for (const QJsonObject& receivable : receivables)
+        total += financialCents(receivable, u"net_cents");
+    return total;
+}
+
+QString receivableMachineId(const QJsonObject& receivable)
+{
+    const QJsonObject machine = readMap(receivable, u"card_machine");
+    return jsonIdAsString(machine.isEmpty() ? receivable.value(u"card_machine_id") : machine.value(u"id"))
+        .value_or(QString());
+}
+
+QString receivableMachineName(const QJsonObject& receivable)
+{
+    const QJsonObject machine = readMap(receivable, u"card_machine");
+    const QString name = machine.isEmpty() ? readText(receivable, u"card_machine_name") : readText(machine, u"name");
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+QList<std::pair<QString, QString>> receivableMachines(const JsonList& receivables)
+{
+    QList<std::pair<QString, QString>> machines;
+    QSet<QString> seen;
+    for (const QJsonObject& receivable : receivables) {
+        const QString id = receivableMachineId(receivable);
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        machines.append({ id, receivableMachineName(receivable) });
+    }
+    return machines;
+}
+
+JsonList chosenPendingReceivables(const JsonList& items, const QSet<QString>& chosen)
+{
+    JsonList kept;
+    for (const QJsonObject& receivable : items) {
+        if (isPendingReceivable(receivable)
+            && chosen.contains(jsonIdAsString(receivable.value(u"id")).value_or(QString())))
+            kept.append(receivable);
+    }
+    return kept;
+}
+
+QString receivedLine(int count, qint64 netCents)
+{
+    return QStringLiteral("%1 %2 na conta: %3 líquido.")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("repasse caiu") : QStringLiteral("repasses caíram"), formatCents(netCents));
+}
+
+QString anticipationLine(int count, qint64 netCents)
+{
+    return QStringLiteral("%1 %2 com %3 líquido previsto. Informe quanto caiu na conta: a diferença vira a taxa da "
+                          "antecipação, lançada em despesas.")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("repasse") : QStringLiteral("repasses"), formatCents(netCents));
+}
+
+QString anticipationFeeLine(qint64 netCents, qint64 landedCents)
+{
+    const qint64 fee = netCents - landedCents;
+    return fee < 0 ? QStringLiteral("O valor que caiu passa do líquido previsto. Confira.")
+                   : QStringLiteral("Taxa da antecipação: ") + formatCents(fee);
+}
+
+bool anticipationAllowed(qint64 netCents, qint64 landedCents) { return landedCents > 0 && landedCents <= netCents; }
+
+} // namespace oravela

@@ -1,0 +1,153 @@
+#include "features/payments/widgets/settle_receivables_dialogs.h"
+
+#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/select/app_select_field.h"
+#include "domain/financial/financial_entry.h"
+#include "features/payments/models/card_receivable_rules.h"
+#include "features/payments/models/register_payment_draft.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace oravela {
+
+namespace {
+
+// The dialog's choices live with it and are read as it closes.
+class SettleDialog : public AppFormDialog
+{
+public:
+    SettleDialog(QWidget* context, const QString& title)
+        : AppFormDialog(context, title, FormDialogSizing { 760, 1100 })
+    {
+    }
+    QDate day = financialToday();
+    std::optional<QString> accountId;
+    QLineEdit* landed = nullptr;
+};
+
+// A day field that keeps its day when cleared, within the range every payment day is picked in.
+AppDateField* landedDayField(SettleDialog* dialog)
+{
+    auto* field = new AppDateField(QStringLiteral("Dia em que caiu"));
+    field->setObjectName(QStringLiteral("landedDay"));
+    field->setHint(QStringLiteral("Não definida"));
+    const auto [first, last] = paymentDateLimits(dialog->day);
+    field->setLimits(first, last);
+    field->setValue(dialog->day);
+    QObject::connect(field, &AppDateField::valueChanged, dialog, [field, dialog](QDate picked) {
+        if (picked.isValid())
+            dialog->day = picked;
+        else
+            field->setValue(dialog->day);
+    });
+    return field;
+}
+
+QLabel* settleLine(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+SettleDialog* receivedDialog(QWidget* context, int count, qint64 netCents)
+{
+    auto* dialog = new SettleDialog(context, QStringLiteral("Marcar como recebido"));
+    dialog->setObjectName(QStringLiteral("markReceivedDialog"));
+    dialog->fields()->addFullWidthField(settleLine(receivedLine(count, netCents)));
+    dialog->fields()->addFullWidthField(landedDayField(dialog));
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Marcar como recebido"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
+    dialog->setActions({ cancel, confirm });
+    return dialog;
+}
+
+void addAccountField(SettleDialog* dialog, const JsonList& accounts)
+{
+    auto* account = new AppSelectField(QStringLiteral("Conta em que caiu (opcional)"));
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Não informar") } };
+    for (const QJsonObject& row : accounts) {
+        const QString name = readText(row, u"name");
+        options.append(
+            { jsonIdAsString(row.value(u"id")).value_or(QString()), name.isEmpty() ? QStringLiteral("—") : name });
+    }
+    account->setOptions(options);
+    QObject::connect(account, &AppSelectField::valueChanged, dialog, [dialog](const QVariant& value) {
+        dialog->accountId = value.isNull() ? std::nullopt : std::optional<QString>(value.toString());
+    });
+    dialog->fields()->addFullWidthField(account);
+}
+
+SettleDialog* anticipationDialog(QWidget* context, int count, qint64 netCents, const JsonList& accounts)
+{
+    auto* dialog = new SettleDialog(context, QStringLiteral("Antecipar repasses"));
+    dialog->setObjectName(QStringLiteral("anticipationDialog"));
+    dialog->fields()->addFullWidthField(settleLine(anticipationLine(count, netCents)));
+    dialog->landed = new QLineEdit;
+    dialog->landed->setObjectName(QStringLiteral("landedAmount"));
+    dialog->landed->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    installInputFormatter(dialog->landed, AppMasks::currency());
+    setMaskedText(dialog->landed, formatCents(netCents));
+    dialog->fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Quanto caiu na conta"), dialog->landed));
+    dialog->fields()->addFullWidthField(landedDayField(dialog));
+    if (!accounts.isEmpty())
+        addAccountField(dialog, accounts);
+    auto* fee = new QLabel;
+    fee->setObjectName(QStringLiteral("anticipationFee"));
+    fee->setProperty("textRole", QStringLiteral("subtitle"));
+    dialog->fields()->addFullWidthField(fee);
+    QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Registrar antecipação"));
+    const auto follow = [dialog, fee, confirm, netCents] {
+        const qint64 landed = AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0);
+        fee->setText(anticipationFeeLine(netCents, landed));
+        confirm->setEnabled(anticipationAllowed(netCents, landed));
+    };
+    QObject::connect(dialog->landed, &QLineEdit::textChanged, dialog, follow);
+    follow();
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
+    dialog->setActions({ cancel, confirm });
+    return dialog;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QDate>> askReceivedDay(QWidget* context, int count, qint64 netCents)
+{
+    SettleDialog* dialog = receivedDialog(context, count, netCents);
+    auto day = std::make_shared<std::optional<QDate>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, day] {
+        if (dialog->resultValue().toBool())
+            *day = dialog->day;
+    });
+    co_await runAppDialog(dialog, QString::fromLatin1("mark_receivables_received"));
+    co_return *day;
+}
+
+QCoro::Task<std::optional<AnticipationResult>> askAnticipation(
+    QWidget* context, int count, qint64 netCents, JsonList accounts)
+{
+    SettleDialog* dialog = anticipationDialog(context, count, netCents, accounts);
+    auto result = std::make_shared<std::optional<AnticipationResult>>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, result] {
+        if (dialog->resultValue().toBool())
+            *result = AnticipationResult { AppMasks::parseCurrencyCents(dialog->landed->text()).value_or(0),
+                dialog->day, dialog->accountId };
+    });
+    co_await runAppDialog(dialog, QString::fromLatin1("anticipate_receivables"));
+    co_return *result;
+}
+
+} // namespace oravela

@@ -1,0 +1,78 @@
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "features/patient_documents/document_viewers_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class DocumentViewersDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1024, 700);
+        session();
+    }
+
+    DocumentViewersDialog* open()
+    {
+        pending = std::make_unique<QCoro::Task<bool>>(
+            DocumentViewersDialog::show(&window(), QStringLiteral("f-exames"), QStringLiteral("Pedidos de exame")));
+        DocumentViewersDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<DocumentViewersDialog>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return dialog && !dialog->isLoading(); }));
+        return dialog;
+    }
+
+    std::unique_ptr<QCoro::Task<bool>> pending;
+};
+
+TEST_F(DocumentViewersDialogTest, MarkingPeopleNarrowsTheFolderAndTheDialogClosesOnlyAfterTheSave)
+{
+    DocumentViewersDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Quem pode ver Pedidos de exame")));
+    EXPECT_TRUE(dialog->hint()->text().startsWith(QStringLiteral("Todo mundo da clínica está vendo.")));
+    dialog->setMarked({ 2, 3 });
+    EXPECT_EQ(
+        dialog->hint()->text(), QStringLiteral("Só quem está marcado vê, além de quem criou e da direção da clínica."));
+    grabToPng(dialog, "document_viewers_1024");
+
+    service().replace("PUT", "/v1/document-folders/{id}/viewers", FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Não consegui salvar. Tente de novo.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->marked(), (QList<qint64> { 2, 3 }));
+    const auto puts = service().requestsTo("PUT", "/v1/document-folders/f-exames/viewers");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject().value(u"user_ids").toArray(), (QJsonArray { 2, 3 }));
+    dialog->reject();
+    EXPECT_FALSE(waitForTask(std::move(*pending)));
+}
+
+TEST_F(DocumentViewersDialogTest, ATeamThatDoesNotLoadLeavesOnlyCancel)
+{
+    service().replace("GET", "/v1/access/members", FakeAnswer::json(QJsonObject {}, 500));
+    DocumentViewersDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->hint()->text(), QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
+    EXPECT_FALSE(dialog->chooser()->isVisible());
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_FALSE(waitForTask(std::move(*pending)));
+}
+
+} // namespace

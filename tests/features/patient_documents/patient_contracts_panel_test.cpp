@@ -1,0 +1,385 @@
+#include "core/desktop/desktop_service.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/status_badge.h"
+#include "core/widgets/dialogs/app_choice_card.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/documents/local_a1_sign_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/patient_contracts_panel.h"
+#include "features/patient_documents/signature_delivery.h"
+#include "features/patient_documents/widgets/contract_send_picker_dialog.h"
+#include "features/patient_documents/widgets/contract_terms_editor_dialog.h"
+#include "features/patient_documents/widgets/signed_document_dialog.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class LinkDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class PatientContractsPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(pickedPath));
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    PatientContractsPanel* open(const QString& patientId, std::optional<QString> highlight = std::nullopt)
+    {
+        const QJsonObject patient = *devService().store().find(QStringLiteral("patients"), patientId);
+        const auto contact = [&patient](QStringView key) {
+            const QString value = patient.value(key).toString();
+            return value.isEmpty() ? std::nullopt : std::optional(value);
+        };
+        auto* panel = show(new PatientContractsPanel(
+            { patientId, patient.value(u"full_name").toString(), contact(u"phone"), contact(u"email"), highlight }));
+        EXPECT_TRUE(waitUntil([panel] { return !panel->isLoading(); }));
+        return panel;
+    }
+
+    static QStringList rowNames(PatientContractsPanel* panel)
+    {
+        QStringList names;
+        for (const QJsonObject& contract : panel->shownContracts())
+            names.append(contract.value(u"template_name").toString());
+        return names;
+    }
+
+    static QWidget* rowOf(PatientContractsPanel* panel, const QString& id)
+    {
+        for (QWidget* row : panel->findChildren<QWidget*>(QStringLiteral("contractRow"))) {
+            if (row->property("contractId").toString() == id)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static QString badgeOf(QWidget* row)
+    {
+        auto* badge = row ? row->findChild<StatusBadge*>() : nullptr;
+        return badge ? badge->label() : QString();
+    }
+
+    static bool clickTip(QWidget* root, const QString& tip)
+    {
+        for (AppIconButton* candidate : root->findChildren<AppIconButton*>()) {
+            if (candidate->toolTip() == tip && candidate->isVisible()) {
+                QTest::mouseClick(candidate, Qt::LeftButton);
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no button " << tip.toStdString();
+        return false;
+    }
+
+    template <typename T> T* waitDialog()
+    {
+        T* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<T>()) != nullptr; }));
+        return dialog;
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto requests = service().requestsTo(method, path);
+        return requests.empty() ? QJsonObject() : requests.back().json().toObject();
+    }
+
+    LinkDesktop desktop;
+    QTemporaryDir folder;
+    QString pickedPath;
+};
+
+TEST_F(PatientContractsPanelTest, TheListShowsEachStageNewestFirstAndNarrowsByFilters)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    EXPECT_EQ(rowNames(panel),
+        (QStringList { "Termo de uso de imagem (rascunho)", "Contrato de tratamento ortodôntico",
+            "Termo de consentimento para clareamento", "Contrato de tratamento ortodôntico (antigo)" }));
+    EXPECT_TRUE(shows(panel, QStringLiteral("4 de 4")));
+    for (const auto& [id, badge] : { std::pair { "5401", "Assinado" }, std::pair { "5402", "Pendente de juntada" },
+             std::pair { "5403", "Rascunho" }, std::pair { "5404", "Recusado" } }) {
+        SCOPED_TRACE(id);
+        QWidget* row = rowOf(panel, QString::fromLatin1(id));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(badgeOf(row), QString::fromUtf8(badge));
+    }
+    grabToPng(panel, "contracts_panel_1366");
+
+    type(panel->filterBar()->searchField(), QStringLiteral("SERVIÇOS"));
+    EXPECT_EQ(rowNames(panel),
+        (QStringList { "Contrato de tratamento ortodôntico", "Contrato de tratamento ortodôntico (antigo)" }))
+        << "the category's label is searched";
+    EXPECT_TRUE(shows(panel, QStringLiteral("2 de 4")));
+    retype(panel->filterBar()->searchField(), QString());
+    ASSERT_TRUE(waitUntil([&] { return panel->shownContracts().size() == 4; }));
+
+    // The signing link and the PDFs open only through the service-link check.
+    QWidget* sent = rowOf(panel, QStringLiteral("5402"));
+    ASSERT_TRUE(clickTip(sent, QStringLiteral("Abrir PDF original")));
+    EXPECT_EQ(desktop.opened, QList<QUrl> { QUrl(QStringLiteral("https://arquivos.oravela.dev/contratos/5402.pdf")) });
+}
+
+TEST_F(PatientContractsPanelTest, ADraftFromATemplateGoesByTheTypedEmailAndTheRecordKeepsIt)
+{
+    devService().store().update(QStringLiteral("patients"), QStringLiteral("2"), { { "email", "" } });
+    PatientContractsPanel* panel = open(QStringLiteral("2"));
+    EXPECT_TRUE(shows(panel, QStringLiteral("Nenhum termo enviado")));
+
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+    auto* picker = waitDialog<ContractSendPickerDialog>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Marque os termos"));
+    EXPECT_FALSE(picker->sendButton()->isEnabled());
+    QList<QCheckBox*> ticks = picker->findChildren<QCheckBox*>();
+    ASSERT_EQ(ticks.size(), 3);
+    ticks.at(1)->click();
+    EXPECT_EQ(picker->sendButton()->text(), QStringLiteral("Enviar selecionados (1)"));
+    picker->sendButton()->click();
+
+    auto* editor = waitDialog<ContractTermsEditorDialog>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(shows(editor, QStringLiteral("Contrato de tratamento ortodôntico")));
+    settleLayouts();
+    grabToPng(editor, "contract_editor_1366");
+    ASSERT_TRUE(click(editor, QStringLiteral("Continuar para envio")));
+
+    auto* preview = waitDialog<DocumentPrintPreviewDialog>();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(waitUntil([&] { return preview->hasPdf(); }));
+    const auto created = service().requestsTo("POST", "/v1/patients/2/contracts");
+    ASSERT_EQ(created.size(), 1u);
+    const QJsonObject payload = created.front().json().toObject();
+    EXPECT_EQ(payload.value(u"template_id").toString(), QStringLiteral("602"));
+    EXPECT_TRUE(payload.value(u"print_template_id").isNull()) << "the clinic's default goes as null";
+    EXPECT_TRUE(payload.value(u"custom_content").toObject().value(u"body").toString().contains("Contratante"));
+    ASSERT_TRUE(click(preview, QStringLiteral("Continuar para envio")));
+
+    auto* delivery = waitDialog<AppChoiceDialog>();
+    ASSERT_TRUE(delivery);
+    EXPECT_TRUE(shows(delivery, QStringLiteral("Como o paciente vai assinar?")));
+    ASSERT_TRUE(click(delivery, QStringLiteral("Enviar para o paciente")));
+
+    auto* send = waitDialog<ConfigureSendDialog>();
+    ASSERT_TRUE(send);
+    EXPECT_FALSE(send->sendButton()->isEnabled() && send->channelsNote()->text().isEmpty());
+    ASSERT_TRUE(send->emailField());
+    type(send->emailField(), QStringLiteral("joana@exemplo"));
+    EXPECT_EQ(fieldFrameOf(send->emailField())->errorText(), QStringLiteral("Digite um e-mail válido"));
+    type(send->emailField(), QStringLiteral(".com"));
+    EXPECT_TRUE(fieldFrameOf(send->emailField())->errorText().isEmpty());
+    EXPECT_TRUE(send->saveEmailBox()->isVisible());
+    EXPECT_EQ(send->channelsNote()->text(),
+        QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."));
+    settleLayouts();
+    EXPECT_LE(send->frameGeometry().height(), 768);
+    grabToPng(send, "configure_send_1366");
+    ASSERT_TRUE(click(send, QStringLiteral("Enviar para assinatura")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Contrato enviado para assinatura.")); }));
+    ASSERT_TRUE(waitUntil([&] { return !panel->contracts().isEmpty() && !panel->isBusy(); }));
+    const QString newId = jsonIdAsString(panel->contracts().first().value(u"id")).value_or(QString());
+    const QJsonObject sentBody = lastBody("POST", "/v1/patients/2/contracts/" + newId + "/send");
+    EXPECT_EQ(sentBody.value(u"email").toString(), QStringLiteral("joana@exemplo.com"));
+    EXPECT_TRUE(sentBody.value(u"save_email").toBool());
+    EXPECT_EQ(devService().store().find(QStringLiteral("patients"), QStringLiteral("2"))->value(u"email").toString(),
+        QStringLiteral("joana@exemplo.com"));
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, newId)) == u"Pendente de juntada"; }));
+}
+
+TEST_F(PatientContractsPanelTest, ASendFailingMidwaySaysWhatAlreadyWentOutAndShowsIt)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("4"));
+    int sends = 0;
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/send", [&sends](const RecordedRequest&) {
+        ++sends;
+        if (sends == 2)
+            return FakeAnswer::json(QJsonObject { { "message", "WhatsApp da clínica fora do ar." } }, 503);
+        return FakeAnswer::json(QJsonObject { { "message", "ok" } });
+    });
+    answers().answerNext(ContractSendPickerDialog::dialogKey,
+        QVariantMap { { QStringLiteral("action"), QStringLiteral("send") },
+            { QStringLiteral("ids"), QStringList { "603", "601", "602" } } });
+    const auto payload = [](const char* name, const char* templateId) {
+        return QJsonObject { { "template_name", name }, { "template_id", templateId },
+            { "custom_content", QJsonObject { { "body", "Texto" } } }, { "print_template_id", QJsonValue() } };
+    };
+    answers().answerNext(ContractTermsEditorDialog::dialogKey,
+        QVariant(QJsonArray { payload("A", "601"), payload("B", "602"), payload("C", "603") }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
+    answers().answerNext(ConfigureSendDialog::dialogKey, QVariant::fromValue(ConfigureSendResult {}));
+    ASSERT_TRUE(click(panel, QStringLiteral("Enviar novo")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("WhatsApp da clínica fora do ar.")); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("1 de 3 documentos já foram enviados antes do erro.")); }));
+    EXPECT_EQ(sends, 2) << "the third is not sent after the failure";
+    ASSERT_TRUE(waitUntil([&] { return panel->contracts().size() == 3 && !panel->isBusy(); }))
+        << "the list shows the saved drafts and the one that went out";
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/4/contracts").size(), 3u);
+    EXPECT_EQ(panel->selectedTemplateIds(), (QStringList { "603", "601", "602" })) << "the ticks stay for a retry";
+}
+
+TEST_F(PatientContractsPanelTest, SigningWithTheA1CertificateNamesTheSignerAndMarksTheContract)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return panel->signsWithLocalA1(); }));
+    AppIconButton* more = nullptr;
+    for (AppIconButton* candidate : rowOf(panel, QStringLiteral("5403"))->findChildren<AppIconButton*>()) {
+        if (candidate->toolTip() == u"Mais ações")
+            more = candidate;
+    }
+    answers().answerNext(LocalA1SignDialog::dialogKey, QVariant(true));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Assinar com certificado A1")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Contrato assinado com certificado A1 · Ana Souza · URL copiada"));
+    }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-local").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
+    EXPECT_TRUE(shows(rowOf(panel, QStringLiteral("5403")), QStringLiteral("ICP: Ana Souza")));
+}
+
+TEST_F(PatientContractsPanelTest, TheContractNamedInTheAddressIsMarked)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"), QStringLiteral("5404"));
+    ASSERT_TRUE(panel->highlightedRow());
+    EXPECT_EQ(panel->highlightedRow()->property("contractId").toString(), QStringLiteral("5404"));
+}
+
+TEST_F(PatientContractsPanelTest, SigningADraftInPersonShowsTheQrOfTheServicesLink)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    QWidget* draft = rowOf(panel, QStringLiteral("5403"));
+    ASSERT_TRUE(draft);
+    ASSERT_TRUE(clickTip(draft, QStringLiteral("Assinar na hora ou anexar assinado")));
+    auto* choice = waitDialog<AppChoiceDialog>();
+    ASSERT_TRUE(choice);
+    EXPECT_TRUE(shows(choice, QStringLiteral("Juntar assinatura")));
+    ASSERT_TRUE(click(choice, QStringLiteral("Assinar na hora")));
+
+    auto* dialog = waitDialog<InPersonSignDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->signUrl(), QStringLiteral("https://assinar.oravela.dev/s/presencial-5403"));
+    EXPECT_FALSE(dialog->qrCode()->pixmap().isNull());
+    ASSERT_TRUE(dialog->expiryLine());
+    // The test clock stands at 11:30 at the clinic; the link lasts half an hour.
+    EXPECT_EQ(dialog->expiryLine()->text().toStdString(), "O código vale até 12:00. Depois disso é só abrir de novo.");
+    EXPECT_TRUE(panel->isBusy());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Fechar")));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/patients/1/contracts/5403/sign-in-person").size(), 1u);
+
+    // A preparation without a link is a failure, never an empty code.
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/sign-in-person",
+        FakeAnswer::json(QJsonObject { { "sign_url", "" } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("sign")));
+    ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5403")), QStringLiteral("Assinar na hora ou anexar assinado")));
+    ASSERT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Erro ao preparar a assinatura: o serviço não devolveu o link."));
+    }));
+    EXPECT_FALSE(visibleDialog<InPersonSignDialog>());
+    EXPECT_FALSE(panel->isBusy());
+}
+
+TEST_F(PatientContractsPanelTest, AttachingASignedPaperLeavesNoEmptyContractWhenTheUploadFails)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("3"));
+    pickedPath = writeFile(QStringLiteral("TCLE.assinado.pdf"), QByteArray("%PDF-1.4 assinado"));
+    service().replace("POST", "/v1/patients/{id}/contracts/{contractId}/upload-signed",
+        FakeAnswer::json(QJsonObject { { "message", "Arquivo recusado." } }, 422));
+    ASSERT_TRUE(click(panel, QStringLiteral("Anexar documento assinado")));
+    auto* details = waitDialog<SignedDocumentDialog>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->nameField()->text(), QStringLiteral("TCLE.assinado"));
+    details->nameField()->clear();
+    ASSERT_TRUE(click(details, QStringLiteral("Anexar")));
+    EXPECT_EQ(fieldFrameOf(details->nameField())->errorText(), QStringLiteral("Informe o nome do termo"));
+    EXPECT_TRUE(details->isVisible());
+    type(details->nameField(), QStringLiteral("TCLE implantes"));
+    ASSERT_TRUE(click(details, QStringLiteral("Anexar")));
+
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Arquivo recusado.")); }));
+    const auto created = service().requestsTo("POST", "/v1/patients/3/contracts");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created.front().json().toObject().value(u"template_name").toString(), QStringLiteral("TCLE implantes"));
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/3/contracts").size() >= 1u);
+    bool any = false;
+    for (const QJsonValue& contract : devService().store().all(QStringLiteral("patient_contracts")))
+        any = any || contract.toObject().value(u"patient_id").toString() == u"3";
+    EXPECT_FALSE(any) << "the contract made for the file is removed again";
+}
+
+TEST_F(PatientContractsPanelTest, ASignedPaperJoinsADraftOnTheChosenDay)
+{
+    PatientContractsPanel* panel = open(QStringLiteral("1"));
+    pickedPath = writeFile(QStringLiteral("assinado.png"), QByteArray("\x89PNG assinado"));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("upload")));
+    ASSERT_TRUE(clickTip(rowOf(panel, QStringLiteral("5403")), QStringLiteral("Assinar na hora ou anexar assinado")));
+    auto* details = waitDialog<SignedDocumentDialog>();
+    ASSERT_TRUE(details);
+    EXPECT_FALSE(details->nameField()) << "joining to a contract asks no name";
+    ASSERT_TRUE(click(details, QStringLiteral("Juntar")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return notices().contains(QStringLiteral("Documento anexado. Contrato marcado como assinado.")); }));
+    const auto uploads = service().requestsTo("POST", "/v1/patients/1/contracts/5403/upload-signed");
+    ASSERT_EQ(uploads.size(), 1u);
+    QString signedOn;
+    for (const auto& part : uploads.front().parts) {
+        if (part.name == u"signed_on")
+            signedOn = QString::fromUtf8(part.body);
+    }
+    EXPECT_EQ(signedOn, QStringLiteral("2026-12-16")) << "the clinic's today";
+    ASSERT_TRUE(waitUntil([&] { return badgeOf(rowOf(panel, QStringLiteral("5403"))) == u"Assinado"; }));
+}
+
+} // namespace

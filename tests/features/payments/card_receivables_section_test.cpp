@@ -1,0 +1,175 @@
+// The card machines' receivables as reception settles them against the development service: the pending
+// list with its totals, one anticipation of two receivables with what actually landed (asked once, however
+// often the button is pressed), marking one as received, and a load that fails.
+
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/payments/card_receivables_section.h"
+#include "features/payments/models/card_receivable_rules.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class CardReceivablesSectionTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    CardReceivablesSection* openSection()
+    {
+        auto* section = show(new CardReceivablesSection);
+        EXPECT_TRUE(waitUntil([section] { return section->table()->model()->rowCount() > 0; }));
+        return section;
+    }
+
+    static QPushButton* named(QWidget* root, const char* name)
+    {
+        return root->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    template <typename T> static T* dialogNamed(const char* name)
+    {
+        T* found = nullptr;
+        waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                    found = qobject_cast<T*>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+TEST_F(CardReceivablesSectionTest, AnticipatesTheChosenOnceWithWhatLanded)
+{
+    CardReceivablesSection* section = openSection();
+    const JsonList shown = section->table()->model()->records();
+    for (const QJsonObject& row : shown)
+        EXPECT_EQ(row.value("status"), "pending");
+    QStringList ids;
+    qint64 net = 0;
+    for (const QJsonObject& row : shown) {
+        ids.append(row.value("id").toString());
+        net += row.value("net_cents").toInteger();
+    }
+    ASSERT_GE(ids.size(), 2);
+    EXPECT_FALSE(named(section, "receivablesAnticipate")->isEnabled());
+    section->table()->selectIds(ids.mid(0, 2));
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesAnticipate")->isEnabled(); }));
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 2 como recebido");
+    QCoreApplication::processEvents(); // the layout after the new button text
+    grabToPng(section, "card_receivables_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(section, "card_receivables_1024");
+
+    const qint64 chosenNet = shown.at(0).value("net_cents").toInteger() + shown.at(1).value("net_cents").toInteger();
+    named(section, "receivablesAnticipate")->click();
+    auto* dialog = dialogNamed<QWidget>("anticipationDialog");
+    ASSERT_TRUE(dialog);
+    auto* landed = dialog->findChild<QLineEdit*>("landedAmount");
+    auto* fee = dialog->findChild<QLabel*>("anticipationFee");
+    EXPECT_EQ(fee->text(), QString::fromUtf8("Taxa da antecipação: R$\u00a00,00"));
+    retype(landed, QString::number(chosenNet + 1));
+    EXPECT_EQ(fee->text(), "O valor que caiu passa do líquido previsto. Confira.");
+    EXPECT_FALSE(button(dialog, "Registrar antecipação")->isEnabled());
+    retype(landed, QString::number(chosenNet - 2500));
+    EXPECT_EQ(fee->text(), QString::fromUtf8("Taxa da antecipação: R$\u00a025,00"));
+    ASSERT_TRUE(click(dialog, "Registrar antecipação"));
+    // While it is stored the actions stay off: a second press sends nothing.
+    named(section, "receivablesAnticipate")->click();
+    ASSERT_TRUE(waitUntil([this] { return noticesOn(window()).contains("Registrado."); }));
+    const auto sent = service().requestsTo("POST", "/v1/financial/card-receivables/anticipate");
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = sent.front().json().toObject();
+    EXPECT_EQ(body.value("ids").toArray().size(), 2);
+    EXPECT_EQ(body.value("received_cents").toInteger(), chosenNet - 2500);
+    EXPECT_EQ(body.value("received_at"), "2026-12-16");
+    ASSERT_TRUE(waitUntil([section, &ids] {
+        const JsonList rows = section->table()->model()->records();
+        return std::none_of(
+            rows.begin(), rows.end(), [&ids](const QJsonObject& r) { return r.value("id") == ids.first(); });
+    }));
+    (void)net;
+}
+
+TEST_F(CardReceivablesSectionTest, MarksOneAsReceivedOnTheDayItLanded)
+{
+    CardReceivablesSection* section = openSection();
+    const QString id = section->table()->model()->records().first().value("id").toString();
+    section->table()->selectIds({ id });
+    ASSERT_TRUE(waitUntil([section] { return named(section, "receivablesReceive")->isEnabled(); }));
+    EXPECT_EQ(named(section, "receivablesReceive")->text(), "Marcar 1 como recebido");
+    named(section, "receivablesReceive")->click();
+    auto* dialog = dialogNamed<QWidget>("markReceivedDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, "1 repasse caiu na conta: "));
+    ASSERT_TRUE(click(dialog, "Marcar como recebido"));
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("POST", "/v1/financial/card-receivables/receive").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/card-receivables/receive").front().json().toObject(),
+        QJsonObject({ { "ids", QJsonArray { id } }, { "received_at", "2026-12-16" } }));
+}
+
+TEST_F(CardReceivablesSectionTest, ReceivedOnesAreListedWithoutActions)
+{
+    CardReceivablesSection* section = openSection();
+    ASSERT_TRUE(chooseOption(section->findChild<AppSelectField*>("receivablesStatus"), "Recebidos"));
+    ASSERT_TRUE(waitUntil([section] {
+        const JsonList rows = section->table()->model()->records();
+        return !rows.isEmpty() && rows.first().value("status") != "pending";
+    }));
+    EXPECT_EQ(service().requestsTo("GET", "/v1/financial/card-receivables").back().queryValue("status"), "confirmed");
+    EXPECT_TRUE(named(section, "receivablesReceive")->isHidden());
+    EXPECT_TRUE(named(section, "receivablesAnticipate")->isHidden());
+}
+
+TEST_F(CardReceivablesSectionTest, AFailedLoadOffersATryAgain)
+{
+    service().replace("GET", "/v1/financial/card-receivables", FakeAnswer::json(QJsonObject(), 500));
+    auto* section = show(new CardReceivablesSection);
+    ASSERT_TRUE(waitUntil([section] {
+        return shows(section, "Erro ao carregar. Não foi possível carregar os repasses. Tente de novo.");
+    }));
+    EXPECT_TRUE(button(section, "Tentar de novo"));
+}
+
+TEST(CardReceivableRules, SituationsAndTotals)
+{
+    const auto situation
+        = [](const char* json) { return receivableSituation(QJsonDocument::fromJson(json).object()).first; };
+    EXPECT_EQ(situation(R"({"status": "received", "received_at": "2026-12-10"})"), "Recebido 10/12/2026");
+    EXPECT_EQ(situation(R"({"status": "anticipated", "received_at": null})"), "Antecipado —");
+    EXPECT_EQ(situation(R"({"status": "pending", "is_late": true})"), "Atrasado");
+    EXPECT_EQ(situation(R"({"status": "pending"})"), "A receber");
+    EXPECT_TRUE(anticipationAllowed(1000, 1000));
+    EXPECT_FALSE(anticipationAllowed(1000, 1001));
+    EXPECT_FALSE(anticipationAllowed(1000, 0));
+    EXPECT_EQ(anticipationFeeLine(1000, 0), QString::fromUtf8("Taxa da antecipação: R$\u00a010,00"));
+    EXPECT_EQ(receivedLine(2, 150), QString::fromUtf8("2 repasses caíram na conta: R$\u00a01,50 líquido."));
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// Receiving a patient's payment across several charges (the last one reached in part, the rest as credit),
+// undoing a receipt with its reason and re-splitting the pending instalments of a series, driven as a user would
+// against the development service. The clinic's day is 16 December 2026.
+
+#include "core/api/financial/financial_api.h"
+#include "core/async/while_alive.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/payments/receive_patient_payment_dialog.h"
+#include "features/payments/resplit_installments_dialog.h"
+#include "features/payments/reverse_receipt_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ReceiveAndReverseTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        m_host = show(new QWidget);
+    }
+
+    QJsonObject demoEntry(const QString& id) { return waitForTask(api().financial().getFinancialEntry(id)); }
+
+    template <typename Dialog> Dialog* await(QCoro::Task<bool> task)
+    {
+        result.reset();
+        whileAlive(m_host, std::move(task), [this](bool done) { result = done; });
+        Dialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<Dialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    template <typename T> static T* part(QWidget* root, const QString& name) { return root->findChild<T*>(name); }
+
+    QWidget* host() const { return m_host; }
+    std::optional<bool> result;
+
+private:
+    QWidget* m_host = nullptr;
+};
+
+TEST_F(ReceiveAndReverseTest, PaymentSpreadsOverChargesAndLeavesCredit)
+{
+    // Maria's charges: two overdue (fe1 250,00 since 85 days, fe90 300,00), a part-paid one (fe91, 208,00
+    // open) and two due later (fe25, fe70), which start unchosen.
+    JsonList entries;
+    for (const char* id : { "fe25", "fe70", "fe1", "fe90", "fe91", "fe13" })
+        entries.append(demoEntry(QString::fromLatin1(id)));
+    QStringList printed;
+    auto* dialog = await<ReceivePatientPaymentDialog>(
+        showReceivePatientPaymentDialog(host(), "1", entries, [&printed](const QString& id) { printed.append(id); }));
+    EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe25")->isChecked());
+    EXPECT_TRUE(part<QCheckBox>(dialog, "receiveEntry-fe1")->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(dialog, "receiveEntry-fe13")); // already paid
+
+    type(part<QLineEdit>(dialog, "receive-amount"), "40000");
+    EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe1")->text(), "Quita");
+    EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe90")->text(), "Parcial R$\u00a0150,00");
+    EXPECT_EQ(part<QLabel>(dialog, "receiveAllocation-fe91")->text(), "");
+    EXPECT_FALSE(part<QLabel>(dialog, "receive-credit-preview")->isVisibleTo(dialog));
+
+    retype(part<QLineEdit>(dialog, "receive-amount"), "80000");
+    EXPECT_EQ(part<QLabel>(dialog, "receive-credit-preview")->text(), "Fica de crédito do paciente: R$\u00a042,00");
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "receive_patient_payment_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "receive_patient_payment_1024");
+    // Kept as credit: nothing is allocated; switching back restores the choice.
+    part<AppSwitch>(dialog, "receiveAsCredit")->click();
+    EXPECT_EQ(dialog->creditCents(), 80000);
+    part<AppSwitch>(dialog, "receiveAsCredit")->click();
+    EXPECT_EQ(dialog->creditCents(), 4200);
+
+    ASSERT_TRUE(click(dialog, "Confirmar recebimento"));
+    EXPECT_EQ(
+        part<AppSelectField>(dialog, "receiveDestination")->frame()->errorText(), "Escolha onde o pagamento entrou");
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/patients/1/receive-payment").empty());
+    ASSERT_TRUE(
+        waitUntil([dialog] { return part<AppSelectField>(dialog, "receiveDestination")->options().size() > 1; }));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "receiveDestination"), "Itaú — conta corrente"));
+    ASSERT_TRUE(click(dialog, "Confirmar recebimento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const QJsonObject body = service().requestsTo("POST", "/v1/patients/1/receive-payment").back().json().toObject();
+    EXPECT_EQ(body.value("allocations").toArray(),
+        QJsonDocument::fromJson(R"([
+        {"entry_id": "fe1", "amount_cents": 25000}, {"entry_id": "fe90", "amount_cents": 30000},
+        {"entry_id": "fe91", "amount_cents": 20800}])")
+            .array());
+    EXPECT_EQ(body.value("bank_account_id"), "ba1");
+    EXPECT_EQ(body.value("paid_at"), "2026-12-16");
+    EXPECT_TRUE(noticesOn(window()).contains("Pagamento registrado. Ficou R$\u00a042,00 de crédito."));
+    EXPECT_EQ(demoEntry("fe91").value("status"), "paid");
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(ReceiveAndReverseTest, UndoingAReceiptAsksForAReasonAndOpensTheEntry)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });
+    auto* dialog = await<ReverseReceiptDialog>(showReverseReceiptDialog(host(), demoEntry("fe2")));
+    ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    EXPECT_EQ(fieldFrameOf(part<QPlainTextEdit>(dialog, "reversalReason"))->errorText(),
+        "Informe o motivo para desfazer o recebimento.");
+    type(part<QPlainTextEdit>(dialog, "reversalReason"), "  lançado no item errado ");
+    ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe2").back().json().toObject(),
+        QJsonObject({ { "status", "pending" }, { "reversal_reason", "lançado no item errado" } }));
+    const QJsonObject reopened = demoEntry("fe2");
+    EXPECT_EQ(reopened.value("status"), "pending");
+    EXPECT_EQ(reopened.value("paid_amount_cents").toInteger(), 0);
+}
+
+TEST_F(ReceiveAndReverseTest, UndoingAReceiptWithoutPermissionOrRefusedStaysOpen)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.read" } } });
+    auto* dialog = await<ReverseReceiptDialog>(showReverseReceiptDialog(host(), demoEntry("fe2")));
+    type(part<QPlainTextEdit>(dialog, "reversalReason"), "engano");
+    ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    EXPECT_EQ(dialog->errorText(), "Sem permissão para desfazer recebimentos.");
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/entries/fe2").empty());
+
+    changeUser({ { "permissions", QJsonArray { "financial.reverse_receipt", "financial.read" } } });
+    service().replace("PUT", "/v1/financial/entries/{id}", FakeAnswer::json(QJsonObject(), 403));
+    ASSERT_TRUE(click(dialog, "Desfazer recebimento"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->errorText() == "Você não tem permissão para esta ação."; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(part<QPlainTextEdit>(dialog, "reversalReason")->toPlainText(), "engano");
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+}
+
+TEST_F(ReceiveAndReverseTest, ResplitReplacesThePendingInstalmentsWithAnEvenPlan)
+{
+    QJsonObject paid = demoEntry("fe2");
+    const QJsonObject series { { "description", "Implante" },
+        { "entries", QJsonArray { paid, demoEntry("fe8"), demoEntry("fe24") } } };
+    auto* dialog = await<ResplitInstallmentsDialog>(showResplitInstallmentsDialog(host(), series));
+    EXPECT_TRUE(shows(dialog, "Em aberto reparcelável: R$\u00a0330,00. As parcelas pagas ficam como estão."));
+    EXPECT_EQ(dialog->rows().size(), 2);
+    retype(part<QLineEdit>(dialog, "resplitCount"), "4");
+    const QList<ResplitRow> plan = dialog->rows();
+    ASSERT_EQ(plan.size(), 4);
+    EXPECT_EQ(plan.last().cents, 8250);
+    EXPECT_EQ(plan.at(1).dueDate, plan.first().dueDate.addMonths(1));
+    // One cent off: refused with both totals.
+    retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8249");
+    EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a0329,99 — precisa dar R$\u00a0330,00."));
+    ASSERT_TRUE(click(dialog, "Reparcelar"));
+    EXPECT_TRUE(
+        noticesOn(window()).contains("As parcelas somam R$\u00a0329,99 e o aberto reparcelável é R$\u00a0330,00."));
+    retype(dialog->findChildren<QLineEdit*>("resplitAmount").last(), "8250");
+    ASSERT_TRUE(click(dialog, "Reparcelar"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const QJsonArray sent = service()
+                                .requestsTo("POST", "/v1/financial/entries/fe8/resplit")
+                                .back()
+                                .json()
+                                .toObject()
+                                .value("installments")
+                                .toArray();
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent.first().toObject().value("amount_cents").toInteger(), 8250);
+}
+
+TEST_F(ReceiveAndReverseTest, AFailedListOfAccountsIsToldAndRetried)
+{
+    service().replace("GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject(), 500));
+    auto* dialog = await<ReceivePatientPaymentDialog>(showReceivePatientPaymentDialog(host(), "1", {}));
+    auto* destination = part<AppSelectField>(dialog, "receiveDestination");
+    ASSERT_TRUE(waitUntil([destination] {
+        return destination->frame()->helperText() == "Não foi possível carregar as contas e maquininhas.";
+    }));
+    service().replace("GET", "/v1/financial/bank-accounts",
+        FakeAnswer::json(
+            QJsonObject { { "bank_accounts", QJsonArray { QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } } } }));
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    ASSERT_TRUE(waitUntil([destination] { return destination->options().size() == 2; }));
+    EXPECT_TRUE(destination->frame()->helperText().isEmpty());
+    EXPECT_TRUE(shows(dialog, "Este paciente não tem cobrança em aberto. O valor fica de crédito."));
+    dialog->forceReject();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+}
+
+} // namespace

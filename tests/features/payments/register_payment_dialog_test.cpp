@@ -1,0 +1,387 @@
+// The register-payment dialog as reception uses it against the development service: a card sale in three
+// instalments with the machine's fee, a partial payment whose balance moves to a new instalment with
+// interest, a discount the single split follows, the patient's credit, a receipt on a settled entry, the
+// lists failing to load, and a payment that cannot be left while it is stored. The clinic's day is fixed
+// (16 December 2026).
+
+#include "core/api/financial/financial_api.h"
+#include "core/async/while_alive.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/payments/register_payment_dialog.h"
+#include "features/payments/widgets/payment_split_row.h"
+
+#include "chosen_file_picker.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class RegisterPaymentDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        m_host = show(new QWidget);
+    }
+
+    QJsonObject demoEntry(const QString& id) { return waitForTask(api().financial().getFinancialEntry(id)); }
+
+    RegisterPaymentDialog* open(const QString& entryId, RegisterPaymentOptions options = {})
+    {
+        result.reset();
+        whileAlive(m_host, showRegisterPaymentDialog(m_host, demoEntry(entryId), std::move(options)),
+            [this](bool stored) { result = stored; });
+        RegisterPaymentDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<RegisterPaymentDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    // Waits until the accounts reached the split's destination select.
+    static void waitForAccounts(RegisterPaymentDialog* dialog)
+    {
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->draft().references.accounts.isEmpty(); }));
+    }
+
+    template <typename T> static T* part(QWidget* root, const char* name)
+    {
+        return root->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    static QStringList badges(QWidget* root)
+    {
+        QStringList texts;
+        for (const AppBadge* badge : root->findChildren<AppBadge*>()) {
+            if (!badge->isHidden())
+                texts.append(badge->label());
+        }
+        return texts;
+    }
+
+    QJsonObject lastPayment(const QString& entryId)
+    {
+        const auto sent = service().requestsTo("POST", "/v1/financial/entries/" + entryId + "/register-payment");
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    // Leaves a dialog the test kept open, as the window's close would, and waits for its answer.
+    void leave(RegisterPaymentDialog* dialog)
+    {
+        dialog->forceReject();
+        ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+        EXPECT_FALSE(*result);
+    }
+
+    std::optional<bool> result;
+
+private:
+    QWidget* m_host = nullptr;
+};
+
+TEST_F(RegisterPaymentDialogTest, CardInThreeInstalmentsShowsTheFeeAndGoesToReview)
+{
+    RegisterPaymentDialog* dialog = open("fe8"); // 180,00 open, by debit card
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0180,00");
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitMethod"), "Cartão de crédito"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitDestination"), "Stone — recepção"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitBrand"), "Visa"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(row, "splitInstallments"), "3x"));
+    // 3,49 % of 180,00 is 6,282: 6,28 of fee. The sale falls 30 days after today.
+    const QStringList shownBadges = QStringList(
+        { "taxa 3,49%", "líquido R$\u00a0173,72", "cai em 15/01/2027", "fica Em análise até o repasse cair" });
+    EXPECT_TRUE(waitUntil([&] { return badges(row) == shownBadges; })) << badges(row).join(" | ").toStdString();
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_card_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_card_1024");
+
+    const auto cardSales = [this] {
+        std::pair<qint64, qint64> grossAndFee;
+        const QJsonObject answer = waitForTask(api().financial().getCardReceivables("pending"));
+        for (const QJsonValue& receivable : answer.value("receivables").toArray()) {
+            if (receivable.toObject().value("entry_id") == "fe8") {
+                grossAndFee.first += receivable.toObject().value("gross_cents").toInteger();
+                grossAndFee.second += receivable.toObject().value("fee_cents").toInteger();
+            }
+        }
+        return grossAndFee;
+    };
+    const auto before = cardSales();
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const QJsonArray splits = lastPayment("fe8").value("splits").toArray();
+    ASSERT_EQ(splits.size(), 1);
+    EXPECT_EQ(splits.first().toObject(),
+        QJsonObject({ { "amount_cents", 18000 }, { "payment_method", "credit_card" }, { "card_machine_id", "cm1" },
+            { "card_brand", "Visa" }, { "card_rate_label", "Visa 3x" }, { "installments", 3 },
+            { "fee_payer", "seller" } }));
+    EXPECT_EQ(lastPayment("fe8").value("paid_at"), "2026-12-16");
+    EXPECT_EQ(demoEntry("fe8").value("status"), "in_review");
+    const auto after = cardSales();
+    EXPECT_EQ(after.first - before.first, 18000);
+    EXPECT_EQ(after.second - before.second, 628);
+    EXPECT_TRUE(noticesOn(window()).contains("Pagamento registrado."));
+}
+
+TEST_F(RegisterPaymentDialogTest, PartialPaymentMovesTheBalanceWithInterest)
+{
+    RegisterPaymentDialog* dialog = open("fe1"); // 250,00 open
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    retype(row->amountInput(), "15000");
+    EXPECT_TRUE(shows(dialog, "Faltam R$\u00a0100,00"));
+    part<AppSwitch>(dialog, "reconcileBalance")->click();
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "interestType"), "% (porcentagem)"));
+    // A percentage field: 5 is 5 %, of the 100,00 left.
+    type(part<QLineEdit>(dialog, "interestPercent"), "5");
+    EXPECT_TRUE(shows(dialog, "Saldo com juros: R$\u00a0105,00"));
+    ASSERT_EQ(dialog->draft().balance.size(), 1);
+    EXPECT_EQ(dialog->draft().balance.first().cents, 10500);
+    // The balance follows the splits: 200,00 paid leaves 50,00 and 2,50 of interest.
+    retype(row->amountInput(), "20000");
+    EXPECT_EQ(dialog->draft().balance.first().cents, 5250);
+    QCoreApplication::processEvents(); // the layout of the sections that just appeared
+    dialog->scrollArea()->ensureWidgetVisible(part<QWidget>(dialog, "partialPaymentSection"));
+    grabToPng(dialog, "register_payment_partial_1366");
+    resizeWindow(1024, 700);
+    QCoreApplication::processEvents();
+    grabToPng(dialog, "register_payment_partial_1024");
+
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe1").value("remainder").toObject(),
+        QJsonObject({ { "interest_cents", 250 },
+            { "installments",
+                QJsonArray { QJsonObject {
+                    { "amount_cents", 5250 }, { "due_date", "2027-01-15" }, { "payment_method", "pix" } } } } }));
+    const QJsonObject paid = demoEntry("fe1");
+    EXPECT_EQ(paid.value("status"), "paid");
+    EXPECT_EQ(paid.value("amount_cents").toInteger(), 20000);
+}
+
+TEST_F(RegisterPaymentDialogTest, TheOnlySplitFollowsTheDiscountUntilTypedByHand)
+{
+    changeUser({ { "permissions", QJsonArray { "financial.discount", "financial.write" } } });
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    type(part<QLineEdit>(dialog, "discountPercent"), "10");
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0225,00");
+    EXPECT_TRUE(shows(dialog, "Valor após desconto: R$\u00a0225,00"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "discountType"), "R$ (valor)"));
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0250,00");
+    retype(row->amountInput(), "10000");
+    type(part<QLineEdit>(dialog, "discountAmount"), "2500");
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0100,00");
+    // All of it as discount: no method is asked and nothing but the discount is sent.
+    retype(part<QLineEdit>(dialog, "discountAmount"), "25000");
+    EXPECT_TRUE(shows(dialog, "Cortesia integral: o saldo será quitado sem forma de pagamento."));
+    EXPECT_FALSE(row->isVisibleTo(dialog));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe1").value("splits").toArray().size(), 0);
+    EXPECT_EQ(lastPayment("fe1").value("discount").toObject(),
+        QJsonObject({ { "type", "fixed" }, { "value_cents", 25000 } }));
+}
+
+TEST_F(RegisterPaymentDialogTest, PatientCreditPaysTheOpenAmount)
+{
+    RegisterPaymentDialog* dialog = open("fe24"); // 150,00 open; the patient holds 200,00 of credit
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Usar crédito (R$\u00a0150,00)") != nullptr; }));
+    EXPECT_TRUE(shows(dialog, "Este paciente tem R$\u00a0200,00 de crédito."));
+    ASSERT_TRUE(click(dialog, "Usar crédito (R$\u00a0150,00)"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    const auto sent = service().requestsTo("POST", "/v1/patients/12/credit/apply");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().json().toObject().value("allocations").toArray().first().toObject(),
+        QJsonObject({ { "entry_id", "fe24" }, { "amount_cents", 15000 } }));
+    EXPECT_TRUE(noticesOn(window()).contains("Crédito de R$\u00a0150,00 usado nesta cobrança."));
+    EXPECT_EQ(demoEntry("fe24").value("status"), "paid");
+}
+
+TEST_F(RegisterPaymentDialogTest, SettledEntryTakesOnlyReceipts)
+{
+    RegisterPaymentDialog* dialog = open("fe2");
+    EXPECT_TRUE(shows(dialog,
+        "Esta parcela já está totalmente quitada. Você pode anexar comprovantes de pagamento "
+        "abaixo."));
+    auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
+    EXPECT_EQ(submit->text(), "Anexar comprovante");
+    submit->click();
+    EXPECT_TRUE(noticesOn(window()).contains("Anexe ao menos um comprovante para salvar."));
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries/fe2/register-payment").empty());
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/patients/2/credit").empty());
+    leave(dialog);
+}
+
+TEST_F(RegisterPaymentDialogTest, FailedListsOfferARetryAndKeepTheGivenMachines)
+{
+    service().replace("GET", "/v1/financial/bank-accounts", FakeAnswer::json(QJsonObject(), 500));
+    RegisterPaymentOptions options;
+    options.cardMachines = JsonList { QJsonObject { { "id", "cmX" }, { "name", "Maquininha da recepção" } },
+        QJsonObject { { "id", "cmY" }, { "name", "Desativada" }, { "is_active", false } } };
+    RegisterPaymentDialog* dialog = open("fe8", options);
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, "Não foi possível carregar as contas e maquininhas."); }));
+    EXPECT_FALSE(
+        shows(dialog, "Nenhuma conta cadastrada. Cadastre em Financeiro › Configurações › Contas (basta o nome)."));
+    EXPECT_EQ(dialog->draft().references.machines.size(), 1);
+    EXPECT_TRUE(service().requestsTo("GET", "/v1/financial/card-machines").empty());
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    EXPECT_TRUE(noticesOn(window()).contains("Escolha onde o pagamento entrou (conta ou maquininha)."));
+
+    service().replace("GET", "/v1/financial/bank-accounts",
+        FakeAnswer::json(
+            QJsonObject { { "bank_accounts", QJsonArray { QJsonObject { { "id", "ba1" }, { "name", "Itaú" } } } } }));
+    ASSERT_TRUE(click(dialog, "Tentar novamente"));
+    waitForAccounts(dialog);
+    EXPECT_FALSE(shows(dialog, "Não foi possível carregar as contas e maquininhas."));
+    EXPECT_EQ(dialog->draft().references.machines.size(), 1);
+    leave(dialog);
+}
+
+TEST_F(RegisterPaymentDialogTest, CannotBeLeftWhileThePaymentIsStored)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment", FakeAnswer::hanging());
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/financial/entries/fe1/register-payment").empty(); }));
+    EXPECT_TRUE(dialog->isSaving());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(result.has_value());
+    EXPECT_FALSE(part<QPushButton>(dialog, "registerPaymentSubmit")->isEnabled());
+    leave(dialog);
+}
+
+TEST_F(RegisterPaymentDialogTest, RefusedPaymentKeepsTheDialogOpen)
+{
+    service().replace("POST", "/v1/financial/entries/{id}/register-payment",
+        FakeAnswer::json(QJsonObject { { "message", "Conta bloqueada." } }, 422));
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return !noticesOn(window()).isEmpty(); }));
+    EXPECT_TRUE(noticesOn(window()).first().startsWith("Erro ao registrar pagamento: "));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isSaving());
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0250,00");
+    leave(dialog);
+}
+
+TEST_F(RegisterPaymentDialogTest, EntryWithoutValueIsSettledOrChargedAsTyped)
+{
+    RegisterPaymentDialog* dialog = open("fe67"); // came in without value
+    auto* submit = part<QPushButton>(dialog, "registerPaymentSubmit");
+    EXPECT_EQ(submit->text(), "Dar baixa");
+    EXPECT_TRUE(shows(dialog,
+        "Este atendimento entrou sem valor. Informe abaixo quanto foi cobrado para receber agora, "
+        "ou confirme a baixa sem valor para ele sair das pendências."));
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    type(part<QLineEdit>(dialog, "zeroAmount"), "15000");
+    EXPECT_EQ(row->amountInput()->text(), "R$\u00a0150,00");
+    EXPECT_EQ(submit->text(), "Confirmar pagamento");
+    retype(part<QLineEdit>(dialog, "zeroAmount"), "");
+    EXPECT_EQ(row->amountInput()->text(), "");
+    EXPECT_EQ(submit->text(), "Dar baixa");
+    submit->click();
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe67"), QJsonObject({ { "paid_at", "2026-12-16" }, { "splits", QJsonArray() } }));
+    EXPECT_TRUE(noticesOn(window()).contains("Baixa registrada."));
+}
+
+TEST_F(RegisterPaymentDialogTest, ReceiptsAreUploadedAndAChangedFiscalModeIsSaved)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("comprovante.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 demo");
+    file.close();
+    scope().overrideWith(filePickerProvider,
+        [&path](ProviderScope&) { return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(path)); });
+    RegisterPaymentDialog* dialog = open("fe1");
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    ASSERT_TRUE(chooseOption(part<AppSelectField>(dialog, "nfseMode"), "Emitir ao quitar (NF pré-pronta)"));
+    ASSERT_TRUE(click(dialog, "Anexar comprovante"));
+    ASSERT_TRUE(waitUntil([dialog] { return button(dialog, "Anexar comprovante (1/3)") != nullptr; }));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/financial/entries/fe1").back().json().toObject(),
+        QJsonObject({ { "nfse_mode", "on_paid" } }));
+    EXPECT_EQ(lastPayment("fe1").value("receipt_stored_file_ids").toArray().size(), 1);
+}
+
+TEST_F(RegisterPaymentDialogTest, HybridBalanceAddsInstalmentsThatMustAddUp)
+{
+    RegisterPaymentDialog* dialog = open("fe1"); // 250,00 open
+    waitForAccounts(dialog);
+    auto* row = part<PaymentSplitRow>(dialog, "paymentSplitRow");
+    ASSERT_TRUE(
+        chooseOption(part<AppSelectField>(row, "splitDestination"), "Itaú — conta corrente - 341 - Itaú Unibanco"));
+    retype(row->amountInput(), "15000");
+    part<AppSwitch>(dialog, "reconcileBalance")->click();
+    part<AppSwitch>(dialog, "hybridBalance")->click();
+    ASSERT_TRUE(click(dialog, "Adicionar parcela"));
+    const QList<BalanceDraft> balance = dialog->draft().balance;
+    ASSERT_EQ(balance.size(), 2);
+    EXPECT_EQ(balance.at(1).cents, 0);
+    EXPECT_EQ(balance.at(1).dueDate, QDate(2027, 2, 14));
+    // Split the 100,00 in two: until both add up, confirming is refused.
+    QList<QLineEdit*> amounts;
+    for (QLineEdit* input : dialog->findChildren<QLineEdit*>("balanceAmount")) {
+        if (!input->isHidden())
+            amounts.append(input);
+    }
+    ASSERT_EQ(amounts.size(), 2);
+    retype(amounts.at(0), "6000");
+    EXPECT_TRUE(shows(dialog, "Parcelas somam R$\u00a060,00 de R$\u00a0100,00."));
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    EXPECT_TRUE(
+        noticesOn(window()).contains("As parcelas do saldo somam R$\u00a060,00 e o saldo com juros é R$\u00a0100,00."));
+    retype(amounts.at(1), "4000");
+    ASSERT_TRUE(click(dialog, "Confirmar pagamento"));
+    ASSERT_TRUE(waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(lastPayment("fe1").value("remainder").toObject().value("installments").toArray().size(), 2);
+}
+
+} // namespace
