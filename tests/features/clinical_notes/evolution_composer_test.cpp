@@ -65,6 +65,8 @@ protected:
         // The composers write their drafts on closing, with the test's clock still there.
         delete composer;
         scope().read(floatingEditorDockProvider).clear();
+        // The dock lets its closed views go on the next turn of the event loop: before the providers do.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ScreenTest::TearDown();
     }
 

@@ -44,6 +44,8 @@ protected:
     void TearDown() override
     {
         scope().read(floatingEditorDockProvider).clear();
+        // The dock lets its closed views go on the next turn of the event loop: before the providers do.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ScreenTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -64,7 +65,10 @@ DeliverySettingsTab::DeliverySettingsTab(QWidget* parent)
 
 QCoro::Task<> DeliverySettingsTab::fetch()
 {
+    QPointer<DeliverySettingsTab> self(this);
     const QJsonObject flows = co_await readProvider(patientApiProvider).getPatientOutreachSettings();
+    if (!self)
+        co_return;
     const DocumentDeliverySettings settings = record_settings::documentDeliveryFrom(flows);
     m_whatsapp->setChecked(settings.whatsapp);
     m_email->setChecked(settings.email);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -67,7 +68,10 @@ ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
 
 QCoro::Task<> ProcedureSettingsTab::fetch()
 {
+    QPointer<ProcedureSettingsTab> self(this);
     const JsonList flows = co_await readProvider(conciergeApiProvider).getConciergeFlows();
+    if (!self)
+        co_return;
     m_loaded = record_settings::executionGuideFrom(flows);
     m_enabled->setChecked(m_loaded.enabled);
     m_message->setPlainText(m_loaded.message);

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -40,8 +41,15 @@ RecordSharingTab::RecordSharingTab(QString patientId, QWidget* parent)
 
 QCoro::Task<> RecordSharingTab::fetch()
 {
+    // The tab may close while either answer is on its way.
+    QPointer<RecordSharingTab> self(this);
+    const QString patientId = m_patientId;
     JsonList members = co_await readProvider(accessMemberApiProvider).getMembers();
-    const QJsonObject access = co_await readProvider(patientRecordApiProvider).getPatientRecordAccess(m_patientId);
+    if (!self)
+        co_return;
+    const QJsonObject access = co_await readProvider(patientRecordApiProvider).getPatientRecordAccess(patientId);
+    if (!self)
+        co_return;
     m_members = std::move(members);
     m_exclusive = jsonIdAsInt(access.value(u"exclusive_to_user_id"));
     m_shared.clear();

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -95,7 +96,10 @@ void ReportLayoutTab::showLayout()
 
 QCoro::Task<> ReportLayoutTab::fetch()
 {
+    QPointer<ReportLayoutTab> self(this);
     const QJsonObject answer = co_await readProvider(treatmentPlanApiProvider).getTreatmentPlanReportOptions();
+    if (!self)
+        co_return;
     m_layouts = answer;
     showLayout();
 }
