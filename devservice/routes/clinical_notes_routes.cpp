@@ -57,26 +57,6 @@ FakeAnswer medicalRecordSheet(const DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::json(QJsonObject { { "rows", rows } });
 }
 
-// The clinic's patient-outreach flows by name.
-FakeAnswer outreachSettings(const DemoStore& store)
-{
-    QJsonObject flows;
-    for (const QJsonValue& item : store.all("outreach_flows")) {
-        QJsonObject flow = item.toObject();
-        const QString name = DemoStore::idText(flow.take("id"));
-        flows.insert(name, flow);
-    }
-    return FakeAnswer::json(QJsonObject { { "flows", flows } });
-}
-
-FakeAnswer saveOutreachFlow(DemoStore& store, const RecordedRequest& r)
-{
-    const QJsonObject body = r.json().toObject();
-    const std::optional<QJsonObject> saved = store.update("outreach_flows", r.params.value("flow"),
-        { { "enabled", body.value("enabled").toBool() }, { "config", body.value("config").toObject() } });
-    return saved ? FakeAnswer::json(QJsonObject { { "flow", *saved } }) : DevContext::notFound();
-}
-
 // A member's record access as the service answers it: the own level wins over the profile's default.
 QJsonObject recordAccessOf(QJsonObject member)
 {
@@ -138,10 +118,6 @@ void registerClinicalNotesRoutes(DevContext& context)
     DemoStore& store = context.store();
     context.onAuthed("GET", "/v1/patients/{id}/medical-records-sheet",
         [&store](const RecordedRequest& r, const QJsonObject&) { return medicalRecordSheet(store, r); });
-    context.onAuthed("GET", "/v1/patient-outreach-settings",
-        [&store](const RecordedRequest&, const QJsonObject&) { return outreachSettings(store); });
-    context.onAuthed("PUT", "/v1/patient-outreach-settings/{flow}",
-        [&store](const RecordedRequest& r, const QJsonObject&) { return saveOutreachFlow(store, r); });
     context.onAuthed("GET", "/v1/medical-records/access", [&store](const RecordedRequest&, const QJsonObject&) {
         QJsonArray members;
         for (const QJsonValue& item : store.all("record_access"))

@@ -645,6 +645,8 @@ FakeAnswer recordFormSend(DemoStore& store, const RecordedRequest& request, cons
 
 } // namespace
 
+std::optional<QJsonObject> patientFieldsOfSave(const RecordedRequest& request) { return savedFields(request); }
+
 void registerClinicalRoutes(DevContext& context)
 {
     context.loadArea(QStringLiteral("clinical"));

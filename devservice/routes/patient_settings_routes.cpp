@@ -207,6 +207,36 @@ FakeAnswer mergePatients(DemoStore& store, const RecordedRequest& request)
     return FakeAnswer::json(QJsonObject { { "message", "Cadastros juntados." } });
 }
 
+const QString outreachKey = QStringLiteral("patient_outreach_settings");
+
+QJsonObject outreachFlows(const DemoStore& store)
+{
+    QJsonObject flows;
+    for (const QJsonValue& value : store.all(outreachKey)) {
+        QJsonObject flow = value.toObject();
+        flows.insert(DemoStore::idText(flow.take(QStringLiteral("id"))), flow);
+    }
+    return flows;
+}
+
+// Only the flow's switch and its messages are kept; a flow saved for the first time is created.
+FakeAnswer saveOutreachFlow(DemoStore& store, const RecordedRequest& request)
+{
+    const QString flow = request.params.value(QStringLiteral("flow"));
+    const QJsonObject body = request.json().toObject();
+    if (!body.value(u"enabled").isBool() || !body.value(u"config").isObject())
+        return DevContext::unprocessable(QStringLiteral("Ajustes de envio inválidos."));
+    const QJsonObject changes { { "enabled", body.value(u"enabled") }, { "config", body.value(u"config") } };
+    std::optional<QJsonObject> saved = store.update(outreachKey, flow, changes);
+    if (!saved) {
+        QJsonObject created = changes;
+        created.insert("id", flow);
+        saved = store.create(outreachKey, created);
+    }
+    saved->remove(QStringLiteral("id"));
+    return FakeAnswer::json(QJsonObject { { "flow", *saved } });
+}
+
 } // namespace
 
 void registerPatientSettingsRoutes(DevContext& context)
@@ -220,6 +250,13 @@ void registerPatientSettingsRoutes(DevContext& context)
         [&store](const RecordedRequest& r, const QJsonObject&) { return previewMerge(store, r); });
     context.onAuthed("POST", QStringLiteral("/v1/patients/{id}/merge"),
         [&store](const RecordedRequest& r, const QJsonObject&) { return mergePatients(store, r); });
+    context.onAuthed(
+        "GET", QStringLiteral("/v1/patient-outreach-settings"), [&store](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "flows", outreachFlows(store) } });
+        });
+    context.onAuthed("PUT", QStringLiteral("/v1/patient-outreach-settings/{flow}"),
+        [&store](const RecordedRequest& r, const QJsonObject&) { return saveOutreachFlow(store, r); });
+    registerPublicRegistrationRoutes(context);
 }
 
 } // namespace oravela::dev

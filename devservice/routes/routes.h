@@ -26,6 +26,11 @@ void registerPatientFormRoutes(DevContext& context);
 // The patients settings hub: field settings saves, outreach messages, duplicates and merges, deleted patients
 // and the public self-registration (called by registerPatientFormRoutes).
 void registerPatientSettingsRoutes(DevContext& context);
+// The public self-registration page's reply and its sending (called by registerPatientSettingsRoutes).
+void registerPublicRegistrationRoutes(DevContext& context);
+// The patient map of a save: its JSON body, or the "payload" part of a multipart form with its files
+// kept as stored-file values of their custom fields.
+std::optional<QJsonObject> patientFieldsOfSave(const RecordedRequest& request);
 void registerAgendaRoutes(DevContext& context);
 // What the agenda's appointment actions call beyond the appointment itself.
 void registerAgendaActionRoutes(DevContext& context);

@@ -39,7 +39,6 @@ constexpr const char* unbuiltScreens[] = {
     "ProfileScreen",
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",
-    "PublicPatientRegistrationScreen",
     "PublicPaymentScreen",
     "PublicSignScreen",
     "PublicSurveyScreen",

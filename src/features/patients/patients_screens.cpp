@@ -3,6 +3,7 @@
 #include "core/screens/screen_registry.h"
 #include "features/patients/screens/patient_form_screen.h"
 #include "features/patients/screens/patients_screen.h"
+#include "features/patients/screens/public_patient_registration_screen.h"
 
 namespace oravela {
 
@@ -22,6 +23,9 @@ void registerPatientsScreens(ScreenRegistry& registry)
         if (const QString id = r.state.param(QStringLiteral("id")); !id.isEmpty())
             inputs.patientId = id;
         return navigating(new PatientFormScreen(std::move(inputs), parent), r.go);
+    });
+    registry.add(QStringLiteral("PublicPatientRegistrationScreen"), [](const ScreenRequest& r, QWidget* parent) {
+        return navigating(new PublicPatientRegistrationScreen(r.state.param(QStringLiteral("token")), parent), r.go);
     });
 }
 

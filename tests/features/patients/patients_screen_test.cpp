@@ -17,6 +17,8 @@
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_entry.h"
+#include "core/widgets/select/app_select_search_menu.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/patients/models/patient_tags.h"
 #include "features/patients/patient_form_dialog.h"
@@ -25,6 +27,7 @@
 #include "features/patients/widgets/patient_deletion_dialog.h"
 #include "features/patients/widgets/patient_tags_dialog.h"
 #include "features/patients/widgets/registration_link_dialog.h"
+#include "features/patients/widgets/settings/patient_lists_tab.h"
 #include "features/whatsapp/whatsapp_deep_link.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -1238,4 +1241,25 @@ TEST_F(PatientRowActionsTest, TheFilterWideStatusChangeSendsTheFiltersAndReports
     EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "status", "Inativo" }, { "status_to", "Ativo" } }));
     ASSERT_TRUE(settled(screen, 3));
     EXPECT_EQ(screen->pageState().total(), 0) << "the list reloads after the change";
+}
+
+// The tag filter's manage entry opens the settings on the lists, and the list takes the new tags on return.
+TEST_F(PatientsScreenTest, TheTagFilterManagesTheTagsAndReloadsTheList)
+{
+    PatientsScreen* screen = open();
+    chipOf(screen, "tag")->open();
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    auto* entry = menu->findChild<AppManageEntry*>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u"Gerenciar tags");
+    entry->click();
+    PatientSettingsDialog* hub = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (hub = visibleDialog<PatientSettingsDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([hub] { return hub->findChild<PatientListsTab*>() != nullptr; }));
+    const size_t organizationReads = service().requestsTo("GET", "/v1/settings/organization").size();
+    hub->reject();
+    EXPECT_TRUE(settled(screen, 2));
+    EXPECT_TRUE(
+        waitUntil([&] { return service().requestsTo("GET", "/v1/settings/organization").size() > organizationReads; }));
 }

@@ -34,8 +34,8 @@ std::optional<QJsonObject> customStoredFile(const QJsonValue& value)
 
 } // namespace
 
-PatientCustomFieldsSection::PatientCustomFieldsSection(bool canAttach, QWidget* parent)
-    : PatientFormSection(QStringLiteral("Outros"), parent)
+PatientCustomFieldsSection::PatientCustomFieldsSection(bool canAttach, QWidget* parent, const QString& title)
+    : PatientFormSection(title, parent)
     , m_canAttach(canAttach)
 {
     setObjectName(QStringLiteral("patientCustomFieldsSection"));
@@ -138,6 +138,8 @@ QWidget* PatientCustomFieldsSection::buildText(
         const QString text = edit->text().trimmed();
         if (text.isEmpty())
             return required ? std::optional(QStringLiteral("Campo obrigatório")) : std::nullopt;
+        if (date && AppMasks::strip(text).size() != 8)
+            return QStringLiteral("Data incompleta (dd/mm/aaaa)");
         if (date && !QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid())
             return QStringLiteral("Data inválida");
         return std::nullopt;

@@ -20,7 +20,7 @@ class PatientCustomFieldsSection : public PatientFormSection
     Q_OBJECT
 
 public:
-    PatientCustomFieldsSection(bool canAttach, QWidget* parent);
+    PatientCustomFieldsSection(bool canAttach, QWidget* parent, const QString& title = QStringLiteral("Outros"));
 
     void setDefinitions(const JsonList& definitions);
     const JsonList& definitions() const { return m_definitions; }

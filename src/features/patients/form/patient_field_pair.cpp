@@ -30,6 +30,14 @@ void PatientFieldPair::setWide(bool wide)
     }
 }
 
+void PatientFieldPair::setStretch(int first, int second)
+{
+    if (m_first)
+        m_layout->setStretchFactor(m_first, first);
+    if (m_second)
+        m_layout->setStretchFactor(m_second, second);
+}
+
 void PatientFieldPair::updateShown()
 {
     const bool any = (m_first && !m_first->isHidden()) || (m_second && !m_second->isHidden());

@@ -16,6 +16,8 @@ public:
     PatientFieldPair(QWidget* first, QWidget* second, QWidget* parent, Qt::Alignment alignment = Qt::AlignTop);
 
     void setWide(bool wide);
+    // How the two share a wide row (1 and 1 unless set).
+    void setStretch(int first, int second);
     // Shows the pair only while one of its members is shown.
     void updateShown();
 

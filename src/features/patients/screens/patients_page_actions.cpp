@@ -452,6 +452,16 @@ void PatientsPageActions::openSettings()
     whileAlive(this, showPatientSettingsDialog(m_page, std::move(inputs)), [] {});
 }
 
+void PatientsPageActions::manageTags()
+{
+    PatientSettingsInputs inputs;
+    inputs.tab = PatientSettingsTab::listas;
+    whileAlive(this, showPatientSettingsDialog(m_page, std::move(inputs)), [this] {
+        m_state.loadOptionLists();
+        m_state.load();
+    });
+}
+
 void PatientsPageActions::reloadPage() { m_state.load(); }
 
 void PatientsPageActions::mergePatient(const QJsonObject& patient)

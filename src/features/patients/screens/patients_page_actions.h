@@ -62,6 +62,8 @@ public:
     QList<PatientRowMenuEntry> rowMenu(const QJsonObject& patient, bool compact);
     // The settings hub over this page: its list actions, and a reload after a merge or a restore.
     void openSettings();
+    // The hub on its lists; the filters' options and the list reload once it closes.
+    void manageTags();
     // Picks the patient to merge into this one and merges them after showing what moves.
     void mergePatient(const QJsonObject& patient);
     QCoro::Task<> runImport();

@@ -152,6 +152,9 @@ QWidget* PatientsScreen::buildToolbar()
         &PatientListQuery::lastAppointment);
     addChip(QStringLiteral("responsible"), QStringLiteral("Médicos"), {}, &PatientListQuery::responsibleUserId);
     addChip(QStringLiteral("tag"), QStringLiteral("Tag"), {}, &PatientListQuery::tag);
+    m_chips.value(QStringLiteral("tag"))
+        ->setManage(AppSelectManage {
+            [this] { m_actions->manageTags(); }, patientsUserIsAdministrator(), QStringLiteral("Gerenciar tags") });
     auto* sort = new AppChipSelect(QString());
     sort->setObjectName(QStringLiteral("patientsSortChip"));
     sort->setOptions(patientSortOptions());

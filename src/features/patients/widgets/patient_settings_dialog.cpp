@@ -20,21 +20,26 @@
 #include "features/patients/widgets/settings/duplicate_patients_panel.h"
 #include "features/patients/widgets/settings/patient_field_settings_tab.h"
 #include "features/patients/widgets/settings/patient_lists_tab.h"
+#include "features/patients/widgets/settings/patient_outreach_tab.h"
 #include "features/patients/widgets/settings/patient_partnerships_tab.h"
+#include "features/patients/widgets/settings/patient_self_registration_tab.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
 
-// Tabs whose screens this build has; the others stay off the strip.
-bool patientSettingsTabBuilt(PatientSettingsTab tab)
+// A message save on its way keeps the hub open until its answer is shown.
+bool patientOutreachSaving(const QWidget* hub)
 {
-    return tab != PatientSettingsTab::autocadastro && tab != PatientSettingsTab::aniversario;
+    const auto tabs = hub->findChildren<PatientOutreachTab*>();
+    return std::any_of(tabs.cbegin(), tabs.cend(), [](const PatientOutreachTab* tab) { return tab->isSaving(); });
 }
 
 const QList<PatientSettingsTab> patientSettingsFieldTabs { PatientSettingsTab::cadastro, PatientSettingsTab::envio };
@@ -84,7 +89,8 @@ PatientSettingsDialog::PatientSettingsDialog(QWidget* context, PatientSettingsIn
     m_body->setAlignment(Qt::AlignTop);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    setLeaveGuard([this] { return !m_saving && !m_busy && !m_draft.isDirty(); }, [this] { askBeforeLeaving(); });
+    setLeaveGuard([this] { return !m_saving && !m_busy && !patientOutreachSaving(this) && !m_draft.isDirty(); },
+        [this] { askBeforeLeaving(); });
     if (isAdminRole(readProvider(authProvider).user()))
         loadFields();
     redraw();
@@ -95,7 +101,6 @@ QList<PatientSettingsTab> PatientSettingsDialog::availableTabs() const
     const PatientSettingsActionsGiven given { bool(m_inputs.onBulkStatus), bool(m_inputs.onExport),
         bool(m_inputs.onImport), bool(m_inputs.onPatientsChanged) };
     QList<PatientSettingsTab> tabs = availablePatientSettingsTabs(readProvider(authProvider).user(), given);
-    tabs.removeIf([](PatientSettingsTab tab) { return !patientSettingsTabBuilt(tab); });
     return tabs;
 }
 
@@ -177,6 +182,10 @@ QWidget* PatientSettingsDialog::buildContent(std::optional<PatientSettingsTab> t
         return new DeletedPatientsTab(m_inputs.onPatientsChanged, this);
     case PatientSettingsTab::duplicates:
         return new DuplicatePatientsPanel(m_inputs.onPatientsChanged, this);
+    case PatientSettingsTab::autocadastro:
+        return new PatientSelfRegistrationTab(this);
+    case PatientSettingsTab::aniversario:
+        return new PatientOutreachTab(PatientOutreachKind::aniversario, this);
     default:
         break;
     }
@@ -298,7 +307,7 @@ void PatientSettingsDialog::saveFields()
 
 void PatientSettingsDialog::askBeforeLeaving()
 {
-    if (m_saving || m_busy)
+    if (m_saving || m_busy || patientOutreachSaving(this))
         return;
     ConfirmOptions question { QStringLiteral("Descartar alterações?"),
         QStringLiteral("As mudanças nos campos do cadastro ainda não foram salvas."), QStringLiteral("Descartar"),

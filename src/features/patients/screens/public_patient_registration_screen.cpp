@@ -1,0 +1,286 @@
+#include "features/patients/screens/public_patient_registration_screen.h"
+
+#include "core/api/error_texts.h"
+#include "core/api/public/public_api.h"
+#include "core/api/request_failure.h"
+#include "core/async/while_alive.h"
+#include "core/routing/route_location.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/hex_color.h"
+#include "core/utils/after_next_frame.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/fields/form_validation.h"
+#include "core/widgets/foundation/app_icons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/clinic_brand_bar.h"
+#include "features/patients/widgets/public_registration_form.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int publicRegistrationMaxWidth = 560;
+constexpr int publicRegistrationWideFrom = 540;
+
+QLabel* publicRegistrationText(const QString& text, QWidget* parent, bool heading = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    if (heading)
+        label->setProperty("textRole", QStringLiteral("title"));
+    return label;
+}
+
+QLabel* publicRegistrationIcon(AppIconKind kind, const QColor& color, QWidget* parent)
+{
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(appIconPixmap(kind, color, 56));
+    icon->setAlignment(Qt::AlignHCenter);
+    return icon;
+}
+
+QString publicRegistrationSendFailure(std::exception_ptr error)
+{
+    const QString fallback = QStringLiteral("Não foi possível enviar. Verifique os dados e tente novamente.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        return messageFromRequestError(failure, fallback);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+PublicPatientRegistrationScreen::PublicPatientRegistrationScreen(QString token, QWidget* parent)
+    : QWidget(parent)
+    , m_token(std::move(token))
+    , m_column(new QVBoxLayout(this))
+    , m_content(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("publicPatientRegistrationScreen"));
+    setAutoFillBackground(true);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addLayout(m_content, 1);
+    render();
+    afterNextFrame(this, [this] { load(); });
+}
+
+PublicPatientRegistrationScreen::~PublicPatientRegistrationScreen() = default;
+
+PublicRegistrationForm* PublicPatientRegistrationScreen::form() const { return m_form; }
+
+void PublicPatientRegistrationScreen::load()
+{
+    m_loading = true;
+    m_error.clear();
+    render();
+    whileAlive(
+        this, readProvider(publicApiProvider).getPublicPatientRegistration(m_token),
+        [this](const QJsonObject& reply) { take(reply); }, [this](std::exception_ptr error) { takeFailure(error); });
+}
+
+void PublicPatientRegistrationScreen::take(const QJsonObject& reply)
+{
+    m_reply = reply;
+    takeClinic(reply.value(u"clinic").toObject());
+    const QJsonObject captcha = reply.value(u"captcha").toObject();
+    m_captchaEnabled = captcha.value(u"enabled") == QJsonValue(true);
+    m_captchaSiteKey = m_captchaEnabled ? captcha.value(u"site_key").toString() : QString();
+    m_loading = false;
+    render();
+}
+
+void PublicPatientRegistrationScreen::takeFailure(std::exception_ptr error)
+{
+    m_loading = false;
+    m_error = QStringLiteral("Link de cadastro inválido ou expirado.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure& failure) {
+        if (failure.status() == 410 && failure.body().isObject()) {
+            const QJsonObject body = failure.body().toObject();
+            m_linkUsed = true;
+            takeClinic(body.value(u"clinic").toObject());
+            m_generalToken = body.value(u"general_token").toString();
+            const QString message = body.value(u"message").toString().trimmed();
+            m_error = message.isEmpty() ? QStringLiteral("Este link de cadastro já foi usado.") : message;
+        }
+    } catch (...) {
+        // Any other failure leaves the link unusable with the general text.
+    }
+    render();
+}
+
+void PublicPatientRegistrationScreen::takeClinic(const QJsonObject& clinic)
+{
+    m_clinicName = clinic.value(u"name").toString().trimmed();
+    m_brandColor = parseBrandColor(clinic.value(u"brand_color").toString());
+    const QJsonValue logo = clinic.value(u"logo_url");
+    m_logo = ClinicBrandBar::decodeLogo(logo.isString() ? std::optional(logo.toString()) : std::nullopt);
+}
+
+QString PublicPatientRegistrationScreen::clinicOr(const QString& fallback) const
+{
+    return m_clinicName.isEmpty() ? fallback : m_clinicName;
+}
+
+void PublicPatientRegistrationScreen::render()
+{
+    delete m_brand;
+    ClinicBrandBar::Content content { m_clinicName.isEmpty() ? QStringLiteral("Cadastro de paciente") : m_clinicName,
+        m_clinicName.isEmpty() ? QString() : QStringLiteral("Cadastro de paciente"), m_brandColor, m_logo };
+    m_brand = new ClinicBrandBar(content, this);
+    m_column->insertWidget(0, m_brand);
+    m_brand->show();
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_view = buildView();
+    m_content->addWidget(m_view, 1, Qt::Alignment());
+    if (m_view->maximumWidth() < QWIDGETSIZE_MAX)
+        m_content->setAlignment(m_view, Qt::AlignHCenter);
+    m_view->show();
+}
+
+QWidget* PublicPatientRegistrationScreen::buildView()
+{
+    if (m_loading) {
+        auto* wait = new QWidget(this);
+        auto* line = new QVBoxLayout(wait);
+        line->addWidget(new BusySpinner(32, currentAccent().primary, wait), 0, Qt::AlignCenter);
+        return wait;
+    }
+    if (!m_error.isEmpty() && m_linkUsed)
+        return buildUnusableLink();
+    if (!m_error.isEmpty()) {
+        QLabel* text = publicRegistrationText(m_error, this);
+        text->setAlignment(Qt::AlignCenter);
+        return text;
+    }
+    if (m_submitted)
+        return buildSuccess();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 0, 16, 0);
+    m_form = new PublicRegistrationForm(m_reply, m_brandColor, m_captchaEnabled && !m_captchaSiteKey.isEmpty(), page);
+    m_form->setMaximumWidth(publicRegistrationMaxWidth);
+    m_form->setWide(width() >= publicRegistrationWideFrom);
+    centre->addWidget(m_form);
+    scroll->setWidget(page);
+    connect(m_form, &PublicRegistrationForm::sendRequested, this, &PublicPatientRegistrationScreen::submit);
+    connect(m_form, &PublicRegistrationForm::postcodeFailed, this,
+        [this](const QString& message) { AppNotice::error(this, message); });
+    return scroll;
+}
+
+QWidget* PublicPatientRegistrationScreen::buildUnusableLink()
+{
+    auto* view = new QWidget(this);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->setSpacing(12);
+    view->setMaximumWidth(publicRegistrationMaxWidth);
+    column->addStretch(1);
+    column->addWidget(publicRegistrationIcon(AppIconKind::errorOutline, appColors().inkMuted, view));
+    column->addWidget(publicRegistrationText(m_error, view, true));
+    const QString clinic = clinicOr(QStringLiteral("a clínica"));
+    const QString start = QStringLiteral("Se você já preencheu, seu cadastro está com ") + clinic;
+    if (m_generalToken.isEmpty()) {
+        column->addWidget(publicRegistrationText(
+            start + QStringLiteral(". É outra pessoa? Peça um link novo para ") + clinic + u'.', view));
+    } else {
+        column->addWidget(publicRegistrationText(start
+                + QStringLiteral(" e não precisa enviar de novo. É outra pessoa? Faça o seu cadastro pelo botão "
+                                 "abaixo."),
+            view));
+        QPushButton* again = makeFilledButton(QStringLiteral("Fazer meu cadastro"), view);
+        column->addWidget(again, 0, Qt::AlignHCenter);
+        connect(again, &QPushButton::clicked, this, [this] {
+            Q_EMIT navigationRequested(QStringLiteral("/autocadastro/") + encodePathSegment(m_generalToken));
+        });
+    }
+    column->addStretch(2);
+    return view;
+}
+
+QWidget* PublicPatientRegistrationScreen::buildSuccess()
+{
+    auto* view = new QWidget(this);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(publicRegistrationIcon(AppIconKind::check, appColors().success, view));
+    column->addWidget(publicRegistrationText(QStringLiteral("Cadastro enviado!"), view, true));
+    column->addWidget(publicRegistrationText(
+        clinicOr(QStringLiteral("A clínica")) + QStringLiteral(" entrará em contato. Você já pode fechar esta página."),
+        view));
+    column->addStretch(2);
+    return view;
+}
+
+void PublicPatientRegistrationScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_form)
+        m_form->setWide(width() >= publicRegistrationWideFrom);
+}
+
+void PublicPatientRegistrationScreen::submit()
+{
+    if (m_sending || !m_form || !validateAndScrollToFirstError(m_form))
+        return;
+    if (!m_form->consented()) {
+        AppNotice::info(this, QStringLiteral("É necessário aceitar o tratamento dos dados (LGPD)."));
+        return;
+    }
+    // The desktop captcha never yields a token: a link that asks for one cannot be sent from here.
+    if (m_captchaEnabled && m_captchaToken.value_or(QString()).isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Complete a verificação anti-spam."));
+        return;
+    }
+    m_sending = true;
+    m_form->setSending(true);
+    whileAlive(
+        this,
+        readProvider(publicApiProvider)
+            .submitPublicPatientRegistrationFiles(m_token, m_form->payload(m_captchaToken), m_form->files()),
+        [this](const QJsonObject&) { finishSending(true, nullptr); },
+        [this](std::exception_ptr error) { finishSending(false, error); });
+}
+
+void PublicPatientRegistrationScreen::finishSending(bool sent, std::exception_ptr error)
+{
+    m_sending = false;
+    if (sent) {
+        m_submitted = true;
+        render();
+        return;
+    }
+    if (m_form)
+        m_form->setSending(false);
+    AppNotice::error(this, publicRegistrationSendFailure(error));
+}
+
+} // namespace oravela
+
+#include "moc_public_patient_registration_screen.cpp"

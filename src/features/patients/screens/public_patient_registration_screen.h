@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class ClinicBrandBar;
+class PublicRegistrationForm;
+
+// The page a patient opens from a self-registration link, without signing in: loads what the link asks
+// for, lets the patient fill it in and send it, and thanks them. A link already used gets its own view.
+class PublicPatientRegistrationScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PublicPatientRegistrationScreen(QString token, QWidget* parent = nullptr);
+    ~PublicPatientRegistrationScreen() override;
+
+    PublicRegistrationForm* form() const;
+
+Q_SIGNALS:
+    void navigationRequested(const QString& location);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load();
+    void take(const QJsonObject& reply);
+    void takeFailure(std::exception_ptr error);
+    void takeClinic(const QJsonObject& clinic);
+    void render();
+    QWidget* buildView();
+    QWidget* buildUnusableLink();
+    QWidget* buildSuccess();
+    void submit();
+    void finishSending(bool sent, std::exception_ptr error);
+    QString clinicOr(const QString& fallback) const;
+
+    QString m_token;
+    bool m_loading = true;
+    QString m_error;
+    bool m_linkUsed = false;
+    QString m_generalToken;
+    bool m_submitted = false;
+    bool m_sending = false;
+    bool m_captchaEnabled = false;
+    QString m_captchaSiteKey;
+    std::optional<QString> m_captchaToken;
+    QString m_clinicName;
+    std::optional<QColor> m_brandColor;
+    std::optional<QByteArray> m_logo;
+    QJsonObject m_reply;
+    QVBoxLayout* m_column;
+    QVBoxLayout* m_content;
+    ClinicBrandBar* m_brand = nullptr;
+    QPointer<QWidget> m_view;
+    QPointer<PublicRegistrationForm> m_form;
+};
+
+} // namespace oravela

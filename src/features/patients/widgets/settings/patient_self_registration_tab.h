@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+namespace oravela {
+
+class AppSegmentedBar;
+
+// "Autocadastro": the message that goes with a patient's own registration link, and the clinic's fixed QR
+// code for the reception, opened for printing.
+class PatientSelfRegistrationTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatientSelfRegistrationTab(QWidget* parent);
+
+private:
+    void choose(bool qrCode);
+    QWidget* buildQrCode();
+    void openGeneralQr();
+
+    AppSegmentedBar* m_bar;
+    QWidget* m_shown = nullptr;
+    bool m_qrCode = false;
+};
+
+} // namespace oravela
