@@ -1,6 +1,7 @@
 #include "dev_context.h"
 #include "routes/routes.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -34,6 +35,23 @@ void registerAgendaActionRoutes(DevContext& context)
             }
             return FakeAnswer::json(QJsonObject { { "signatures", found } });
         });
+    // Sending the guide again: the signature goes back to waiting, sent now.
+    context.onAuthed("POST", "/v1/appointments/{id}/execution-signature/resend",
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const QString id = r.params.value("id");
+            for (const QJsonValue& value : store.all("execution_signatures")) {
+                const QJsonObject signature = value.toObject();
+                if (signature.value("appointment_id").toVariant().toString() != id)
+                    continue;
+                if (signature.value("status").toString() == u"signed")
+                    return DevContext::unprocessable(QStringLiteral("Esta guia já foi assinada."));
+                store.update("execution_signatures", DemoStore::idText(signature.value("id")),
+                    { { "status", "pending" }, { "sent_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate) },
+                        { "viewed_at", QJsonValue::Null } });
+                return FakeAnswer::json(QJsonObject { { "message", QStringLiteral("Guia reenviada ao paciente.") } });
+            }
+            return DevContext::notFound();
+        });
     context.onAuthed("POST", "/v1/appointments/{id}/execution-term-signature",
         [&store](const RecordedRequest& r, const QJsonObject&) {
             const QString id = r.params.value("id");
@@ -43,6 +61,28 @@ void registerAgendaActionRoutes(DevContext& context)
                 QJsonObject { { "appointment_id", id }, { "status", "pending" },
                     { "sign_url", QString(QStringLiteral("https://oravela.dev/assinar/guia-") + id) } });
             return FakeAnswer::json(QJsonObject { { "signature", signature } }, 201);
+        });
+    // One signing address for the documents of several executed services of a visit.
+    context.onAuthed(
+        "POST", "/v1/appointments/execution-batch-signature", [&store](const RecordedRequest& r, const QJsonObject&) {
+            QJsonArray signatures;
+            QStringList ids;
+            for (const QJsonValue& value : r.json().toObject().value("appointment_ids").toArray()) {
+                const QString id = value.toVariant().toString();
+                const auto appointment = store.find("appointments", id);
+                if (!appointment)
+                    return DevContext::notFound();
+                ids.append(id);
+                signatures.append(QJsonObject { { "appointment_id", id },
+                    { "title",
+                        QString(
+                            QString::fromUtf8("Guia de execução — ") + appointment->value("service").toString()) } });
+            }
+            if (ids.isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Informe os atendimentos."));
+            return FakeAnswer::json(QJsonObject {
+                { "batch_url", QString(QStringLiteral("https://oravela.dev/assinar/lote-") + ids.join(u'-')) },
+                { "signatures", signatures } });
         });
 }
 

@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <functional>
 
 namespace oravela::dev {
 
@@ -501,9 +502,25 @@ bool patientExists(const DemoStore& store, const RecordedRequest& request)
     return store.find(patientsKey, request.params.value(QStringLiteral("id"))).has_value();
 }
 
+// An attachment sent with a record's id shows in that record's own list, as the record page reads it.
+void linkAttachmentToRecord(DemoStore& store, const QJsonObject& attachment)
+{
+    const QString recordId = DemoStore::idText(attachment.value(u"medical_record_id"));
+    const std::optional<QJsonObject> record
+        = recordId.isEmpty() ? std::optional<QJsonObject>() : store.find(recordsKey, recordId);
+    if (!record)
+        return;
+    const QString storedFileId = DemoStore::idText(attachment.value(u"stored_file_id"));
+    const auto file = store.find(QStringLiteral("stored_files"), storedFileId);
+    QJsonArray attachments = record->value(u"attachments").toArray();
+    attachments.append(QJsonObject { { "id", attachment.value(u"id") }, { "name", attachment.value(u"file_name") },
+        { "mime_type", file ? file->value(u"mime_type") : QJsonValue() }, { "stored_file_id", storedFileId } });
+    store.update(recordsKey, recordId, { { "attachments", attachments } });
+}
+
 // List, get, create, update and delete of a collection under "/v1/patients/{id}/" + path.
-void onPatientCollection(
-    DevContext& context, const QString& path, const QString& collection, const QString& listKey, const QString& itemKey)
+void onPatientCollection(DevContext& context, const QString& path, const QString& collection, const QString& listKey,
+    const QString& itemKey, std::function<void(const QJsonObject&)> afterCreate = {})
 {
     DemoStore& store = context.store();
     const QString base = QStringLiteral("/v1/patients/{id}/") + path;
@@ -523,17 +540,21 @@ void onPatientCollection(
         const auto record = ownedBy(store, collection, r);
         return record ? FakeAnswer::json(QJsonObject { { itemKey, *record } }) : DevContext::notFound();
     });
-    context.onAuthed("POST", base, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject& user) {
-        if (!patientExists(store, r))
-            return DevContext::notFound();
-        if (!r.json().isObject())
-            return DevContext::unprocessable(QStringLiteral("Dados inválidos."));
-        QJsonObject record = r.json().toObject();
-        record.remove(QStringLiteral("id"));
-        record.insert("patient_id", r.params.value(QStringLiteral("id")).toLongLong());
-        record.insert("user_id", user.value(u"id"));
-        return FakeAnswer::json(QJsonObject { { itemKey, store.create(collection, record) } }, 201);
-    });
+    context.onAuthed(
+        "POST", base, [&store, collection, itemKey, afterCreate](const RecordedRequest& r, const QJsonObject& user) {
+            if (!patientExists(store, r))
+                return DevContext::notFound();
+            if (!r.json().isObject())
+                return DevContext::unprocessable(QStringLiteral("Dados inválidos."));
+            QJsonObject record = r.json().toObject();
+            record.remove(QStringLiteral("id"));
+            record.insert("patient_id", r.params.value(QStringLiteral("id")).toLongLong());
+            record.insert("user_id", user.value(u"id"));
+            const QJsonObject created = store.create(collection, record);
+            if (afterCreate)
+                afterCreate(created);
+            return FakeAnswer::json(QJsonObject { { itemKey, created } }, 201);
+        });
     context.onAuthed("PUT", item, [&store, collection, itemKey](const RecordedRequest& r, const QJsonObject&) {
         if (!ownedBy(store, collection, r))
             return DevContext::notFound();
@@ -742,8 +763,20 @@ void registerClinicalRoutes(DevContext& context)
 
     onPatientCollection(
         context, QStringLiteral("medical-records"), recordsKey, QStringLiteral("records"), QStringLiteral("record"));
-    onPatientCollection(
-        context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey, QStringLiteral("attachment"));
+    onPatientCollection(context, QStringLiteral("attachments"), attachmentsKey, attachmentsKey,
+        QStringLiteral("attachment"), [&store](const QJsonObject& created) { linkAttachmentToRecord(store, created); });
+    // Filing an attachment as an exam result: the exam tag is required.
+    context.onAuthed("PUT", QStringLiteral("/v1/patients/{id}/attachments/{item}/exam"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            if (!ownedBy(store, attachmentsKey, r))
+                return DevContext::notFound();
+            const QJsonObject body = r.json().toObject();
+            if (DemoStore::idText(body.value(u"exam_tag_id")).isEmpty())
+                return DevContext::unprocessable(QStringLiteral("Informe o exame."));
+            store.update(attachmentsKey, r.params.value(QStringLiteral("item")),
+                { { "exam_tag_id", body.value(u"exam_tag_id") }, { "result_text", body.value(u"result_text") } });
+            return FakeAnswer::empty(204);
+        });
 }
 
 } // namespace oravela::dev

@@ -2,11 +2,13 @@
 // lots and kit components, history, templates, the stored draft), the draft itself, and the execution,
 // which completes the appointment, deducts the stock from the chosen lots and books the income.
 
+#include "demo_files.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 #include "routes/stock_item_values.h"
 
 #include <QJsonArray>
+#include <QUuid>
 
 namespace oravela::dev {
 
@@ -175,6 +177,22 @@ QJsonArray executionTemplates(const DemoStore& store, QStringView kind)
     return templates;
 }
 
+// The draft's photos with the addresses they were stored under.
+QJsonArray executionPhotosOf(const DemoStore& store, const QString& appointmentId)
+{
+    QJsonArray photos;
+    const auto draft = store.find(executionDrafts, appointmentId);
+    if (!draft)
+        return photos;
+    for (const QJsonValue& value : draft->value(u"payload").toObject().value(u"photos").toArray()) {
+        QJsonObject photo = value.toObject();
+        if (const auto stored = store.find(QStringLiteral("stored_files"), photo.value(u"file_id").toString()))
+            photo.insert("url", stored->value(u"url"));
+        photos.append(photo);
+    }
+    return photos;
+}
+
 QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appointment)
 {
     const QString id = DemoStore::idText(appointment.value(u"id"));
@@ -192,7 +210,7 @@ QJsonObject executionComposition(const DemoStore& store, const QJsonObject& appo
         { "supplies", executionSupplies(store, procedureId, appointment) },
         { "composition_edited_in_plan", appointment.value(u"composition_edited_in_plan").toBool() },
         { "dosage_history", executionDosageOf(history, procedure.value(u"name").toString()) },
-        { "procedure_history", history }, { "execution_photos", QJsonArray {} },
+        { "procedure_history", history }, { "execution_photos", executionPhotosOf(store, id) },
         { "plan_linked", appointment.contains(u"treatment_plan_id") } };
     composition.insert("triage_templates", executionTemplates(store, u"triage"));
     composition.insert("evolution_templates", executionTemplates(store, u"evolution"));
@@ -336,6 +354,33 @@ void registerExecutionRoutes(DevContext& context)
             const auto record = store.update(
                 QStringLiteral("appointments"), id, QJsonObject { { "has_execution_draft", false } });
             return record ? FakeAnswer::empty(204) : DevContext::notFound();
+        });
+    // A photo of the visit, kept with the stored files and served from the demo storage.
+    context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execution-photos"),
+        [&store, &context](const RecordedRequest& r, const QJsonObject&) {
+            if (!store.find(QStringLiteral("appointments"), r.params.value(QStringLiteral("id"))))
+                return DevContext::notFound();
+            for (const tests::RecordedPart& part : r.parts) {
+                if (part.name != u"photo" || part.fileName.isEmpty())
+                    continue;
+                const QString key = QUuid::createUuid().toString(QUuid::Id128);
+                const QJsonObject file = store.create(QStringLiteral("stored_files"),
+                    QJsonObject { { "id", QUuid::createUuid().toString(QUuid::WithoutBraces) },
+                        { "original_name", part.fileName }, { "mime_type", "image/jpeg" }, { "status", "ready" },
+                        { "storage_key", key }, { "bytes", QString::fromLatin1(part.body.toBase64()) },
+                        { "url",
+                            QString(context.server().origin().toString() + QStringLiteral("/dev-storage/") + key) } });
+                return FakeAnswer::json(
+                    QJsonObject { { "stored_file_id", file.value(u"id") }, { "url", file.value(u"url") } }, 201);
+            }
+            return DevContext::unprocessable(QStringLiteral("Envie a foto no campo photo."));
+        });
+    context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execution-guide/preview"),
+        [&store](const RecordedRequest& r, const QJsonObject&) {
+            const auto appointment = store.find(QStringLiteral("appointments"), r.params.value(QStringLiteral("id")));
+            if (!appointment)
+                return DevContext::notFound();
+            return pdfAnswer(QStringLiteral("Guia de controle — ") + appointment->value(u"service").toString());
         });
     context.onAuthed("POST", QStringLiteral("/v1/appointments/{id}/execute"),
         [&store](const RecordedRequest& r, const QJsonObject& user) { return executeAppointment(store, r, user); });

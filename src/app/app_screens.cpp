@@ -7,6 +7,7 @@
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
+#include "features/execution/execute_appointment_dialog.h"
 #include "features/financial/financial_screens.h"
 #include "features/medical_records/medical_record_state.h"
 #include "features/medical_records/medical_records_screens.h"
@@ -35,6 +36,7 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };
+    recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
 }
 

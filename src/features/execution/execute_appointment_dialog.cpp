@@ -14,12 +14,14 @@
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/files/safe_file_picker.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/documents/document_form_screen.h"
+#include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/services/execution_draft_saver.h"
 #include "features/execution/services/execution_requests.h"
@@ -31,7 +33,9 @@
 #include "features/execution/widgets/execution_material_picking.h"
 #include "features/execution/widgets/execution_materials_tab.h"
 #include "features/execution/widgets/execution_notes_tab.h"
+#include "features/execution/widgets/execution_photos_section.h"
 #include "features/execution/widgets/execution_services_row.h"
+#include "features/execution/widgets/execution_summary_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,11 +59,15 @@ QString executeDialogId(const QJsonObject& appointment)
 
 } // namespace
 
-ExecuteAppointmentDialog::ExecuteAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList procedures)
-    : AppDialog(dialogParentFor(context))
+ExecuteAppointmentDialog::ExecuteAppointmentDialog(
+    QWidget* context, QJsonObject appointment, JsonList procedures, ExecutionEmbedding embedding)
+    : AppDialog(embedding.embedded ? context : dialogParentFor(context))
     , m_appointment(std::move(appointment))
     , m_procedures(std::move(procedures))
+    , m_embedding(std::move(embedding))
 {
+    if (m_embedding.embedded)
+        setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("executeAppointmentDialog"));
     const QString id = executeDialogId(m_appointment);
     AppointmentApi* api = &readProvider(appointmentApiProvider);
@@ -91,14 +99,40 @@ void ExecuteAppointmentDialog::goToTab(int index)
         m_tabs->setCurrentIndex(index);
 }
 
+void ExecuteAppointmentDialog::applyTriage(const QString& text)
+{
+    if (m_triage)
+        m_triage->replaceText(text);
+}
+
+void ExecuteAppointmentDialog::applyEvolution(const QString& text)
+{
+    if (m_evolution)
+        m_evolution->replaceText(text);
+}
+
+void ExecuteAppointmentDialog::setPerformer(std::optional<qint64> userId)
+{
+    m_form.setPerformer(userId);
+    if (m_control)
+        m_control->rebuild();
+}
+
 void ExecuteAppointmentDialog::showEvent(QShowEvent* event)
 {
-    applySizing();
+    if (!m_embedding.embedded)
+        applySizing();
     AppDialog::showEvent(event);
 }
 
 void ExecuteAppointmentDialog::reject()
 {
+    // Embedded, Escape belongs to the dialog that holds this one.
+    if (m_embedding.embedded) {
+        if (auto* owner = qobject_cast<QDialog*>(parentWidget() ? parentWidget()->window() : nullptr))
+            owner->reject();
+        return;
+    }
     if (!m_submitting)
         leave();
 }
@@ -119,11 +153,15 @@ void ExecuteAppointmentDialog::applySizing()
 void ExecuteAppointmentDialog::buildFrame()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
-    title->setNamedIcon(QStringLiteral("medication"), currentAccent().primary);
-    title->setCloseAction([this] { reject(); });
-    layout->addWidget(title);
-    layout->addWidget(new DividerLine(this));
+    if (!m_embedding.embedded) {
+        auto* title = new AppDialogTitle(QStringLiteral("Executar serviço"), this);
+        title->setNamedIcon(QStringLiteral("medication"), currentAccent().primary);
+        title->setCloseAction([this] { reject(); });
+        layout->addWidget(title);
+        layout->addWidget(new DividerLine(this));
+    } else {
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     m_services = new ExecutionServicesRow(m_form, m_appointment, m_procedures, this);
     connect(m_services, &ExecutionServicesRow::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_services, &ExecutionServicesRow::extrasChanged, this, &ExecuteAppointmentDialog::refresh);
@@ -150,6 +188,7 @@ void ExecuteAppointmentDialog::buildFrame()
     connect(m_actions, &ExecutionActionBar::nextRequested, this, [this] { goToTab(currentTabIndex() + 1); });
     connect(m_actions, &ExecutionActionBar::executeRequested, this, [this] { submit(); });
     layout->addWidget(m_actions);
+    m_actions->setVisible(!m_embedding.embedded);
     refresh();
 }
 
@@ -249,6 +288,12 @@ QCoro::Task<> ExecuteAppointmentDialog::loadMembers()
         m_form.setMembers(std::move(members));
         if (m_control)
             m_control->rebuild();
+        if (m_history)
+            m_history->setMembers(m_form.members());
+        if (m_control)
+            m_control->summary()->setMembers(m_form.members());
+        if (m_summary)
+            m_summary->setMembers(m_form.members());
     } catch (...) {
         // Without the members the performer is offered as "Não informado" only.
     }
@@ -263,7 +308,7 @@ void ExecuteAppointmentDialog::showComposition(const ExecutionComposition& compo
     m_loaded = true;
     m_states->setCurrentIndex(stateWorking);
     m_services->showTexts();
-    if (m_form.opensOnLastTab())
+    if (m_form.opensOnLastTab() && !m_embedding.embedded)
         goToTab(control);
     refresh();
 }
@@ -280,10 +325,25 @@ void ExecuteAppointmentDialog::buildTabs()
         { &ExecutionTexts::evolution, QStringLiteral("Evolução clínica do atendimento..."), QStringLiteral("evolution"),
             QStringLiteral("Aplicar modelo de evolução"), composition.evolutionTemplates },
         m_pages);
+    for (auto* tab : { m_triage, m_evolution }) {
+        auto* photos = new ExecutionPhotosSection(
+            m_form, tab == m_triage ? QStringLiteral("before") : QStringLiteral("after"), tab);
+        tab->addSection(photos);
+        m_photoSections.append(photos);
+        connect(photos, &ExecutionPhotosSection::addRequested, this,
+            [this, moment = photos->moment()] { addPhoto(moment); });
+        connect(photos, &ExecutionPhotosSection::removed, this, &ExecuteAppointmentDialog::photosChanged);
+    }
     m_materials = new ExecutionMaterialsTab(m_form, m_pages);
     m_control = new ExecutionControlTab(m_form, m_appointment, m_pages);
+    m_control->summary()->setMembers(m_form.members());
+    m_summary = new ExecutionSummaryCard(m_appointment);
+    m_summary->setMembers(m_form.members());
+    m_main->addSummary(m_summary);
     m_pages->addWidget(m_main);
-    m_pages->addWidget(buildExecutionHistoryPage(composition.procedureHistory, m_pages));
+    m_history = new ExecutionHistoryPage(composition.procedureHistory, m_pages);
+    m_history->setMembers(m_form.members());
+    m_pages->addWidget(m_history);
     m_pages->addWidget(m_triage);
     m_pages->addWidget(m_evolution);
     m_pages->addWidget(m_materials);
@@ -301,8 +361,17 @@ void ExecuteAppointmentDialog::connectTabs()
     connect(m_triage, &ExecutionNotesTab::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_evolution, &ExecutionNotesTab::edited, this, &ExecuteAppointmentDialog::edited);
     connect(m_materials, &ExecutionMaterialsTab::edited, this, &ExecuteAppointmentDialog::edited);
+    if (m_embedding.onCopyNote) {
+        m_triage->offerCopy();
+        m_evolution->offerCopy();
+        connect(m_triage, &ExecutionNotesTab::copyRequested, this,
+            [this](const QString& text) { m_embedding.onCopyNote(QStringLiteral("triage"), text); });
+        connect(m_evolution, &ExecutionNotesTab::copyRequested, this,
+            [this](const QString& text) { m_embedding.onCopyNote(QStringLiteral("evolution"), text); });
+    }
     connect(m_triage, &ExecutionNotesTab::manageTemplatesRequested, this, [this] { manageTemplates(true); });
     connect(m_evolution, &ExecutionNotesTab::manageTemplatesRequested, this, [this] { manageTemplates(false); });
+    connect(m_control, &ExecutionControlTab::previewRequested, this, [this] { previewGuide(); });
     connect(m_main, &ExecutionMainTab::suppliesChanged, m_materials, &ExecutionMaterialsTab::showQuantities);
     connect(m_main, &ExecutionMainTab::goToMaterials, this, [this] { goToTab(materials); });
     connect(m_materials, &ExecutionMaterialsTab::doseChanged, m_main, &ExecutionMainTab::showTexts);
@@ -430,6 +499,74 @@ QCoro::Task<> ExecuteAppointmentDialog::manageTemplates(bool triage)
                 + (triage ? QStringLiteral("Triagem") : QString::fromUtf8("Evolução")) + u'.');
 }
 
+QCoro::Task<> ExecuteAppointmentDialog::addPhoto(QString moment)
+{
+    const QString id = executeDialogId(m_appointment);
+    if (id.isEmpty() || m_uploadingPhoto)
+        co_return;
+    QPointer<ExecuteAppointmentDialog> self(this);
+    auto pick
+        = readProvider(filePickerProvider).pickFiles(this, { .extensions = { "jpg", "jpeg", "png", "webp", "heic" } });
+    const std::optional<QList<ChosenFile>> chosen = co_await std::move(pick);
+    if (!self || !chosen || chosen->isEmpty())
+        co_return;
+    setUploadingPhoto(true);
+    std::exception_ptr failure;
+    QJsonObject reply;
+    try {
+        auto upload = readProvider(appointmentApiProvider)
+                          .uploadExecutionPhoto(id, chosen->first().bytes, chosen->first().name);
+        reply = co_await std::move(upload);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setUploadingPhoto(false);
+    if (failure) {
+        AppNotice::info(this, errorNotice(QStringLiteral("Erro ao enviar foto"), failure));
+        co_return;
+    }
+    if (reply.value(u"stored_file_id").isString())
+        m_form.photos.append(QJsonObject {
+            { "file_id", reply.value(u"stored_file_id") }, { "url", readText(reply, u"url") }, { "moment", moment } });
+    photosChanged();
+}
+
+void ExecuteAppointmentDialog::setUploadingPhoto(bool uploading)
+{
+    m_uploadingPhoto = uploading;
+    for (ExecutionPhotosSection* section : m_photoSections)
+        section->setUploading(uploading);
+}
+
+void ExecuteAppointmentDialog::photosChanged()
+{
+    for (ExecutionPhotosSection* section : m_photoSections)
+        section->showPhotos();
+    if (!m_executed)
+        m_saver->saveNow();
+}
+
+QCoro::Task<> ExecuteAppointmentDialog::previewGuide()
+{
+    const QString id = executeDialogId(m_appointment);
+    if (id.isEmpty())
+        co_return;
+    QPointer<ExecuteAppointmentDialog> self(this);
+    // Each rendering reads the form as it is then, so a template change shows the current texts.
+    PdfLoader loader = [self, id](std::optional<QString> printTemplateId) -> QCoro::Task<QByteArray> {
+        QJsonObject body = self ? self->m_form.guidePreviewBody() : QJsonObject();
+        if (printTemplateId)
+            body.insert("print_template_id", *printTemplateId);
+        auto render = readProvider(appointmentApiProvider).previewExecutionGuidePdf(id, body);
+        co_return co_await std::move(render);
+    };
+    auto preview = DocumentPrintPreviewDialog::show(this, std::move(loader), QStringLiteral("Guia de controle"),
+        { .templateMemoryKey = QStringLiteral("control_guide") });
+    co_await std::move(preview);
+}
+
 QCoro::Task<> ExecuteAppointmentDialog::submit()
 {
     QPointer<ExecuteAppointmentDialog> self(this);
@@ -466,7 +603,7 @@ bool ExecuteAppointmentDialog::blockedBeforeSending()
 
 QCoro::Task<bool> ExecuteAppointmentDialog::confirmMissingDose()
 {
-    if (!m_form.tracksDosage() || executionQuantity(m_form.texts.dose) > 0)
+    if (m_embedding.embedded || !m_form.tracksDosage() || executionQuantity(m_form.texts.dose) > 0)
         co_return true;
     auto ask = confirmAction(this,
         { QStringLiteral("Dosagem não informada"),
@@ -492,7 +629,9 @@ QCoro::Task<bool> ExecuteAppointmentDialog::submitForBatch()
     std::exception_ptr failure;
     QJsonObject reply;
     try {
-        auto post = postExecution(id, readText(m_appointment, u"status"), m_form.executeBody(false), {});
+        const QJsonObject statusExtra = m_embedding.addedInSession ? m_form.performerAsProfessional() : QJsonObject();
+        auto post = postExecution(
+            id, readText(m_appointment, u"status"), m_form.executeBody(m_embedding.embedded), statusExtra);
         reply = co_await std::move(post);
     } catch (...) {
         failure = std::current_exception();

@@ -5,8 +5,10 @@
 #include "features/execution/models/execution_form.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,10 +21,24 @@ class AppTabBar;
 class ExecutionActionBar;
 class ExecutionControlTab;
 class ExecutionDraftSaver;
+class ExecutionHistoryPage;
 class ExecutionMainTab;
 class ExecutionMaterialsTab;
 class ExecutionNotesTab;
+class ExecutionPhotosSection;
 class ExecutionServicesRow;
+class ExecutionSummaryCard;
+
+// How a dialog runs as one page of several services executed together: no frame or buttons of its own,
+// the owner concludes it with `submitForBatch`.
+struct ExecutionEmbedding
+{
+    bool embedded = false;
+    // Booked during this visit: moved to in progress with the performer as its professional.
+    bool addedInSession = false;
+    // "Copiar para os outros" of the triage and evolution tabs: "triage" or "evolution", and the text.
+    std::function<void(QString kind, QString text)> onCopyNote {};
+};
 
 // Records that an appointment's service was performed: materials with their lots and kits, the dose,
 // triage and evolution, notes, services added during the visit and who performed it. The work is kept
@@ -35,7 +51,8 @@ public:
     static inline const QString dialogKey = QStringLiteral("execute_appointment");
     enum Tab { execution, history, triage, evolution, materials, control, tabCount };
 
-    ExecuteAppointmentDialog(QWidget* context, QJsonObject appointment, JsonList procedures);
+    ExecuteAppointmentDialog(
+        QWidget* context, QJsonObject appointment, JsonList procedures, ExecutionEmbedding embedding = {});
     ~ExecuteAppointmentDialog() override;
 
     // Checks, moves the appointment to "in_progress", posts the execution and the added services.
@@ -46,6 +63,13 @@ public:
     const ExecutionForm& form() const { return m_form; }
     const QJsonObject& appointment() const { return m_appointment; }
     QString triageText() const { return m_form.texts.triage; }
+    QString evolutionText() const { return m_form.texts.evolution; }
+    // A note copied from another service of the visit replaces this one's.
+    void applyTriage(const QString& text);
+    void applyEvolution(const QString& text);
+    // Who performed it, as the "Controle" tab shows; the same choice handed to the other services.
+    std::optional<qint64> performer() const { return m_form.shownPerformer(); }
+    void setPerformer(std::optional<qint64> userId);
     // The composition arrived and the tabs are shown.
     bool isLoaded() const { return m_loaded; }
 
@@ -71,6 +95,12 @@ private:
     // The template editor for a new triage or evolution template, then the lists again.
     QCoro::Task<> manageTemplates(bool triage);
     QCoro::Task<> submit();
+    // Picks one image, uploads it and keeps it with the photos of `moment`.
+    QCoro::Task<> addPhoto(QString moment);
+    void setUploadingPhoto(bool uploading);
+    void photosChanged();
+    // "Visualizar guia": the control guide rendered from what is on screen now.
+    QCoro::Task<> previewGuide();
     QCoro::Task<> leave();
     QCoro::Task<bool> confirmMissingDose();
     bool blockedBeforeSending();
@@ -79,6 +109,7 @@ private:
 
     QJsonObject m_appointment;
     JsonList m_procedures;
+    ExecutionEmbedding m_embedding;
     ExecutionForm m_form;
     ExecutionDraftSaver* m_saver;
     ExecutionServicesRow* m_services = nullptr;
@@ -91,6 +122,9 @@ private:
     QLabel* m_status = nullptr;
     QStackedWidget* m_pages = nullptr;
     ExecutionMainTab* m_main = nullptr;
+    ExecutionHistoryPage* m_history = nullptr;
+    ExecutionSummaryCard* m_summary = nullptr;
+    QList<ExecutionPhotosSection*> m_photoSections;
     ExecutionMaterialsTab* m_materials = nullptr;
     ExecutionNotesTab* m_triage = nullptr;
     ExecutionNotesTab* m_evolution = nullptr;
@@ -102,6 +136,7 @@ private:
     bool m_loaded = false;
     bool m_submitting = false;
     bool m_executed = false;
+    bool m_uploadingPhoto = false;
 };
 
 // Opens the dialog for one appointment; true once its execution was stored.

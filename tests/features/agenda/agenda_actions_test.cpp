@@ -7,6 +7,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
@@ -614,8 +615,10 @@ TEST_F(AgendaActionsTest, ChipCompletionAsksFirstAndADeclineKeepsTheOldStatus)
         return sent.join(", ").toStdString();
     };
     ASSERT_TRUE(noticeShown(offer)) << notices().join(" | ").toStdString() << " / " << requestList();
-    EXPECT_FALSE(notices().contains("Atendimento marcado como realizado"));
-    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "completed" } }));
+    EXPECT_FALSE(notices().contains("Realizado: a guia de execução foi lançada"));
+    // Marking it done posts the execution guide: in progress first, then the execution completes it.
+    EXPECT_EQ(puts(appointment).front().json().toObject(), QJsonObject({ { "status", "in_progress" } }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + idOf(appointment) + "/execute").size(), 1u);
     EXPECT_TRUE(showsStatus(appointment, "completed"));
 }
 
@@ -692,6 +695,33 @@ TEST_F(AgendaActionsTest, FullExecutionAsksToReceiveTheOpenAmountThenOffersTheRe
     ASSERT_TRUE(choose(appointment, "Criar tarefa"));
     ASSERT_TRUE(waitUntil([&tasks] { return tasks.size() == 1; }));
     EXPECT_TRUE(tasks.front().startsWith("Follow-up: " + appointment.value("patient_name").toString()));
+}
+
+TEST_F(AgendaActionsTest, APartlyPaidReceivableIsOfferedForWhatIsStillOpen)
+{
+    open();
+    QList<QJsonObject> paid;
+    agendaActions(screen)->setSeams({
+        .executeAppointment = [](QWidget*, QJsonObject) -> QCoro::Task<bool> { co_return true; },
+        .registerPayment = [&paid](QWidget*, QJsonObject entry) -> QCoro::Task<bool> {
+            paid.append(entry);
+            co_return true;
+        },
+    });
+    const QJsonObject appointment = booked();
+    // Entries carry what was paid as paid_amount_cents: the question offers the rest, not the whole.
+    service().replace("GET", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "entries",
+            QJsonArray { QJsonObject { { "id", "e7" }, { "appointment_id", appointment.value("id") },
+                { "status", "partial" }, { "amount_cents", 120000 }, { "paid_amount_cents", 40000 } } } } }));
+    ASSERT_TRUE(choose(appointment, QString::fromUtf8("Executar serviço")));
+    const QString question = QStringLiteral("Receber ") + formatCents(80000) + QStringLiteral(" de ")
+        + appointment.value("patient_name").toString() + QStringLiteral(" agora?");
+    AppDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppDialog>()) && shows(dialog, question); }));
+    ASSERT_TRUE(click(dialog, "Receber agora"));
+    ASSERT_TRUE(waitUntil([&paid] { return !paid.isEmpty(); }));
+    EXPECT_EQ(paid.front().value("id"), "e7");
 }
 
 TEST_F(AgendaActionsTest, CancelQuestionWarnsForADoneVisitAndOffersTheListOnlyWithAPatient)

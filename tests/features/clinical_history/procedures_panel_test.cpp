@@ -3,6 +3,7 @@
 // procedure without losing its supplies' lots, expiry or kit components; plus the tab's ranking and
 // correction rules.
 
+#include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/status_badge.h"
 #include "core/widgets/page/page_header.h"
@@ -49,7 +50,7 @@ protected:
             "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
     }
 
-    ProceduresPanel* open()
+    ProceduresPanel* open(const QString& appointment = {})
     {
         session();
         MedicalRecordSlots recordSlots;
@@ -57,6 +58,7 @@ protected:
         MedicalRecordRoute route;
         route.patientId = QStringLiteral("1");
         route.tab = QStringLiteral("procedimentos");
+        route.appointmentId = appointment;
         screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
         EXPECT_TRUE(waitUntil([this] { return screen->findChild<ProceduresPanel*>() != nullptr; }));
         panel = screen->findChild<ProceduresPanel*>();
@@ -131,6 +133,46 @@ TEST_F(ProceduresPanelTest, SigningLinkCopiesOnlyARealAddress)
         }
         EXPECT_EQ(row("Limpeza de pele")->findChild<QPushButton*>("procedureCopySignLink"), nullptr);
     }
+}
+
+TEST_F(ProceduresPanelTest, GuideIsSentAgainOnlyWhileUnsigned)
+{
+    open();
+    const auto resendOf = [this](const char* title) {
+        return row(QString::fromUtf8(title))->findChild<QPushButton*>("procedureResendGuide");
+    };
+    EXPECT_EQ(resendOf("Fisioterapia"), nullptr);
+    EXPECT_EQ(resendOf("Avaliação postural"), nullptr); // legacy: no guide at all
+    ASSERT_NE(resendOf("Drenagem linfática"), nullptr);
+    EXPECT_EQ(resendOf("Drenagem linfática")->text(), "Enviar guia para assinatura");
+    ASSERT_NE(resendOf("Limpeza de pele"), nullptr);
+    EXPECT_EQ(resendOf("Limpeza de pele")->text(), "Reenviar guia para assinatura");
+
+    resendOf("Limpeza de pele")->click();
+    ASSERT_TRUE(waitUntil([this] { return rowBadge("Limpeza de pele").startsWith("Aguardando assinatura"); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/9004/execution-signature/resend").size(), 1u);
+    EXPECT_TRUE(notices().contains("Guia reenviada ao paciente."));
+
+    service().replace("POST", "/v1/appointments/{id}/execution-signature/resend",
+        FakeAnswer::json(QJsonObject { { "message", "WhatsApp desconectado." } }, 422));
+    resendOf("Drenagem linfática")->click();
+    ASSERT_TRUE(waitUntil([this] { return notices().last().startsWith("Erro ao enviar para assinatura"); }));
+    EXPECT_TRUE(resendOf("Drenagem linfática")->isEnabled());
+    EXPECT_EQ(rowBadge("Drenagem linfática"), "Não enviada");
+}
+
+TEST_F(ProceduresPanelTest, PageOpenedForAnAppointmentShowsItsRow)
+{
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    resizeWindow(1024, 700);
+    open("9005");
+    QWidget* opened = row("Drenagem linfática");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->property("openedFor").toBool());
+    EXPECT_FALSE(row("Limpeza de pele")->property("openedFor").toBool());
+    settleLayouts();
+    QCoreApplication::processEvents();
+    grabToPng(&window(), "procedures_tab_dark_1024");
 }
 
 TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)

@@ -50,12 +50,21 @@ std::optional<WhatsappFallback> whatsappFallback(std::exception_ptr error)
     return WhatsappFallback { number, *message };
 }
 
-bool openOsWhatsapp(const QString& number)
+QString whatsappChatUrl(const QString& number, const QString& message)
 {
     const QString digits = digitsOf(number);
     if (digits.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(QUrl(QStringLiteral("https://wa.me/") + digits));
+        return {};
+    QString url = QStringLiteral("https://wa.me/") + digits;
+    if (!message.isEmpty())
+        url += QStringLiteral("?text=") + QString::fromLatin1(QUrl::toPercentEncoding(message));
+    return url;
+}
+
+bool openOsWhatsapp(const QString& number)
+{
+    const QString url = whatsappChatUrl(number);
+    return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
 
 } // namespace oravela

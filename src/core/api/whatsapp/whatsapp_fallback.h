@@ -21,5 +21,7 @@ std::optional<WhatsappFallback> whatsappFallback(std::exception_ptr error);
 // Opens the chat with `number` in the computer's WhatsApp (its click-to-chat address); answers whether
 // the system could open it.
 bool openOsWhatsapp(const QString& number);
+// That address: the number's digits only, a message as its encoded `text`; empty without digits.
+QString whatsappChatUrl(const QString& number, const QString& message = {});
 
 } // namespace oravela

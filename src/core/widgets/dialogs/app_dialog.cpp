@@ -66,6 +66,9 @@ void AppDialog::moveEvent(QMoveEvent* event)
 
 void AppDialog::keepOnScreen()
 {
+    // A dialog shown as a page inside another window is laid out by that window.
+    if (!isWindow())
+        return;
     const QRect available = DialogPlacement::availableFor(this);
     if (m_placing || available.isEmpty())
         return;

@@ -4,13 +4,10 @@
 #include "core/api/error_texts.h"
 #include "core/api/financial/financial_api.h"
 #include "core/api/patient/patient_api.h"
-#include "core/api/patient_record/patient_record_api.h"
 #include "core/desktop/service_link.h"
 #include "core/pdf/pdf_file_actions.h"
 #include "core/state/provider_scope.h"
-#include "core/time/clinic_clock.h"
 #include "core/utils/money_text.h"
-#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/notices/app_notice.h"
@@ -20,6 +17,8 @@
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
 #include "features/appointment_form/slot_confirmation.h"
+#include "features/execution/execution_signature.h"
+#include "features/execution/quick_completion.h"
 #include "features/patients/patient_wristband_preview.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
@@ -60,35 +59,6 @@ QCoro::Task<> agendaActionsDefineActivity(QString id, QJsonObject update, std::s
     auto request = agendaActionsApi().updateAppointment(id, update);
     const QJsonObject reply = co_await std::move(request);
     *saved = readMap(reply, u"appointment");
-}
-
-const QString agendaSignInPerson = QStringLiteral("in_person");
-const QString agendaSignByWhatsApp = QStringLiteral("whatsapp");
-
-std::optional<QString> agendaFirstSignUrl(const JsonList& signatures)
-{
-    for (const QJsonObject& signature : signatures) {
-        const QString url = readText(signature, u"sign_url");
-        if (!url.isEmpty())
-            return url;
-    }
-    return std::nullopt;
-}
-
-// The signing address of the appointment's execution guide, generated when there is none yet.
-QCoro::Task<std::optional<QString>> ensureExecutionSignUrl(QString appointmentId)
-{
-    AppointmentApi& api = agendaActionsApi();
-    auto first = api.getExecutionSignatures({ appointmentId });
-    const JsonList existing = co_await std::move(first);
-    if (existing.isEmpty()) {
-        auto generate = api.generateExecutionTermSignature(appointmentId);
-        co_await std::move(generate);
-        auto again = api.getExecutionSignatures({ appointmentId });
-        const JsonList generated = co_await std::move(again);
-        co_return agendaFirstSignUrl(generated);
-    }
-    co_return agendaFirstSignUrl(existing);
 }
 
 } // namespace
@@ -465,26 +435,27 @@ QCoro::Task<> AgendaAppointmentActions::markCompleted(QJsonObject appointment)
     const bool defined = co_await std::move(define);
     if (!defined || !self || !m_page.isAlive())
         co_return;
-    auto question = confirmAction(m_page.host,
-        { QStringLiteral("Marcar como realizado"), QStringLiteral("Confirmar que o atendimento foi realizado?"),
-            QStringLiteral("Sim, realizado"), QString::fromUtf8("Não") });
-    const bool yes = co_await std::move(question);
-    if (!yes || !self)
-        co_return;
+    std::optional<QString> text;
     try {
-        auto update = agendaActionsApi().updateAppointment(*id, QJsonObject { { "status", "completed" } });
-        co_await std::move(update);
-        if (!self)
-            co_return;
-        co_await reload();
-        if (!self)
-            co_return;
-        auto done = notifyCompletion(appointment, QStringLiteral("Atendimento marcado como realizado"));
-        co_await std::move(done);
+        auto complete
+            = completeWithGuide(appointment, [self, host = QPointer<QWidget>(m_page.host)]() -> QCoro::Task<bool> {
+                  if (!self || !host)
+                      co_return false;
+                  co_return co_await confirmQuickCompletion(host);
+              });
+        text = co_await std::move(complete);
     } catch (...) {
         if (self)
             notify(errorNotice(QStringLiteral("Erro ao atualizar status"), std::current_exception()));
+        co_return;
     }
+    if (!text || !self)
+        co_return;
+    co_await reload();
+    if (!self)
+        co_return;
+    auto done = notifyCompletion(appointment, *text);
+    co_await std::move(done);
 }
 
 QCoro::Task<> AgendaAppointmentActions::sendConfirmationMessage(QJsonObject appointment)
@@ -583,29 +554,18 @@ QCoro::Task<> AgendaAppointmentActions::requestExecutionSignature(QJsonObject ap
         notify(QString::fromUtf8("Termo de execução gerado; o link ainda não ficou pronto. Veja em Assinaturas."));
         co_return;
     }
-    const QList<AppChoiceOption> options {
-        { agendaSignInPerson, AppIconKind::description, QStringLiteral("Assinar agora"),
-            QStringLiteral("O paciente assina neste computador") },
-        { agendaSignByWhatsApp, AppIconKind::openInNew, QStringLiteral("Enviar pelo WhatsApp"),
-            QStringLiteral("O paciente recebe o link para assinar") },
-    };
-    auto ask = runAppDialog(new AppChoiceDialog(m_page.host, options, QStringLiteral("Como o paciente vai assinar?"),
-                                QString::fromUtf8("Guia de execução")),
-        AppChoiceDialog::dialogKey);
-    const std::optional<QVariant> choice = co_await std::move(ask);
-    if (!choice || !choice->isValid() || !self || !m_page.isAlive())
+    auto ask = askExecutionSignatureDelivery(m_page.host);
+    const std::optional<ExecutionSignatureDelivery> delivery = co_await std::move(ask);
+    if (!delivery || !self || !m_page.isAlive())
         co_return;
-    QString service = readText(appointment, u"service");
-    if (service.isEmpty())
-        service = QStringLiteral("atendimento");
-    if (choice->toString() == agendaSignByWhatsApp) {
-        auto chat = WhatsAppQuickChatDialog::show(m_page.host, *appointmentPatientId(appointment),
-            readText(appointment, u"patient_name", QStringLiteral("Paciente")),
-            QStringLiteral("Segue a guia do seu atendimento de ") + service + QStringLiteral(" para assinatura: ")
-                + *url);
-        co_await std::move(chat);
-    } else if (!openServiceLink(*url)) {
-        notify(QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + *url);
+    try {
+        auto deliver = deliverExecutionSignature(m_page.host, *delivery,
+            appointmentPatientId(appointment).value_or(QString()), readText(appointment, u"patient_name"),
+            readText(appointment, u"service", QStringLiteral("atendimento")), *url);
+        co_await std::move(deliver);
+    } catch (...) {
+        if (self)
+            notify(messageFromError(std::current_exception()));
     }
 }
 
@@ -647,18 +607,8 @@ QCoro::Task<> AgendaAppointmentActions::printWristband(QJsonObject appointment)
 
 QCoro::Task<std::optional<NextSessionOffer>> AgendaAppointmentActions::loadReturnOffer(QJsonObject appointment)
 {
-    const std::optional<QString> patientId = appointmentPatientId(appointment);
-    if (!patientId || readBool(appointment, u"is_additional"))
-        co_return std::nullopt;
-    std::optional<NextSessionOffer> offer;
-    try {
-        auto load = readProvider(patientRecordApiProvider).getPatientAppointments(*patientId);
-        const JsonList booked = co_await std::move(load);
-        offer = nextSessionOfferFrom(appointment, booked, readProvider(clinicClockProvider).currentInstant());
-    } catch (...) {
-        // A lookup that fails only means there is nothing to offer.
-    }
-    co_return offer;
+    auto load = nextSessionOfferAfterCompletion(std::move(appointment));
+    co_return co_await std::move(load);
 }
 
 QCoro::Task<> AgendaAppointmentActions::notifyCompletion(QJsonObject appointment, QString text)

@@ -1,8 +1,6 @@
 #include "features/agenda/actions/appointment_action_rules.h"
 
 #include "core/routing/route_location.h"
-#include "core/time/service_instant.h"
-#include "domain/appointments/upcoming_appointment.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -173,38 +171,6 @@ QList<AppointmentMenuEntry> appointmentMenuEntries(
     add(status != u"cancelled", A::cancel, "Cancelar agendamento");
     add(true, A::remove, "Excluir");
     return entries;
-}
-
-std::optional<NextSessionOffer> nextSessionOfferFrom(
-    const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now)
-{
-    const std::optional<QString> patientId = appointmentPatientId(appointment);
-    if (readBool(appointment, u"is_additional") || !patientId)
-        return std::nullopt;
-    const QDateTime after = parseServiceInstant(appointment.value(u"starts_at")).value_or(now);
-    if (hasUpcomingAppointment(patientAppointments, after, appointmentId(appointment).value_or(QString())))
-        return std::nullopt;
-    return NextSessionOffer { *patientId, readText(appointment, u"patient_name", QStringLiteral("paciente")),
-        readText(appointment, u"professional_name") };
-}
-
-qint64 remainingCentsOf(const QJsonObject& entry)
-{
-    if (const std::optional<qint64> remaining = jsonIdAsInt(entry.value(u"remaining_amount_cents")))
-        return *remaining;
-    return jsonIdAsInt(entry.value(u"amount_cents")).value_or(0)
-        - jsonIdAsInt(entry.value(u"paid_amount_cents")).value_or(0);
-}
-
-std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId)
-{
-    const QStringList open { "pending", "partial", "overdue" };
-    for (const QJsonObject& entry : entries) {
-        if (jsonIdAsString(entry.value(u"appointment_id")) == appointmentId && open.contains(readText(entry, u"status"))
-            && remainingCentsOf(entry) > 0)
-            return entry;
-    }
-    return std::nullopt;
 }
 
 QString appointmentUpdatedNotice(const QJsonObject& payload)

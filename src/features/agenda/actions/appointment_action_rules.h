@@ -3,8 +3,8 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/json/json_read.h"
 #include "domain/appointments/appointment_detail_action.h"
+#include "features/execution/execution_followups.h"
 
-#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -59,24 +59,6 @@ struct AppointmentMenuOptions
 // The actions offered for an appointment, in their order: the main one first, the destructive ones last.
 QList<AppointmentMenuEntry> appointmentMenuEntries(
     const QJsonObject& appointment, const AppointmentMenuOptions& options);
-
-// A patient just seen with nothing booked after this visit.
-struct NextSessionOffer
-{
-    QString patientId;
-    QString patientName;
-    QString professionalName;
-};
-
-// Nothing for an extra service of a visit, a record without a patient, or when another live appointment
-// of the patient starts later (`now` stands in for a start that does not parse).
-std::optional<NextSessionOffer> nextSessionOfferFrom(
-    const QJsonObject& appointment, const JsonList& patientAppointments, const QDateTime& now);
-
-// The open amount of a financial entry in cents.
-qint64 remainingCentsOf(const QJsonObject& entry);
-// The first entry of the appointment still to be received.
-std::optional<QJsonObject> receivableForAppointment(const JsonList& entries, const QString& appointmentId);
 
 QString appointmentUpdatedNotice(const QJsonObject& payload);
 

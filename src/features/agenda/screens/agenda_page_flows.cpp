@@ -9,6 +9,7 @@
 #include "features/agenda/screens/agenda_creation_flow.h"
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/multi_service_execution_dialog.h"
 
 namespace oravela {
 
@@ -128,6 +129,7 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBl
                 return keepWithDefinedActivity(std::move(appointments),
                     [actions](QJsonObject& appointment) { return agendaFlowsDefineActivity(actions, appointment); });
             },
+        .executeServices = showMultiServiceExecution,
         .executeOne = showExecuteAppointmentDialog });
 }
 

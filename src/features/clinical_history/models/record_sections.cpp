@@ -228,4 +228,14 @@ bool recordHasContent(const QJsonObject& entry)
         || !anamnesisRecordSections(readMap(entry, u"metadata")).isEmpty();
 }
 
+QStringList recordPhotoIds(const QJsonObject& metadata)
+{
+    QStringList ids;
+    for (const QJsonValue& id : metadata.value(u"photo_file_ids").toArray()) {
+        if (id.isString() && !id.toString().trimmed().isEmpty())
+            ids.append(id.toString());
+    }
+    return ids;
+}
+
 } // namespace oravela

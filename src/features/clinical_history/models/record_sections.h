@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace oravela {
 
@@ -19,6 +20,9 @@ struct RecordSection
 QString recordValueText(const QJsonValue& value);
 // The applied dose: the amount and the unit that are not blank, joined by a blank.
 QString formatRecordDose(const QJsonValue& amount, const QJsonValue& unit);
+
+// The stored-file ids of an entry's photos (only the text items of "photo_file_ids").
+QStringList recordPhotoIds(const QJsonObject& metadata);
 
 // A legacy "observations" text cut at its emoji markers into titled parts.
 QList<RecordSection> splitRecordObservations(const QString& text);

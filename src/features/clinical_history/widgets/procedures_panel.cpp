@@ -6,6 +6,7 @@
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
@@ -13,6 +14,7 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
@@ -24,12 +26,14 @@
 #include "features/clinical_history/widgets/record_view_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -99,6 +103,7 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     column->addWidget(m_filterBar);
     buildFilters();
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_listPage = new QWidget(scroll);
@@ -207,6 +212,12 @@ void ProceduresPanel::refreshList()
         m_list->addWidget(empty);
     }
     m_list->addStretch();
+    // Shown at once rather than on the next turn: the list never shrinks for a moment, so a redraw keeps
+    // the scroll where it was.
+    for (int index = 0; index < m_list->count(); ++index) {
+        if (QWidget* widget = m_list->itemAt(index)->widget())
+            widget->setVisible(true);
+    }
 }
 
 QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
@@ -249,6 +260,14 @@ QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
     if (const qsizetype extra = additionalProcedures(entry).size(); extra > 0)
         flow->addWidget(new StatusBadge(QStringLiteral("+%1").arg(extra), BadgeTone::gold, {}, badges));
     const QString appointment = procedureAppointmentKey(entry);
+    if (!appointment.isEmpty() && appointment == m_record.state->route().appointmentId) {
+        // The appointment the page was opened for stands out.
+        row->setProperty("openedFor", true);
+        row->setAutoFillBackground(true);
+        QPalette tint = row->palette();
+        tint.setColor(QPalette::Window, withOpacity(appColors().sage600, 0.14));
+        row->setPalette(tint);
+    }
     if (!appointment.isEmpty()) {
         const auto found = m_signatures.constFind(appointment);
         const ProcedureSignatureBadge look
@@ -261,6 +280,8 @@ QWidget* ProceduresPanel::buildRow(const QJsonObject& entry)
     line->addWidget(badges);
     if (!appointment.isEmpty() && m_signatures.contains(appointment))
         addSignatureLinkButton(row, line, m_signatures.value(appointment));
+    if (!appointment.isEmpty())
+        addResendButton(row, line, appointment);
     auto* view = makeTextButton(QStringLiteral("Resumo da guia"), row);
     connect(view, &QPushButton::clicked, this, [this, entry] { openViewer(entry); });
     line->addWidget(view);
@@ -299,6 +320,53 @@ void ProceduresPanel::addSignatureLinkButton(QWidget* row, QHBoxLayout* line, co
     line->addWidget(copy);
 }
 
+// Once per page, after the row was laid out: later redraws (filters, reloads) keep the tint but leave the
+// scroll where the user put it. The rows may be drawn again before then, so the row is looked up when due.
+void ProceduresPanel::scrollToOpenedAppointment()
+{
+    if (m_scrolledToOpened || !m_record.state->route().appointmentId)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_scrolledToOpened)
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* row : m_listPage->findChildren<QWidget*>(QStringLiteral("procedureRow"))) {
+            if (row->property("openedFor").toBool() && m_list->indexOf(row) >= 0) {
+                m_scrolledToOpened = true;
+                m_scroll->ensureWidgetVisible(row, 0, int(m_scroll->viewport()->height() * 0.2));
+                return;
+            }
+        }
+    });
+}
+
+// Not for a signed guide; "Reenviar" once the patient was asked before.
+void ProceduresPanel::addResendButton(QWidget* row, QHBoxLayout* line, const QString& appointment)
+{
+    const QString status = readText(m_signatures.value(appointment), u"status");
+    if (status == u"signed")
+        return;
+    const bool again = status == u"pending" || status == u"refused";
+    auto* resend = makeTextButton(
+        again ? QStringLiteral("Reenviar guia para assinatura") : QStringLiteral("Enviar guia para assinatura"), row);
+    resend->setObjectName(QStringLiteral("procedureResendGuide"));
+    connect(resend, &QPushButton::clicked, this, [this, resend, appointment] {
+        resend->setEnabled(false);
+        whileAlive(
+            this, readProvider(appointmentApiProvider).resendExecutionSignature(appointment),
+            [this](const QJsonObject& reply) {
+                AppNotice::info(this, readText(reply, u"message", QStringLiteral("Guia enviada para assinatura.")));
+                loadSignatures();
+            },
+            [this, resend = QPointer<QPushButton>(resend)](const std::exception_ptr& error) {
+                if (resend)
+                    resend->setEnabled(true);
+                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao enviar para assinatura"), error));
+            });
+    });
+    line->addWidget(resend);
+}
+
 void ProceduresPanel::loadSignatures()
 {
     QStringList ids;
@@ -307,8 +375,11 @@ void ProceduresPanel::loadSignatures()
         if (!id.isEmpty() && !ids.contains(id) && ids.size() < 500)
             ids.append(id);
     }
-    if (ids.isEmpty())
+    // The opened appointment's row is scrolled to once it is drawn with its signature (rows change height).
+    if (ids.isEmpty()) {
+        scrollToOpenedAppointment();
         return;
+    }
     // A failure keeps the badges as they were.
     whileAlive(
         this, readProvider(appointmentApiProvider).getExecutionSignatures(ids),
@@ -317,8 +388,9 @@ void ProceduresPanel::loadSignatures()
             for (const QJsonObject& signature : signatures)
                 m_signatures.insert(recordValueText(signature.value(u"appointment_id")), signature);
             refreshList();
+            scrollToOpenedAppointment();
         },
-        [](const std::exception_ptr&) {});
+        [this](const std::exception_ptr&) { scrollToOpenedAppointment(); });
 }
 
 void ProceduresPanel::openViewer(const QJsonObject& entry)

@@ -8,6 +8,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace oravela {
@@ -37,6 +38,8 @@ private:
     void refreshList();
     QWidget* buildRow(const QJsonObject& entry);
     void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
+    void scrollToOpenedAppointment();
+    void addResendButton(QWidget* row, QHBoxLayout* line, const QString& appointment);
     void loadSignatures();
     void openViewer(const QJsonObject& entry);
     void correct(const QJsonObject& entry);
@@ -54,6 +57,8 @@ private:
     AppChipSelect* m_performers = nullptr;
     PeriodFilter* m_period = nullptr;
     QWidget* m_listPage;
+    QScrollArea* m_scroll = nullptr;
+    bool m_scrolledToOpened = false;
     QVBoxLayout* m_list;
 };
 

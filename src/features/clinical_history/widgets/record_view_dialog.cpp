@@ -7,6 +7,7 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
+#include "core/rich_text/rich_text_content.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/time/service_instant.h"
@@ -16,15 +17,19 @@
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/dialog_metrics.h"
 #include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/foundation/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/clinical_history/models/document_deletion.h"
 #include "features/clinical_history/models/record_edit.h"
 #include "features/clinical_history/models/record_sections.h"
 #include "features/clinical_history/services/history_record_pdf.h"
 #include "features/clinical_history/services/history_record_send.h"
+#include "features/clinical_history/widgets/execution_details_view.h"
 #include "features/clinical_history/widgets/record_attachment_opener.h"
+#include "features/clinical_history/widgets/record_attachment_picker.h"
 #include "features/clinical_history/widgets/record_detail_body.h"
 #include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_photo_strip.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
@@ -93,14 +98,23 @@ RecordViewDialog::RecordViewDialog(QWidget* context, HistoryEntry entry, Medical
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     column->addWidget(m_scroll, 1);
+    // Two rows, so that every action keeps its whole label on the narrowest window.
     m_actions = new QHBoxLayout;
     m_actions->setSpacing(8);
     column->addLayout(m_actions);
+    m_closingActions = new QHBoxLayout;
+    m_closingActions->setSpacing(8);
+    column->addLayout(m_closingActions);
     rebuild();
 }
 
 void RecordViewDialog::setEntry(HistoryEntry entry)
 {
+    // An unchanged entry keeps what is shown (loaded details and photos are not asked again).
+    if (entry.key == m_entry.key && entry.record == m_entry.record) {
+        rebuildActions();
+        return;
+    }
     m_entry = std::move(entry);
     rebuild();
 }
@@ -128,11 +142,21 @@ QWidget* RecordViewDialog::buildContent()
     const QString dose = formatRecordDose(metadata.value(u"dosage_amount"), metadata.value(u"dosage_unit"));
     if (!recordValueText(metadata.value(u"dosage_amount")).isEmpty())
         column->addWidget(viewerPlainLabel(QStringLiteral("Dosagem: ") + dose, page, "recordViewDose"));
+    const bool hasBody = recordHasContent(record) || !recordDetailSections(record).isEmpty();
+    const QStringList photoIds = recordPhotoIds(metadata);
     if (readBool(record, u"is_form_response"))
         column->addWidget(buildAnswers(page));
-    else if (recordHasContent(record) || !recordDetailSections(record).isEmpty())
+    else if (hasBody)
         column->addWidget(new RecordDetailBody(record, page));
-    else
+    if (!photoIds.isEmpty()) {
+        column->addWidget(viewerPlainLabel(QStringLiteral("Fotos"), page));
+        column->addWidget(new RecordPhotoStrip(photoIds, page));
+    }
+    const bool hasExtra
+        = hasBody || !photoIds.isEmpty() || !recordValueText(metadata.value(u"dosage_amount")).isEmpty();
+    if (historyEntryKind(m_entry) == u"record" && readText(record, u"record_type") == u"agendamento")
+        column->addWidget(new ExecutionDetailsView(m_record.state->patientId(), recordId(), page));
+    else if (!hasExtra && !readBool(record, u"is_form_response"))
         column->addWidget(viewerPlainLabel(QStringLiteral("Sem detalhes adicionais para este registro."), page));
     if (!readList(record, u"attachments").isEmpty())
         column->addWidget(buildAttachments(page));
@@ -168,6 +192,13 @@ QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
         auto* row = new QHBoxLayout;
         const QString name = readText(attachment, u"name", QStringLiteral("Arquivo"));
         row->addWidget(viewerPlainLabel(name, box), 1);
+        if (readText(attachment, u"mime_type").toLower().startsWith(u"image/")) {
+            auto* preview = makeTextButton(QStringLiteral("Visualizar"), box);
+            preview->setObjectName(QStringLiteral("recordAttachmentPreview"));
+            connect(preview, &QPushButton::clicked, this,
+                [this, attachment] { previewRecordAttachment(this, attachment); });
+            row->addWidget(preview);
+        }
         auto* open = makeTextButton(QStringLiteral("Abrir / salvar"), box);
         open->setObjectName(QStringLiteral("recordAttachmentOpen"));
         connect(open, &QPushButton::clicked, this, [this, attachment] { openRecordAttachment(this, attachment); });
@@ -179,10 +210,12 @@ QWidget* RecordViewDialog::buildAttachments(QWidget* parent)
 
 void RecordViewDialog::rebuildActions()
 {
-    while (QLayoutItem* item = m_actions->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
+    for (QHBoxLayout* row : { m_actions, m_closingActions }) {
+        while (QLayoutItem* item = row->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
     }
     const QString kind = historyEntryKind(m_entry);
     const bool isRecord = kind == u"record";
@@ -192,6 +225,8 @@ void RecordViewDialog::rebuildActions()
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
     addDocumentDeletion();
+    if (isRecord && m_record.rights.canWrite)
+        addAction(QStringLiteral("Anexar documento"), "recordViewAttach", &RecordViewDialog::attach);
     if (isRecord && readInt(m_entry.record, u"edits") > 0)
         addAction(QStringLiteral("Alterações"), "recordViewVersions", &RecordViewDialog::showVersions);
     if (isRecord && m_record.rights.canWrite && readText(m_entry.record, u"record_type") == u"evolution") {
@@ -201,22 +236,27 @@ void RecordViewDialog::rebuildActions()
         m_actions->addWidget(archive);
     }
     m_actions->addStretch();
+    m_closingActions->addStretch();
     if (kind != u"form" && (reach().hasPhone() || reach().hasEmail())) {
         auto* send = makeOutlinedButton(QStringLiteral("Enviar ao paciente"), this);
         send->setObjectName(QStringLiteral("recordViewSend"));
         connect(send, &QPushButton::clicked, this, [this] { sendToPatient(QPointer<RecordViewDialog>(this)); });
-        m_actions->addWidget(send);
+        m_closingActions->addWidget(send);
     }
+    auto* copy = makeOutlinedButton(QStringLiteral("Copiar tudo"), this);
+    copy->setObjectName(QStringLiteral("recordViewCopy"));
+    connect(copy, &QPushButton::clicked, this, &RecordViewDialog::copyContent);
+    m_closingActions->addWidget(copy);
     if (kind != u"form") {
         auto* exportPdf = makeOutlinedButton(QStringLiteral("Exportar"), this);
         exportPdf->setObjectName(QStringLiteral("recordViewExport"));
         connect(exportPdf, &QPushButton::clicked, this, &RecordViewDialog::exportPdf);
-        m_actions->addWidget(exportPdf);
+        m_closingActions->addWidget(exportPdf);
     }
     auto* close = makeOutlinedButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("recordViewClose"));
     connect(close, &QPushButton::clicked, this, &RecordViewDialog::reject);
-    m_actions->addWidget(close);
+    m_closingActions->addWidget(close);
 }
 
 void RecordViewDialog::addAction(const QString& label, const char* name, void (RecordViewDialog::*run)())
@@ -347,6 +387,46 @@ void RecordViewDialog::exportPdf()
         [entry = m_entry, patientId = m_record.state->patientId()](
             std::optional<QString> templateId) { return historyRecordPdf(entry, patientId, std::move(templateId)); },
         title.isEmpty() ? QStringLiteral("Evolução") : title, std::move(options));
+}
+
+// Only the body goes to the clipboard, as text.
+void RecordViewDialog::copyContent()
+{
+    const QString text
+        = RichTextContent::plainTextFromStored(m_entry.record.value(u"body_delta"), readText(m_entry.record, u"body"))
+              .trimmed();
+    if (text.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Este registro não tem conteúdo."));
+        return;
+    }
+    if (copyToClipboard(text, this))
+        AppNotice::info(this, QStringLiteral("Conteúdo copiado"));
+}
+
+// A second "Anexar documento" while files are still going up is ignored.
+void RecordViewDialog::attach()
+{
+    if (!m_attaching)
+        attachFiles(QPointer<RecordViewDialog>(this));
+}
+
+QCoro::Task<> RecordViewDialog::attachFiles(QPointer<RecordViewDialog> self)
+{
+    self->m_attaching = true;
+    const auto picked = co_await pickRecordAttachments(self);
+    if (!self)
+        co_return;
+    if (!picked) {
+        self->m_attaching = false;
+        co_return;
+    }
+    const RecordAttachmentOutcome outcome
+        = co_await uploadRecordAttachments(self->m_record.state->patientId(), *picked, self->recordId());
+    if (!self)
+        co_return;
+    self->m_attaching = false;
+    self->m_record.state->reload();
+    AppNotice::info(self, recordAttachmentNotice(outcome));
 }
 
 // The dialog closes once the record is archived; a refusal keeps it open and says why.

@@ -37,6 +37,9 @@ private:
     static QCoro::Task<> sendToPatient(QPointer<RecordViewDialog> self);
     void exportPdf();
     void archive();
+    void attach();
+    void copyContent();
+    static QCoro::Task<> attachFiles(QPointer<RecordViewDialog> self);
     void edit();
     void showVersions();
     void deleteRecord();
@@ -50,6 +53,8 @@ private:
     MedicalRecordPanelContext m_record;
     QScrollArea* m_scroll;
     QHBoxLayout* m_actions;
+    QHBoxLayout* m_closingActions;
+    bool m_attaching = false;
 };
 
 } // namespace oravela

@@ -36,6 +36,11 @@ void ExecutionForm::apply(const ExecutionComposition& composition)
 {
     m_composition = composition;
     supplies.load(composition.supplies);
+    photos.clear();
+    for (const QJsonObject& photo : composition.photos)
+        if (photo.value(u"file_id").isString())
+            photos.append(QJsonObject { { "file_id", photo.value(u"file_id") }, { "url", readText(photo, u"url") },
+                { "moment", readText(photo, u"moment", QStringLiteral("before")) } });
     prefillDose();
     if (dosageSupplyRow() && !composition.draft)
         syncDoseToSupply();
@@ -147,13 +152,11 @@ QJsonObject ExecutionForm::draftPayload() const
         payload.insert("lots", lots);
     if (const QJsonArray added = supplies.draftAdded(); !added.isEmpty())
         payload.insert("added_materials", added);
-    QJsonArray photos;
-    for (const QJsonObject& photo : m_composition.photos)
-        if (photo.value(u"file_id").isString())
-            photos.append(QJsonObject { { "file_id", photo.value(u"file_id") },
-                { "moment", readText(photo, u"moment", QStringLiteral("before")) } });
-    if (!photos.isEmpty())
-        payload.insert("photos", photos);
+    QJsonArray drafted;
+    for (const QJsonObject& photo : photos)
+        drafted.append(QJsonObject { { "file_id", photo.value(u"file_id") }, { "moment", photo.value(u"moment") } });
+    if (!drafted.isEmpty())
+        payload.insert("photos", drafted);
     return payload;
 }
 
@@ -178,17 +181,32 @@ QJsonObject ExecutionForm::executeBody(bool embedded) const
     }
     if (const QJsonArray entries = supplies.executeEntries(); !entries.isEmpty())
         body.insert("supplies", entries);
-    QJsonArray photos;
-    for (const QJsonObject& photo : m_composition.photos)
-        if (photo.value(u"file_id").isString())
-            photos.append(QJsonObject { { "stored_file_id", photo.value(u"file_id") },
-                { "moment", readText(photo, u"moment", QStringLiteral("before")) } });
-    if (!photos.isEmpty())
-        body.insert("photos", photos);
+    QJsonArray taken;
+    for (const QJsonObject& photo : photos)
+        taken.append(
+            QJsonObject { { "stored_file_id", photo.value(u"file_id") }, { "moment", photo.value(u"moment") } });
+    if (!taken.isEmpty())
+        body.insert("photos", taken);
     if (const std::optional<qint64> performer = shownPerformer())
         body.insert("performed_by_user_id", *performer);
     if (embedded)
         body.insert("skip_auto_signature", true);
+    return body;
+}
+
+QJsonObject ExecutionForm::guidePreviewBody() const
+{
+    QJsonObject body = executeBody(false);
+    for (const char* key : { "additional_justification", "photos" })
+        body.remove(QLatin1String(key));
+    if (body.value(u"notes").isNull())
+        body.remove(QStringLiteral("notes"));
+    QJsonArray services;
+    for (const QJsonObject& extra : extras)
+        if (const QString service = readText(extra, u"service"); !service.isEmpty())
+            services.append(service);
+    if (!services.isEmpty())
+        body.insert("additional_services", services);
     return body;
 }
 

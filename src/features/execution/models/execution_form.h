@@ -45,6 +45,8 @@ public:
     ExecutionTexts texts;
     ExecutionSupplies supplies;
     JsonList extras;
+    // Photos of the visit in the order taken: {`file_id`, `url`, `moment` "before" or "after"}.
+    JsonList photos;
 
     bool tracksDosage() const;
     std::optional<int> dosageSupplyRow() const;
@@ -66,6 +68,8 @@ public:
 
     QJsonObject draftPayload() const;
     QJsonObject executeBody(bool embedded) const;
+    // What the control guide is rendered from before anything is saved: the execution as it stands.
+    QJsonObject guidePreviewBody() const;
 
 private:
     void prefillDose();

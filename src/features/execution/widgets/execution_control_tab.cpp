@@ -1,5 +1,6 @@
 #include "features/execution/widgets/execution_control_tab.h"
 
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/models/execution_composition.h"
@@ -7,11 +8,13 @@
 #include "features/execution/models/execution_lots.h"
 #include "features/execution/models/execution_numbers.h"
 #include "features/execution/widgets/execution_label.h"
+#include "features/execution/widgets/execution_summary_card.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -111,6 +114,11 @@ ExecutionControlTab::ExecutionControlTab(ExecutionForm& form, QJsonObject appoin
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     m_layout = new QVBoxLayout(content);
+    m_summary = new ExecutionSummaryCard(m_appointment, content);
+    m_layout->addWidget(m_summary);
+    auto* preview = makeOutlinedButton(QStringLiteral("Visualizar guia"), content);
+    connect(preview, &QPushButton::clicked, this, &ExecutionControlTab::previewRequested);
+    m_layout->addWidget(preview, 0, Qt::AlignRight);
     scroll->setWidget(content);
     outer->addWidget(scroll);
     rebuild();

@@ -7,6 +7,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class ExecutionSummaryCard;
+
 class AppSelectField;
 class ExecutionForm;
 
@@ -22,6 +24,11 @@ public:
     // Reads the form again; called whenever the page comes into view or the members arrive.
     void rebuild();
     AppSelectField* performerField() const { return m_performer; }
+    ExecutionSummaryCard* summary() const { return m_summary; }
+
+Q_SIGNALS:
+    // "Visualizar guia".
+    void previewRequested();
 
 private:
     QWidget* block(const QString& title, const QList<QWidget*>& content);
@@ -35,6 +42,7 @@ private:
     QWidget* m_body = nullptr;
     QVBoxLayout* m_layout;
     AppSelectField* m_performer = nullptr;
+    ExecutionSummaryCard* m_summary = nullptr;
 };
 
 } // namespace oravela

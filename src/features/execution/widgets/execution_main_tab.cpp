@@ -89,6 +89,13 @@ ExecutionMainTab::ExecutionMainTab(ExecutionForm& form, QWidget* parent)
     });
 }
 
+void ExecutionMainTab::addSummary(QWidget* summary)
+{
+    QWidget* content = findChild<QScrollArea*>()->widget();
+    summary->setParent(content);
+    qobject_cast<QVBoxLayout*>(content->layout())->insertWidget(0, summary);
+}
+
 void ExecutionMainTab::showTexts()
 {
     mainTabShow(m_notes, m_form.texts.notes);

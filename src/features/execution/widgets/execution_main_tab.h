@@ -25,6 +25,8 @@ public:
     QPlainTextEdit* doseJustificationField() const { return m_justification; }
     // Shows the form's texts again (a restored draft, a dose that followed its material).
     void showTexts();
+    // The appointment's summary, first on the tab.
+    void addSummary(QWidget* summary);
 
 Q_SIGNALS:
     void edited();

@@ -1,8 +1,11 @@
 #include "features/execution/widgets/execution_notes_tab.h"
 
 #include "core/rich_text/rich_preview_text.h"
+#include "core/theme/accent_palette.h"
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/execution/widgets/execution_label.h"
@@ -73,6 +76,11 @@ ExecutionNotesTab::ExecutionNotesTab(ExecutionForm& form, ExecutionNoteKind kind
     m_editor->setMinimumHeight(m_editor->fontMetrics().lineSpacing() * 8 + 16);
     m_editor->setTabChangesFocus(true);
     layout->addWidget(m_editor);
+    m_copy = makeTextButton(QStringLiteral("Copiar para os outros"), content);
+    m_copy->setIcon(themedIcon(u"content_copy", currentAccent().primary));
+    m_copy->setVisible(false);
+    connect(m_copy, &QPushButton::clicked, this, [this] { emit copyRequested(m_editor->toPlainText()); });
+    layout->addWidget(m_copy, 0, Qt::AlignLeft);
     if (QWidget* history = buildHistory())
         layout->addWidget(history);
     layout->addStretch(1);
@@ -92,6 +100,17 @@ void ExecutionNotesTab::showText()
     const QSignalBlocker quiet(m_editor);
     m_editor->setPlainText(m_form.texts.*m_kind.text);
 }
+
+void ExecutionNotesTab::addSection(QWidget* section)
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(m_copy->parentWidget()->layout());
+    section->setParent(m_copy->parentWidget());
+    layout->insertWidget(layout->indexOf(m_copy) + 1, section);
+}
+
+void ExecutionNotesTab::offerCopy() { m_copy->setVisible(true); }
+
+void ExecutionNotesTab::replaceText(const QString& text) { m_editor->setPlainText(text); }
 
 void ExecutionNotesTab::setTemplates(JsonList templates)
 {

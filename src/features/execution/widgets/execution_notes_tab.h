@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace oravela {
 
@@ -34,10 +35,19 @@ public:
     // The templates offered, after the user created one.
     void setTemplates(JsonList templates);
     int templateCount() const { return int(m_kind.templates.size()); }
+    // Offers "Copiar para os outros" (several services executed together).
+    void offerCopy();
+
+    // A section placed under the note (its photos).
+    void addSection(QWidget* section);
+
+    // Replaces the note with `text` (copied from another service of the visit).
+    void replaceText(const QString& text);
 
 Q_SIGNALS:
     void edited();
     void manageTemplatesRequested();
+    void copyRequested(QString text);
 
 private:
     void buildTemplates();
@@ -48,6 +58,7 @@ private:
     ExecutionNoteKind m_kind;
     QWidget* m_templates;
     QPlainTextEdit* m_editor;
+    QPushButton* m_copy = nullptr;
 };
 
 // `incoming` after what the note holds and a blank line; the note unchanged when nothing comes in.

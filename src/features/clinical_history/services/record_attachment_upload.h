@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/widgets/files/file_picker.h"
+
+#include <QList>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace oravela {
+
+// An exam result about to be attached: the file, the exam tag it files under, and what the user added.
+struct PendingExamFile
+{
+    ChosenFile file;
+    QString examTagId;
+    QString description;
+    std::optional<QString> resultText;
+};
+
+// What the user chose to attach to an entry: plain files or exam results, never both.
+struct PickedRecordAttachments
+{
+    QList<ChosenFile> files;
+    QList<PendingExamFile> exams;
+
+    bool isEmpty() const { return files.isEmpty() && exams.isEmpty(); }
+};
+
+// How attaching went, by file name: `failed` were not attached at all; `untagged` were attached but their
+// exam tag was refused (attaching them again would only make a second copy).
+struct RecordAttachmentOutcome
+{
+    QStringList failed;
+    QStringList untagged;
+};
+
+// Uploads every picked file and links it to the entry, one after the other, each on its own: a failure
+// is noted by name and the next file goes on. Never throws.
+QCoro::Task<RecordAttachmentOutcome> uploadRecordAttachments(
+    QString patientId, PickedRecordAttachments picked, QString recordId);
+
+// The notice that tells the user how it went.
+QString recordAttachmentNotice(const RecordAttachmentOutcome& outcome);
+
+} // namespace oravela

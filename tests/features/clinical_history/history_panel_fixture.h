@@ -1,0 +1,159 @@
+// The record page's history tab opened on the demo clinic, for the tests of what it shows and does: a
+// desktop that only notes the addresses handed to the browser, and helpers to filter, find and open entries.
+#pragma once
+
+#include "core/desktop/desktop_service.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/navigation/filter_bar.h"
+#include "core/widgets/navigation/filter_bar_search_field.h"
+#include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_history/widgets/clinical_history_panel.h"
+#include "features/clinical_history/widgets/history_timeline_item.h"
+#include "features/clinical_history/widgets/record_edit_dialog.h"
+#include "features/clinical_history/widgets/record_versions_dialog.h"
+#include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace oravela::tests {
+
+class HistoryTestDesktop final : public DesktopService
+{
+public:
+    bool openInBrowser(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class ClinicalHistoryPanelTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<DesktopService>(desktopServiceProvider, desktop);
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        // The demo owner's saved filters are their own test's business.
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    }
+
+    ClinicalHistoryPanel* open(const QString& patientId = QStringLiteral("1"))
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+        MedicalRecordRoute route;
+        route.patientId = patientId;
+        screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([this] { return screen->state()->hasLoaded(); }));
+        EXPECT_TRUE(waitUntil([this] { return screen->findChild<ClinicalHistoryPanel*>() != nullptr; }));
+        panel = screen->findChild<ClinicalHistoryPanel*>();
+        EXPECT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const HistoryEntry& entry : panel->visibleEntries())
+            titles.append(entry.record.value("title").toString());
+        return titles;
+    }
+
+    QStringList subTabLabels() const
+    {
+        QStringList labels;
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>())
+            labels.append(chip->text());
+        return labels;
+    }
+
+    void chooseSubTab(const QString& label)
+    {
+        for (AppTabChip* chip : findNamed<QWidget>(panel, "historySubTabs")->findChildren<AppTabChip*>()) {
+            if (chip->text().startsWith(label)) {
+                QTest::mouseClick(chip, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+    }
+
+    void pick(const char* filter, const QString& label)
+    {
+        auto* chip = findNamed<AppMultiChipSelect>(panel, QString::fromLatin1(filter));
+        ASSERT_NE(chip, nullptr);
+        if (!chip->openPanel())
+            chip->toggleMenu();
+        QListView* list = chip->openPanel()->list();
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == label) {
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualRect(model->index(row, 0)).center());
+                return;
+            }
+        }
+        FAIL() << "no option " << label.toStdString();
+    }
+
+    HistoryTimelineItem* itemTitled(const QString& title) const
+    {
+        // Items of an earlier drawing of the list go first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* item : panel->findChildren<HistoryTimelineItem*>()) {
+            if (item->entry().record.value("title").toString() == title)
+                return item;
+        }
+        return nullptr;
+    }
+
+    RecordViewDialog* openItem(const QString& title)
+    {
+        QCoreApplication::processEvents();
+        HistoryTimelineItem* item = itemTitled(title);
+        EXPECT_NE(item, nullptr) << title.toStdString();
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() - 8, item->height() - 6));
+        return panel->openViewer();
+    }
+
+    HistoryTestDesktop desktop;
+    MedicalRecordScreen* screen = nullptr;
+    ClinicalHistoryPanel* panel = nullptr;
+};
+
+} // namespace oravela::tests

@@ -1,0 +1,321 @@
+// What the entry viewer adds around an entry, used as a user would: a procedure's supplies and plan, its
+// photos opened large, an image attachment previewed, and files attached to an entry (plain files and exam
+// results, an exam whose tag was refused reported as attached without its tag).
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/files/zoomable_image_view.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/clinical_history/execution_supplies_table.h"
+#include "features/clinical_history/widgets/exam_attach_dialog.h"
+#include "features/clinical_history/widgets/execution_details_view.h"
+#include "features/clinical_history/widgets/record_photo_strip.h"
+
+#include "history_panel_fixture.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+// A file dialog that "chooses" the files the test wrote.
+class ListedFilePicker final : public FilePicker
+{
+public:
+    explicit ListedFilePicker(const QStringList& paths)
+        : m_paths(paths)
+    {
+    }
+
+    QCoro::Task<std::optional<QStringList>> choosePaths(QWidget*, FilePickOptions) override { co_return m_paths; }
+
+private:
+    const QStringList& m_paths;
+};
+
+class RecordViewerExtrasTest : public ClinicalHistoryPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        ClinicalHistoryPanelTest::SetUp();
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ListedFilePicker>(m_picked));
+        });
+    }
+
+    void pickFiles(const QStringList& names)
+    {
+        m_picked.clear();
+        for (const QString& name : names) {
+            QFile file(m_folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("conteúdo de " + name.toUtf8());
+            m_picked.append(file.fileName());
+        }
+    }
+
+    RecordViewDialog* openAll(const QString& title)
+    {
+        open();
+        chooseSubTab("Tudo");
+        // The click lands where the item is drawn once the list has its final sizes.
+        settleLayouts();
+        return openItem(title);
+    }
+
+    QStringList attachedNames()
+    {
+        QStringList names;
+        for (const RecordedRequest& request : service().requestsTo("POST", "/v1/patients/1/attachments"))
+            names.append(request.json().toObject().value("file_name").toString());
+        return names;
+    }
+
+    QTemporaryDir m_folder;
+    QStringList m_picked;
+};
+
+} // namespace
+
+TEST_F(RecordViewerExtrasTest, ProcedureShowsItsSuppliesWithLotsAndItsPlan)
+{
+    RecordViewDialog* viewer = openAll("Aplicação de toxina");
+    ASSERT_NE(viewer, nullptr);
+    auto* details = viewer->findChild<ExecutionDetailsView*>();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return details->hasLoaded(); }));
+    QCoreApplication::processEvents(); // what arrived is shown on the next turn
+    EXPECT_TRUE(shows(details, "Plano: Harmonização facial · sessão 2"));
+    auto* table = details->findChild<ExecutionSuppliesTable*>();
+    ASSERT_NE(table, nullptr);
+    const QList<ConsumedSupplyLine> expected {
+        { "Toxina botulínica 100U", "0,5 frasco", "TX-2291", "31/08/2027" },
+        { "Kit aplicação", "1 kit", "KA-77", "15/03/2027" },
+        { "   ↳ Seringa 1 ml", "2", "—", "—", true },
+        { "   ↳ Agulha 30G", "2", "—", "—", true },
+    };
+    EXPECT_EQ(table->rows(), expected);
+    for (const char* heading : { "PRODUTO", "QTD", "LOTE", "VALIDADE" })
+        EXPECT_TRUE(shows(table, heading)) << heading;
+    auto* scroll = viewer->findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    grabToPng(viewer, "record_viewer_procedure");
+
+    // A failing load says so; a procedure with nothing recorded says that instead.
+    viewer->close();
+    service().replace("GET", "/v1/patients/{id}/medical-records/{item}/execution-details",
+        FakeAnswer::json(QJsonObject { { "message", "Falhou." } }, 500));
+    viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    details = viewer->findChild<ExecutionDetailsView*>();
+    ASSERT_TRUE(waitUntil([&] { return details->hasLoaded(); }));
+    QCoreApplication::processEvents(); // what arrived is shown on the next turn
+    EXPECT_TRUE(shows(details, "Não foi possível carregar os detalhes da execução."));
+    viewer->close();
+    service().replace("GET", "/v1/patients/{id}/medical-records/{item}/execution-details",
+        FakeAnswer::json(QJsonObject { { "supplies", QJsonArray() }, { "plan", QJsonValue::Null } }));
+    viewer = openItem("Fisioterapia");
+    details = viewer->findChild<ExecutionDetailsView*>();
+    ASSERT_TRUE(waitUntil([&] { return details->hasLoaded(); }));
+    QCoreApplication::processEvents(); // what arrived is shown on the next turn
+    EXPECT_TRUE(shows(details, "Nenhum insumo consumido nem plano vinculado."));
+}
+
+TEST_F(RecordViewerExtrasTest, SupplyRowsKeepWhatWasRecorded)
+{
+    const auto rows = consumedSupplyLines({ QJsonObject { { "quantity", 2.5 }, { "unit", "  " } },
+        QJsonObject { { "item_name", "Ácido" }, { "quantity", "1" }, { "lot", 778 }, { "expiry_date", "31/12/2027" },
+            { "components",
+                QJsonArray { QJsonObject { { "name", "Cânula" }, { "quantity", 1.5 }, { "lot", "C-1" },
+                                 { "expiry", "2027-01-31" } },
+                    QJsonObject {} } } } });
+    const QList<ConsumedSupplyLine> expected {
+        { "Insumo", "2,5", "—", "—" },
+        { "Ácido", "1", "778", "31/12/2027" },
+        // A component's quantity and expiry are shown as recorded, not reformatted.
+        { "   ↳ Cânula", "1.5", "C-1", "2027-01-31", true },
+        { "   ↳ Componente", "", "—", "—", true },
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(executionPlanText(QJsonObject { { "title", " " }, { "session_number", 3 } }), "sessão 3");
+}
+
+TEST_F(RecordViewerExtrasTest, PhotosOpenLargeOneAfterTheOther)
+{
+    RecordViewDialog* viewer = openAll("Aplicação de toxina");
+    ASSERT_NE(viewer, nullptr);
+    auto* strip = viewer->findChild<RecordPhotoStrip*>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return strip->hasLoaded(); }));
+    QCoreApplication::processEvents();
+    const QList<RemoteImageThumbnail*> thumbs = strip->findChildren<RemoteImageThumbnail*>();
+    ASSERT_EQ(thumbs.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return thumbs.at(0)->showsImage() && thumbs.at(1)->showsImage(); }));
+    thumbs.at(1)->click();
+    auto* large = visibleDialog<ImageViewerDialog>();
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->currentIndex(), 1);
+    ASSERT_TRUE(waitUntil([&] { return large->showsImage(); }));
+    EXPECT_EQ(large->view()->imageSize(), QSize(120, 160));
+    findNamed<QAbstractButton>(large, "imageViewerNext")->click();
+    ASSERT_TRUE(waitUntil([&] { return large->showsImage(); }));
+    EXPECT_EQ(large->view()->imageSize(), QSize(160, 120));
+    large->close();
+
+    // A photo whose address cannot be had is left out; none at all says so.
+    viewer->close();
+    service().replace("GET", "/v1/files/{id}/download-url", FakeAnswer::json(QJsonObject { { "message", "x" } }, 500));
+    viewer = openItem("Aplicação de toxina");
+    strip = viewer->findChild<RecordPhotoStrip*>();
+    ASSERT_TRUE(waitUntil([&] { return strip->hasLoaded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows(strip, "Não foi possível carregar as fotos."));
+}
+
+TEST_F(RecordViewerExtrasTest, ImageAttachmentIsPreviewedInsideOtherFilesOpenOutside)
+{
+    RecordViewDialog* viewer = openAll("Retorno");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Visualizar"));
+    ImageViewerDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return preview->showsImage(); }));
+    EXPECT_EQ(preview->view()->imageSize(), QSize(240, 120));
+    // The service served the full file: nothing to fetch as original.
+    EXPECT_EQ(button(preview, "Baixar original"), nullptr);
+    preview->close();
+
+    // A lightened copy offers the original; both open outside through the service-link check.
+    service().replace("GET", "/v1/files/{id}/download-url", [](const RecordedRequest& request) {
+        const bool original = request.queryValue("original") == "1";
+        return FakeAnswer::json(QJsonObject {
+            { "download_url",
+                original ? "https://arquivos.oravela.dev/original.png" : "https://arquivos.oravela.dev/leve.png" },
+            { "is_light", !original } });
+    });
+    ASSERT_TRUE(click(viewer, "Visualizar"));
+    ASSERT_TRUE(waitUntil([&] { return (preview = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    ASSERT_TRUE(click(preview, "Abrir em nova aba"));
+    ASSERT_TRUE(click(preview, "Baixar original"));
+    ASSERT_TRUE(waitUntil([&] { return desktop.opened.size() == 2; }));
+    EXPECT_EQ(desktop.opened.at(0).toString(), "https://arquivos.oravela.dev/leve.png");
+    EXPECT_EQ(desktop.opened.at(1).toString(), "https://arquivos.oravela.dev/original.png");
+}
+
+TEST_F(RecordViewerExtrasTest, AttachingFilesLinksThemToTheEntryAndNamesTheOnesThatFailed)
+{
+    RecordViewDialog* viewer = openAll("Consulta inicial");
+    ASSERT_NE(viewer, nullptr);
+    pickFiles({ "laudo.pdf", "foto.png", "planilha.csv" });
+    // The second file is refused by the service; the others go on.
+    service().replace("POST", "/v1/patients/{id}/attachments", [](const RecordedRequest& request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value("file_name").toString() == "foto.png")
+            return FakeAnswer::json(QJsonObject { { "message", "Arquivo grande demais." } }, 422);
+        return FakeAnswer::json(QJsonObject { { "attachment", body } }, 201);
+    });
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("other"));
+    ASSERT_TRUE(click(viewer, "Anexar documento"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "Não deu para anexar: foto.png");
+    // Each file was tried once, in order; only the refused one is named.
+    EXPECT_EQ(attachedNames(), (QStringList { "laudo.pdf", "foto.png", "planilha.csv" }));
+    const QJsonObject first = service().requestsTo("POST", "/v1/patients/1/attachments").front().json().toObject();
+    EXPECT_EQ(first.value("medical_record_id").toString(), "1");
+    EXPECT_FALSE(first.value("stored_file_id").toString().isEmpty());
+}
+
+TEST_F(RecordViewerExtrasTest, ExamWhoseTagIsRefusedIsReportedAttachedWithoutItsTag)
+{
+    RecordViewDialog* viewer = openAll("Consulta inicial");
+    ASSERT_NE(viewer, nullptr);
+    pickFiles({ "hemograma.pdf" });
+    service().replace("PUT", "/v1/patients/{id}/attachments/{item}/exam",
+        FakeAnswer::json(QJsonObject { { "message", "Tag inválida." } }, 422));
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("exam"));
+    ASSERT_TRUE(click(viewer, "Anexar documento"));
+    ExamAttachDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ExamAttachDialog>()) != nullptr; }));
+    // Without its exam the file is not attached.
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(chooseOption(findNamed<AppSelectField>(dialog, "examAttachTag"), "Radiografia"));
+    type(findNamed<QLineEdit>(dialog, "examAttachDescription"), "Pré-operatório");
+    ASSERT_TRUE(click(dialog, "Anexar"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "hemograma.pdf: anexado, sem tag");
+    const auto attached = service().requestsTo("POST", "/v1/patients/1/attachments");
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(attached.front().json().toObject().value("description").toString(), "Pré-operatório");
+    EXPECT_EQ(
+        service().requestsTo("GET", "/v1/settings/medical-record-tags").front().queryValue("record_type"), "exame");
+    const auto& sent = service().requests();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                  [](const RecordedRequest& r) { return r.method == "PUT" && r.path.endsWith("/exam"); }),
+        1);
+    // Attached once, and the entry lists it after the reload.
+    ASSERT_TRUE(waitUntil([&] { return shows(viewer, "hemograma.pdf"); }));
+}
+
+TEST_F(RecordViewerExtrasTest, ExamWithoutTagsInTheClinicNeverOpensTheExamDialog)
+{
+    RecordViewDialog* viewer = openAll("Consulta inicial");
+    ASSERT_NE(viewer, nullptr);
+    service().replace(
+        "GET", "/v1/settings/medical-record-tags", FakeAnswer::json(QJsonObject { { "tags", QJsonArray() } }));
+    answers().answerNext(AppChoiceDialog::dialogKey, QString("exam"));
+    ASSERT_TRUE(click(viewer, "Anexar documento"));
+    ASSERT_TRUE(waitUntil([this] { return !notices().isEmpty(); }));
+    EXPECT_EQ(notices().last(), "Cadastre as tags de exame em Configurações antes de anexar um exame.");
+    EXPECT_EQ(visibleDialog<ExamAttachDialog>(), nullptr);
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/files/upload").empty());
+}
+
+TEST_F(RecordViewerExtrasTest, HistoryAndViewerInTheDarkAtTheSmallestWindow)
+{
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    resizeWindow(1024, 700);
+    RecordViewDialog* viewer = openAll("Aplicação de toxina");
+    ASSERT_NE(viewer, nullptr);
+    auto* details = viewer->findChild<ExecutionDetailsView*>();
+    auto* strip = viewer->findChild<RecordPhotoStrip*>();
+    ASSERT_TRUE(waitUntil([&] { return details->hasLoaded() && strip->hasLoaded(); }));
+    const QList<RemoteImageThumbnail*> thumbs = strip->findChildren<RemoteImageThumbnail*>();
+    ASSERT_TRUE(waitUntil([&] { return !thumbs.isEmpty() && thumbs.back()->showsImage(); }));
+    EXPECT_LE(viewer->width(), 1024);
+    EXPECT_LE(viewer->height(), 700);
+    grabToPng(viewer, "record_viewer_dark_1024");
+    viewer->close();
+    grabToPng(&window(), "clinical_history_dark_1024");
+}
+
+TEST_F(RecordViewerExtrasTest, CopyTakesOnlyTheBodyAsText)
+{
+    RecordViewDialog* viewer = openAll("Solicitação de exames");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Copiar tudo"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Solicitados hemograma completo e glicemia de jejum.");
+    EXPECT_EQ(notices().last(), "Conteúdo copiado");
+    viewer->close();
+
+    // An entry without a body says so and leaves the clipboard alone.
+    viewer = openItem("Fisioterapia");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(click(viewer, "Copiar tudo"));
+    EXPECT_EQ(notices().last(), "Este registro não tem conteúdo.");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Solicitados hemograma completo e glicemia de jejum.");
+}

@@ -1,0 +1,212 @@
+#include "core/state/provider_scope.h"
+#include "core/time/app_clock.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/files/safe_file_picker.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/execution/execute_appointment_dialog.h"
+#include "features/execution/models/execution_history_record.h"
+#include "features/execution/widgets/execution_history_page.h"
+#include "features/execution/widgets/execution_main_tab.h"
+#include "features/execution/widgets/execution_photos_section.h"
+#include "features/execution/widgets/execution_summary_card.h"
+
+#include "chosen_file_picker.h"
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace oravela::tests {
+namespace {
+
+TEST(ExecutionHistoryRecordTest, NamesDosesAndSectionsAsTheRecordShowsThem)
+{
+    const JsonList members { QJsonObject { { "name", "Ana Souza" }, { "display_name", "Dra. Ana" } } };
+    const JsonList history {
+        QJsonObject { { "id", "h1" }, { "procedure_name", "  " }, { "date", "2026-12-01" },
+            { "professional_name", "Ana Souza" }, { "dosage_amount", 2.5 }, { "dosage_unit", "ml" } },
+        QJsonObject { { "id", "h2" }, { "procedure_name", "Toxina" }, { "professional_name", "Beto" },
+            { "dosage_amount", 10 }, { "triage", " PA ok " },
+            { "additional_procedures", QJsonArray { "Peeling", "" } } },
+        QJsonObject { { "id", "h3" }, { "dosage_unit", "UI" }, { "additional_procedures_justification", "Pedido" } },
+    };
+    const ExecutionHistoryRecord first = executionHistoryRecord(history[0], history, members);
+    EXPECT_EQ(first.title, QString::fromUtf8("Execução"));
+    EXPECT_EQ(first.meta, QString::fromUtf8("01/12/26 · Dra. Ana"));
+    EXPECT_EQ(first.dosage, "2.5 ml");
+    EXPECT_TRUE(first.latestDose);
+    EXPECT_FALSE(first.unwritten) << "a dose is a record";
+
+    const ExecutionHistoryRecord second = executionHistoryRecord(history[1], history, members);
+    EXPECT_EQ(second.meta, "Beto");
+    EXPECT_EQ(second.dosage, "10");
+    EXPECT_FALSE(second.latestDose);
+    ASSERT_EQ(second.sections.size(), 1);
+    EXPECT_EQ(second.sections.front(), std::pair(QStringLiteral("Triagem"), QStringLiteral("PA ok")));
+    EXPECT_EQ(second.extraProcedures, QStringList { "Peeling" });
+
+    const ExecutionHistoryRecord third = executionHistoryRecord(history[2], history, members);
+    EXPECT_EQ(third.dosage, "UI") << "a unit alone still shows";
+    EXPECT_EQ(third.justification, "Pedido");
+    EXPECT_FALSE(third.unwritten);
+    QJsonObject justified = history[2];
+    justified.remove("dosage_unit");
+    EXPECT_TRUE(executionHistoryRecord(justified, history, members).unwritten)
+        << "a justification alone is no written record";
+}
+
+class ExecutionPagesTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        scope().overrideWithValue<AppClock>(appClockProvider, clock);
+        scope().overrideWith(filePickerProvider, [this](ProviderScope&) {
+            return std::make_unique<SafeFilePicker>(std::make_unique<ChosenFilePicker>(photoPath));
+        });
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    void TearDown() override
+    {
+        if (auto* dialog = visibleDialog<ExecuteAppointmentDialog>())
+            dialog->closeWith(false);
+        closeTopLevelsBut(&window());
+        ScreenTest::TearDown();
+    }
+
+    ExecuteAppointmentDialog* open(const QString& id)
+    {
+        QJsonObject record = *devService().store().find("appointments", id);
+        record.insert("id", id);
+        auto* dialog = new ExecuteAppointmentDialog(&window(), record, JsonList {});
+        dialog->show();
+        waitUntil([dialog] { return dialog->isLoaded(); });
+        return dialog;
+    }
+
+    ManualClock clock;
+    QString photoPath;
+};
+
+TEST_F(ExecutionPagesTest, HistoryListSitsBesideTheRecordFrom640Wide)
+{
+    const JsonList history { QJsonObject { { "id", "a" }, { "procedure_name", "Limpeza" } },
+        QJsonObject { { "id", "b" }, { "procedure_name", "Peeling" }, { "notes", "Sem intercorrências" } } };
+    auto* page = show(new ExecutionHistoryPage(history));
+    page->select(7);
+    EXPECT_TRUE(waitUntil([page] { return shows(page, QString::fromUtf8("Sem intercorrências")); }))
+        << "an index past the end shows the last";
+    page->resize(640, 500);
+    settleLayouts();
+    EXPECT_EQ(page->list()->width(), 260);
+    EXPECT_LT(page->list()->y(), 20);
+    page->resize(639, 500);
+    settleLayouts();
+    EXPECT_EQ(page->list()->height(), 160);
+    EXPECT_GT(page->list()->width(), 400);
+
+    auto* empty = show(new ExecutionHistoryPage({}));
+    EXPECT_TRUE(shows(empty, QString::fromUtf8("Sem histórico de execuções anteriores.")));
+}
+
+TEST_F(ExecutionPagesTest, SummaryTimesReadInClinicTime)
+{
+    ClinicClock clinic;
+    clinic.setOffsetMinutes(-180);
+    struct Case
+    {
+        const char* name;
+        QJsonObject appointment;
+        QString date;
+        QString time;
+    };
+    const std::vector<Case> cases {
+        { "with end", QJsonObject { { "starts_at", "2026-12-19T01:00:00Z" }, { "ends_at", "2026-12-19T01:45:00Z" } },
+            "18/12/2026", QString::fromUtf8("22:00 · 45min") },
+        { "no end", QJsonObject { { "starts_at", "2026-12-18T12:00:00Z" } }, "18/12/2026", "09:00" },
+        { "bad start", QJsonObject { { "starts_at", "ontem" }, { "ends_at", "2026-12-18T12:00:00Z" } },
+            QString::fromUtf8("—"), QString::fromUtf8("—") },
+    };
+    for (const Case& c : cases) {
+        const ExecutionSummaryTime when = executionSummaryTime(c.appointment, clinic);
+        EXPECT_EQ(when.date, c.date) << c.name;
+        EXPECT_EQ(when.time, c.time) << c.name;
+    }
+}
+
+TEST_F(ExecutionPagesTest, TheGuidePreviewRendersWhatIsOnScreen)
+{
+    ExecuteAppointmentDialog* dialog = open("95");
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->findChild<ExecutionMainTab*>()->notesField(), "Aplicado em dois pontos");
+    dialog->goToTab(ExecuteAppointmentDialog::control);
+    EXPECT_TRUE(shows(dialog, "Resumo"));
+    grabToPng(dialog, "execute_control_summary_1366");
+    ASSERT_TRUE(click(dialog, "Visualizar guia"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return !service().requestsTo("POST", "/v1/appointments/95/execution-guide/preview").empty(); }));
+    const QJsonObject body
+        = service().requestsTo("POST", "/v1/appointments/95/execution-guide/preview").front().json().toObject();
+    EXPECT_EQ(body.value("notes"), "Aplicado em dois pontos");
+    EXPECT_FALSE(body.contains("additional_services"));
+    EXPECT_FALSE(body.contains("triage_notes"));
+    if (auto* preview = visibleDialog<DocumentPrintPreviewDialog>())
+        preview->reject();
+}
+
+TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftAndTheExecution)
+{
+    QTemporaryDir folder;
+    photoPath = folder.filePath("antes.png");
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(photoPath, "PNG"));
+    ExecuteAppointmentDialog* dialog = open("95");
+    ASSERT_NE(dialog, nullptr);
+    dialog->goToTab(ExecuteAppointmentDialog::triage);
+    auto* before = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-before");
+    auto* after = dialog->findChild<ExecutionPhotosSection*>("executionPhotos-after");
+    ASSERT_TRUE(before && after);
+    ASSERT_TRUE(click(before, "Adicionar foto"));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->form().photos.size() == 1; }));
+    const QString fileId = dialog->form().photos.front().value("file_id").toString();
+    EXPECT_NE(before->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
+    EXPECT_EQ(after->findChild<QWidget*>("executionPhoto-" + fileId), nullptr);
+    const auto uploads = service().requestsTo("POST", "/v1/appointments/95/execution-photos");
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_EQ(uploads.front().parts.size(), 1);
+    EXPECT_EQ(uploads.front().parts.front().name, "photo");
+    ASSERT_TRUE(waitUntil([this, fileId] {
+        const auto drafts = service().requestsTo("PUT", "/v1/appointments/95/execution-draft");
+        return !drafts.empty()
+            && drafts.back().json().toObject().value("payload").toObject().value("photos")
+            == QJsonArray { QJsonObject { { "file_id", fileId }, { "moment", "before" } } };
+    }));
+    grabToPng(dialog, "execute_triage_photo_1366");
+    EXPECT_EQ(dialog->form().executeBody(false).value("photos"),
+        QJsonArray({ QJsonObject { { "stored_file_id", fileId }, { "moment", "before" } } }));
+
+    auto* remove = qobject_cast<QAbstractButton*>(
+        before->findChild<QWidget*>("executionPhoto-" + fileId)->findChild<QAbstractButton*>());
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    const QList<QWidget*> left = before->findChildren<QWidget*>("executionPhoto-" + fileId);
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const QWidget* thumb) { return thumb->isVisible(); }));
+    EXPECT_TRUE(dialog->form().photos.isEmpty());
+    EXPECT_TRUE(shows(before, "Fotos (antes)"));
+}
+
+} // namespace
+} // namespace oravela::tests
