@@ -82,7 +82,8 @@ QJsonArray paymentsOf(const DemoStore& store, const QString& entryId)
 // Keys that ask the service for something rather than describe the entry.
 QJsonObject storedEntryFields(QJsonObject body)
 {
-    for (const char* key : { "installment_plan", "recurrence", "recurrence_until_stopped", "recurrence_count" })
+    for (const char* key :
+        { "installment_plan", "installments", "recurrence", "recurrence_until_stopped", "recurrence_count" })
         body.remove(QLatin1String(key));
     body.remove("id");
     body.insert("status", QStringLiteral("pending"));
@@ -151,13 +152,32 @@ QJsonObject createRecurrence(DemoStore& store, QJsonObject base, const QJsonObje
     return store.create(financialEntriesKey, base);
 }
 
+// A count of instalments without the rows: the total in whole cents (the last takes what is left), one a
+// month from the first due date, a shorter month on its last day.
+QJsonArray splitByCount(const QJsonObject& body)
+{
+    const int count = body.value(u"installments").toInt();
+    const qint64 total = body.value(u"amount_cents").toInteger();
+    const QDate first = QDate::fromString(body.value(u"due_date").toString(), Qt::ISODate);
+    QJsonArray plan;
+    if (count < 2 || count > 120 || total < count || !first.isValid())
+        return plan;
+    const qint64 each = total / count;
+    for (int index = 0; index < count; ++index)
+        plan.append(QJsonObject { { "amount_cents", index + 1 < count ? each : total - each * (count - 1) },
+            { "due_date", first.addMonths(index).toString(Qt::ISODate) } });
+    return plan;
+}
+
 FakeAnswer createEntry(DemoStore& store, const RecordedRequest& request)
 {
     const QJsonObject body = request.json().toObject();
     if (const std::optional<QString> problem = entryCreationProblem(body))
         return DevContext::unprocessable(*problem);
     const QJsonObject base = storedEntryFields(body);
-    const QJsonArray plan = body.value(u"installment_plan").toArray();
+    QJsonArray plan = body.value(u"installment_plan").toArray();
+    if (plan.isEmpty())
+        plan = splitByCount(body);
     if (!plan.isEmpty())
         return entryAnswer(store, createInstallmentPlan(store, base, plan));
     if (body.value(u"recurrence").isString())
@@ -351,7 +371,9 @@ FakeAnswer listActive(const DemoStore& store, const QString& collection, const Q
     const bool activeOnly = r.queryValue(QStringLiteral("active_only")) == u"true";
     QJsonArray kept;
     for (const QJsonValue& record : store.all(collection)) {
-        if (!activeOnly || record.toObject().value(u"active").toBool())
+        // Either flag may mark a record inactive; one that says nothing is active.
+        const QJsonObject fields = record.toObject();
+        if (!activeOnly || (fields.value(u"active").toBool(true) && fields.value(u"is_active").toBool(true)))
             kept.append(record);
     }
     return FakeAnswer::json(QJsonObject { { key, kept } });
@@ -662,6 +684,52 @@ void registerScheduleRoutes(DevContext& context)
         });
 }
 
+// The period's paid receivables by the professional named on each: the summary, or one professional's file.
+// A member whose `receipt_profile_missing` lists something cannot issue receipts yet; a payment without a
+// patient is left out of the file.
+FakeAnswer receitaSaudeAnswer(const DemoStore& store, const RecordedRequest& r)
+{
+    QMap<qint64, QJsonObject> professionals;
+    QMap<qint64, QJsonArray> receipts;
+    int without = 0;
+    for (const QJsonValue& value : periodEntries(store, r)) {
+        const QJsonObject entry = value.toObject();
+        if (demoEntryType(store, entry) != u"income" || entry.value(u"status").toString() != u"paid")
+            continue;
+        const qint64 provider = entry.value(u"provider_user_id").toInteger(0);
+        if (provider <= 0) {
+            ++without;
+            continue;
+        }
+        QJsonObject& professional = professionals[provider];
+        if (professional.isEmpty()) {
+            const auto member = store.find(QStringLiteral("members"), QString::number(provider));
+            professional
+                = { { "user_id", provider }, { "name", member ? member->value(u"display_name") : QJsonValue() },
+                      { "missing", member ? member->value(u"receipt_profile_missing").toArray() : QJsonArray() },
+                      { "skipped", QJsonArray() }, { "receipts", 0 }, { "total_cents", 0 } };
+        }
+        if (demoIdOrEmpty(entry.value(u"patient_id")).isEmpty()) {
+            QJsonArray skipped = professional.value(u"skipped").toArray();
+            skipped.append(QJsonObject { { "patient", entry.value(u"patient_name") } });
+            professional.insert("skipped", skipped);
+            continue;
+        }
+        receipts[provider].append(entry);
+        professional.insert("receipts", professional.value(u"receipts").toInt() + 1);
+        professional.insert("total_cents",
+            professional.value(u"total_cents").toInteger() + entry.value(u"paid_amount_cents").toInteger());
+    }
+    if (r.queryValue(QStringLiteral("format")) == u"csv")
+        return csvAnswer(receipts.value(r.queryValue(QStringLiteral("provider_user_id")).toLongLong()),
+            { "paid_at", "patient_name", "description", "amount_cents" });
+    QJsonArray list;
+    for (const QJsonObject& professional : professionals)
+        list.append(professional);
+    return FakeAnswer::json(
+        QJsonObject { { "professionals", list }, { "without_professional", QJsonObject { { "count", without } } } });
+}
+
 void registerReportRoutes(DevContext& context)
 {
     DemoStore& store = context.store();
@@ -705,18 +773,8 @@ void registerReportRoutes(DevContext& context)
     context.onAuthed("POST", base + "analytics/pdf", [](const RecordedRequest& r, const QJsonObject&) {
         return pdfAnswer(u"Resultado financeiro - " + r.json().toObject().value(u"period_label").toString());
     });
-    context.onAuthed("GET", base + "receita-saude", [&store](const RecordedRequest& r, const QJsonObject&) {
-        QJsonArray receipts;
-        for (const QJsonValue& entry : periodEntries(store, r)) {
-            if (demoEntryType(store, entry.toObject()) == u"income"
-                && entry.toObject().value(u"status").toString() == u"paid")
-                receipts.append(entry);
-        }
-        if (r.queryValue(QStringLiteral("format")) == u"csv")
-            return csvAnswer(receipts, { "paid_at", "patient_name", "description", "amount_cents" });
-        return FakeAnswer::json(QJsonObject { { "receipts", receipts }, { "count", receipts.size() },
-            { "total_cents", totalsOf(store, receipts).received } });
-    });
+    context.onAuthed("GET", base + "receita-saude",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return receitaSaudeAnswer(store, r); });
 }
 
 void registerAssistantRoutes(DevContext& context)

@@ -2,10 +2,12 @@
 
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/request_failure.h"
+#include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/state/provider_scope.h"
-#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
 #include "features/whatsapp/whatsapp_quick_chat_dialog.h"
 
 #include <QPointer>
@@ -53,34 +55,28 @@ QCoro::Task<std::optional<QString>> ensureExecutionSignUrlWithExtras(QString app
 
 QCoro::Task<std::optional<ExecutionSignatureDelivery>> askExecutionSignatureDelivery(QWidget* context, int count)
 {
-    const bool many = count > 1;
-    const QList<AppChoiceOption> options {
-        { QStringLiteral("whatsapp"), AppIconKind::openInNew, QStringLiteral("Enviar para o paciente"),
-            QStringLiteral("Ele recebe o link e assina pelo celular.") },
-        { QStringLiteral("in_person"), AppIconKind::description, QStringLiteral("Assinar agora"),
-            many ? QString::fromUtf8("O paciente assina aqui no tablet, uma vez só para todos.")
-                 : QString::fromUtf8("O paciente assina aqui no tablet, sem receber mensagem.") },
-    };
-    const QString title = many ? QStringLiteral("Como o paciente vai assinar os %1 documentos?").arg(count)
-                               : QStringLiteral("Como o paciente vai assinar?");
-    auto ask = runAppDialog(new AppChoiceDialog(context, options, QString(), title), AppChoiceDialog::dialogKey);
-    const std::optional<QVariant> choice = co_await std::move(ask);
-    if (!choice || !choice->isValid())
+    // The same question as every other document waiting for the patient's signature.
+    auto ask = askSignatureDelivery(context, count);
+    const std::optional<SignatureDelivery> choice = co_await std::move(ask);
+    if (!choice)
         co_return std::nullopt;
-    if (choice->toString() == u"whatsapp")
-        co_return ExecutionSignatureDelivery::whatsapp;
-    if (choice->toString() == u"in_person")
-        co_return ExecutionSignatureDelivery::inPerson;
-    co_return std::nullopt;
+    co_return *choice == SignatureDelivery::signNow ? ExecutionSignatureDelivery::inPerson
+                                                    : ExecutionSignatureDelivery::whatsapp;
 }
 
 QCoro::Task<> deliverExecutionSignature(QWidget* context, ExecutionSignatureDelivery delivery, QString patientId,
     QString patientName, QString service, QString signUrl)
 {
     if (delivery == ExecutionSignatureDelivery::inPerson) {
-        // Until the in-person signing dialog exists the page opens in the browser, and only a service link.
-        if (!openServiceLink(signUrl) && context)
-            AppNotice::info(context, QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + signUrl);
+        // Only one of the service's own pages is put before the patient, on screen or as a QR code.
+        if (!safeServiceLink(signUrl, QUrl(BuildConfig::apiOrigin()))) {
+            if (context)
+                AppNotice::info(
+                    context, QString::fromUtf8("Não foi possível abrir a guia de execução. Link: ") + signUrl);
+            co_return;
+        }
+        auto sign = showInPersonSignDialog(context, QString::fromUtf8("Guia de execução — ") + service, signUrl);
+        co_await std::move(sign);
         co_return;
     }
     if (patientId.isEmpty())

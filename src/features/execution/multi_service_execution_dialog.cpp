@@ -1,6 +1,7 @@
 #include "features/execution/multi_service_execution_dialog.h"
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/config/build_config.h"
 #include "core/desktop/service_link.h"
 #include "core/diagnostics/error_message.h"
 #include "core/state/provider_scope.h"
@@ -19,6 +20,7 @@
 #include "features/execution/widgets/execution_label.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_procedure_picker.h"
+#include "features/patient_documents/in_person_sign_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -397,10 +399,13 @@ QCoro::Task<> MultiServiceExecutionDialog::generateBatchSignatureLink(ExecutionS
         co_return;
     }
     const JsonList signatures = readList(reply, u"signatures");
-    // Until the in-person signing dialog exists, signing here opens the service's page in the browser;
-    // when it cannot be opened the link dialog lets the user copy it.
-    if (choice == ExecutionSignatureDelivery::inPerson && openServiceLink(url))
+    // Signing here shows the service's page with its QR code; an address that is not the service's own
+    // goes to the link dialog instead, where it can only be copied.
+    if (choice == ExecutionSignatureDelivery::inPerson && safeServiceLink(url, QUrl(BuildConfig::apiOrigin()))) {
+        auto sign = showInPersonSignDialog(this, QStringLiteral("%1 documentos").arg(serviceCount()), url);
+        co_await std::move(sign);
         co_return;
+    }
     auto show = runAppDialog(
         new ExecutionBatchLinkDialog(this, url, signatures, readText(m_appointments.first(), u"patient_whatsapp")),
         ExecutionBatchLinkDialog::dialogKey);

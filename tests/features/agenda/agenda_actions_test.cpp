@@ -3,6 +3,7 @@
 // with the waiting list, editing, the WhatsApp sends and the addresses the contact actions open.
 
 #include "core/api/appointment/appointment_api.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -21,11 +22,13 @@
 #include "features/agenda/widgets/agenda_day_grid_view.h"
 #include "features/appointment_detail/appointment_detail_dialog.h"
 #include "features/appointment_form/appointment_form_dialog.h"
+#include "features/patient_documents/signature_delivery.h"
 
 #include "agenda_page_driver.h"
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "signing_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -631,8 +634,11 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     appointment.remove("service");
     const QString id = idOf(appointment);
 
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
-    waitForTask(actions->requestSignature(appointment));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
+    bool asked = false;
+    whileAlive(screen, actions->requestSignature(appointment), [&asked] { asked = true; });
+    EXPECT_EQ(openInPersonSigningAndClose(), "https://oravela.dev/assinar/guia-" + id);
+    ASSERT_TRUE(waitUntil([&asked] { return asked; }));
     EXPECT_EQ(service().requestsTo("POST", "/v1/appointments/" + id + "/execution-term-signature").size(), 1u);
     EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-" + id) }));
 
@@ -646,7 +652,7 @@ TEST_F(AgendaActionsTest, ExecutionGuideOfADoneVisitIsGeneratedOnceAndOpenedOnly
     service().replace("GET", "/v1/appointments/execution-signatures",
         FakeAnswer::json(QJsonObject { { "signatures",
             QJsonArray { QJsonObject { { "appointment_id", id }, { "sign_url", "file:///etc/passwd" } } } } }));
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
     waitForTask(actions->requestSignature(appointment));
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(noticeShown(QStringLiteral("Não foi possível abrir a guia de execução. Link: file:///etc/passwd")));

@@ -142,8 +142,12 @@ protected:
 
     RecordViewDialog* openItem(const QString& title)
     {
-        QCoreApplication::processEvents();
-        HistoryTimelineItem* item = itemTitled(title);
+        // The item takes its size once the list is laid out; a click before that lands outside it.
+        HistoryTimelineItem* item = nullptr;
+        waitUntil([&] {
+            item = itemTitled(title);
+            return item && item->isVisible() && item->width() > 16 && item->height() > 12;
+        });
         EXPECT_NE(item, nullptr) << title.toStdString();
         if (!item)
             return nullptr;

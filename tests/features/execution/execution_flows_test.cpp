@@ -1,4 +1,5 @@
 #include "core/api/whatsapp/whatsapp_fallback.h"
+#include "core/async/while_alive.h"
 #include "core/desktop/desktop_service.h"
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
@@ -13,10 +14,12 @@
 #include "features/execution/widgets/execution_batch_link_dialog.h"
 #include "features/execution/widgets/execution_notes_tab.h"
 #include "features/execution/widgets/execution_procedure_picker.h"
+#include "features/patient_documents/signature_delivery.h"
 
 #include "manual_clock.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
+#include "signing_driver.h"
 #include "wait_for.h"
 #include "widget_driver.h"
 
@@ -208,8 +211,9 @@ TEST_F(ExecutionFlowsTest, ConcludeAndSignAsksForOneLinkCoveringEveryService)
     ASSERT_TRUE(click(dialog, "Concluir e assinar"));
     EXPECT_TRUE(executions("95").empty());
 
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("in_person")));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::signNow)));
     ASSERT_TRUE(click(dialog, "Concluir e assinar"));
+    EXPECT_EQ(openInPersonSigningAndClose(), "https://oravela.dev/assinar/lote-95-96");
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
     EXPECT_EQ(**result, 2);
     const auto batches = service().requestsTo("POST", "/v1/appointments/execution-batch-signature");
@@ -224,7 +228,7 @@ TEST_F(ExecutionFlowsTest, ABatchReplyWithoutAnAddressIsAFailureAndTheServicesSt
         FakeAnswer::json(QJsonObject { { "signatures", QJsonArray {} } }));
     MultiServiceExecutionDialog* dialog = openVisit({ "95", "96" });
     ASSERT_NE(dialog, nullptr);
-    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("whatsapp")));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(int(SignatureDelivery::send)));
     ASSERT_TRUE(click(dialog, "Concluir e assinar"));
     ASSERT_TRUE(waitUntil([this] { return result->has_value(); }));
     EXPECT_EQ(**result, 2);
@@ -298,8 +302,13 @@ TEST_F(ExecutionFlowsTest, OneSignatureAddressForAVisitWithAddedServicesAndWhats
     waitForTask(deliverExecutionSignature(
         &window(), ExecutionSignatureDelivery::inPerson, QString(), QString(), "Limpeza", "file:///etc/passwd"));
     EXPECT_TRUE(desktop.opened.isEmpty());
-    waitForTask(deliverExecutionSignature(&window(), ExecutionSignatureDelivery::inPerson, QString(), QString(),
-        "Limpeza", "https://oravela.dev/assinar/guia-95"));
+    bool delivered = false;
+    whileAlive(&window(),
+        deliverExecutionSignature(&window(), ExecutionSignatureDelivery::inPerson, QString(), QString(), "Limpeza",
+            "https://oravela.dev/assinar/guia-95"),
+        [&delivered] { delivered = true; });
+    EXPECT_EQ(openInPersonSigningAndClose(), "https://oravela.dev/assinar/guia-95");
+    ASSERT_TRUE(waitUntil([&delivered] { return delivered; }));
     EXPECT_EQ(desktop.opened, QList<QUrl>({ QUrl("https://oravela.dev/assinar/guia-95") }));
 }
 

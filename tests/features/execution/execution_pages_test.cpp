@@ -1,6 +1,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/app_clock.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/execution/execute_appointment_dialog.h"
@@ -198,9 +199,19 @@ TEST_F(ExecutionPagesTest, APhotoTakenOnTriageShowsBeforeAndTravelsWithTheDraftA
     EXPECT_EQ(dialog->form().executeBody(false).value("photos"),
         QJsonArray({ QJsonObject { { "stored_file_id", fileId }, { "moment", "before" } } }));
 
-    auto* remove = qobject_cast<QAbstractButton*>(
-        before->findChild<QWidget*>("executionPhoto-" + fileId)->findChild<QAbstractButton*>());
+    QWidget* thumbnail = before->findChild<QWidget*>("executionPhoto-" + fileId);
+    ASSERT_NE(thumbnail, nullptr);
+    QAbstractButton* remove = nullptr;
+    QAbstractButton* photo = nullptr;
+    for (QAbstractButton* button : thumbnail->findChildren<QAbstractButton*>())
+        (button->accessibleName() == "Remover foto" ? remove : photo) = button;
     ASSERT_NE(remove, nullptr);
+    ASSERT_NE(photo, nullptr);
+    photo->click();
+    ImageViewerDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    EXPECT_EQ(viewer->count(), 1);
+    viewer->close();
     remove->click();
     const QList<QWidget*> left = before->findChildren<QWidget*>("executionPhoto-" + fileId);
     EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const QWidget* thumb) { return thumb->isVisible(); }));

@@ -1,6 +1,7 @@
 // The financial page as a clinic manager uses it, with the demo clinic behind: the links that open it, the
 // one batch of loads and its failures, and the settings tab (notices, pricing, bank accounts, categories).
 
+#include "core/api/financial_report/financial_report_api.h"
 #include "core/routing/app_router.h"
 #include "core/service_files/downloads_folder.h"
 #include "core/storage/system_file_opener.h"
@@ -9,6 +10,7 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
+#include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/screens/financial_screen.h"
 #include "features/financial/widgets/bank_account_dialog.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
@@ -464,4 +466,55 @@ TEST_F(FinancialPageTest, TheScheduleExportCarriesTheFiltersOnScreen)
         EXPECT_EQ(scheduleExportStatus(QString::fromLatin1(c.pill), QStringLiteral("pending"), column),
             QString::fromLatin1(c.status));
     }
+}
+
+TEST(ReceitaSaudeRules, TheChoicesSayWhatIsMissingAndWhoWasLeftOut)
+{
+    const QJsonObject ready { { "name", "Dra. Ana Souza" }, { "receipts", 4 }, { "total_cents", 123450 },
+        { "skipped", QJsonArray { QJsonObject { { "patient", "José" } }, QJsonObject { { "patient", "José" } } } } };
+    EXPECT_EQ(receitaSaudeChoiceText(ready), QStringLiteral("4 recibo(s) · R$\u00a01.234,50"));
+    EXPECT_FALSE(receitaSaudeBlocked(ready));
+    EXPECT_EQ(
+        receitaSaudeSkippedNotice(ready), QStringLiteral("2 pagamento(s) ficaram de fora por paciente sem CPF: José."));
+    const QJsonObject missing { { "missing", QJsonArray { "CPF", "registro no conselho" } } };
+    EXPECT_EQ(receitaSaudeChoiceText(missing), QStringLiteral("Falta no perfil: CPF e registro no conselho"));
+    EXPECT_EQ(receitaSaudeBlocked(missing),
+        QStringLiteral("Complete no perfil de Profissional: CPF e registro no conselho."));
+    EXPECT_EQ(receitaSaudeSubtitle(QJsonObject { { "without_professional", QJsonObject { { "count", 3 } } } }),
+        QStringLiteral("Escolha o profissional. No Carnê-Leão: Escrituração › Importar Escrituração. 3 pagamento(s) "
+                       "sem profissional no lançamento não entram: abra cada um no Cronograma e escolha o Prestador."));
+    EXPECT_EQ(receitaSaudeFileName(QStringLiteral("2026-01-01")), QStringLiteral("receita_saude_2026-01"));
+    EXPECT_EQ(receitaSaudeFileName(QStringLiteral("../../x")), QStringLiteral("receita_saude_"));
+}
+
+TEST_F(FinancialPageTest, TheReceitaSaudeFileIsSavedForTheChosenProfessionalOnly)
+{
+    FinancialScreen* screen = openPage({ .type = "income" });
+    auto* button = screen->findChild<QPushButton*>(QStringLiteral("incomeScheduleExport"));
+    ASSERT_TRUE(button);
+    const QJsonObject summary
+        = waitForTask(api().financialReports().getReceitaSaudeSummary("2026-12-01", "2026-12-31"));
+    QJsonObject ana;
+    QJsonObject bruno;
+    for (const QJsonValue& professional : summary.value(u"professionals").toArray())
+        (professional.toObject().value(u"user_id").toInt() == 1 ? ana : bruno) = professional.toObject();
+    ASSERT_FALSE(ana.isEmpty());
+    ASSERT_FALSE(bruno.isEmpty());
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("receita_saude"));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(bruno));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return hasNotice(u"Complete no perfil de Dr. Bruno Lima: CPF"); }));
+    for (const RecordedRequest& sent : service().requestsTo("GET", "/v1/financial/receita-saude"))
+        EXPECT_TRUE(sent.queryValue("format").isEmpty()) << "no file is asked for";
+
+    answers().answerNext(AppChoiceDialog::dialogKey, QStringLiteral("receita_saude"));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(ana));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return opener.opened.size() == 1; }));
+    const RecordedRequest file = service().requestsTo("GET", "/v1/financial/receita-saude").back();
+    EXPECT_EQ(file.queryValue("provider_user_id"), QStringLiteral("1"));
+    EXPECT_EQ(file.queryValue("format"), QStringLiteral("csv"));
+    EXPECT_EQ(file.queryValue("from"), QStringLiteral("2026-12-01")) << "no range on screen: this month";
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith(u"receita_saude_2026-12.csv"));
 }

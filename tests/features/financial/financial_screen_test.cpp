@@ -5,6 +5,7 @@
 #include "core/routing/app_router.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
@@ -115,6 +116,9 @@ TEST_F(FinancialScreenTest, ThePayablesScheduleListsOnlyExpensesAndPaysTheTicked
 TEST_F(FinancialScreenTest, ANewExpenseSavedToPayNowOpensItsPayment)
 {
     FinancialScreen* screen = openPage();
+    // "Despesa", then "Preencher à mão".
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("expense")));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("manual")));
     ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
     QWidget* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = QApplication::activeModalWidget()) != nullptr; }));

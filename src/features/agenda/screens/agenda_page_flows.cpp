@@ -10,6 +10,7 @@
 #include "features/agenda/waiting_list/waiting_list_flow.h"
 #include "features/execution/execute_appointment_dialog.h"
 #include "features/execution/multi_service_execution_dialog.h"
+#include "features/payments/register_payment_dialog.h"
 
 namespace oravela {
 
@@ -108,6 +109,8 @@ void AgendaPageFlows::connectActions(AgendaAppointmentActions* actions, AgendaBl
                 return showExecuteAppointmentDialog(
                     context, std::move(appointment), state ? state->reference().procedures : JsonList());
             },
+        .registerPayment
+        = [](QWidget* context, QJsonObject entry) { return showRegisterPaymentDialog(context, std::move(entry)); },
     });
     if (m_creation)
         m_creation->setSeams({

@@ -6,6 +6,7 @@
 #include "core/time/service_instant.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/page/empty_state.h"
 #include "core/widgets/page/error_state.h"
 #include "core/widgets/page/loading_state.h"
@@ -43,16 +44,6 @@ QCoro::Task<QList<AppointmentPlansSummary::PlanEntry>> plansSummaryLoad(QString 
         entries.append({ kept.at(i), readList(dashboard, u"groups") });
     }
     co_return entries;
-}
-
-QLabel* plansSummaryLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
 }
 
 QString plansSummaryCount(const QJsonObject& group, QStringView key)
@@ -164,7 +155,7 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     card->setObjectName(QStringLiteral("appointmentPlanCard"));
     card->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(card);
-    auto* title = plansSummaryLabel(readText(entry.plan, u"title", QStringLiteral("Plano")), card, "sectionTitle");
+    auto* title = makeWrappedLabel(readText(entry.plan, u"title", QStringLiteral("Plano")), card, "sectionTitle");
     column->addWidget(title);
     QStringList facts;
     const std::optional<QDate> started = parseServiceDate(entry.plan.value(u"started_at"));
@@ -172,13 +163,13 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
                          : QString::fromUtf8("Início: aguardando a primeira sessão"));
     if (const std::optional<QDate> end = parseServiceDate(entry.plan.value(u"expected_end_at")))
         facts.append(QString::fromUtf8("Previsão de término ") + end->toString(QStringLiteral("dd/MM/yyyy")));
-    auto* line = plansSummaryLabel(facts.join(QString::fromUtf8(" · ")), card, "muted");
+    auto* line = makeWrappedLabel(facts.join(QString::fromUtf8(" · ")), card, "muted");
     line->setObjectName(QStringLiteral("appointmentPlanFacts"));
     column->addWidget(line);
     if (entry.plan.value(u"late").toBool())
         column->addWidget(new AppBadge(QStringLiteral("Atrasado"), BadgeTone::danger, {}, card), 0, Qt::AlignLeft);
     if (entry.groups.isEmpty()) {
-        column->addWidget(plansSummaryLabel(QString::fromUtf8("Plano sem itens na composição."), card, "muted"));
+        column->addWidget(makeWrappedLabel(QString::fromUtf8("Plano sem itens na composição."), card, "muted"));
         return card;
     }
     if (m_wide) {
@@ -186,13 +177,13 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
         const QStringList heads { QStringLiteral("Item"), QStringLiteral("Vendidas"), QStringLiteral("Feitas"),
             QStringLiteral("Agendadas"), QString::fromUtf8("Disponíveis") };
         for (int c = 0; c < heads.size(); ++c)
-            grid->addWidget(plansSummaryLabel(heads.at(c), card, "caption"), 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
+            grid->addWidget(makeWrappedLabel(heads.at(c), card, "caption"), 0, c, c ? Qt::AlignCenter : Qt::AlignLeft);
         int row = 1;
         for (const QJsonObject& group : entry.groups) {
-            grid->addWidget(plansSummaryLabel(readText(group, u"label", QStringLiteral("Item")), card), row, 0);
+            grid->addWidget(makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card), row, 0);
             int c = 1;
             for (const QStringView key : { u"sold", u"executed", u"scheduled", u"unscheduled" })
-                grid->addWidget(plansSummaryLabel(plansSummaryCount(group, key), card), row, c++, Qt::AlignCenter);
+                grid->addWidget(makeWrappedLabel(plansSummaryCount(group, key), card), row, c++, Qt::AlignCenter);
             ++row;
         }
         grid->setColumnStretch(0, 22);
@@ -203,8 +194,8 @@ QWidget* AppointmentPlansSummary::buildPlan(const PlanEntry& entry, QWidget* par
     }
     for (const QJsonObject& group : entry.groups) {
         const auto count = [&group](QStringView key) { return jsonWholePart(group.value(key)).value_or(0); };
-        column->addWidget(plansSummaryLabel(readText(group, u"label", QStringLiteral("Item")), card));
-        auto* counts = plansSummaryLabel(plansSummaryWord(count(u"sold"), "vendida", "vendidas")
+        column->addWidget(makeWrappedLabel(readText(group, u"label", QStringLiteral("Item")), card));
+        auto* counts = makeWrappedLabel(plansSummaryWord(count(u"sold"), "vendida", "vendidas")
                 + QString::fromUtf8(" · ") + plansSummaryWord(count(u"executed"), "feita", "feitas")
                 + QString::fromUtf8(" · ") + plansSummaryWord(count(u"scheduled"), "agendada", "agendadas"),
             card, "muted");

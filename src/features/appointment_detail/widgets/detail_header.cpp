@@ -8,6 +8,7 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "domain/appointments/appointment_detail_rules.h"
 #include "domain/appointments/appointment_status.h"
 
@@ -23,16 +24,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* detailHeaderLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
 
 // A day as "16 de dez. de 2026": a date alone as it is written, an instant on the clinic's day.
 QString detailHeaderDay(const QJsonValue& value)
@@ -69,13 +60,13 @@ void DetailHeader::showAppointment(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* name
-        = detailHeaderLabel(readText(appointment, u"patient_name", QStringLiteral("Agendamento")), m_content, "title");
+        = makeWrappedLabel(readText(appointment, u"patient_name", QStringLiteral("Agendamento")), m_content, "title");
     name->setObjectName(QStringLiteral("appointmentDetailPatientName"));
     column->addWidget(name);
     column->addWidget(buildChips(appointment, recentNoShows, offersRecord));
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
     if (telemedicine.isObject()) {
-        auto* line = detailHeaderLabel(
+        auto* line = makeWrappedLabel(
             telemedicineStatusLine(telemedicine.toObject(), readProvider(clinicClockProvider)), m_content, "muted");
         line->setObjectName(QStringLiteral("appointmentDetailTelemedicine"));
         column->addWidget(line);
@@ -109,14 +100,14 @@ QWidget* DetailHeader::buildChips(const QJsonObject& appointment, int recentNoSh
     flow->addWidget(buildStatusButton(appointment));
     if (recentNoShows >= 2) {
         auto* warning
-            = detailHeaderLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
+            = makeWrappedLabel(QStringLiteral("Faltou %1 vezes em 6 meses").arg(recentNoShows), chips, "danger");
         warning->setObjectName(QStringLiteral("appointmentDetailNoShows"));
         warning->setWordWrap(false);
         flow->addWidget(warning);
     }
     const QJsonValue telemedicine = appointment.value(u"telemedicine");
     if (!telemedicine.isNull() && !telemedicine.isUndefined()) {
-        auto* video = detailHeaderLabel(QStringLiteral("Teleconsulta"), chips, "caption");
+        auto* video = makeWrappedLabel(QStringLiteral("Teleconsulta"), chips, "caption");
         video->setObjectName(QStringLiteral("appointmentDetailVideoChip"));
         flow->addWidget(video);
     }
@@ -163,7 +154,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
     if (!readText(patient, u"phone").isEmpty())
         first.append(readText(patient, u"phone"));
     if (!first.isEmpty())
-        column->addWidget(detailHeaderLabel(first.join(QString::fromUtf8(" · ")), meta));
+        column->addWidget(makeWrappedLabel(first.join(QString::fromUtf8(" · ")), meta));
     QStringList items;
     if (!birth.isEmpty())
         items.append(QString::fromUtf8("Nascimento: ") + detailHeaderDay(patient.value(u"birth_date")));
@@ -183,7 +174,7 @@ QWidget* DetailHeader::buildPatientMeta(const QJsonObject& patient)
     const QJsonValue last = patient.value(u"last_appointment_at");
     items.append(QString::fromUtf8("Última: ")
         + (last.isNull() || last.isUndefined() ? QString::fromUtf8("Sem histórico") : detailHeaderDay(last)));
-    auto* line = detailHeaderLabel(items.join(QString::fromUtf8("  ·  ")), meta, "muted");
+    auto* line = makeWrappedLabel(items.join(QString::fromUtf8("  ·  ")), meta, "muted");
     line->setObjectName(QStringLiteral("appointmentDetailPatientFacts"));
     column->addWidget(line);
     return meta;

@@ -5,6 +5,7 @@
 #include "core/utils/member_options.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/service_instants.h"
 
@@ -21,16 +22,6 @@
 namespace oravela {
 
 namespace {
-
-QLabel* historyLabel(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
 
 // A card that reports a click anywhere on it.
 class HistoryCardFrame final : public QFrame
@@ -63,8 +54,8 @@ DetailHistoryPanel::DetailHistoryPanel(JsonList members, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     auto* title = new QHBoxLayout;
-    title->addWidget(historyLabel(QString::fromUtf8("Histórico de Agendamentos"), this, "sectionTitle"), 1);
-    m_count = historyLabel(QString(), this, "muted");
+    title->addWidget(makeWrappedLabel(QString::fromUtf8("Histórico de Agendamentos"), this, "sectionTitle"), 1);
+    m_count = makeWrappedLabel(QString(), this, "muted");
     m_count->setObjectName(QStringLiteral("appointmentDetailHistoryCount"));
     title->addWidget(m_count);
     column->addLayout(title);
@@ -104,7 +95,7 @@ void DetailHistoryPanel::rebuild()
         m_bodyLayout->addWidget(spinner, 0, Qt::AlignCenter);
         spinner->show();
     } else if (m_history->isEmpty()) {
-        auto* empty = historyLabel(QStringLiteral("Nenhum agendamento encontrado"), m_body, "muted");
+        auto* empty = makeWrappedLabel(QStringLiteral("Nenhum agendamento encontrado"), m_body, "muted");
         empty->setObjectName(QStringLiteral("appointmentDetailHistoryEmpty"));
         m_bodyLayout->addWidget(empty, 0, Qt::AlignCenter);
         empty->show();
@@ -149,7 +140,7 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
     if (!service.isEmpty())
         first.append(service);
     first.append(agendaStatusShortLabel(appointmentStatusOf(appointment)));
-    column->addWidget(historyLabel(first.join(QString::fromUtf8(" · ")), card));
+    column->addWidget(makeWrappedLabel(first.join(QString::fromUtf8(" · ")), card));
     QStringList second;
     if (start)
         second.append(start->toString(QStringLiteral("HH:mm")));
@@ -157,9 +148,9 @@ QWidget* DetailHistoryPanel::buildCard(const QJsonObject& appointment)
     if (!professional.isEmpty())
         second.append(professional);
     auto* line = new QHBoxLayout;
-    line->addWidget(historyLabel(second.join(QString::fromUtf8(" • ")), card, "muted"), 1);
+    line->addWidget(makeWrappedLabel(second.join(QString::fromUtf8(" • ")), card, "muted"), 1);
     if (shown) {
-        auto* mark = historyLabel(QString::fromUtf8("Em exibição"), card, "accent");
+        auto* mark = makeWrappedLabel(QString::fromUtf8("Em exibição"), card, "accent");
         mark->setObjectName(QStringLiteral("appointmentDetailHistoryShownMark"));
         line->addWidget(mark);
     }
@@ -176,11 +167,11 @@ void DetailHistoryPanel::addExpanded(QVBoxLayout* column, const QJsonObject& app
     const std::optional<QDateTime> start = clinicTimeOf(clock, appointment, u"starts_at");
     const std::optional<QDateTime> end = clinicTimeOf(clock, appointment, u"ends_at");
     if (start)
-        column->addWidget(historyLabel(
+        column->addWidget(makeWrappedLabel(
             QLocale(QLocale::Portuguese, QLocale::Brazil).toString(start->date(), QStringLiteral("dddd, dd 'de' MMMM")),
             card));
     if (start && end) {
-        auto* times = historyLabel(start->toString(QStringLiteral("HH:mm")) + QString::fromUtf8(" às ")
+        auto* times = makeWrappedLabel(start->toString(QStringLiteral("HH:mm")) + QString::fromUtf8(" às ")
                 + end->toString(QStringLiteral("HH:mm")) + QString::fromUtf8(" · ")
                 + QString::number(wholeMinutesBetween(*start, *end)) + QStringLiteral(" min"),
             card);
@@ -194,10 +185,10 @@ void DetailHistoryPanel::addExpanded(QVBoxLayout* column, const QJsonObject& app
     if (!readText(appointment, u"room").isEmpty())
         who.append(readText(appointment, u"room"));
     if (!who.isEmpty())
-        column->addWidget(historyLabel(who.join(QString::fromUtf8(" · ")), card));
+        column->addWidget(makeWrappedLabel(who.join(QString::fromUtf8(" · ")), card));
     const QString notes = readText(appointment, u"notes").trimmed();
     if (!notes.isEmpty())
-        column->addWidget(historyLabel(notes, card, "muted"));
+        column->addWidget(makeWrappedLabel(notes, card, "muted"));
     auto* buttons = new QHBoxLayout;
     QPushButton* open = makeOutlinedButton(QStringLiteral("Ver no painel"), card);
     open->setObjectName(QStringLiteral("appointmentDetailHistoryOpen"));

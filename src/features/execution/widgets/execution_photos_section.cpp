@@ -1,13 +1,13 @@
 #include "features/execution/widgets/execution_photos_section.h"
 
-#include "core/state/provider_scope.h"
 #include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/files/image_viewer_dialog.h"
+#include "core/widgets/files/remote_image_thumbnail.h"
 #include "core/widgets/foundation/flow_layout.h"
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/kit_colors.h"
-#include "core/widgets/foundation/network_image_cache.h"
 #include "features/execution/widgets/execution_label.h"
 
 #include <QHBoxLayout>
@@ -21,30 +21,6 @@ namespace oravela {
 namespace {
 
 constexpr int photoSide = 64;
-
-// A square thumbnail drawn from the shared image cache; the placeholder while it loads or when it fails.
-void showPhotoImage(QLabel* image, const QUrl& url)
-{
-    NetworkImageCache& cache = readProvider(networkImageCacheProvider);
-    const std::optional<QImage> loaded = url.isValid() ? cache.imageFor(url) : QImage();
-    if (loaded && !loaded->isNull()) {
-        image->setPixmap(QPixmap::fromImage(
-            loaded->scaled(photoSide, photoSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation))
-                             .copy(0, 0, photoSide, photoSide));
-        return;
-    }
-    image->setPixmap(iconPixmap(u"image", image->palette().color(QPalette::PlaceholderText), 28));
-    if (!loaded && url.isValid()) {
-        QObject::connect(
-            &cache, &NetworkImageCache::imageReady, image,
-            [image, url](const QUrl& ready) {
-                if (ready == url)
-                    showPhotoImage(image, url);
-            },
-            Qt::SingleShotConnection);
-        cache.request(url);
-    }
-}
 
 } // namespace
 
@@ -106,11 +82,10 @@ QWidget* ExecutionPhotosSection::thumbnail(const QJsonObject& photo, int index)
     auto* frame = new QWidget(m_row);
     frame->setFixedSize(photoSide + 6, photoSide + 6);
     frame->setObjectName(QStringLiteral("executionPhoto-") + readText(photo, u"file_id"));
-    auto* image = new QLabel(frame);
+    auto* image = new RemoteImageThumbnail(QUrl(readText(photo, u"url")), photoSide, frame);
     image->setGeometry(0, 6, photoSide, photoSide);
-    image->setAlignment(Qt::AlignCenter);
-    image->setProperty("appCard", true);
-    showPhotoImage(image, QUrl(readText(photo, u"url")));
+    image->setToolTip(QStringLiteral("Ver foto"));
+    connect(image, &QAbstractButton::clicked, this, [this, index] { showLarge(index); });
     auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover foto"), frame, 14, 22);
     remove->move(photoSide + 6 - 22, 0);
     const QString fileId = readText(photo, u"file_id");
@@ -120,6 +95,23 @@ QWidget* ExecutionPhotosSection::thumbnail(const QJsonObject& photo, int index)
         emit removed();
     });
     return frame;
+}
+
+void ExecutionPhotosSection::showLarge(int formIndex)
+{
+    const QString title = m_moment == u"before" ? QStringLiteral("Foto (antes)") : QStringLiteral("Foto (depois)");
+    QList<ImageViewerItem> items;
+    int current = 0;
+    for (int index = 0; index < m_form.photos.size(); ++index) {
+        const QJsonObject& photo = m_form.photos[index];
+        if (readText(photo, u"moment") != m_moment)
+            continue;
+        if (index == formIndex)
+            current = int(items.size());
+        items.append({ title, QUrl(readText(photo, u"url")), {} });
+    }
+    if (!items.isEmpty())
+        showImageViewer(this, items, current);
 }
 
 } // namespace oravela

@@ -33,6 +33,8 @@ Q_SIGNALS:
 
 private:
     QWidget* thumbnail(const QJsonObject& photo, int index);
+    // The viewer over this moment's photos, opened on the one at `formIndex` of the form's list.
+    void showLarge(int formIndex);
 
     ExecutionForm& m_form;
     QString m_moment;

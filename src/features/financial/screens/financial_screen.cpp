@@ -30,6 +30,10 @@
 #include "features/financial/expense_dialogs.h"
 #include "features/financial/financial_notices.h"
 #include "features/financial/financial_schedule_table.h"
+#include "features/financial/screens/financial_entry_actions.h"
+#include "features/financial/widgets/entry_receipt_dialog.h"
+#include "features/financial/widgets/expense_control_section.h"
+#include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_pending_section.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 #include "features/financial/widgets/financial_settings_tab.h"
@@ -64,11 +68,13 @@ QDate financialScreenToday() { return readProvider(clinicClockProvider).today();
 
 } // namespace
 
-FinancialScreen::FinancialScreen(FinancialPageRoute route, QWidget* parent)
+FinancialScreen::FinancialScreen(FinancialPageRoute route, FinancialPaymentHooks hooks, QWidget* parent)
     : QWidget(parent)
     , m_period { QStringLiteral("current_month"), {}, {} }
 {
     setObjectName(QStringLiteral("financialScreen"));
+    m_actions = new FinancialEntryActions(
+        this, std::move(hooks), [this] { return data(); }, [this] { load(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new PageScaffold(this);
@@ -92,7 +98,7 @@ QWidget* FinancialScreen::buildHeader()
     header->setSubtitle(QStringLiteral("Receitas, despesas e fluxo de caixa"));
     auto* create = new AppCreateButton(QStringLiteral("Novo"), AppIconKind::add);
     create->setObjectName(QStringLiteral("financialNew"));
-    connect(create, &AppCreateButton::clicked, this, &FinancialScreen::createExpense);
+    connect(create, &AppCreateButton::clicked, m_actions, &FinancialEntryActions::startNew);
     QPushButton* assistant = makeOutlinedButton(QStringLiteral("IA financeira"));
     assistant->setIcon(themedIcon(u"auto_awesome", appColors().sage700));
     connect(assistant, &QPushButton::clicked, this, [this] { whileAlive(this, showFinancialAiDialog(this), [] {}); });
@@ -132,6 +138,15 @@ void FinancialScreen::buildTabs()
     m_expenseSchedule = new FinancialScheduleSection(false);
     despesas->setObjectName(QStringLiteral("despesasTabs"));
     despesas->addTab(QStringLiteral("cronograma"), QStringLiteral("Cronograma"), m_expenseSchedule);
+    m_expenseControl = new ExpenseControlSection;
+    despesas->addTab(QStringLiteral("recorrencias"), QStringLiteral("Recorrências e parcelas"),
+        financialScreenScrolling(m_expenseControl));
+    m_expenseReport = new ExpenseReportSection;
+    despesas->addTab(
+        QStringLiteral("relatorio"), QStringLiteral("Relatório"), financialScreenScrolling(m_expenseReport));
+    connect(m_expenseControl, &ExpenseControlSection::reloadRequested, this, &FinancialScreen::load);
+    connect(m_expenseReport, &ExpenseReportSection::scheduleRequested, despesas,
+        [despesas] { despesas->setCurrentKey(QStringLiteral("cronograma")); });
     m_tabs->addTab(QStringLiteral("despesas"), QStringLiteral("Despesas"), despesas);
 
     addScheduleExport(receitas, m_incomeSchedule);
@@ -150,11 +165,7 @@ void FinancialScreen::buildTabs()
     m_tabs->addTab(
         QStringLiteral("conciliacao"), QStringLiteral("Conciliação"), financialScreenScrolling(m_reconciliation));
     connect(m_reconciliation, &ReconciliationTab::reloadRequested, this, &FinancialScreen::load);
-    connect(m_reconciliation, &ReconciliationTab::entryChosen, this, [this](const QJsonObject& entry) {
-        // Receivables are edited in the dialogs that come with the payments.
-        if (!isIncomeEntry(entry))
-            editEntry(entry);
-    });
+    connect(m_reconciliation, &ReconciliationTab::entryChosen, m_actions, &FinancialEntryActions::edit);
 
     m_settings = new FinancialSettingsTab;
     m_tabs->addTab(QStringLiteral("configuracoes"), QStringLiteral("Configurações"), m_settings);
@@ -233,9 +244,12 @@ void FinancialScreen::load()
     loadInto(this, m_state, fetchFinancialPage(query), [this](std::exception_ptr error) {
         if (error)
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar financeiro"), error));
-        else
+        else {
             // Only a new batch replaces what the settings show (and any change not yet saved there).
             m_settings->setData(data(), canDelete());
+            m_expenseReport->setStatement(data().dre);
+            m_expenseControl->invalidate();
+        }
         redraw();
         maybeOpenEntry();
     });
@@ -285,11 +299,19 @@ FinancialScheduleInputs FinancialScreen::scheduleInputs(bool income)
     inputs.highlightedEntryId = m_openEntryId;
     inputs.canDelete
         = canTenantAction(readProvider(authProvider).user(), QStringLiteral("financial"), QStringLiteral("delete"));
-    inputs.onDelete = [this](const QJsonObject& entry) { deleteEntry(entry); };
-    if (income)
+    inputs.onDelete = [this](const QJsonObject& entry) { m_actions->confirmDelete(entry); };
+    inputs.onEdit = [this](const QJsonObject& entry) { m_actions->edit(entry); };
+    inputs.menuItemsFor = [this](const QJsonObject& entry) { return m_actions->menuItems(entry); };
+    inputs.onMenuAction
+        = [this](const QJsonObject& entry, const QString& value) { m_actions->runMenuAction(entry, value); };
+    // Receivables are received only once the page has been given how.
+    if (!income || m_actions->canReceive())
+        inputs.onRegisterPayment = [this](const QJsonObject& entry) { m_actions->takePayment(entry); };
+    if (income) {
+        inputs.onShowReceipt
+            = [this](const QJsonObject& entry) { whileAlive(this, showEntryReceiptDialog(this, entry), [] {}); };
         return inputs;
-    inputs.onRegisterPayment = [this](const QJsonObject& entry) { payExpense(entry); };
-    inputs.onEdit = [this](const QJsonObject& entry) { editEntry(entry); };
+    }
     inputs.selectedIds = m_selected;
     inputs.onSelectionChanged = [this](const QSet<QString>& ids) {
         m_selected = ids;
@@ -335,71 +357,9 @@ void FinancialScreen::maybeOpenEntry()
     for (const QJsonObject& entry : data().entries) {
         if (financialEntryId(entry) != id)
             continue;
-        // Receivables open in their own dialogs, which come with the payments; payables open here.
-        if (!isIncomeEntry(entry))
-            afterNextFrame(this, [this, entry] { editEntry(entry); });
+        afterNextFrame(this, [this, entry] { m_actions->edit(entry); });
         return;
     }
-}
-
-void FinancialScreen::createExpense()
-{
-    whileAlive(this, promptUnitSelectionForWrite(this, QStringLiteral("lançar uma despesa")), [this](bool allowed) {
-        if (!allowed)
-            return;
-        ExpenseFormInputs inputs;
-        inputs.categories = scheduleInputs(false).categories;
-        whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
-            if (!outcome)
-                return;
-            load();
-            if (outcome->payNow)
-                payExpense(outcome->entry);
-        });
-    });
-}
-
-void FinancialScreen::editEntry(const QJsonObject& entry)
-{
-    ExpenseFormInputs inputs;
-    inputs.categories = scheduleInputs(false).categories;
-    inputs.entry = entry;
-    whileAlive(this, showExpenseFormDialog(this, inputs), [this](std::optional<ExpenseFormOutcome> outcome) {
-        if (outcome)
-            load();
-    });
-}
-
-void FinancialScreen::payExpense(const QJsonObject& entry)
-{
-    if (const std::optional<QString> reason = hiddenValuePaymentReason(entry)) {
-        AppNotice::info(this, *reason);
-        return;
-    }
-    whileAlive(this, showPayExpenseDialog(this, entry), [this](bool paid) {
-        if (paid)
-            load();
-    });
-}
-
-void FinancialScreen::deleteEntry(const QJsonObject& entry)
-{
-    const std::optional<QString> id = financialEntryId(entry);
-    if (!id)
-        return;
-    ConfirmOptions options { QStringLiteral("Excluir lançamento"),
-        QStringLiteral("Excluir \"%1\"? Esta ação não pode ser desfeita.").arg(entry.value(u"description").toString()),
-        QStringLiteral("Excluir") };
-    options.destructive = true;
-    whileAlive(this, confirmAction(this, options), [this, id = *id](bool confirmed) {
-        if (!confirmed)
-            return;
-        whileAlive(
-            this, readProvider(financialApiProvider).deleteFinancialEntry(id), [this] { load(); },
-            [this](std::exception_ptr error) {
-                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
-            });
-    });
 }
 
 void FinancialScreen::payTicked()

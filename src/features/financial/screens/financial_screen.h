@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/load_state.h"
+#include "features/financial/financial_screens.h"
 #include "features/financial/models/financial_page_route.h"
 #include "features/financial/services/financial_page_loader.h"
 
@@ -13,6 +14,9 @@ class QPushButton;
 
 namespace oravela {
 
+class ExpenseControlSection;
+class ExpenseReportSection;
+class FinancialEntryActions;
 class FinancialPendingSection;
 class FinancialScheduleSection;
 class FinancialScheduleTable;
@@ -32,7 +36,8 @@ class FinancialScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit FinancialScreen(FinancialPageRoute route = {}, QWidget* parent = nullptr);
+    explicit FinancialScreen(
+        FinancialPageRoute route = {}, FinancialPaymentHooks hooks = {}, QWidget* parent = nullptr);
     ~FinancialScreen() override;
 
     const LoadState<FinancialPageData>& state() const { return m_state; }
@@ -50,6 +55,9 @@ public:
     FinancialStatementTab* statement() const { return m_statement; }
     FinancialPendingSection* pending() const { return m_pending; }
     ReconciliationTab* reconciliation() const { return m_reconciliation; }
+    FinancialEntryActions* entryActions() const { return m_actions; }
+    ExpenseControlSection* expenseControl() const { return m_expenseControl; }
+    ExpenseReportSection* expenseReport() const { return m_expenseReport; }
 
 private:
     QWidget* buildHeader();
@@ -63,10 +71,6 @@ private:
     bool canDelete() const;
     FinancialTabPanel* subTabsOf(const QString& key) const;
     void maybeOpenEntry();
-    void createExpense();
-    void editEntry(const QJsonObject& entry);
-    void payExpense(const QJsonObject& entry);
-    void deleteEntry(const QJsonObject& entry);
     void payTicked();
     void openNotices();
 
@@ -79,6 +83,7 @@ private:
     PeriodSelection m_period;
     std::optional<QString> m_openEntryId;
     QSet<QString> m_selected;
+    FinancialEntryActions* m_actions = nullptr;
     PageScaffold* m_scaffold = nullptr;
     QPushButton* m_bell = nullptr;
     PeriodFilter* m_periodFilter = nullptr;
@@ -86,6 +91,8 @@ private:
     FinancialScheduleSection* m_incomeSchedule = nullptr;
     FinancialScheduleSection* m_expenseSchedule = nullptr;
     FinancialPendingSection* m_pending = nullptr;
+    ExpenseControlSection* m_expenseControl = nullptr;
+    ExpenseReportSection* m_expenseReport = nullptr;
     FinancialSettingsTab* m_settings = nullptr;
     FinancialStatementTab* m_statement = nullptr;
     ReconciliationTab* m_reconciliation = nullptr;

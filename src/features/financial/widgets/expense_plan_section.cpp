@@ -1,5 +1,6 @@
 #include "features/financial/widgets/expense_plan_section.h"
 
+#include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
 #include "core/widgets/fields/app_date_field.h"

@@ -1,5 +1,7 @@
 #include "features/financial/widgets/financial_fields.h"
 
+#include "core/theme/app_colors.h"
+#include "core/widgets/data/app_surface_card.h"
 #include "core/widgets/fields/app_date_field.h"
 
 #include <QLabel>
@@ -52,6 +54,27 @@ QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
     field->setParent(box);
     layout->addWidget(field);
     return box;
+}
+
+QWidget* financialRowsCard(const QList<QWidget*>& rows)
+{
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* row : rows)
+        layout->addWidget(row);
+    auto* card = new AppSurfaceCard;
+    card->setContent(content);
+    return card;
+}
+
+QLabel* financialMutedLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
+    return label;
 }
 
 } // namespace oravela

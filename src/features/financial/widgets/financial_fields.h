@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace oravela {
@@ -25,5 +26,9 @@ void keepDayOnClear(AppDateField* field, std::function<void(QDate)> chosen);
 
 // A small caption above a field, both in one widget.
 QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent);
+// The page's rows on one card, one under another.
+QWidget* financialRowsCard(const QList<QWidget*>& rows);
+// A wrapped line in the muted text colour.
+QLabel* financialMutedLabel(const QString& text);
 
 } // namespace oravela

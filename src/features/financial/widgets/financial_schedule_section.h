@@ -25,6 +25,7 @@ class FinancialScheduleSection : public QWidget
 
 public:
     explicit FinancialScheduleSection(bool income, QWidget* parent = nullptr);
+    bool isIncome() const { return m_income; }
 
     // `table` carries the actions and categories; its entries are replaced by what the pill and range keep.
     void setData(const JsonList& entries, FinancialScheduleInputs table, QDate today, std::optional<QDate> floor);

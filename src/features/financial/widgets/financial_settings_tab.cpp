@@ -1,5 +1,6 @@
 #include "features/financial/widgets/financial_settings_tab.h"
 
+#include "features/financial/widgets/card_machine_settings.h"
 #include "features/financial/widgets/financial_accounts_settings.h"
 #include "features/financial/widgets/financial_category_settings.h"
 #include "features/financial/widgets/financial_notice_settings.h"
@@ -29,6 +30,7 @@ FinancialSettingsTab::FinancialSettingsTab(QWidget* parent)
     , m_incomeCategories(new FinancialCategorySettings(QStringLiteral("income")))
     , m_expenseCategories(new FinancialCategorySettings(QStringLiteral("expense")))
     , m_accounts(new FinancialAccountsSettings)
+    , m_machines(new CardMachineSettings)
     , m_notices(new FinancialNoticeSettings)
 {
     auto* layout = new QVBoxLayout(this);
@@ -39,10 +41,12 @@ FinancialSettingsTab::FinancialSettingsTab(QWidget* parent)
     m_tabs->addTab(
         QStringLiteral("cat_despesa"), QStringLiteral("Cat. Despesa"), settingsTabScrolling(m_expenseCategories));
     m_tabs->addTab(QStringLiteral("contas"), QStringLiteral("Contas"), settingsTabScrolling(m_accounts));
+    m_tabs->addTab(QStringLiteral("maquininhas"), QStringLiteral("Maquininhas"), settingsTabScrolling(m_machines));
     m_tabs->addTab(QStringLiteral("notificacoes"), QStringLiteral("Notificações"), settingsTabScrolling(m_notices));
     for (FinancialCategorySettings* section : { m_incomeCategories, m_expenseCategories })
         connect(section, &FinancialCategorySettings::reloadRequested, this, &FinancialSettingsTab::reloadRequested);
     connect(m_accounts, &FinancialAccountsSettings::reloadRequested, this, &FinancialSettingsTab::reloadRequested);
+    connect(m_machines, &CardMachineSettings::reloadRequested, this, &FinancialSettingsTab::reloadRequested);
     connect(m_notices, &FinancialNoticeSettings::saved, m_accounts, &FinancialAccountsSettings::setNoticePreferences);
 }
 
@@ -51,6 +55,7 @@ void FinancialSettingsTab::setData(const FinancialPageData& data, bool canDelete
     m_incomeCategories->setData(data.categories, canDelete);
     m_expenseCategories->setData(data.categories, canDelete);
     m_accounts->setData(data.pricingConfig, !data.pricingFailed, data.bankAccounts, canDelete);
+    m_machines->setData(data.cardMachines, data.bankAccounts, canDelete);
     m_notices->setConfig(data.pricingConfig, !data.pricingFailed);
 }
 

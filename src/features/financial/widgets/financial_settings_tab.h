@@ -6,13 +6,14 @@
 
 namespace oravela {
 
+class CardMachineSettings;
 class FinancialAccountsSettings;
 class FinancialCategorySettings;
 class FinancialNoticeSettings;
 class FinancialTabPanel;
 
-// The "Configurações" tab: income and expense categories, accounts with the pricing defaults, and the
-// notice preferences. It draws from the page's batch and asks the page to load again after a change.
+// The "Configurações" tab: income and expense categories, accounts with the pricing defaults, the card
+// machines and the notice preferences. It draws from the page's batch and asks the page to load again after a change.
 class FinancialSettingsTab : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     FinancialTabPanel* tabs() const { return m_tabs; }
     FinancialCategorySettings* categories(const QString& type) const;
     FinancialAccountsSettings* accounts() const { return m_accounts; }
+    CardMachineSettings* machines() const { return m_machines; }
     FinancialNoticeSettings* notices() const { return m_notices; }
 
 signals:
@@ -34,6 +36,7 @@ private:
     FinancialCategorySettings* m_incomeCategories;
     FinancialCategorySettings* m_expenseCategories;
     FinancialAccountsSettings* m_accounts;
+    CardMachineSettings* m_machines;
     FinancialNoticeSettings* m_notices;
 };
 

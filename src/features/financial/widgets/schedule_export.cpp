@@ -1,5 +1,6 @@
 #include "features/financial/widgets/schedule_export.h"
 
+#include "core/api/financial_report/financial_report_api.h"
 #include "core/async/while_alive.h"
 #include "core/diagnostics/error_message.h"
 #include "core/service_files/downloads_folder.h"
@@ -8,12 +9,60 @@
 #include "core/widgets/dialogs/app_choice_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "domain/financial/financial_entry.h"
+#include "features/financial/models/receita_saude_rules.h"
 #include "features/financial/widgets/financial_schedule_section.h"
 
 #include <QPointer>
 #include <QUrl>
 
 namespace oravela {
+
+namespace {
+
+void saveAndOpenExport(const QByteArray& bytes, const QString& name, const QString& extension)
+{
+    const QString path = readProvider(downloadsFolderProvider).save(bytes, name, extension);
+    readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+}
+
+QCoro::Task<> exportReceitaSaudeFile(QPointer<QWidget> where, QString from, QString to)
+{
+    const FinancialReportApi& reports = readProvider(financialReportApiProvider);
+    const QJsonObject summary = co_await reports.getReceitaSaudeSummary(from, to);
+    if (!where)
+        co_return;
+    const JsonList professionals = readList(summary, u"professionals");
+    if (professionals.isEmpty()) {
+        AppNotice::info(where,
+            QStringLiteral("Nenhum pagamento de paciente com profissional no lançamento neste período. Abra o "
+                           "lançamento no Cronograma e escolha o Prestador para ele entrar no arquivo."));
+        co_return;
+    }
+    QList<AppChoiceOption> choices;
+    for (const QJsonObject& professional : professionals) {
+        const QString name = readText(professional, u"name");
+        choices.append({ QVariant(professional), AppIconKind::personAdd,
+            name.isEmpty() ? QStringLiteral("Profissional") : name, receitaSaudeChoiceText(professional) });
+    }
+    const std::optional<QVariant> chosen = co_await showAppChoiceDialog(
+        where, choices, receitaSaudeSubtitle(summary), QStringLiteral("Recibos do Receita Saúde"));
+    if (!chosen || !where)
+        co_return;
+    const QJsonObject professional = chosen->toJsonObject();
+    if (const std::optional<QString> blocked = receitaSaudeBlocked(professional)) {
+        AppNotice::info(where, *blocked);
+        co_return;
+    }
+    if (financialCents(professional, u"receipts") > 0) {
+        const QByteArray bytes
+            = co_await reports.exportReceitaSaude(from, to, financialCents(professional, u"user_id"));
+        saveAndOpenExport(bytes, receitaSaudeFileName(from), QStringLiteral(".csv"));
+    }
+    if (const std::optional<QString> skipped = receitaSaudeSkippedNotice(professional); skipped && where)
+        AppNotice::info(where, *skipped);
+}
+
+} // namespace
 
 std::optional<QString> scheduleExportStatus(
     const QString& pill, const std::optional<QString>& pageStatus, const std::optional<QString>& columnLabel)
@@ -43,19 +92,36 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
     filter.status = scheduleExportStatus(section->pill(), pageFilter.status, section->table()->filters().statusLabel);
     filter.patientId.reset();
     const QString stamp = filter.dueFrom.value_or(today.toString(QStringLiteral("yyyy-MM")));
-    const QList<AppChoiceOption> choices {
+    QList<AppChoiceOption> choices {
         { QStringLiteral("pdf"), AppIconKind::description, QStringLiteral("Relatório em PDF"),
             QStringLiteral("No layout da Oravela, pronto para enviar") },
         { QStringLiteral("csv"), AppIconKind::description, QStringLiteral("Planilha (CSV)"),
             QStringLiteral("Para abrir no Excel ou mandar para a contabilidade") },
     };
+    if (section->isIncome())
+        choices.append(
+            { QStringLiteral("receita_saude"), AppIconKind::description, QStringLiteral("Recibos do Receita Saúde"),
+                QStringLiteral("Arquivo para emitir os recibos de uma vez no Carnê-Leão") });
+    // The receipts file covers a whole period: the range on screen, else the page's, else this month.
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QString from = filter.dueFrom.value_or(monthStart.toString(Qt::ISODate));
+    const QString to = filter.dueTo.value_or(monthStart.addMonths(1).addDays(-1).toString(Qt::ISODate));
     const QPointer<QWidget> where(context);
     whileAlive(owner,
         showAppChoiceDialog(context, choices, QStringLiteral("O arquivo sai com os filtros que estão na tela."),
             QStringLiteral("Exportar o cronograma")),
-        [owner, where, filter, stamp](std::optional<QVariant> chosen) {
+        [owner, where, filter, stamp, from, to](std::optional<QVariant> chosen) {
             if (!chosen || !where)
                 return;
+            if (chosen->toString() == u"receita_saude") {
+                whileAlive(
+                    owner, exportReceitaSaudeFile(where, from, to), [] {},
+                    [where](std::exception_ptr error) {
+                        if (where)
+                            AppNotice::info(where, errorNotice(QStringLiteral("Erro ao exportar os recibos"), error));
+                    });
+                return;
+            }
             const bool pdf = chosen->toString() == u"pdf";
             const QString name = (pdf ? QStringLiteral("cronograma_") : QStringLiteral("lancamentos_")) + stamp;
             const auto failed = [where](std::exception_ptr error) {
@@ -68,10 +134,7 @@ void exportFinancialSchedule(QObject* owner, QWidget* context, const FinancialSc
                     .exportFinancialEntries(pdf ? QStringLiteral("pdf") : QStringLiteral("csv"), filter),
                 [name, pdf, failed](const QByteArray& bytes) {
                     try {
-                        const QString path
-                            = readProvider(downloadsFolderProvider)
-                                  .save(bytes, name, pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"));
-                        readProvider(systemFileOpenerProvider).open(QUrl::fromLocalFile(path));
+                        saveAndOpenExport(bytes, name, pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"));
                     } catch (...) {
                         failed(std::current_exception());
                     }

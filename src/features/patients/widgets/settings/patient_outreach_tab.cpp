@@ -16,6 +16,7 @@
 #include "core/widgets/foundation/divider_line.h"
 #include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/kit_colors.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/patients/form/patient_select_choices.h"
@@ -33,16 +34,6 @@ namespace oravela {
 
 namespace {
 
-QLabel* outreachText(const QString& text, QWidget* parent, const char* role = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (role)
-        label->setProperty("textRole", QString::fromLatin1(role));
-    return label;
-}
-
 QWidget* outreachSwitchRow(
     const QString& title, const QString& subtitle, bool on, QWidget* parent, const std::function<void(bool)>& onToggle)
 {
@@ -51,12 +42,12 @@ QWidget* outreachSwitchRow(
     line->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* heading = outreachText(title, row);
+    QLabel* heading = makeWrappedLabel(title, row);
     QFont font = heading->font();
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     texts->addWidget(heading);
-    texts->addWidget(outreachText(subtitle, row, "muted"));
+    texts->addWidget(makeWrappedLabel(subtitle, row, "muted"));
     line->addLayout(texts, 1);
     auto* toggle = new AppSwitch(row);
     toggle->setAccessibleName(title);
@@ -160,10 +151,10 @@ QWidget* PatientOutreachTab::buildFailure()
     auto* icon = new QLabel(view);
     icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, appColors().inkMuted, 40));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* heading = outreachText(QStringLiteral("Não foi possível carregar os ajustes de envio."), view);
+    QLabel* heading = makeWrappedLabel(QStringLiteral("Não foi possível carregar os ajustes de envio."), view);
     heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(heading);
-    QLabel* reason = outreachText(m_error, view, "muted");
+    QLabel* reason = makeWrappedLabel(m_error, view, "muted");
     reason->setAlignment(Qt::AlignHCenter);
     column->addWidget(reason);
     QPushButton* retry = makeOutlinedButton(QStringLiteral("Tentar de novo"), view);
@@ -203,7 +194,7 @@ QWidget* PatientOutreachTab::buildLoaded()
     auto* note = new QHBoxLayout(m_uploadNote);
     note->setContentsMargins(0, 0, 0, 0);
     note->addWidget(new BusySpinner(16, currentAccent().primary, m_uploadNote));
-    note->addWidget(outreachText(QStringLiteral("Enviando anexo…"), m_uploadNote, "muted"));
+    note->addWidget(makeWrappedLabel(QStringLiteral("Enviando anexo…"), m_uploadNote, "muted"));
     saveRow->addWidget(m_uploadNote);
     m_save = makeFilledButton(QStringLiteral("Salvar"), view);
     m_save->setObjectName(QStringLiteral("patientOutreachSave"));
@@ -228,17 +219,17 @@ QWidget* PatientOutreachTab::buildCard(qsizetype index, const QString& title, co
             refreshCards();
         }));
     } else {
-        QLabel* heading = outreachText(title, card);
+        QLabel* heading = makeWrappedLabel(title, card);
         QFont font = heading->font();
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         column->addWidget(heading);
-        column->addWidget(outreachText(hint, card, "muted"));
+        column->addWidget(makeWrappedLabel(hint, card, "muted"));
     }
     parts.body = new QWidget(card);
     auto* body = new QVBoxLayout(parts.body);
     body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(outreachText(QStringLiteral("Mensagem"), parts.body, "caption"));
+    body->addWidget(makeWrappedLabel(QStringLiteral("Mensagem"), parts.body, "caption"));
     parts.message = new QPlainTextEdit(parts.body);
     parts.message->setAccessibleName(QStringLiteral("Mensagem"));
     parts.message->setPlainText(m_blocks[index].message);

@@ -1,0 +1,82 @@
+#include "features/financial/models/receita_saude_rules.h"
+
+#include "domain/financial/financial_entry.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace oravela {
+
+namespace {
+
+QStringList receitaSaudeMissing(const QJsonObject& professional)
+{
+    QStringList missing;
+    for (const QJsonValue& item : professional.value(u"missing").toArray()) {
+        if (!item.toString().isEmpty())
+            missing.append(item.toString());
+    }
+    return missing;
+}
+
+QString receitaSaudeName(const QJsonObject& professional)
+{
+    const QString name = readText(professional, u"name");
+    return name.isEmpty() ? QStringLiteral("Profissional") : name;
+}
+
+} // namespace
+
+QString receitaSaudeSubtitle(const QJsonObject& summary)
+{
+    QString subtitle = QStringLiteral("Escolha o profissional. No Carnê-Leão: Escrituração › Importar Escrituração.");
+    const qint64 without = financialCents(readMap(summary, u"without_professional"), u"count");
+    if (without > 0)
+        subtitle += QStringLiteral(" %1 pagamento(s) sem profissional no lançamento não entram: abra cada um no "
+                                   "Cronograma e escolha o Prestador.")
+                        .arg(without);
+    return subtitle;
+}
+
+QString receitaSaudeChoiceText(const QJsonObject& professional)
+{
+    const QStringList missing = receitaSaudeMissing(professional);
+    if (!missing.isEmpty())
+        return QStringLiteral("Falta no perfil: ") + missing.join(QStringLiteral(" e "));
+    return QStringLiteral("%1 recibo(s) · %2")
+        .arg(financialCents(professional, u"receipts"))
+        .arg(formatFinancialCents(financialCents(professional, u"total_cents")));
+}
+
+std::optional<QString> receitaSaudeBlocked(const QJsonObject& professional)
+{
+    const QStringList missing = receitaSaudeMissing(professional);
+    if (missing.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Complete no perfil de %1: %2.")
+        .arg(receitaSaudeName(professional), missing.join(QStringLiteral(" e ")));
+}
+
+std::optional<QString> receitaSaudeSkippedNotice(const QJsonObject& professional)
+{
+    const QJsonArray skipped = professional.value(u"skipped").toArray();
+    if (skipped.isEmpty())
+        return std::nullopt;
+    QStringList patients;
+    for (const QJsonValue& item : skipped) {
+        const QString patient = readText(item.toObject(), u"patient");
+        if (!patients.contains(patient))
+            patients.append(patient);
+    }
+    return QStringLiteral("%1 pagamento(s) ficaram de fora por paciente sem CPF: %2.")
+        .arg(skipped.size())
+        .arg(patients.join(QStringLiteral(", ")));
+}
+
+QString receitaSaudeFileName(const QString& from)
+{
+    const QDate day = QDate::fromString(from, Qt::ISODate);
+    return QStringLiteral("receita_saude_") + (day.isValid() ? day.toString(QStringLiteral("yyyy-MM")) : QString());
+}
+
+} // namespace oravela

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/financial/financial_screens.h"
+#include "features/financial/models/financial_schedule_rules.h"
+#include "features/financial/services/financial_page_loader.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace oravela {
+
+struct FinancialEntryInputs;
+
+// What the financial page does to one entry: create (the "Novo" choices and the reading of a bill), edit,
+// take its payment, and the row menu's status changes, cancelling and deleting. Every step after a wait goes
+// on only while the page is open; each change ends by loading the page again.
+class FinancialEntryActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    using PageData = std::function<FinancialPageData()>;
+
+    FinancialEntryActions(QWidget* page, FinancialPaymentHooks hooks, PageData data, std::function<void()> reload);
+
+    void startNew();
+    void edit(const QJsonObject& entry);
+    // Receives an income or pays an expense.
+    void takePayment(const QJsonObject& entry);
+    bool canReceive() const { return bool(m_hooks.receivePayment); }
+    QList<ScheduleMenuItem> menuItems(const QJsonObject& entry) const;
+    void runMenuAction(const QJsonObject& entry, const QString& value);
+    void confirmDelete(const QJsonObject& entry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void chooseExpenseWay();
+    void scanDocument();
+    void openNewEntry(FinancialEntryInputs inputs);
+    void openExpenseForm(const FinancialEntryInputs& prefill);
+    void openOver(const QString& path);
+    void payExpense(const QJsonObject& entry);
+    void receiveIncome(const QString& id);
+    void toggleStatus(const QJsonObject& entry);
+    void cancelEntry(const QJsonObject& entry);
+    void deleteEntry(const QString& id);
+    void writeStatus(const QString& id, const QString& status, const QString& done, const QString& failure);
+    JsonList categoriesOf(const QString& type) const;
+
+    QWidget* m_page;
+    FinancialPaymentHooks m_hooks;
+    PageData m_data;
+    std::function<void()> m_reload;
+    bool m_reloadOnReturn = false;
+};
+
+} // namespace oravela

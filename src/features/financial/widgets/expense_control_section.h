@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace oravela {
+
+class AppIconButton;
+
+// "Recorrências e parcelas": the clinic's repeating expenses, which can be ended, and its expenses paid in
+// instalments. The lists load when the tab is first shown and again after every load of the page.
+class ExpenseControlSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ExpenseControlSection(QWidget* parent = nullptr);
+
+    // The page loaded again: the lists are fetched anew when next shown (at once when shown now).
+    void invalidate();
+    void load();
+    bool isLoaded() const { return m_loaded; }
+    const JsonList& recurrences() const { return m_recurrences; }
+
+signals:
+    void reloadRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void redraw();
+    QWidget* recurrenceRow(const QJsonObject& recurrence);
+    void confirmEnd(const QJsonObject& recurrence);
+
+    JsonList m_recurrences;
+    JsonList m_series;
+    bool m_loaded = false;
+    bool m_loading = false;
+    AppIconButton* m_refresh;
+    QVBoxLayout* m_body;
+};
+
+} // namespace oravela

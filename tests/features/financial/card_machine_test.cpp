@@ -1,0 +1,201 @@
+// Card machines in the financial settings: the fee table read from and sent to the service, the checks
+// that keep rates within 0–100 and brands named, and the "Maquininhas" sub-tab as a manager uses it.
+
+#include "core/theme/state/theme_mode_notifier.h"
+#include "core/time/clinic_clock.h"
+#include "features/financial/models/card_machine_rules.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/card_brand_editor.h"
+#include "features/financial/widgets/card_machine_dialog.h"
+#include "features/financial/widgets/card_machine_settings.h"
+#include "features/financial/widgets/financial_settings_tab.h"
+#include "features/financial/widgets/financial_tab_panel.h"
+
+#include "financial_screen_fixture.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(CardMachineRules, StoredRatesShowWithACommaAndGoBackAsNumbers)
+{
+    const QJsonObject stored { { "name", "Stone" }, { "provider", "Stone" }, { "anticipates", true },
+        { "pix_rate", 0.99 }, { "settlement_days", QJsonObject { { "debit", 1 }, { "credit", 30 } } },
+        { "brands",
+            QJsonArray { QJsonObject { { "name", "Visa" }, { "debit_rate", 3.0 },
+                { "credit_rates", QJsonObject { { "1", 2.5 }, { "19", 9.0 }, { "x", 1.0 } } } } } },
+        { "rates", QJsonArray { QJsonObject { { "label", "Débito" }, { "rate", 1.5 } } } } };
+    const CardMachineForm form = cardMachineForm(stored);
+    ASSERT_EQ(form.brands.size(), 1);
+    EXPECT_EQ(form.brands.first().debit, QStringLiteral("3"));
+    EXPECT_EQ(form.brands.first().credit[0], QStringLiteral("2,5"));
+    EXPECT_EQ(form.pixRate, QStringLiteral("0,99"));
+    const QJsonObject body = cardMachineBody(form);
+    const QJsonObject brand = body.value(u"brands").toArray().first().toObject();
+    EXPECT_EQ(brand.value(u"debit_rate"), QJsonValue(3.0));
+    EXPECT_EQ(brand.value(u"credit_rates").toObject(), QJsonObject({ { "1", 2.5 } }))
+        << "counts beyond 18 and keys that are not counts are gone";
+    EXPECT_EQ(body.value(u"settlement_days").toObject(), QJsonObject({ { "debit", 1 }, { "credit", 30 } }));
+    EXPECT_EQ(body.value(u"anticipates"), QJsonValue(true));
+    EXPECT_FALSE(body.contains(u"id"));
+    EXPECT_EQ(cardMachineSummary(stored),
+        QStringList({ QStringLiteral("Stone"), QStringLiteral("Antecipa · Visa"), QStringLiteral("Débito 1,5%") }));
+}
+
+TEST(CardMachineRules, RatesMustReadWithinAHundredAndBrandsNeedAName)
+{
+    const QString bad = QStringLiteral("Taxa inválida: use números de 0 a 100, ex. 2,99");
+    const struct
+    {
+        std::function<void(CardMachineForm&)> change;
+        std::optional<QString> problem;
+    } cases[] = {
+        { [](CardMachineForm&) {}, std::nullopt },
+        { [](CardMachineForm& f) { f.pixRate = QStringLiteral("2,99"); }, std::nullopt },
+        { [](CardMachineForm& f) { f.pixRate = QStringLiteral("2.99"); }, std::nullopt },
+        { [](CardMachineForm& f) { f.pixRate = QStringLiteral("1.234,56"); }, bad },
+        { [](CardMachineForm& f) { f.pixRate = QStringLiteral("101"); }, bad },
+        { [](CardMachineForm& f) { f.brands.first().credit[9] = QStringLiteral("-1"); }, bad },
+        { [](CardMachineForm& f) {
+             f.rates.append(CardRateDraft { QStringLiteral("Débito"), QStringLiteral("abc") });
+         },
+            bad },
+        { [](CardMachineForm& f) {
+             f.rates.append(CardRateDraft { QString(), QStringLiteral("abc") });
+         },
+            std::nullopt },
+        { [](CardMachineForm& f) { f.brands.append(CardBrandDraft {}); },
+            QStringLiteral("Dê um nome a cada bandeira, ex. Visa") },
+        { [](CardMachineForm& f) {
+             f.brands.append(CardBrandDraft {});
+             f.pixRate = QStringLiteral("x");
+         },
+            bad },
+    };
+    int index = 0;
+    for (const auto& testCase : cases) {
+        CardMachineForm form;
+        form.brands.append({ QStringLiteral("Visa"), {}, {} });
+        testCase.change(form);
+        EXPECT_EQ(cardMachineProblem(form), testCase.problem) << "case " << index++;
+    }
+    CardMachineForm blanks;
+    blanks.brands.append({ QStringLiteral(" Elo "), {}, {} });
+    blanks.brands.first().credit[0] = QStringLiteral("2,5");
+    blanks.brands.first().credit[1] = QStringLiteral("3");
+    blanks.brands.first().credit[9] = QStringLiteral("4,75");
+    blanks.rates = { { QStringLiteral("Débito"), QString() }, { QString(), QStringLiteral("2") } };
+    blanks.debitDays = QStringLiteral("30");
+    const QJsonObject body = cardMachineBody(blanks);
+    const QJsonObject brand = body.value(u"brands").toArray().first().toObject();
+    EXPECT_EQ(brand.value(u"name"), QJsonValue("Elo"));
+    EXPECT_TRUE(brand.value(u"debit_rate").isNull());
+    EXPECT_EQ(brand.value(u"credit_rates").toObject(), QJsonObject({ { "1", 2.5 }, { "2", 3.0 }, { "10", 4.75 } }));
+    EXPECT_EQ(body.value(u"rates").toArray(), QJsonArray({ QJsonObject { { "label", "Débito" }, { "rate", 0.0 } } }));
+    EXPECT_EQ(body.value(u"settlement_days").toObject().value(u"debit"), QJsonValue(30));
+    EXPECT_TRUE(body.value(u"settlement_days").toObject().value(u"credit").isNull());
+    EXPECT_TRUE(body.value(u"pix_rate").isNull());
+}
+
+namespace {
+
+class CardMachineScreenTest : public FinancialScreenFixture
+{
+protected:
+    CardMachineSettings* openMachines(FinancialScreen*& screen)
+    {
+        FinancialPageRoute route;
+        route.relatorio = QStringLiteral("maquininhas");
+        screen = show(new FinancialScreen(route));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return screen->settings()->machines();
+    }
+
+    CardMachineDialog* openedDialog()
+    {
+        CardMachineDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<CardMachineDialog>()) != nullptr; }));
+        return dialog;
+    }
+};
+
+} // namespace
+
+TEST_F(CardMachineScreenTest, AManagerAddsAMachineWithABrandAndARefusedRateKeepsTheDialog)
+{
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    EXPECT_EQ(screen->settings()->tabs()->currentKey(), QStringLiteral("maquininhas"));
+    EXPECT_TRUE(shows(machines, QStringLiteral("Stone — recepção")));
+    EXPECT_TRUE(shows(findNamed<QWidget>(machines, "cardMachine_cm1"), QStringLiteral("Visa · Mastercard")));
+    EXPECT_TRUE(
+        shows(findNamed<QWidget>(machines, "cardMachine_cm2"), QStringLiteral("Débito 1,59% · Crédito à vista")))
+        << "rates with a decimal comma";
+    grabToPng(&window(), "financial_card_machines");
+
+    ASSERT_TRUE(click(machines, QStringLiteral("Adicionar")));
+    CardMachineDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->brandEditors().isEmpty()) << "a new machine offers no brand by default";
+    type(findNamed<QLineEdit>(dialog, "machineName"), QStringLiteral("Rede — sala 3"));
+    type(findNamed<QLineEdit>(dialog, "machineDebitDays"), QStringLiteral("2"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Adicionar bandeira")));
+    ASSERT_EQ(dialog->brandEditors().size(), 1);
+    CardBrandEditor* brand = dialog->brandEditors().first();
+    type(brand->nameField(), QStringLiteral("Visa"));
+    type(brand->debitField(), QStringLiteral("1,39"));
+    type(brand->creditField(3), QStringLiteral("150"));
+    settleLayouts();
+    grabToPng(dialog, "financial_card_machine_dialog");
+    readProvider(themeModeProvider).set(ThemeMode::dark);
+    settleLayouts();
+    grabToPng(&window(), "financial_card_machines_dark");
+    grabToPng(dialog, "financial_card_machine_dialog_dark");
+    readProvider(themeModeProvider).set(ThemeMode::light);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Taxa inválida: use números de 0 a 100, ex. 2,99"); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/card-machines").empty());
+
+    retype(brand->creditField(3), QStringLiteral("4,5"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<CardMachineDialog>(); }));
+    const auto sent = service().requestsTo("POST", "/v1/financial/card-machines");
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = sent.front().json().toObject();
+    EXPECT_EQ(body.value(u"name"), QJsonValue("Rede — sala 3"));
+    const QJsonObject visa = body.value(u"brands").toArray().first().toObject();
+    EXPECT_EQ(visa.value(u"debit_rate"), QJsonValue(1.39));
+    EXPECT_EQ(visa.value(u"credit_rates").toObject(), QJsonObject({ { "3", 4.5 } }));
+    ASSERT_TRUE(waitUntil([&] { return shows(machines, QStringLiteral("Rede — sala 3")); }))
+        << "the page loads again and lists the new machine";
+}
+
+TEST_F(CardMachineScreenTest, RemovingABrandAndCancellingLeavesTheMachineAsStored)
+{
+    FinancialScreen* screen = nullptr;
+    CardMachineSettings* machines = openMachines(screen);
+    QWidget* tile = findNamed<QWidget>(machines, "cardMachine_cm1");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(click(tile, QStringLiteral("Editar")));
+    CardMachineDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->brandEditors().size(), 2);
+    EXPECT_EQ(dialog->brandEditors().first()->debitField()->text(), QStringLiteral("1,15"));
+    QTest::mouseClick(findNamed<QWidget>(dialog->brandEditors().first(), "brandRemove"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->brandEditors().size() == 1; }));
+    const QPointer<CardMachineDialog> closing(dialog);
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); })) << "the dialog is gone and its opener has finished";
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/financial/card-machines/cm1").empty());
+}

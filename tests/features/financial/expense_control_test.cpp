@@ -1,0 +1,116 @@
+// The expenses' "Recorrências e parcelas" and "Relatório" sub-tabs with the demo clinic behind the page.
+
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/financial/models/expense_control_rules.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/expense_control_section.h"
+#include "features/financial/widgets/expense_report_section.h"
+#include "features/financial/widgets/financial_tab_panel.h"
+#include "features/financial/widgets/installment_series_tile.h"
+
+#include "financial_screen_fixture.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+TEST(ExpenseControlRules, ARecurrenceSaysHowOftenWhatIsNextAndWhatIsOpen)
+{
+    const QJsonObject active { { "frequency", "monthly" }, { "amount_cents", 650000 },
+        { "next_due_date", "2026-12-21" }, { "paid_count", 1 }, { "open_count", 2 }, { "open_cents", 1300000 } };
+    EXPECT_EQ(recurrenceSubtitle(active),
+        QStringLiteral("Mensal · R$\u00a06.500,00 · próxima 21/12/2026 · 1 paga · 2 em aberto (R$\u00a013.000,00)"));
+    QJsonObject ended = active;
+    ended["ended_at"] = "2026-11-01";
+    ended["paid_count"] = 0;
+    ended["open_count"] = 0;
+    ended["frequency"] = "every_moon";
+    EXPECT_TRUE(isEndedRecurrence(ended));
+    EXPECT_FALSE(isEndedRecurrence(QJsonObject { { "ended_at", QJsonValue() } }));
+    EXPECT_EQ(recurrenceSubtitle(ended), QStringLiteral("every_moon · R$\u00a06.500,00 · 0 pagas"));
+    EXPECT_EQ(
+        installmentSeriesSubtitle(QJsonObject { { "count", 10 }, { "paid_count", 2 }, { "total_cents", 120000 } }),
+        QStringLiteral("2/10 pagas · total R$\u00a01.200,00"));
+}
+
+namespace {
+
+QStringList badgeTexts(QWidget* root)
+{
+    QStringList texts;
+    for (const AppBadge* badge : root->findChildren<AppBadge*>())
+        texts.append(badge->label());
+    return texts;
+}
+
+class ExpenseControlTest : public FinancialScreenFixture
+{
+protected:
+    FinancialScreen* openPage(const QString& relatorio)
+    {
+        FinancialPageRoute route;
+        route.relatorio = relatorio;
+        auto* screen = show(new FinancialScreen(route));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return screen;
+    }
+};
+
+} // namespace
+
+TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
+    auto* despesas = findNamed<FinancialTabPanel>(screen, "despesasTabs");
+    ASSERT_TRUE(despesas);
+    ASSERT_TRUE(despesas->setCurrentKey(QStringLiteral("recorrencias")));
+    ExpenseControlSection* control = screen->expenseControl();
+    ASSERT_TRUE(waitUntil([&] { return control->isLoaded() && shows(control, QStringLiteral("Aluguel da clínica")); }));
+    EXPECT_TRUE(badgeTexts(control).contains(QStringLiteral("Encerrada")))
+        << "an ended recurrence is listed after the active ones";
+    auto* series = findNamed<InstallmentSeriesTile>(control, "installmentSeries_is1");
+    ASSERT_TRUE(series);
+    EXPECT_TRUE(shows(series, QStringLiteral("3/10 pagas · total R$\u00a012.000,00")));
+    EXPECT_TRUE(badgeTexts(series).contains(QStringLiteral("Falta R$\u00a08.400,00")));
+    QTest::mouseClick(series->header(), Qt::LeftButton);
+    EXPECT_TRUE(series->isExpanded());
+    settleLayouts();
+    grabToPng(&window(), "financial_expense_control");
+
+    QWidget* row = findNamed<QWidget>(control, "recurrence_rc1");
+    ASSERT_TRUE(row);
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(click(row, QStringLiteral("Encerrar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Recorrência encerrada.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/financial/recurrences/rc1/end").size(), 1u);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QJsonObject& recurrence : control->recurrences()) {
+            if (recurrence.value(u"id") == "rc1")
+                return isEndedRecurrence(recurrence);
+        }
+        return false;
+    })) << "the page and the lists load again";
+}
+
+TEST_F(ExpenseControlTest, TheReportShowsThePeriodsPaidAndOpenExpenses)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("despesas"));
+    ExpenseReportSection* report = screen->expenseReport();
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(shows(report, QStringLiteral("Despesas por categoria")));
+    EXPECT_TRUE(shows(report, QStringLiteral("Salários"))) << "the largest category of the month";
+    EXPECT_TRUE(shows(report, QStringLiteral("Fixas")));
+    settleLayouts();
+    grabToPng(&window(), "financial_expense_report");
+}

@@ -1,0 +1,426 @@
+// New and edited receivables and payables on the financial page: what the form sends for each type, the
+// instalment preview, strict due days, the edit's status choices and payment day, and the row menu's
+// status changes, cancelling and deleting, with the demo clinic behind the page.
+
+#include "core/api/financial/financial_api.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/app_choice_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_field.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/financial/financial_entry_dialogs.h"
+#include "features/financial/financial_schedule_table.h"
+#include "features/financial/models/entry_form_rules.h"
+#include "features/financial/screens/financial_entry_actions.h"
+#include "features/financial/screens/financial_screen.h"
+#include "features/financial/widgets/entry_installment_preview.h"
+#include "features/financial/widgets/financial_entry_dialog.h"
+#include "features/financial/widgets/financial_schedule_section.h"
+#include "features/financial/widgets/schedule_painting.h"
+
+#include "financial_screen_fixture.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+NewEntryValues incomeValues()
+{
+    NewEntryValues values;
+    values.type = QStringLiteral("income");
+    values.categoryId = QStringLiteral("fc1");
+    values.description = QStringLiteral("  Consulta  ");
+    values.amountText = QStringLiteral("R$ 100,00");
+    values.dueText = QStringLiteral("31/01/2027");
+    return values;
+}
+
+} // namespace
+
+TEST(EntryFormRules, TheBodySendsOnlyWhatTheTypeShows)
+{
+    NewEntryValues income = incomeValues();
+    income.providerId = QStringLiteral("7");
+    income.patientId = QStringLiteral("p1");
+    income.classification = QStringLiteral("fixed");
+    income.recurrence = QStringLiteral("monthly");
+    income.recurrenceCountText = QString();
+    income.reminder = true;
+    income.reminderDaysText = QString();
+    const QJsonObject body = newEntryBody(income);
+    EXPECT_EQ(body.value(u"description"), QJsonValue("Consulta"));
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(10000));
+    EXPECT_EQ(body.value(u"due_date"), QJsonValue("2027-01-31"));
+    EXPECT_EQ(body.value(u"provider_user_id"), QJsonValue(7));
+    EXPECT_EQ(body.value(u"patient_id"), QJsonValue("p1"));
+    EXPECT_EQ(body.value(u"recurrence_count"), QJsonValue(1)) << "an empty count repeats once";
+    EXPECT_EQ(body.value(u"reminder_days_before"), QJsonValue(0));
+    EXPECT_TRUE(body.contains(u"nfse_mode") && body.value(u"nfse_mode").isNull());
+    EXPECT_FALSE(body.contains(u"classification")) << "an income has no class";
+    EXPECT_FALSE(body.contains(u"installments"));
+
+    // Switched to an expense after choosing a provider and a patient: those fields are gone from the form,
+    // so they are not sent.
+    NewEntryValues expense = income;
+    expense.type = QStringLiteral("expense");
+    expense.installments = true;
+    expense.installmentCountText = QStringLiteral("3");
+    const QJsonObject sent = newEntryBody(expense);
+    EXPECT_FALSE(sent.contains(u"provider_user_id"));
+    EXPECT_FALSE(sent.contains(u"patient_id"));
+    EXPECT_FALSE(sent.contains(u"nfse_mode"));
+    EXPECT_EQ(sent.value(u"classification"), QJsonValue("fixed"));
+    EXPECT_EQ(sent.value(u"installments"), QJsonValue(3));
+    EXPECT_FALSE(sent.contains(u"recurrence")) << "instalments and repetition never go together";
+}
+
+TEST(EntryFormRules, EveryCheckOfTheNewEntryHasItsNotice)
+{
+    const struct
+    {
+        std::function<void(NewEntryValues&)> change;
+        std::optional<QString> problem;
+    } cases[] = {
+        { [](NewEntryValues&) {}, std::nullopt },
+        { [](NewEntryValues& v) { v.categoryId.reset(); },
+            QStringLiteral("Selecione uma categoria antes de salvar. Para criar uma, use a engrenagem ao lado do "
+                           "campo Categoria.") },
+        { [](NewEntryValues& v) { v.amountText = QStringLiteral("R$ 0,00"); },
+            QStringLiteral("Informe um valor válido.") },
+        { [](NewEntryValues& v) { v.dueText = QStringLiteral("31/02/2025"); },
+            QStringLiteral("Data de vencimento inválida.") },
+        { [](NewEntryValues& v) { v.dueText = QStringLiteral("01/02"); },
+            QStringLiteral("Data de vencimento inválida.") },
+        { [](NewEntryValues& v) { v.dueText = QStringLiteral("29/02/2024"); }, std::nullopt },
+        { [](NewEntryValues& v) {
+             v.installments = true;
+             v.installmentCountText = QStringLiteral("1");
+         },
+            QStringLiteral("Informe pelo menos 2 parcelas.") },
+        { [](NewEntryValues& v) {
+             v.installments = true;
+             v.installmentCountText = QString();
+         },
+            QStringLiteral("Informe pelo menos 2 parcelas.") },
+        { [](NewEntryValues& v) {
+             v.installments = true;
+             v.installmentCountText = QStringLiteral("9999");
+         },
+            QStringLiteral("Divida em no máximo 120 parcelas.") },
+    };
+    int index = 0;
+    for (const auto& testCase : cases) {
+        NewEntryValues values = incomeValues();
+        testCase.change(values);
+        EXPECT_EQ(newEntryProblem(values), testCase.problem) << "case " << index++;
+    }
+}
+
+TEST(EntryFormRules, ThePreviewSplitsIntoWholeCentsOnClampedMonths)
+{
+    const struct
+    {
+        QString amount;
+        QString count;
+        QString due;
+        QList<qint64> cents;
+        QList<QDate> days;
+    } cases[] = {
+        { "R$ 100,00", "3", "31/01/2025", { 3333, 3333, 3334 },
+            { QDate(2025, 1, 31), QDate(2025, 2, 28), QDate(2025, 3, 31) } },
+        { "R$ 0,05", "3", "15/11/2025", { 1, 1, 3 }, { QDate(2025, 11, 15), QDate(2025, 12, 15), QDate(2026, 1, 15) } },
+        { "R$ 100,00", "1", "31/01/2025", {}, {} },
+        { "R$ 100,00", "3", "31/02/2025", {}, {} },
+    };
+    for (const auto& testCase : cases) {
+        const QList<ExpenseInstallment> parts = newEntryPreview(testCase.amount, testCase.count, testCase.due);
+        QList<qint64> cents;
+        QList<QDate> days;
+        for (const ExpenseInstallment& part : parts) {
+            cents.append(part.cents);
+            days.append(part.dueDate);
+        }
+        EXPECT_EQ(cents, testCase.cents) << testCase.amount.toStdString() << " " << testCase.due.toStdString();
+        EXPECT_EQ(days, testCase.days);
+    }
+    const QList<ExpenseInstallment> leap = newEntryPreview("R$ 130,00", "13", "29/02/2024");
+    ASSERT_EQ(leap.size(), 13);
+    EXPECT_EQ(leap.last().dueDate, QDate(2025, 2, 28));
+}
+
+TEST(EntryFormRules, TheEditSendsThePaymentDayOnlyWhenPaidAndMoved)
+{
+    EditEntryValues values;
+    values.type = QStringLiteral("income");
+    values.categoryId = QStringLiteral("fc1");
+    values.amountText = QStringLiteral("R$ 250,00");
+    values.dueText = QStringLiteral("10/12/2026");
+    values.status = QStringLiteral("paid");
+    values.paidOn = QDate(2026, 12, 15);
+    EXPECT_FALSE(editEntryBody(values, QDate(2026, 12, 15)).contains(u"paid_at")) << "unchanged";
+    EXPECT_EQ(editEntryBody(values, std::nullopt).value(u"paid_at"), QJsonValue("2026-12-15"));
+    values.status = QStringLiteral("pending");
+    const QJsonObject pending = editEntryBody(values, std::nullopt);
+    EXPECT_FALSE(pending.contains(u"paid_at"));
+    for (const char* key : { "payment_method", "supplier", "classification", "provider_user_id" })
+        EXPECT_TRUE(pending.contains(QLatin1String(key)) && pending.value(QLatin1String(key)).isNull()) << key;
+    values.type = QStringLiteral("expense");
+    values.providerId = QStringLiteral("7");
+    values.classification = QStringLiteral("variable");
+    const QJsonObject expense = editEntryBody(values, std::nullopt);
+    EXPECT_TRUE(expense.value(u"provider_user_id").isNull());
+    EXPECT_EQ(expense.value(u"classification"), QJsonValue("variable"));
+}
+
+TEST(EntryFormRules, AReceivableWithMoneyInCannotGoBackToOpenFromTheForm)
+{
+    const auto codes = [](const QJsonObject& entry, const QString& chosen) {
+        QStringList list;
+        for (const auto& [code, label] : entryStatusChoices(entry, chosen))
+            list.append(code);
+        return list;
+    };
+    const QJsonObject income { { "category", QJsonObject { { "type", "income" } } }, { "status", "pending" } };
+    EXPECT_EQ(codes(income, "pending"), QStringList({ "pending", "paid", "partial", "cancelled" }));
+    QJsonObject partial = income;
+    partial["status"] = "partial";
+    partial["paid_amount_cents"] = 1000;
+    EXPECT_EQ(codes(partial, "partial"), QStringList({ "paid", "partial" }));
+    EXPECT_EQ(codes(partial, "paid"), QStringList({ "paid" }));
+    QJsonObject review = income;
+    review["status"] = "in_review";
+    EXPECT_EQ(codes(review, "in_review"), QStringList({ "paid", "in_review" }));
+    const QJsonObject paidExpense { { "category", QJsonObject { { "type", "expense" } } }, { "status", "paid" } };
+    EXPECT_EQ(codes(paidExpense, "paid"), QStringList({ "pending", "paid", "partial", "cancelled" }));
+    EXPECT_TRUE(entryHasRecordedReceipt(QJsonObject { { "status", "paid" } })) << "no category counts as income";
+}
+
+namespace {
+
+class FinancialEntryScreenTest : public FinancialScreenFixture
+{
+protected:
+    FinancialScreen* openPage(const QString& type)
+    {
+        FinancialPageRoute route;
+        route.type = type;
+        auto* screen = show(new FinancialScreen(route));
+        EXPECT_TRUE(waitUntil([screen] { return screen->state().status() == LoadStatus::ready; }));
+        settleLayouts();
+        return screen;
+    }
+
+    static bool ready(const FinancialScreen* screen) { return screen->state().status() == LoadStatus::ready; }
+
+    static QJsonObject entryOf(const FinancialScreen* screen, const QString& id)
+    {
+        for (const QJsonObject& entry : screen->state().value()->entries) {
+            if (entry.value(u"id").toString() == id)
+                return entry;
+        }
+        return {};
+    }
+
+    QJsonObject lastBody(const QByteArray& method, const QString& path)
+    {
+        const auto sent = service().requestsTo(method, path);
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+
+    FinancialEntryDialog* openedDialog()
+    {
+        FinancialEntryDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<FinancialEntryDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    static void clickPart(FinancialScheduleTable* table, const QString& id, ScheduleHit hit)
+    {
+        const QRect part = table->partRect(id, hit);
+        ASSERT_FALSE(part.isEmpty()) << id.toStdString();
+        QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, part.center());
+    }
+
+    // Opens a row's "Mais ações" menu and answers its texts (the menu stays open).
+    static QStringList rowMenu(FinancialScheduleTable* table, const QString& id)
+    {
+        clickPart(table, id, ScheduleHit::menu);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+            return {};
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text());
+        }
+        return texts;
+    }
+
+    static void chooseInMenu(const QString& text)
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        FAIL() << text.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(FinancialEntryScreenTest, ANewReceivableInInstalmentsIsSavedOnceTheServiceTakesIt)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
+    FinancialEntryDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "entryDueDate")->text(), QStringLiteral("16/12/2026"))
+        << "today is the clinic's day";
+    EXPECT_FALSE(findNamed<QPushButton>(dialog, "entrySaveAndPay")->isVisible())
+        << "receiving is not offered while the page cannot take a receivable's payment";
+    type(findNamed<QLineEdit>(dialog, "entryDescription"), QStringLiteral("Ortodontia"));
+    type(findNamed<QLineEdit>(dialog, "entryAmount"), QStringLiteral("10000"));
+    retype(findNamed<QLineEdit>(dialog, "entryDueDate"), QStringLiteral("31012027"));
+    findNamed<QCheckBox>(dialog, "entryInstallments")->click();
+    EXPECT_FALSE(findNamed<AppSelectField>(dialog, "entryRecurrence")->isVisible());
+    retype(findNamed<QLineEdit>(dialog, "entryInstallmentCount"), QStringLiteral("3"));
+    EXPECT_EQ(dialog->preview()->heading(), QStringLiteral("3x de R$\u00a033,33"));
+    EXPECT_EQ(dialog->preview()->rowTexts(),
+        QStringList({ QStringLiteral("Parcela 1 — 31/01/2027 · R$\u00a033,33"),
+            QStringLiteral("Parcela 2 — 28/02/2027 · R$\u00a033,33"),
+            QStringLiteral("Parcela 3 — 31/03/2027 · R$\u00a033,34") }));
+    settleLayouts();
+    grabToPng(dialog, "financial_new_receivable");
+
+    service().replace(
+        "POST", "/v1/financial/entries", FakeAnswer::json(QJsonObject { { "message", "Categoria inativa." } }, 422));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains("Erro ao criar lançamento: Categoria inativa."); }));
+    EXPECT_TRUE(dialog->isVisible()) << "a refused save keeps everything typed";
+    EXPECT_EQ(findNamed<QLineEdit>(dialog, "entryDescription")->text(), QStringLiteral("Ortodontia"));
+
+    service().replace("POST", "/v1/financial/entries",
+        FakeAnswer::json(QJsonObject { { "entry", QJsonObject { { "id", "fe900" } } } }, 201));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Conta a receber criada.")); }));
+    EXPECT_FALSE(visibleDialog<FinancialEntryDialog>());
+    const QJsonObject body = lastBody("POST", "/v1/financial/entries");
+    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc1"));
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(10000));
+    EXPECT_EQ(body.value(u"due_date"), QJsonValue("2027-01-31"));
+    EXPECT_EQ(body.value(u"installments"), QJsonValue(3));
+}
+
+TEST_F(FinancialEntryScreenTest, AnImpossibleDueDayIsRefusedAndNothingIsSent)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    answers().answerNext(AppChoiceDialog::dialogKey, QVariant(QStringLiteral("income")));
+    ASSERT_TRUE(click(screen, QStringLiteral("Novo")));
+    FinancialEntryDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    type(findNamed<QLineEdit>(dialog, "entryAmount"), QStringLiteral("5000"));
+    retype(findNamed<QLineEdit>(dialog, "entryDueDate"), QStringLiteral("31022027"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Data de vencimento inválida.")); }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/financial/entries").empty());
+    dialog->reject();
+}
+
+TEST_F(FinancialEntryScreenTest, EditingAReceivableSendsItsStatusAndPaymentDay)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("income"));
+    FinancialScheduleTable* table = screen->incomeSchedule()->table();
+    const QRect row = table->partRect(QStringLiteral("fe24"), ScheduleHit::menu);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(table->rowsViewport(), Qt::LeftButton, {}, QPoint(row.left() - 300, row.center().y()));
+    FinancialEntryDialog* dialog = openedDialog();
+    ASSERT_TRUE(dialog);
+    auto* status = findNamed<AppSelectField>(dialog, "entryStatus");
+    auto* paidOn = findNamed<AppDateField>(dialog, "entryPaidOn");
+    EXPECT_FALSE(paidOn->isVisible());
+    ASSERT_TRUE(chooseOption(status, QStringLiteral("Pago")));
+    EXPECT_TRUE(paidOn->isVisible());
+    EXPECT_EQ(paidOn->value(), QDate(2026, 12, 16));
+    grabToPng(dialog, "financial_edit_receivable");
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(dialog, "financial_edit_receivable_1024");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lançamento atualizado.")); }));
+    const QJsonObject body = lastBody("PUT", "/v1/financial/entries/fe24");
+    EXPECT_EQ(body.value(u"status"), QJsonValue("paid"));
+    EXPECT_EQ(body.value(u"paid_at"), QJsonValue("2026-12-16"));
+    EXPECT_EQ(body.value(u"category_id"), QJsonValue("fc1"));
+    EXPECT_EQ(body.value(u"amount_cents"), QJsonValue(15000));
+    ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe24").value(u"status") == "paid"; }));
+}
+
+TEST_F(FinancialEntryScreenTest, TheRowMenuMarksCancelsAndRefusesToDeletePlanInstalments)
+{
+    FinancialScreen* screen = openPage(QStringLiteral("expense"));
+    FinancialScheduleTable* table = screen->schedule();
+    EXPECT_EQ(rowMenu(table, "fe47"), QStringList({ "Editar", "Excluir", "Marcar como pago", "Cancelar lançamento" }));
+    chooseInMenu(QStringLiteral("Marcar como pago"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Marcado como pago.")); }));
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe47"), QJsonObject({ { "status", "paid" } }))
+        << "only the status goes";
+    ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe47").value(u"status") == "paid"; }));
+    settleLayouts();
+    EXPECT_EQ(
+        rowMenu(table, "fe47"), QStringList({ "Editar", "Excluir", "Desfazer o pagamento (volta a ficar em aberto)" }));
+    chooseInMenu(QStringLiteral("Desfazer o pagamento (volta a ficar em aberto)"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Marcado como pendente.")); }));
+
+    ASSERT_TRUE(waitUntil([&] { return ready(screen) && entryOf(screen, "fe47").value(u"status") == "pending"; }));
+    settleLayouts();
+    rowMenu(table, "fe48");
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    chooseInMenu(QStringLiteral("Cancelar lançamento"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Lançamento cancelado.")); }));
+    EXPECT_EQ(lastBody("PUT", "/v1/financial/entries/fe48"), QJsonObject({ { "status", "cancelled" } }));
+
+    // A plan instalment is changed in its plan: deleting it is refused and nothing is sent.
+    FinancialScreen* income = openPage(QStringLiteral("income"));
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    income->entryActions()->confirmDelete(entryOf(income, "fe70"));
+    EXPECT_TRUE(service().requestsTo("DELETE", "/v1/financial/entries/fe70").empty());
+    EXPECT_TRUE(income->entryActions()->menuItems(entryOf(income, "fe2")).isEmpty())
+        << "a recorded receipt is undone in its own dialog, which this page does not offer yet";
+}
+
+TEST_F(FinancialEntryScreenTest, TheDemoServiceSplitsACountOfInstalmentsItself)
+{
+    NewEntryValues values = incomeValues();
+    values.installments = true;
+    values.installmentCountText = QStringLiteral("3");
+    const QJsonObject reply = waitForTask(api().financial().createFinancialEntry(newEntryBody(values)));
+    ASSERT_TRUE(reply.value(u"entry").isObject());
+    QList<QPair<QString, qint64>> parts;
+    for (const QJsonObject& entry : waitForTask(api().financial().getFinancialEntries())) {
+        if (entry.value(u"description") == "Consulta")
+            parts.append({ entry.value(u"due_date").toString().left(10), entry.value(u"amount_cents").toInteger() });
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts,
+        (QList<QPair<QString, qint64>> { { "2027-01-31", 3333 }, { "2027-02-28", 3333 }, { "2027-03-31", 3334 } }));
+}
