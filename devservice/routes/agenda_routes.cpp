@@ -645,6 +645,9 @@ void registerClinicalRecordRoutes(DevContext& context)
 
     context.onAuthed("GET", "/v1/documents", [&store](const RecordedRequest& r, const QJsonObject&) {
         const QString patientId = r.queryValue("patient_id");
+        // "patient_id" sent empty asks for the documents of no patient (the clinic's templates).
+        const bool ofNoPatient = patientId.isEmpty() && r.query.hasQueryItem(QStringLiteral("patient_id"));
+        const QString status = r.queryValue("status");
         const QString q = r.queryValue("q").trimmed();
         QJsonArray found;
         for (const QJsonValue& item : store.all("documents")) {
@@ -655,6 +658,9 @@ void registerClinicalRecordRoutes(DevContext& context)
                 || (!r.queryValue("document_type").isEmpty()
                     && document.value("document_type").toString() != r.queryValue("document_type"))
                 || (!patientId.isEmpty() && document.value("patient_id").toVariant().toString() != patientId)
+                || (ofNoPatient && !document.value("patient_id").isNull()
+                    && !document.value("patient_id").isUndefined())
+                || (!status.isEmpty() && document.value("status").toString() != status)
                 || (!q.isEmpty() && !document.value("title").toString().contains(q, Qt::CaseInsensitive))) {
                 continue;
             }

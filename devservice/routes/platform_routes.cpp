@@ -281,54 +281,59 @@ void registerFiles(DevContext& context)
         });
 }
 
-// Drafts are kept per context and scope; dismissing hides the notice but keeps the draft.
+// Drafts are kept per user, clinic, context and scope (a draft is its writer's only); dismissing hides the notice
+// but keeps the draft.
 void registerEditorDrafts(DevContext& context)
 {
     DemoStore& store = context.store();
-    const auto findDraft = [&store](const QString& draftContext, const QString& scope) -> std::optional<QJsonObject> {
+    const auto findDraft = [&store](const QJsonObject& user, const QString& draftContext,
+                               const QString& scope) -> std::optional<QJsonObject> {
         for (const QJsonValue& value : store.all(QStringLiteral("editor_drafts"))) {
             const QJsonObject draft = value.toObject();
-            if (draft.value(u"context").toString() == draftContext && draft.value(u"scope").toString() == scope)
+            if (draft.value(u"context").toString() == draftContext && draft.value(u"scope").toString() == scope
+                && draft.value(u"user_id") == user.value(u"id")
+                && draft.value(u"tenant_id") == user.value(u"current_tenant_id"))
                 return draft;
         }
         return std::nullopt;
     };
     const auto idOf = [](const QJsonObject& draft) { return QString::number(draft.value(u"id").toInteger()); };
 
-    context.onAuthed(
-        "GET", QStringLiteral("/v1/editor-drafts"), [findDraft](const RecordedRequest& request, const QJsonObject&) {
-            const auto draft
-                = findDraft(request.queryValue(QStringLiteral("context")), request.queryValue(QStringLiteral("scope")));
+    context.onAuthed("GET", QStringLiteral("/v1/editor-drafts"),
+        [findDraft](const RecordedRequest& request, const QJsonObject& user) {
+            const auto draft = findDraft(
+                user, request.queryValue(QStringLiteral("context")), request.queryValue(QStringLiteral("scope")));
             return FakeAnswer::json(
                 QJsonObject { { "draft", draft ? QJsonValue(*draft) : QJsonValue(QJsonValue::Null) } });
         });
     context.onAuthed("PUT", QStringLiteral("/v1/editor-drafts"),
-        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonObject body = request.json().toObject();
             const QString draftContext = body.value(u"context").toString();
             const QString scope = body.value(u"scope").toString();
             if (draftContext.isEmpty() || scope.isEmpty() || !body.value(u"payload").isObject())
                 return DevContext::unprocessable(QStringLiteral("Rascunho inválido."));
             const QJsonObject changes { { "payload", body.value(u"payload") }, { "dismissed_at", QJsonValue::Null } };
-            if (const auto existing = findDraft(draftContext, scope))
+            if (const auto existing = findDraft(user, draftContext, scope))
                 store.update(QStringLiteral("editor_drafts"), idOf(*existing), changes);
             else
                 store.create(QStringLiteral("editor_drafts"),
-                    QJsonObject {
-                        { "context", draftContext }, { "scope", scope }, { "payload", body.value(u"payload") } });
+                    QJsonObject { { "context", draftContext }, { "scope", scope }, { "user_id", user.value(u"id") },
+                        { "tenant_id", user.value(u"current_tenant_id") }, { "payload", body.value(u"payload") } });
             return noContent();
         });
     context.onAuthed("DELETE", QStringLiteral("/v1/editor-drafts"),
-        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonObject body = request.json().toObject();
-            if (const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString()))
+            if (const auto existing
+                = findDraft(user, body.value(u"context").toString(), body.value(u"scope").toString()))
                 store.remove(QStringLiteral("editor_drafts"), idOf(*existing));
             return noContent();
         });
     context.onAuthed("POST", QStringLiteral("/v1/editor-drafts/dismiss"),
-        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject&) {
+        [&store, findDraft, idOf](const RecordedRequest& request, const QJsonObject& user) {
             const QJsonObject body = request.json().toObject();
-            const auto existing = findDraft(body.value(u"context").toString(), body.value(u"scope").toString());
+            const auto existing = findDraft(user, body.value(u"context").toString(), body.value(u"scope").toString());
             if (!existing)
                 return DevContext::notFound();
             store.update(QStringLiteral("editor_drafts"), idOf(*existing),

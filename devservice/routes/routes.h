@@ -19,6 +19,8 @@ void registerClinicalRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
+// The clinical notes' evolution sheet (its demo events are in the clinical area).
+void registerClinicalNotesRoutes(DevContext& context);
 // The patient form's field settings, document reading, photo and the postcode stand-in.
 void registerPatientFormRoutes(DevContext& context);
 // The patients settings hub: field settings saves, outreach messages, duplicates and merges, deleted patients
@@ -70,6 +72,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
     registerMedicalRecordRoutes(context);
+    registerClinicalNotesRoutes(context);
     registerPatientFormRoutes(context);
     registerAgendaRoutes(context);
     registerAgendaActionRoutes(context);

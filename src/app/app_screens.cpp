@@ -4,6 +4,7 @@
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
 #include "features/execution/execute_appointment_dialog.h"
@@ -29,8 +30,11 @@ namespace {
 MedicalRecordSlots medicalRecordSlots()
 {
     MedicalRecordSlots recordSlots;
-    recordSlots.tabs[MedicalRecordTab::history] = createClinicalHistoryPanel;
+    recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
     recordSlots.tabs[MedicalRecordTab::procedures] = createProceduresPanel;
+    recordSlots.settings = [](QWidget* context, MedicalRecordPanelContext record) {
+        return showMedicalRecordSettingsDialog(context, record.state->patientId());
+    };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };

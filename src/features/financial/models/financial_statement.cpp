@@ -1,5 +1,7 @@
 #include "features/financial/models/financial_statement.h"
 
+#include "core/utils/csv_cell.h"
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -144,17 +146,7 @@ JsonList groupStatementRows(const JsonList& rows)
 
 QString statementPercentText(double percent) { return QString::number(percent, 'f', 1) + u'%'; }
 
-QString neutralCsvCell(const QString& text)
-{
-    QString cell = text;
-    if (!cell.isEmpty() && QStringView(u"=+-@\t\r").contains(cell.front()))
-        cell.prepend(u'\'');
-    if (cell.contains(u';') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')) {
-        cell.replace(u'"', QStringLiteral("\"\""));
-        cell = u'"' + cell + u'"';
-    }
-    return cell;
-}
+QString neutralCsvCell(const QString& text) { return csvCell(text); }
 
 QByteArray statementCsvBytes(const QJsonObject& dre)
 {

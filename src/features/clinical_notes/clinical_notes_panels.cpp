@@ -1,0 +1,21 @@
+#include "features/clinical_notes/clinical_notes_panels.h"
+
+#include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_notes/widgets/history_with_notes.h"
+#include "features/clinical_notes/widgets/new_note_card.h"
+
+namespace oravela {
+
+QWidget* createNewNoteCard(const MedicalRecordPanelContext& record, bool expandEditor, QWidget* parent)
+{
+    if (!record.rights.canWrite)
+        return new QWidget(parent);
+    return new NewNoteCard(record, expandEditor, parent);
+}
+
+QWidget* createHistoryWithNoteComposer(const MedicalRecordPanelContext& record, QWidget* parent)
+{
+    return new HistoryWithNotes(record, createClinicalHistoryPanel(record, nullptr), parent);
+}
+
+} // namespace oravela

@@ -1,0 +1,631 @@
+#include "features/clinical_notes/widgets/evolution_composer.h"
+
+#include "core/api/document/document_api.h"
+#include "core/api/file/file_api.h"
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/api/patient_record/patient_record_api.h"
+#include "core/api/print_settings/print_settings_api.h"
+#include "core/auth/auth_notifier.h"
+#include "core/diagnostics/error_message.h"
+#include "core/navigation/session_identity.h"
+#include "core/rich_text/rich_text_content.h"
+#include "core/routing/app_router.h"
+#include "core/service_files/draft_autosaver.h"
+#include "core/state/provider_scope.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_dialog.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "domain/appointments/upcoming_appointment.h"
+#include "features/clinical_notes/models/note_templates.h"
+#include "features/clinical_notes/widgets/evolution_composer_registry.h"
+#include "features/clinical_notes/widgets/record_templates_tab.h"
+#include "features/documents/document_variables.h"
+#include "features/medical_records/medical_record_signals.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace oravela {
+
+namespace {
+
+const QString draftContext = QStringLiteral("medical_record");
+
+EvolutionComposerRegistry& registry() { return readProvider(evolutionComposerRegistryProvider); }
+
+std::optional<QJsonObject> signedInUser() { return readProvider(authProvider).user(); }
+
+} // namespace
+
+EvolutionComposer::EvolutionComposer(EvolutionComposerParams params, QWidget* parent)
+    : QWidget(parent)
+    , m_params(std::move(params))
+    , m_body(std::make_unique<RichTextController>())
+{
+    setObjectName(QStringLiteral("evolutionComposer"));
+    m_fields.title = evolution_note::titleFor(now().date());
+    // Keyed by user and clinic: nobody else signing in at this computer is offered the text.
+    const QString storageKey
+        = EditorDraft::storageKey(userAndClinicKey(signedInUser()), u"medical_record_" + m_params.patientId);
+    m_autosaver = new DraftAutosaver(
+        storageKey, ApiDraftRemote(readProvider(fileApiProvider), draftContext, m_params.patientId), this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(m_params.floatingSessionId ? 0 : 16, 12, 16, 12);
+    column->setSpacing(8);
+    column->addWidget(buildHeader());
+    column->addWidget(buildDateLine());
+    buildEditor();
+    column->addWidget(m_editor, m_params.expandEditor ? 1 : 0);
+    if (!m_params.expandEditor)
+        column->addStretch(1);
+    connect(m_body.get(), &RichTextController::documentChanged, this, &EvolutionComposer::scheduleDraftSave);
+    if (!m_params.initialDraft.isEmpty() && applyDraft(m_params.initialDraft)) {
+        // The handed-over text is the newest: it replaces the stored draft at once.
+        m_autosaver->write(draftSnapshot());
+    } else {
+        restoreDraft();
+    }
+    loadTags();
+    refreshDateLine();
+    refreshControls();
+    registry().enter(m_params.patientId, this);
+}
+
+EvolutionComposer::~EvolutionComposer()
+{
+    registry().leave(m_params.patientId, this);
+    m_autosaver->write(draftSnapshot(), true);
+    m_autosaver->dispose();
+    disconnect(m_body.get(), nullptr, this, nullptr);
+    RichTextContent::disposeController(*m_body);
+}
+
+QString EvolutionComposer::dockOwnerKey(const QString& patientId)
+{
+    return floatingEditorOwnerKey(userAndClinicKey(signedInUser()), u"evolution:" + patientId);
+}
+
+bool EvolutionComposer::appendTextTo(
+    const QString& patientId, const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt)
+{
+    EvolutionComposer* composer = registry().live(patientId);
+    if (!composer)
+        return false;
+    composer->appendText(text, label, recordedAt);
+    return true;
+}
+
+void EvolutionComposer::parkDraft(const QString& patientId) { registry().park(patientId); }
+
+QJsonObject EvolutionComposer::takeParkedDraft(const QString& patientId) { return registry().takeParked(patientId); }
+
+void EvolutionComposer::clearParked() { registry().clearParked(); }
+
+QJsonArray EvolutionComposer::aiBlockOps(const QString& label, const QString& text)
+{
+    QJsonArray ops { QJsonObject { { "insert", label }, { "attributes", QJsonObject { { "italic", true } } } },
+        QJsonObject { { "insert", "\n" } } };
+    const std::optional<QJsonArray> converted = RichTextContent::opsFromAiMarkdown(text);
+    if (converted && !converted->isEmpty()) {
+        for (const QJsonValue& op : *converted)
+            ops.append(op);
+    } else {
+        ops.append(QJsonObject { { "insert", QString(text + u'\n') } });
+    }
+    return ops;
+}
+
+QJsonObject EvolutionComposer::draftSnapshot() const
+{
+    EvolutionNoteFields fields = m_fields;
+    fields.title = m_title->text();
+    return evolution_note::draftSnapshot(fields, m_body->document().toJson(),
+        RichTextContent::plainTextFromController(*m_body), readProvider(clinicClockProvider));
+}
+
+void EvolutionComposer::appendText(
+    const QString& text, const QString& label, const std::optional<QDateTime>& recordedAt)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (recordedAt)
+        adoptRecordedAt(readProvider(clinicClockProvider).at(*recordedAt));
+    if (!label.trimmed().isEmpty()) {
+        RichTextContent::appendTemplateOps(*m_body, aiBlockOps(label.trimmed(), text.trimmed()));
+        return;
+    }
+    const std::optional<QJsonArray> converted = RichTextContent::opsFromAiMarkdown(text);
+    if (converted && !converted->isEmpty()) {
+        RichTextContent::appendTemplateOps(*m_body, *converted);
+        return;
+    }
+    const int end = m_body->length() - 1;
+    const QString inserted
+        = (m_body->plainText().trimmed().isEmpty() ? QString() : QStringLiteral("\n")) + text + u'\n';
+    Delta change;
+    change.retain(end).insert(inserted);
+    m_body->compose(change, TextSelection::collapsed(end + int(inserted.size())));
+}
+
+QWidget* EvolutionComposer::buildHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_title = new QLineEdit(m_fields.title, header);
+    m_title->setObjectName(QStringLiteral("evolutionTitle"));
+    m_titleFrame = new AppFieldFrame(QStringLiteral("Título"), m_title, header);
+    m_titleFrame->setValidator([this]() -> std::optional<QString> {
+        if (m_title->text().trimmed().isEmpty())
+            return QStringLiteral("Informe o título");
+        return std::nullopt;
+    });
+    connect(m_title, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_settingTitle)
+            m_fields.title = text;
+        scheduleDraftSave();
+    });
+    row->addWidget(m_titleFrame, 1);
+    m_tag = new AppSelectField(QStringLiteral("Tag"), header);
+    m_tag->setObjectName(QStringLiteral("evolutionTag"));
+    m_tag->setVisible(false);
+    connect(m_tag, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        for (const QJsonObject& tag : std::as_const(m_tags)) {
+            if (jsonIdAsString(tag.value(u"id")) == value.toString()) {
+                m_fields.tagId = value.toString();
+                m_fields.recordType = evolution_note::recordTypeOfTag(tag);
+                scheduleDraftSave();
+            }
+        }
+    });
+    row->addWidget(m_tag);
+    m_origin = new AppChipSelect(QStringLiteral("Origem"), header);
+    m_origin->setObjectName(QStringLiteral("evolutionOrigin"));
+    m_origin->setOptions(labeledValueOptions({ { QStringLiteral("medico"), QStringLiteral("Médico") },
+        { QStringLiteral("triagem"), QStringLiteral("Triagem") },
+        { QStringLiteral("outros"), QStringLiteral("Outros") } }));
+    m_origin->setValue(m_fields.origin);
+    connect(m_origin, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_fields.origin = value.toString();
+        m_originByHand = true;
+        scheduleDraftSave();
+    });
+    row->addWidget(m_origin);
+    m_save = makeFilledButton(QStringLiteral("Salvar"), header);
+    m_save->setObjectName(QStringLiteral("evolutionSave"));
+    connect(m_save, &QPushButton::clicked, this, [this] { saveNote(); });
+    row->addWidget(m_save);
+    return header;
+}
+
+QWidget* EvolutionComposer::buildDateLine()
+{
+    auto* line = new QWidget(this);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_dateText = new QLabel(line);
+    m_dateText->setObjectName(QStringLiteral("evolutionDateText"));
+    m_dateText->setTextFormat(Qt::PlainText);
+    row->addWidget(m_dateText);
+    auto* change = makeTextButton(QStringLiteral("Trocar data"), line);
+    change->setObjectName(QStringLiteral("evolutionChangeDate"));
+    connect(change, &QPushButton::clicked, this, [this] { pickRecordedAt(); });
+    row->addWidget(change);
+    m_useToday = makeTextButton(QStringLiteral("Usar a data de hoje"), line);
+    m_useToday->setObjectName(QStringLiteral("evolutionUseToday"));
+    connect(m_useToday, &QPushButton::clicked, this, &EvolutionComposer::useTodayDate);
+    row->addWidget(m_useToday);
+    row->addStretch(1);
+    return line;
+}
+
+void EvolutionComposer::buildEditor()
+{
+    m_templates = makeTextButton(QStringLiteral("Inserir modelo"), this);
+    m_templates->setObjectName(QStringLiteral("evolutionInsertTemplate"));
+    connect(m_templates, &QPushButton::clicked, this, [this] { insertTemplate(m_templates); });
+    m_windowButton = buildWindowButton();
+    RichTextEditorOptions options;
+    options.placeholder = QStringLiteral("Conteúdo do registro…");
+    options.minHeight = m_params.expandEditor ? 200 : 320;
+    if (!m_params.expandEditor)
+        options.maxHeight = 320;
+    options.expands = m_params.expandEditor;
+    options.autoFocus = m_params.autofocus;
+    options.compactPreview = true;
+    options.fullScreenTitle = QStringLiteral("Registro");
+    options.toolbarTrailing = { m_templates, m_windowButton };
+    m_editor = new RichTextEditor(m_body.get(), options, this);
+    m_editor->setObjectName(QStringLiteral("evolutionBody"));
+}
+
+QWidget* EvolutionComposer::buildWindowButton()
+{
+    if (m_params.floatingSessionId) {
+        auto* back = makeTextButton(QStringLiteral("Voltar ao prontuário"), this);
+        back->setObjectName(QStringLiteral("evolutionReturn"));
+        connect(back, &QPushButton::clicked, this, &EvolutionComposer::returnToRecord);
+        return back;
+    }
+    auto* detach = new AppIconButton(AppIconKind::openInNew, QStringLiteral("Destacar para a barra lateral"), this);
+    detach->setObjectName(QStringLiteral("evolutionDetach"));
+    connect(detach, &QAbstractButton::clicked, this, &EvolutionComposer::detach);
+    return detach;
+}
+
+void EvolutionComposer::scheduleDraftSave()
+{
+    QPointer<EvolutionComposer> self(this);
+    m_autosaver->schedule([self] { return self ? self->draftSnapshot() : QJsonObject(); });
+}
+
+QCoro::Task<> EvolutionComposer::restoreDraft()
+{
+    QPointer<EvolutionComposer> self(this);
+    const std::optional<QJsonObject> stored = co_await m_autosaver->restore();
+    if (!self || !stored)
+        co_return;
+    // Text typed while the draft was read wins over it.
+    if (!RichTextContent::isEmptyController(*m_body))
+        co_return;
+    if (applyDraft(*stored))
+        AppNotice::info(this, QStringLiteral("Recuperei o que você tinha escrito aqui"));
+    else
+        m_autosaver->discard();
+}
+
+bool EvolutionComposer::applyDraft(const QJsonObject& draft)
+{
+    const std::unique_ptr<RichTextController> restored
+        = RichTextContent::controllerFromContent({ readText(draft, u"body_delta"), {} });
+    if (RichTextContent::isEmptyController(*restored))
+        return false;
+    m_fields = evolution_note::fieldsFromDraft(draft, m_fields, readProvider(clinicClockProvider));
+    m_settingTitle = true;
+    m_title->setText(m_fields.title);
+    m_settingTitle = false;
+    m_origin->setValue(m_fields.origin);
+    replaceBody(restored->document());
+    showTags();
+    refreshDateLine();
+    return true;
+}
+
+void EvolutionComposer::replaceBody(const Delta& document)
+{
+    Delta change;
+    for (const DeltaOp& op : document.ops())
+        change.push(op);
+    change.remove(m_body->length());
+    m_body->compose(change, TextSelection::collapsed(std::max(0, document.length() - 1)));
+}
+
+QCoro::Task<> EvolutionComposer::loadTags()
+{
+    QPointer<EvolutionComposer> self(this);
+    JsonList tags;
+    try {
+        tags = co_await readProvider(printSettingsApiProvider).getMedicalRecordTags();
+    } catch (...) {
+        co_return; // Without tags the note is saved untagged.
+    }
+    if (!self)
+        co_return;
+    m_tags = evolution_note::noteTags(tags);
+    if (!m_fields.tagId)
+        chooseFirstTag();
+    showTags();
+}
+
+void EvolutionComposer::chooseFirstTag()
+{
+    if (m_tags.isEmpty())
+        return;
+    m_fields.tagId = jsonIdAsString(m_tags.first().value(u"id"));
+    m_fields.recordType = evolution_note::recordTypeOfTag(m_tags.first());
+}
+
+void EvolutionComposer::showTags()
+{
+    QList<AppSelectOption> options;
+    for (const QJsonObject& tag : std::as_const(m_tags))
+        options.append({ jsonIdAsString(tag.value(u"id")).value_or(QString()), readText(tag, u"name") });
+    const QSignalBlocker quiet(m_tag);
+    m_tag->setOptions(options);
+    m_tag->setValue(m_fields.tagId ? QVariant(*m_fields.tagId) : QVariant());
+    m_tag->setVisible(!m_tags.isEmpty());
+}
+
+void EvolutionComposer::guessOrigin(const QString& title)
+{
+    if (m_originByHand || m_fields.origin != u"medico" || !evolution_note::namesTriage(title))
+        return;
+    m_fields.origin = QStringLiteral("triagem");
+    const QSignalBlocker quiet(m_origin);
+    m_origin->setValue(m_fields.origin);
+    AppNotice::info(this, QStringLiteral("Etiqueta do registro ajustada para Triagem. Dá para trocar ali no seletor."));
+}
+
+void EvolutionComposer::adoptRecordedAt(const QDateTime& at)
+{
+    const QDate today = now().date();
+    if (at.date() == today)
+        return;
+    const QString title = m_title->text().trimmed();
+    const bool followTitle = title.isEmpty() || evolution_note::isDefaultTitleOf(title, today)
+        || (m_fields.recordedAt && evolution_note::isDefaultTitleOf(title, m_fields.recordedAt->date()));
+    m_fields.recordedAt = at;
+    if (followTitle)
+        m_title->setText(evolution_note::titleFor(at.date()));
+    refreshDateLine();
+}
+
+void EvolutionComposer::useTodayDate()
+{
+    if (m_fields.recordedAt && evolution_note::isDefaultTitleOf(m_title->text(), m_fields.recordedAt->date()))
+        m_title->setText(evolution_note::titleFor(now().date()));
+    m_fields.recordedAt.reset();
+    refreshDateLine();
+    scheduleDraftSave();
+}
+
+QCoro::Task<> EvolutionComposer::pickRecordedAt()
+{
+    QPointer<EvolutionComposer> self(this);
+    const QDateTime current = m_fields.recordedAt.value_or(now());
+    const QDate today = now().date();
+    const std::optional<QDate> day
+        = co_await showAppDatePicker(this, QDate(2000, 1, 1), std::min(current.date(), today), today);
+    if (!self || !day)
+        co_return;
+    const QTime shownTime(current.time().hour(), current.time().minute());
+    const std::optional<QTime> time = co_await showAppTimePicker(this, shownTime);
+    if (!self)
+        co_return;
+    if (*day == now().date()) {
+        useTodayDate();
+        co_return;
+    }
+    const QDateTime picked(*day, time.value_or(shownTime), now().timeZone());
+    adoptRecordedAt(std::min(picked, now()));
+    scheduleDraftSave();
+}
+
+void EvolutionComposer::refreshDateLine()
+{
+    if (m_fields.recordedAt) {
+        m_dateText->setText(u"Vai para o histórico como consulta de "
+            + m_fields.recordedAt->toString(QStringLiteral("dd/MM/yyyy 'às' HH:mm")));
+    }
+    m_dateText->setVisible(m_fields.recordedAt.has_value());
+    m_useToday->setVisible(m_fields.recordedAt.has_value());
+}
+
+void EvolutionComposer::refreshControls()
+{
+    for (QWidget* control :
+        { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_tag), static_cast<QWidget*>(m_origin),
+            static_cast<QWidget*>(m_save), static_cast<QWidget*>(m_templates), m_windowButton })
+        control->setEnabled(!m_saving);
+    m_body->setReadOnly(m_saving);
+    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+QCoro::Task<> EvolutionComposer::saveNote()
+{
+    if (m_saving)
+        co_return;
+    const QString text = RichTextContent::plainTextFromController(*m_body).trimmed();
+    if (!m_titleFrame->validate())
+        co_return;
+    if (text.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Preencha título e conteúdo"));
+        co_return;
+    }
+    guessOrigin(m_title->text().trimmed());
+    const QDateTime reference = m_fields.recordedAt.value_or(now());
+    const std::optional<ReturnDue> due = returnDueFrom(text, reference.date());
+    EvolutionNoteFields fields = m_fields;
+    fields.title = m_title->text();
+    const QJsonObject payload
+        = evolution_note::createPayload(fields, text, m_body->document().toJson(), readProvider(clinicClockProvider));
+    QPointer<EvolutionComposer> self(this);
+    m_saving = true;
+    refreshControls();
+    try {
+        co_await readProvider(medicalRecordApiProvider).createMedicalRecord(m_params.patientId, payload);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self) {
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar registro"), failure));
+            m_saving = false;
+            refreshControls();
+        }
+        co_return;
+    }
+    readProvider(medicalRecordSavedProvider).increment();
+    if (!self)
+        co_return; // The note is saved; the draft of the closed composer was written on closing and stays.
+    startFreshNote();
+    co_await offerReturnOrConfirm(due, reference);
+    if (!self)
+        co_return;
+    m_saving = false;
+    refreshControls();
+}
+
+void EvolutionComposer::startFreshNote()
+{
+    m_fields.recordedAt.reset();
+    m_fields.origin = QStringLiteral("medico");
+    m_originByHand = false;
+    m_fields.tagId.reset();
+    m_fields.recordType = QStringLiteral("note");
+    // The select shows the tag that the next save really sends.
+    chooseFirstTag();
+    showTags();
+    m_title->setText(evolution_note::titleFor(now().date()));
+    {
+        const QSignalBlocker quiet(m_origin);
+        m_origin->setValue(m_fields.origin);
+    }
+    m_body->setReadOnly(false);
+    replaceBody(Delta().insert(QStringLiteral("\n")));
+    m_autosaver->discard();
+    refreshDateLine();
+}
+
+QCoro::Task<> EvolutionComposer::offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference)
+{
+    QPointer<EvolutionComposer> self(this);
+    bool unbooked = false;
+    if (due) {
+        try {
+            const JsonList appointments
+                = co_await readProvider(patientRecordApiProvider).getPatientAppointments(m_params.patientId);
+            // The note's own moment decides: its consultation time, or the moment it was saved.
+            unbooked = !hasUpcomingAppointment(appointments, readProvider(clinicClockProvider).toUtc(reference));
+        } catch (...) {
+            unbooked = false; // Unknown: no offer rather than a wrong one.
+        }
+    }
+    if (!self)
+        co_return;
+    if (!unbooked) {
+        AppNotice::info(this, QStringLiteral("Registro adicionado ao prontuário"));
+        co_return;
+    }
+    const QString path = u"/agenda?patient=" + m_params.patientId + u"&date=" + due->date.toString(Qt::ISODate);
+    AppNotice::success(this,
+        u"Registro salvo. Retorno em " + due->label + u" (" + due->date.toString(QStringLiteral("dd/MM"))
+            + u") ainda sem horário marcado",
+        { .actionLabel = QStringLiteral("Agendar retorno"),
+            .onAction = [path] { readProvider(appRouterProvider).go(path); },
+            .duration = std::chrono::seconds(10) });
+}
+
+QCoro::Task<> EvolutionComposer::insertTemplate(QWidget* anchor)
+{
+    QPointer<EvolutionComposer> self(this);
+    QPointer<QWidget> button(anchor);
+    JsonList templates;
+    try {
+        templates = co_await readProvider(documentApiProvider)
+                        .getDocuments({ .documentType = QStringLiteral("other"),
+                            .status = QStringLiteral("published"),
+                            .patientId = QString() });
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao carregar modelos"), std::current_exception()));
+    }
+    if (!self || !button)
+        co_return;
+    const QList<AppSelectOption> options = note_templates::menuOptions(m_fields.recordType, templates);
+    const std::optional<AppSelectMenuResult> chosen = co_await showAppSelectSearchMenu(button, options,
+        AppSelectManage { {}, true, QStringLiteral("Criar e gerenciar modelos…") },
+        { .searchHint = QStringLiteral("Buscar modelo…"), .selected = {} });
+    if (!self || !chosen)
+        co_return;
+    if (chosen->manage) {
+        co_await showAppManageDialog(this, new RecordTemplatesTab);
+        // The menu comes back with what was created there.
+        if (self && button)
+            co_await insertTemplate(button);
+        co_return;
+    }
+    const QString value = chosen->value.toString();
+    if (value == note_templates::builtInValue) {
+        RichTextContent::appendTemplateOps(*m_body, note_templates::anamnesisOps());
+        co_return;
+    }
+    for (const AppSelectOption& option : options) {
+        if (option.value.toString() == value)
+            co_await insertLoadedTemplate(value, option.label);
+    }
+}
+
+QCoro::Task<> EvolutionComposer::insertLoadedTemplate(QString templateId, QString title)
+{
+    QPointer<EvolutionComposer> self(this);
+    guessOrigin(title);
+    QJsonObject document;
+    try {
+        document = co_await readProvider(documentApiProvider).getDocument(templateId);
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao inserir modelo"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    std::optional<QJsonObject> clinic;
+    const std::optional<QJsonObject> user = signedInUser();
+    if (user && user->value(u"tenant").isObject())
+        clinic = user->value(u"tenant").toObject();
+    const VariableValues values = document_variables::buildTokens(clinic, user, m_params.patient, now());
+    const std::optional<QJsonArray> ops = RichTextContent::opsFromDeltaJson(document.value(u"body_delta"));
+    if (ops && !ops->isEmpty()) {
+        RichTextContent::appendTemplateOps(*m_body, note_templates::applyValuesToOps(*ops, values));
+        co_return;
+    }
+    const QString text = note_templates::applyValues(
+        RichTextContent::plainTextFromStored(document.value(u"body_delta"), readText(document, u"body")), values);
+    if (text.trimmed().isEmpty())
+        co_return;
+    RichTextContent::appendTemplateOps(*m_body, QJsonArray { QJsonObject { { "insert", QString(text + u'\n') } } });
+}
+
+void EvolutionComposer::detach()
+{
+    FloatingEditorDockController& dock = readProvider(floatingEditorDockProvider);
+    const QString ownerKey = dockOwnerKey(m_params.patientId);
+    if (const FloatingEditorSession* open = dock.sessionOf(ownerKey)) {
+        dock.restore(open->id);
+        return;
+    }
+    const QJsonObject snapshot = draftSnapshot();
+    const QString title = m_title->text().trimmed();
+    const EvolutionComposerParams params = m_params;
+    dock.open(
+        [params, snapshot](const QString& id) {
+            EvolutionComposerParams floating = params;
+            floating.autofocus = false;
+            floating.expandEditor = true;
+            floating.floatingSessionId = id;
+            floating.initialDraft = snapshot;
+            return new EvolutionComposer(floating);
+        },
+        title.isEmpty() ? QStringLiteral("Registro sem título") : title, { .ownerKey = ownerKey });
+}
+
+void EvolutionComposer::returnToRecord()
+{
+    parkDraft(m_params.patientId);
+    readProvider(appRouterProvider).go(u"/pacientes/" + m_params.patientId + u"/prontuario?tab=historico");
+    if (m_params.floatingSessionId)
+        readProvider(floatingEditorDockProvider).close(*m_params.floatingSessionId);
+}
+
+QDateTime EvolutionComposer::now() const { return readProvider(clinicClockProvider).now(); }
+
+} // namespace oravela
+
+#include "moc_evolution_composer.cpp"

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/clinical_notes/models/evolution_note.h"
+#include "features/medical_records/return_due.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppChipSelect;
+class AppFieldFrame;
+class AppSelectField;
+class Delta;
+class DraftAutosaver;
+class RichTextController;
+class RichTextEditor;
+
+struct EvolutionComposerParams
+{
+    QString patientId;
+    // The patient as the record page loaded it (its name fills template placeholders).
+    QJsonObject patient;
+    bool autofocus = false;
+    // True: the editor takes the height left; false: a fixed-height editor.
+    bool expandEditor = false;
+    // Set only for the composer living in a floating editor window.
+    std::optional<QString> floatingSessionId;
+    // A draft to start from instead of the stored one.
+    QJsonObject initialDraft;
+};
+
+// Where a new clinical note of one patient is written: title, tag, origin, an optional consultation date
+// and the rich-text body. The text is kept as a draft of this user in this clinic
+// (here and on the service) until the note is saved.
+class EvolutionComposer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EvolutionComposer(EvolutionComposerParams params, QWidget* parent = nullptr);
+    ~EvolutionComposer() override;
+
+    // The editor dock's owner key of the patient's floating composer (per user and clinic).
+    static QString dockOwnerKey(const QString& patientId);
+    // Hands text to the patient's live composer; false when there is none.
+    static bool appendTextTo(const QString& patientId, const QString& text, const QString& label = {},
+        const std::optional<QDateTime>& recordedAt = std::nullopt);
+    static void parkDraft(const QString& patientId);
+    static QJsonObject takeParkedDraft(const QString& patientId);
+    static void clearParked();
+    // A labelled block: the label in italics on its own line, then the text.
+    static QJsonArray aiBlockOps(const QString& label, const QString& text);
+
+    const QString& patientId() const { return m_params.patientId; }
+    const EvolutionNoteFields& fields() const { return m_fields; }
+    const JsonList& tags() const { return m_tags; }
+    bool isSaving() const { return m_saving; }
+    RichTextController* body() const { return m_body.get(); }
+    QJsonObject draftSnapshot() const;
+    void appendText(
+        const QString& text, const QString& label = {}, const std::optional<QDateTime>& recordedAt = std::nullopt);
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildDateLine();
+    void buildEditor();
+    QWidget* buildWindowButton();
+    void scheduleDraftSave();
+    QCoro::Task<> restoreDraft();
+    bool applyDraft(const QJsonObject& draft);
+    void replaceBody(const Delta& document);
+    QCoro::Task<> loadTags();
+    void showTags();
+    void chooseFirstTag();
+    void guessOrigin(const QString& title);
+    void adoptRecordedAt(const QDateTime& at);
+    void useTodayDate();
+    QCoro::Task<> pickRecordedAt();
+    void refreshDateLine();
+    void refreshControls();
+    QCoro::Task<> saveNote();
+    void startFreshNote();
+    QCoro::Task<> offerReturnOrConfirm(std::optional<ReturnDue> due, QDateTime reference);
+    QCoro::Task<> insertTemplate(QWidget* anchor);
+    QCoro::Task<> insertLoadedTemplate(QString templateId, QString title);
+    void detach();
+    void returnToRecord();
+    QDateTime now() const;
+
+    EvolutionComposerParams m_params;
+    EvolutionNoteFields m_fields;
+    bool m_originByHand = false;
+    bool m_saving = false;
+    JsonList m_tags;
+    std::unique_ptr<RichTextController> m_body;
+    DraftAutosaver* m_autosaver = nullptr;
+    QLineEdit* m_title = nullptr;
+    AppFieldFrame* m_titleFrame = nullptr;
+    AppSelectField* m_tag = nullptr;
+    AppChipSelect* m_origin = nullptr;
+    QPushButton* m_save = nullptr;
+    QLabel* m_dateText = nullptr;
+    QPushButton* m_useToday = nullptr;
+    QPushButton* m_templates = nullptr;
+    QWidget* m_windowButton = nullptr;
+    RichTextEditor* m_editor = nullptr;
+    bool m_settingTitle = false;
+};
+
+} // namespace oravela

@@ -1,0 +1,79 @@
+#include "features/clinical_notes/widgets/history_with_notes.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/medical_records/medical_record_state.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+constexpr int splitFromWidth = 900;
+
+} // namespace
+
+HistoryWithNotes::HistoryWithNotes(MedicalRecordPanelContext record, QWidget* history, QWidget* parent)
+    : QWidget(parent)
+    , m_record(std::move(record))
+    , m_split(new QSplitter(Qt::Horizontal, this))
+{
+    setObjectName(QStringLiteral("historyWithNotes"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch(1);
+    auto* sheet = makeTextButton(QStringLiteral("Ver expandido em planilha"), this);
+    sheet->setObjectName(QStringLiteral("openEvolutionSheet"));
+    connect(sheet, &QPushButton::clicked, this, [this] { openSheet(); });
+    bar->addWidget(sheet);
+    column->addLayout(bar);
+    m_split->setObjectName(QStringLiteral("historyNoteSplit"));
+    m_split->setChildrenCollapsible(false);
+    m_split->addWidget(history);
+    // Only those who may write notes get the composer; everyone may read the sheet.
+    if (m_record.rights.canWrite)
+        m_split->addWidget(createNewNoteCard(m_record, true, m_split));
+    m_split->setStretchFactor(0, 2);
+    m_split->setStretchFactor(1, 3);
+    column->addWidget(m_split, 1);
+}
+
+void HistoryWithNotes::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_split->setOrientation(event->size().width() >= splitFromWidth ? Qt::Horizontal : Qt::Vertical);
+}
+
+QCoro::Task<> HistoryWithNotes::openSheet()
+{
+    QPointer<HistoryWithNotes> self(this);
+    const std::optional<EvolutionSheetAction> chosen = co_await showEvolutionSheet(this, m_record.state->patientId());
+    if (!self)
+        co_return;
+    // Notes may have been archived there.
+    m_record.state->reload();
+    if (!chosen)
+        co_return;
+    for (const QJsonObject& record : m_record.state->records()) {
+        if (jsonIdAsString(record.value(u"id")) == chosen->recordId) {
+            m_record.state->focusRecord(record);
+            co_return;
+        }
+    }
+    AppNotice::warning(this,
+        QStringLiteral(
+            "Evolução arquivada: ela não aparece no histórico. Desarquive na planilha para mostrá-la aqui."));
+}
+
+} // namespace oravela
+
+#include "moc_history_with_notes.cpp"

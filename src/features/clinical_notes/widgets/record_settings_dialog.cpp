@@ -1,0 +1,90 @@
+#include "features/clinical_notes/widgets/record_settings_dialog.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/clinical_notes/widgets/delivery_settings_tab.h"
+#include "features/clinical_notes/widgets/members_access_tab.h"
+#include "features/clinical_notes/widgets/procedure_settings_tab.h"
+#include "features/clinical_notes/widgets/record_sharing_tab.h"
+#include "features/clinical_notes/widgets/report_layout_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
+    : AppDialog(dialogParentFor(context))
+    , m_patientId(std::move(patientId))
+    , m_tabs(new AppTabBar({ { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
+                               { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") } },
+          this))
+    , m_pages(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("recordSettingsDialog"));
+    setWindowTitle(QStringLiteral("Configurações do prontuário"));
+    resize(int(DialogMetrics::dialogWidth(context, 640)), 460);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Configurações do prontuário"), this);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    header->addWidget(title, 1);
+    auto* close = new AppIconButton(AppIconKind::close, QStringLiteral("Fechar"), this);
+    connect(close, &AppIconButton::clicked, this, &RecordSettingsDialog::reject);
+    header->addWidget(close);
+    column->addLayout(header);
+    m_tabs->setShowScrollArrows(false);
+    column->addWidget(m_tabs);
+    // Each tab loads when the dialog opens, so a switch of tabs finds it ready.
+    m_pages->addWidget(new DeliverySettingsTab(m_pages));
+    m_pages->addWidget(new MembersAccessTab(m_pages));
+    m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
+    m_pages->addWidget(new ProcedureSettingsTab(m_pages));
+    m_pages->addWidget(treatmentPage());
+    connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    column->addWidget(m_pages, 1);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* done = makeTextButton(QStringLiteral("Fechar"), this);
+    connect(done, &QPushButton::clicked, this, &RecordSettingsDialog::reject);
+    actions->addWidget(done);
+    column->addLayout(actions);
+}
+
+QWidget* RecordSettingsDialog::treatmentPage()
+{
+    auto* page = new QWidget(m_pages);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = makeTextButton(QStringLiteral("Layout do relatório do plano"), page);
+    row->setObjectName(QStringLiteral("openReportLayout"));
+    connect(row, &QPushButton::clicked, this, [this] { showTreatmentReportLayoutDialog(this); });
+    column->addWidget(row, 0, Qt::AlignLeft);
+    auto* detail
+        = new QLabel(QStringLiteral("Escolha o que aparece no orçamento e no informe: financeiro, progressão de "
+                                    "cada item, composição do serviço e o que foi usado em cada vinda. Há um "
+                                    "layout para o paciente e outro para controle interno."),
+            page);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(detail);
+    column->addStretch(1);
+    return page;
+}
+
+QCoro::Task<> showMedicalRecordSettingsDialog(QWidget* context, QString patientId)
+{
+    co_await runAppDialog(new RecordSettingsDialog(context, std::move(patientId)), RecordSettingsDialog::dialogKey);
+}
+
+} // namespace oravela
+
+#include "moc_record_settings_dialog.cpp"

@@ -1,0 +1,136 @@
+#include "features/clinical_notes/widgets/record_settings_tab.h"
+
+#include "core/api/request_failure.h"
+#include "core/diagnostics/error_message.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+RecordSettingsTab::RecordSettingsTab(QWidget* parent)
+    : QWidget(parent)
+    , m_pages(new QStackedWidget(this))
+    , m_error(new ErrorState(QString(), m_pages))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pages);
+    auto* loading = new QWidget(m_pages);
+    auto* center = new QVBoxLayout(loading);
+    center->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    m_error->setObjectName(QStringLiteral("recordSettingsLoadError"));
+    connect(m_error, &ErrorState::retryRequested, this, &RecordSettingsTab::load);
+    m_pages->addWidget(m_error);
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 8, 0);
+    m_form = new QVBoxLayout;
+    m_form->setSpacing(10);
+    pageColumn->addLayout(m_form);
+    pageColumn->addStretch(1);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_save = makeFilledButton(QStringLiteral("Salvar"), page);
+    m_save->setObjectName(QStringLiteral("recordSettingsSave"));
+    connect(m_save, &QPushButton::clicked, this, [this] { runSave(); });
+    actions->addWidget(m_save);
+    pageColumn->addLayout(actions);
+    scroll->setWidget(page);
+    m_pages->addWidget(scroll);
+}
+
+void RecordSettingsTab::load() { runLoad(); }
+
+QCoro::Task<> RecordSettingsTab::runLoad()
+{
+    if (m_loading)
+        co_return;
+    m_loading = true;
+    redraw();
+    QPointer<RecordSettingsTab> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await fetch();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    m_loaded = !failure || m_loaded;
+    if (failure) {
+        const bool refused = failureStatus(failure) == 403 && !refusalText().isEmpty();
+        m_error->setMessage(refused
+                ? refusalText()
+                : errorNotice(QStringLiteral("Não foi possível carregar as configurações"), failure));
+        m_error->retryButton()->setVisible(!refused);
+    }
+    redraw();
+}
+
+QCoro::Task<> RecordSettingsTab::runSave()
+{
+    if (!m_loaded || m_saving)
+        co_return;
+    m_saving = true;
+    redraw();
+    QPointer<RecordSettingsTab> self(this);
+    try {
+        co_await send();
+        if (self)
+            AppNotice::info(this, savedNotice());
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao salvar"), std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    redraw();
+}
+
+void RecordSettingsTab::redraw()
+{
+    if (m_loading && !m_loaded)
+        m_pages->setCurrentIndex(0);
+    else
+        m_pages->setCurrentIndex(m_loaded ? 2 : 1);
+    m_save->setEnabled(m_loaded && !m_saving);
+    m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+QPushButton* RecordSettingsTab::variableButton(
+    QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables)
+{
+    auto* button = makeTextButton(QStringLiteral("Inserir variável"), this);
+    auto* menu = new QMenu(button);
+    for (const auto& [label, token] : variables) {
+        connect(menu->addAction(label), &QAction::triggered, field, [field, token] {
+            field->textCursor().insertText(token);
+            field->setFocus();
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+} // namespace oravela
+
+#include "moc_record_settings_tab.cpp"

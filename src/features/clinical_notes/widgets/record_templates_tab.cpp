@@ -1,0 +1,202 @@
+#include "features/clinical_notes/widgets/record_templates_tab.h"
+
+#include "core/api/document/document_api.h"
+#include "core/diagnostics/error_message.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/foundation/busy_spinner.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/error_state.h"
+#include "features/clinical_notes/widgets/record_template_form.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+AppBadge* typeBadge(const QString& type, QWidget* parent)
+{
+    if (type == u"evolution")
+        return new AppBadge(QStringLiteral("Evolução"), BadgeTone::info, {}, parent);
+    if (type == u"anamnesis")
+        return new AppBadge(QStringLiteral("Anamnese"), BadgeTone::sage, {}, parent);
+    if (type == u"note")
+        return new AppBadge(QStringLiteral("Nota"), BadgeTone::neutral, {}, parent);
+    return new AppBadge(QStringLiteral("Todos os tipos"), BadgeTone::neutral, {}, parent);
+}
+
+} // namespace
+
+RecordTemplatesTab::RecordTemplatesTab(QWidget* parent)
+    : QWidget(parent)
+    , m_count(new QLabel(this))
+    , m_pages(new QStackedWidget(this))
+    , m_error(new ErrorState(QString(), m_pages))
+{
+    setObjectName(QStringLiteral("recordTemplatesTab"));
+    auto* column = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Modelos de registro"), this);
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    titles->addWidget(title);
+    auto* subtitle = new QLabel(QStringLiteral("Textos pré-prontos do \"Inserir modelo\" da caixa de registro — a "
+                                               "formatação (negrito, centralizado, listas) é preservada."),
+        this);
+    subtitle->setWordWrap(true);
+    subtitle->setProperty("textRole", QStringLiteral("muted"));
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    m_count->setObjectName(QStringLiteral("recordTemplatesCount"));
+    header->addWidget(m_count, 0, Qt::AlignTop);
+    auto* create = makeFilledButton(QStringLiteral("Criar modelo"), this);
+    create->setObjectName(QStringLiteral("createRecordTemplate"));
+    connect(create, &QPushButton::clicked, this, [this] { openForm({}); });
+    header->addWidget(create, 0, Qt::AlignTop);
+    column->addLayout(header);
+    auto* loading = new QWidget(m_pages);
+    auto* center = new QVBoxLayout(loading);
+    center->addWidget(new BusySpinner(28, appColors().sage600, loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    connect(m_error, &ErrorState::retryRequested, this, [this] { load(); });
+    m_pages->addWidget(m_error);
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    m_rows = new QVBoxLayout(list);
+    scroll->setWidget(list);
+    m_pages->addWidget(scroll);
+    column->addWidget(m_pages, 1);
+    load();
+}
+
+QCoro::Task<> RecordTemplatesTab::load()
+{
+    m_loading = true;
+    if (m_templates.isEmpty())
+        m_pages->setCurrentIndex(0);
+    QPointer<RecordTemplatesTab> self(this);
+    try {
+        JsonList loaded = co_await readProvider(documentApiProvider)
+                              .getDocuments({ .documentType = QStringLiteral("other"),
+                                  .status = QStringLiteral("published"),
+                                  .patientId = QString() });
+        if (!self)
+            co_return;
+        m_templates = std::move(loaded);
+        showList();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        m_error->setMessage(errorNotice(QStringLiteral("Erro ao carregar modelos"), failure));
+        m_pages->setCurrentWidget(m_error);
+    }
+    m_loading = false;
+}
+
+void RecordTemplatesTab::showList()
+{
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rows->addWidget(templateRow({ { "title", "Anamnese" }, { "template_type", "anamnesis" } }, true));
+    for (const QJsonObject& item : std::as_const(m_templates))
+        m_rows->addWidget(templateRow(item, false));
+    m_rows->addStretch(1);
+    const qsizetype count = m_templates.size() + 1;
+    m_count->setText(QString::number(count) + (count == 1 ? QStringLiteral(" modelo") : QStringLiteral(" modelos")));
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget* RecordTemplatesTab::templateRow(const QJsonObject& item, bool builtIn)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("recordTemplateRow"));
+    auto* line = new QHBoxLayout(row);
+    auto* texts = new QVBoxLayout;
+    const QString title = readText(item, u"title");
+    auto* name = new QLabel(title.isEmpty() ? QStringLiteral("Sem título") : title, row);
+    name->setTextFormat(Qt::PlainText);
+    texts->addWidget(name);
+    if (builtIn) {
+        auto* note = new QLabel(QStringLiteral("Modelo do sistema — não editável"), row);
+        note->setProperty("textRole", QStringLiteral("muted"));
+        texts->addWidget(note);
+    }
+    line->addLayout(texts, 1);
+    line->addWidget(typeBadge(readText(item, u"template_type"), row));
+    if (builtIn)
+        return row;
+    auto* edit = new AppIconButton(AppIconKind::description, QStringLiteral("Editar"), row);
+    edit->setIconName(QStringLiteral("edit"));
+    connect(edit, &AppIconButton::clicked, this, [this, item] { openForm(item); });
+    line->addWidget(edit);
+    auto* bin = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), row);
+    bin->setIconName(QStringLiteral("delete"));
+    connect(bin, &AppIconButton::clicked, this, [this, item] { remove(item); });
+    line->addWidget(bin);
+    return row;
+}
+
+QCoro::Task<> RecordTemplatesTab::openForm(QJsonObject listed)
+{
+    QPointer<RecordTemplatesTab> self(this);
+    QJsonObject stored;
+    if (const std::optional<QString> id = jsonIdAsString(listed.value(u"id"))) {
+        try {
+            stored = co_await readProvider(documentApiProvider).getDocument(*id);
+        } catch (...) {
+            if (self)
+                AppNotice::error(this, errorNotice(QStringLiteral("Erro ao abrir o modelo"), std::current_exception()));
+            co_return;
+        }
+        if (!self)
+            co_return;
+    }
+    const std::optional<QVariant> saved
+        = co_await runAppDialog(new RecordTemplateForm(this, stored), RecordTemplateForm::dialogKey);
+    if (self && saved && saved->toBool())
+        co_await load();
+}
+
+QCoro::Task<> RecordTemplatesTab::remove(QJsonObject listed)
+{
+    QPointer<RecordTemplatesTab> self(this);
+    const bool confirmed = co_await confirmAction(this,
+        { .title = QStringLiteral("Excluir modelo"),
+            .message
+            = u"Deseja excluir \"" + readText(listed, u"title") + u"\"? Registros já lançados com ele não mudam.",
+            .confirmLabel = QStringLiteral("Excluir"),
+            .destructive = true });
+    if (!self || !confirmed)
+        co_return;
+    try {
+        co_await readProvider(documentApiProvider)
+            .deleteDocument(jsonIdAsString(listed.value(u"id")).value_or(QString()));
+    } catch (...) {
+        if (self)
+            AppNotice::error(this, errorNotice(QStringLiteral("Operação falhou"), std::current_exception()));
+        co_return;
+    }
+    if (self)
+        co_await load();
+}
+
+} // namespace oravela
+
+#include "moc_record_templates_tab.cpp"

@@ -1,0 +1,356 @@
+// The clinical note composer as a professional uses it on a demo patient: writing and saving with the tag
+// that is shown, the triage origin, refusals and failures, drafts that come back to the same user in the
+// same clinic only, a backdated consultation, templates with placeholders, the return offer and the
+// floating editor round trip.
+
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/session_identity.h"
+#include "core/rich_text/rich_text_content.h"
+#include "core/state/provider_scope.h"
+#include "core/state/session_end_notifier.h"
+#include "core/storage/editor_draft.h"
+#include "core/storage/preferences.h"
+#include "core/time/app_clock.h"
+#include "core/utils/app_select_option_model.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "core/widgets/select/app_select_search_menu.h"
+#include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/medical_records/medical_record_signals.h"
+
+#include "manual_clock.h"
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString recordsPath = QStringLiteral("/v1/patients/1/medical-records");
+
+class EvolutionComposerTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        scope().overrideWithValue(appClockProvider, static_cast<AppClock&>(clock));
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        // No appointment unless a test books one.
+        service().replace(
+            "GET", "/v1/patients/1/appointments", FakeAnswer::json(QJsonObject { { "appointments", QJsonArray() } }));
+    }
+
+    void TearDown() override
+    {
+        // The composers write their drafts on closing, with the test's clock still there.
+        delete composer;
+        scope().read(floatingEditorDockProvider).clear();
+        // The dock lets its closed views go on the next turn of the event loop: before the providers do.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
+    }
+
+    EvolutionComposer* open(QJsonObject initialDraft = {})
+    {
+        if (!host) {
+            host = show(new QWidget);
+            new QVBoxLayout(host);
+        }
+        composer = new EvolutionComposer({ .patientId = QStringLiteral("1"),
+                                             .patient = QJsonObject { { "id", 1 }, { "full_name", "Maria Souza" } },
+                                             .autofocus = false,
+                                             .expandEditor = true,
+                                             .floatingSessionId = std::nullopt,
+                                             .initialDraft = std::move(initialDraft) },
+            host);
+        host->layout()->addWidget(composer);
+        composer->show();
+        // The tags arrive and the first note tag is chosen.
+        EXPECT_TRUE(waitUntil([this] { return !composer->tags().isEmpty(); }));
+        QCoreApplication::processEvents();
+        return composer;
+    }
+
+    void close()
+    {
+        delete composer;
+        QCoreApplication::processEvents();
+    }
+
+    QLineEdit* title() const { return composer->findChild<QLineEdit*>("evolutionTitle"); }
+    QString bodyText() const { return RichTextContent::plainTextFromController(*composer->body()).trimmed(); }
+    void write(const QString& text)
+    {
+        auto* editor = composer->findChild<RichTextEditor*>("evolutionBody");
+        type(editor->textEdit(), text);
+    }
+    void save() { QTest::mouseClick(composer->findChild<QPushButton*>("evolutionSave"), Qt::LeftButton); }
+    std::vector<RecordedRequest> created() { return service().requestsTo("POST", recordsPath); }
+    QJsonObject lastCreated()
+    {
+        const auto sent = created();
+        return sent.empty() ? QJsonObject() : sent.back().json().toObject();
+    }
+    bool noticeShown(const QString& text)
+    {
+        return waitUntil([&] { return notices().contains(text); });
+    }
+
+    ManualClock clock;
+    QPointer<QWidget> host;
+    QPointer<EvolutionComposer> composer;
+};
+
+} // namespace
+
+TEST_F(EvolutionComposerTest, SavesWithTheShownTagAndStartsAFreshNote)
+{
+    open();
+    EXPECT_EQ(title()->text(), "Consulta do dia 16/12/2026");
+    auto* tag = composer->findChild<AppSelectField*>("evolutionTag");
+    ASSERT_TRUE(tag->isVisible());
+    // Only note and evolution tags are offered; the first is chosen.
+    ASSERT_EQ(tag->options().size(), 2);
+    EXPECT_EQ(tag->options().at(0).label, "Evolução");
+    EXPECT_EQ(tag->value().toString(), "4511");
+    const int savedBefore = scope().read(medicalRecordSavedProvider).value();
+
+    write("Paciente sem queixas.");
+    save();
+    ASSERT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+    const QJsonObject sent = lastCreated();
+    EXPECT_EQ(sent.value("title"), "Consulta do dia 16/12/2026");
+    EXPECT_EQ(sent.value("body"), "Paciente sem queixas.");
+    EXPECT_EQ(sent.value("record_type"), "evolution");
+    EXPECT_EQ(sent.value("tag_id"), "4511");
+    EXPECT_EQ(sent.value("metadata").toObject().value("origin"), "medico");
+    EXPECT_FALSE(sent.contains("recorded_at"));
+    EXPECT_TRUE(sent.value("body_delta").isArray());
+    EXPECT_EQ(scope().read(medicalRecordSavedProvider).value(), savedBefore + 1);
+
+    // The fresh note shows and sends the tag it shows.
+    ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+    EXPECT_EQ(bodyText(), "");
+    EXPECT_EQ(tag->value().toString(), "4511");
+    chooseOption(tag, "Nota clínica");
+    write("Ligou para remarcar.");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 2; }));
+    EXPECT_EQ(lastCreated().value("tag_id"), "4512");
+    EXPECT_EQ(lastCreated().value("record_type"), "note");
+}
+
+TEST_F(EvolutionComposerTest, RefusesBlankNotesAndKeepsTheTextWhenTheSaveFails)
+{
+    open();
+    write("   ");
+    save();
+    EXPECT_TRUE(noticeShown("Preencha título e conteúdo"));
+    retype(title(), "  ");
+    write("Texto");
+    save();
+    EXPECT_TRUE(shows(composer, "Informe o título"));
+    EXPECT_TRUE(created().empty());
+
+    retype(title(), "Revisão");
+    service().replace("POST", recordsPath, FakeAnswer::json(QJsonObject { { "message", "Serviço fora do ar" } }, 503));
+    save();
+    ASSERT_TRUE(waitUntil([this] { return !created().empty() && !composer->isSaving(); }));
+    EXPECT_TRUE(noticeShown("Erro ao salvar registro: Serviço fora do ar"));
+    EXPECT_EQ(title()->text(), "Revisão");
+    EXPECT_EQ(bodyText(), "Texto");
+}
+
+TEST_F(EvolutionComposerTest, TriageTitleSetsTheOriginUnlessChosenByHand)
+{
+    open();
+    retype(title(), "TRIAGEM inicial");
+    write("PA 12x8");
+    save();
+    ASSERT_TRUE(noticeShown("Etiqueta do registro ajustada para Triagem. Dá para trocar ali no seletor."));
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 1 && !composer->isSaving(); }));
+    EXPECT_EQ(lastCreated().value("metadata").toObject().value("origin"), "triagem");
+
+    chooseOption(composer->findChild<AppChipSelect*>("evolutionOrigin"), "Outros");
+    retype(title(), "Triagem de retorno");
+    write("PA 13x8");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 2; }));
+    EXPECT_EQ(lastCreated().value("metadata").toObject().value("origin"), "outros");
+}
+
+TEST_F(EvolutionComposerTest, DraftComesBackToTheSameUserInTheSameClinicOnly)
+{
+    open();
+    retype(title(), "Dor lombar");
+    write("Refere dor há 3 dias.");
+    close();
+
+    open();
+    EXPECT_TRUE(noticeShown("Recuperei o que você tinha escrito aqui"));
+    EXPECT_EQ(bodyText(), "Refere dor há 3 dias.");
+    EXPECT_EQ(title()->text(), "Dor lombar");
+    close();
+
+    // The service keeps its copy per user and clinic: it has none for the others.
+    service().replace("GET", "/v1/editor-drafts", FakeAnswer::json(QJsonObject { { "draft", QJsonValue() } }));
+    const QJsonObject owner = *session().user();
+    changeUser({ { "id", 990001 } });
+    open();
+    EXPECT_EQ(bodyText(), "");
+    close();
+    changeUser({ { "id", owner.value("id") }, { "current_tenant_id", 990002 } });
+    open();
+    EXPECT_EQ(bodyText(), "");
+    close();
+    changeUser({ { "current_tenant_id", owner.value("current_tenant_id") } });
+    open();
+    EXPECT_EQ(bodyText(), "Refere dor há 3 dias.");
+}
+
+TEST_F(EvolutionComposerTest, BackdatedConsultationIsSentInUtcAndTodayClearsIt)
+{
+    open();
+    answers().answerNext(datePickerKey, QDate(2026, 12, 10));
+    answers().answerNext(timePickerKey, QTime(21, 30));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    auto* line = composer->findChild<QLabel*>("evolutionDateText");
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+    EXPECT_EQ(line->text(), "Vai para o histórico como consulta de 10/12/2026 às 21:30");
+    EXPECT_EQ(title()->text(), "Consulta do dia 10/12/2026");
+
+    write("Retorno em 30 dias.");
+    save();
+    // Counted from the consultation's day: 10/12 + 30 days, nothing booked after it.
+    ASSERT_TRUE(noticeShown("Registro salvo. Retorno em 30 dias (09/01) ainda sem horário marcado"));
+    EXPECT_EQ(lastCreated().value("recorded_at"), "2026-12-11T00:30:00Z");
+
+    // Picking today at any hour leaves the note undated.
+    answers().answerNext(datePickerKey, QDate(2026, 12, 10));
+    answers().answerNext(timePickerKey, QTime(8, 0));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return line->isVisible(); }));
+    answers().answerNext(datePickerKey, QDate(2026, 12, 16));
+    answers().answerNext(timePickerKey, QTime(8, 0));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionChangeDate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !line->isVisible(); }));
+    EXPECT_EQ(title()->text(), "Consulta do dia 16/12/2026");
+}
+
+TEST_F(EvolutionComposerTest, ReturnOfferOnlyWhileNothingIsBookedAfterTheNote)
+{
+    open();
+    write("Retorno em 30 dias.");
+    save();
+    ASSERT_TRUE(noticeShown("Registro salvo. Retorno em 30 dias (15/01) ainda sem horário marcado"));
+    ASSERT_TRUE(waitUntil([this] { return !composer->isSaving(); }));
+
+    service().replace("GET", "/v1/patients/1/appointments",
+        FakeAnswer::json(QJsonObject { { "appointments",
+            QJsonArray {
+                QJsonObject { { "id", 9 }, { "status", "scheduled" }, { "starts_at", "2027-01-14T13:00:00Z" } } } } }));
+    write("Retorno em 30 dias.");
+    save();
+    ASSERT_TRUE(waitUntil([this] { return created().size() == 2 && !composer->isSaving(); }));
+    EXPECT_EQ(notices().count("Registro salvo. Retorno em 30 dias (15/01) ainda sem horário marcado"), 1);
+    EXPECT_TRUE(noticeShown("Registro adicionado ao prontuário"));
+}
+
+TEST_F(EvolutionComposerTest, TemplateOfTheNoteTypeIsInsertedWithThePatientsName)
+{
+    open();
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    AppSelectSearchMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = visibleDialog<AppSelectSearchMenu>()) != nullptr; }));
+    QStringList offered;
+    for (int row = 0; row < menu->model()->rowCount(); ++row)
+        offered.append(menu->model()->index(row, 0).data().toString());
+    // An evolution shows evolution templates and untyped ones, not notes' or anamneses'.
+    EXPECT_TRUE(offered.contains("Evolução padrão"));
+    EXPECT_TRUE(offered.contains("Triagem de enfermagem"));
+    EXPECT_FALSE(offered.contains("Nota rápida"));
+    EXPECT_FALSE(offered.contains("Anamnese"));
+    menu->reject();
+
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4501"));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return bodyText().startsWith("Paciente Maria Souza comparece"); }));
+    // A template without a stored delta goes in as text, its placeholders filled.
+    answers().answerNext(AppSelectSearchMenu::dialogKey, QStringLiteral("4504"));
+    QTest::mouseClick(composer->findChild<QPushButton*>("evolutionInsertTemplate"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return bodyText().contains("Triagem de Maria Souza: PA"); }));
+}
+
+TEST_F(EvolutionComposerTest, AppendedTextKeepsItsLabelAndLine)
+{
+    open();
+    EXPECT_FALSE(EvolutionComposer::appendTextTo("2", "Resumo"));
+    write("Primeira linha");
+    ASSERT_TRUE(EvolutionComposer::appendTextTo("1", "Texto ditado"));
+    EXPECT_EQ(bodyText(), "Primeira linha\nTexto ditado");
+    ASSERT_TRUE(EvolutionComposer::appendTextTo("1", "Sem febre.", "Resumo da consulta"));
+    EXPECT_TRUE(bodyText().endsWith("Resumo da consulta\nSem febre."));
+    bool italicLabel = false;
+    for (const DeltaOp& op : composer->body()->document().ops())
+        italicLabel
+            |= op.isTextInsert() && op.text() == "Resumo da consulta" && op.attributes().value("italic").toBool();
+    EXPECT_TRUE(italicLabel);
+}
+
+TEST_F(EvolutionComposerTest, FloatingComposerHandsItsTextBackAndLogoutForgetsIt)
+{
+    open();
+    write("Escrito no prontuário");
+    QTest::mouseClick(composer->findChild<QWidget*>("evolutionDetach"), Qt::LeftButton);
+    FloatingEditorDockController& dock = scope().read(floatingEditorDockProvider);
+    const FloatingEditorSession* floating = dock.sessionOf(EvolutionComposer::dockOwnerKey("1"));
+    ASSERT_NE(floating, nullptr);
+    auto* inDock = qobject_cast<EvolutionComposer*>(floating->view.data());
+    ASSERT_NE(inDock, nullptr);
+    EXPECT_EQ(RichTextContent::plainTextFromController(*inDock->body()).trimmed(), "Escrito no prontuário");
+    close();
+
+    // The floating one is now the live composer: appended text goes there and is handed back.
+    ASSERT_TRUE(EvolutionComposer::appendTextTo("1", "Continuação"));
+    EvolutionComposer::parkDraft("1");
+    dock.closeOwner(EvolutionComposer::dockOwnerKey("1"));
+    const QJsonObject parked = EvolutionComposer::takeParkedDraft("1");
+    open(parked);
+    EXPECT_EQ(bodyText(), "Escrito no prontuário\nContinuação");
+
+    EvolutionComposer::parkDraft("1");
+    scope().read(sessionEndProvider).announce(SessionEnd::signedOut);
+    EXPECT_TRUE(EvolutionComposer::takeParkedDraft("1").isEmpty());
+}
+
+TEST_F(EvolutionComposerTest, FitsTheSmallWindows)
+{
+    open();
+    write("Paciente refere melhora.");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        QCoreApplication::processEvents();
+        EXPECT_LE(composer->minimumSizeHint().width(), size.width());
+        grabToPng(&window(), QStringLiteral("evolution_composer_%1").arg(size.width()));
+    }
+}

@@ -1,0 +1,160 @@
+// The evolution sheet of a demo patient as a professional uses it: the simple and advanced loads, archiving
+// a note out of the table, a row's action closing the sheet, and a CSV export whose formula cell is
+// neutralised.
+
+#include "core/service_files/downloads_folder.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/clinical_notes/widgets/evolution_sheet_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+const QString sheetPath = QStringLiteral("/v1/patients/1/medical-records-sheet");
+
+class SheetOpener : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class EvolutionSheetDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        scope().overrideWithValue<DownloadsFolder>(downloadsFolderProvider, downloads);
+        scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+        session();
+        host = show(new QWidget);
+    }
+
+    EvolutionSheetDialog* open()
+    {
+        auto* dialog = new EvolutionSheetDialog(host, QStringLiteral("1"));
+        dialog->show();
+        EXPECT_TRUE(waitUntil([dialog] { return !dialog->isLoading(); }));
+        return dialog;
+    }
+
+    QStringList kinds(const EvolutionSheetDialog* dialog) const
+    {
+        QStringList found;
+        for (const QJsonObject& row : dialog->shownRows())
+            found.append(row.value("kind").toString());
+        return found;
+    }
+
+    QTemporaryDir folder;
+    DownloadsFolder downloads { folder.path() };
+    SheetOpener opener;
+    QWidget* host = nullptr;
+};
+
+} // namespace
+
+TEST_F(EvolutionSheetDialogTest, SimpleModeAsksForNotesOnlyAndAdvancedForTheChosenSources)
+{
+    EvolutionSheetDialog* dialog = open();
+    auto sent = service().requestsTo("GET", sheetPath);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_TRUE(sent.front().queryValues("sources[]").isEmpty());
+    EXPECT_FALSE(sent.front().query.hasQueryItem("include_archived"));
+    EXPECT_FALSE(dialog->shownRows().isEmpty());
+    EXPECT_FALSE(kinds(dialog).contains("pagamento"));
+
+    chooseOption(dialog->findChild<AppChipSelect*>("sheetMode"), "Avançado");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", sheetPath).size() == 2 && !dialog->isLoading(); }));
+    EXPECT_EQ(service().requestsTo("GET", sheetPath).back().queryValues("sources[]").size(), 8);
+    ASSERT_TRUE(waitUntil([&] { return kinds(dialog).contains("pagamento"); }));
+    grabToPng(dialog, QStringLiteral("evolution_sheet_1366"));
+    resizeWindow(1024, 700);
+    delete dialog;
+    dialog = open();
+    grabToPng(dialog, QStringLiteral("evolution_sheet_1024"));
+    EXPECT_LE(dialog->width(), 1024);
+    EXPECT_LE(dialog->height(), 700);
+}
+
+TEST_F(EvolutionSheetDialogTest, ArchivingANoteTakesItOutOfTheSimpleTable)
+{
+    EvolutionSheetDialog* dialog = open();
+    const QJsonObject first = dialog->shownRows().first();
+    const int before = int(dialog->shownRows().size());
+    Q_EMIT dialog->table()->actionTriggered(first, QStringLiteral("archive"));
+    ASSERT_TRUE(waitUntil([&] { return int(dialog->shownRows().size()) == before - 1; }));
+    EXPECT_TRUE(waitUntil([this] {
+        return notices().contains("Evolução arquivada. Ela sai das visualizações, mas continua no histórico.");
+    }));
+    const auto archived = service().requestsTo(
+        "POST", u"/v1/patients/1/medical-records/" + first.value("record_id").toVariant().toString() + u"/archive");
+    ASSERT_EQ(archived.size(), 1U);
+    EXPECT_EQ(archived.front().json().toObject().value("archived"), true);
+}
+
+TEST_F(EvolutionSheetDialogTest, RowActionClosesTheSheetWithTheNote)
+{
+    service().replace("GET", sheetPath,
+        FakeAnswer::json(QJsonObject { { "rows",
+            QJsonArray { QJsonObject { { "record_id", 77 }, { "kind", "evolucao" }, { "editable", true },
+                { "title", "Retorno" }, { "occurred_at", "2026-12-10T12:00:00Z" } } } } }));
+    std::optional<EvolutionSheetAction> chosen;
+    bool done = false;
+    [](QWidget* context, std::optional<EvolutionSheetAction>& result, bool& finished) -> QCoro::Task<> {
+        result = co_await showEvolutionSheet(context, QStringLiteral("1"));
+        finished = true;
+    }(host, chosen, done);
+    EvolutionSheetDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = host->window()->findChild<EvolutionSheetDialog*>();
+        return dialog && !dialog->shownRows().isEmpty();
+    }));
+    Q_EMIT dialog->table()->actionTriggered(dialog->shownRows().first(), QStringLiteral("edit"));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->action, "edit");
+    EXPECT_EQ(chosen->recordId, "77");
+}
+
+TEST_F(EvolutionSheetDialogTest, CsvExportOfTheShownRowsNeutralisesFormulas)
+{
+    EvolutionSheetDialog* dialog = open();
+    chooseOption(dialog->findChild<AppChipSelect*>("sheetMode"), "Avançado");
+    ASSERT_TRUE(waitUntil([&] { return kinds(dialog).contains("pagamento"); }));
+    auto* search = dialog->findChild<QLineEdit*>("sheetSearch");
+    type(search, "pix");
+    ASSERT_EQ(dialog->shownRows().size(), 1);
+    dialog->exportAs(QStringLiteral("csv"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    QFile file(opener.opened.first().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).endsWith(";\"'=R$ 180,00 no Pix; parcela 1/3\"")) << lines.at(1).toStdString();
+    EXPECT_TRUE(opener.opened.first().toLocalFile().endsWith("historico-paciente-2026-12-16.csv"));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains("Arquivo historico-paciente-2026-12-16.csv baixado."); }));
+}

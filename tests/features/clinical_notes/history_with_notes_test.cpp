@@ -1,0 +1,111 @@
+// The record page's history tab with the note composer beside it: the composer is there for those who may
+// write notes, detaching it leaves a card that brings the text back, and a saved note reloads the page.
+
+#include "core/rich_text/rich_text_content.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/floating_dock/floating_editor_dock_controller.h"
+#include "core/widgets/rich_text/rich_text_edit.h"
+#include "core/widgets/rich_text/rich_text_editor.h"
+#include "features/clinical_notes/clinical_notes_panels.h"
+#include "features/clinical_notes/widgets/evolution_composer.h"
+#include "features/medical_records/medical_record_state.h"
+#include "features/medical_records/screens/medical_record_screen.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class HistoryWithNotesTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        service().replace(
+            "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
+    }
+
+    void TearDown() override
+    {
+        scope().read(floatingEditorDockProvider).clear();
+        // The dock lets its closed views go on the next turn of the event loop: before the providers do.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenTest::TearDown();
+    }
+
+    MedicalRecordScreen* open()
+    {
+        session();
+        MedicalRecordSlots recordSlots;
+        recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
+        MedicalRecordRoute route;
+        route.patientId = QStringLiteral("1");
+        auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+        EXPECT_TRUE(waitUntil([screen] { return screen->findChild<EvolutionComposer*>() != nullptr; }));
+        return screen;
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryWithNotesTest, DetachedComposerComesBackWithItsText)
+{
+    MedicalRecordScreen* screen = open();
+    auto* composer = screen->findChild<EvolutionComposer*>();
+    type(composer->findChild<RichTextEditor*>("evolutionBody")->textEdit(), "Texto em andamento");
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 700) }) {
+        resizeWindow(size.width(), size.height());
+        QCoreApplication::processEvents();
+        grabToPng(&window(), QStringLiteral("history_with_notes_%1").arg(size.width()));
+    }
+    resizeWindow(1366, 768);
+    QCoreApplication::processEvents();
+
+    auto* detach = composer->findChild<QWidget*>("evolutionDetach");
+    ASSERT_NE(detach, nullptr);
+    ASSERT_TRUE(detach->isVisible());
+    QTest::mouseClick(detach, Qt::LeftButton);
+    ASSERT_FALSE(scope().read(floatingEditorDockProvider).isEmpty());
+    QPushButton* back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = screen->findChild<QPushButton*>("bringComposerBack")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return shows(screen, "A caixa de anotação está aberta na barra lateral"); }));
+    QTest::mouseClick(back, Qt::LeftButton);
+    EvolutionComposer* inline_ = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        inline_ = screen->findChild<EvolutionComposer*>();
+        return inline_ && !screen->findChild<QPushButton*>("bringComposerBack");
+    }));
+    EXPECT_EQ(RichTextContent::plainTextFromController(*inline_->body()).trimmed(), "Texto em andamento");
+    EXPECT_TRUE(scope().read(floatingEditorDockProvider).isEmpty());
+}
+
+TEST_F(HistoryWithNotesTest, ReadersSeeTheHistoryWithoutTheComposer)
+{
+    changeUser({ { "role", "member" },
+        { "permissions", QJsonArray { "medical_records.read", "medical_records.evolutions.read" } } });
+    session();
+    MedicalRecordSlots recordSlots;
+    recordSlots.tabs[MedicalRecordTab::history] = createHistoryWithNoteComposer;
+    MedicalRecordRoute route;
+    route.patientId = QStringLiteral("1");
+    auto* screen = show(new MedicalRecordScreen(route, std::move(recordSlots)));
+    ASSERT_TRUE(waitUntil([screen] { return screen->findChild<QSplitter*>("historyNoteSplit") != nullptr; }));
+    EXPECT_EQ(screen->findChild<EvolutionComposer*>(), nullptr);
+    EXPECT_NE(screen->findChild<QPushButton*>("openEvolutionSheet"), nullptr);
+}

@@ -1,0 +1,248 @@
+// The record settings as a clinic sets them: each tab shows the stored settings and saves them back, keeps
+// the other keys of a shared configuration, and after a failed load offers a retry instead of a form whose
+// defaults could overwrite what is stored.
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/clinical_notes/models/record_settings.h"
+#include "features/clinical_notes/widgets/delivery_settings_tab.h"
+#include "features/clinical_notes/widgets/members_access_tab.h"
+#include "features/clinical_notes/widgets/procedure_settings_tab.h"
+#include "features/clinical_notes/widgets/record_settings_dialog.h"
+#include "features/clinical_notes/widgets/record_sharing_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class RecordSettingsDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        host = show(new QWidget);
+    }
+
+    RecordSettingsDialog* open()
+    {
+        auto* dialog = new RecordSettingsDialog(host, QStringLiteral("1"));
+        dialog->show();
+        return dialog;
+    }
+
+    template <typename Tab> Tab* loadedTab(RecordSettingsDialog* dialog)
+    {
+        auto* tab = dialog->findChild<Tab*>();
+        EXPECT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+        return tab;
+    }
+
+    QWidget* host = nullptr;
+};
+
+} // namespace
+
+TEST_F(RecordSettingsDialogTest, ProcedureTabSavesTheGuideAndKeepsTheFlowsOtherKeys)
+{
+    RecordSettingsDialog* dialog = open();
+    dialog->tabs()->setCurrentIndex(3);
+    auto* tab = loadedTab<ProcedureSettingsTab>(dialog);
+    auto* enabled = tab->findChild<AppSwitch*>("executionGuideEnabled");
+    auto* message = tab->findChild<QPlainTextEdit*>("executionGuideMessage");
+    EXPECT_TRUE(enabled->isChecked()); // stored true wins over the flow's own "enabled" false
+    EXPECT_EQ(message->toPlainText(), record_settings::defaultExecutionMessage());
+    grabToPng(dialog, QStringLiteral("record_settings_procedure_1366"));
+
+    QTest::mouseClick(enabled, Qt::LeftButton);
+    EXPECT_FALSE(message->isEnabled());
+    message->setPlainText(QStringLiteral("  Assine: {{link_assinatura}}  "));
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de procedimento salva."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/concierge/flows/termos");
+    ASSERT_EQ(sent.size(), 1U);
+    const QJsonObject config = sent.front().json().toObject().value("config").toObject();
+    EXPECT_EQ(config.value("execution_enabled"), false);
+    EXPECT_EQ(config.value("execution_message"), "Assine: {{link_assinatura}}");
+    EXPECT_EQ(config.value("reminder_count"), 2);
+    EXPECT_EQ(config.value("reminder_every_days"), 3);
+}
+
+TEST_F(RecordSettingsDialogTest, AFailedLoadOffersRetryAndNeverSavesDefaults)
+{
+    service().replace(
+        "GET", "/v1/patient-outreach-settings", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    service().replace("GET", "/v1/concierge/flows", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    RecordSettingsDialog* dialog = open();
+    for (RecordSettingsTab* tab : { static_cast<RecordSettingsTab*>(dialog->findChild<DeliverySettingsTab*>()),
+             static_cast<RecordSettingsTab*>(dialog->findChild<ProcedureSettingsTab*>()) }) {
+        auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
+        ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
+        EXPECT_EQ(qobject_cast<QStackedWidget*>(error->parentWidget())->currentWidget(), error);
+        EXPECT_FALSE(tab->hasLoaded());
+        EXPECT_FALSE(tab->saveButton()->isEnabled());
+        EXPECT_TRUE(error->message().contains("Fora do ar"));
+    }
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/patient-outreach-settings/documentos").empty());
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/concierge/flows/termos").empty());
+
+    // The service is back: "Tentar novamente" loads the stored settings.
+    service().replace("GET", "/v1/patient-outreach-settings",
+        FakeAnswer::json(QJsonObject { { "flows",
+            QJsonObject { { "documentos",
+                QJsonObject { { "config", QJsonObject { { "email_enabled", false }, { "message", "  " } } } } } } } }));
+    auto* delivery = dialog->findChild<DeliverySettingsTab*>();
+    QTest::mouseClick(delivery->findChild<ErrorState*>("recordSettingsLoadError")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([delivery] { return delivery->hasLoaded(); }));
+    EXPECT_TRUE(delivery->saveButton()->isEnabled());
+    EXPECT_TRUE(delivery->findChild<AppSwitch*>("deliveryWhatsApp")->isChecked());
+    EXPECT_FALSE(delivery->findChild<AppSwitch*>("deliveryEmail")->isChecked());
+    EXPECT_EQ(delivery->findChild<QPlainTextEdit*>("deliveryMessage")->toPlainText(),
+        record_settings::defaultDocumentMessage());
+}
+
+TEST_F(RecordSettingsDialogTest, DeliveryTabSendsTheThreeKeys)
+{
+    RecordSettingsDialog* dialog = open();
+    auto* tab = loadedTab<DeliverySettingsTab>(dialog);
+    EXPECT_FALSE(tab->findChild<AppSwitch*>("deliveryEmail")->isChecked());
+    QTest::mouseClick(tab->findChild<AppSwitch*>("deliveryEmail"), Qt::LeftButton);
+    auto* message = tab->findChild<QPlainTextEdit*>("deliveryMessage");
+    message->setPlainText(QStringLiteral("Segue {{titulo_documento}} "));
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Configuração de envio salva."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/patient-outreach-settings/documentos");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent.front().json().toObject(),
+        (QJsonObject { { "enabled", true },
+            { "config",
+                QJsonObject { { "whatsapp_enabled", true }, { "email_enabled", true },
+                    { "message", "Segue {{titulo_documento}}" } } } }));
+    resizeWindow(1024, 700);
+    grabToPng(dialog, QStringLiteral("record_settings_delivery_1024"));
+}
+
+TEST_F(RecordSettingsDialogTest, ApplyToAllSaysWhoKeptTheOldLevel)
+{
+    service().replace(
+        "PUT", "/v1/medical-records/access/3", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
+    RecordSettingsDialog* dialog = open();
+    dialog->tabs()->setCurrentIndex(1);
+    auto* tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->members().isEmpty() && !tab->isLoading(); }));
+    EXPECT_TRUE(shows(tab, "Acesso total"));
+    EXPECT_TRUE(shows(tab, "Hoje: somente leitura"));
+    grabToPng(dialog, QStringLiteral("record_settings_members_1366"));
+    tab->applyToAll(QStringLiteral("write"));
+    ASSERT_TRUE(waitUntil([this] {
+        return notices().contains(
+            "Acesso aplicado a 2 de 3 colaboradores. Não foi possível ajustar: Dra. Carla Mendes.");
+    }));
+    // The owner is left alone; every other member was asked, the failing one included.
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/medical-records/access/1").empty());
+    for (const char* id : { "2", "3", "5" })
+        EXPECT_EQ(service().requestsTo("PUT", QStringLiteral("/v1/medical-records/access/") + id).size(), 1U) << id;
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    int writers = 0;
+    for (const QJsonObject& member : tab->members())
+        writers += member.value("level") == "write";
+    EXPECT_EQ(writers, 2);
+}
+
+TEST_F(RecordSettingsDialogTest, MembersRefusedOrUnreachableReadDifferently)
+{
+    service().replace(
+        "GET", "/v1/medical-records/access", FakeAnswer::json(QJsonObject { { "message", "Negado" } }, 403));
+    RecordSettingsDialog* dialog = open();
+    auto* tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    auto* pages = tab->findChild<QStackedWidget*>();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "membersRefused");
+    delete dialog;
+
+    service().replace(
+        "GET", "/v1/medical-records/access", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    dialog = open();
+    tab = dialog->findChild<MembersAccessTab*>();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isLoading(); }));
+    pages = tab->findChild<QStackedWidget*>();
+    ASSERT_EQ(pages->currentWidget()->objectName(), "membersLoadError");
+    service().replace("GET", "/v1/medical-records/access",
+        FakeAnswer::json(QJsonObject { { "members", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Lia" } } } } }));
+    QTest::mouseClick(tab->findChild<ErrorState*>("membersLoadError")->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->members().size() == 1; }));
+}
+
+TEST_F(RecordSettingsDialogTest, SharingAnExclusiveRecordAndARefusedLoad)
+{
+    auto* dialog = new RecordSettingsDialog(host, QStringLiteral("2"));
+    dialog->show();
+    auto* tab = loadedTab<RecordSharingTab>(dialog);
+    EXPECT_EQ(tab->exclusiveTo(), 2);
+    EXPECT_TRUE(tab->sharedWith().contains(3));
+    QStringList chips;
+    for (QCheckBox* chip : tab->findChildren<QCheckBox*>())
+        chips.append(chip->text());
+    EXPECT_FALSE(chips.contains("Dr. Bruno Lima")); // the exclusive professional is no chip of their own
+    EXPECT_TRUE(chips.contains("Dra. Carla Mendes"));
+    ASSERT_TRUE(
+        chooseOption(tab->findChild<AppSelectField*>("recordExclusiveTo"), "Toda a equipe (sem exclusividade)"));
+    EXPECT_TRUE(tab->sharedWith().isEmpty());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Compartilhamento do prontuário salvo."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/patients/2/record-access");
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_TRUE(sent.front().json().toObject().value("exclusive_to_user_id").isNull());
+    EXPECT_EQ(sent.front().json().toObject().value("shared_user_ids"), QJsonArray());
+    delete dialog;
+
+    // Refused: said as such, nothing to retry; any other failure offers the retry.
+    for (const int status : { 403, 503 }) {
+        service().replace(
+            "GET", "/v1/patients/2/record-access", FakeAnswer::json(QJsonObject { { "message", "x" } }, status));
+        dialog = new RecordSettingsDialog(host, QStringLiteral("2"));
+        dialog->show();
+        auto* refused = dialog->findChild<RecordSharingTab*>();
+        auto* error = refused->findChild<ErrorState*>("recordSettingsLoadError");
+        ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
+        EXPECT_EQ(error->message() == "Sem permissão para ver o compartilhamento deste prontuário.", status == 403);
+        EXPECT_EQ(error->retryButton()->isVisibleTo(error), status != 403);
+        EXPECT_FALSE(refused->saveButton()->isEnabled());
+        delete dialog;
+    }
+}
+
+TEST(RecordSettingsRules, DocumentMessageFallsBackToTheDefault)
+{
+    EXPECT_EQ(record_settings::documentSendMessageFromOutreach({}), record_settings::defaultDocumentMessage());
+    const QJsonObject flows { { "documentos", QJsonObject { { "config", QJsonObject { { "message", " Oi " } } } } } };
+    EXPECT_EQ(record_settings::documentSendMessageFromOutreach(flows), "Oi");
+    // No "termos" flow: the guide starts off with the default message.
+    const ExecutionGuideSettings none = record_settings::executionGuideFrom({});
+    EXPECT_FALSE(none.enabled);
+    EXPECT_EQ(none.message, record_settings::defaultExecutionMessage());
+    const ExecutionGuideSettings followsFlow = record_settings::executionGuideFrom({ QJsonObject {
+        { "flow", "termos" }, { "enabled", true }, { "config", QJsonObject { { "execution_message", " " } } } } });
+    EXPECT_TRUE(followsFlow.enabled);
+    EXPECT_EQ(followsFlow.message, record_settings::defaultExecutionMessage());
+}

@@ -1,0 +1,77 @@
+// The treatment plan report's layouts as a clinic sets them: a part switched off keeps its options, each tab
+// saves its own layout, and a failed load leaves nothing to save.
+
+#include "core/state/provider_scope.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "features/clinical_notes/widgets/report_layout_tab.h"
+
+#include "screen_fixture.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ReportLayoutTabTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    ReportLayoutTab* open() { return show(new ReportLayoutTab); }
+};
+
+} // namespace
+
+TEST_F(ReportLayoutTabTest, PartOffKeepsItsOptionsAndEachTabSavesItsLayout)
+{
+    ReportLayoutTab* tab = open();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    auto* method = tab->findChild<QCheckBox*>("show_financial_method");
+    ASSERT_TRUE(method->isChecked());
+    QTest::mouseClick(tab->findChild<AppSwitch*>("show_financial"), Qt::LeftButton);
+    EXPECT_FALSE(method->isEnabled());
+    EXPECT_TRUE(method->isChecked());
+    QTest::mouseClick(tab->findChild<AppSwitch*>("show_financial"), Qt::LeftButton);
+    EXPECT_TRUE(method->isEnabled());
+
+    tab->layoutTabs()->setCurrentIndex(1);
+    EXPECT_FALSE(tab->findChild<QCheckBox*>("show_financial_method")->isChecked());
+    EXPECT_TRUE(tab->findChild<QCheckBox*>("show_visit_lot")->isChecked());
+    tab->findChild<QCheckBox*>("show_visit_brand")->click();
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Layout do relatório salvo."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/treatment-plans/report-options");
+    ASSERT_EQ(sent.size(), 1U);
+    const QJsonObject body = sent.front().json().toObject();
+    EXPECT_EQ(body.value("layout"), "internal");
+    EXPECT_EQ(body.value("options").toObject().value("show_visit_brand"), true);
+    EXPECT_FALSE(body.value("options").toObject().contains("show_financial_method"));
+}
+
+TEST_F(ReportLayoutTabTest, FailedLoadLeavesNothingToSave)
+{
+    service().replace(
+        "GET", "/v1/treatment-plans/report-options", FakeAnswer::json(QJsonObject { { "message", "Fora" } }, 500));
+    ReportLayoutTab* tab = show(new ReportLayoutTab);
+    ASSERT_TRUE(
+        waitUntil([this] { return !service().requestsTo("GET", "/v1/treatment-plans/report-options").empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->hasLoaded());
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/treatment-plans/report-options").empty());
+}
