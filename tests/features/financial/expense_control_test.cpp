@@ -11,6 +11,7 @@
 #include "features/financial/widgets/expense_report_section.h"
 #include "features/financial/widgets/financial_tab_panel.h"
 #include "features/financial/widgets/installment_series_tile.h"
+#include "features/payments/resplit_installments_dialog.h"
 
 #include "financial_screen_fixture.h"
 #include "screen_fixture.h"
@@ -87,6 +88,12 @@ TEST_F(ExpenseControlTest, EndingARecurrenceAsksThenTheListComesBackWithItEnded)
     EXPECT_TRUE(series->isExpanded());
     settleLayouts();
     grabToPng(&window(), "financial_expense_control");
+    // What is still open is split again in the payments' own dialog; leaving it changes nothing.
+    ASSERT_TRUE(click(series, QStringLiteral("Reparcelar o que falta")));
+    ResplitInstallmentsDialog* resplit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (resplit = visibleDialog<ResplitInstallmentsDialog>()) != nullptr; }));
+    resplit->reject();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ResplitInstallmentsDialog>() == nullptr; }));
 
     QWidget* row = findNamed<QWidget>(control, "recurrence_rc1");
     ASSERT_TRUE(row);

@@ -16,6 +16,7 @@
 #include "features/financial/models/expense_control_rules.h"
 #include "features/financial/widgets/financial_fields.h"
 #include "features/financial/widgets/installment_series_tile.h"
+#include "features/payments/resplit_installments_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,8 +146,11 @@ void ExpenseControlSection::redraw()
             "Nenhum parcelamento. Marque \"É parcelada?\" ao lançar uma despesa dividida em parcelas.")));
     else if (!waiting) {
         QList<QWidget*> tiles;
-        for (const QJsonObject& series : m_series)
-            tiles.append(new InstallmentSeriesTile(series));
+        for (const QJsonObject& series : m_series) {
+            auto* tile = new InstallmentSeriesTile(series);
+            connect(tile, &InstallmentSeriesTile::resplitRequested, this, &ExpenseControlSection::resplit);
+            tiles.append(tile);
+        }
         m_body->addWidget(financialRowsCard(tiles));
     }
     m_body->addStretch(1);
@@ -206,6 +210,14 @@ void ExpenseControlSection::confirmEnd(const QJsonObject& recurrence)
             [this](std::exception_ptr error) {
                 AppNotice::error(this, errorNotice(QStringLiteral("Erro ao encerrar recorrência"), error));
             });
+    });
+}
+
+void ExpenseControlSection::resplit(const QJsonObject& series)
+{
+    whileAlive(this, showResplitInstallmentsDialog(this, series), [this](bool done) {
+        if (done)
+            emit reloadRequested();
     });
 }
 

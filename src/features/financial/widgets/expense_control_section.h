@@ -35,6 +35,7 @@ private:
     void redraw();
     QWidget* recurrenceRow(const QJsonObject& recurrence);
     void confirmEnd(const QJsonObject& recurrence);
+    void resplit(const QJsonObject& series);
 
     JsonList m_recurrences;
     JsonList m_series;

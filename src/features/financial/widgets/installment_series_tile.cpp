@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/data/app_badge.h"
 #include "domain/financial/financial_entry.h"
@@ -81,8 +82,17 @@ QWidget* InstallmentSeriesTile::buildRows(const QJsonObject& series)
     auto* rows = new QWidget(this);
     auto* layout = new QVBoxLayout(rows);
     layout->setContentsMargins(16, 0, 0, 8);
-    for (const QJsonValue& entry : series.value(u"entries").toArray())
+    bool anyPending = false;
+    for (const QJsonValue& entry : series.value(u"entries").toArray()) {
         layout->addWidget(seriesInstallmentRow(entry.toObject()));
+        anyPending = anyPending || financialEntryStatus(entry.toObject()) == u"pending";
+    }
+    // Only what is still open can be split again; paid and partly paid instalments stay as they are.
+    if (anyPending && installmentSeriesOpenCents(series) > 0) {
+        auto* resplit = makeTextButton(QStringLiteral("Reparcelar o que falta"), rows);
+        connect(resplit, &QPushButton::clicked, this, [this, series] { emit resplitRequested(series); });
+        layout->addWidget(resplit, 0, Qt::AlignRight);
+    }
     return rows;
 }
 

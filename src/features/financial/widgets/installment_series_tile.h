@@ -19,6 +19,10 @@ public:
     bool isExpanded() const;
     AppIconButton* header() const { return m_header; }
 
+Q_SIGNALS:
+    // "Reparcelar o que falta": the open instalments are to be split again.
+    void resplitRequested(const QJsonObject& series);
+
 private:
     QWidget* buildRows(const QJsonObject& series);
 
