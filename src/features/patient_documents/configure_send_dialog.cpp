@@ -11,6 +11,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patient_documents/channel_send_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,8 +41,9 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 
-// The automatic choice first, then each connected number.
-QList<AppSelectOption> instanceOptions(const JsonList& instances)
+} // namespace
+
+QList<AppSelectOption> ConfigureSendDialog::instanceOptions(const JsonList& instances)
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Automática (padrão da clínica)") } };
     for (const QJsonObject& instance : instances) {
@@ -50,8 +52,6 @@ QList<AppSelectOption> instanceOptions(const JsonList& instances)
     }
     return options;
 }
-
-} // namespace
 
 bool ConfigureSendDialog::looksLikeEmail(const QString& text)
 {
@@ -241,8 +241,15 @@ QCoro::Task<> ConfigureSendDialog::print()
 
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs)
 {
-    QCoro::Task<std::optional<QVariant>> dialog
-        = runAppDialog(new ConfigureSendDialog(context, std::move(inputs)), ConfigureSendDialog::dialogKey);
+    AppDialog* form = nullptr;
+    QString key = ConfigureSendDialog::dialogKey;
+    if (inputs.chooseChannel) {
+        form = new ChannelSendDialog(context, std::move(inputs));
+        key = ChannelSendDialog::dialogKey;
+    } else {
+        form = new ConfigureSendDialog(context, std::move(inputs));
+    }
+    QCoro::Task<std::optional<QVariant>> dialog = runAppDialog(form, key);
     const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || !answer->canConvert<ConfigureSendResult>())
         co_return std::nullopt;
