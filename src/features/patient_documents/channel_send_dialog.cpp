@@ -2,7 +2,6 @@
 
 #include "core/api/patient/patient_api.h"
 #include "core/api/request_owner.h"
-#include "core/api/whatsapp/whatsapp_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_choice_card.h"
@@ -65,7 +64,7 @@ ChannelSendDialog::ChannelSendDialog(QWidget* context, ConfigureSendInputs input
     connect(m_send, &QPushButton::clicked, this, [this] { closeWith(QVariant::fromValue(result())); });
     setActions({ m_back, cancel, m_send });
     choose(QString());
-    loadInstances();
+    ConfigureSendDialog::loadInstancesInto(this, m_instance);
     loadDefaultMessage();
 }
 
@@ -219,30 +218,6 @@ ConfigureSendResult ChannelSendDialog::result() const
     }
     chosen.message = resolvedMessage();
     return chosen;
-}
-
-// A failed list leaves the automatic choice: the service still picks a number.
-QCoro::Task<> ChannelSendDialog::loadInstances()
-{
-    QPointer<ChannelSendDialog> self(this);
-    std::optional<QCoro::Task<JsonList>> task;
-    {
-        const RequestOwnerGuard owner(this);
-        task.emplace(readProvider(whatsAppApiProvider).getWhatsAppInstances());
-    }
-    JsonList instances;
-    try {
-        instances = co_await std::move(*task);
-    } catch (...) {
-        co_return;
-    }
-    if (!self)
-        co_return;
-    const QList<AppSelectOption> options = ConfigureSendDialog::instanceOptions(instances);
-    m_instance->setOptions(options);
-    m_instance->setEnabled(options.size() > 1);
-    m_instance->setHelperText(
-        options.size() > 1 ? QString() : QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
 }
 
 // The clinic's configured text, unless the user already wrote their own.

@@ -45,7 +45,6 @@ private:
     QString typedEmail() const;
     bool emailChanged() const;
     std::optional<QString> resolvedMessage() const;
-    QCoro::Task<> loadInstances();
     QCoro::Task<> loadDefaultMessage();
 
     ConfigureSendInputs m_inputs;

@@ -90,7 +90,8 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     actions.append(m_send);
     setActions(actions);
     refresh();
-    loadInstances();
+    if (m_instance)
+        loadInstancesInto(this, m_instance);
 }
 
 void ConfigureSendDialog::addEmailField()
@@ -183,15 +184,12 @@ ConfigureSendResult ConfigureSendDialog::result() const
     return chosen;
 }
 
-// A failed list leaves the automatic choice: the service still picks a number.
-QCoro::Task<> ConfigureSendDialog::loadInstances()
+QCoro::Task<> ConfigureSendDialog::loadInstancesInto(QObject* owner, AppSelectField* field)
 {
-    if (!m_instance)
-        co_return;
-    QPointer<ConfigureSendDialog> self(this);
+    QPointer<AppSelectField> alive(field);
     std::optional<QCoro::Task<JsonList>> task;
     {
-        const RequestOwnerGuard owner(this);
+        const RequestOwnerGuard guard(owner);
         task.emplace(readProvider(whatsAppApiProvider).getWhatsAppInstances());
     }
     JsonList instances;
@@ -200,12 +198,12 @@ QCoro::Task<> ConfigureSendDialog::loadInstances()
     } catch (...) {
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     const QList<AppSelectOption> options = instanceOptions(instances);
-    m_instance->setOptions(options);
-    m_instance->setEnabled(options.size() > 1);
-    m_instance->setHelperText(
+    field->setOptions(options);
+    field->setEnabled(options.size() > 1);
+    field->setHelperText(
         options.size() > 1 ? QString() : QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
 }
 

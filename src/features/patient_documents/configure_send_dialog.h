@@ -72,13 +72,14 @@ public:
     static bool looksLikeEmail(const QString& text);
     // The automatic choice first, then each connected number.
     static QList<AppSelectOption> instanceOptions(const JsonList& instances);
+    // Fills `field` with the clinic's connected numbers; a failed list leaves the automatic choice.
+    static QCoro::Task<> loadInstancesInto(QObject* owner, AppSelectField* field);
 
 private:
     QString typedEmail() const;
     void addEmailField();
     void addWhatsAppFields();
     void refresh();
-    QCoro::Task<> loadInstances();
     QCoro::Task<> print();
 
     ConfigureSendInputs m_inputs;

@@ -46,8 +46,11 @@ protected:
 
     static ConfigureSendInputs inputs(QString email, QString phone)
     {
-        ConfigureSendInputs in { QStringLiteral("Receita"), QStringLiteral("Joana Prado"), std::move(email),
-            std::move(phone) };
+        ConfigureSendInputs in;
+        in.documentTitle = QStringLiteral("Receita");
+        in.patientName = QStringLiteral("Joana Prado");
+        in.patientEmail = std::move(email);
+        in.patientPhone = std::move(phone);
         in.variableTokens = QHash<QString, QString> { { QStringLiteral("primeiro_nome"), QStringLiteral("Joana") },
             { QStringLiteral("titulo_documento"), QStringLiteral("Outro título") } };
         return in;
@@ -103,8 +106,9 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
             type(dialog->messageField(), QStringLiteral(" e mais"));
         ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
         EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patient-outreach-settings").empty(); }));
-        if (!typeFirst)
+        if (!typeFirst) {
             EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
+        }
         ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
         ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
         const std::optional<ConfigureSendResult> chosen = answer();
