@@ -1,0 +1,114 @@
+#include "features/clinical_notes/widgets/medical_record_filters_tab.h"
+
+#include "core/api/medical_record/medical_record_api.h"
+#include "core/state/provider_scope.h"
+#include "core/widgets/fields/app_switch.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QLabel* textLine(const QString& text, const QString& role, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (!role.isEmpty())
+        label->setProperty("textRole", role);
+    return label;
+}
+
+} // namespace
+
+MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
+    : RecordSettingsTab(parent)
+    , m_onlyMine(new AppSwitch(this))
+{
+    setObjectName(QStringLiteral("medicalRecordFiltersTab"));
+    form()->addWidget(textLine(QStringLiteral("Filtros padrão"), QStringLiteral("subtitle"), this));
+    form()->addWidget(textLine(QStringLiteral("O que você quer ver ao abrir o Histórico de qualquer paciente. Mudar o "
+                                              "filtro na tela vale só naquele momento: ao recarregar, volta para o que "
+                                              "estiver aqui."),
+        QStringLiteral("muted"), this));
+    form()->addWidget(textLine(QStringLiteral("Abrir na sub-aba"), {}, this));
+    form()->addLayout(chipRow(record_filter_defaults::subTabs(), m_subTabs, QStringLiteral("historySubTab_")));
+    form()->addWidget(textLine(QStringLiteral("Categorias"), {}, this));
+    form()->addWidget(textLine(
+        QStringLiteral("Sem nenhuma marcada, o Histórico abre mostrando todas."), QStringLiteral("muted"), this));
+    form()->addLayout(chipRow(record_filter_defaults::categories(), m_categories, QStringLiteral("historyCategory_")));
+    m_onlyMine->setObjectName(QStringLiteral("historyOnlyMine"));
+    form()->addWidget(switchRow(m_onlyMine, QStringLiteral("Mostrar só os meus registros"),
+        QStringLiteral("Abre o Histórico já filtrado no que você mesmo lançou."), this));
+    for (auto it = m_subTabs.cbegin(); it != m_subTabs.cend(); ++it) {
+        connect(it.value(), &QAbstractButton::clicked, this, [this, key = it.key()] {
+            m_defaults.subTab = record_filter_defaults::toggledSubTab(m_defaults.subTab, key);
+            showDefaults();
+        });
+    }
+    for (auto it = m_categories.cbegin(); it != m_categories.cend(); ++it) {
+        connect(it.value(), &QAbstractButton::clicked, this, [this, key = it.key()] {
+            m_defaults.recordTypes = record_filter_defaults::toggledCategory(m_defaults.recordTypes, key);
+            showDefaults();
+        });
+    }
+    connect(m_onlyMine, &AppSwitch::toggled, this, [this](bool on) { m_defaults.onlyMine = on; });
+    load();
+}
+
+QHBoxLayout* MedicalRecordFiltersTab::chipRow(const QList<std::pair<QString, QString>>& options,
+    QHash<QString, QAbstractButton*>& chips, const QString& namePrefix)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    for (const auto& [key, label] : options) {
+        auto* chip = new QCheckBox(label, this);
+        chip->setObjectName(namePrefix + key);
+        chips.insert(key, chip);
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+// The boxes follow the edited defaults, so a box's check never drifts from what a save sends.
+void MedicalRecordFiltersTab::showDefaults()
+{
+    for (auto it = m_subTabs.cbegin(); it != m_subTabs.cend(); ++it)
+        it.value()->setChecked(m_defaults.subTab == it.key());
+    for (auto it = m_categories.cbegin(); it != m_categories.cend(); ++it)
+        it.value()->setChecked(m_defaults.recordTypes.contains(it.key()));
+    m_onlyMine->setChecked(m_defaults.onlyMine);
+}
+
+QCoro::Task<> MedicalRecordFiltersTab::fetch()
+{
+    QPointer<MedicalRecordFiltersTab> self(this);
+    const QJsonObject filters = co_await readProvider(medicalRecordApiProvider).getRecordFilterPreferences();
+    if (!self)
+        co_return;
+    m_defaults = record_filter_defaults::historyFrom(filters);
+    showDefaults();
+}
+
+QCoro::Task<> MedicalRecordFiltersTab::send()
+{
+    RecordFilterPreference preference;
+    preference.subTab = m_defaults.subTab;
+    preference.recordTypes = m_defaults.recordTypes;
+    co_await readProvider(medicalRecordApiProvider)
+        .saveRecordFilterPreference(QStringLiteral("historico"), m_defaults.onlyMine, preference);
+}
+
+QString MedicalRecordFiltersTab::savedNotice() const
+{
+    return QStringLiteral("Filtro salvo. Vale da próxima vez que você abrir um prontuário.");
+}
+
+} // namespace oravela
+
+#include "moc_medical_record_filters_tab.cpp"
