@@ -4,13 +4,16 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/clinical_notes/widgets/medical_record_filters_tab.h"
 #include "features/clinical_notes/widgets/record_settings_dialog.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "wait_for.h"
+#include "widget_driver.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
@@ -48,15 +51,21 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QJsonObject saveAndSent(MedicalRecordFiltersTab* tab, int expectedCount)
+    // The last entry sent for each screen.
+    QHash<QString, QJsonObject> saveAndSent(MedicalRecordFiltersTab* tab, int expectedCount)
     {
         QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
         const auto done = [this, expectedCount] {
-            return int(service().requestsTo("PUT", "/v1/record-filter-preferences").size()) == expectedCount
+            return int(service().requestsTo("PUT", "/v1/record-filter-preferences").size()) == 2 * expectedCount
                 && !tabSaving();
         };
         EXPECT_TRUE(waitUntil(done));
-        return service().requestsTo("PUT", "/v1/record-filter-preferences").back().json().toObject();
+        QHash<QString, QJsonObject> sent;
+        for (const auto& request : service().requestsTo("PUT", "/v1/record-filter-preferences")) {
+            const QJsonObject body = request.json().toObject();
+            sent.insert(body.value("screen").toString(), body);
+        }
+        return sent;
     }
 
     bool tabSaving() const { return dialog->findChild<MedicalRecordFiltersTab*>()->isSaving(); }
@@ -90,11 +99,18 @@ TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade
     click(tab, "historyCategory_evolution"); // taken out
     click(tab, "historyCategory_agendamento"); // added after "note"
     click(tab, "historyOnlyMine");
-    QJsonObject sent = saveAndSent(tab, 1);
-    EXPECT_EQ(sent.value("screen"), "historico");
-    EXPECT_EQ(sent.value("sub_tab"), "triagem");
-    EXPECT_EQ(sent.value("record_types"), QJsonArray({ "note", "agendamento" }));
-    EXPECT_EQ(sent.value("only_mine"), true);
+    // The procedures: stored "last_3m" and only mine; the period goes back to every period.
+    auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
+    EXPECT_EQ(period->value(), "last_3m");
+    EXPECT_TRUE(checked(tab, "proceduresOnlyMine"));
+    ASSERT_TRUE(chooseOption(period, "Todos os períodos"));
+    auto sent = saveAndSent(tab, 1);
+    EXPECT_FALSE(sent["procedimentos"].contains("period"));
+    EXPECT_EQ(sent["procedimentos"].value("only_mine"), true);
+    QJsonObject history = sent["historico"];
+    EXPECT_EQ(history.value("sub_tab"), "triagem");
+    EXPECT_EQ(history.value("record_types"), QJsonArray({ "note", "agendamento" }));
+    EXPECT_EQ(history.value("only_mine"), true);
     EXPECT_TRUE(notices().contains("Filtro salvo. Vale da próxima vez que você abrir um prontuário."));
 
     // Choosing the chosen sub-tab again clears it, and with no category an empty list goes out.
@@ -102,9 +118,9 @@ TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade
     EXPECT_FALSE(checked(tab, "historySubTab_triagem"));
     click(tab, "historyCategory_note");
     click(tab, "historyCategory_agendamento");
-    sent = saveAndSent(tab, 2);
-    EXPECT_FALSE(sent.contains("sub_tab"));
-    EXPECT_EQ(sent.value("record_types"), QJsonArray());
+    history = saveAndSent(tab, 2)["historico"];
+    EXPECT_FALSE(history.contains("sub_tab"));
+    EXPECT_EQ(history.value("record_types"), QJsonArray());
 }
 
 TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLoaded)
@@ -128,4 +144,20 @@ TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLo
     EXPECT_TRUE(tab->saveButton()->isEnabled());
     EXPECT_FALSE(checked(tab, "historySubTab_medico"));
     EXPECT_FALSE(checked(tab, "historyOnlyMine"));
+}
+
+TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoBackUnchanged)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "procedimentos",
+                QJsonObject { { "category", "Estética" }, { "procedure", "Botox" }, { "period", "custom" } } } } } }));
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    const QJsonObject procedures = saveAndSent(tab, 1)["procedimentos"];
+    EXPECT_EQ(procedures.value("category"), "Estética");
+    EXPECT_EQ(procedures.value("procedure"), "Botox");
+    EXPECT_EQ(procedures.value("period"), "custom");
+    EXPECT_FALSE(procedures.contains("subcategory"));
+    EXPECT_EQ(procedures.value("only_mine"), false);
 }

@@ -28,6 +28,49 @@ const QList<std::pair<QString, QString>>& categories()
     return list;
 }
 
+const QList<std::pair<QString, QString>>& periods()
+{
+    static const QList<std::pair<QString, QString>> list {
+        { QStringLiteral("all"), QStringLiteral("Todos os períodos") },
+        { QStringLiteral("current_month"), QStringLiteral("Mês atual") },
+        { QStringLiteral("last_month"), QStringLiteral("Mês passado") },
+        { QStringLiteral("last_3m"), QStringLiteral("Últimos 3 meses") },
+        { QStringLiteral("last_6m"), QStringLiteral("Últimos 6 meses") },
+        { QStringLiteral("last_12m"), QStringLiteral("Últimos 12 meses") },
+        { QStringLiteral("this_year"), QStringLiteral("Este ano") },
+    };
+    return list;
+}
+
+namespace {
+
+std::optional<QString> textOrNone(const QJsonObject& entry, QStringView key)
+{
+    const QJsonValue value = entry.value(key);
+    if (value.isString() && !value.toString().isEmpty())
+        return value.toString();
+    return std::nullopt;
+}
+
+} // namespace
+
+ProcedureFilterDefaults proceduresFrom(const QJsonObject& filters)
+{
+    ProcedureFilterDefaults defaults;
+    const QJsonValue entry = filters.value(u"procedimentos");
+    if (!entry.isObject())
+        return defaults;
+    const QJsonObject procedures = entry.toObject();
+    defaults.category = textOrNone(procedures, u"category");
+    defaults.subcategory = textOrNone(procedures, u"subcategory");
+    defaults.procedure = textOrNone(procedures, u"procedure");
+    defaults.period = textOrNone(procedures, u"period");
+    if (defaults.period == u"all")
+        defaults.period.reset();
+    defaults.onlyMine = procedures.value(u"only_mine") == QJsonValue(true);
+    return defaults;
+}
+
 HistoryFilterDefaults historyFrom(const QJsonObject& filters)
 {
     HistoryFilterDefaults defaults;
@@ -35,9 +78,7 @@ HistoryFilterDefaults historyFrom(const QJsonObject& filters)
     if (!entry.isObject())
         return defaults;
     const QJsonObject history = entry.toObject();
-    const QJsonValue subTab = history.value(u"sub_tab");
-    if (subTab.isString() && !subTab.toString().isEmpty())
-        defaults.subTab = subTab.toString();
+    defaults.subTab = textOrNone(history, u"sub_tab");
     for (const QJsonValue& type : history.value(u"record_types").toArray()) {
         if (type.isString() && !defaults.recordTypes.contains(type.toString()))
             defaults.recordTypes.append(type.toString());

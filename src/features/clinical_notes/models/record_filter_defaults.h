@@ -18,11 +18,27 @@ struct HistoryFilterDefaults
     bool onlyMine = false;
 };
 
+// What the record's procedures tab opens with, the saved filters of the screen "procedimentos". Category,
+// subcategory and service are kept as stored and sent back unchanged.
+struct ProcedureFilterDefaults
+{
+    std::optional<QString> category;
+    std::optional<QString> subcategory;
+    std::optional<QString> procedure;
+    // None for every period; a stored key not offered here ("custom") is kept.
+    std::optional<QString> period;
+    bool onlyMine = false;
+};
+
 namespace record_filter_defaults {
 
 // Key and label of each sub-tab and of each category the history may open with.
 const QList<std::pair<QString, QString>>& subTabs();
 const QList<std::pair<QString, QString>>& categories();
+// Key and label of each period offered, "all" first.
+const QList<std::pair<QString, QString>>& periods();
+// The "procedimentos" entry of the saved filters; anything but an object gives the defaults.
+ProcedureFilterDefaults proceduresFrom(const QJsonObject& filters);
 // The "historico" entry of the saved filters; anything but an object gives the defaults.
 HistoryFilterDefaults historyFrom(const QJsonObject& filters);
 // A chosen key again clears it: sub-tabs are one or none.

@@ -3,6 +3,7 @@
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/state/provider_scope.h"
 #include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ QLabel* textLine(const QString& text, const QString& role, QWidget* parent)
 MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
     : RecordSettingsTab(parent)
     , m_onlyMine(new AppSwitch(this))
+    , m_period(new AppSelectField(QStringLiteral("Período"), this))
+    , m_onlyMyProcedures(new AppSwitch(this))
 {
     setObjectName(QStringLiteral("medicalRecordFiltersTab"));
     form()->addWidget(textLine(QStringLiteral("Filtros padrão"), QStringLiteral("subtitle"), this));
@@ -57,7 +60,30 @@ MedicalRecordFiltersTab::MedicalRecordFiltersTab(QWidget* parent)
         });
     }
     connect(m_onlyMine, &AppSwitch::toggled, this, [this](bool on) { m_defaults.onlyMine = on; });
+    addProcedureDefaults();
     load();
+}
+
+void MedicalRecordFiltersTab::addProcedureDefaults()
+{
+    form()->addSpacing(8);
+    form()->addWidget(textLine(QStringLiteral("Procedimentos"), QStringLiteral("subtitle"), this));
+    form()->addWidget(textLine(QStringLiteral("O que você quer ver ao abrir a aba Procedimentos de qualquer paciente."),
+        QStringLiteral("muted"), this));
+    QList<AppSelectOption> options;
+    for (const auto& [key, label] : record_filter_defaults::periods())
+        options.append({ key, label });
+    m_period->setObjectName(QStringLiteral("procedurePeriod"));
+    m_period->setOptions(options);
+    form()->addWidget(m_period);
+    connect(m_period, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        const QString key = value.toString();
+        m_procedures.period = key.isEmpty() || key == u"all" ? std::nullopt : std::optional<QString>(key);
+    });
+    m_onlyMyProcedures->setObjectName(QStringLiteral("proceduresOnlyMine"));
+    form()->addWidget(switchRow(m_onlyMyProcedures, QStringLiteral("Mostrar só os meus procedimentos"),
+        QStringLiteral("Abre a aba já filtrada no que você mesmo executou."), this));
+    connect(m_onlyMyProcedures, &AppSwitch::toggled, this, [this](bool on) { m_procedures.onlyMine = on; });
 }
 
 QHBoxLayout* MedicalRecordFiltersTab::chipRow(const QList<std::pair<QString, QString>>& options,
@@ -83,6 +109,9 @@ void MedicalRecordFiltersTab::showDefaults()
     for (auto it = m_categories.cbegin(); it != m_categories.cend(); ++it)
         it.value()->setChecked(m_defaults.recordTypes.contains(it.key()));
     m_onlyMine->setChecked(m_defaults.onlyMine);
+    // A stored period this list does not offer stays in the state and selects nothing.
+    m_period->setValue(m_procedures.period.value_or(QStringLiteral("all")));
+    m_onlyMyProcedures->setChecked(m_procedures.onlyMine);
 }
 
 QCoro::Task<> MedicalRecordFiltersTab::fetch()
@@ -92,16 +121,27 @@ QCoro::Task<> MedicalRecordFiltersTab::fetch()
     if (!self)
         co_return;
     m_defaults = record_filter_defaults::historyFrom(filters);
+    m_procedures = record_filter_defaults::proceduresFrom(filters);
     showDefaults();
 }
 
+// Both entries are taken before the first request: the tab may be gone when it answers.
 QCoro::Task<> MedicalRecordFiltersTab::send()
 {
-    RecordFilterPreference preference;
-    preference.subTab = m_defaults.subTab;
-    preference.recordTypes = m_defaults.recordTypes;
+    RecordFilterPreference history;
+    history.subTab = m_defaults.subTab;
+    history.recordTypes = m_defaults.recordTypes;
+    const bool onlyMyRecords = m_defaults.onlyMine;
+    RecordFilterPreference procedures;
+    procedures.category = m_procedures.category;
+    procedures.subcategory = m_procedures.subcategory;
+    procedures.procedure = m_procedures.procedure;
+    procedures.period = m_procedures.period;
+    const bool onlyMyProcedures = m_procedures.onlyMine;
     co_await readProvider(medicalRecordApiProvider)
-        .saveRecordFilterPreference(QStringLiteral("historico"), m_defaults.onlyMine, preference);
+        .saveRecordFilterPreference(QStringLiteral("historico"), onlyMyRecords, history);
+    co_await readProvider(medicalRecordApiProvider)
+        .saveRecordFilterPreference(QStringLiteral("procedimentos"), onlyMyProcedures, procedures);
 }
 
 QString MedicalRecordFiltersTab::savedNotice() const
