@@ -28,20 +28,6 @@ const QList<std::pair<QString, QString>>& categories()
     return list;
 }
 
-const QList<std::pair<QString, QString>>& periods()
-{
-    static const QList<std::pair<QString, QString>> list {
-        { QStringLiteral("all"), QStringLiteral("Todos os períodos") },
-        { QStringLiteral("current_month"), QStringLiteral("Mês atual") },
-        { QStringLiteral("last_month"), QStringLiteral("Mês passado") },
-        { QStringLiteral("last_3m"), QStringLiteral("Últimos 3 meses") },
-        { QStringLiteral("last_6m"), QStringLiteral("Últimos 6 meses") },
-        { QStringLiteral("last_12m"), QStringLiteral("Últimos 12 meses") },
-        { QStringLiteral("this_year"), QStringLiteral("Este ano") },
-    };
-    return list;
-}
-
 namespace {
 
 std::optional<QString> textOrNone(const QJsonObject& entry, QStringView key)

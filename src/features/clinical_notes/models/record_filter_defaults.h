@@ -35,8 +35,6 @@ namespace record_filter_defaults {
 // Key and label of each sub-tab and of each category the history may open with.
 const QList<std::pair<QString, QString>>& subTabs();
 const QList<std::pair<QString, QString>>& categories();
-// Key and label of each period offered, "all" first.
-const QList<std::pair<QString, QString>>& periods();
 // The "procedimentos" entry of the saved filters; anything but an object gives the defaults.
 ProcedureFilterDefaults proceduresFrom(const QJsonObject& filters);
 // The "historico" entry of the saved filters; anything but an object gives the defaults.

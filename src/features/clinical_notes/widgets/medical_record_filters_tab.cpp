@@ -2,6 +2,7 @@
 
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/state/provider_scope.h"
+#include "core/time/period_selection.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/select/app_select_field.h"
 
@@ -71,8 +72,11 @@ void MedicalRecordFiltersTab::addProcedureDefaults()
     form()->addWidget(textLine(QStringLiteral("O que você quer ver ao abrir a aba Procedimentos de qualquer paciente."),
         QStringLiteral("muted"), this));
     QList<AppSelectOption> options;
-    for (const auto& [key, label] : record_filter_defaults::periods())
-        options.append({ key, label });
+    // "custom" needs dates this tab does not ask for; a stored one is kept all the same.
+    for (const PeriodPreset& preset : periodPresets()) {
+        if (preset.key != u"custom")
+            options.append({ preset.key, preset.label });
+    }
     m_period->setObjectName(QStringLiteral("procedurePeriod"));
     m_period->setOptions(options);
     form()->addWidget(m_period);
