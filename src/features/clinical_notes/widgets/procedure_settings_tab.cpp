@@ -15,28 +15,6 @@
 
 namespace oravela {
 
-namespace {
-
-QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout;
-    auto* heading = new QLabel(title, row);
-    heading->setWordWrap(true);
-    texts->addWidget(heading);
-    auto* detail = new QLabel(subtitle, row);
-    detail->setWordWrap(true);
-    detail->setProperty("textRole", QStringLiteral("muted"));
-    texts->addWidget(detail);
-    line->addLayout(texts, 1);
-    line->addWidget(toggle, 0, Qt::AlignTop);
-    return row;
-}
-
-} // namespace
-
 ProcedureSettingsTab::ProcedureSettingsTab(QWidget* parent)
     : RecordSettingsTab(parent)
     , m_enabled(new AppSwitch(this))

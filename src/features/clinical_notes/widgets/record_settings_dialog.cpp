@@ -6,6 +6,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/clinical_notes/widgets/delivery_settings_tab.h"
+#include "features/clinical_notes/widgets/medical_record_filters_tab.h"
 #include "features/clinical_notes/widgets/members_access_tab.h"
 #include "features/clinical_notes/widgets/procedure_settings_tab.h"
 #include "features/clinical_notes/widgets/record_sharing_tab.h"
@@ -22,8 +23,9 @@ namespace oravela {
 RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     : AppDialog(dialogParentFor(context))
     , m_patientId(std::move(patientId))
-    , m_tabs(new AppTabBar({ { QStringLiteral("Envios") }, { QStringLiteral("Permissões") },
-                               { QStringLiteral("Compartilhar") }, { QStringLiteral("Procedimento") } },
+    , m_tabs(new AppTabBar(
+          { { QStringLiteral("Envios") }, { QStringLiteral("Permissões") }, { QStringLiteral("Compartilhar") },
+              { QStringLiteral("Procedimento") }, { QStringLiteral("Tratamento") }, { QStringLiteral("Ajustes") } },
           this))
     , m_pages(new QStackedWidget(this))
 {
@@ -49,6 +51,7 @@ RecordSettingsDialog::RecordSettingsDialog(QWidget* context, QString patientId)
     m_pages->addWidget(new RecordSharingTab(m_patientId, m_pages));
     m_pages->addWidget(new ProcedureSettingsTab(m_pages));
     m_pages->addWidget(treatmentPage());
+    m_pages->addWidget(new MedicalRecordFiltersTab(m_pages));
     connect(m_tabs, &AppTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     column->addWidget(m_pages, 1);
     auto* actions = new QHBoxLayout;

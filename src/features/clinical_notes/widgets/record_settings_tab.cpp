@@ -9,6 +9,7 @@
 #include "core/widgets/page/error_state.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -114,6 +115,24 @@ void RecordSettingsTab::redraw()
         m_pages->setCurrentIndex(m_loaded ? 2 : 1);
     m_save->setEnabled(m_loaded && !m_saving);
     m_save->setText(m_saving ? QStringLiteral("Salvando…") : QStringLiteral("Salvar"));
+}
+
+QWidget* RecordSettingsTab::switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    auto* heading = new QLabel(title, row);
+    heading->setWordWrap(true);
+    texts->addWidget(heading);
+    auto* detail = new QLabel(subtitle, row);
+    detail->setWordWrap(true);
+    detail->setProperty("textRole", QStringLiteral("muted"));
+    texts->addWidget(detail);
+    line->addLayout(texts, 1);
+    line->addWidget(toggle, 0, Qt::AlignTop);
+    return row;
 }
 
 QPushButton* RecordSettingsTab::variableButton(

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppSwitch;
 class ErrorState;
 
 // A tab of the record settings that loads the stored settings and saves them with its own "Salvar". Until a
@@ -40,6 +41,8 @@ protected:
     // What a refused load (403) says instead of offering a retry; empty: a refusal is retried like any failure.
     virtual QString refusalText() const { return {}; }
     void load();
+    // A title and its muted detail beside a switch.
+    static QWidget* switchRow(AppSwitch* toggle, const QString& title, const QString& subtitle, QWidget* parent);
     // A button that puts a variable's token where the cursor is (at the end without one).
     QPushButton* variableButton(QPlainTextEdit* field, const QList<std::pair<QString, QString>>& variables);
 

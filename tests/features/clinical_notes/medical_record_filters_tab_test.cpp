@@ -1,0 +1,163 @@
+// The "Ajustes" tab as a user sets the history's defaults: it shows what is stored, chips toggle as the user
+// expects, a save sends exactly the choices, and a failed load never lets defaults overwrite the stored ones.
+
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/clinical_notes/widgets/medical_record_filters_tab.h"
+#include "features/clinical_notes/widgets/record_settings_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class MedicalRecordFiltersTabTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        host = show(new QWidget);
+    }
+
+    MedicalRecordFiltersTab* openTab()
+    {
+        dialog = new RecordSettingsDialog(host, QStringLiteral("1"));
+        dialog->show();
+        dialog->tabs()->setCurrentIndex(5);
+        return dialog->findChild<MedicalRecordFiltersTab*>();
+    }
+
+    void click(MedicalRecordFiltersTab* tab, const char* name)
+    {
+        auto* button = tab->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The last entry sent for each screen.
+    QHash<QString, QJsonObject> saveAndSent(MedicalRecordFiltersTab* tab, int expectedCount)
+    {
+        QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+        const auto done = [this, expectedCount] {
+            return int(service().requestsTo("PUT", "/v1/record-filter-preferences").size()) == 2 * expectedCount
+                && !tabSaving();
+        };
+        EXPECT_TRUE(waitUntil(done));
+        QHash<QString, QJsonObject> sent;
+        for (const auto& request : service().requestsTo("PUT", "/v1/record-filter-preferences")) {
+            const QJsonObject body = request.json().toObject();
+            sent.insert(body.value("screen").toString(), body);
+        }
+        return sent;
+    }
+
+    bool tabSaving() const { return dialog->findChild<MedicalRecordFiltersTab*>()->isSaving(); }
+
+    QWidget* host = nullptr;
+    RecordSettingsDialog* dialog = nullptr;
+};
+
+bool checked(MedicalRecordFiltersTab* tab, const char* name)
+{
+    return tab->findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked();
+}
+
+} // namespace
+
+TEST_F(MedicalRecordFiltersTabTest, ShowsTheStoredDefaultsAndSavesTheChoicesMade)
+{
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    // Demo user 1 stored "medico" with Evolução and Nota.
+    EXPECT_TRUE(checked(tab, "historySubTab_medico"));
+    EXPECT_FALSE(checked(tab, "historySubTab_tudo"));
+    EXPECT_TRUE(checked(tab, "historyCategory_evolution"));
+    EXPECT_TRUE(checked(tab, "historyCategory_note"));
+    EXPECT_FALSE(checked(tab, "historyCategory_anamnesis"));
+    EXPECT_FALSE(checked(tab, "historyOnlyMine"));
+    grabToPng(dialog, QStringLiteral("record_settings_ajustes_1366"));
+
+    click(tab, "historySubTab_triagem");
+    EXPECT_FALSE(checked(tab, "historySubTab_medico"));
+    click(tab, "historyCategory_evolution"); // taken out
+    click(tab, "historyCategory_agendamento"); // added after "note"
+    click(tab, "historyOnlyMine");
+    // The procedures: stored "last_3m" and only mine; the period goes back to every period.
+    auto* period = tab->findChild<AppSelectField*>("procedurePeriod");
+    EXPECT_EQ(period->value(), "last_3m");
+    EXPECT_TRUE(checked(tab, "proceduresOnlyMine"));
+    ASSERT_TRUE(chooseOption(period, "Todos os períodos"));
+    auto sent = saveAndSent(tab, 1);
+    EXPECT_FALSE(sent["procedimentos"].contains("period"));
+    EXPECT_EQ(sent["procedimentos"].value("only_mine"), true);
+    QJsonObject history = sent["historico"];
+    EXPECT_EQ(history.value("sub_tab"), "triagem");
+    EXPECT_EQ(history.value("record_types"), QJsonArray({ "note", "agendamento" }));
+    EXPECT_EQ(history.value("only_mine"), true);
+    EXPECT_TRUE(notices().contains("Filtro salvo. Vale da próxima vez que você abrir um prontuário."));
+
+    // Choosing the chosen sub-tab again clears it, and with no category an empty list goes out.
+    click(tab, "historySubTab_triagem");
+    EXPECT_FALSE(checked(tab, "historySubTab_triagem"));
+    click(tab, "historyCategory_note");
+    click(tab, "historyCategory_agendamento");
+    history = saveAndSent(tab, 2)["historico"];
+    EXPECT_FALSE(history.contains("sub_tab"));
+    EXPECT_EQ(history.value("record_types"), QJsonArray());
+}
+
+TEST_F(MedicalRecordFiltersTabTest, AFailedLoadOffersRetryAndSavesNothingUntilLoaded)
+{
+    service().replace(
+        "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "message", "Fora do ar" } }, 503));
+    MedicalRecordFiltersTab* tab = openTab();
+    auto* error = tab->findChild<ErrorState*>("recordSettingsLoadError");
+    ASSERT_TRUE(waitUntil([error] { return !error->message().isEmpty(); }));
+    EXPECT_TRUE(error->message().contains("Fora do ar"));
+    EXPECT_FALSE(tab->saveButton()->isEnabled());
+    QTest::mouseClick(tab->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/record-filter-preferences").empty());
+
+    // Back up, with an odd stored entry: it reads as nothing chosen.
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "historico", QJsonObject { { "sub_tab", 3 }, { "only_mine", "true" } } } } } }));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    EXPECT_TRUE(tab->saveButton()->isEnabled());
+    EXPECT_FALSE(checked(tab, "historySubTab_medico"));
+    EXPECT_FALSE(checked(tab, "historyOnlyMine"));
+}
+
+TEST_F(MedicalRecordFiltersTabTest, StoredProcedureChoicesThisTabDoesNotOfferGoBackUnchanged)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "procedimentos",
+                QJsonObject { { "category", "Estética" }, { "procedure", "Botox" }, { "period", "custom" } } } } } }));
+    MedicalRecordFiltersTab* tab = openTab();
+    ASSERT_TRUE(waitUntil([tab] { return tab->hasLoaded(); }));
+    const QJsonObject procedures = saveAndSent(tab, 1)["procedimentos"];
+    EXPECT_EQ(procedures.value("category"), "Estética");
+    EXPECT_EQ(procedures.value("procedure"), "Botox");
+    EXPECT_EQ(procedures.value("period"), "custom");
+    EXPECT_FALSE(procedures.contains("subcategory"));
+    EXPECT_EQ(procedures.value("only_mine"), false);
+}
