@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,9 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
     const QJsonObject flows { { "flows", QJsonObject { { "documentos", documents } } } };
     for (const bool typeFirst : { false, true }) {
         SCOPED_TRACE(typeFirst);
-        service().replace("GET", "/v1/patient-outreach-settings", FakeAnswer::json(flows));
+        // Typing first: the clinic's message arrives only after the user typed.
+        service().replace("GET", "/v1/patient-outreach-settings",
+            typeFirst ? FakeAnswer::json(flows).after(std::chrono::milliseconds(500)) : FakeAnswer::json(flows));
         ChannelSendDialog* dialog = open(inputs(QString(), QStringLiteral("11 98888-0001")));
         ASSERT_TRUE(dialog);
         dialog->whatsAppCard()->click();
@@ -106,6 +109,9 @@ TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
             type(dialog->messageField(), QStringLiteral(" e mais"));
         ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
         EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patient-outreach-settings").empty(); }));
+        // Past the delayed answer, so a late default would have had its chance to overwrite the typing.
+        if (typeFirst)
+            QTest::qWait(600);
         if (!typeFirst) {
             EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
         }
