@@ -11,6 +11,7 @@
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/patient_documents/channel_send_dialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,8 +41,9 @@ AppSelectOption instanceOption(const QJsonObject& instance)
     return { jsonIdAsString(instance.value(u"id")).value_or(QString()), label };
 }
 
-// The automatic choice first, then each connected number.
-QList<AppSelectOption> instanceOptions(const JsonList& instances)
+} // namespace
+
+QList<AppSelectOption> ConfigureSendDialog::instanceOptions(const JsonList& instances)
 {
     QList<AppSelectOption> options { { QVariant(), QStringLiteral("Automática (padrão da clínica)") } };
     for (const QJsonObject& instance : instances) {
@@ -50,8 +52,6 @@ QList<AppSelectOption> instanceOptions(const JsonList& instances)
     }
     return options;
 }
-
-} // namespace
 
 bool ConfigureSendDialog::looksLikeEmail(const QString& text)
 {
@@ -90,7 +90,8 @@ ConfigureSendDialog::ConfigureSendDialog(QWidget* context, ConfigureSendInputs i
     actions.append(m_send);
     setActions(actions);
     refresh();
-    loadInstances();
+    if (m_instance)
+        loadInstancesInto(this, m_instance);
 }
 
 void ConfigureSendDialog::addEmailField()
@@ -183,15 +184,12 @@ ConfigureSendResult ConfigureSendDialog::result() const
     return chosen;
 }
 
-// A failed list leaves the automatic choice: the service still picks a number.
-QCoro::Task<> ConfigureSendDialog::loadInstances()
+QCoro::Task<> ConfigureSendDialog::loadInstancesInto(QObject* owner, AppSelectField* field)
 {
-    if (!m_instance)
-        co_return;
-    QPointer<ConfigureSendDialog> self(this);
+    QPointer<AppSelectField> alive(field);
     std::optional<QCoro::Task<JsonList>> task;
     {
-        const RequestOwnerGuard owner(this);
+        const RequestOwnerGuard guard(owner);
         task.emplace(readProvider(whatsAppApiProvider).getWhatsAppInstances());
     }
     JsonList instances;
@@ -200,12 +198,12 @@ QCoro::Task<> ConfigureSendDialog::loadInstances()
     } catch (...) {
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     const QList<AppSelectOption> options = instanceOptions(instances);
-    m_instance->setOptions(options);
-    m_instance->setEnabled(options.size() > 1);
-    m_instance->setHelperText(
+    field->setOptions(options);
+    field->setEnabled(options.size() > 1);
+    field->setHelperText(
         options.size() > 1 ? QString() : QStringLiteral("WhatsApp da clínica desconectado. Reconecte para enviar."));
 }
 
@@ -241,8 +239,15 @@ QCoro::Task<> ConfigureSendDialog::print()
 
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs)
 {
-    QCoro::Task<std::optional<QVariant>> dialog
-        = runAppDialog(new ConfigureSendDialog(context, std::move(inputs)), ConfigureSendDialog::dialogKey);
+    AppDialog* form = nullptr;
+    QString key = ConfigureSendDialog::dialogKey;
+    if (inputs.chooseChannel) {
+        form = new ChannelSendDialog(context, std::move(inputs));
+        key = ChannelSendDialog::dialogKey;
+    } else {
+        form = new ConfigureSendDialog(context, std::move(inputs));
+    }
+    QCoro::Task<std::optional<QVariant>> dialog = runAppDialog(form, key);
     const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || !answer->canConvert<ConfigureSendResult>())
         co_return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/widgets/dialogs/app_form_dialog.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -19,6 +20,7 @@ namespace oravela {
 
 class AppFieldFrame;
 class AppSelectField;
+struct AppSelectOption;
 
 // How a document goes to the patient, as the sender confirmed it. Both channels may be set.
 struct ConfigureSendResult
@@ -42,6 +44,10 @@ struct ConfigureSendInputs
     std::optional<QString> channelsNote;
     // Given: the form offers "Imprimir".
     std::function<QCoro::Task<QByteArray>()> requestPdf;
+    // True: the channel picker, then one channel's form with a message; false: the single form.
+    bool chooseChannel = true;
+    // Given: the message offers "Inserir Variável" and fills these values.
+    std::optional<QHash<QString, QString>> variableTokens;
 };
 
 // The one form that confirms where a document goes: the patient's e-mail (typed here when the record has
@@ -64,13 +70,16 @@ public:
     QPushButton* sendButton() const { return m_send; }
 
     static bool looksLikeEmail(const QString& text);
+    // The automatic choice first, then each connected number.
+    static QList<AppSelectOption> instanceOptions(const JsonList& instances);
+    // Fills `field` with the clinic's connected numbers; a failed list leaves the automatic choice.
+    static QCoro::Task<> loadInstancesInto(QObject* owner, AppSelectField* field);
 
 private:
     QString typedEmail() const;
     void addEmailField();
     void addWhatsAppFields();
     void refresh();
-    QCoro::Task<> loadInstances();
     QCoro::Task<> print();
 
     ConfigureSendInputs m_inputs;
@@ -85,7 +94,8 @@ private:
     QPushButton* m_send = nullptr;
 };
 
-// Opens the form; nullopt when cancelled. Tests answer it in advance with a ConfigureSendResult.
+// Opens the picker or the single form (`chooseChannel`); nullopt when cancelled. Tests answer it in
+// advance with a ConfigureSendResult.
 QCoro::Task<std::optional<ConfigureSendResult>> showConfigureSendDialog(QWidget* context, ConfigureSendInputs inputs);
 
 } // namespace oravela

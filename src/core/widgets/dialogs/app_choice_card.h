@@ -15,6 +15,8 @@ class AppChoiceCard : public QAbstractButton
 public:
     AppChoiceCard(AppIconKind icon, const QString& title, const QString& description, QWidget* parent = nullptr);
 
+    QString description() const { return m_description; }
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -163,7 +163,8 @@ ConfigureSendInputs sendInputs(const PatientContractsInputs& who, const QStringL
 {
     ConfigureSendInputs inputs { title, who.patientName, who.patientEmail.value_or(QString()),
         who.patientPhone.value_or(QString()), QStringLiteral("Enviar para assinatura"),
-        QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."), {} };
+        QStringLiteral("O link de assinatura sai pelos canais configurados em Jurídico → Ajustes."), {}, false,
+        std::nullopt };
     if (ids.size() == 1)
         inputs.requestPdf = [patientId = who.patientId, id = ids.first()] { return contractPdf(patientId, id); };
     return inputs;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/patient_documents/configure_send_dialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace oravela {
+
+class AppChoiceCard;
+class AppFieldFrame;
+class AppSelectField;
+
+// The send confirmation that first asks for the channel (WhatsApp or e-mail), then shows that channel's
+// form with the accompanying message. It sends nothing.
+class ChannelSendDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("channelSend");
+
+    ChannelSendDialog(QWidget* context, ConfigureSendInputs inputs);
+
+    ConfigureSendResult result() const;
+    // Empty while the picker shows.
+    QString channel() const { return m_channel; }
+    AppChoiceCard* whatsAppCard() const { return m_whatsAppCard; }
+    AppChoiceCard* emailCard() const { return m_emailCard; }
+    QLineEdit* emailField() const { return m_email; }
+    QCheckBox* saveEmailBox() const { return m_saveEmail; }
+    QLineEdit* messageField() const { return m_message; }
+    AppSelectField* instanceField() const { return m_instance; }
+    QPushButton* sendButton() const { return m_send; }
+
+private:
+    QWidget* buildPicker();
+    QWidget* buildForm();
+    void choose(const QString& channel);
+    void refresh();
+    QString typedEmail() const;
+    bool emailChanged() const;
+    std::optional<QString> resolvedMessage() const;
+    QCoro::Task<> loadDefaultMessage();
+
+    ConfigureSendInputs m_inputs;
+    QString m_channel;
+    // The user typed in the message: a late default no longer replaces it.
+    bool m_messageTouched = false;
+    QStackedWidget* m_pages = nullptr;
+    AppChoiceCard* m_whatsAppCard = nullptr;
+    AppChoiceCard* m_emailCard = nullptr;
+    QWidget* m_emailRow = nullptr;
+    AppFieldFrame* m_emailFrame = nullptr;
+    QLineEdit* m_email = nullptr;
+    QCheckBox* m_saveEmail = nullptr;
+    QWidget* m_phoneRow = nullptr;
+    AppSelectField* m_instance = nullptr;
+    QLineEdit* m_message = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_send = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,164 @@
+#include "core/widgets/dialogs/app_choice_card.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/patient_documents/channel_send_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ChannelSendDialogTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+        const QJsonObject instance { { "id", 5401 }, { "name", "Recepção" }, { "phone", "11 4000-5401" },
+            { "status", "connected" }, { "provider", "evolution" } };
+        service().replace("GET", "/v1/whatsapp/instances",
+            FakeAnswer::json(QJsonObject { { "instances", QJsonArray { instance } } }));
+    }
+
+    ChannelSendDialog* open(ConfigureSendInputs inputs)
+    {
+        pending = std::make_unique<QCoro::Task<std::optional<ConfigureSendResult>>>(
+            showConfigureSendDialog(&window(), std::move(inputs)));
+        ChannelSendDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ChannelSendDialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    std::optional<ConfigureSendResult> answer() { return waitForTask(std::move(*pending)); }
+
+    static ConfigureSendInputs inputs(QString email, QString phone)
+    {
+        ConfigureSendInputs in;
+        in.documentTitle = QStringLiteral("Receita");
+        in.patientName = QStringLiteral("Joana Prado");
+        in.patientEmail = std::move(email);
+        in.patientPhone = std::move(phone);
+        in.variableTokens = QHash<QString, QString> { { QStringLiteral("primeiro_nome"), QStringLiteral("Joana") },
+            { QStringLiteral("titulo_documento"), QStringLiteral("Outro título") } };
+        return in;
+    }
+
+    std::unique_ptr<QCoro::Task<std::optional<ConfigureSendResult>>> pending;
+};
+
+TEST_F(ChannelSendDialogTest, AnotherAddressByEMailIsSentWithTheStoreChoiceAndTheFilledMessage)
+{
+    ChannelSendDialog* dialog = open(inputs(QStringLiteral(" joana@exemplo.com "), QStringLiteral("11 98888-0001")));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Enviar Receita")));
+    EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("11 98888-0001"));
+    EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("joana@exemplo.com"));
+    EXPECT_FALSE(dialog->sendButton()->isVisible()) << "the picker sends nothing";
+    dialog->emailCard()->click();
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Enviar por e-mail")));
+    EXPECT_EQ(dialog->emailField()->text(), QStringLiteral("joana@exemplo.com"));
+    EXPECT_FALSE(dialog->saveEmailBox()->isVisible()) << "the record's own address";
+
+    retype(dialog->emailField(), QStringLiteral("joana@trabalho"));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("Digite um e-mail válido")));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    retype(dialog->emailField(), QStringLiteral("joana@trabalho.com"));
+    EXPECT_TRUE(dialog->saveEmailBox()->isVisible());
+    EXPECT_TRUE(dialog->saveEmailBox()->isChecked());
+    retype(dialog->messageField(), QStringLiteral("Oi {{primeiro_nome}}, {{titulo_documento}} {{sem_valor}}"));
+    settleLayouts();
+    grabToPng(dialog, "channel_send_email_1366");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar por e-mail")));
+
+    const std::optional<ConfigureSendResult> chosen = answer();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->email, QStringLiteral("joana@trabalho.com"));
+    EXPECT_FALSE(chosen->whatsapp);
+    EXPECT_TRUE(chosen->saveEmail);
+    EXPECT_EQ(chosen->message, QStringLiteral("Oi Joana, Receita {{sem_valor}}")) << "the shown title wins";
+}
+
+TEST_F(ChannelSendDialogTest, TheClinicsMessageReplacesOnlyAnUntouchedField)
+{
+    const QJsonObject documents { { "config",
+        QJsonObject { { "message", "Mensagem da clínica {{titulo_documento}}" } } } };
+    const QJsonObject flows { { "flows", QJsonObject { { "documentos", documents } } } };
+    for (const bool typeFirst : { false, true }) {
+        SCOPED_TRACE(typeFirst);
+        // Typing first: the clinic's message arrives only after the user typed.
+        service().replace("GET", "/v1/patient-outreach-settings",
+            typeFirst ? FakeAnswer::json(flows).after(std::chrono::milliseconds(500)) : FakeAnswer::json(flows));
+        ChannelSendDialog* dialog = open(inputs(QString(), QStringLiteral("11 98888-0001")));
+        ASSERT_TRUE(dialog);
+        dialog->whatsAppCard()->click();
+        if (typeFirst)
+            type(dialog->messageField(), QStringLiteral(" e mais"));
+        ASSERT_TRUE(waitUntil([&] { return dialog->instanceField()->isEnabled(); }));
+        EXPECT_TRUE(waitUntil([&] { return !service().requestsTo("GET", "/v1/patient-outreach-settings").empty(); }));
+        // Past the delayed answer, so a late default would have had its chance to overwrite the typing.
+        if (typeFirst)
+            QTest::qWait(600);
+        if (!typeFirst) {
+            EXPECT_TRUE(waitUntil([&] { return dialog->messageField()->text().startsWith(u"Mensagem da clínica"); }));
+        }
+        ASSERT_TRUE(chooseOption(dialog->instanceField(), QStringLiteral("Recepção (11 4000-5401)")));
+        ASSERT_TRUE(click(dialog, QStringLiteral("Enviar pelo WhatsApp")));
+        const std::optional<ConfigureSendResult> chosen = answer();
+        ASSERT_TRUE(chosen);
+        EXPECT_FALSE(chosen->email);
+        EXPECT_EQ(chosen->whatsapp, QStringLiteral("11 98888-0001"));
+        EXPECT_EQ(chosen->whatsappInstanceId, QStringLiteral("5401"));
+        EXPECT_EQ(chosen->message,
+            typeFirst ? QStringLiteral("Olá Joana! Segue o documento Receita enviado por {{nome_clinica}}. e mais")
+                      : QStringLiteral("Mensagem da clínica Receita"));
+    }
+}
+
+TEST_F(ChannelSendDialogTest, APatientWithoutContactsGetsTheHintAndTypesAnAddress)
+{
+    resizeWindow(1024, 700);
+    ChannelSendDialog* dialog = open(inputs(QString(), QString()));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->whatsAppCard()->description(), QStringLiteral("Paciente sem WhatsApp"));
+    EXPECT_EQ(dialog->emailCard()->description(), QStringLiteral("Informe o e-mail na próxima"));
+    dialog->whatsAppCard()->click();
+    EXPECT_TRUE(waitUntil([&] {
+        return notices().contains(QStringLiteral("Este paciente está sem celular na ficha. Cadastre o WhatsApp dele em "
+                                                 "Editar cadastro ou envie por e-mail."));
+    }));
+    EXPECT_TRUE(dialog->channel().isEmpty());
+    dialog->emailCard()->click();
+    EXPECT_TRUE(waitUntil([&] { return dialog->emailField()->hasFocus(); }));
+    EXPECT_FALSE(dialog->sendButton()->isEnabled());
+    type(dialog->emailField(), QStringLiteral("a@b.c"));
+    retype(dialog->messageField(), QStringLiteral("   "));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Voltar")));
+    EXPECT_TRUE(dialog->channel().isEmpty());
+    dialog->emailCard()->click();
+    EXPECT_EQ(dialog->emailField()->text(), QStringLiteral("a@b.c")) << "typed text survives the way back";
+    settleLayouts();
+    EXPECT_LE(dialog->frameGeometry().height(), 700);
+    grabToPng(dialog, "channel_send_email_1024");
+    ASSERT_TRUE(click(dialog, QStringLiteral("Enviar por e-mail")));
+    const std::optional<ConfigureSendResult> chosen = answer();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->email, QStringLiteral("a@b.c"));
+    EXPECT_TRUE(chosen->saveEmail);
+    EXPECT_FALSE(chosen->message) << "a blank message goes as none";
+}
+
+} // namespace
