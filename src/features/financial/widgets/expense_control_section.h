@@ -10,8 +10,8 @@ namespace oravela {
 
 class AppIconButton;
 
-// "Recorrências e parcelas": the clinic's repeating expenses, which can be ended, and its expenses paid in
-// instalments. The lists load when the tab is first shown and again after every load of the page.
+// "Recorrências e parcelas". Loaded only once the tab is opened (most visits never do), and again whenever
+// the page reloads, since ending or re-splitting changes the schedule too.
 class ExpenseControlSection : public QWidget
 {
     Q_OBJECT

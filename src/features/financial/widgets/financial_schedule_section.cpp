@@ -16,13 +16,13 @@ namespace oravela {
 
 namespace {
 
-struct SchedulePillSpec
+struct SchedulePillKind
 {
     const char* key;
     const char* label;
 };
 
-constexpr SchedulePillSpec schedulePillSpecs[] = {
+constexpr SchedulePillKind schedulePillKinds[] = {
     { "todos", "Todos" },
     { "pendentes", "Em aberto" },
     { "vencidos", "Vencidos" },
@@ -141,8 +141,8 @@ void FinancialScheduleSection::refresh()
 
 void FinancialScheduleSection::buildPills()
 {
-    for (const SchedulePillSpec& spec : schedulePillSpecs) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const SchedulePillKind& kind : schedulePillKinds) {
+        const QString key = QString::fromLatin1(kind.key);
         if (key == u"em_analise" && !m_income)
             continue;
         auto* pill = makeOutlinedButton(QString(), m_pills);
@@ -158,12 +158,12 @@ void FinancialScheduleSection::buildPills()
 
 void FinancialScheduleSection::showPills(const QHash<QString, int>& counts)
 {
-    for (const SchedulePillSpec& spec : schedulePillSpecs) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const SchedulePillKind& kind : schedulePillKinds) {
+        const QString key = QString::fromLatin1(kind.key);
         auto* pill = m_pills->findChild<QPushButton*>(QStringLiteral("schedulePill_") + key);
         if (!pill)
             continue;
-        pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(spec.label)).arg(counts.value(key)));
+        pill->setText(QStringLiteral("%1  %2").arg(QString::fromUtf8(kind.label)).arg(counts.value(key)));
         pill->setChecked(key == m_pill);
         pill->setStyleSheet(key == m_pill ? QStringLiteral("font-weight: 600") : QString());
     }

@@ -13,8 +13,8 @@ class QVBoxLayout;
 
 namespace oravela {
 
-// One automatic WhatsApp flow of the patients settings: whether it runs, and the text, attachment and timing
-// of each of its messages. Loads by itself; nothing is saved before "Salvar".
+// Editor of one automatic WhatsApp flow. It fetches its own settings so the hub stays light, and writes
+// nothing until "Salvar", so leaving the tab never half-changes a flow.
 class PatientOutreachTab : public QWidget
 {
     Q_OBJECT
