@@ -25,6 +25,7 @@ constexpr int qrSide = 180;
 QLabel* centredSmallText(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setProperty("textRole", QStringLiteral("caption"));
@@ -70,6 +71,7 @@ InPersonSignDialog::InPersonSignDialog(
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(12);
     auto* what = new QLabel(title, body);
+    what->setTextFormat(Qt::PlainText);
     what->setObjectName(QStringLiteral("inPersonTitle"));
     what->setWordWrap(true);
     what->setProperty("textRole", QStringLiteral("subtitle"));

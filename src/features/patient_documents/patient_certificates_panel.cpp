@@ -151,9 +151,11 @@ QWidget* PatientCertificatesPanel::buildRow(const QJsonObject& certificate)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(certificateTitle(certificate), row);
+    title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     texts->addWidget(title);
     auto* subtitle = new QLabel(certificateSubtitle(certificate), row);
+    subtitle->setTextFormat(Qt::PlainText);
     subtitle->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);

@@ -63,6 +63,7 @@ BadgeTone toneOf(ContractBadgeTone tone)
 QLabel* mutedLine(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setProperty("textRole", QStringLiteral("muted"));
     return label;
@@ -367,6 +368,7 @@ QWidget* PatientContractsPanel::buildRow(const QJsonObject& contract)
     auto* titleLine = new QHBoxLayout;
     const QString name = textOf(contract, u"template_name");
     auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
     const ContractBadge badge = contractBadge(contract);

@@ -77,6 +77,7 @@ QCoro::Task<JsonList> activeAccountsOrNone()
 QLabel* pillLabel(QWidget* parent, const QColor& tone)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px; padding: 2px 10px; "
                                         "font-weight: 600; }")
                              .arg(tone.name(), appColors().gold50.name()));

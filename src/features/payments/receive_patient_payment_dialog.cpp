@@ -264,10 +264,12 @@ void ReceivePatientPaymentDialog::addAllocationSection()
         const QString description = readText(entry, u"description");
         texts->addWidget(new ElidedLabel(description.isEmpty() ? QStringLiteral("Cobrança") : description, row));
         auto* subtitle = new QLabel(chargeSubtitle(entry), row);
+        subtitle->setTextFormat(Qt::PlainText);
         subtitle->setProperty("textRole", QStringLiteral("muted"));
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         auto* allocated = new QLabel(row);
+        allocated->setTextFormat(Qt::PlainText);
         allocated->setObjectName(QStringLiteral("receiveAllocation-") + id);
         allocated->setStyleSheet(QStringLiteral("font-weight: 600;"));
         line->addWidget(allocated);

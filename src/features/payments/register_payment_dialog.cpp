@@ -143,6 +143,7 @@ JsonList activeMachines(const JsonList& machines)
 QLabel* mutedLine(const QString& text, QWidget* parent = nullptr)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setProperty("textRole", QStringLiteral("muted"));
     return label;

@@ -19,6 +19,7 @@ namespace {
 QLabel* textLine(const QString& text, const QString& role, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!role.isEmpty())
         label->setProperty("textRole", role);

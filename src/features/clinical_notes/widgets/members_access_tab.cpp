@@ -154,6 +154,7 @@ QWidget* MembersAccessTab::memberRow(const QJsonObject& member)
     name->setTextFormat(Qt::PlainText);
     texts->addWidget(name);
     auto* effective = new QLabel(effectiveLabel(member), row);
+    effective->setTextFormat(Qt::PlainText);
     effective->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(effective);
     line->addLayout(texts, 1);

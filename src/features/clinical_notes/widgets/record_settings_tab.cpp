@@ -124,9 +124,11 @@ QWidget* RecordSettingsTab::switchRow(AppSwitch* toggle, const QString& title, c
     line->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     auto* heading = new QLabel(title, row);
+    heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     texts->addWidget(heading);
     auto* detail = new QLabel(subtitle, row);
+    detail->setTextFormat(Qt::PlainText);
     detail->setWordWrap(true);
     detail->setProperty("textRole", QStringLiteral("muted"));
     texts->addWidget(detail);

@@ -33,6 +33,7 @@ void ReportLayoutTab::buildSections()
 {
     for (const ReportLayoutSection& section : report_layout::sections()) {
         auto* title = new QLabel(section.title, this);
+        title->setTextFormat(Qt::PlainText);
         title->setProperty("textRole", QStringLiteral("subtitle"));
         form()->addWidget(title);
         if (!section.partKey.isEmpty()) {
@@ -54,6 +55,7 @@ void ReportLayoutTab::buildSections()
             form()->addWidget(box);
             if (!option.hint.isEmpty()) {
                 auto* hint = new QLabel(option.hint, this);
+                hint->setTextFormat(Qt::PlainText);
                 hint->setProperty("textRole", QStringLiteral("muted"));
                 form()->addWidget(hint);
             }

@@ -46,6 +46,7 @@ QLabel* dashboardMuted(const QString& text, QWidget* parent)
 QLabel* dashboardIcon(const QString& iconName, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setPixmap(iconPixmap(iconName, color, size));
     label->setFixedSize(size, size);
     return label;

@@ -40,6 +40,7 @@ ExecutionPhotosSection::ExecutionPhotosSection(ExecutionForm& form, QString mome
         executionLabel(m_moment == u"before" ? QStringLiteral("Fotos (antes)") : QStringLiteral("Fotos (depois)"),
             QStringLiteral("subtitle"), this));
     auto* info = new QLabel(this);
+    info->setTextFormat(Qt::PlainText);
     info->setPixmap(iconPixmap(u"info", palette().color(QPalette::PlaceholderText), 16));
     info->setToolTip(QStringLiteral("As fotos ficam na pasta \"Fotos de procedimento\" da aba Fotos do paciente."));
     header->addWidget(info);

@@ -42,6 +42,7 @@ QLineEdit* cardDaysEdit(const QString& name, const QString& text)
 QLabel* cardMachineMuted(const QString& text)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1").arg(appColors().inkMuted.name()));
     return label;
@@ -132,6 +133,7 @@ QWidget* CardMachineDialog::buildSection(
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 8, 0, 0);
     auto* heading = new QLabel(title);
+    heading->setTextFormat(Qt::PlainText);
     heading->setStyleSheet(QStringLiteral("font-weight: 600"));
     layout->addWidget(heading);
     layout->addWidget(cardMachineMuted(note));

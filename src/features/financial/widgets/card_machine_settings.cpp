@@ -72,6 +72,7 @@ QWidget* CardMachineSettings::machineTile(const QJsonObject& machine, bool canDe
     tile->setObjectName(QStringLiteral("cardMachine_") + jsonIdAsString(machine.value(u"id")).value_or(QString()));
     auto* row = new QHBoxLayout(tile);
     auto* icon = new QLabel(tile);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(themedIcon(u"credit_card", appColors().sage700).pixmap(24, 24));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

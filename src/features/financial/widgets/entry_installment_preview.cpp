@@ -23,6 +23,7 @@ QWidget* entryPreviewRow(const ExpenseInstallment& part, int number)
         new QLabel(QStringLiteral("Parcela %1 — %2").arg(number).arg(financialDateText(part.dueDate)), row));
     layout->addStretch(1);
     auto* amount = new QLabel(formatCents(part.cents), row);
+    amount->setTextFormat(Qt::PlainText);
     QFont font = amount->font();
     font.setWeight(QFont::DemiBold);
     amount->setFont(font);

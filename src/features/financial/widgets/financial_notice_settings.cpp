@@ -27,6 +27,7 @@ namespace {
 QLabel* noticeSettingsLabel(const QString& text, bool caption)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (caption)
         label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px").arg(appColors().inkMuted.name()));
@@ -93,6 +94,7 @@ QWidget* FinancialNoticeSettings::buildCard(
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* heading = new QLabel(title);
+    heading->setTextFormat(Qt::PlainText);
     heading->setStyleSheet(QStringLiteral("font-weight: 600"));
     grid->addWidget(heading, 0, 0, 1, 2);
     int row = 1;

@@ -80,11 +80,13 @@ QWidget* ContractSendPickerDialog::buildRow(const QJsonObject& termTemplate, QWi
     texts->setSpacing(0);
     const QString name = termTemplate.value(u"name").toString();
     auto* title = new QLabel(name.isEmpty() ? QStringLiteral("—") : name, row);
+    title->setTextFormat(Qt::PlainText);
     title->setBuddy(tick);
     texts->addWidget(title);
     const QString category = termTemplate.value(u"category").toString();
     if (!category.isEmpty()) {
         auto* kind = new QLabel(contractCategoryLabel(category), row);
+        kind->setTextFormat(Qt::PlainText);
         kind->setProperty("textRole", QStringLiteral("muted"));
         texts->addWidget(kind);
     }

@@ -45,6 +45,7 @@ QLabel* publicRegistrationText(const QString& text, QWidget* parent, bool headin
 QLabel* publicRegistrationIcon(AppIconKind kind, const QColor& color, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(appIconPixmap(kind, color, 56));
     icon->setAlignment(Qt::AlignHCenter);
     return icon;

@@ -27,6 +27,7 @@ QString balanceMoney(qint64 cents) { return formatFinancialCents(cents); }
 QLabel* switchCaption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

@@ -81,6 +81,7 @@ void PaymentReceiptsField::showFiles()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         auto* icon = new QLabel(line);
+        icon->setTextFormat(Qt::PlainText);
         icon->setPixmap(themedIcon(u"description", appColors().sage700).pixmap(18, 18));
         row->addWidget(icon);
         row->addWidget(new ElidedLabel(m_files.at(index).name, line), 1);

@@ -62,6 +62,7 @@ QLabel* PaymentSummaryBox::addRow(const QString& label, const QString& value)
 {
     const int row = m_grid->rowCount();
     auto* caption = new QLabel(label, this);
+    caption->setTextFormat(Qt::PlainText);
     caption->setProperty("textRole", QStringLiteral("muted"));
     auto* text = new QLabel(value, this);
     text->setTextFormat(Qt::PlainText);

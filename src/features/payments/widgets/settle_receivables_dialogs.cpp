@@ -55,6 +55,7 @@ AppDateField* landedDayField(SettleDialog* dialog)
 QLabel* settleLine(const QString& text)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

@@ -51,6 +51,7 @@ QWidget* fieldTabRow(int index, QWidget* parent)
 QLabel* fieldTabIcon(const QString& name, const QString& tooltip, QWidget* parent)
 {
     auto* icon = new QLabel(parent);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(iconPixmap(name, appColors().inkMuted, 16, parent->devicePixelRatioF()));
     icon->setToolTip(tooltip);
     return icon;

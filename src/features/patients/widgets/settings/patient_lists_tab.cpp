@@ -155,6 +155,7 @@ QWidget* PatientListsTab::buildRow(qsizetype index)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 2, 4, 2);
     auto* handle = new QLabel(row);
+    handle->setTextFormat(Qt::PlainText);
     handle->setPixmap(iconPixmap(u"drag_indicator", appColors().inkMuted, 18, devicePixelRatioF()));
     handle->setCursor(Qt::OpenHandCursor);
     handle->setProperty("rowIndex", qlonglong(index));

@@ -149,6 +149,7 @@ QWidget* PatientOutreachTab::buildFailure()
     auto* view = new QWidget(this);
     auto* column = new QVBoxLayout(view);
     auto* icon = new QLabel(view);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(appIconPixmap(AppIconKind::errorOutline, appColors().inkMuted, 40));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* heading = makeWrappedLabel(QStringLiteral("Não foi possível carregar os ajustes de envio."), view);
@@ -325,6 +326,7 @@ QWidget* PatientOutreachTab::buildAttachmentLine(qsizetype index, QWidget* paren
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(row);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(appIconPixmap(AppIconKind::description, appColors().inkMuted, 18));
     line->addWidget(icon);
     auto* name = new ElidedLabel(m_blocks[index].attachmentName.value_or(QStringLiteral("Anexo")), row);

@@ -81,6 +81,7 @@ QWidget* PatientSelfRegistrationTab::buildQrCode()
     QFrame* poster = selfRegistrationCard(view);
     auto* heading = new QHBoxLayout;
     auto* icon = new QLabel(poster);
+    icon->setTextFormat(Qt::PlainText);
     icon->setPixmap(appIconPixmap(AppIconKind::qrCode, appColors().sage600, 22));
     heading->addWidget(icon);
     heading->addWidget(selfRegistrationText(QStringLiteral("Plaqueta da recepção"), poster, true), 1);
