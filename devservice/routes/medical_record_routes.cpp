@@ -125,6 +125,34 @@ void registerRecordFilterRoutes(DevContext& context)
         });
 }
 
+// The categories with their subcategories (children of their own or categories naming them as parent)
+// and the catalogue's procedures under the names executions record.
+QJsonObject procedureCatalog(const DemoStore& store)
+{
+    const QJsonArray all = store.all("procedure_categories");
+    QJsonArray categories;
+    for (const QJsonValue& item : all) {
+        QJsonObject category = item.toObject();
+        if (!category.value("parent_id").isNull() && !category.value("parent_id").isUndefined())
+            continue;
+        QJsonArray children = category.value("children").toArray();
+        for (const QJsonValue& other : all) {
+            if (DemoStore::idText(other.toObject().value("parent_id")) == DemoStore::idText(category.value("id")))
+                children.append(QJsonObject { { "id", DemoStore::idText(other.toObject().value("id")) },
+                    { "name", other.toObject().value("name") } });
+        }
+        categories.append(QJsonObject { { "id", DemoStore::idText(category.value("id")) },
+            { "name", category.value("name") }, { "children", children } });
+    }
+    QJsonArray procedures;
+    for (const QJsonValue& item : store.all("procedures")) {
+        const QJsonObject procedure = item.toObject();
+        procedures.append(QJsonObject { { "label", procedure.value("name") },
+            { "category_id", procedure.value("category_id") }, { "category_ids", procedure.value("category_ids") } });
+    }
+    return { { "categories", categories }, { "procedures", procedures } };
+}
+
 std::optional<QJsonObject> patientRecordOf(const DemoStore& store, const RecordedRequest& r)
 {
     const auto record = store.find("medical_records", r.params.value("item"));
@@ -207,6 +235,9 @@ void registerRecordActionRoutes(DevContext& context)
 
 void registerMedicalRecordRoutes(DevContext& context)
 {
+    context.onAuthed("GET", "/v1/medical-records/procedure-catalog",
+        [&store = context.store()](
+            const RecordedRequest&, const QJsonObject&) { return FakeAnswer::json(procedureCatalog(store)); });
     registerRecordActionRoutes(context);
     registerFollowUpRoutes(context);
     registerRecordSideRoutes(context);
