@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "features/budgets/models/budget_item_draft.h"
+
+#include <QFrame>
+
+class QLineEdit;
+
+namespace oravela {
+
+class AppIconButton;
+class AppSelectField;
+
+// One item of a budget being written: a procedure of the catalogue or a free item, its name, quantity and
+// unit value. Choosing a procedure names the item after it and takes its price.
+class BudgetItemEditor : public QFrame
+{
+    Q_OBJECT
+
+public:
+    BudgetItemEditor(const JsonList& procedures, const BudgetItemDraft& initial, QWidget* parent = nullptr);
+
+    BudgetItemDraft draft() const;
+    void setRemovable(bool removable);
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* quantityField() const { return m_quantity; }
+    QLineEdit* valueField() const { return m_value; }
+    AppSelectField* procedureField() const { return m_procedure; }
+
+Q_SIGNALS:
+    void changed();
+    void removeRequested();
+
+private:
+    void chooseProcedure(const QVariant& value);
+
+    JsonList m_procedures;
+    std::optional<QString> m_procedureId;
+    std::optional<QString> m_procedureName;
+    AppSelectField* m_procedure;
+    QLineEdit* m_name;
+    QLineEdit* m_quantity;
+    QLineEdit* m_value;
+    AppIconButton* m_remove;
+};
+
+} // namespace oravela
