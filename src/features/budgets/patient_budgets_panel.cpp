@@ -7,6 +7,8 @@
 #include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/navigation/permissions.h"
+#include "core/routing/app_router.h"
+#include "core/routing/route_location.h"
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/utils/money_text.h"
@@ -213,6 +215,7 @@ QWidget* PatientBudgetsPanel::buildList()
     actions.receive = [this](const QJsonObject& b) { receivePayment(b); };
     actions.view = [this](const QJsonObject& b) { view(b); };
     actions.history = [this](const QJsonObject& b) { showHistory(b); };
+    actions.edit = [this](const QJsonObject& b) { edit(b); };
     actions.remove = [this](const QJsonObject& b) { remove(b); };
     actions.sendForAcceptance = [this](const QJsonObject& b) { sendAcceptanceLink(b); };
     actions.generatePlan = [this](const QJsonObject& b) { generatePlan(b); };
@@ -360,6 +363,22 @@ QCoro::Task<> PatientBudgetsPanel::remove(QJsonObject budget)
               return readProvider(patientFileApiProvider).deletePatientBudget(patientId, id);
           });
     co_await std::move(removing);
+}
+
+void PatientBudgetsPanel::edit(const QJsonObject& budget)
+{
+    m_reloadWhenShown = true;
+    readProvider(appRouterProvider)
+        .push(QStringLiteral("/pacientes/%1/orcamentos/%2/editar")
+                  .arg(encodePathSegment(m_patientId), encodePathSegment(budgetIdOf(budget))));
+}
+
+void PatientBudgetsPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Back from the edit page: what it saved shows.
+    if (std::exchange(m_reloadWhenShown, false))
+        load();
 }
 
 void PatientBudgetsPanel::view(const QJsonObject& budget)

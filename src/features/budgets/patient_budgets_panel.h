@@ -45,6 +45,9 @@ public:
     // A host asks for a new budget; dropped while another action runs.
     void requestCreate();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildHeader();
     void buildFilters();
@@ -64,6 +67,7 @@ private:
     QCoro::Task<> generatePlan(QJsonObject budget);
     QCoro::Task<> receivePayment(QJsonObject budget);
     void view(const QJsonObject& budget);
+    void edit(const QJsonObject& budget);
     void notifyChanged();
 
     QString m_patientId;
@@ -72,6 +76,7 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     bool m_loadedOnce = false;
+    bool m_reloadWhenShown = false;
     int m_generation = 0;
     QString m_search;
     std::optional<QString> m_statusFilter;

@@ -1,6 +1,8 @@
 #include "features/budgets/models/budget_item_draft.h"
 
+#include "core/json/json_read.h"
 #include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
 #include "features/budgets/models/budget_money.h"
 #include "features/budgets/models/budget_record.h"
 
@@ -26,17 +28,36 @@ bool BudgetItemDraft::isValid() const
 
 bool BudgetItemDraft::hasContent() const
 {
-    return procedureId.has_value() || !name.trimmed().isEmpty() || !unitValue.trimmed().isEmpty();
+    return storedId.has_value() || procedureId.has_value() || !name.trimmed().isEmpty()
+        || !unitValue.trimmed().isEmpty();
 }
 
 QJsonObject BudgetItemDraft::toPayload() const
 {
-    QJsonObject item { { "item_name", itemName() },
-        { "item_type", procedureId ? QStringLiteral("procedure") : QStringLiteral("other") },
-        { "quantity", quantityValue() }, { "unit_value_cents", unitCents() } };
+    QJsonObject item { { "item_name", itemName() }, { "quantity", quantityValue() },
+        { "unit_value_cents", unitCents() } };
+    if (storedId) {
+        item.insert("id", *storedId);
+        item.insert("procedure_id", procedureId ? QJsonValue(*procedureId) : QJsonValue(QJsonValue::Null));
+        return item;
+    }
+    item.insert("item_type", procedureId ? QStringLiteral("procedure") : QStringLiteral("other"));
     if (procedureId)
         item.insert("procedure_id", *procedureId);
     return item;
+}
+
+BudgetItemDraft BudgetItemDraft::fromStored(const QJsonObject& item)
+{
+    BudgetItemDraft draft;
+    draft.storedId = jsonIdAsString(item.value(u"id"));
+    draft.sessionsDone = qMax<qint64>(0, readInt(item, u"sessions_completed"));
+    draft.storedName = readText(item, u"item_name");
+    draft.name = draft.storedName;
+    draft.quantity = QString::number(readInt(item, u"quantity", 1));
+    draft.unitValue = formatCents(readInt(item, u"unit_value_cents"));
+    draft.procedureId = jsonIdAsString(item.value(u"procedure_id"));
+    return draft;
 }
 
 } // namespace oravela

@@ -15,6 +15,13 @@ struct BudgetItemDraft
     QString unitValue;
     std::optional<QString> procedureId;
     std::optional<QString> procedureName;
+    // Of an item already stored: its id, the sessions performed and its name as loaded.
+    std::optional<QString> storedId;
+    qint64 sessionsDone = 0;
+    QString storedName;
+
+    // A stored item: read from the service's map.
+    static BudgetItemDraft fromStored(const QJsonObject& item);
 
     QString itemName() const;
     // 0 when the quantity does not read.
@@ -25,7 +32,7 @@ struct BudgetItemDraft
     bool isValid() const;
     // Something was entered besides the default quantity.
     bool hasContent() const;
-    // The item as the service takes it (valid items only).
+    // The item as the service takes it (valid items only): a new one with its type, a stored one by its id.
     QJsonObject toPayload() const;
 };
 

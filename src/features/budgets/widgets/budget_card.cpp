@@ -63,6 +63,7 @@ QList<QWidget*> actionStrip(
     if (running && budgetOpenCents(budget) >= 1 && !pricesHidden(budget) && options.mayReceive)
         strip.append(actionButton(makeFilledButton(QStringLiteral("Receber")), budget, actions.receive));
     strip.append(actionButton(plain(QStringLiteral("Ver")), budget, actions.view));
+    strip.append(actionButton(plain(QStringLiteral("Editar")), budget, actions.edit));
     strip.append(actionButton(plain(QStringLiteral("Histórico")), budget, actions.history));
     if (running)
         strip.append(actionButton(plain(QStringLiteral("Cancelar")), budget, actions.cancel));

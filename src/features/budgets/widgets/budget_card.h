@@ -17,6 +17,7 @@ struct BudgetCardActions
     Action approve;
     Action receive;
     Action view;
+    Action edit;
     Action history;
     Action cancel;
     Action remove;

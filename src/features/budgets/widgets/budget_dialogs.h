@@ -9,6 +9,11 @@ class QWidget;
 
 namespace oravela {
 
+struct BudgetRow;
+
+// Rows of a schedule (label, amount, date, badge) or of sessions (number, date, badge).
+QWidget* budgetRowsWidget(const QList<BudgetRow>& rows, int labelWidth, bool withAmount);
+
 // Read-only dialogs of a budget; each opens without waiting and closes with "Fechar" or its title's close
 // button. `content` is owned by the dialog.
 void showBudgetInfoDialog(QWidget* context, const QString& title, QWidget* content, double width);

@@ -8,7 +8,9 @@
 #include "core/widgets/select/app_select_field.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -41,10 +43,16 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     , m_procedures(procedures)
     , m_procedureId(initial.procedureId)
     , m_procedureName(initial.procedureName)
+    , m_stored(initial)
 {
     setObjectName(QStringLiteral("budgetItemEditor"));
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
+    if (initial.sessionsDone > 0) {
+        m_sessions = new QLabel(this);
+        m_sessions->setObjectName(QStringLiteral("budgetItemSessions"));
+        column->addWidget(m_sessions);
+    }
     m_procedure = new AppSelectField(QStringLiteral("Procedimento (opcional)"));
     m_procedure->setOptions(procedureOptions(procedures));
     m_procedure->setValue(m_procedureId.value_or(manualChoice));
@@ -55,7 +63,8 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     auto* line = new QHBoxLayout;
     m_quantity = lineEdit(QStringLiteral("budgetItemQuantity"), initial.quantity);
     installInputFormatter(m_quantity, AppMasks::digitsOnly());
-    line->addWidget(new AppFieldFrame(QStringLiteral("Qtd"), m_quantity), 1);
+    m_quantityFrame = new AppFieldFrame(QStringLiteral("Qtd"), m_quantity);
+    line->addWidget(m_quantityFrame, 1);
     m_value = lineEdit(QStringLiteral("budgetItemValue"), {});
     m_value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     installInputFormatter(m_value, AppMasks::currency());
@@ -67,14 +76,41 @@ BudgetItemEditor::BudgetItemEditor(const JsonList& procedures, const BudgetItemD
     column->addLayout(line);
     for (QLineEdit* edit : { m_name, m_quantity, m_value })
         connect(edit, &QLineEdit::textChanged, this, &BudgetItemEditor::changed);
+    connect(m_quantity, &QLineEdit::textChanged, this, &BudgetItemEditor::showSessionsRule);
+    showSessionsRule();
+}
+
+void BudgetItemEditor::showSessionsRule()
+{
+    if (!m_sessions)
+        return;
+    const qint64 done = m_stored.sessionsDone;
+    const bool below = draft().quantityValue() < done;
+    m_sessions->setText(QStringLiteral("%1 realizada(s) — quantidade mínima %1").arg(done));
+    m_sessions->setProperty("textRole", below ? QStringLiteral("danger") : QStringLiteral("muted"));
+    m_sessions->style()->polish(m_sessions);
+    m_quantityFrame->setErrorText(below ? QStringLiteral("Mínimo %1").arg(done) : QString());
 }
 
 BudgetItemDraft BudgetItemEditor::draft() const
 {
-    return { m_name->text(), m_quantity->text(), m_value->text(), m_procedureId, m_procedureName };
+    BudgetItemDraft current = m_stored;
+    current.name = m_name->text();
+    current.quantity = m_quantity->text();
+    current.unitValue = m_value->text();
+    current.procedureId = m_procedureId;
+    current.procedureName = m_procedureName;
+    return current;
 }
 
-void BudgetItemEditor::setRemovable(bool removable) { m_remove->setVisible(removable); }
+void BudgetItemEditor::setRemovable(bool removable)
+{
+    // Sessions already performed keep the item: the button stays, disabled, and says why.
+    m_remove->setVisible(removable || m_stored.sessionsDone > 0);
+    m_remove->setEnabled(removable && m_stored.sessionsDone == 0);
+    m_remove->setToolTip(m_stored.sessionsDone > 0 ? QStringLiteral("Item com sessões realizadas não pode ser removido")
+                                                   : QStringLiteral("Remover item"));
+}
 
 void BudgetItemEditor::chooseProcedure(const QVariant& value)
 {

@@ -5,10 +5,12 @@
 
 #include <QFrame>
 
+class QLabel;
 class QLineEdit;
 
 namespace oravela {
 
+class AppFieldFrame;
 class AppIconButton;
 class AppSelectField;
 
@@ -34,10 +36,15 @@ Q_SIGNALS:
 
 private:
     void chooseProcedure(const QVariant& value);
+    void showSessionsRule();
 
     JsonList m_procedures;
     std::optional<QString> m_procedureId;
     std::optional<QString> m_procedureName;
+    // What the editor does not change: the stored id, the sessions done and the name as loaded.
+    BudgetItemDraft m_stored;
+    QLabel* m_sessions = nullptr;
+    AppFieldFrame* m_quantityFrame = nullptr;
     AppSelectField* m_procedure;
     QLineEdit* m_name;
     QLineEdit* m_quantity;
