@@ -34,6 +34,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -371,6 +372,14 @@ void PatientBudgetsPanel::edit(const QJsonObject& budget)
     readProvider(appRouterProvider)
         .push(QStringLiteral("/pacientes/%1/orcamentos/%2/editar")
                   .arg(encodePathSegment(m_patientId), encodePathSegment(budgetIdOf(budget))));
+}
+
+void PatientBudgetsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Cards lay out for narrow or wide widths: draw them again when the width crosses over.
+    if ((event->oldSize().width() < 600) != (width() < 600) && !m_loading)
+        redraw();
 }
 
 void PatientBudgetsPanel::showEvent(QShowEvent* event)

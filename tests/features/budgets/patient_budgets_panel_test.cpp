@@ -263,4 +263,21 @@ TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
     EXPECT_FALSE(deleteButton(card(panel, QStringLiteral("5202")))) << "a paid budget offers no deletion";
 }
 
+TEST_F(PatientBudgetsPanelTest, WhoMayNotSeeMoneyGetsNoCreateButtonAndNoReceiving)
+{
+    PatientBudgetsPanel* empty = open(QStringLiteral("3"));
+    EXPECT_TRUE(button(empty, QStringLiteral("Novo orçamento")));
+    changeUser({ { "permissions", QJsonArray { "agenda.read" } } });
+    EXPECT_TRUE(waitUntil([&] { return shows(empty, QStringLiteral("Este paciente ainda não tem orçamento.")); }));
+    EXPECT_FALSE(button(empty, QStringLiteral("Novo orçamento")));
+    EXPECT_FALSE(button(empty, QStringLiteral("Criar primeiro orçamento")));
+
+    devService().store().update(QStringLiteral("patient_budgets"), QStringLiteral("1"), { { "prices_hidden", true } });
+    PatientBudgetsPanel* hidden = open(QStringLiteral("1"));
+    QWidget* budget = card(hidden, QStringLiteral("1"));
+    ASSERT_TRUE(budget);
+    EXPECT_TRUE(shows(budget, QStringLiteral("****")));
+    EXPECT_FALSE(button(budget, QStringLiteral("Receber")));
+}
+
 } // namespace
