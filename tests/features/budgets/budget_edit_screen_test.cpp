@@ -75,13 +75,13 @@ TEST_F(BudgetEditScreenTest, SavingChecksNameSessionsAndPaidThenAsksTheReason)
     retype(sessions->quantityField(), QStringLiteral("10"));
 
     screen->showStep(2);
-    auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetEditDiscount"));
+    auto* discount = screen->findChild<AppSelectField*>(QStringLiteral("budgetDiscount"));
     ASSERT_TRUE(chooseOption(discount, QStringLiteral("Valor fixo (R$)")));
-    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetEditDiscountValue")), QStringLiteral("120000"));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("120000"));
     EXPECT_TRUE(shows(screen, QStringLiteral("O valor final não pode ficar abaixo do já pago (R$\u00a0300,00).")));
     EXPECT_TRUE(
         saveShows(screen, QStringLiteral("O valor final (R$\u00a0100,00) não pode ficar menor que o já pago"), 2));
-    retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetEditDiscountValue")), QStringLiteral("5000"));
+    retype(screen->findChild<QLineEdit*>(QStringLiteral("budgetDiscountValue")), QStringLiteral("5000"));
     settleLayouts();
     grabToPng(screen, "budget_edit_pricing_1366");
     screen->showStep(1);
@@ -133,7 +133,7 @@ TEST_F(BudgetEditScreenTest, LeavingWithEditsAsksFirst)
     EXPECT_EQ(screen->step(), 3);
     ASSERT_TRUE(click(screen, QStringLiteral("Cancelar")));
     ASSERT_TRUE(waitUntil([this] { return closed == 1; })) << "nothing changed: no question";
-    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetEditInstallments")), QStringLiteral("0"));
+    type(screen->findChild<QLineEdit*>(QStringLiteral("budgetInstallments")), QStringLiteral("0"));
     answers().answerNext(QStringLiteral("discard_changes"), QVariant(false));
     ASSERT_TRUE(click(screen, QStringLiteral("Cancelar")));
     EXPECT_EQ(closed, 1) << "the user kept the edits";

@@ -11,6 +11,7 @@
 #include "features/budgets/patient_budgets_panel.h"
 #include "features/budgets/widgets/budget_create_dialog.h"
 #include "features/budgets/widgets/budget_item_editor.h"
+#include "features/budgets/widgets/budget_terms_fields.h"
 #include "features/payments/register_payment_dialog.h"
 
 #include "screen_fixture.h"
@@ -128,10 +129,10 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     EXPECT_TRUE(notices().last().startsWith(QStringLiteral("Complete o item \"Moldeira\"")));
     type(second->valueField(), QStringLiteral("5000"));
 
-    ASSERT_TRUE(chooseOption(dialog->discountField(), QStringLiteral("Percentual (%)")));
-    type(dialog->discountTextField(), QStringLiteral("12.5"));
-    ASSERT_TRUE(chooseOption(dialog->paymentField(), QStringLiteral("Boleto")));
-    type(dialog->installmentsField(), QStringLiteral("3"));
+    ASSERT_TRUE(chooseOption(dialog->terms()->discountKindField(), QStringLiteral("Percentual (%)")));
+    type(dialog->terms()->discountField(), QStringLiteral("12.5"));
+    ASSERT_TRUE(chooseOption(dialog->terms()->paymentField(), QStringLiteral("Boleto")));
+    type(dialog->terms()->installmentsField(), QStringLiteral("3"));
     // 250,00 + 2 × 50,00 = 350,00; 12,5 % off leaves 306,25, in three of 102,08 and a last of 102,09.
     EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Desconto: - R$\u00a043,75")));
     EXPECT_TRUE(dialog->totalsLabel()->text().contains(QStringLiteral("Total: R$\u00a0306,25")));

@@ -69,6 +69,15 @@ std::optional<int> readInstallmentCount(const QString& text)
     return ok && count >= 1 && count <= maxBudgetInstallments ? count : 0;
 }
 
+QString budgetTotalsText(qint64 subtotalCents, qint64 finalCents, BudgetDiscountKind kind, const QString& finalLabel)
+{
+    QStringList lines { QStringLiteral("Subtotal: ") + formatCents(subtotalCents) };
+    if (kind != BudgetDiscountKind::none && finalCents < subtotalCents)
+        lines.append(QStringLiteral("Desconto: - ") + formatCents(subtotalCents - finalCents));
+    lines.append(finalLabel + QStringLiteral(": ") + formatCents(finalCents));
+    return lines.join(u'\n');
+}
+
 QList<qint64> installmentParts(qint64 totalCents, int count)
 {
     const qint64 total = qMax<qint64>(totalCents, 0);

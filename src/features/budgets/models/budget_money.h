@@ -33,6 +33,10 @@ std::optional<QString> budgetDiscountError(qint64 totalCents, BudgetDiscountKind
 // maxBudgetInstallments reads as 0, which the form refuses.
 std::optional<int> readInstallmentCount(const QString& text);
 
+// The totals lines of an editor: the subtotal, the discount when one applies, and the final value under
+// `finalLabel`.
+QString budgetTotalsText(qint64 subtotalCents, qint64 finalCents, BudgetDiscountKind kind, const QString& finalLabel);
+
 // `totalCents` in `count` instalments (kept within 1 and maxBudgetInstallments): equal whole cents and the
 // rest on the last one. No instalment is ever zero or negative: a total of fewer cents than instalments is
 // split into as many instalments as it has cents.

@@ -25,12 +25,12 @@
 #include "features/budgets/widgets/budget_dialogs.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -145,6 +145,11 @@ void BudgetEditScreen::buildEditor(const QJsonObject& budget)
     }
     chips->addStretch(1);
     layout->addLayout(chips);
+    const QDate today = readProvider(clinicClockProvider).today();
+    m_terms = new BudgetTermsFields(today.addDays(-365), today.addDays(1095), this);
+    m_terms->setValues(m_loaded.discountKind, m_loaded.discountText, m_loaded.paymentType, m_loaded.installmentsText,
+        m_loaded.firstDueDate);
+    connect(m_terms, &BudgetTermsFields::changed, this, &BudgetEditScreen::refresh);
     m_steps = new QStackedWidget(editor);
     m_steps->addWidget(informationStep());
     m_steps->addWidget(itemsStep());
@@ -197,62 +202,23 @@ QWidget* BudgetEditScreen::itemsStep()
 
 QWidget* BudgetEditScreen::pricingStep()
 {
-    m_discountKind = new AppSelectField(QStringLiteral("Desconto"));
-    m_discountKind->setObjectName(QStringLiteral("budgetEditDiscount"));
-    m_discountKind->setOptions({ { QStringLiteral("none"), QStringLiteral("Sem desconto") },
-        { QStringLiteral("value"), QStringLiteral("Valor fixo (R$)") },
-        { QStringLiteral("percentage"), QStringLiteral("Percentual (%)") } });
-    m_discountKind->setValue(budgetDiscountCode(m_loaded.discountKind).value_or(QStringLiteral("none")));
-    m_discountValue = editLine(QStringLiteral("budgetEditDiscountValue"));
-    installInputFormatter(m_discountValue, AppMasks::currency());
-    m_discountPercent = editLine(QStringLiteral("budgetEditDiscountPercent"));
-    m_discountPercent->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_discountPercent));
-    if (m_loaded.discountKind == BudgetDiscountKind::value)
-        setMaskedText(m_discountValue, m_loaded.discountText);
-    else
-        m_discountPercent->setText(m_loaded.discountText);
-    connect(m_discountKind, &AppSelectField::valueChanged, this, [this] {
-        m_discountValue->clear();
-        m_discountPercent->clear();
-        refresh();
-    });
-    for (QLineEdit* edit : { m_discountValue, m_discountPercent })
-        connect(edit, &QLineEdit::textChanged, this, &BudgetEditScreen::refresh);
     m_summary = budgetLabel({}, QStringLiteral("subtitle"));
     m_summary->setObjectName(QStringLiteral("budgetEditSummary"));
     m_paid = budgetLabel({});
     m_paid->setObjectName(QStringLiteral("budgetEditPaid"));
-    m_discountValueFrame = new AppFieldFrame(QStringLiteral("Desconto (R$)"), m_discountValue);
-    m_discountPercentFrame = new AppFieldFrame(QStringLiteral("Desconto (%)"), m_discountPercent);
-    return stepPage({ m_discountKind, m_discountValueFrame, m_discountPercentFrame, m_summary, m_paid });
+    return stepPage({ m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
+        m_summary, m_paid });
 }
 
 QWidget* BudgetEditScreen::paymentStep(const QJsonObject& budget)
 {
-    m_payment = new AppSelectField(QStringLiteral("Forma de pagamento"));
-    QList<AppSelectOption> payments;
-    for (const BudgetCode& type : budgetPaymentTypes())
-        payments.append({ type.code, type.label });
-    m_payment->setOptions(payments);
-    m_payment->setValue(m_loaded.paymentType);
-    connect(m_payment, &AppSelectField::valueChanged, this, &BudgetEditScreen::refresh);
-    m_installments = editLine(QStringLiteral("budgetEditInstallments"), m_loaded.installmentsText);
-    installInputFormatter(m_installments, AppMasks::digitsOnly());
-    const QDate today = readProvider(clinicClockProvider).today();
-    m_firstDue = new AppDateField(QStringLiteral("1º vencimento (opcional)"));
-    const QDate first = m_loaded.firstDueDate;
-    m_firstDue->setLimits(
-        std::min(today.addDays(-365), first.isValid() ? first : today), std::max(today.addDays(1095), first));
-    m_firstDue->setValue(first);
-    m_installmentsFrame = new AppFieldFrame(QStringLiteral("Número de parcelas"), m_installments);
-    QList<QWidget*> parts { m_payment, m_installmentsFrame, m_firstDue };
+    QList<QWidget*> parts { m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() };
     if (!readArray(budget, u"receivables").isEmpty()) {
         parts.append(budgetLabel(QStringLiteral("Cronograma atual"), QStringLiteral("subtitle")));
         parts.append(budgetLabel(QStringLiteral("Parcelas pagas são preservadas. Ao salvar, as parcelas futuras são "
                                                 "recalculadas para fechar no novo valor final."),
             QStringLiteral("muted")));
-        parts.append(budgetRowsWidget(budgetScheduleRows(budget, today), 84, true));
+        parts.append(budgetRowsWidget(budgetScheduleRows(budget, readProvider(clinicClockProvider).today()), 84, true));
     }
     return stepPage(parts);
 }
@@ -323,34 +289,25 @@ BudgetEditForm BudgetEditScreen::form() const
     current.items.clear();
     for (const BudgetItemEditor* editor : m_items)
         current.items.append(editor->draft());
-    current.discountKind = budgetDiscountKind(m_discountKind->value().toJsonValue());
-    current.discountText
-        = current.discountKind == BudgetDiscountKind::percentage ? m_discountPercent->text() : m_discountValue->text();
-    current.paymentType = m_payment->value().toString();
-    current.installmentsText = m_installments->text();
-    current.firstDueDate = m_firstDue->value();
+    current.discountKind = m_terms->discountKind();
+    current.discountText = m_terms->discountText();
+    current.paymentType = m_terms->paymentType();
+    current.installmentsText = m_terms->installmentsText();
+    current.firstDueDate = m_terms->firstDueDate();
     return current;
 }
 
 void BudgetEditScreen::refresh()
 {
-    if (!m_payment)
+    if (!m_summary)
         return; // still being built
     const BudgetEditForm current = form();
     for (BudgetItemEditor* editor : m_items)
         editor->setRemovable(m_items.size() > 1);
-    m_discountValueFrame->setVisible(current.discountKind == BudgetDiscountKind::value);
-    m_discountPercentFrame->setVisible(current.discountKind == BudgetDiscountKind::percentage);
-    const bool installments = isInstallmentPaymentType(current.paymentType);
-    m_installmentsFrame->setVisible(installments);
-    m_firstDue->setVisible(installments);
-    const qint64 subtotal = current.subtotalCents();
+    m_terms->updateVisibility();
     const qint64 final = current.finalCents();
-    QStringList lines { QStringLiteral("Subtotal: ") + formatCents(subtotal) };
-    if (current.discountKind != BudgetDiscountKind::none && final < subtotal)
-        lines.append(QStringLiteral("Desconto: - ") + formatCents(subtotal - final));
-    lines.append(QStringLiteral("Valor final: ") + formatCents(final));
-    m_summary->setText(lines.join(u'\n'));
+    m_summary->setText(
+        budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Valor final")));
     const qint64 paid = current.alreadyPaidCents;
     m_paid->setVisible(paid > 0);
     m_paid->setText(final < paid

@@ -21,6 +21,7 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetTermsFields;
 class PageHeader;
 
 // "Editar orçamento": a stored budget changed in four steps (information, items, pricing, payment) and saved
@@ -74,17 +75,9 @@ private:
     QPlainTextEdit* m_notes = nullptr;
     QVBoxLayout* m_itemsColumn = nullptr;
     QList<BudgetItemEditor*> m_items;
-    AppSelectField* m_discountKind = nullptr;
-    QLineEdit* m_discountValue = nullptr;
-    QLineEdit* m_discountPercent = nullptr;
-    AppFieldFrame* m_discountValueFrame = nullptr;
-    AppFieldFrame* m_discountPercentFrame = nullptr;
-    AppFieldFrame* m_installmentsFrame = nullptr;
+    BudgetTermsFields* m_terms = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_paid = nullptr;
-    AppSelectField* m_payment = nullptr;
-    QLineEdit* m_installments = nullptr;
-    AppDateField* m_firstDue = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_forward = nullptr;
 };

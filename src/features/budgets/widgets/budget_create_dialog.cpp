@@ -18,12 +18,12 @@
 #include "features/budgets/models/budget_record.h"
 #include "features/budgets/widgets/budget_item_editor.h"
 #include "features/budgets/widgets/budget_label.h"
+#include "features/budgets/widgets/budget_terms_fields.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -85,47 +85,12 @@ void BudgetCreateDialog::addNameAndItems()
 
 void BudgetCreateDialog::addTermsFields(QDate today)
 {
-    m_discountKind = new AppSelectField(QStringLiteral("Desconto"));
-    m_discountKind->setOptions({ { QStringLiteral("none"), QStringLiteral("Sem desconto") },
-        { QStringLiteral("value"), QStringLiteral("Valor fixo (R$)") },
-        { QStringLiteral("percentage"), QStringLiteral("Percentual (%)") } });
-    m_discountKind->setValue(QStringLiteral("none"));
-    connect(m_discountKind, &AppSelectField::valueChanged, this, &BudgetCreateDialog::chooseDiscountKind);
-    fields()->addField(m_discountKind);
-    // One field per kind: the amount takes the currency mask, the percentage digits and either decimal mark.
-    m_discountValue = new QLineEdit;
-    m_discountValue->setObjectName(QStringLiteral("budgetDiscountValue"));
-    installInputFormatter(m_discountValue, AppMasks::currency());
-    m_discountValueFrame = new AppFieldFrame(QStringLiteral("Desconto (R$)"), m_discountValue);
-    m_discountPercent = new QLineEdit;
-    m_discountPercent->setObjectName(QStringLiteral("budgetDiscountPercent"));
-    m_discountPercent->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_discountPercent));
-    m_discountPercentFrame = new AppFieldFrame(QStringLiteral("Desconto (%)"), m_discountPercent);
-    for (QLineEdit* edit : { m_discountValue, m_discountPercent }) {
-        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(edit, &QLineEdit::textChanged, this, &BudgetCreateDialog::refresh);
-    }
-    fields()->addField(m_discountValueFrame);
-    fields()->addField(m_discountPercentFrame);
-    m_payment = new AppSelectField(QStringLiteral("Forma de pagamento"));
-    QList<AppSelectOption> payments;
-    for (const BudgetCode& type : budgetPaymentTypes())
-        payments.append({ type.code, type.label });
-    m_payment->setOptions(payments);
-    m_payment->setValue(QStringLiteral("cash"));
-    connect(m_payment, &AppSelectField::valueChanged, this, &BudgetCreateDialog::refresh);
-    fields()->addField(m_payment);
-    m_installments = new QLineEdit;
-    m_installments->setObjectName(QStringLiteral("budgetInstallments"));
-    installInputFormatter(m_installments, AppMasks::digitsOnly());
-    m_installmentsFrame = new AppFieldFrame(QStringLiteral("Número de parcelas"), m_installments);
-    connect(m_installments, &QLineEdit::textChanged, this, &BudgetCreateDialog::refresh);
-    fields()->addField(m_installmentsFrame);
-    m_firstDue = new AppDateField(QStringLiteral("1º vencimento (opcional)"));
-    m_firstDue->setLimits(today.addDays(-1), today.addDays(1095));
-    connect(m_firstDue, &AppDateField::valueChanged, this, &BudgetCreateDialog::refresh);
-    fields()->addField(m_firstDue);
+    m_terms = new BudgetTermsFields(today.addDays(-1), today.addDays(1095), this);
+    connect(m_terms, &BudgetTermsFields::changed, this, &BudgetCreateDialog::refresh);
+    for (QWidget* field :
+        QList<QWidget*> { m_terms->discountKindField(), m_terms->discountValueFrame(), m_terms->discountPercentFrame(),
+            m_terms->paymentField(), m_terms->installmentsFrame(), m_terms->firstDueField() })
+        fields()->addField(field);
     m_validUntil = new AppDateField(QStringLiteral("Validade do orçamento (opcional)"));
     m_validUntil->setLimits(today, today.addDays(730));
     fields()->addField(m_validUntil);
@@ -157,27 +122,6 @@ void BudgetCreateDialog::removeItem(BudgetItemEditor* editor)
     refresh();
 }
 
-void BudgetCreateDialog::chooseDiscountKind()
-{
-    for (QLineEdit* edit : { m_discountValue, m_discountPercent })
-        edit->clear();
-    m_discountValueFrame->setErrorText({});
-    m_discountPercentFrame->setErrorText({});
-    refresh();
-}
-
-QLineEdit* BudgetCreateDialog::discountTextField() const
-{
-    return budgetDiscountKind(m_discountKind->value().toJsonValue()) == BudgetDiscountKind::percentage
-        ? m_discountPercent
-        : m_discountValue;
-}
-
-AppFieldFrame* BudgetCreateDialog::fieldFrameOfDiscount() const
-{
-    return discountTextField() == m_discountPercent ? m_discountPercentFrame : m_discountValueFrame;
-}
-
 BudgetCreateForm BudgetCreateDialog::form() const
 {
     BudgetCreateForm form;
@@ -185,11 +129,11 @@ BudgetCreateForm BudgetCreateDialog::form() const
     form.items.clear();
     for (const BudgetItemEditor* editor : m_items)
         form.items.append(editor->draft());
-    form.discountKind = budgetDiscountKind(m_discountKind->value().toJsonValue());
-    form.discountText = discountTextField()->text();
-    form.paymentType = m_payment->value().toString();
-    form.installmentsText = m_installments->text();
-    form.firstDueDate = m_firstDue->value();
+    form.discountKind = m_terms->discountKind();
+    form.discountText = m_terms->discountText();
+    form.paymentType = m_terms->paymentType();
+    form.installmentsText = m_terms->installmentsText();
+    form.firstDueDate = m_terms->firstDueDate();
     form.validUntil = m_validUntil->value();
     return form;
 }
@@ -201,24 +145,15 @@ void BudgetCreateDialog::refresh()
     const BudgetCreateForm current = form();
     for (BudgetItemEditor* editor : m_items)
         editor->setRemovable(m_items.size() > 1);
-    m_discountValueFrame->setVisible(current.discountKind == BudgetDiscountKind::value);
-    m_discountPercentFrame->setVisible(current.discountKind == BudgetDiscountKind::percentage);
-    const bool installments = isInstallmentPaymentType(current.paymentType);
-    m_installmentsFrame->setVisible(installments);
-    m_firstDue->setVisible(installments);
-    m_preview->setVisible(installments);
-    const qint64 subtotal = current.subtotalCents();
+    m_terms->updateVisibility();
+    m_preview->setVisible(m_terms->takesInstallments());
     const qint64 final = current.finalCents();
-    if (installments) {
+    if (m_terms->takesInstallments()) {
         const InstallmentPreview preview = budgetInstallmentPreview(
             final, readInstallmentCount(current.installmentsText).value_or(1), current.firstDueDate);
         m_preview->setText(preview.amounts + u'\n' + preview.dueDates);
     }
-    QStringList totals { QStringLiteral("Subtotal: ") + formatCents(subtotal) };
-    if (current.discountKind != BudgetDiscountKind::none && final < subtotal)
-        totals.append(QStringLiteral("Desconto: - ") + formatCents(subtotal - final));
-    totals.append(QStringLiteral("Total: ") + formatCents(final));
-    m_totals->setText(totals.join(u'\n'));
+    m_totals->setText(budgetTotalsText(current.subtotalCents(), final, current.discountKind, QStringLiteral("Total")));
 }
 
 void BudgetCreateDialog::submit()
@@ -233,10 +168,10 @@ void BudgetCreateDialog::submit()
             AppNotice::warning(this, QStringLiteral("Dê um nome ao orçamento para criar"));
             break;
         case BudgetFormProblem::Field::discount:
-            fieldFrameOfDiscount()->setErrorText(problem->message);
+            m_terms->discountFrame()->setErrorText(problem->message);
             break;
         case BudgetFormProblem::Field::installments:
-            m_installmentsFrame->setErrorText(problem->message);
+            m_terms->installmentsFrame()->setErrorText(problem->message);
             break;
         case BudgetFormProblem::Field::items:
             AppNotice::warning(this, problem->message);

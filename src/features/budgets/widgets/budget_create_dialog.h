@@ -16,6 +16,7 @@ class AppDateField;
 class AppFieldFrame;
 class AppSelectField;
 class BudgetItemEditor;
+class BudgetTermsFields;
 class SaveAction;
 
 // "Novo orçamento": the name, the items, the discount, the payment terms and the validity, with the totals
@@ -34,12 +35,7 @@ public:
     BudgetCreateForm form() const;
     QLineEdit* nameField() const { return m_name; }
     QList<BudgetItemEditor*> itemEditors() const { return m_items; }
-    AppSelectField* discountField() const { return m_discountKind; }
-    // The discount field of the chosen kind.
-    QLineEdit* discountTextField() const;
-    AppSelectField* paymentField() const { return m_payment; }
-    QLineEdit* installmentsField() const { return m_installments; }
-    AppDateField* firstDueField() const { return m_firstDue; }
+    BudgetTermsFields* terms() const { return m_terms; }
     QLabel* totalsLabel() const { return m_totals; }
     QLabel* previewLabel() const { return m_preview; }
 
@@ -48,8 +44,6 @@ private:
     void addTermsFields(QDate today);
     void addItem(const BudgetItemDraft& draft = {});
     void removeItem(BudgetItemEditor* editor);
-    void chooseDiscountKind();
-    AppFieldFrame* fieldFrameOfDiscount() const;
     void refresh();
     void submit();
 
@@ -60,15 +54,7 @@ private:
     AppFieldFrame* m_nameFrame = nullptr;
     QVBoxLayout* m_itemsColumn = nullptr;
     QList<BudgetItemEditor*> m_items;
-    AppSelectField* m_discountKind = nullptr;
-    QLineEdit* m_discountValue = nullptr;
-    AppFieldFrame* m_discountValueFrame = nullptr;
-    QLineEdit* m_discountPercent = nullptr;
-    AppFieldFrame* m_discountPercentFrame = nullptr;
-    AppSelectField* m_payment = nullptr;
-    QLineEdit* m_installments = nullptr;
-    AppFieldFrame* m_installmentsFrame = nullptr;
-    AppDateField* m_firstDue = nullptr;
+    BudgetTermsFields* m_terms = nullptr;
     AppDateField* m_validUntil = nullptr;
     QLabel* m_preview = nullptr;
     QLabel* m_totals = nullptr;
