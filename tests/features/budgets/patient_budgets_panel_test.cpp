@@ -234,6 +234,35 @@ TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
     EXPECT_TRUE(shows(payment, QStringLiteral("Orçamento Fisioterapia — parcela 2/4")))
         << "the lowest open instalment of the budget";
     payment->reject();
+
+    ASSERT_TRUE(waitUntil([&] { return !panel->isBusy(); }));
+    auto* more = qobject_cast<QAbstractButton*>(budget->findChild<QWidget*>(QStringLiteral("budgetMenu")));
+    ASSERT_TRUE(chooseMenuEntry(more, QStringLiteral("Gerar plano de acompanhamento")));
+    EXPECT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Plano de acompanhamento gerado.")); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/treatment-plans/from-budget").back().json().toObject(),
+        (QJsonObject { { "budget_id", "1" } }));
+}
+
+TEST_F(PatientBudgetsPanelTest, APendingBudgetOffersApprovalAndAnEmptyHistorySaysSo)
+{
+    PatientBudgetsPanel* panel = open(QStringLiteral("2"));
+    QWidget* pending = card(panel, QStringLiteral("5201"));
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(badges(pending).contains(QStringLiteral("Aguardando aceite")));
+    EXPECT_TRUE(button(pending, QStringLiteral("Aprovar")));
+    EXPECT_FALSE(button(pending, QStringLiteral("Receber")));
+    EXPECT_FALSE(button(pending, QStringLiteral("Cancelar")));
+    ASSERT_TRUE(click(pending, QStringLiteral("Histórico")));
+    AppFormDialog* history = waitInfoDialog(QStringLiteral("Nenhuma edição registrada."));
+    ASSERT_TRUE(history);
+    history->reject();
+    // Not yet approved: the schedule forecasts the instalments from the final value.
+    ASSERT_TRUE(click(pending, QStringLiteral("Cartão parcelado ▾")));
+    AppFormDialog* schedule = waitInfoDialog(QStringLiteral("As parcelas são geradas na aprovação do orçamento."));
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(badges(schedule), (QStringList { "Prevista", "Prevista", "Prevista" }));
+    EXPECT_TRUE(shows(schedule, QStringLiteral("R$\u00a0270,00")));
+    schedule->reject();
 }
 
 TEST_F(PatientBudgetsPanelTest, FiltersNarrowTheListAndDeletionAsksFirst)
