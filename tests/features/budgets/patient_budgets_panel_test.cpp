@@ -189,8 +189,20 @@ TEST_F(PatientBudgetsPanelTest, ABudgetIsWrittenSentForAcceptanceApprovedAndRece
     ASSERT_TRUE(click(card(panel, id), QStringLiteral("Receber")));
     auto* payment = waitDialog<RegisterPaymentDialog>();
     ASSERT_TRUE(payment);
-    EXPECT_TRUE(shows(payment, QStringLiteral("R$\u00a0102,08"))) << "the first instalment is received first";
-    payment->reject();
+    EXPECT_TRUE(shows(payment, QStringLiteral("Orçamento Clareamento — parcela 1/3")))
+        << "the first instalment is received first";
+    auto* destination = payment->findChild<AppSelectField*>(QStringLiteral("splitDestination"));
+    ASSERT_TRUE(destination);
+    ASSERT_TRUE(waitUntil([&] { return destination->options().size() > 1; }));
+    ASSERT_TRUE(chooseOption(destination, QStringLiteral("Itaú — conta corrente - 341 - Itaú Unibanco")));
+    ASSERT_TRUE(click(payment, QStringLiteral("Confirmar pagamento")));
+    ASSERT_TRUE(waitUntil([this] {
+        return std::ranges::any_of(service().requests(), [](const RecordedRequest& r) {
+            return r.method == "POST" && r.path.endsWith(QStringLiteral("/register-payment"));
+        });
+    })) << notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/patients/3/budgets").size() >= 5; }))
+        << "the tab reloads after the payment";
 }
 
 TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
