@@ -219,6 +219,20 @@ TEST_F(PatientBudgetsPanelTest, TheCardShowsValuesProgressScheduleAndSessions)
     }
     EXPECT_FALSE(button(budget, QStringLiteral("Aprovar")));
     EXPECT_TRUE(button(budget, QStringLiteral("Cancelar")));
+    resizeWindow(1024, 700);
+    settleLayouts();
+    grabToPng(panel, "budgets_panel_1024");
+    panel->setFixedWidth(560);
+    EXPECT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("budgetItemsCompact")) != nullptr; }))
+        << "a narrow tab lists the items compactly";
+    settleLayouts();
+    grabToPng(panel, "budgets_panel_narrow");
+    panel->setMinimumWidth(0);
+    panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    resizeWindow(1366, 768);
+    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("budgetItemsTable")) != nullptr; }));
+    budget = card(panel, QStringLiteral("1"));
+    ASSERT_TRUE(budget);
 
     ASSERT_TRUE(click(budget, QStringLiteral("Boleto ▾")));
     AppFormDialog* schedule = waitInfoDialog(QStringLiteral("Pagamento — Boleto"));
