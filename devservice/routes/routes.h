@@ -16,6 +16,9 @@ void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
+// a generic patient list).
+void registerBudgetRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);
@@ -72,6 +75,7 @@ inline void registerAllRoutes(DevContext& context)
     registerSettingsRoutes(context);
     registerAccountRoutes(context);
     registerClinicalRoutes(context);
+    registerBudgetRoutes(context);
     registerMedicalRecordRoutes(context);
     registerClinicalNotesRoutes(context);
     registerPatientFormRoutes(context);

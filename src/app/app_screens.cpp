@@ -3,6 +3,7 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
@@ -58,6 +59,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
+    registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);

@@ -15,7 +15,6 @@ constexpr const char* unbuiltScreens[] = {
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "AutomationsScreen",
-    "BudgetEditScreen",
     "ChargebacksScreen",
     "CopilotScreen",
     "CrmDashboardScreen",

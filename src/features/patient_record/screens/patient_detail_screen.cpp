@@ -25,6 +25,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
+#include "features/budgets/patient_budgets_panel.h"
 #include "features/modules/module_placeholder_page.h"
 #include "features/patient_documents/patient_certificates_panel.h"
 #include "features/patient_documents/patient_contracts_panel.h"
@@ -227,6 +228,8 @@ QWidget* PatientDetailScreen::buildPanel(int index)
     }
     if (key == u"atendimentos")
         return new PatientAppointmentsPanel(m_id, go);
+    if (key == u"orcamentos")
+        return new PatientBudgetsPanel(m_id);
     if (key == u"notas")
         return new PatientFiscalInvoicesPanel(m_id, go);
     if (key == u"saude")
