@@ -63,6 +63,8 @@ void registerDocumentRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
+// A patient's consultation recordings: the list, start, cancel and finalize.
+void registerTranscriptionRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -93,6 +95,7 @@ inline void registerAllRoutes(DevContext& context)
     registerDocumentRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
+    registerTranscriptionRoutes(context);
     context.loadOtherAreas();
 }
 
