@@ -29,6 +29,7 @@
 #include "features/home/menu_customizer.h"
 #include "features/home/models/presence_beat.h"
 #include "features/home/notification_tap.h"
+#include "features/recording/recording_session_guard.h"
 #include "features/update/whats_new_dialog.h"
 
 #include <QMetaMethod>
@@ -352,6 +353,9 @@ QCoro::Task<void> ShellDuties::logout()
     if (m_loggingOut)
         co_return;
     QPointer<ShellDuties> self(this);
+    const bool recordingFinished = co_await finishRecordingBeforeLeaving(m_shell);
+    if (!self || !recordingFinished)
+        co_return;
     UnsavedWorkRegistry& unsaved = readProvider(unsavedWorkProvider);
     if (unsaved.anyUnsaved()) {
         const bool discard = co_await confirmAction(m_shell,

@@ -69,7 +69,6 @@ void RecordingChime::play()
 RecordingController::RecordingController(RecordingServices services, QObject* parent)
     : Notifier(parent)
     , m_services(services)
-    , m_recorder(std::make_unique<ConsultationAudioRecorder>())
     , m_uploads(new RecordingPartUploads(services.files, services.clock, this))
 {
     m_uploads->setSavedHandler([this] { writeSnapshot(); });
@@ -79,7 +78,16 @@ RecordingController::RecordingController(RecordingServices services, QObject* pa
 RecordingController::~RecordingController()
 {
     stopMonitors();
-    m_recorder->cancel();
+    if (m_recorder)
+        m_recorder->cancel();
+}
+
+ConsultationAudioRecorder& RecordingController::recorder()
+{
+    // Made on first use: the microphone's libraries load only when something is recorded.
+    if (!m_recorder)
+        m_recorder = std::make_unique<ConsultationAudioRecorder>();
+    return *m_recorder;
 }
 
 QCoro::Task<void> RecordingController::start(QByteArray deviceId, QString patientId, QString patientName)
@@ -96,7 +104,7 @@ QCoro::Task<void> RecordingController::start(QByteArray deviceId, QString patien
             throw PlainFailure(QStringLiteral("Resposta inválida ao iniciar a gravação."));
         std::exception_ptr recorderError;
         try {
-            co_await m_recorder->start(deviceId);
+            co_await recorder().start(deviceId);
         } catch (...) {
             recorderError = std::current_exception();
         }
@@ -153,10 +161,10 @@ QCoro::Task<void> RecordingController::pauseWith(bool byUser)
     m_recording = false;
     m_paused = true;
     m_pausedByUser = byUser;
-    const int noted = m_recorder->elapsedSeconds();
+    const int noted = recorder().elapsedSeconds();
     std::optional<RecordedConsultationAudio> part;
     try {
-        part = co_await m_recorder->stop();
+        part = co_await recorder().stop();
     } catch (...) {
         logRecordingFailure("Pausa por silêncio falhou ao fechar o trecho: ", std::current_exception());
     }
@@ -179,7 +187,7 @@ QCoro::Task<void> RecordingController::resumeRecording()
     m_pauseTimer.reset();
     std::exception_ptr failure;
     try {
-        co_await m_recorder->start(m_deviceId);
+        co_await recorder().start(m_deviceId);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -229,7 +237,7 @@ QCoro::Task<std::optional<FinalizedRecording>> RecordingController::stop()
     const QString patientId = *m_patientId;
     const QString sessionId = *m_sessionId;
     try {
-        std::optional<RecordedConsultationAudio> last = co_await m_recorder->stop();
+        std::optional<RecordedConsultationAudio> last = co_await recorder().stop();
         const FinalizedRecording done = co_await finalize(patientId, sessionId, std::move(last));
         if (self) {
             m_busy = false;
@@ -344,7 +352,7 @@ QCoro::Task<void> RecordingController::restoreAfterReload()
     notifyChanged();
     const QPointer<RecordingController> self(this);
     try {
-        co_await m_recorder->start();
+        co_await recorder().start();
     } catch (...) {
         logRecordingFailure("Retomada da gravação após reload falhou: ", std::current_exception());
         if (self) {
@@ -408,10 +416,10 @@ QCoro::Task<void> RecordingController::rotate()
     if (!m_sessionId || !m_patientId)
         co_return;
     const QPointer<RecordingController> self(this);
-    const int noted = m_recorder->elapsedSeconds();
+    const int noted = recorder().elapsedSeconds();
     std::optional<RecordedConsultationAudio> part;
     try {
-        part = co_await m_recorder->stop();
+        part = co_await recorder().stop();
     } catch (...) {
         logRecordingFailure("Checkpoint da gravação falhou ao fechar o trecho: ", std::current_exception());
         co_return;
@@ -423,7 +431,7 @@ QCoro::Task<void> RecordingController::rotate()
         m_uploads->queue(std::move(*part), *m_sessionId);
     bool restarted = true;
     try {
-        co_await m_recorder->start(m_deviceId);
+        co_await recorder().start(m_deviceId);
     } catch (...) {
         restarted = false;
     }
@@ -470,13 +478,13 @@ void RecordingController::startMonitors()
     m_lastAlertLevel = 0;
     m_lastSampleAt = m_services.clock.now();
     m_tickTimer = m_services.clock.start(tickInterval, TimerRepeat::periodic, [this] {
-        m_elapsedSeconds = m_elapsedBase + m_recorder->elapsedSeconds();
+        m_elapsedSeconds = m_elapsedBase + recorder().elapsedSeconds();
         notifyChanged();
     });
     m_checkpointTimer = m_services.clock.start(checkpointInterval, TimerRepeat::periodic, [this] { checkpoint(); });
     disconnect(m_levelConnection);
     m_levelConnection = connect(
-        m_recorder.get(), &ConsultationAudioRecorder::amplitudeDbfs, this, [this](double level) { onLevel(level); });
+        &recorder(), &ConsultationAudioRecorder::amplitudeDbfs, this, [this](double level) { onLevel(level); });
 }
 
 void RecordingController::stopMonitors()
@@ -556,7 +564,8 @@ void RecordingController::abandonAtSessionEnd()
     // The shell asks to finish a recording before a switch or a sign-out; what is still open here belongs to
     // a session that is gone and must not reach the next user.
     stopMonitors();
-    m_recorder->cancel();
+    if (m_recorder)
+        m_recorder->cancel();
     reset();
     m_busy = false;
     m_rotating = false;

@@ -124,6 +124,7 @@ private:
     void writeSnapshot();
     void reset();
     void abandonAtSessionEnd();
+    ConsultationAudioRecorder& recorder();
 
     RecordingServices m_services;
     std::unique_ptr<ConsultationAudioRecorder> m_recorder;
