@@ -1,5 +1,5 @@
-// Consultation recordings of a patient: the list, starting one, cancelling it and finalizing it once its
-// audio parts were uploaded as stored files of the session.
+// Consultation recordings of a patient: the list, starting one, cancelling it, finalizing it once its audio
+// parts were uploaded as stored files of the session, and the AI outputs that follow.
 
 #include "dev_context.h"
 #include "routes/routes.h"
@@ -57,6 +57,28 @@ FakeAnswer finalizeSession(DemoStore& store, const RecordedRequest& r)
     return FakeAnswer::json(QJsonObject { { "session", *updated } });
 }
 
+// The AI outputs of a session: while it is processing, each read moves them on (pending, running, then
+// completed), so a client that polls sees the work finish.
+FakeAnswer sessionOutputs(DemoStore& store, const RecordedRequest& r)
+{
+    const std::optional<QJsonObject> session = sessionOf(store, r);
+    if (!session)
+        return DevContext::notFound();
+    const QString id = DemoStore::idText(session->value("id"));
+    QString status = QStringLiteral("completed");
+    if (session->value("status").toString() == u"processing") {
+        const int reads = session->value("output_reads").toInt() + 1;
+        store.update(sessionsKey, id, QJsonObject { { "output_reads", reads } });
+        status = reads == 1 ? QStringLiteral("pending") : reads == 2 ? QStringLiteral("running") : status;
+        if (reads >= 3)
+            store.update(sessionsKey, id, QJsonObject { { "status", "completed" } });
+    }
+    QJsonArray outputs;
+    for (const char* kind : { "transcript", "summary" })
+        outputs.append(QJsonObject { { "kind", kind }, { "status", status } });
+    return FakeAnswer::json(QJsonObject { { "outputs", outputs } });
+}
+
 } // namespace
 
 void registerTranscriptionRoutes(DevContext& context)
@@ -82,6 +104,8 @@ void registerTranscriptionRoutes(DevContext& context)
                 sessionsKey, DemoStore::idText(session->value("id")), QJsonObject { { "status", "cancelled" } });
             return FakeAnswer::empty();
         });
+    context.onAuthed("GET", sessionBase() + "/{session}/outputs",
+        [&store](const RecordedRequest& r, const QJsonObject&) { return sessionOutputs(store, r); });
     context.onAuthed("POST", sessionBase() + "/{session}/finalize",
         [&store](const RecordedRequest& r, const QJsonObject&) { return finalizeSession(store, r); });
 }

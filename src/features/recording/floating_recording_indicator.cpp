@@ -3,12 +3,14 @@
 #include "core/diagnostics/error_message.h"
 #include "core/routing/app_router.h"
 #include "core/state/provider_scope.h"
+#include "core/theme/accent_palette.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/dialogs/app_dialog.h"
 #include "core/widgets/floating_dock/floating_editor_dock_controller.h"
 #include "core/widgets/foundation/busy_spinner.h"
 #include "core/widgets/foundation/icon_registry.h"
+#include "core/widgets/foundation/kit_colors.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/models/recording_time.h"
 #include "features/recording/recording_controller.h"
@@ -114,9 +116,12 @@ void FloatingRecordingIndicator::build()
 void FloatingRecordingIndicator::render()
 {
     const RecordingController& c = m_controller;
-    setVisible(c.isActive());
-    if (!c.isActive())
+    setVisible(c.isActive() || c.isConverting());
+    if (!c.isActive()) {
+        if (c.isConverting())
+            renderConverting();
         return;
+    }
     const bool saving = c.isBusy() && !c.isRecording();
     const bool interrupted = c.isInterrupted() && !c.isBusy();
     const bool paused = (c.isPaused() || interrupted) && !c.isBusy();
@@ -142,6 +147,21 @@ void FloatingRecordingIndicator::render()
     m_pause->setVisible(c.isRecording() && !saving);
     m_stop->setVisible(!saving);
     renderMessage();
+    adjustSize();
+    place();
+}
+
+void FloatingRecordingIndicator::renderConverting()
+{
+    setStyleSheet(QStringLiteral("#floatingRecordingIndicator { background: %1; border-radius: 12px; }"
+                                 "#floatingRecordingIndicator QLabel { color: white; }")
+                      .arg(currentAccent().primary.name()));
+    m_spinner->show();
+    m_label->setText(QStringLiteral("Convertendo gravação…"));
+    for (QWidget* part :
+        { static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_clock), static_cast<QWidget*>(m_pause),
+            static_cast<QWidget*>(m_stop), static_cast<QWidget*>(m_message), static_cast<QWidget*>(m_action) })
+        part->hide();
     adjustSize();
     place();
 }

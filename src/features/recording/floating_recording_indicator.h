@@ -37,6 +37,7 @@ private:
     void build();
     void render();
     void renderMessage();
+    void renderConverting();
     void react();
     void place();
     void openConsultation();

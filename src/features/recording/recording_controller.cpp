@@ -12,6 +12,7 @@
 #include "core/state/recording_session_snapshot.h"
 #include "core/state/session_end_notifier.h"
 #include "core/time/app_clock.h"
+#include "features/recording/services/recording_conversions.h"
 #include "features/recording/services/recording_log.h"
 #include "features/recording/services/recording_part_uploads.h"
 
@@ -70,7 +71,13 @@ RecordingController::RecordingController(RecordingServices services, QObject* pa
     : Notifier(parent)
     , m_services(services)
     , m_uploads(new RecordingPartUploads(services.files, services.clock, this))
+    , m_conversions(new RecordingConversions(services.transcriptions, services.clock, this))
 {
+    m_conversions->setListeners([this] { notifyChanged(); },
+        [this](QString message) {
+            setNotice(true, std::move(message));
+            notifyChanged();
+        });
     m_uploads->setSavedHandler([this] { writeSnapshot(); });
     connect(&services.sessionEnd, &SessionEndNotifier::ended, this, [this] { abandonAtSessionEnd(); });
 }
@@ -388,6 +395,15 @@ bool RecordingController::isRecordingOther(const QString& patientId) const
 
 std::optional<RecordingNotice> RecordingController::takeNotice() { return std::exchange(m_notice, std::nullopt); }
 
+void RecordingController::watchConversion(const QString& patientId, const QString& sessionId)
+{
+    m_conversions->watch(patientId, sessionId);
+}
+
+bool RecordingController::isConverting() const { return m_conversions->isConverting(); }
+
+std::optional<FinishedConversion> RecordingController::takeReopen() { return m_conversions->takeReopen(); }
+
 void RecordingController::stashAiText(const QString& patientId, StashedAiText text)
 {
     m_handOffs.stash(patientId, std::move(text));
@@ -571,6 +587,7 @@ void RecordingController::abandonAtSessionEnd()
     m_rotating = false;
     m_notice.reset();
     m_handOffs.clear();
+    m_conversions->clear();
     m_rotationEnded.wakeAll();
     notifyChanged();
 }

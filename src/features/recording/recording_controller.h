@@ -21,6 +21,7 @@ class AppClock;
 class ClockTimer;
 class ConsultationAudioRecorder;
 class FileApi;
+class RecordingConversions;
 class RecordingPartUploads;
 class RecordingSessionFlag;
 class RecordingSessionStore;
@@ -103,6 +104,10 @@ public:
     bool isRecordingOther(const QString& patientId) const;
 
     std::optional<RecordingNotice> takeNotice();
+    // A finished session whose AI outputs are still being made is asked after until they are done.
+    void watchConversion(const QString& patientId, const QString& sessionId);
+    bool isConverting() const;
+    std::optional<FinishedConversion> takeReopen();
     RecordingHandOffs& handOffs() { return m_handOffs; }
     void stashAiText(const QString& patientId, StashedAiText text);
 
@@ -129,6 +134,7 @@ private:
     RecordingServices m_services;
     std::unique_ptr<ConsultationAudioRecorder> m_recorder;
     RecordingPartUploads* m_uploads = nullptr;
+    RecordingConversions* m_conversions = nullptr;
     RecordingHandOffs m_handOffs;
     bool m_recording = false;
     bool m_busy = false;

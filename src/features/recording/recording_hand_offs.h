@@ -17,6 +17,9 @@ struct FinalizedRecording
     QString sessionId;
 };
 
+// A finished recording whose AI outputs are done, to be opened again.
+using FinishedConversion = FinalizedRecording;
+
 // AI text chosen for a patient's note, waiting for the record screen.
 struct StashedAiText
 {

@@ -304,4 +304,35 @@ TEST_F(RecordingControllerTest, TheSessionsEndTakesNothingToTheNextUser)
     EXPECT_FALSE(readProvider(recordingSessionOpenProvider).isOpen());
 }
 
+TEST_F(RecordingControllerTest, ConversionsAreWatchedUntilDoneAndRefusedOnesGiveUp)
+{
+    controller().watchConversion(QStringLiteral("1"), QStringLiteral("5902"));
+    controller().watchConversion(QStringLiteral("1"), QStringLiteral("777777"));
+    EXPECT_TRUE(controller().isConverting());
+    const auto outputsRead = [&](const QString& session) {
+        return sent("GET", QStringLiteral("/v1/patients/1/transcription-sessions/%1/outputs").arg(session));
+    };
+    for (int i = 0; i < 3; ++i)
+        detail::processEventsOrSleep();
+    int changes = 0;
+    QObject::connect(&controller(), &Notifier::changed, [&changes] { ++changes; });
+    // Pending, then running, then done; the unknown session is given up at the first answer. Each poll ends
+    // with one change (the first one also tells that a session was given up).
+    for (const int changesAfter : { 2, 3, 4 }) {
+        clock.advance(std::chrono::seconds(5));
+        ASSERT_TRUE(waitUntil([&] { return changes == changesAfter; }));
+        if (changesAfter < 4)
+            EXPECT_FALSE(controller().takeReopen());
+    }
+    EXPECT_EQ(outputsRead(QStringLiteral("777777")), 1u);
+    const auto notice = controller().takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isError);
+    const auto reopened = controller().takeReopen();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->sessionId, QStringLiteral("5902"));
+    EXPECT_FALSE(controller().isConverting());
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
 } // namespace oravela::tests
