@@ -16,6 +16,7 @@
 #include "core/routing/app_router.h"
 #include "core/state/app_lifecycle.h"
 #include "core/state/provider_scope.h"
+#include "core/state/recording_session_flag.h"
 #include "core/state/unsaved_work_registry.h"
 #include "core/storage/preferences.h"
 #include "core/time/app_clock.h"
@@ -307,7 +308,8 @@ void ShellDuties::fetchInAppSurvey()
 void ShellDuties::lookForSurveyMoment(int attempt)
 {
     ++m_surveyLooks;
-    if (isOnTop()) {
+    // A consultation being recorded is not interrupted by a survey; it is looked for again later.
+    if (isOnTop() && !readProvider(recordingSessionOpenProvider).isOpen()) {
         Q_EMIT inAppSurveyDue(m_survey);
         return;
     }
