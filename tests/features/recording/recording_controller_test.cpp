@@ -335,4 +335,32 @@ TEST_F(RecordingControllerTest, ConversionsAreWatchedUntilDoneAndRefusedOnesGive
     EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
+TEST_F(RecordingControllerTest, OneSessionAtATime)
+{
+    // A second start while the first is still starting returns at once and opens nothing.
+    auto first = controller().start({}, QStringLiteral("1"), QStringLiteral("Ana"));
+    EXPECT_TRUE(controller().isBusy());
+    EXPECT_FALSE(controller().isRecordingPatient(QStringLiteral("1")));
+    EXPECT_FALSE(waitForTask(controller().stop()));
+    waitForTask(controller().start({}, QStringLiteral("2"), QStringLiteral("Bruno")));
+    waitForTask(std::move(first));
+    EXPECT_TRUE(controller().isRecordingPatient(QStringLiteral("1")));
+    EXPECT_TRUE(controller().isRecordingOther(QStringLiteral("2")));
+
+    // Paused, the session still blocks a new one.
+    waitForTask(controller().pauseRecording());
+    waitForTask(controller().start({}, QStringLiteral("2"), QStringLiteral("Bruno")));
+    EXPECT_TRUE(controller().isRecordingPatient(QStringLiteral("1")));
+    EXPECT_EQ(sent("POST", "/v1/patients/1/transcription-sessions/start"), 1u);
+    EXPECT_EQ(sent("POST", "/v1/patients/2/transcription-sessions/start"), 0u);
+
+    // A snapshot found later is not taken once the controller has looked.
+    waitForTask(controller().stop());
+    waitForTask(controller().restoreAfterReload());
+    readProvider(recordingSessionStoreProvider)
+        .save({ QStringLiteral("5901"), QStringLiteral("1"), QStringLiteral("Ana"), 10, std::nullopt, false });
+    waitForTask(controller().restoreAfterReload());
+    EXPECT_FALSE(controller().isActive());
+}
+
 } // namespace oravela::tests
