@@ -14,6 +14,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/recording/models/recording_time.h"
 #include "features/recording/recording_controller.h"
+#include "features/recording/widgets/recording_stop_flow.h"
 #include "features/recording/widgets/silence_question.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -281,19 +282,8 @@ void FloatingRecordingIndicator::openConsultation()
 
 QCoro::Task<void> FloatingRecordingIndicator::stopFlow()
 {
-    const QPointer<FloatingRecordingIndicator> self(this);
-    try {
-        const std::optional<FinalizedRecording> done = co_await m_controller.stop();
-        if (self && done)
-            AppNotice::success(this, QStringLiteral("Gravação finalizada. Use a IA no prontuário, aba Gravações."));
-    } catch (const RecordingEmptyException&) {
-        if (self)
-            AppNotice::warning(
-                this, QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao finalizar gravação"), std::current_exception()));
-    }
+    return stopRecordingAndTell(
+        m_controller, this, QStringLiteral("Gravação finalizada. Use a IA no prontuário, aba Gravações."));
 }
 
 } // namespace oravela

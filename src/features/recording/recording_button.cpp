@@ -9,6 +9,7 @@
 #include "features/recording/mic_test_dialog.h"
 #include "features/recording/models/recording_time.h"
 #include "features/recording/recording_controller.h"
+#include "features/recording/widgets/recording_stop_flow.h"
 
 #include <QPointer>
 
@@ -80,20 +81,7 @@ QCoro::Task<bool> RecordingButton::storageEnabled()
     co_return storage.value(u"enabled").toBool();
 }
 
-QCoro::Task<void> RecordingButton::stopRecording()
-{
-    const QPointer<RecordingButton> self(this);
-    try {
-        co_await m_controller.stop();
-    } catch (const RecordingEmptyException&) {
-        if (self)
-            AppNotice::warning(
-                this, QStringLiteral("Nenhum áudio capturado. Verifique o microfone e tente novamente."));
-    } catch (...) {
-        if (self)
-            AppNotice::error(this, errorNotice(QStringLiteral("Erro ao finalizar gravação"), std::current_exception()));
-    }
-}
+QCoro::Task<void> RecordingButton::stopRecording() { return stopRecordingAndTell(m_controller, this); }
 
 } // namespace oravela
 

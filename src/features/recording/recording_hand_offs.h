@@ -20,7 +20,7 @@ struct FinalizedRecording
 // A finished recording whose AI outputs are done, to be opened again.
 using FinishedConversion = FinalizedRecording;
 
-// AI text chosen for a patient's note, waiting for the record screen.
+// Text from the assistant that the professional picked for the note, kept until the record screen opens.
 struct StashedAiText
 {
     QString label;

@@ -10,6 +10,7 @@
 #include "features/recording/widgets/silence_question.h"
 
 #include "manual_clock.h"
+#include "recording_bench.h"
 #include "screen_fixture.h"
 #include "screenshot.h"
 #include "stand_in_audio_capture.h"
@@ -26,24 +27,14 @@ namespace oravela::tests {
 
 namespace {
 
-class QuietChime final : public RecordingChime
-{
-public:
-    void play() override { }
-};
-
 class FloatingRecordingIndicatorTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        scope().overrideWith(audioCaptureFactoryProvider,
-            [this](ProviderScope&) { return std::make_unique<StandInAudioCaptureFactory>(microphone); });
-        scope().overrideWithValue<AppClock>(appClockProvider, clock);
-        scope().overrideWithValue<RecordingChime>(recordingChimeProvider, chime);
+        bench.install(scope());
         ScreenTest::SetUp();
         session();
-        microphone.nextTake = QByteArray(200000, 'a');
         resizeWindow(1366, 768);
         page = show(new QWidget);
         indicator = new FloatingRecordingIndicator(page);
@@ -66,9 +57,9 @@ protected:
     QString label() const { return findNamed<QLabel>(indicator, "recordingIndicatorLabel")->text(); }
     QString clockText() const { return findNamed<QLabel>(indicator, "recordingIndicatorClock")->text(); }
 
-    StandInMicrophone microphone;
-    ManualClock clock;
-    QuietChime chime;
+    RecordingBench bench;
+    StandInMicrophone& microphone = bench.microphone;
+    ManualClock& clock = bench.clock;
     QWidget* page = nullptr;
     FloatingRecordingIndicator* indicator = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "features/recording/recording_controller.h"
 
 #include "manual_clock.h"
+#include "recording_bench.h"
 #include "screen_fixture.h"
 #include "stand_in_audio_capture.h"
 #include "wait_for.h"
@@ -20,31 +21,19 @@ namespace oravela::tests {
 
 namespace {
 
-class CountingChime final : public RecordingChime
-{
-public:
-    void play() override { ++plays; }
-    int plays = 0;
-};
-
 class RecordingControllerTest : public DemoClinicTest
 {
 protected:
     void SetUp() override
     {
-        scope().overrideWith(audioCaptureFactoryProvider,
-            [this](ProviderScope&) { return std::make_unique<StandInAudioCaptureFactory>(microphone); });
-        scope().overrideWithValue<AppClock>(appClockProvider, clock);
-        scope().overrideWithValue<RecordingChime>(recordingChimeProvider, chime);
+        bench.install(scope());
         DemoClinicTest::SetUp();
         session();
-        microphone.nextTake = take('A');
     }
 
     RecordingController& controller() { return readProvider(recordingProvider); }
 
-    // Enough bytes for a take of a few minutes to count as audio.
-    static QByteArray take(char mark) { return QByteArray(200000, mark); }
+    static QByteArray take(char mark) { return RecordingBench::take(mark); }
 
     void startRecording()
     {
@@ -94,9 +83,10 @@ protected:
         return QByteArray::fromBase64(file->value(u"bytes").toString().toLatin1()).at(0);
     }
 
-    StandInMicrophone microphone;
-    ManualClock clock;
-    CountingChime chime;
+    RecordingBench bench;
+    StandInMicrophone& microphone = bench.microphone;
+    ManualClock& clock = bench.clock;
+    CountingChime& chime = bench.chime;
     QString m_sessionId;
 };
 

@@ -2,7 +2,7 @@
 
 namespace oravela {
 
-// The level meter's scale: 0 at -50 dBFS or below, 1 at 0 dBFS, straight in between.
+// Where a reading sits on the meter (0 to 1): the quietest 50 dB are what the bars show.
 double micLevelFromDbfs(double dbfs);
 // A voice is heard above this level (-42.5 dBFS, where the silence watch counts sound too).
 inline constexpr double micHeardLevel = 0.15;
