@@ -67,6 +67,8 @@ void registerDocumentDeletionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
+// A patient's consultation recordings: the list, start, cancel and finalize.
+void registerTranscriptionRoutes(DevContext& context);
 
 inline void registerAllRoutes(DevContext& context)
 {
@@ -99,6 +101,7 @@ inline void registerAllRoutes(DevContext& context)
     registerDocumentDeletionRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
+    registerTranscriptionRoutes(context);
     context.loadOtherAreas();
 }
 

@@ -30,6 +30,7 @@
 #include "features/clinical_notes/widgets/record_templates_tab.h"
 #include "features/documents/document_variables.h"
 #include "features/medical_records/medical_record_signals.h"
+#include "features/recording/recording_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,7 +253,8 @@ void EvolutionComposer::buildEditor()
     options.autoFocus = m_params.autofocus;
     options.compactPreview = true;
     options.fullScreenTitle = QStringLiteral("Registro");
-    options.toolbarTrailing = { m_templates, m_windowButton };
+    auto* record = new RecordingButton(m_params.patientId, m_params.patient.value(u"full_name").toString(), this);
+    options.toolbarTrailing = { record, m_templates, m_windowButton };
     m_editor = new RichTextEditor(m_body.get(), options, this);
     m_editor->setObjectName(QStringLiteral("evolutionBody"));
 }
