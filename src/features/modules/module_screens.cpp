@@ -35,7 +35,6 @@ constexpr const char* unbuiltScreens[] = {
     "PatientFunnelScreen",
     "PharmacyDispenseScreen",
     "PlatformAdminScreen",
-    "PrintTemplateBuilderScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",

@@ -150,7 +150,7 @@ TEST(PrintTemplateLayout, TheSaveKeepsOptionsOfOtherProgramsAndTheIdsOfHiddenIma
     const QJsonObject again = savedOptions(layout);
     EXPECT_FALSE(again.value(u"header_image_full_width").toBool());
     EXPECT_TRUE(again.value(u"logo_stored_file_id").isNull());
-    EXPECT_FALSE(layout.logoSource()) << "no clinic logo either";
+    EXPECT_FALSE(layout.logoUrl()) << "no clinic logo either";
 }
 
 TEST(PrintTemplateLayout, AWristbandSaveSendsItsNameKindAndDefaultOnly)

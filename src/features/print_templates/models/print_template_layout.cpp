@@ -121,24 +121,22 @@ QJsonValue idValue(const std::optional<QString>& id) { return id ? QJsonValue(*i
 
 } // namespace
 
-std::optional<QString> PrintTemplateImage::source() const
+std::optional<QString> PrintTemplateImage::shownUrl() const
 {
-    if (!pickedPath.isEmpty())
-        return pickedPath;
     if (removed || !url || url->trimmed().isEmpty())
         return std::nullopt;
     return url;
 }
 
-void PrintTemplateImage::pick(const QString& path)
+void PrintTemplateImage::pick(PickedFile file)
 {
-    pickedPath = path;
+    picked = std::move(file);
     removed = false;
 }
 
 void PrintTemplateImage::remove()
 {
-    pickedPath.clear();
+    picked.reset();
     storedId.reset();
     url.reset();
     removed = true;
@@ -151,9 +149,9 @@ PrintTemplateLayout::PrintTemplateLayout()
     readOptions({}, *this);
 }
 
-std::optional<QString> PrintTemplateLayout::logoSource() const
+std::optional<QString> PrintTemplateLayout::logoUrl() const
 {
-    const std::optional<QString> own = imageOf(QStringLiteral("logo")).source();
+    const std::optional<QString> own = imageOf(QStringLiteral("logo")).shownUrl();
     if (own)
         return own;
     if (clinicLogoUrl && !clinicLogoUrl->trimmed().isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/api_request.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -15,12 +17,13 @@ struct PrintTemplateImage
     // The display address the service gave; never sent back.
     std::optional<QString> url;
     // A file chosen on this computer and not uploaded yet.
-    QString pickedPath;
+    std::optional<PickedFile> picked;
     bool removed = false;
 
-    // What to draw: the picked file, else nothing once removed, else the stored image's address.
-    std::optional<QString> source() const;
-    void pick(const QString& path);
+    // The stored image's address to draw while no file is picked; none once removed.
+    std::optional<QString> shownUrl() const;
+    bool hasSource() const { return picked || shownUrl(); }
+    void pick(PickedFile file);
     void remove();
     // The id a save sends: none once removed.
     std::optional<QString> idToSend() const { return removed ? std::nullopt : storedId; }
@@ -62,8 +65,8 @@ struct PrintTemplateLayout
     void setValue(const QString& key, const QJsonValue& value) { options.insert(key, value); }
     PrintTemplateImage& image(const QString& key) { return images[key]; }
     PrintTemplateImage imageOf(const QString& key) const { return images.value(key); }
-    // The logo to draw: the template's own, else the clinic's.
-    std::optional<QString> logoSource() const;
+    // The address of the logo to draw when no file is picked: the template's own, else the clinic's.
+    std::optional<QString> logoUrl() const;
 };
 
 // Reads a stored template; a value of the wrong JSON type throws ResponseTypeError.
