@@ -195,6 +195,7 @@ QList<QWidget*> PrintTemplatesSection::buildFilters()
     const auto chip = [this](const QString& label, QList<AppSelectOption> options,
                           std::optional<QString> PrintTemplateFilter::*field) {
         auto* select = new AppChipSelect(label);
+        select->setObjectName(QStringLiteral("filter_") + label);
         select->setOptions(std::move(options));
         connect(select, &AppChipSelect::valueChanged, this, [this, field](const QVariant& value) {
             m_filter.*field = chosen(value);
