@@ -114,7 +114,11 @@ QWidget* LayoutControls::select(const QString& name, const QString& label, QList
         set(value);
         changed();
     });
-    onSync([field, get] { field->setValue(get()); });
+    // Only a value changed elsewhere is shown again: setting it rebuilds the field's content.
+    onSync([field, get] {
+        if (field->value() != get())
+            field->setValue(get());
+    });
     return field;
 }
 

@@ -103,7 +103,9 @@ void PreviewSheet::text(const QRectF& rect, const QString& line, double size, in
         return;
     m_painter->setFont(font(size, weight));
     m_painter->setPen(color);
-    m_painter->drawText(rect.translated(m_origin), align | Qt::AlignVCenter | Qt::TextWordWrap, line);
+    // Sample lines stay on one line; only the seal's and the QR's explanations wrap.
+    const int wrap = line.size() > 60 ? Qt::TextWordWrap : Qt::TextSingleLine;
+    m_painter->drawText(rect.translated(m_origin), align | Qt::AlignVCenter | wrap, line);
 }
 
 QList<PreviewBlock> PreviewSheet::run(QPointF origin, QPainter* painter)
@@ -137,7 +139,8 @@ QList<PreviewBlock> PreviewSheet::run(QPointF origin, QPainter* painter)
     const double zoneTop = footerZone(bottom);
     add(QStringLiteral("body"), QRectF(left(), y, right() - left(), std::max(0.0, zoneTop - y)));
     bodyLines(y, zoneTop);
-    double contentEnd = zoneTop - validationHeight(false);
+    // Content taller than its area runs down over the footer rather than up over the title.
+    const double contentEnd = std::max(y + endSignatureHeight(), zoneTop - validationHeight(false));
     validationRow(contentEnd, false);
     if (on(QStringLiteral("show_signature")) && m_layout.word(QStringLiteral("signature_scope")) != u"all")
         contentEndSignature(contentEnd);
@@ -448,9 +451,16 @@ void PreviewSheet::validationRow(double y, bool footer)
     }
 }
 
+double PreviewSheet::endSignatureHeight() const
+{
+    const bool shown
+        = on(QStringLiteral("show_signature")) && m_layout.word(QStringLiteral("signature_scope")) != u"all";
+    return shown ? 1 + 3 * m_s + textHeight(10) + 2 * textHeight(9) : 0;
+}
+
 void PreviewSheet::contentEndSignature(double bottom)
 {
-    const double height = 1 + 3 * m_s + textHeight(10) + 2 * textHeight(9);
+    const double height = endSignatureHeight();
     const double top = bottom - height;
     const Qt::Alignment side = alignmentOf(m_layout.word(QStringLiteral("signature_align")));
     const double width = 180 * m_s;

@@ -80,6 +80,7 @@ private:
     void validationRow(double y, bool footer);
     void bodyLines(double top, double bottom);
     double footerZone(double bottom);
+    double endSignatureHeight() const;
     void contentEndSignature(double bottom);
     void watermark();
     void marginGuide();
