@@ -6,6 +6,7 @@
 #include "features/documents/print_templates_manager.h"
 #include "features/print_templates/screens/print_template_builder_screen.h"
 #include "features/print_templates/widgets/print_templates_section.h"
+#include "features/print_templates/widgets/record_tags_tab.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -30,6 +31,8 @@ void registerPrintTemplatesScreens(ScreenRegistry& registry)
 
 void registerPrintTemplatesSettingsTabs(SettingsTabRegistry& tabs)
 {
+    tabs.add(QStringLiteral("tags-evolucao"),
+        [](const SettingsRouteInputs&, QWidget* parent) { return new RecordTagsTab(std::nullopt, parent); });
     tabs.setPrintTabParts({ [](QWidget* parent) { return new PrintTemplatesSection(openPrintTemplateBuilder, parent); },
         openPrintTemplateBuilder });
 }
