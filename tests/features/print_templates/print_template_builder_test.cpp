@@ -230,8 +230,9 @@ TEST_F(PrintTemplateBuilderTest, ASaveIsRefusedOrFailsWithoutLosingTheEdits)
         "PUT", "/v1/settings/print-templates/{id}", FakeAnswer::json(QJsonObject { { "message", "Falhou" } }, 500));
     screen->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = notices();
         return std::any_of(
-            notices().cbegin(), notices().cend(), [](const QString& n) { return n.startsWith(u"Erro ao salvar: "); });
+            shown.cbegin(), shown.cend(), [](const QString& n) { return n.startsWith(u"Erro ao salvar: "); });
     }));
     ASSERT_TRUE(waitUntil([screen] { return !screen->isSaving(); }));
     EXPECT_EQ(screen->layout().name, u"Atestado novo");

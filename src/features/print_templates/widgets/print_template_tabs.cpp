@@ -226,17 +226,17 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
         QStringLiteral("templateDefault"), QStringLiteral("Modelo padrão"), [this] { return m_layout.isDefault; },
         [this](bool on) { m_layout.isDefault = on; }));
     column->addWidget(groupTitle(QStringLiteral("Ajuste"), {}, QStringLiteral("adjust")));
-    const auto text = [this](const char* name, QString PrintTemplateLayout::*field) {
+    const auto text = [this](QString PrintTemplateLayout::*field) {
         return std::pair([this, field] { return QVariant(m_layout.*field); },
             [this, field](const QVariant& value) { m_layout.*field = value.toString(); });
     };
-    const auto [paperGet, paperSet] = text("paper_type", &PrintTemplateLayout::paperType);
+    const auto [paperGet, paperSet] = text(&PrintTemplateLayout::paperType);
     column->addWidget(m_controls->select(QStringLiteral("select_paper_type"), QStringLiteral("Tipo de papel"),
         options({ { "branco", "Papel comum" }, { "timbrado", "Papel pré-impresso" },
             { "receituario", "Receituário médico" } }),
         paperGet, paperSet));
-    const auto [sizeGet, sizeSet] = text("paper_size", &PrintTemplateLayout::paperSize);
-    const auto [turnGet, turnSet] = text("orientation", &PrintTemplateLayout::orientation);
+    const auto [sizeGet, sizeSet] = text(&PrintTemplateLayout::paperSize);
+    const auto [turnGet, turnSet] = text(&PrintTemplateLayout::orientation);
     column->addWidget(
         sideBySide(m_controls->select(QStringLiteral("select_paper_size"), QStringLiteral("Tamanho do papel"),
                        options({ { "a4", "A4" }, { "a5", "A5 (meia folha)" }, { "a3", "A3" } }), sizeGet, sizeSet),
@@ -248,7 +248,7 @@ void PrintTemplateTabs::buildLayoutTab(QVBoxLayout* column)
     QList<AppSelectOption> sizes;
     for (const int size : { 8, 9, 10, 11, 12, 14, 16, 18 })
         sizes.append({ size, QStringLiteral("%1 pt").arg(size) });
-    const auto [fontGet, fontSet] = text("font_family", &PrintTemplateLayout::fontFamily);
+    const auto [fontGet, fontSet] = text(&PrintTemplateLayout::fontFamily);
     column->addWidget(sideBySide(
         m_controls->select(QStringLiteral("select_font_family"), QStringLiteral("Fonte"), fonts, fontGet, fontSet),
         m_controls->select(
