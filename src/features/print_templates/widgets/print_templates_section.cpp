@@ -20,6 +20,8 @@
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/error_state.h"
+#include "core/widgets/page/loading_state.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/page/page_scaffold.h"
 #include "core/widgets/select/app_chip_select.h"
@@ -124,14 +126,24 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
         QStringLiteral("Quantas vias saem ao imprimir o receituário de controle especial"),
         [this](QWidget* parent) { return new ControlledCopiesSection(mayChange(), parent); }, this);
     layout->addWidget(m_copies);
-    m_scaffold = new PageScaffold(this);
-    m_scaffold->setPadding(QMargins());
-    m_scaffold->setHeader(new PageHeader(QStringLiteral("Modelos de impressão")));
-    m_scaffold->setToolbar(buildToolbar());
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_cards = new DataCardList(cardContent(), body);
+    // Plain layout rather than a page frame: the section lives inside the print tab's scrolling column.
+    m_header = new PageHeader(QStringLiteral("Modelos de impressão"), this);
+    layout->addWidget(m_header);
+    layout->addWidget(buildToolbar());
+    m_loading = LoadingState::spinner(this);
+    layout->addWidget(m_loading);
+    m_error = new ErrorState(QString(), this);
+    connect(m_error, &ErrorState::retryRequested, this, &PrintTemplatesSection::load);
+    layout->addWidget(m_error);
+    m_empty = new EmptyState(QStringLiteral("Nenhum modelo cadastrado"),
+        QStringLiteral("Crie um modelo para usar no prontuário e documentos."), PageStateIconKind::inbox, this);
+    m_emptyFiltered = new EmptyState(QStringLiteral("Nenhum modelo nos filtros"),
+        QStringLiteral("Ajuste a busca ou limpe os filtros."), PageStateIconKind::inbox, this);
+    for (EmptyState* empty : { m_empty, m_emptyFiltered }) {
+        empty->setIcon(AppIconKind::description);
+        layout->addWidget(empty);
+    }
+    m_cards = new DataCardList(cardContent(), this);
     m_cards->setObjectName(QStringLiteral("printTemplateCards"));
     m_cards->setFitsContent(true);
     m_cards->setShowPill(false);
@@ -142,15 +154,8 @@ PrintTemplatesSection::PrintTemplatesSection(PrintTemplateBuilderOpener opener, 
             preview(printTemplate);
     });
     connect(m_cards, &DataCardList::actionTriggered, this, &PrintTemplatesSection::onAction);
-    column->addWidget(m_cards);
-    column->addStretch(1);
-    m_scaffold->setContent(body);
-    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
-        load();
-        co_return;
-    });
-    connect(m_scaffold, &PageScaffold::retryRequested, this, &PrintTemplatesSection::load);
-    layout->addWidget(m_scaffold, 1);
+    layout->addWidget(m_cards);
+    layout->addStretch(1);
     connect(&readProvider(authProvider), &AuthNotifier::changed, this, &PrintTemplatesSection::redraw);
     load();
 }
@@ -245,17 +250,15 @@ void PrintTemplatesSection::redraw()
     const JsonList shown = shownTemplates();
     rebuildHeader();
     m_filterBar->setHasActiveFilters(m_filter.isActive());
-    if (m_state.status() == LoadStatus::failed)
-        m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar modelos: ") + m_state.error());
     const bool any = !m_templates.isEmpty();
-    auto* empty
-        = new EmptyState(any ? QStringLiteral("Nenhum modelo nos filtros") : QStringLiteral("Nenhum modelo cadastrado"),
-            any ? QStringLiteral("Ajuste a busca ou limpe os filtros.")
-                : QStringLiteral("Crie um modelo para usar no prontuário e documentos."));
-    empty->setIcon(AppIconKind::description);
-    m_scaffold->setEmptyState(empty);
-    m_scaffold->setStatus(m_state.hasValue() || any ? (shown.isEmpty() ? PageStatus::empty : PageStatus::data)
-                                                    : pageStatusOf(m_state, true));
+    const PageStatus status = m_state.hasValue() || any ? (shown.isEmpty() ? PageStatus::empty : PageStatus::data)
+                                                        : pageStatusOf(m_state, true);
+    m_loading->setVisible(status == PageStatus::loading);
+    m_error->setVisible(status == PageStatus::error);
+    m_error->setMessage(QStringLiteral("Erro ao carregar modelos: ") + m_state.error());
+    m_emptyFiltered->setVisible(status == PageStatus::empty && any);
+    m_empty->setVisible(status == PageStatus::empty && !any);
+    m_cards->setVisible(status == PageStatus::data);
     const bool may = mayChange();
     m_cards->setShowActions(may);
     m_cards->setActivatable(true);
@@ -276,7 +279,7 @@ void PrintTemplatesSection::rebuildHeader()
         actions.append(new AppBadge(
             QStringLiteral("%1 de %2").arg(shownTemplates().size()).arg(m_templates.size()), BadgeTone::neutral));
     }
-    static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+    m_header->setActions(actions);
 }
 
 void PrintTemplatesSection::setBusy(bool busy)

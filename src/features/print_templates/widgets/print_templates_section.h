@@ -19,7 +19,10 @@ class AppChipSelect;
 class DataCardList;
 class FilterBar;
 class FoldingCard;
-class PageScaffold;
+class EmptyState;
+class ErrorState;
+class LoadingState;
+class PageHeader;
 
 // Opens a template in the builder and ends when the user leaves it.
 using PrintTemplateBuilderOpener = std::function<QCoro::Task<>(QString templateId)>;
@@ -70,11 +73,14 @@ private:
     JsonList m_templates;
     PrintTemplateFilter m_filter;
     FoldingCard* m_copies = nullptr;
-    PageScaffold* m_scaffold = nullptr;
+    PageHeader* m_header = nullptr;
+    LoadingState* m_loading = nullptr;
+    ErrorState* m_error = nullptr;
+    EmptyState* m_empty = nullptr;
+    EmptyState* m_emptyFiltered = nullptr;
     FilterBar* m_filterBar = nullptr;
     QList<AppChipSelect*> m_filterChips;
     DataCardList* m_cards = nullptr;
-    QLabel* m_empty = nullptr;
     bool m_busy = false;
 };
 

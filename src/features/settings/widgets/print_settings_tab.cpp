@@ -55,6 +55,20 @@ PrintSettingsTab::PrintSettingsTab(std::optional<QString> initialSection, const 
 
 PrintSettingsTab::~PrintSettingsTab() = default;
 
+// A section laid out for the first time while hidden keeps a squeezed header: each page is shown once as
+// the tab first appears, so both are laid out at their real width.
+void PrintSettingsTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    const int current = m_pages->currentIndex();
+    for (int page = 0; page < m_pages->count(); ++page)
+        m_pages->setCurrentIndex(page);
+    m_pages->setCurrentIndex(current);
+}
+
 QScrollArea* PrintSettingsTab::scrolling(QWidget* content)
 {
     auto* scroll = new QScrollArea;

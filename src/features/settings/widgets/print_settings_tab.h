@@ -40,6 +40,9 @@ public:
     QString section() const { return m_section; }
     void showSection(const QString& section);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildBrandingPanel(QWidget* parent);
     QScrollArea* scrolling(QWidget* content);
@@ -54,6 +57,7 @@ private:
     QPointer<ClinicBrandingSection> m_branding;
     QWidget* m_templates = nullptr;
     WristbandSettingsTab* m_wristbands = nullptr;
+    bool m_laidOut = false;
 };
 
 } // namespace oravela
