@@ -178,16 +178,27 @@ QWidget* LayoutControls::slider(
     return box;
 }
 
-QWidget* LayoutControls::marginField(const QString& name, const QString& label, int PrintTemplateLayout::*margin)
+namespace {
+
+// A text field under its label, in a box of its own.
+std::pair<QWidget*, QLineEdit*> labelledEdit(const QString& name, const QString& label, const QString& text)
 {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new QLabel(label, box));
-    auto* edit = new QLineEdit(QString::number(m_layout.*margin), box);
+    auto* edit = new QLineEdit(text, box);
     edit->setObjectName(name);
-    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(edit);
+    return { box, edit };
+}
+
+} // namespace
+
+QWidget* LayoutControls::marginField(const QString& name, const QString& label, int PrintTemplateLayout::*margin)
+{
+    const auto [box, edit] = labelledEdit(name, label, QString::number(m_layout.*margin));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(edit, &QLineEdit::textEdited, this, [this, margin](const QString& text) {
         bool ok = false;
         const int value = text.trimmed().toInt(&ok);
@@ -202,13 +213,7 @@ QWidget* LayoutControls::marginField(const QString& name, const QString& label, 
 
 QWidget* LayoutControls::textField(const QString& name, const QString& label, QString PrintTemplateLayout::*text)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(label, box));
-    auto* edit = new QLineEdit(m_layout.*text, box);
-    edit->setObjectName(name);
-    column->addWidget(edit);
+    const auto [box, edit] = labelledEdit(name, label, m_layout.*text);
     connect(edit, &QLineEdit::textEdited, this, [this, text](const QString& typed) {
         m_layout.*text = typed;
         changed();
