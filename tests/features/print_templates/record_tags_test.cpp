@@ -214,9 +214,13 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
     resizeWindow(1024, 700);
     auto* tab = show(new DocumentTypesTab);
     ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
-    EXPECT_EQ(tab->state().value()->size(), 4);
+    const JsonList types = *tab->state().value();
+    const int own = int(std::find_if(types.cbegin(), types.cend(), [](const QJsonObject& type) {
+        return type.value(u"id").toString() == u"dt-4513";
+    }) - types.cbegin());
+    ASSERT_LT(own, types.size());
     EXPECT_FALSE(cardPartPoint(*tab->cards(), 0, RecordCardDelegate::Part::button)) << "a system type";
-    EXPECT_TRUE(cardPartPoint(*tab->cards(), 3, RecordCardDelegate::Part::button));
+    EXPECT_TRUE(cardPartPoint(*tab->cards(), own, RecordCardDelegate::Part::button));
 
     tab->create();
     auto* dialog = visibleDialog<NameDialog>();
@@ -226,12 +230,12 @@ TEST_F(RecordTagsTest, DocumentTypesAreCreatedByNameAndOnlyTheClinicsOwnDeleted)
     EXPECT_TRUE(service().requestsTo("POST", "/v1/document-types").empty()) << "a blank name sends nothing";
     retype(dialog->nameField(), QStringLiteral(" Relatório "));
     click(dialog, QStringLiteral("Criar"));
-    ASSERT_TRUE(waitUntil([tab] { return tab->state().value() && tab->state().value()->size() == 5; }));
+    ASSERT_TRUE(waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size() + 1; }));
     EXPECT_EQ(lastBody("POST", "/v1/document-types"), QJsonObject({ { "name", "Relatório" } }));
 
     answers().answerNext(confirmDialogKey, true);
-    tab->deleteType(tab->state().value()->at(3));
-    ASSERT_TRUE(waitUntil([tab] { return tab->state().value() && tab->state().value()->size() == 4; }));
+    tab->deleteType(tab->state().value()->at(own));
+    ASSERT_TRUE(waitUntil([tab, &types] { return tab->state().value() && tab->state().value()->size() == types.size(); }));
     EXPECT_EQ(service().requestsTo("DELETE", "/v1/document-types/dt-4513").size(), 1u);
     grabToPng(&window(), "document_types_1024");
 }
