@@ -18,6 +18,7 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/print_templates/print_templates_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -45,7 +46,8 @@ MedicalRecordSlots medicalRecordSlots()
 
 } // namespace
 
-const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope&) {
+const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope& scope) {
+                                                           installPrintTemplatesManager(scope);
                                                            auto registry = std::make_unique<ScreenRegistry>();
                                                            registerFeatureScreens(*registry);
                                                            return registry;
@@ -56,11 +58,13 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
+    registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
     registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
     registerStockScreens(registry);

@@ -34,7 +34,6 @@ constexpr const char* unbuiltScreens[] = {
     "PatientFunnelScreen",
     "PharmacyDispenseScreen",
     "PlatformAdminScreen",
-    "PrintTemplateBuilderScreen",
     "ProfileScreen",
     "PublicLandingPageScreen",
     "PublicMarketingFormScreen",
