@@ -16,6 +16,8 @@ void registerAccountUnitRoutes(DevContext& context);
 void registerAccountBrandRoutes(DevContext& context);
 void registerAccountMentorRoutes(DevContext& context);
 void registerClinicalRoutes(DevContext& context);
+// A patient's clinical photos and their folders: trash, restore and viewers (called by registerClinicalRoutes).
+void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);

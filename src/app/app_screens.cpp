@@ -4,6 +4,7 @@
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
@@ -37,6 +38,9 @@ MedicalRecordSlots medicalRecordSlots()
     };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
+    };
+    recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientPhotosPanel(record.state->patientId(), parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
