@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -11,6 +12,7 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/files/image_viewer_dialog.h"
 #include "core/widgets/files/safe_file_picker.h"
+#include "core/widgets/foundation/elided_label.h"
 #include "core/widgets/foundation/network_image_cache.h"
 #include "core/widgets/select/app_select_field.h"
 #include "features/clinical_media/models/clinical_photo_gallery.h"
@@ -27,6 +29,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -381,6 +384,95 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         EXPECT_EQ(iconButton(panel, QStringLiteral("Nova pasta")) != nullptr, c.rights.canAdd) << c.name;
         EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty()) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPhotosPanelTest, AFolderNameIsKeptUntilItIsSaved)
+{
+    int attempts = 0;
+    service().replace("POST", QStringLiteral("/v1/patients/{id}/clinical-photo-folders"),
+        [this, &attempts](const RecordedRequest& request) {
+            if (++attempts == 1)
+                return FakeAnswer::json(QJsonObject { { "message", "Tente mais tarde." } }, 503);
+            const QJsonObject folder = devService().store().create(QStringLiteral("clinical_photo_folders"),
+                QJsonObject { { "patient_id", 1 }, { "name", request.json().toObject().value(u"name") },
+                    { "parent_id", QJsonValue() } });
+            return FakeAnswer::json(QJsonObject { { "folder", folder } }, 201);
+        });
+    PatientPhotosPanel* panel = open();
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    AppFormDialog* prompt = nullptr;
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* edit = prompt->findChild<QLineEdit*>();
+    type(edit, QStringLiteral("   "));
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    EXPECT_TRUE(service().requestsTo("POST", QStringLiteral("/v1/patients/1/clinical-photo-folders")).empty())
+        << "a blank name sends nothing";
+
+    QTest::mouseClick(iconButton(panel, QStringLiteral("Nova pasta")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&prompt] { return (prompt = visibleDialog<AppFormDialog>()) != nullptr; }));
+    edit = prompt->findChild<QLineEdit*>();
+    type(edit, QStringLiteral("  Pós-operatório "));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao criar pasta")).isEmpty(); }));
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(edit->text(), u"  Pós-operatório ");
+    ASSERT_TRUE(click(prompt, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([panel] { return button(panel, QStringLiteral("Pós-operatório")) != nullptr; }));
+    EXPECT_EQ(service().requestsTo("POST", QStringLiteral("/v1/patients/1/clinical-photo-folders")).back().json(),
+        QJsonObject({ { "name", "Pós-operatório" } }));
+}
+
+TEST_F(PatientPhotosPanelTest, WhoMaySeeAFolder)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Corporal (restrita)")), QStringLiteral("Permissão")));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(
+                dialog, QStringLiteral("Só quem está marcado vê, além de quem criou a pasta e da direção da clínica."));
+    }));
+    EXPECT_EQ(dialog->dialogTitle()->text(), u"Quem pode ver \"Corporal (restrita)\"");
+    grabToPng(dialog, QStringLiteral("clinical_photos_viewers"));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<AppFormDialog>() == nullptr; }));
+    const auto saves
+        = service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5804/viewers"));
+    ASSERT_EQ(saves.size(), 1U);
+    EXPECT_EQ(saves.front().json().toObject().value(u"user_ids").toArray(), QJsonArray({ 2 }));
+
+    // Without the team, nothing can be saved; "Cancelar" still leaves.
+    service().replace("GET", QStringLiteral("/v1/access/members"), FakeAnswer::json(QJsonObject {}, 500));
+    ASSERT_TRUE(chooseMenuEntry(folderMenu(panel, QStringLiteral("Tratamento facial")), QStringLiteral("Permissão")));
+    ASSERT_TRUE(waitUntil([&dialog] {
+        return (dialog = visibleDialog<AppFormDialog>())
+            && shows(dialog, QStringLiteral("Não consegui carregar a equipe. Tente de novo."));
+    }));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Salvar"))->isEnabled());
+    ASSERT_TRUE(click(dialog, QStringLiteral("Cancelar")));
+    EXPECT_EQ(
+        service().requestsTo("PUT", QStringLiteral("/v1/patients/1/clinical-photo-folders/5801/viewers")).size(), 0U);
+}
+
+TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Tratamento facial")));
+    clickTile(panel, 1, "body");
+    ImageViewerDialog* viewer = nullptr;
+    ASSERT_TRUE(waitUntil([&viewer] { return (viewer = visibleDialog<ImageViewerDialog>()) != nullptr; }));
+    EXPECT_EQ(viewer->count(), 2);
+    EXPECT_EQ(viewer->currentIndex(), 1);
+    const auto* title = viewer->findChild<ElidedLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), clinicalPhotoDetails(panel->visiblePhotos().at(1)));
+    EXPECT_TRUE(panel->selection().isEmpty()) << "a click outside selection mode opens, it does not pick";
+    viewer->close();
 }
 
 } // namespace

@@ -25,6 +25,17 @@ QCoro::Task<> asVoid(QCoro::Task<QJsonObject> call) { co_await std::move(call); 
 
 QString folderIdOf(const QJsonObject& folder) { return jsonIdAsString(folder.value(u"id")).value_or(QString()); }
 
+// A new top-level folder, or a folder's new name; a free coroutine, so nothing it reads can go away meanwhile.
+QCoro::Task<> saveFolderName(QString patientId, std::optional<QString> folderId, QString name)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("name"), name);
+    if (folderId)
+        co_await photosApi().updateClinicalPhotoFolder(patientId, *folderId, body);
+    else
+        co_await photosApi().createClinicalPhotoFolder(patientId, body);
+}
+
 ConfirmOptions deletion(const QString& title, const QString& message)
 {
     return { title, message, QStringLiteral("Confirmar"), QStringLiteral("Cancelar"), true };
@@ -113,38 +124,27 @@ QCoro::Task<> ClinicalPhotoActions::movePhoto(QJsonObject photo, JsonList folder
         QStringLiteral("Erro ao mover foto"));
 }
 
-QCoro::Task<std::optional<QString>> ClinicalPhotoActions::askFolderName(QString title, QString hint, QString initial)
-{
-    const std::optional<QString> answer = co_await promptClinicalPhotoText(m_panel, title, hint, initial);
-    if (!answer || answer->trimmed().isEmpty())
-        co_return std::nullopt;
-    co_return answer->trimmed();
-}
-
 QCoro::Task<> ClinicalPhotoActions::createFolder()
 {
     QPointer<ClinicalPhotoActions> self(this);
-    const std::optional<QString> name
-        = co_await askFolderName(QStringLiteral("Nova pasta"), QStringLiteral("Nome da pasta"), QString());
-    if (!self || !name)
-        co_return;
-    QJsonObject body;
-    body.insert(QStringLiteral("name"), *name);
-    co_await change(
-        asVoid(photosApi().createClinicalPhotoFolder(m_patientId, body)), QStringLiteral("Erro ao criar pasta"));
+    ClinicalPhotoNamePrompt prompt { QStringLiteral("Nova pasta"), QStringLiteral("Nome da pasta"), QString(),
+        QStringLiteral("Erro ao criar pasta"),
+        [patientId = m_patientId](QString name) { return saveFolderName(patientId, std::nullopt, name); } };
+    const bool saved = co_await promptClinicalPhotoFolderName(m_panel, std::move(prompt));
+    if (self && saved)
+        m_reload();
 }
 
 QCoro::Task<> ClinicalPhotoActions::renameFolder(QJsonObject folder)
 {
     QPointer<ClinicalPhotoActions> self(this);
-    const std::optional<QString> name
-        = co_await askFolderName(QStringLiteral("Renomear pasta"), QString(), readText(folder, u"name"));
-    if (!self || !name)
-        co_return;
-    QJsonObject body;
-    body.insert(QStringLiteral("name"), *name);
-    co_await change(asVoid(photosApi().updateClinicalPhotoFolder(m_patientId, folderIdOf(folder), body)),
-        QStringLiteral("Erro ao renomear"));
+    ClinicalPhotoNamePrompt prompt { QStringLiteral("Renomear pasta"), QString(), readText(folder, u"name"),
+        QStringLiteral("Erro ao renomear"), [patientId = m_patientId, id = folderIdOf(folder)](QString name) {
+            return saveFolderName(patientId, id, name);
+        } };
+    const bool saved = co_await promptClinicalPhotoFolderName(m_panel, std::move(prompt));
+    if (self && saved)
+        m_reload();
 }
 
 QCoro::Task<> ClinicalPhotoActions::deleteFolder(QJsonObject folder)

@@ -40,7 +40,6 @@ public:
 private:
     // Runs the change; true when it succeeded, else the notice made of `prefix` is shown.
     QCoro::Task<bool> change(QCoro::Task<> call, QString prefix);
-    QCoro::Task<std::optional<QString>> askFolderName(QString title, QString hint, QString initial);
 
     QPointer<QWidget> m_panel;
     QString m_patientId;

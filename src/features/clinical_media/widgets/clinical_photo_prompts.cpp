@@ -2,6 +2,7 @@
 
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/save_action.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/select/app_select_field.h"
@@ -22,25 +23,33 @@ AppFormDialog* smallDialog(QWidget* context, const QString& title)
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> promptClinicalPhotoText(
-    QWidget* context, QString title, QString hint, QString initial)
+QCoro::Task<bool> promptClinicalPhotoFolderName(QWidget* context, ClinicalPhotoNamePrompt prompt)
 {
-    AppFormDialog* dialog = smallDialog(context, title);
-    dialog->setObjectName(QStringLiteral("clinicalPhotoTextPrompt"));
-    auto* edit = new QLineEdit(initial);
-    edit->setPlaceholderText(hint);
+    AppFormDialog* dialog = smallDialog(context, prompt.title);
+    dialog->setObjectName(QStringLiteral("clinicalPhotoNamePrompt"));
+    auto* edit = new QLineEdit(prompt.initial);
+    edit->setPlaceholderText(prompt.hint);
     dialog->fields()->addFullWidthField(new AppFieldFrame(QString(), edit));
     QPushButton* cancel = makeTextButton(QStringLiteral("Cancelar"));
     QPushButton* save = makeFilledButton(QStringLiteral("Salvar"));
+    auto* action = new SaveAction(dialog, save, prompt.failureContext);
+    action->setFailureNoticeType(AppNoticeType::info);
+    action->lockWhileSaving({ cancel, edit });
+    const auto submit = [dialog, edit, action, run = prompt.save] {
+        const QString name = edit->text().trimmed();
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        action->run([run, name] { return run(name); });
+    };
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, [dialog, edit] { dialog->closeWith(edit->text()); });
-    QObject::connect(edit, &QLineEdit::returnPressed, dialog, [dialog, edit] { dialog->closeWith(edit->text()); });
+    QObject::connect(save, &QPushButton::clicked, dialog, submit);
+    QObject::connect(edit, &QLineEdit::returnPressed, dialog, submit);
     dialog->setActions({ cancel, save });
     QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
-    const std::optional<QVariant> answer = co_await runAppDialog(dialog, clinicalPhotoTextPromptKey);
-    if (!answer)
-        co_return std::nullopt;
-    co_return answer->toString();
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("clinical_photo_folder_name"));
+    co_return answer && answer->toBool();
 }
 
 QCoro::Task<std::optional<std::optional<QString>>> pickClinicalPhotoFolder(

@@ -5,20 +5,30 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace oravela {
 
-// ModalAnswers keys: the text prompt answers a QString; the folder picker a folder id, or an empty text for
-// "Soltas".
-inline const QString clinicalPhotoTextPromptKey = QStringLiteral("clinical_photo_text_prompt");
+// ModalAnswers key of the folder picker: a folder id, or an empty text for "Soltas".
 inline const QString clinicalPhotoFolderPickerKey = QStringLiteral("clinical_photo_folder_picker");
 
-// One line of text with "Cancelar" and "Salvar" (Enter saves); the text as typed, or nothing when dismissed.
-QCoro::Task<std::optional<QString>> promptClinicalPhotoText(
-    QWidget* context, QString title, QString hint, QString initial);
+// What the folder name prompt asks and does with the name.
+struct ClinicalPhotoNamePrompt
+{
+    QString title;
+    QString hint;
+    QString initial;
+    // "<failureContext>: <reason>" when the save fails.
+    QString failureContext;
+    std::function<QCoro::Task<>(QString name)> save;
+};
+
+// One line of text with "Cancelar" and "Salvar" (Enter saves). A name with more than blanks is saved
+// trimmed while the prompt stays open: a failure keeps the typed name for another try. True once saved.
+QCoro::Task<bool> promptClinicalPhotoFolderName(QWidget* context, ClinicalPhotoNamePrompt prompt);
 
 // "Mover foto para…": "Soltas" or one of the folders, the current one chosen at first. The outer optional
 // is empty when dismissed; the inner one is empty for "Soltas".
