@@ -274,6 +274,7 @@ TEST_F(PatientPhotosPanelTest, UploadsFivePhotosAndGoesOnFromTheOneThatFailed)
     ASSERT_TRUE(click(dialog, QStringLiteral("Selecionar fotos")));
     ASSERT_TRUE(waitUntil([dialog] { return button(dialog, QStringLiteral("5 foto(s) selecionada(s)")) != nullptr; }));
     type(dialog->findChild<QWidget*>(QStringLiteral("clinicalPhotoDescription")), QStringLiteral("  Pós-sessão  "));
+    settleLayouts();
     grabToPng(dialog, QStringLiteral("clinical_photos_upload"));
     ASSERT_TRUE(click(dialog, QStringLiteral("Enviar")));
     ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao enviar fotos")).isEmpty(); }));

@@ -64,6 +64,7 @@ ClinicalPhotoFolderTree::ClinicalPhotoFolderTree(QWidget* parent)
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
+    m_rows->setAlignment(Qt::AlignTop);
     scroll->setWidget(rows);
     column->addWidget(scroll, 1);
 }
@@ -107,7 +108,6 @@ void ClinicalPhotoFolderTree::setInputs(const ClinicalPhotoFolderTreeInputs& inp
         if (QWidget* row = m_rows->itemAt(index)->widget())
             row->show();
     }
-    m_rows->addStretch(1);
 }
 
 QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& folder, int depth, int count, bool open)
