@@ -363,20 +363,21 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
     {
         const char* name;
         ClinicalPhotoRights rights;
-        std::optional<int> configStatus;
+        std::optional<FakeAnswer> config;
         bool asksConfig;
         bool uploadEnabled;
     };
     const Case cases[] = {
         { "switch on", { true, true, true }, std::nullopt, true, true },
-        { "switch request failing: unknown, uploads allowed", { true, true, true }, 500, true, true },
+        { "switch off", { true, true, true }, FakeAnswer::json(QJsonObject { { "enabled", false } }), true, false },
+        { "switch request failing: unknown, uploads allowed", { true, true, true },
+            FakeAnswer::json(QJsonObject { { "message", "x" } }, 500), true, true },
         { "without the right to add", { true, false, true }, std::nullopt, false, false },
     };
     for (const Case& c : cases) {
         service().clearRequests();
-        if (c.configStatus)
-            service().replace("GET", QStringLiteral("/v1/files/config"),
-                FakeAnswer::json(QJsonObject { { "message", "x" } }, *c.configStatus));
+        if (c.config)
+            service().replace("GET", QStringLiteral("/v1/files/config"), *c.config);
         PatientPhotosPanel* panel = open(c.rights);
         EXPECT_EQ(visibleIds(panel).size(), 2) << c.name;
         EXPECT_EQ(!service().requestsTo("GET", QStringLiteral("/v1/files/config")).empty(), c.asksConfig) << c.name;
@@ -384,7 +385,27 @@ TEST_F(PatientPhotosPanelTest, TheStorageSwitchAndTheRightToAdd)
         EXPECT_EQ(upload && upload->isEnabled(), c.uploadEnabled) << c.name;
         EXPECT_EQ(iconButton(panel, QStringLiteral("Nova pasta")) != nullptr, c.rights.canAdd) << c.name;
         EXPECT_TRUE(notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty()) << c.name;
+        // An empty gallery offers the upload in its empty place only when uploads can work.
+        QTest::mouseClick(iconButton(panel, QStringLiteral("Filtrar por data")), Qt::LeftButton);
+        answers().answerNext(datePickerKey, QDate(2099, 1, 1));
+        ASSERT_TRUE(click(panel, QStringLiteral("De")));
+        ASSERT_TRUE(shows(panel, QStringLiteral("Nenhuma foto em \"Soltas\" com os filtros atuais")));
+        const auto uploads = panel->findChildren<QAbstractButton*>();
+        const auto shown = std::count_if(uploads.begin(), uploads.end(),
+            [](const QAbstractButton* b) { return b->isVisible() && b->text() == u"Enviar fotos"; });
+        EXPECT_EQ(shown, c.rights.canAdd ? (c.uploadEnabled ? 2 : 1) : 0) << c.name;
     }
+}
+
+TEST_F(PatientPhotosPanelTest, AFailedLoadKeepsWhatIsShownAndSaysSo)
+{
+    PatientPhotosPanel* panel = open();
+    ASSERT_TRUE(click(panel, QStringLiteral("Corporal (restrita)")));
+    service().replace("GET", photoRoute, FakeAnswer::json(QJsonObject { { "message", "Fora do ar." } }, 500));
+    panel->load();
+    ASSERT_TRUE(waitUntil([this] { return !notices().filter(QStringLiteral("Erro ao carregar fotos")).isEmpty(); }));
+    EXPECT_EQ(visibleIds(panel), (QStringList { "5808" }));
+    EXPECT_EQ(panel->openFolderId(), QStringLiteral("5804"));
 }
 
 } // namespace
