@@ -48,7 +48,7 @@ ClinicalPhotoFolderTrashDialog::ClinicalPhotoFolderTrashDialog(QWidget* context,
 
 void ClinicalPhotoFolderTrashDialog::load()
 {
-    // A reload after a restore keeps the list on screen.
+    // Only the first load blanks the list; after a restore the old rows stay until the new ones come.
     if (m_folders.isEmpty()) {
         m_loading = true;
         showFolders();
