@@ -128,18 +128,18 @@ QWidget* ClinicalPhotoFolderTree::buildRow(const std::optional<QJsonObject>& fol
     const QColor ink = appColors().inkSoft;
     layout->addWidget(iconLabel(u"folder_shared", ink, 18, row));
     const QString name = folder ? readText(*folder, u"name") : QStringLiteral("Soltas");
-    auto* open_ = new QPushButton(name, row);
-    open_->setFlat(true);
-    open_->setCursor(Qt::PointingHandCursor);
-    open_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    open_->setToolTip(name);
-    open_->setStyleSheet(
+    auto* opener = new QPushButton(name, row);
+    opener->setFlat(true);
+    opener->setCursor(Qt::PointingHandCursor);
+    opener->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    opener->setToolTip(name);
+    opener->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; border: none; background: transparent; padding: 6px 0; "
                        "font-weight: %1; }")
             .arg(open ? 600 : 400));
     const std::optional<QString> id = folder ? jsonIdAsString(folder->value(u"id")) : std::nullopt;
-    connect(open_, &QPushButton::clicked, this, [this, id] { Q_EMIT folderChosen(id); });
-    layout->addWidget(open_, 1);
+    connect(opener, &QPushButton::clicked, this, [this, id] { Q_EMIT folderChosen(id); });
+    layout->addWidget(opener, 1);
     if (folder && readBool(*folder, u"restricted"))
         layout->addWidget(iconLabel(u"lock", ink, 14, row));
     if (count > 0 || !folder) {
