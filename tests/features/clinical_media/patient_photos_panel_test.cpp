@@ -21,6 +21,7 @@
 #include "features/clinical_media/widgets/clinical_photo_folder_trash_dialog.h"
 #include "features/clinical_media/widgets/clinical_photo_upload_dialog.h"
 #include "features/clinical_media/widgets/clinical_photo_zoom_view.h"
+#include "features/patient_record/screens/patient_detail_screen.h"
 
 #include "screen_fixture.h"
 #include "screenshot.h"
@@ -495,6 +496,22 @@ TEST_F(PatientPhotosPanelTest, TheLargeViewerStepsThroughTheVisiblePhotos)
     EXPECT_EQ(title->text(), clinicalPhotoDetails(panel->visiblePhotos().at(1)));
     EXPECT_TRUE(panel->selection().isEmpty()) << "a click outside selection mode opens, it does not pick";
     viewer->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatientPhotosPanelTest, ThePatientRecordPageShowsThePhotosInItsTab)
+{
+    auto* screen = show(new PatientDetailScreen(QStringLiteral("1"), QStringLiteral("fotos"), {}));
+    PatientPhotosPanel* panel = nullptr;
+    ASSERT_TRUE(waitUntil([screen, &panel] {
+        panel = screen->findChild<PatientPhotosPanel*>();
+        return panel && button(panel, QStringLiteral("Tratamento facial"));
+    }));
+    EXPECT_NE(iconButton(panel, QStringLiteral("Nova pasta")), nullptr) << "the demo owner may add";
+    EXPECT_NE(iconButton(panel, QStringLiteral("Lixeira de pastas")), nullptr) << "and edit";
 }
 
 } // namespace
