@@ -107,8 +107,9 @@ TEST_F(ClinicalPhotoGallery, ComparedPairIsTheTwoCandidatesOldestFirst)
     for (const Case& c : cases) {
         const auto pair = clinicalPhotoComparePair(all, c.visible, c.selected);
         ASSERT_EQ(pair.has_value(), c.expected.has_value()) << c.name;
-        if (pair)
+        if (pair) {
             EXPECT_EQ(ids({ pair->first, pair->second }), *c.expected) << c.name;
+        }
     }
 }
 
