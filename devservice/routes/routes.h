@@ -19,6 +19,8 @@ void registerClinicalRoutes(DevContext& context);
 // A patient's budgets: writes, edit history, acceptance link and the plan made from a budget (the list is
 // a generic patient list).
 void registerBudgetRoutes(DevContext& context);
+// A patient's clinical photos and their folders: trash, restore and viewers (called by registerClinicalRoutes).
+void registerClinicalPhotoRoutes(DevContext& context);
 // The clinical record's follow-ups, exam requests, open quotes, plan final stretch and filter defaults (their
 // demo records are in the clinical area).
 void registerMedicalRecordRoutes(DevContext& context);

@@ -5,6 +5,8 @@
 #include "features/auth/auth_screens.h"
 #include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/patient_exams_panel.h"
+#include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
@@ -39,6 +41,14 @@ MedicalRecordSlots medicalRecordSlots()
     };
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
+    };
+    recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientPhotosPanel(record.state->patientId(), parent);
+    };
+    // Until the documents panel lands, the tab holds the patient's exams.
+    recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientExamsPanel(record.state->patientId(),
+            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
     };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
