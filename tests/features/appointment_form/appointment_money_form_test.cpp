@@ -190,6 +190,33 @@ TEST_F(AppointmentMoneyFormTest, FinancialTabListsTheScheduleWithTotalsToTheCent
     EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
 }
 
+// "Orçamento" under "Criar cobrança" opens the patient's budgets already writing a new one; closing them
+// reads the schedule again.
+TEST_F(AppointmentMoneyFormTest, TheBudgetShortcutWritesABudgetForThePatient)
+{
+    AppointmentFormDialog* dialog = open();
+    pickMaria(dialog);
+    part<AppTabBar>(dialog, "appointmentTabs")->setCurrentIndex(2);
+    FinancialTab* tab = part<FinancialTab>(dialog, "appointmentFinancialTab");
+    ASSERT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 1u; }));
+    ASSERT_TRUE(shows(tab, "Criar cobrança"));
+    part<QAbstractButton>(tab, "chargeShortcutBudget")->click();
+    const auto shownDialog = [](const char* name) -> QDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == QLatin1String(name))
+                return qobject_cast<QDialog*>(widget);
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownDialog("chargeBudgetsDialog") && shownDialog("budgetCreateDialog"); }));
+    settleLayouts();
+    grabToPng(shownDialog("chargeBudgetsDialog"), QStringLiteral("appointment_form_budget_shortcut"));
+    shownDialog("budgetCreateDialog")->reject();
+    ASSERT_TRUE(waitUntil([&] { return !shownDialog("budgetCreateDialog"); }));
+    shownDialog("chargeBudgetsDialog")->reject();
+    EXPECT_TRUE(waitUntil([&] { return service().requestsTo("GET", "/v1/financial/entries").size() == 2u; }));
+}
+
 TEST_F(AppointmentMoneyFormTest, ANarrowScheduleIsAListOfBlocks)
 {
     const QDate today = readProvider(clinicClockProvider).today();

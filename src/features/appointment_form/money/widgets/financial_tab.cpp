@@ -14,6 +14,7 @@
 #include "core/widgets/page/error_state.h"
 #include "features/appointment_form/money/models/financial_summary.h"
 #include "features/appointment_form/money/models/patient_schedule.h"
+#include "features/appointment_form/money/widgets/charge_shortcuts.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -56,6 +57,12 @@ FinancialTab::FinancialTab(QWidget* parent)
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body);
+    auto* shortcuts = new ChargeShortcuts([this] { return m_patient; }, this);
+    connect(shortcuts, &ChargeShortcuts::chargesChanged, this, [this] {
+        loadEntries(true);
+        loadSummary();
+    });
+    layout->addWidget(shortcuts);
     layout->addStretch(1);
     render();
 }

@@ -1,0 +1,76 @@
+#include "features/appointment_form/money/widgets/charge_shortcuts.h"
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_choice_card.h"
+#include "core/widgets/dialogs/app_dialog.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/dialog_metrics.h"
+#include "features/budgets/patient_budgets_panel.h"
+#include "features/patients/patient_picker_field.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// The patient's budgets over the form, already asking for a new one.
+AppDialog* budgetsDialogFor(QWidget* context, const QString& patientId, const QString& patientName)
+{
+    auto* dialog = new AppDialog(dialogParentFor(context));
+    dialog->setObjectName(QStringLiteral("chargeBudgetsDialog"));
+    dialog->setWindowTitle(QStringLiteral("Orçamentos"));
+    dialog->resize(int(DialogMetrics::dialogWidth(context, 900)), 640);
+    dialog->setMaximumSize(900, 640);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 24);
+    column->addWidget(new AppDialogTitle(patientName));
+    auto* panel = new PatientBudgetsPanel(patientId, {}, dialog);
+    column->addWidget(panel, 1);
+    QTimer::singleShot(0, panel, &PatientBudgetsPanel::requestCreate);
+    return dialog;
+}
+
+} // namespace
+
+ChargeShortcuts::ChargeShortcuts(CurrentPatient patient, QWidget* parent)
+    : QWidget(parent)
+    , m_patient(std::move(patient))
+{
+    setObjectName(QStringLiteral("chargeShortcuts"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(12);
+    auto* heading = new QLabel(QStringLiteral("Criar cobrança"), this);
+    heading->setProperty("textRole", QStringLiteral("title"));
+    column->addWidget(heading);
+    auto* budget = new AppChoiceCard(
+        AppIconKind::description, QStringLiteral("Orçamento"), QStringLiteral("Montar e enviar um orçamento"), this);
+    budget->setObjectName(QStringLiteral("chargeShortcutBudget"));
+    connect(budget, &AppChoiceCard::clicked, this, [this] { startBudget(this); });
+    budget->setMaximumWidth(320);
+    column->addWidget(budget, 0, Qt::AlignLeft);
+}
+
+QCoro::Task<> ChargeShortcuts::startBudget(QPointer<ChargeShortcuts> self)
+{
+    std::optional<QJsonObject> patient = self->m_patient ? self->m_patient() : std::nullopt;
+    if (!patient) {
+        QCoro::Task<std::optional<QJsonObject>> picking = showPatientSearchPicker(self);
+        patient = co_await std::move(picking);
+    }
+    const QString patientId = patient ? jsonIdAsString(patient->value(u"id")).value_or(QString()) : QString();
+    if (!self || patientId.isEmpty())
+        co_return;
+    QCoro::Task<std::optional<QVariant>> dialog = runAppDialog(
+        budgetsDialogFor(self, patientId, readText(*patient, u"full_name", QStringLiteral("Paciente"))), QString());
+    co_await std::move(dialog);
+    if (self)
+        Q_EMIT self->chargesChanged();
+}
+
+} // namespace oravela
+
+#include "moc_charge_shortcuts.cpp"

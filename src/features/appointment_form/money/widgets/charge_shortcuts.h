@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace oravela {
+
+// "Criar cobrança" under the patient's schedule: the ways to charge the patient that exist so far (a
+// budget). Works without a chosen patient too: one is then picked for that charge only.
+class ChargeShortcuts : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using CurrentPatient = std::function<std::optional<QJsonObject>()>;
+
+    explicit ChargeShortcuts(CurrentPatient patient, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    // The patient's charges may have changed.
+    void chargesChanged();
+
+private:
+    static QCoro::Task<> startBudget(QPointer<ChargeShortcuts> self);
+
+    CurrentPatient m_patient;
+};
+
+} // namespace oravela
