@@ -17,6 +17,8 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/reminders/agenda_report_dialog.h"
+#include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -60,7 +62,9 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientRecordScreens(registry);
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
-    registerAgendaScreens(registry);
+    registerAgendaScreens(registry,
+        { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); } });
+    registerRemindersScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =
