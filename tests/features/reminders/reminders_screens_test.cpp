@@ -283,3 +283,31 @@ TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RemindersTest, TheFormAndTheReportFitSmallWindows)
+{
+    const struct
+    {
+        int width;
+        int height;
+    } sizes[] = { { 1366, 768 }, { 1024, 700 } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        resizeWindow(size.width, size.height);
+        QList<QDialog*> dialogs { new ReminderRuleFormDialog(&window(), QJsonObject { { "requires_response", true } }),
+            new AgendaReportDialog(&window(), today(), 0) };
+        for (QDialog* dialog : dialogs) {
+            dialog->show();
+            settleLayouts();
+            EXPECT_TRUE(waitUntil([dialog, size] { return dialog->height() > size.height / 2; }));
+            EXPECT_LE(dialog->frameGeometry().width(), size.width);
+            EXPECT_LE(dialog->frameGeometry().height(), size.height);
+            grabToPng(dialog, QStringLiteral("%1_%2").arg(dialog->objectName()).arg(size.width));
+            delete dialog;
+        }
+    }
+}
+
+} // namespace

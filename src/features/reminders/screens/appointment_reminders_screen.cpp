@@ -136,8 +136,11 @@ QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
     auto* body = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     const QString name = readText(rule, u"name").trimmed();
-    if (!name.isEmpty())
-        title->addWidget(makeWrappedLabel(name, card, "subtitle"));
+    if (!name.isEmpty()) {
+        auto* nameLabel = makeWrappedLabel(name, card, "subtitle");
+        nameLabel->setWordWrap(false);
+        title->addWidget(nameLabel);
+    }
     if (reminderRuleAsksConfirmation(rule)) {
         title->addWidget(
             new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
