@@ -234,6 +234,17 @@ void registerAgendaReportRoutes(DevContext& context)
                 QStringLiteral("Relatorio da agenda %1 a %2").arg(r.queryValue("from"), r.queryValue("to")).toLatin1()),
             200, "application/pdf");
     });
+    context.onAuthed("GET", "/v1/agenda/reminder-holidays", [&store](const RecordedRequest&, const QJsonObject&) {
+        return FakeAnswer::json(QJsonObject { { "holidays", store.all("clinic_holidays") } });
+    });
+    // The clinic's holidays are always sent whole.
+    context.onAuthed("PUT", "/v1/agenda/reminder-holidays", [&store](const RecordedRequest& r, const QJsonObject&) {
+        const QJsonValue holidays = r.json().toObject().value("holidays");
+        if (!holidays.isArray())
+            return DevContext::unprocessable(QStringLiteral("Envie a lista de feriados."));
+        store.replaceAll("clinic_holidays", holidays.toArray());
+        return FakeAnswer::json(QJsonObject { { "holidays", holidays } });
+    });
     context.onAuthed("GET", "/v1/agenda/reminder-coverage", [&store](const RecordedRequest& r, const QJsonObject&) {
         return FakeAnswer::json(reminderCoverage(store, QDate::fromString(r.queryValue("date"), Qt::ISODate)));
     });

@@ -217,3 +217,25 @@ TEST(ReminderRuleRules, CardsAndPlanSentences)
 }
 
 } // namespace
+
+#include "features/reminders/models/reminder_advance.h"
+
+namespace {
+
+TEST(ReminderAdvanceRules, ChoicesBecomeOptions)
+{
+    ReminderAdvanceChoice choice { false, true, true, false, false };
+    EXPECT_FALSE(choice.applied().has_value());
+    choice.clinic = true;
+    EXPECT_EQ(choice.applied(), (ReminderAdvanceOptions { false, false, false, true }));
+    EXPECT_EQ(ReminderAdvanceChoice::from({ true, true, false, true }).holidays, true);
+
+    const JsonList holidays { QJsonObject { { "date", "2026-11-20" }, { "name", "B" }, { "id", 9 } } };
+    const auto added = withClinicHoliday(holidays, QDate(2026, 1, 20), QStringLiteral("  A  "));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->first(), (QJsonObject { { "date", "2026-01-20" }, { "name", "A" } }));
+    EXPECT_EQ(added->last().value(u"id").toInt(), 9);
+    EXPECT_FALSE(withClinicHoliday(*added, QDate(2026, 11, 20), QStringLiteral("C")));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/navigation/app_tab_chip.h"
@@ -18,6 +19,8 @@
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/screens/appointment_reminders_screen.h"
+#include "features/reminders/widgets/clinic_holidays_dialog.h"
+#include "features/reminders/widgets/reminder_advance_dialog.h"
 #include "features/reminders/widgets/reminder_coverage_view.h"
 #include "features/reminders/widgets/reminder_rule_form_dialog.h"
 
@@ -26,6 +29,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -308,6 +312,71 @@ TEST_F(RemindersTest, TheFormAndTheReportFitSmallWindows)
             delete dialog;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// From the rule form to the clinic's holidays: a holiday is added and the whole sorted list is saved, and the
+// rule then writes the holiday choices it was given.
+TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
+{
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "trigger_unit", "days" }, { "send_at_time", "09:00" }, { "message", "Oi" } });
+    form->show();
+    ASSERT_TRUE(click(form, QStringLiteral("Ajustes de antecedência")));
+    ReminderAdvanceDialog* advance = nullptr;
+    ASSERT_TRUE(waitUntil([&advance] { return (advance = visibleDialog<ReminderAdvanceDialog>()) != nullptr; }));
+    advance->findChild<AppSwitch*>(QStringLiteral("reminder-holidays"))->click();
+    advance->findChild<QCheckBox*>(QStringLiteral("reminder-national-holidays"))->click();
+    advance->apply();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Selecione quais feriados considerar.")));
+    advance->findChild<QCheckBox*>(QStringLiteral("reminder-clinic-holidays"))->click();
+
+    ASSERT_TRUE(click(advance, QStringLiteral("Feriados da clínica")));
+    ClinicHolidaysDialog* holidays = nullptr;
+    ASSERT_TRUE(waitUntil([&holidays] { return (holidays = visibleDialog<ClinicHolidaysDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("Aniversário da cidade"));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_TRUE(shows(holidays, QStringLiteral("Escolha a data.")));
+    answers().answerNext(datePickerKey, QDate(2026, 3, 19));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Escolher data")));
+    ASSERT_TRUE(waitUntil([holidays] {
+        return shows(holidays, QStringLiteral("19/03/2026")) || button(holidays, QStringLiteral("19/03/2026"));
+    }));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_EQ(holidays->holidays().size(), 4);
+    holidays->setChosenDate(QDate(2026, 1, 20));
+    type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("De novo"));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Esta data já está cadastrada.")));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));
+    const QJsonArray saved
+        = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays"))->json().toObject().value(u"holidays").toArray();
+    QStringList dates;
+    for (const QJsonValue& holiday : saved)
+        dates.append(holiday.toObject().value(u"date").toString());
+    EXPECT_EQ(dates, (QStringList { "2026-01-20", "2026-03-19", "2026-07-09", "2026-11-20" }));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<ClinicHolidaysDialog>() == nullptr; }));
+
+    advance->apply();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ReminderAdvanceDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([form] { return form->draft().clinicHolidays; }));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    const QJsonObject body = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))->json().toObject();
+    // Turning the holidays on ticked the national ones; the user then chose only the clinic's.
+    EXPECT_FALSE(body.value(u"skip_national_holidays").toBool());
+    EXPECT_TRUE(body.value(u"skip_clinic_holidays").toBool());
+    EXPECT_FALSE(body.value(u"skip_weekend").toBool());
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
 }
 
 } // namespace

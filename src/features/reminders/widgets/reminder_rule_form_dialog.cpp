@@ -14,6 +14,7 @@
 #include "core/widgets/forms/follow_up_attempts_editor.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/reminders/widgets/reminder_advance_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -146,6 +147,10 @@ void ReminderRuleFormDialog::buildBasics()
     m_time->setPlaceholderText(QStringLiteral("08:00"));
     fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger), m_unit,
         new AppFieldFrame(QStringLiteral("Horário"), m_time) });
+    m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
+    m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
+    connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
+    fields()->addFullWidthField(m_advance);
     m_instance->setObjectName(QStringLiteral("reminder-instance"));
     m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
     fields()->addFullWidthField(m_instance);
@@ -318,6 +323,7 @@ void ReminderRuleFormDialog::refresh()
     const bool days = m_draft.triggerUnit == u"days";
     if (auto* frame = m_time->parentWidget())
         frame->setVisible(days);
+    m_advance->setVisible(days);
     const bool smartSupported = m_draft.supportsSmartResponse();
     if (!smartSupported)
         m_draft.requiresResponse = false;
@@ -333,6 +339,22 @@ void ReminderRuleFormDialog::refresh()
     m_changesStatus->setEnabled(!m_draft.includeConfirmationLink);
     m_changesStatus->parentWidget()->setVisible(smartSupported || m_draft.includeConfirmationLink);
     m_responseCards->setVisible(smartSupported);
+}
+
+void ReminderRuleFormDialog::openAdvance()
+{
+    const ReminderAdvanceOptions options { m_draft.skipWeekend, m_draft.weekendAlsoEve, m_draft.nationalHolidays,
+        m_draft.clinicHolidays };
+    QPointer<ReminderRuleFormDialog> self(this);
+    [](QPointer<ReminderRuleFormDialog> form, ReminderAdvanceOptions options, bool hasTime) -> QCoro::Task<> {
+        const auto chosen = co_await showReminderAdvanceDialog(form.data(), options, hasTime);
+        if (!form || !chosen)
+            co_return;
+        form->m_draft.skipWeekend = chosen->skipWeekend;
+        form->m_draft.weekendAlsoEve = chosen->weekendAlsoEve;
+        form->m_draft.nationalHolidays = chosen->nationalHolidays;
+        form->m_draft.clinicHolidays = chosen->clinicHolidays;
+    }(self, options, draft().sendAtTimeWritten().has_value());
 }
 
 ReminderRuleDraft ReminderRuleFormDialog::draft() const

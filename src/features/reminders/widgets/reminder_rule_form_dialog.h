@@ -38,6 +38,7 @@ private:
     void buildBasics();
     void buildResponse();
     QWidget* responseCard(const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user);
+    void openAdvance();
     void loadOptions();
     void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
     void refresh();
@@ -49,6 +50,7 @@ private:
     QLineEdit* m_trigger;
     AppSelectField* m_unit;
     QLineEdit* m_time;
+    QPushButton* m_advance = nullptr;
     AppSelectField* m_instance;
     AppSelectField* m_recipient;
     AppSwitch* m_link;
