@@ -162,6 +162,9 @@ AgendaReportDialog::AgendaReportDialog(QWidget* context, QDate day, int initialT
     , m_refresh(makeFilledButton(QStringLiteral("Atualizar")))
 {
     setObjectName(QStringLiteral("agendaReportDialog"));
+    // Sending by hand is an agenda change: only for who may update the agenda.
+    m_coverage->setSendingEnabled(
+        canTenantAction(readProvider(authProvider).user(), QStringLiteral("agenda"), QStringLiteral("update")));
     const QDate today = readProvider(clinicClockProvider).today();
     m_range = agendaReportRange(AgendaReportPeriod::days30, today, {});
     fields()->addFullWidthField(m_tabs);

@@ -6,6 +6,7 @@
 #include "core/routing/route_table.h"
 #include "core/screens/screen_registry.h"
 #include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
@@ -377,6 +378,80 @@ TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
     QPointer<ReminderRuleFormDialog> alive(form);
     EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
     delete alive.data();
+}
+
+} // namespace
+
+namespace {
+
+class RecordingOpener final : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// "Enviar" on a reminder that did not leave: the service sends it, or, without an automation, the message
+// goes by hand through a WhatsApp chat address of digits only.
+TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
+{
+    RecordingOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+    const QString start = readProvider(clinicClockProvider).currentInstant().addDays(1).toString(Qt::ISODate);
+    const QJsonObject coverage { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 2 }, { "missing", 1 }, { "sent", 1 } } },
+        { "appointments",
+            QJsonArray { QJsonObject { { "appointment_id", "1" }, { "status", "missed" }, { "starts_at", start },
+                             { "patient_name", "Ana Lima" }, { "appointment_status", "scheduled" } },
+                QJsonObject { { "appointment_id", "2" }, { "status", "sent" }, { "starts_at", start },
+                    { "patient_name", "Bia" }, { "appointment_status", "scheduled" } } } } };
+    service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(coverage));
+    const struct
+    {
+        QJsonObject reply;
+        int status;
+        bool byHand;
+    } cases[] = {
+        { QJsonObject { { "status", "sent" } }, 200, false },
+        { QJsonObject { { "status", "no_automation" } }, 409, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byHand);
+        service().replace("POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status));
+        service().replace("GET", "/v1/appointments/1/confirmation-link",
+            FakeAnswer::json(QJsonObject {
+                { "message", "Confirme: https://oravela.dev/c/1" }, { "whatsapp_number", "+55 (11) 98888-7766" } }));
+        auto* view = show(new ReminderCoverageView(
+            [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+        view->setSendingEnabled(true);
+        ASSERT_TRUE(waitUntil([view] { return button(view, QStringLiteral("Enviar")) != nullptr; }));
+        EXPECT_EQ(view->findChildren<QPushButton*>(QStringLiteral("coverageSend")).size(), 1);
+        ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
+        if (!c.byHand) {
+            EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
+            EXPECT_TRUE(notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")));
+        } else {
+            QDialog* manual = nullptr;
+            ASSERT_TRUE(waitUntil([&manual] {
+                manual = visibleDialog<QDialog>();
+                return manual && manual->objectName() == QStringLiteral("manualConfirmationDialog");
+            }));
+            QPointer<QDialog> alive(manual);
+            ASSERT_TRUE(click(manual, QStringLiteral("Abrir WhatsApp")));
+            EXPECT_TRUE(waitUntil([alive] { return alive.isNull(); }));
+            ASSERT_EQ(opener.opened.size(), 1);
+            EXPECT_EQ(opener.opened.first().toString(QUrl::FullyEncoded),
+                QStringLiteral("https://wa.me/5511988887766?text=Confirme%3A%20https%3A%2F%2Foravela.dev%2Fc%2F1"));
+            EXPECT_TRUE(waitUntil([view] {
+                auto* again = button(view, QStringLiteral("Enviar"));
+                return again && again->isEnabled();
+            }));
+        }
+    }
 }
 
 } // namespace

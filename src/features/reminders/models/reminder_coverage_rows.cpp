@@ -1,6 +1,7 @@
 #include "features/reminders/models/reminder_coverage_rows.h"
 
 #include "core/json/json_read.h"
+#include "core/time/service_instant.h"
 #include "features/reminders/models/agenda_report_figures.h"
 
 #include <QJsonArray>
@@ -96,6 +97,20 @@ bool coverageAutomationOff(const QJsonObject& coverage)
 {
     const QJsonObject rules = readMap(coverage, u"rules");
     return agendaFigure(rules, u"simple_active") == 0 && agendaFigure(rules, u"smart_active") == 0;
+}
+
+bool coverageRowSendable(const QJsonObject& row, const QDateTime& now)
+{
+    const QString status = readText(row, u"status");
+    if (status == u"sent" || status == u"pending" || status == u"no_phone")
+        return false;
+    if (readText(row, u"appointment_status") != u"scheduled")
+        return false;
+    const QJsonValue response = row.value(u"response");
+    if (!response.isUndefined() && !response.isNull())
+        return false;
+    const auto start = parseServiceInstant(row.value(u"starts_at"));
+    return start && *start > now;
 }
 
 } // namespace oravela

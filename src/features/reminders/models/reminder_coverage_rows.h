@@ -35,5 +35,8 @@ CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary);
 // Problems first, then what is still to leave, then what left; otherwise the service's order.
 QList<QJsonObject> coverageRowsInOrder(const QJsonObject& coverage);
 bool coverageAutomationOff(const QJsonObject& coverage);
+// Whether a row's confirmation may be sent by hand at `now`: a booked appointment still to come, without
+// an answer, whose reminder did not leave and is not about to.
+bool coverageRowSendable(const QJsonObject& row, const QDateTime& now);
 
 } // namespace oravela

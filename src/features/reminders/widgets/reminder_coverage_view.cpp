@@ -1,5 +1,6 @@
 #include "features/reminders/widgets/reminder_coverage_view.h"
 
+#include "core/api/appointment/appointment_api.h"
 #include "core/async/load_into.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
@@ -13,7 +14,9 @@
 #include "core/widgets/foundation/icon_registry.h"
 #include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/notices/app_notice.h"
 #include "features/reminders/models/reminder_coverage_rows.h"
+#include "features/reminders/widgets/manual_confirmation_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,8 +177,107 @@ void ReminderCoverageView::redraw()
     }
 }
 
+void ReminderCoverageView::setSendingEnabled(bool enabled)
+{
+    m_sendingEnabled = enabled;
+    redraw();
+}
+
+QWidget* ReminderCoverageView::sendButton(const QJsonObject& row, QWidget* parent)
+{
+    const QString id = row.value(u"appointment_id").toVariant().toString();
+    auto* button = makeTextButton(m_sending == id ? QStringLiteral("Enviando...") : QStringLiteral("Enviar"), parent);
+    button->setObjectName(QStringLiteral("coverageSend"));
+    button->setEnabled(!m_sending);
+    connect(button, &QPushButton::clicked, this, [this, row] { send(row); });
+    return button;
+}
+
+void ReminderCoverageView::tell(const QJsonObject& reply, const QString& fallback)
+{
+    const QString message = reply.value(u"message").toString();
+    AppNotice::info(this, message.isEmpty() ? fallback : message);
+}
+
+QCoro::Task<> ReminderCoverageView::send(QJsonObject row)
+{
+    const QString id = row.value(u"appointment_id").toVariant().toString();
+    if (m_sending || id.isEmpty())
+        co_return;
+    QPointer<ReminderCoverageView> self(this);
+    const QJsonObject rules = m_coverage.value().value_or(QJsonObject()).value(u"rules").toObject();
+    const bool automatic = rules.value(u"simple_active").toDouble() + rules.value(u"smart_active").toDouble() > 0;
+    m_sending = id;
+    redraw();
+    try {
+        bool byLink = !automatic;
+        if (automatic) {
+            const RefusableReply answer = co_await readProvider(appointmentApiProvider).sendAppointmentConfirmation(id);
+            if (!self)
+                co_return;
+            const QString status = answer.reply.value(u"status").toString();
+            if (status == u"sent") {
+                m_sent.insert(id);
+                tell(answer.reply, QStringLiteral("Confirmação enviada pelo WhatsApp."));
+            } else if (status != u"no_automation") {
+                tell(answer.reply, QStringLiteral("Não foi possível enviar a confirmação agora."));
+            }
+            byLink = status == u"no_automation";
+        }
+        if (byLink) {
+            const bool alive = co_await sendByLink(id, row.value(u"patient_name").toString(QStringLiteral("Paciente")));
+            if (!alive)
+                co_return;
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        AppNotice::info(this, QStringLiteral("Não foi possível enviar a confirmação agora."));
+    }
+    if (!self)
+        co_return;
+    if (m_sending == id)
+        m_sending.reset();
+    redraw();
+}
+
+QCoro::Task<bool> ReminderCoverageView::sendByLink(QString id, QString patientName)
+{
+    QPointer<ReminderCoverageView> self(this);
+    const QJsonObject link = co_await readProvider(appointmentApiProvider).getAppointmentConfirmationLink(id);
+    if (!self)
+        co_return false;
+    QString text = link.value(u"message").toString();
+    if (text.isEmpty())
+        text = link.value(u"url").toString();
+    if (text.isEmpty()) {
+        AppNotice::info(this, QStringLiteral("Não foi possível preparar a mensagem. Tente novamente."));
+        co_return true;
+    }
+    m_sending.reset();
+    redraw();
+    co_await showManualConfirmationDialog(this, text, link.value(u"whatsapp_number").toString(), patientName);
+    co_return !self.isNull();
+}
+
 QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
 {
+    const QString id = row.value(u"appointment_id").toVariant().toString();
+    if (m_sent.contains(id)) {
+        auto* done = new QWidget(m_body);
+        auto* layout = new QHBoxLayout(done);
+        layout->setContentsMargins(0, 4, 0, 4);
+        auto* icon = new QLabel(done);
+        icon->setPixmap(iconPixmap(QStringLiteral("check_circle"), appColors().success, 20));
+        layout->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = new QVBoxLayout;
+        text->addWidget(makeWrappedLabel(row.value(u"patient_name").toString(QStringLiteral("Paciente")), done));
+        auto* sentNow = makeWrappedLabel(QStringLiteral("Enviado agora"), done);
+        paintCoverageText(sentNow, appColors().success);
+        text->addWidget(sentNow);
+        layout->addLayout(text, 1);
+        return done;
+    }
     auto* line = new QWidget(m_body);
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -201,7 +303,9 @@ QWidget* ReminderCoverageView::rowOf(const QJsonObject& row)
     text->addWidget(status);
     layout->addLayout(text, 1);
     const QString answer = coverageAnswerText(row);
-    if (!answer.isEmpty()) {
+    if (m_sendingEnabled && coverageRowSendable(row, readProvider(clinicClockProvider).currentInstant())) {
+        layout->addWidget(sendButton(row, line), 0, Qt::AlignVCenter);
+    } else if (!answer.isEmpty()) {
         const bool good = answer == u"Confirmou" || answer == u"Confirmado";
         const BadgeTone tone = good  ? BadgeTone::success
             : answer == u"Desmarcou" ? BadgeTone::danger

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +31,9 @@ public:
 
     QDate day() const { return m_day; }
     void pick(const QDate& day);
+    // Offers "Enviar" on the rows that may get their confirmation by hand.
+    void setSendingEnabled(bool enabled);
+    QCoro::Task<> send(QJsonObject row);
 
 private:
     void fetch();
@@ -37,6 +41,9 @@ private:
     void redraw();
     void redrawChips();
     QWidget* rowOf(const QJsonObject& row);
+    QWidget* sendButton(const QJsonObject& row, QWidget* parent);
+    void tell(const QJsonObject& reply, const QString& fallback);
+    QCoro::Task<bool> sendByLink(QString id, QString patientName);
 
     Loader m_loader;
     QDate m_day;
@@ -44,6 +51,9 @@ private:
     AppTabChip* m_today;
     AppTabChip* m_tomorrow;
     AppTabChip* m_other;
+    bool m_sendingEnabled = false;
+    std::optional<QString> m_sending;
+    QSet<QString> m_sent;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_column;
 };
