@@ -239,3 +239,35 @@ TEST(ReminderAdvanceRules, ChoicesBecomeOptions)
 }
 
 } // namespace
+
+#include "features/reminders/models/reminder_variables.h"
+
+namespace {
+
+TEST(ReminderVariableRules, TheConsultaNoticeAndTheMenu)
+{
+    const struct
+    {
+        bool smart;
+        const char* message;
+        const char* followUp;
+        bool notice;
+    } cases[] = {
+        { true, "Olá {nome}", "Confirma a consulta?", true },
+        { true, "Olá {nome}", "Suas CONSULTAS de amanhã", true },
+        { true, "Sua Consulta amanhã", "Confirma a consulta?", false },
+        { false, "Olá {nome}", "Confirma a consulta?", false },
+        { true, "Olá {nome}", "Venha ao consultório", false },
+        { true, "Olá {nome}", "Ainda não recebi sua confirmação", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.followUp);
+        EXPECT_EQ(chargeStillSaysConsulta(c.smart, QString::fromUtf8(c.message), { QString::fromUtf8(c.followUp) }),
+            c.notice);
+    }
+    EXPECT_EQ(reminderVariables(false).size(), 12);
+    EXPECT_EQ(reminderVariables(true).last().text, QStringLiteral("{link_confirmacao}"));
+    EXPECT_EQ(reminderEmojis().size(), 20);
+}
+
+} // namespace

@@ -32,9 +32,11 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace oravela;
@@ -452,6 +454,38 @@ TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
             }));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
+{
+    auto* form = new ReminderRuleFormDialog(&window(), QJsonObject { { "message", "Olá , até logo" } });
+    form->show();
+    auto* message = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message"));
+    auto* menu = form->findChild<QPushButton*>(QStringLiteral("reminderVariables"));
+    // A field never clicked into gets the variable at its end.
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Hora")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá , até logo{hora}"));
+    message->setFocus();
+    QTextCursor cursor = message->textCursor();
+    cursor.setPosition(4);
+    message->setTextCursor(cursor);
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Nome completo")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, até logo{hora}"));
+    EXPECT_EQ(message->textCursor().position(), 10);
+
+    auto* notice = form->findChild<QLabel*>(QStringLiteral("reminderConsultaNotice"));
+    EXPECT_FALSE(notice->isVisible());
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
+    auto* editor = form->findChild<FollowUpAttemptsEditor*>();
+    type(editor->attemptFields().first(), QStringLiteral(" Confirma a consulta?"));
+    EXPECT_TRUE(notice->isVisible());
+    type(message, QStringLiteral(" consulta"));
+    EXPECT_FALSE(notice->isVisible());
+    delete form;
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/fields/form_field_grid.h"
 #include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/wrapped_label.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/reminders/models/reminder_variables.h"
 #include "features/reminders/widgets/reminder_advance_dialog.h"
+#include "features/reminders/widgets/reminder_variable_menus.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -78,9 +82,16 @@ QString instanceLabel(const QJsonObject& instance)
     return QStringLiteral("Instância");
 }
 
-FollowUpAttemptsEditorOptions followUpOptions()
+FollowUpAttemptsEditorOptions followUpOptions(std::function<bool()> withLink)
 {
     FollowUpAttemptsEditorOptions options;
+    options.decorateAttempt = [withLink](QPlainTextEdit* field, QVBoxLayout* body) {
+        auto* menus = new QHBoxLayout;
+        menus->addWidget(makeReminderEmojiButton(field, nullptr));
+        menus->addWidget(makeReminderVariableButton(field, withLink, nullptr));
+        menus->addStretch(1);
+        body->addLayout(menus);
+    };
     options.keyPrefix = QStringLiteral("reminder-followup");
     options.waitSuffix = QStringLiteral("a IA entra em contato");
     options.waitNote = QStringLiteral("Tempo de espera até a 1ª cobrança, contado do envio da mensagem.");
@@ -110,7 +121,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     , m_onePerDay(ruleSwitch(m_draft.onePerDay, QStringLiteral("reminder-one-per-day"), nullptr))
     , m_smart(ruleSwitch(m_draft.requiresResponse, QStringLiteral("reminder-smart-response"), nullptr))
     , m_smartNote(new QLabel)
-    , m_followUps(new FollowUpAttemptsEditor(followUpOptions()))
+    , m_followUps(new FollowUpAttemptsEditor(followUpOptions([this] { return m_draft.includeConfirmationLink; })))
     , m_responseCards(new QWidget)
     , m_cancel(makeTextButton(QStringLiteral("Cancelar")))
     , m_submit(makeFilledButton(m_rule ? QStringLiteral("Salvar") : QStringLiteral("Criar")))
@@ -120,6 +131,7 @@ ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<Q
     buildBasics();
     buildResponse();
     m_followUps->setState(m_draft.followUps);
+    connect(m_followUps, &FollowUpAttemptsEditor::changed, this, &ReminderRuleFormDialog::updateConsultaNotice);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_submit, &QPushButton::clicked, this, &ReminderRuleFormDialog::save);
     m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus });
@@ -166,7 +178,18 @@ void ReminderRuleFormDialog::buildBasics()
                        "acrescentado ao final."),
         nullptr));
     m_message->setObjectName(QStringLiteral("reminder-message"));
+    fields()->addFullWidthField(makeReminderVariableButton(
+        m_message, [this] { return m_draft.includeConfirmationLink; }, nullptr));
     fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Mensagem"), m_message));
+    m_consultaNotice = makeWrappedLabel(
+        QStringLiteral("Esta mensagem não fala em consulta, mas as cobranças ainda falam. Elas têm texto próprio, em "
+                       "\"Cobrar quem não responder\" aqui embaixo. A variável Serviço escreve o nome do "
+                       "procedimento de cada agendamento."),
+        nullptr, "muted");
+    m_consultaNotice->setObjectName(QStringLiteral("reminderConsultaNotice"));
+    m_consultaNotice->setProperty("appCard", true);
+    fields()->addFullWidthField(m_consultaNotice);
+    connect(m_message, &QPlainTextEdit::textChanged, this, &ReminderRuleFormDialog::updateConsultaNotice);
     connect(m_unit, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         if (value.isNull())
             return;
@@ -339,6 +362,15 @@ void ReminderRuleFormDialog::refresh()
     m_changesStatus->setEnabled(!m_draft.includeConfirmationLink);
     m_changesStatus->parentWidget()->setVisible(smartSupported || m_draft.includeConfirmationLink);
     m_responseCards->setVisible(smartSupported);
+    updateConsultaNotice();
+}
+
+void ReminderRuleFormDialog::updateConsultaNotice()
+{
+    if (m_consultaNotice) {
+        m_consultaNotice->setVisible(
+            chargeStillSaysConsulta(m_draft.requiresResponse, m_message->toPlainText(), m_followUps->state().messages));
+    }
 }
 
 void ReminderRuleFormDialog::openAdvance()

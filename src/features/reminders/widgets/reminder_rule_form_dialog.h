@@ -42,6 +42,7 @@ private:
     void loadOptions();
     void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
     void refresh();
+    void updateConsultaNotice();
 
     std::optional<QJsonObject> m_rule;
     ReminderRuleDraft m_draft;
@@ -55,6 +56,7 @@ private:
     AppSelectField* m_recipient;
     AppSwitch* m_link;
     QPlainTextEdit* m_message;
+    QLabel* m_consultaNotice = nullptr;
     AppSwitch* m_changesStatus;
     AppSwitch* m_onePerDay;
     AppSwitch* m_smart;
