@@ -19,8 +19,8 @@ QList<ReminderVariable> reminderVariables(bool withConfirmationLink);
 QList<ReminderVariable> reminderDateFormats();
 QStringList reminderEmojis();
 
-// Whether the follow-ups still speak of a "consulta" while the message no longer does (whole words, any
-// case, Unicode letters count as word letters: "consultório" is another word).
+// True when a smart rule's message dropped the word "consulta" but a follow-up kept it (whole words in any
+// case; accented letters are word letters, so "consultório" is a different word).
 bool chargeStillSaysConsulta(bool requiresResponse, const QString& message, const QStringList& followUps);
 
 } // namespace oravela
