@@ -271,3 +271,20 @@ TEST(ReminderVariableRules, TheConsultaNoticeAndTheMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReminderRuleRules, ProfessionalsWithAnAgendaAreNamedInMemberOrder)
+{
+    const JsonList members { QJsonObject { { "id", 1 }, { "display_name", " " }, { "name", "Ana" } },
+        QJsonObject { { "id", 2 }, { "name", "Bruno" }, { "has_agenda", false } },
+        QJsonObject { { "id", "3" }, { "name", "Texto" } }, QJsonObject { { "id", 4 } } };
+    const auto professionals = reminderProfessionals(members);
+    ASSERT_EQ(professionals.size(), 2);
+    EXPECT_EQ(professionals.at(0).label, QStringLiteral("Ana"));
+    EXPECT_EQ(professionals.at(1).label, QStringLiteral("Profissional"));
+    EXPECT_EQ(reminderProfessionalsLabel(professionals, { 4, 1 }), QStringLiteral("Ana, Profissional"));
+    EXPECT_EQ(reminderProfessionalsLabel(professionals, { 2 }), QStringLiteral("Todos"));
+}
+
+} // namespace

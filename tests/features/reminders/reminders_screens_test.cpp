@@ -489,3 +489,29 @@ TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
+{
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "message", "Oi" }, { "professional_user_ids", QJsonArray { 3, 99 } } });
+    form->show();
+    auto* chooser = form->findChild<QPushButton*>(QStringLiteral("reminder-professionals-button"));
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->text() == QStringLiteral("Dra. Carla Mendes"); }));
+    ASSERT_TRUE(chooseMenuEntry(chooser, QStringLiteral("Dr. Diego Rocha")));
+    EXPECT_EQ(chooser->text(), QStringLiteral("Dra. Carla Mendes, Dr. Diego Rocha"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))
+                  ->json()
+                  .toObject()
+                  .value(u"professional_user_ids"),
+        QJsonValue(QJsonArray { 3, 99, 4 }));
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
+}
+
+} // namespace

@@ -179,6 +179,32 @@ QJsonObject reminderRuleBody(const ReminderRuleDraft& d)
     return body;
 }
 
+QList<ReminderProfessional> reminderProfessionals(const JsonList& members)
+{
+    QList<ReminderProfessional> professionals;
+    for (const QJsonObject& member : members) {
+        const QJsonValue id = member.value(u"id");
+        const auto whole = id.isDouble() ? jsonWholePart(id) : std::nullopt;
+        if (member.value(u"has_agenda") == QJsonValue(false) || !whole)
+            continue;
+        QString label = readText(member, u"display_name").trimmed();
+        if (label.isEmpty())
+            label = readText(member, u"name", QStringLiteral("Profissional"));
+        professionals.append({ *whole, label });
+    }
+    return professionals;
+}
+
+QString reminderProfessionalsLabel(const QList<ReminderProfessional>& professionals, const QList<qint64>& selected)
+{
+    QStringList names;
+    for (const ReminderProfessional& professional : professionals) {
+        if (selected.contains(professional.id))
+            names.append(professional.label);
+    }
+    return names.isEmpty() ? QStringLiteral("Todos") : names.join(QStringLiteral(", "));
+}
+
 QString reminderChargePlanText(const FollowUpAttemptsState& state)
 {
     const int count = state.count();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_read.h"
 #include "core/utils/follow_up_timing.h"
 
 #include <QJsonObject>
@@ -54,6 +55,18 @@ struct ReminderRuleDraft
 
 // Why the draft cannot be saved, or nothing.
 std::optional<QString> reminderRuleProblem(const ReminderRuleDraft& draft);
+// A member whose agenda a rule may cover: `has_agenda` not false and a numeric id.
+struct ReminderProfessional
+{
+    qint64 id = 0;
+    QString label;
+};
+
+QList<ReminderProfessional> reminderProfessionals(const JsonList& members);
+// The selected qualifying members' names in the members' order, or "Todos"; selected ids that are not
+// qualifying members are kept but not named.
+QString reminderProfessionalsLabel(const QList<ReminderProfessional>& professionals, const QList<qint64>& selected);
+
 // The whole rule as the service stores it (call only when there is no problem).
 QJsonObject reminderRuleBody(const ReminderRuleDraft& draft);
 

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -163,6 +164,7 @@ void ReminderRuleFormDialog::buildBasics()
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
     fields()->addFullWidthField(m_advance);
+    buildProfessionals();
     m_instance->setObjectName(QStringLiteral("reminder-instance"));
     m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
     fields()->addFullWidthField(m_instance);
@@ -213,6 +215,54 @@ void ReminderRuleFormDialog::buildBasics()
             m_draft.changesStatus = true;
         refresh();
     });
+}
+
+void ReminderRuleFormDialog::buildProfessionals()
+{
+    m_professionalsRow = new QWidget;
+    m_professionalsRow->setObjectName(QStringLiteral("reminder-professionals"));
+    auto* row = new QHBoxLayout(m_professionalsRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(makeWrappedLabel(QStringLiteral("Enviar para a agenda de"), m_professionalsRow));
+    m_professionals = makeOutlinedButton(QStringLiteral("Todos"), m_professionalsRow);
+    m_professionals->setObjectName(QStringLiteral("reminder-professionals-button"));
+    row->addWidget(m_professionals, 1);
+    auto* menu = new QMenu(m_professionals);
+    connect(m_professionals, &QPushButton::clicked, menu,
+        [this, menu] { menu->popup(m_professionals->mapToGlobal(QPoint(0, m_professionals->height()))); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        auto* all = menu->addAction(QStringLiteral("Todos"), this, [this] {
+            m_draft.professionalIds.clear();
+            redrawProfessionals();
+        });
+        all->setCheckable(true);
+        all->setChecked(m_draft.professionalIds.isEmpty());
+        menu->addSeparator();
+        for (const ReminderProfessional& professional : reminderProfessionals(m_members)) {
+            auto* entry = menu->addAction(professional.label, this, [this, id = professional.id](bool on) {
+                if (on && !m_draft.professionalIds.contains(id))
+                    m_draft.professionalIds.append(id);
+                if (!on)
+                    m_draft.professionalIds.removeAll(id);
+                redrawProfessionals();
+            });
+            entry->setCheckable(true);
+            entry->setChecked(m_draft.professionalIds.contains(professional.id));
+            entry->setEnabled(!m_saveAction->isSaving());
+        }
+    });
+    fields()->addFullWidthField(m_professionalsRow);
+    redrawProfessionals();
+}
+
+void ReminderRuleFormDialog::redrawProfessionals()
+{
+    const QList<ReminderProfessional> professionals = reminderProfessionals(m_members);
+    m_professionalsRow->setVisible(!professionals.isEmpty());
+    const QString label = reminderProfessionalsLabel(professionals, m_draft.professionalIds);
+    m_professionals->setText(m_professionals->fontMetrics().elidedText(label, Qt::ElideRight, 360));
+    m_professionals->setToolTip(label);
 }
 
 void ReminderRuleFormDialog::buildResponse()
@@ -334,6 +384,7 @@ void ReminderRuleFormDialog::applyOptions(JsonList instances, bool instancesLoad
     m_instance->setOptions(options);
     m_instance->setValue(m_draft.whatsappInstanceId ? QVariant(*m_draft.whatsappInstanceId) : QVariant());
     m_members = std::move(members);
+    redrawProfessionals();
     for (auto* delegate : findChildren<AppSelectField*>(QStringLiteral("reminder-delegate"))) {
         const QVariant value = delegate->value();
         delegate->setOptions(memberSelectOptionsInt(m_members, unassignedTaskLabel(m_members)));

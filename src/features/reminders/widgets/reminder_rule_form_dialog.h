@@ -43,6 +43,8 @@ private:
     void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
     void refresh();
     void updateConsultaNotice();
+    void buildProfessionals();
+    void redrawProfessionals();
 
     std::optional<QJsonObject> m_rule;
     ReminderRuleDraft m_draft;
@@ -52,6 +54,8 @@ private:
     AppSelectField* m_unit;
     QLineEdit* m_time;
     QPushButton* m_advance = nullptr;
+    QWidget* m_professionalsRow = nullptr;
+    QPushButton* m_professionals = nullptr;
     AppSelectField* m_instance;
     AppSelectField* m_recipient;
     AppSwitch* m_link;
