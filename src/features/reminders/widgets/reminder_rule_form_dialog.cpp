@@ -73,6 +73,17 @@ AppSwitch* ruleSwitch(bool on, const QString& key, QWidget* parent)
     return toggle;
 }
 
+// Text buttons of the form keep their own width at the start of the line.
+QWidget* atStart(QWidget* button)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button);
+    row->addStretch(1);
+    return line;
+}
+
 QString instanceLabel(const QJsonObject& instance)
 {
     for (const char* key : { "name", "phone", "phone_number" }) {
@@ -163,7 +174,7 @@ void ReminderRuleFormDialog::buildBasics()
     m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
     m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
     connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
-    fields()->addFullWidthField(m_advance);
+    fields()->addFullWidthField(atStart(m_advance));
     buildProfessionals();
     m_instance->setObjectName(QStringLiteral("reminder-instance"));
     m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
@@ -397,7 +408,7 @@ void ReminderRuleFormDialog::refresh()
     const bool days = m_draft.triggerUnit == u"days";
     if (auto* frame = m_time->parentWidget())
         frame->setVisible(days);
-    m_advance->setVisible(days);
+    m_advance->parentWidget()->setVisible(days);
     const bool smartSupported = m_draft.supportsSmartResponse();
     if (!smartSupported)
         m_draft.requiresResponse = false;
