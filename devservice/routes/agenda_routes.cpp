@@ -567,22 +567,6 @@ void registerAgendaResourceRoutes(DevContext& context)
         return FakeAnswer::json(QJsonObject { { "available", conflicts.isEmpty() && blockConflicts.isEmpty() },
             { "conflicts", conflicts }, { "block_conflicts", blockConflicts } });
     });
-
-    context.onAuthed("GET", "/v1/agenda/reminder-coverage", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const QDate day = QDate::fromString(r.queryValue("date"), Qt::ISODate);
-        int live = 0;
-        for (const QJsonValue& item : store.all("appointments")) {
-            const QJsonObject appointment = item.toObject();
-            const QString status = appointment.value("status").toString();
-            if (clinicDate(appointment.value("starts_at")) == day && (status == u"scheduled" || status == u"confirmed"))
-                ++live;
-        }
-        return FakeAnswer::json(QJsonObject {
-            { "rules", QJsonObject { { "simple_active", 0 }, { "smart_active", 0 } } },
-            { "summary", QJsonObject { { "total", live }, { "missing", live } } },
-            { "whatsapp_connected", false },
-        });
-    });
 }
 
 void registerClinicalRecordRoutes(DevContext& context)
@@ -692,6 +676,7 @@ void registerAgendaRoutes(DevContext& context)
     registerAgendaResourceRoutes(context);
     registerClinicalRecordRoutes(context);
     registerAgendaPageRoutes(context);
+    registerAgendaReportRoutes(context);
 }
 
 } // namespace oravela::dev

@@ -45,6 +45,8 @@ void registerAgendaKioskRoutes(DevContext& context);
 void registerAgendaWaitingRoutes(DevContext& context);
 // The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
 void registerAgendaPageRoutes(DevContext& context);
+// The agenda report, its PDF and the reminder coverage of a day (called by registerAgendaRoutes).
+void registerAgendaReportRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
 void registerFinancialRoutes(DevContext& context);
 // A patient's credit and its use on an entry (called by registerFinancialRoutes).

@@ -21,6 +21,8 @@
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/print_templates/print_templates_screens.h"
+#include "features/reminders/agenda_report_dialog.h"
+#include "features/reminders/reminders_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -76,7 +78,9 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
-    registerAgendaScreens(registry);
+    registerAgendaScreens(registry,
+        { .openReport = [](QWidget* context, QDate day, int tab) { showAgendaReportDialog(context, day, tab); } });
+    registerRemindersScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =

@@ -10,14 +10,24 @@
 
 namespace oravela {
 
-void registerAgendaScreens(ScreenRegistry& registry)
+void registerAgendaScreens(ScreenRegistry& registry, AgendaDialogHosts hosts)
 {
-    registry.add(QStringLiteral("AgendaScreen"), [](const ScreenRequest& r, QWidget* parent) {
+    registry.add(QStringLiteral("AgendaScreen"), [hosts](const ScreenRequest& r, QWidget* parent) {
         const auto query = [&r](const char* key) { return r.state.query(QString::fromLatin1(key)); };
         AgendaRouteValues route { query("date"), query("status"), query("view"), query("from"), query("to"),
             query("patient"), query("plan"), query("item"), query("appointment_request_id"), query("appointment"),
             query("offer_slot") };
-        return navigating(new AgendaScreen(route, parent), r.go);
+        auto* screen = new AgendaScreen(route, parent);
+        screen->setHostedDialogs(bool(hosts.openReport), bool(hosts.openSettings));
+        if (hosts.openReport) {
+            QObject::connect(screen, &AgendaScreen::reportRequested, screen,
+                [screen, open = hosts.openReport](const QDate& day, int tab) { open(screen, day, tab); });
+        }
+        if (hosts.openSettings) {
+            QObject::connect(screen, &AgendaScreen::settingsRequested, screen,
+                [screen, open = hosts.openSettings] { open(screen); });
+        }
+        return navigating(screen, r.go);
     });
     registry.add(QStringLiteral("CheckinKioskScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new CheckinKioskScreen(std::chrono::seconds(8), parent), r.go);

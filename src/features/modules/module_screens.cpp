@@ -11,7 +11,6 @@ constexpr const char* unbuiltScreens[] = {
     "AcademyScreen",
     "AcademyTrackScreen",
     "AccessRequestsScreen",
-    "AppointmentRemindersScreen",
     "AtendimentoConversasScreen",
     "AtendimentoMetricasScreen",
     "AutomationsScreen",

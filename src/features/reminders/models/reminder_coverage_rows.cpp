@@ -1,0 +1,116 @@
+#include "features/reminders/models/reminder_coverage_rows.h"
+
+#include "core/json/json_read.h"
+#include "core/time/service_instant.h"
+#include "features/reminders/models/agenda_report_figures.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace oravela {
+
+CoverageState coverageStateOf(const QString& status)
+{
+    if (status == u"sent")
+        return { QStringLiteral("Lembrete enviado"), CoverageTone::good, QStringLiteral("check_circle") };
+    if (status == u"pending")
+        return { QStringLiteral("Ainda vai sair"), CoverageTone::waiting, QStringLiteral("schedule") };
+    if (status == u"missed")
+        return { QStringLiteral("Não saiu"), CoverageTone::problem, QStringLiteral("error_outline") };
+    if (status == u"disabled")
+        return { QStringLiteral("Envio automático desligado"), CoverageTone::problem,
+            QStringLiteral("notifications_none") };
+    if (status == u"no_phone")
+        return { QStringLiteral("Paciente sem telefone cadastrado"), CoverageTone::problem, QStringLiteral("call") };
+    if (status == u"failed")
+        return { QStringLiteral("Falha no envio"), CoverageTone::problem, QStringLiteral("error_outline") };
+    if (status == u"skipped")
+        return { QStringLiteral("Não enviado"), CoverageTone::problem, QStringLiteral("error_outline") };
+    return { status, CoverageTone::problem, QStringLiteral("error_outline") };
+}
+
+QString coverageStateText(const QJsonObject& row)
+{
+    const QString detail = readText(row, u"detail").trimmed();
+    return detail.isEmpty() ? coverageStateOf(readText(row, u"status")).label : detail;
+}
+
+QString coverageAnswerText(const QJsonObject& row)
+{
+    const QString response = readText(row, u"response");
+    if (response == u"confirmed")
+        return QStringLiteral("Confirmou");
+    if (response == u"declined")
+        return QStringLiteral("Desmarcou");
+    if (response == u"nao_confirmado")
+        return QStringLiteral("Não respondeu");
+    if (readText(row, u"appointment_status") == u"confirmed")
+        return QStringLiteral("Confirmado");
+    return {};
+}
+
+CoverageSummaryLines coverageSummaryLines(const QJsonObject& summary)
+{
+    const int total = agendaFigure(summary, u"total");
+    const int sent = agendaFigure(summary, u"sent");
+    const int missing = agendaFigure(summary, u"missing");
+    const int confirmed = agendaFigure(summary, u"confirmed");
+    CoverageSummaryLines lines;
+    if (missing >= 1) {
+        lines.first = QStringLiteral("%1 de %2 %3 sem lembrete")
+                          .arg(missing)
+                          .arg(total)
+                          .arg(total == 1 ? QStringLiteral("consulta") : QStringLiteral("consultas"));
+        lines.firstIsProblem = true;
+    } else if (sent == total) {
+        lines.first = QStringLiteral("Todas as %1 %2 o lembrete")
+                          .arg(total)
+                          .arg(total == 1 ? QStringLiteral("consulta recebeu") : QStringLiteral("consultas receberam"));
+    } else {
+        lines.first = QStringLiteral("%1 de %2 com lembrete enviado, o resto ainda vai sair").arg(sent).arg(total);
+    }
+    if (confirmed > 0) {
+        lines.second
+            = QStringLiteral("%1 %2 a presença")
+                  .arg(confirmed)
+                  .arg(confirmed == 1 ? QStringLiteral("paciente confirmou") : QStringLiteral("pacientes confirmaram"));
+    }
+    return lines;
+}
+
+QList<QJsonObject> coverageRowsInOrder(const QJsonObject& coverage)
+{
+    QList<QJsonObject> rows;
+    for (const QJsonValue& value : readArray(coverage, u"appointments"))
+        rows.append(value.toObject());
+    const auto rank = [](const QJsonObject& row) {
+        const QString status = readText(row, u"status");
+        return status == u"sent" ? 2 : status == u"pending" ? 1 : 0;
+    };
+    std::stable_sort(
+        rows.begin(), rows.end(), [&rank](const QJsonObject& a, const QJsonObject& b) { return rank(a) < rank(b); });
+    return rows;
+}
+
+bool coverageAutomationOff(const QJsonObject& coverage)
+{
+    const QJsonObject rules = readMap(coverage, u"rules");
+    return agendaFigure(rules, u"simple_active") == 0 && agendaFigure(rules, u"smart_active") == 0;
+}
+
+bool coverageRowSendable(const QJsonObject& row, const QDateTime& now)
+{
+    const QString status = readText(row, u"status");
+    if (status == u"sent" || status == u"pending" || status == u"no_phone")
+        return false;
+    if (readText(row, u"appointment_status") != u"scheduled")
+        return false;
+    const QJsonValue response = row.value(u"response");
+    if (!response.isUndefined() && !response.isNull())
+        return false;
+    const auto start = parseServiceInstant(row.value(u"starts_at"));
+    return start && *start > now;
+}
+
+} // namespace oravela

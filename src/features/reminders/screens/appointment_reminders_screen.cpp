@@ -1,0 +1,241 @@
+#include "features/reminders/screens/appointment_reminders_screen.h"
+
+#include "core/api/agenda/agenda_api.h"
+#include "core/async/load_into.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "features/reminders/models/reminder_rule_draft.h"
+#include "features/reminders/widgets/reminder_coverage_dialog.h"
+#include "features/reminders/widgets/reminder_rule_form_dialog.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString countText(qsizetype n) { return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "regra" : "regras"); }
+
+} // namespace
+
+AppointmentRemindersScreen::AppointmentRemindersScreen(bool embedded, QWidget* parent)
+    : QWidget(parent)
+    , m_embedded(embedded)
+    , m_page(new PageScaffold(this))
+    , m_count(new QLabel(this))
+    , m_list(new QWidget)
+    , m_column(new QVBoxLayout(m_list))
+{
+    setObjectName(QStringLiteral("appointmentRemindersScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+    m_page->setHeader(buildHeader());
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma regra configurada"),
+        QStringLiteral("Crie uma regra para enviar confirmações e lembretes de consulta automaticamente."));
+    auto* first = makeFilledButton(QStringLiteral("Criar primeira regra"));
+    connect(first, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    empty->setAction(first);
+    m_page->setEmptyState(empty);
+    m_page->setErrorMessage(QStringLiteral("Não foi possível carregar. Tente novamente."));
+    m_page->setContent(m_list);
+    m_page->setScrollable(true);
+    connect(m_page, &PageScaffold::retryRequested, this, &AppointmentRemindersScreen::load);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(12);
+    load();
+}
+
+QWidget* AppointmentRemindersScreen::buildHeader()
+{
+    auto* header = new PageHeader(QStringLiteral("Lembretes de consulta"));
+    header->setSubtitle(QStringLiteral("Mensagens automáticas de confirmação e lembrete enviadas por WhatsApp."));
+    auto* create = new AppCreateButton(QStringLiteral("Nova mensagem"), AppIconKind::add);
+    connect(create, &QAbstractButton::clicked, this, [this] { openForm(std::nullopt); });
+    QList<QWidget*> actions;
+    if (!m_embedded) {
+        auto* back = new AppIconButton(AppIconKind::chevronLeft, QStringLiteral("Voltar para a agenda"));
+        connect(back, &QAbstractButton::clicked, this, [this] { emit navigationRequested(QStringLiteral("/agenda")); });
+        actions.append(back);
+    }
+    actions.append(m_count);
+    actions.append(create);
+    if (!m_embedded) {
+        auto* report = makeOutlinedButton(QStringLiteral("Relatório de envios"));
+        connect(report, &QPushButton::clicked, this, &AppointmentRemindersScreen::openCoverage);
+        m_refresh = makeTextButton(QStringLiteral("Atualizar"));
+        m_refresh->setToolTip(QStringLiteral("Atualizar"));
+        connect(m_refresh, &QPushButton::clicked, this, &AppointmentRemindersScreen::load);
+        actions.append(report);
+        actions.append(m_refresh);
+    }
+    header->setActions(actions);
+    return header;
+}
+
+void AppointmentRemindersScreen::load()
+{
+    loadInto(
+        this, m_rules, readProvider(agendaApiProvider).getReminderRules(), [this](std::exception_ptr) { redraw(); });
+    redraw();
+}
+
+void AppointmentRemindersScreen::redraw()
+{
+    const JsonList rules = m_rules.value().value_or(JsonList());
+    m_count->setText(countText(rules.size()));
+    if (m_refresh)
+        m_refresh->setEnabled(!(m_rules.isLoading() && !m_rules.hasValue()));
+    m_page->setStatus(pageStatusOf(m_rules, rules.isEmpty()));
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    if (rules.isEmpty())
+        return;
+    m_column->addWidget(
+        makeWrappedLabel(QStringLiteral("Configure mensagens automáticas para seus agendamentos. Você pode "
+                                        "definir quais mensagens solicitam confirmação do paciente."),
+            m_list, "muted"));
+    for (const QJsonObject& rule : rules)
+        m_column->addWidget(ruleCard(rule));
+    m_column->addStretch(1);
+}
+
+QWidget* AppointmentRemindersScreen::ruleCard(const QJsonObject& rule)
+{
+    auto* card = new QFrame(m_list);
+    card->setObjectName(QStringLiteral("reminderRuleCard"));
+    card->setProperty("appCard", true);
+    const bool active = readBool(rule, u"is_active", true);
+    if (!active) {
+        auto* fade = new QGraphicsOpacityEffect(card);
+        fade->setOpacity(0.7);
+        card->setGraphicsEffect(fade);
+    }
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* body = new QVBoxLayout;
+    auto* title = new QHBoxLayout;
+    const QString name = readText(rule, u"name").trimmed();
+    if (!name.isEmpty()) {
+        auto* nameLabel = makeWrappedLabel(name, card, "subtitle");
+        nameLabel->setWordWrap(false);
+        title->addWidget(nameLabel);
+    }
+    if (reminderRuleAsksConfirmation(rule)) {
+        title->addWidget(
+            new AppBadge(rule.value(u"include_confirmation_link").toBool() ? QStringLiteral("Confirmação pelo link")
+                                                                           : QStringLiteral("Solicita confirmação"),
+                BadgeTone::info, {}, card));
+    }
+    title->addWidget(new AppBadge(active ? QStringLiteral("Ativo") : QStringLiteral("Inativo"),
+        active ? BadgeTone::success : BadgeTone::neutral, {}, card));
+    title->addStretch(1);
+    body->addLayout(title);
+    body->addWidget(makeWrappedLabel(QStringLiteral("Envia: ") + reminderTriggerLabel(rule), card));
+    const QStringList lines = reminderRuleDetailLines(rule);
+    if (lines.isEmpty())
+        body->addWidget(makeWrappedLabel(QStringLiteral("Lembrete simples (não solicita confirmação)"), card, "muted"));
+    for (const QString& line : lines)
+        body->addWidget(makeWrappedLabel(QStringLiteral("• ") + line, card, "muted"));
+    row->addLayout(body, 1);
+    auto* toggle = new AppSwitch(card);
+    toggle->setObjectName(QStringLiteral("reminderRuleActive"));
+    toggle->setChecked(active);
+    // The switch shows what the service holds until the reload brings the change.
+    connect(toggle, &AppSwitch::clicked, this, [this, rule, toggle, active] {
+        toggle->setChecked(active);
+        toggleActive(rule, !active);
+    });
+    auto* edit = new AppIconButton(AppIconKind::draw, QStringLiteral("Editar"), card);
+    edit->setIconName(QStringLiteral("edit"));
+    connect(edit, &QAbstractButton::clicked, this, [this, rule] { openForm(rule); });
+    auto* remove = new AppIconButton(AppIconKind::remove, QStringLiteral("Excluir"), card);
+    remove->setIconName(QStringLiteral("delete"));
+    remove->setIconColor(appColors().danger);
+    connect(remove, &QAbstractButton::clicked, this, [this, rule] { this->remove(rule); });
+    row->addWidget(toggle);
+    row->addWidget(edit);
+    row->addWidget(remove);
+    return card;
+}
+
+void AppointmentRemindersScreen::openForm(const std::optional<QJsonObject>& rule)
+{
+    QPointer<AppointmentRemindersScreen> self(this);
+    [](QPointer<AppointmentRemindersScreen> screen, std::optional<QJsonObject> rule) -> QCoro::Task<> {
+        const bool saved = co_await showReminderRuleForm(screen.data(), rule);
+        if (!screen || !saved)
+            co_return;
+        AppNotice::info(screen, rule ? QStringLiteral("Regra atualizada.") : QStringLiteral("Regra criada."));
+        screen->load();
+    }(self, rule);
+}
+
+void AppointmentRemindersScreen::toggleActive(const QJsonObject& rule, bool active)
+{
+    const auto id = jsonIdAsString(rule.value(u"id"));
+    if (!id) {
+        AppNotice::error(this, QStringLiteral("Não foi possível atualizar o status."));
+        return;
+    }
+    whileAlive(
+        this, readProvider(agendaApiProvider).updateReminderRule(*id, QJsonObject { { "is_active", active } }),
+        [this](QJsonObject) { load(); },
+        [this](std::exception_ptr) { AppNotice::error(this, QStringLiteral("Não foi possível atualizar o status.")); });
+}
+
+void AppointmentRemindersScreen::remove(const QJsonObject& rule)
+{
+    QPointer<AppointmentRemindersScreen> self(this);
+    [](QPointer<AppointmentRemindersScreen> screen, std::optional<QString> id) -> QCoro::Task<> {
+        const bool confirmed = co_await confirmAction(screen.data(),
+            { QStringLiteral("Excluir regra"), QStringLiteral("Tem certeza que deseja excluir esta regra de lembrete?"),
+                QStringLiteral("Excluir"), QStringLiteral("Cancelar"), true });
+        if (!screen || !confirmed)
+            co_return;
+        try {
+            if (!id)
+                throw std::runtime_error("rule without id");
+            co_await readProvider(agendaApiProvider).deleteReminderRule(*id);
+        } catch (...) {
+            if (screen)
+                AppNotice::error(screen, QStringLiteral("Não foi possível remover a regra."));
+            co_return;
+        }
+        if (!screen)
+            co_return;
+        AppNotice::info(screen, QStringLiteral("Regra removida."));
+        screen->load();
+    }(self, jsonIdAsString(rule.value(u"id")));
+}
+
+void AppointmentRemindersScreen::openCoverage()
+{
+    // Tomorrow on the clinic's calendar, not 24 hours from now (a daylight-saving day is not 24 hours).
+    const QDate tomorrow = readProvider(clinicClockProvider).today().addDays(1);
+    showReminderCoverageDialog(this, tomorrow);
+}
+
+} // namespace oravela
+
+#include "moc_appointment_reminders_screen.cpp"

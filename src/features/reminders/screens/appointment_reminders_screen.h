@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace oravela {
+
+class PageScaffold;
+
+// The clinic's reminder rules: each rule's moment, destination and reply handling, switched on or off,
+// edited, deleted, and the sending report of tomorrow. `embedded` drops the page header's back, report and
+// refresh buttons for a settings tab.
+class AppointmentRemindersScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AppointmentRemindersScreen(bool embedded, QWidget* parent = nullptr);
+
+    void load();
+    void openForm(const std::optional<QJsonObject>& rule);
+    void toggleActive(const QJsonObject& rule, bool active);
+    void remove(const QJsonObject& rule);
+    void openCoverage();
+
+Q_SIGNALS:
+    void navigationRequested(const QString& path);
+
+private:
+    QWidget* buildHeader();
+    QWidget* ruleCard(const QJsonObject& rule);
+    void redraw();
+
+    bool m_embedded;
+    LoadState<JsonList> m_rules;
+    PageScaffold* m_page;
+    QLabel* m_count;
+    QPushButton* m_refresh = nullptr;
+    QWidget* m_list;
+    QVBoxLayout* m_column;
+};
+
+} // namespace oravela

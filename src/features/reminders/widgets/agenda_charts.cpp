@@ -1,0 +1,213 @@
+#include "features/reminders/widgets/agenda_charts.h"
+
+#include "core/theme/accent_palette.h"
+#include "core/theme/app_colors.h"
+#include "core/theme/plain_text_labels.h"
+#include "core/widgets/foundation/flow_layout.h"
+#include "core/widgets/foundation/kit_colors.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+QLabel* emptyChart(const QString& text, int height, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumHeight(height);
+    label->setProperty("textRole", QStringLiteral("muted"));
+    label->setObjectName(QStringLiteral("agendaChartEmpty"));
+    return label;
+}
+
+QChartView* chartView(QChart* chart, int height, QWidget* parent)
+{
+    chart->setBackgroundVisible(false);
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->legend()->setVisible(false);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFixedHeight(height);
+    return view;
+}
+
+bool hasAnyValue(const AgendaChartLines& data)
+{
+    return std::any_of(data.lines.begin(), data.lines.end(), [](const auto& line) {
+        return std::any_of(line.second.begin(), line.second.end(), [](const auto& v) { return v.has_value(); });
+    });
+}
+
+QWidget* legendOf(const QStringList& names, const QList<QColor>& colors, QWidget* parent)
+{
+    auto* legend = new QWidget(parent);
+    auto* flow = new FlowLayout(legend, 12, 4);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* item = new QLabel(legend);
+        showOwnMarkup(item,
+            QStringLiteral("<span style=\"color:%1\">▬</span> %2")
+                .arg(colors.value(i).name(), names.at(i).toHtmlEscaped()));
+        flow->addWidget(item);
+    }
+    return legend;
+}
+
+} // namespace
+
+QList<QColor> agendaSeriesColors()
+{
+    const AppColorsExt& c = appColors();
+    const AccentPalette& accent = currentAccent();
+    return { accent.primary, c.gold500, c.blue500, c.success, accent.primaryContainer, c.sage600, c.inkMuted };
+}
+
+QList<QColor> agendaLineColors(const QStringList& names, const QString& averageName)
+{
+    const QList<QColor> palette = agendaSeriesColors();
+    QList<QColor> colors;
+    int next = 0;
+    for (const QString& name : names)
+        colors.append(name == averageName ? appColors().danger : palette.at(next++ % palette.size()));
+    return colors;
+}
+
+int agendaSharePercent(int count, int total)
+{
+    return total > 0 ? int(std::floor(double(count) * 100.0 / total + 0.5)) : 0;
+}
+
+QWidget* makeAgendaLineChart(const AgendaChartLines& data, const QString& averageName, QWidget* parent)
+{
+    if (data.labels.isEmpty() || !hasAnyValue(data))
+        return emptyChart(QStringLiteral("Sem dados no período escolhido."), 220, parent);
+    QStringList names;
+    for (const auto& line : data.lines)
+        names.append(line.first);
+    const QList<QColor> colors = agendaLineColors(names, averageName);
+    auto* chart = new QChart;
+    double top = 0;
+    for (qsizetype s = 0; s < data.lines.size(); ++s) {
+        auto* series = new QLineSeries(chart);
+        series->setName(names.at(s));
+        QPen pen(colors.at(s), 2);
+        if (names.at(s) == averageName)
+            pen.setDashPattern({ 3, 2 });
+        series->setPen(pen);
+        series->setPointsVisible(data.labels.size() < 32);
+        const auto& values = data.lines.at(s).second;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (values.at(i)) {
+                series->append(double(i), *values.at(i));
+                top = std::max(top, *values.at(i));
+            }
+        }
+        chart->addSeries(series);
+    }
+    auto* xAxis = new QCategoryAxis(chart);
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const qsizetype n = data.labels.size();
+    const qsizetype step = std::clamp<qsizetype>((n + 5) / 6, 1, n);
+    for (qsizetype i = 0; i < n; i += step)
+        xAxis->append(data.labels.at(i), double(i));
+    xAxis->setRange(0, std::max<double>(1, double(n - 1)));
+    xAxis->setGridLineVisible(false);
+    auto* yAxis = new QValueAxis(chart);
+    yAxis->setRange(0, top > 0 ? top * 1.15 : 1);
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(xAxis);
+        series->attachAxis(yAxis);
+    }
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(appColors().inkMuted);
+        axis->setGridLineColor(withOpacity(appColors().border, 0.4));
+        axis->setLineVisible(false);
+    }
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(chartView(chart, 220, box));
+    if (names.size() >= 2)
+        column->addWidget(legendOf(names, colors, box));
+    return box;
+}
+
+QWidget* makeAgendaPieChart(
+    const QList<AgendaChartEntry>& entries, const QString& caption, const QString& emptyText, QWidget* parent)
+{
+    long long sum = 0;
+    for (const auto& entry : entries)
+        sum += entry.count;
+    if (entries.isEmpty() || sum <= 0)
+        return emptyChart(emptyText, 200, parent);
+    const int total = int(std::min<long long>(sum, std::numeric_limits<int>::max()));
+    const QList<QColor> palette = agendaSeriesColors();
+    auto* chart = new QChart;
+    auto* series = new QPieSeries(chart);
+    series->setHoleSize(0.44);
+    QStringList names;
+    QList<QColor> colors;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries.at(i);
+        auto* slice = series->append(QStringLiteral("%1%").arg(agendaSharePercent(entry.count, total)), entry.count);
+        slice->setColor(palette.at(i % palette.size()));
+        slice->setBorderColor(appColors().surface);
+        slice->setBorderWidth(2);
+        names.append(QStringLiteral("%1: %2 (%3%)")
+                         .arg(entry.label)
+                         .arg(entry.count)
+                         .arg(agendaSharePercent(entry.count, total)));
+        colors.append(palette.at(i % palette.size()));
+    }
+    chart->addSeries(series);
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* donut = new QWidget(box);
+    auto* donutColumn = new QVBoxLayout(donut);
+    donutColumn->setContentsMargins(0, 0, 0, 0);
+    auto* view = chartView(chart, 200, donut);
+    view->setFixedWidth(200);
+    donutColumn->addWidget(view);
+    auto* totalLabel = new QLabel(QStringLiteral("%1 %2").arg(total).arg(caption), donut);
+    totalLabel->setTextFormat(Qt::PlainText);
+    totalLabel->setAlignment(Qt::AlignCenter);
+    totalLabel->setProperty("textRole", QStringLiteral("subtitle"));
+    donutColumn->addWidget(totalLabel);
+    row->addWidget(donut);
+    auto* legend = new QWidget(box);
+    auto* legendColumn = new QVBoxLayout(legend);
+    legendColumn->setContentsMargins(0, 0, 0, 0);
+    legendColumn->setSpacing(4);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* item = new QLabel(legend);
+        showOwnMarkup(item,
+            QStringLiteral("<span style=\"color:%1\">●</span> %2")
+                .arg(colors.at(i).name(), names.at(i).toHtmlEscaped()));
+        legendColumn->addWidget(item);
+    }
+    legendColumn->addStretch(1);
+    row->addWidget(legend, 1);
+    return box;
+}
+
+} // namespace oravela

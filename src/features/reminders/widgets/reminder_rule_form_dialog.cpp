@@ -1,0 +1,495 @@
+#include "features/reminders/widgets/reminder_rule_form_dialog.h"
+
+#include "core/api/access_member/access_member_api.h"
+#include "core/api/agenda/agenda_api.h"
+#include "core/api/whatsapp/whatsapp_api.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/member_options.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/dialogs/save_action.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/foundation/wrapped_label.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/reminders/models/reminder_variables.h"
+#include "features/reminders/widgets/reminder_advance_dialog.h"
+#include "features/reminders/widgets/reminder_variable_menus.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QPlainTextEdit* ruleTextArea(const QString& text, const QString& hint, QWidget* parent)
+{
+    auto* edit = new QPlainTextEdit(text, parent);
+    edit->setTabChangesFocus(true);
+    edit->setPlaceholderText(hint);
+    const int line = edit->fontMetrics().lineSpacing();
+    edit->setMinimumHeight(line * 2 + 18);
+    edit->setMaximumHeight(line * 5 + 18);
+    return edit;
+}
+
+QWidget* ruleSwitchRow(AppSwitch* toggle, const QString& label, const QString& note, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QVBoxLayout;
+    auto* title = new QLabel(label, row);
+    title->setTextFormat(Qt::PlainText);
+    text->addWidget(title);
+    if (!note.isEmpty()) {
+        auto* muted = new QLabel(note, row);
+        muted->setTextFormat(Qt::PlainText);
+        muted->setWordWrap(true);
+        muted->setProperty("textRole", QStringLiteral("muted"));
+        text->addWidget(muted);
+    }
+    layout->addLayout(text, 1);
+    layout->addWidget(toggle, 0, Qt::AlignTop);
+    return row;
+}
+
+AppSwitch* ruleSwitch(bool on, const QString& key, QWidget* parent)
+{
+    auto* toggle = new AppSwitch(parent);
+    toggle->setObjectName(key);
+    toggle->setChecked(on);
+    return toggle;
+}
+
+// Text buttons of the form keep their own width at the start of the line.
+QWidget* atStart(QWidget* button)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button);
+    row->addStretch(1);
+    return line;
+}
+
+QString instanceLabel(const QJsonObject& instance)
+{
+    for (const char* key : { "name", "phone", "phone_number" }) {
+        const QString text = instance.value(QLatin1String(key)).toString();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QStringLiteral("Instância");
+}
+
+FollowUpAttemptsEditorOptions followUpOptions(std::function<bool()> withLink)
+{
+    FollowUpAttemptsEditorOptions options;
+    options.decorateAttempt = [withLink](QPlainTextEdit* field, QVBoxLayout* body) {
+        auto* menus = new QHBoxLayout;
+        menus->addWidget(makeReminderEmojiButton(field, nullptr));
+        menus->addWidget(makeReminderVariableButton(field, withLink, nullptr));
+        menus->addStretch(1);
+        body->addLayout(menus);
+    };
+    options.keyPrefix = QStringLiteral("reminder-followup");
+    options.waitSuffix = QStringLiteral("a IA entra em contato");
+    options.waitNote = QStringLiteral("Tempo de espera até a 1ª cobrança, contado do envio da mensagem.");
+    options.attemptsTitle = QStringLiteral("Tentativas Automáticas");
+    options.pluralCountWord = QStringLiteral("vezes, no intervalo de");
+    options.dividers = true;
+    options.planText = reminderChargePlanText;
+    return options;
+}
+
+} // namespace
+
+ReminderRuleFormDialog::ReminderRuleFormDialog(QWidget* context, std::optional<QJsonObject> rule)
+    : AppFormDialog(context, rule ? QStringLiteral("Editar Mensagem") : QStringLiteral("Nova Mensagem Automática"),
+        Sizing { .baseWidth = 640, .cap = 1100 })
+    , m_rule(std::move(rule))
+    , m_draft(ReminderRuleDraft::fromRule(m_rule.value_or(QJsonObject())))
+    , m_name(new QLineEdit(m_draft.name))
+    , m_trigger(new QLineEdit(m_draft.triggerValue))
+    , m_unit(new AppSelectField(QStringLiteral("Unidade")))
+    , m_time(new QLineEdit(m_draft.sendAtTime))
+    , m_instance(new AppSelectField(QStringLiteral("Instância WhatsApp")))
+    , m_recipient(new AppSelectField(QStringLiteral("Enviar para")))
+    , m_link(ruleSwitch(m_draft.includeConfirmationLink, QStringLiteral("reminder-confirmation-link"), nullptr))
+    , m_message(ruleTextArea(m_draft.message, QStringLiteral("Digite a mensagem..."), nullptr))
+    , m_changesStatus(ruleSwitch(m_draft.changesStatus, QStringLiteral("reminder-changes-status"), nullptr))
+    , m_onePerDay(ruleSwitch(m_draft.onePerDay, QStringLiteral("reminder-one-per-day"), nullptr))
+    , m_smart(ruleSwitch(m_draft.requiresResponse, QStringLiteral("reminder-smart-response"), nullptr))
+    , m_smartNote(new QLabel)
+    , m_followUps(new FollowUpAttemptsEditor(followUpOptions([this] { return m_draft.includeConfirmationLink; })))
+    , m_responseCards(new QWidget)
+    , m_cancel(makeTextButton(QStringLiteral("Cancelar")))
+    , m_submit(makeFilledButton(m_rule ? QStringLiteral("Salvar") : QStringLiteral("Criar")))
+    , m_saveAction(new SaveAction(this, m_submit, QStringLiteral("Não foi possível salvar a regra")))
+{
+    setObjectName(QStringLiteral("reminderRuleForm"));
+    buildBasics();
+    buildResponse();
+    m_followUps->setState(m_draft.followUps);
+    connect(m_followUps, &FollowUpAttemptsEditor::changed, this, &ReminderRuleFormDialog::updateConsultaNotice);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    connect(m_submit, &QPushButton::clicked, this, &ReminderRuleFormDialog::save);
+    m_saveAction->lockWhileSaving({ m_cancel, m_smart, m_link, m_recipient, m_changesStatus });
+    m_saveAction->setFailureWording(
+        [](std::exception_ptr) { return QStringLiteral("Não foi possível salvar a regra. Tente novamente."); });
+    setActions({ m_cancel, m_submit });
+    refresh();
+    loadOptions();
+}
+
+void ReminderRuleFormDialog::buildBasics()
+{
+    m_name->setObjectName(QStringLiteral("reminder-name"));
+    m_name->setPlaceholderText(QStringLiteral("Ex: Lembrete 1 dia antes"));
+    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Título"), m_name));
+    m_trigger->setObjectName(QStringLiteral("reminder-trigger-value"));
+    m_trigger->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_unit->setObjectName(QStringLiteral("reminder-trigger-unit"));
+    m_unit->setOptions({ { QStringLiteral("days"), QStringLiteral("dias antes") },
+        { QStringLiteral("hours"), QStringLiteral("horas antes") },
+        { QStringLiteral("minutes"), QStringLiteral("minutos antes") },
+        { QStringLiteral("seconds"), QStringLiteral("segundos antes") } });
+    m_unit->setValue(m_draft.triggerUnit);
+    m_time->setObjectName(QStringLiteral("reminder-send-time"));
+    m_time->setPlaceholderText(QStringLiteral("08:00"));
+    fields()->addFieldRow({ new AppFieldFrame(QStringLiteral("Antecedência"), m_trigger), m_unit,
+        new AppFieldFrame(QStringLiteral("Horário"), m_time) });
+    m_advance = makeTextButton(QStringLiteral("Ajustes de antecedência"));
+    m_advance->setObjectName(QStringLiteral("reminder-advance-settings"));
+    connect(m_advance, &QPushButton::clicked, this, &ReminderRuleFormDialog::openAdvance);
+    fields()->addFullWidthField(atStart(m_advance));
+    buildProfessionals();
+    m_instance->setObjectName(QStringLiteral("reminder-instance"));
+    m_instance->setPlaceholder(QStringLiteral("Selecione uma instância"));
+    fields()->addFullWidthField(m_instance);
+    m_recipient->setObjectName(QStringLiteral("reminder-recipient-mode"));
+    m_recipient->setOptions({ { QStringLiteral("individual"), QStringLiteral("WhatsApp do paciente") },
+        { QStringLiteral("patient_group"), QStringLiteral("Grupo do paciente") },
+        { QStringLiteral("patient_group_or_individual"),
+            QStringLiteral("Grupo do paciente quando houver, senão o WhatsApp dele") } });
+    m_recipient->setValue(m_draft.recipientMode);
+    fields()->addFullWidthField(m_recipient);
+    fields()->addFullWidthField(ruleSwitchRow(m_link, QStringLiteral("Link para confirmar ou cancelar"),
+        QStringLiteral("Inclui um link para cada agendamento. Se não usar a variável na mensagem, o link é "
+                       "acrescentado ao final."),
+        nullptr));
+    m_message->setObjectName(QStringLiteral("reminder-message"));
+    fields()->addFullWidthField(makeReminderVariableButton(
+        m_message, [this] { return m_draft.includeConfirmationLink; }, nullptr));
+    fields()->addFullWidthField(new AppFieldFrame(QStringLiteral("Mensagem"), m_message));
+    m_consultaNotice = makeWrappedLabel(
+        QStringLiteral("Esta mensagem não fala em consulta, mas as cobranças ainda falam. Elas têm texto próprio, em "
+                       "\"Cobrar quem não responder\" aqui embaixo. A variável Serviço escreve o nome do "
+                       "procedimento de cada agendamento."),
+        nullptr, "muted");
+    m_consultaNotice->setObjectName(QStringLiteral("reminderConsultaNotice"));
+    m_consultaNotice->setProperty("appCard", true);
+    fields()->addFullWidthField(m_consultaNotice);
+    connect(m_message, &QPlainTextEdit::textChanged, this, &ReminderRuleFormDialog::updateConsultaNotice);
+    connect(m_unit, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (value.isNull())
+            return;
+        m_draft.triggerUnit = value.toString();
+        // Anticipation only applies to day-based rules.
+        if (m_draft.triggerUnit != u"days")
+            m_draft.skipWeekend = m_draft.weekendAlsoEve = m_draft.nationalHolidays = m_draft.clinicHolidays = false;
+        refresh();
+    });
+    connect(m_recipient, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        if (!value.isNull())
+            m_draft.recipientMode = value.toString();
+        refresh();
+    });
+    connect(m_instance, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_draft.whatsappInstanceId = value.isNull() ? std::nullopt : std::optional(value.toString());
+    });
+    connect(m_link, &AppSwitch::toggled, this, [this](bool on) {
+        m_draft.includeConfirmationLink = on;
+        if (on)
+            m_draft.changesStatus = true;
+        refresh();
+    });
+}
+
+void ReminderRuleFormDialog::buildProfessionals()
+{
+    m_professionalsRow = new QWidget;
+    m_professionalsRow->setObjectName(QStringLiteral("reminder-professionals"));
+    auto* row = new QHBoxLayout(m_professionalsRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(makeWrappedLabel(QStringLiteral("Enviar para a agenda de"), m_professionalsRow));
+    m_professionals = makeOutlinedButton(QStringLiteral("Todos"), m_professionalsRow);
+    m_professionals->setObjectName(QStringLiteral("reminder-professionals-button"));
+    row->addWidget(m_professionals, 1);
+    auto* menu = new QMenu(m_professionals);
+    connect(m_professionals, &QPushButton::clicked, menu,
+        [this, menu] { menu->popup(m_professionals->mapToGlobal(QPoint(0, m_professionals->height()))); });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        auto* all = menu->addAction(QStringLiteral("Todos"), this, [this] {
+            m_draft.professionalIds.clear();
+            redrawProfessionals();
+        });
+        all->setCheckable(true);
+        all->setChecked(m_draft.professionalIds.isEmpty());
+        menu->addSeparator();
+        for (const ReminderProfessional& professional : reminderProfessionals(m_members)) {
+            auto* entry = menu->addAction(professional.label, this, [this, id = professional.id](bool on) {
+                if (on && !m_draft.professionalIds.contains(id))
+                    m_draft.professionalIds.append(id);
+                if (!on)
+                    m_draft.professionalIds.removeAll(id);
+                redrawProfessionals();
+            });
+            entry->setCheckable(true);
+            entry->setChecked(m_draft.professionalIds.contains(professional.id));
+            entry->setEnabled(!m_saveAction->isSaving());
+        }
+    });
+    fields()->addFullWidthField(m_professionalsRow);
+    redrawProfessionals();
+}
+
+void ReminderRuleFormDialog::redrawProfessionals()
+{
+    const QList<ReminderProfessional> professionals = reminderProfessionals(m_members);
+    m_professionalsRow->setVisible(!professionals.isEmpty());
+    const QString label = reminderProfessionalsLabel(professionals, m_draft.professionalIds);
+    m_professionals->setText(m_professionals->fontMetrics().elidedText(label, Qt::ElideRight, 360));
+    m_professionals->setToolTip(label);
+}
+
+void ReminderRuleFormDialog::buildResponse()
+{
+    m_smartNote->setWordWrap(true);
+    m_smartNote->setProperty("textRole", QStringLiteral("muted"));
+    auto* card = new QFrame;
+    card->setProperty("appCard", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* head = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Cobrar quem não responder"));
+    title->setProperty("textRole", QStringLiteral("subtitle"));
+    titles->addWidget(title);
+    titles->addWidget(m_smartNote);
+    head->addLayout(titles, 1);
+    head->addWidget(m_smart, 0, Qt::AlignTop);
+    column->addLayout(head);
+    column->addWidget(m_followUps);
+    fields()->addFullWidthField(card);
+    connect(m_smart, &AppSwitch::toggled, this, [this](bool on) {
+        m_draft.requiresResponse = on;
+        refresh();
+    });
+    fields()->addFullWidthField(
+        ruleSwitchRow(m_changesStatus, QStringLiteral("Alterar status automaticamente na agenda"),
+            QStringLiteral("Sim deixa confirmado. Não cancela e libera o horário."), nullptr));
+    fields()->addFullWidthField(
+        ruleSwitchRow(m_onePerDay, QStringLiteral("Uma confirmação por dia, não por agendamento"),
+            QStringLiteral("Paciente com vários horários no mesmo dia recebe uma mensagem só."), nullptr));
+    connect(m_changesStatus, &AppSwitch::toggled, this, [this](bool on) { m_draft.changesStatus = on; });
+    connect(m_onePerDay, &AppSwitch::toggled, this, [this](bool on) { m_draft.onePerDay = on; });
+    auto* cards = new QVBoxLayout(m_responseCards);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->addWidget(responseCard(
+        QStringLiteral("Paciente confirmou"), &m_draft.notifyOnConfirm, &m_draft.confirmTitle, &m_draft.confirmUserId));
+    cards->addWidget(responseCard(QStringLiteral("Paciente não confirmou"), &m_draft.notifyOnCancel,
+        &m_draft.cancelTitle, &m_draft.cancelUserId));
+    cards->addWidget(responseCard(QStringLiteral("Resposta indeterminada"), &m_draft.createTaskOnUnknown,
+        &m_draft.unknownTitle, &m_draft.unknownUserId));
+    fields()->addFullWidthField(m_responseCards);
+}
+
+QWidget* ReminderRuleFormDialog::responseCard(
+    const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user)
+{
+    auto* card = new QFrame;
+    card->setProperty("appCard", true);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* heading = new QLabel(title, card);
+    heading->setProperty("textRole", QStringLiteral("subtitle"));
+    column->addWidget(heading);
+    auto* toggle = ruleSwitch(*on, {}, card);
+    column->addWidget(ruleSwitchRow(toggle, QStringLiteral("Notificar a equipe (criar tarefa)"), {}, card));
+    auto* body = new QWidget(card);
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    auto* titleEdit = ruleTextArea(*taskTitle, {}, body);
+    bodyColumn->addWidget(new AppFieldFrame(QStringLiteral("Título da tarefa"), titleEdit, body));
+    auto* delegate = new AppSelectField(QStringLiteral("Delegar para"), body);
+    delegate->setObjectName(QStringLiteral("reminder-delegate"));
+    delegate->setPlaceholder(QStringLiteral("Selecione o usuário a ser notificado"));
+    bodyColumn->addWidget(delegate);
+    column->addWidget(body);
+    body->setVisible(*on);
+    connect(toggle, &AppSwitch::toggled, body, [on, body](bool checked) {
+        *on = checked;
+        body->setVisible(checked);
+    });
+    connect(titleEdit, &QPlainTextEdit::textChanged, body,
+        [taskTitle, titleEdit] { *taskTitle = titleEdit->toPlainText(); });
+    connect(delegate, &AppSelectField::valueChanged, body, [user](const QVariant& value) {
+        *user = value.isNull() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+    });
+    // The members fill it when they arrive.
+    delegate->setOptions({ { QVariant(), unassignedTaskLabel(m_members) } });
+    delegate->setValue(*user ? QVariant(**user) : QVariant());
+    return card;
+}
+
+void ReminderRuleFormDialog::loadOptions()
+{
+    QPointer<ReminderRuleFormDialog> self(this);
+    [](QPointer<ReminderRuleFormDialog> dialog) -> QCoro::Task<> {
+        JsonList instances;
+        JsonList members;
+        bool instancesLoaded = true;
+        auto instancesTask = readProvider(whatsAppApiProvider).getWhatsAppInstances();
+        auto membersTask = readProvider(accessMemberApiProvider).getMembers();
+        try {
+            instances = co_await std::move(instancesTask);
+        } catch (...) {
+            instancesLoaded = false;
+        }
+        try {
+            members = co_await std::move(membersTask);
+        } catch (...) {
+            members.clear();
+        }
+        if (dialog)
+            dialog->applyOptions(std::move(instances), instancesLoaded, std::move(members));
+    }(self);
+}
+
+void ReminderRuleFormDialog::applyOptions(JsonList instances, bool instancesLoaded, JsonList members)
+{
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Padrão (conectada)") } };
+    bool found = false;
+    for (const QJsonObject& instance : instances) {
+        const QString id = jsonIdAsString(instance.value(u"id")).value_or(QString());
+        found = found || (m_draft.whatsappInstanceId && id == *m_draft.whatsappInstanceId);
+        options.append({ id, instanceLabel(instance) });
+    }
+    // Only a list that did load may say the stored number is gone; a failed load keeps it.
+    if (instancesLoaded && !found)
+        m_draft.whatsappInstanceId.reset();
+    m_instance->setOptions(options);
+    m_instance->setValue(m_draft.whatsappInstanceId ? QVariant(*m_draft.whatsappInstanceId) : QVariant());
+    m_members = std::move(members);
+    redrawProfessionals();
+    for (auto* delegate : findChildren<AppSelectField*>(QStringLiteral("reminder-delegate"))) {
+        const QVariant value = delegate->value();
+        delegate->setOptions(memberSelectOptionsInt(m_members, unassignedTaskLabel(m_members)));
+        delegate->setValue(value);
+    }
+}
+
+void ReminderRuleFormDialog::refresh()
+{
+    const bool days = m_draft.triggerUnit == u"days";
+    if (auto* frame = m_time->parentWidget())
+        frame->setVisible(days);
+    m_advance->parentWidget()->setVisible(days);
+    const bool smartSupported = m_draft.supportsSmartResponse();
+    if (!smartSupported)
+        m_draft.requiresResponse = false;
+    m_smart->setChecked(m_draft.requiresResponse);
+    m_smart->setEnabled(smartSupported && !m_saveAction->isSaving());
+    m_smartNote->setText(smartSupported
+            ? QStringLiteral("A IA escreve de novo para quem não respondeu, no ritmo definido abaixo")
+            : QStringLiteral("Disponível apenas para WhatsApp individual sem link de confirmação. Grupo e link usam o "
+                             "envio comum de lembretes."));
+    m_followUps->setVisible(m_draft.requiresResponse);
+    m_changesStatus->setChecked(m_draft.changesStatus);
+    // The link always updates the appointment.
+    m_changesStatus->setEnabled(!m_draft.includeConfirmationLink);
+    m_changesStatus->parentWidget()->setVisible(smartSupported || m_draft.includeConfirmationLink);
+    m_responseCards->setVisible(smartSupported);
+    updateConsultaNotice();
+}
+
+void ReminderRuleFormDialog::updateConsultaNotice()
+{
+    if (m_consultaNotice) {
+        m_consultaNotice->setVisible(
+            chargeStillSaysConsulta(m_draft.requiresResponse, m_message->toPlainText(), m_followUps->state().messages));
+    }
+}
+
+void ReminderRuleFormDialog::openAdvance()
+{
+    const ReminderAdvanceOptions options { m_draft.skipWeekend, m_draft.weekendAlsoEve, m_draft.nationalHolidays,
+        m_draft.clinicHolidays };
+    QPointer<ReminderRuleFormDialog> self(this);
+    [](QPointer<ReminderRuleFormDialog> form, ReminderAdvanceOptions options, bool hasTime) -> QCoro::Task<> {
+        const auto chosen = co_await showReminderAdvanceDialog(form.data(), options, hasTime);
+        if (!form || !chosen)
+            co_return;
+        form->m_draft.skipWeekend = chosen->skipWeekend;
+        form->m_draft.weekendAlsoEve = chosen->weekendAlsoEve;
+        form->m_draft.nationalHolidays = chosen->nationalHolidays;
+        form->m_draft.clinicHolidays = chosen->clinicHolidays;
+    }(self, options, draft().sendAtTimeWritten().has_value());
+}
+
+ReminderRuleDraft ReminderRuleFormDialog::draft() const
+{
+    ReminderRuleDraft draft = m_draft;
+    draft.name = m_name->text();
+    draft.triggerValue = m_trigger->text();
+    draft.sendAtTime = m_time->text();
+    draft.message = m_message->toPlainText();
+    draft.followUps = m_followUps->state();
+    return draft;
+}
+
+void ReminderRuleFormDialog::save()
+{
+    const ReminderRuleDraft current = draft();
+    if (const auto problem = reminderRuleProblem(current)) {
+        AppNotice::error(this, *problem);
+        return;
+    }
+    const QJsonObject body = reminderRuleBody(current);
+    const std::optional<QString> id = m_rule ? jsonIdAsString(m_rule->value(u"id")) : std::optional<QString>();
+    const bool existing = m_rule.has_value();
+    m_saveAction->run([body, id, existing]() -> QCoro::Task<> {
+        auto& agenda = readProvider(agendaApiProvider);
+        if (existing)
+            co_await agenda.updateReminderRule(id.value_or(QString()), body);
+        else
+            co_await agenda.createReminderRule(body);
+    });
+}
+
+QCoro::Task<bool> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule)
+{
+    if (!context)
+        co_return false;
+    const auto answer = co_await runAppDialog(
+        new ReminderRuleFormDialog(context, std::move(rule)), ReminderRuleFormDialog::dialogKey);
+    co_return answer && answer->toBool();
+}
+
+} // namespace oravela
+
+#include "moc_reminder_rule_form_dialog.cpp"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/reminders/models/reminder_rule_draft.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace oravela {
+
+class AppSelectField;
+class AppSwitch;
+class FollowUpAttemptsEditor;
+class SaveAction;
+
+// Creates or edits one reminder rule: when it leaves, from which number, to whom, the message, the link,
+// the reply handling with its follow-ups and the staff tasks. Every key of the rule is written back.
+class ReminderRuleFormDialog : public AppFormDialog
+{
+    Q_OBJECT
+
+public:
+    static inline const QString dialogKey = QStringLiteral("reminderRuleForm");
+
+    ReminderRuleFormDialog(QWidget* context, std::optional<QJsonObject> rule);
+
+    // The values as typed, read the way a save reads them.
+    ReminderRuleDraft draft() const;
+    void save();
+
+private:
+    void buildBasics();
+    void buildResponse();
+    QWidget* responseCard(const QString& title, bool* on, QString* taskTitle, std::optional<qint64>* user);
+    void openAdvance();
+    void loadOptions();
+    void applyOptions(JsonList instances, bool instancesLoaded, JsonList members);
+    void refresh();
+    void updateConsultaNotice();
+    void buildProfessionals();
+    void redrawProfessionals();
+
+    std::optional<QJsonObject> m_rule;
+    ReminderRuleDraft m_draft;
+    JsonList m_members;
+    QLineEdit* m_name;
+    QLineEdit* m_trigger;
+    AppSelectField* m_unit;
+    QLineEdit* m_time;
+    QPushButton* m_advance = nullptr;
+    QWidget* m_professionalsRow = nullptr;
+    QPushButton* m_professionals = nullptr;
+    AppSelectField* m_instance;
+    AppSelectField* m_recipient;
+    AppSwitch* m_link;
+    QPlainTextEdit* m_message;
+    QLabel* m_consultaNotice = nullptr;
+    AppSwitch* m_changesStatus;
+    AppSwitch* m_onePerDay;
+    AppSwitch* m_smart;
+    QLabel* m_smartNote;
+    FollowUpAttemptsEditor* m_followUps;
+    QWidget* m_responseCards;
+    QPushButton* m_cancel;
+    QPushButton* m_submit;
+    SaveAction* m_saveAction;
+};
+
+// Opens the form for `rule` (none: a new rule); true when the rule was saved.
+QCoro::Task<bool> showReminderRuleForm(QPointer<QWidget> context, std::optional<QJsonObject> rule);
+
+} // namespace oravela

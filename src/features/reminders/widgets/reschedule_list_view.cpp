@@ -1,0 +1,71 @@
+#include "features/reminders/widgets/reschedule_list_view.h"
+
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/foundation/elided_label.h"
+#include "core/widgets/page/empty_state.h"
+#include "features/reminders/models/reschedule_rows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+RescheduleListView::RescheduleListView(const QList<QJsonObject>& rows, CallAction call, QWidget* parent)
+    : QWidget(parent)
+    , m_call(std::move(call))
+{
+    setObjectName(QStringLiteral("rescheduleList"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (rows.isEmpty()) {
+        auto* empty = new EmptyState(QStringLiteral("Ninguém para remarcar no período"),
+            QStringLiteral("Quem faltou ou cancelou já tem consulta marcada depois."), PageStateIconKind::inbox, this);
+        empty->setIcon(AppIconKind::calendar);
+        column->addWidget(empty);
+        return;
+    }
+    const qsizetype n = rows.size();
+    auto* sentence = new QLabel(QStringLiteral("%1 %2 consulta marcada depois.")
+                                    .arg(n)
+                                    .arg(n == 1 ? QStringLiteral("paciente faltou ou cancelou e não tem")
+                                                : QStringLiteral("pacientes faltaram ou cancelaram e não têm")),
+        this);
+    sentence->setTextFormat(Qt::PlainText);
+    sentence->setProperty("textRole", QStringLiteral("muted"));
+    column->addWidget(sentence);
+    for (const QJsonObject& row : rows)
+        column->addWidget(rowOf(row));
+}
+
+QWidget* RescheduleListView::rowOf(const QJsonObject& row)
+{
+    auto* line = new QWidget(this);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    auto* name = new ElidedLabel(row.value(u"patient_name").toString(QStringLiteral("Paciente")), line);
+    name->setProperty("textRole", QStringLiteral("subtitle"));
+    text->addWidget(name);
+    const QString phone = reschedulePhone(row);
+    const bool callable = m_call && !phone.isEmpty();
+    QString subtitle = rescheduleSubtitle(row);
+    if (!callable && !phone.isEmpty())
+        subtitle += QStringLiteral(" · ") + phone;
+    auto* details = new ElidedLabel(subtitle, line);
+    details->setMaxLines(2);
+    details->setProperty("textRole", QStringLiteral("muted"));
+    text->addWidget(details);
+    layout->addLayout(text, 1);
+    if (callable) {
+        auto* call = makeTextButton(QStringLiteral("Chamar"), line);
+        connect(call, &QPushButton::clicked, this, [this, row] { m_call(row, rescheduleMessage(row)); });
+        layout->addWidget(call);
+    }
+    return line;
+}
+
+} // namespace oravela

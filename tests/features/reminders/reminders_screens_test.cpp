@@ -1,0 +1,517 @@
+// The reminder rules page, its form and the agenda report as a user meets them, against the development
+// service: the demo rules, a new smart rule with follow-ups, the report opened from the agenda's buttons,
+// its periods, the coverage of a day and the PDF.
+
+#include "app/app_screens.h"
+#include "core/routing/route_table.h"
+#include "core/screens/screen_registry.h"
+#include "core/state/provider_scope.h"
+#include "core/storage/system_file_opener.h"
+#include "core/time/clinic_clock.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_date_picker.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/forms/follow_up_attempts_editor.h"
+#include "core/widgets/navigation/app_tab_chip.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/agenda/screens/agenda_screen.h"
+#include "features/agenda/widgets/agenda_header_tools.h"
+#include "features/documents/document_print_preview_dialog.h"
+#include "features/reminders/agenda_report_dialog.h"
+#include "features/reminders/screens/appointment_reminders_screen.h"
+#include "features/reminders/widgets/clinic_holidays_dialog.h"
+#include "features/reminders/widgets/reminder_advance_dialog.h"
+#include "features/reminders/widgets/reminder_coverage_view.h"
+#include "features/reminders/widgets/reminder_rule_form_dialog.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class RemindersTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        resizeWindow(1366, 768);
+        session();
+    }
+
+    QDate today() { return readProvider(clinicClockProvider).today(); }
+
+    std::optional<RecordedRequest> lastTo(const QByteArray& method, const QString& path)
+    {
+        const auto found = service().requestsTo(method, path);
+        return found.empty() ? std::nullopt : std::optional(found.back());
+    }
+
+    AppointmentRemindersScreen* openRules()
+    {
+        auto* screen = show(new AppointmentRemindersScreen(false));
+        EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("Confirmação 1 dia antes")); }));
+        return screen;
+    }
+
+    // The coroutine that opened the dialog ends once it has released it.
+    static void closeAndRelease(QDialog* dialog)
+    {
+        QPointer<QDialog> alive(dialog);
+        dialog->reject();
+        EXPECT_TRUE(waitUntil([alive] { return alive.isNull(); }));
+    }
+
+    AgendaReportDialog* waitReport()
+    {
+        AgendaReportDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&dialog] { return (dialog = visibleDialog<AgendaReportDialog>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([this] { return lastTo("GET", QStringLiteral("/v1/agenda/report")).has_value(); }));
+        return dialog;
+    }
+};
+
+TEST_F(RemindersTest, TheRulesPageDescribesEachDemoRule)
+{
+    auto* screen = openRules();
+    for (const char* text :
+        { "4 regras", "Envia: 1 dia antes, às 09:00", "• Cobra retorno: Sim (3 tentativas, intervalo de 24h)",
+            "• Destino: Grupo do paciente, ou o WhatsApp dele se não tiver grupo",
+            "Lembrete simples (não solicita confirmação)", "• Confirmação e cancelamento pelo link" }) {
+        EXPECT_TRUE(shows(screen, QString::fromUtf8(text))) << text;
+    }
+    grabToPng(&window(), QStringLiteral("reminder_rules_1366"));
+}
+
+TEST_F(RemindersTest, ANewSmartRuleWithFollowUpsIsSentWhole)
+{
+    auto* screen = openRules();
+    ASSERT_TRUE(click(screen, QStringLiteral("Nova mensagem")));
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    type(form->findChild<QLineEdit*>(QStringLiteral("reminder-name")), QStringLiteral("Confirmação amanhã"));
+    retype(form->findChild<QLineEdit*>(QStringLiteral("reminder-send-time")), QStringLiteral("08:30"));
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
+    auto* editor = form->findChild<FollowUpAttemptsEditor*>();
+    ASSERT_TRUE(editor->isVisibleTo(form));
+    retype(editor->countField(), QStringLiteral("3"));
+    type(editor->attemptFields().at(2), QStringLiteral("Oi {nome}, ainda aguardamos."));
+    retype(editor->waitField(), QStringLiteral("2"));
+    EXPECT_TRUE(shows(form,
+        QStringLiteral("1ª cobrança 2 horas depois do envio da mensagem; as seguintes a cada 4 "
+                       "horas — 3 cobranças no total.")));
+    grabToPng(form, QStringLiteral("reminder_rule_form_1366"));
+    ASSERT_TRUE(click(form, QStringLiteral("Criar")));
+
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra criada.")); }));
+    const auto sent = lastTo("POST", QStringLiteral("/v1/agenda/reminder-rules"));
+    ASSERT_TRUE(sent);
+    const QJsonObject body = sent->json().toObject();
+    EXPECT_EQ(body.value(u"name").toString(), QStringLiteral("Confirmação amanhã"));
+    EXPECT_EQ(body.value(u"type").toString(), QStringLiteral("confirmation"));
+    EXPECT_TRUE(body.value(u"requires_response").toBool());
+    EXPECT_EQ(body.value(u"send_at_time").toString(), QStringLiteral("08:30"));
+    EXPECT_EQ(body.value(u"max_attempts").toInt(), 3);
+    EXPECT_EQ(body.value(u"initial_wait_hours").toInt(), 2);
+    EXPECT_EQ(body.value(u"attempt_interval_hours").toInt(), 4);
+    EXPECT_FALSE(body.contains(u"followup_message_3"));
+    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("5 regras")); }));
+}
+
+TEST_F(RemindersTest, ALinkRuleNeverAsksForRepliesAndAFailedSaveKeepsTheForm)
+{
+    auto* screen = openRules();
+    const QJsonObject linkRule { { "id", 6304 }, { "include_confirmation_link", true }, { "requires_response", true },
+        { "type", "confirmation" }, { "message", "Confirme: {link_confirmacao}" },
+        { "whatsapp_instance_id", "sumiu" } };
+    screen->openForm(linkRule);
+    ReminderRuleFormDialog* form = nullptr;
+    ASSERT_TRUE(waitUntil([&form] { return (form = visibleDialog<ReminderRuleFormDialog>()) != nullptr; }));
+    EXPECT_FALSE(form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->isEnabled());
+    EXPECT_FALSE(form->findChild<AppSwitch*>(QStringLiteral("reminder-changes-status"))->isEnabled());
+    // The instance list answers: the stored id is not among them, so the default number is written.
+    ASSERT_TRUE(waitUntil([form] { return !form->draft().whatsappInstanceId.has_value(); }));
+
+    service().replace("PUT", "/v1/agenda/reminder-rules/6304", FakeAnswer::json(QJsonObject(), 500));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(waitUntil(
+        [this] { return notices().contains(QStringLiteral("Não foi possível salvar a regra. Tente novamente.")); }));
+    EXPECT_TRUE(form->isVisible());
+    const QJsonObject body = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6304"))->json().toObject();
+    EXPECT_FALSE(body.value(u"requires_response").toBool());
+    EXPECT_EQ(body.value(u"type").toString(), QStringLiteral("reminder"));
+    EXPECT_TRUE(body.value(u"whatsapp_instance_id").isNull());
+}
+
+TEST_F(RemindersTest, AFailedInstancesLoadKeepsTheStoredNumber)
+{
+    service().replace("GET", "/v1/whatsapp/instances", FakeAnswer::json(QJsonObject(), 500));
+    auto* form
+        = new ReminderRuleFormDialog(&window(), QJsonObject { { "id", 6302 }, { "whatsapp_instance_id", "w1" } });
+    form->show();
+    auto* instance = form->findChild<AppSelectField*>(QStringLiteral("reminder-instance"));
+    ASSERT_TRUE(waitUntil([instance] { return !instance->options().isEmpty(); }));
+    EXPECT_EQ(form->draft().whatsappInstanceId.value_or(QString()), QStringLiteral("w1"));
+    delete form;
+}
+
+TEST_F(RemindersTest, TogglingAndDeletingARuleReloads)
+{
+    auto* screen = openRules();
+    const auto toggles = screen->findChildren<AppSwitch*>(QStringLiteral("reminderRuleActive"));
+    ASSERT_EQ(toggles.size(), 4);
+    toggles.at(2)->click();
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303")).has_value(); }));
+    EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6303"))->json().toObject(),
+        (QJsonObject { { "is_active", true } }));
+
+    answers().answerNext(confirmDialogKey, true);
+    screen->remove(QJsonObject { { "id", 6302 } });
+    ASSERT_TRUE(waitUntil([this] { return notices().contains(QStringLiteral("Regra removida.")); }));
+    EXPECT_TRUE(waitUntil([screen] { return shows(screen, QStringLiteral("3 regras")); }));
+}
+
+// The agenda's report buttons lead to the report; the coverage chip opens it on "Envios".
+TEST_F(RemindersTest, TheAgendaOpensTheReportOnTheAskedTab)
+{
+    ScreenRegistry registry;
+    registerFeatureScreens(registry);
+    RouteState state;
+    state.location = RouteLocation::parse(QStringLiteral("/agenda"));
+    const auto match = matchRoute(appRouteTable(), QStringLiteral("/agenda"));
+    ASSERT_TRUE(match);
+    const NavigateTo go = [](const QString&) {};
+    QWidget* page = (*registry.find(QStringLiteral("AgendaScreen")))({ *match->route, state, go }, nullptr);
+    auto* agenda = show(qobject_cast<AgendaScreen*>(page));
+    ASSERT_NE(agenda, nullptr);
+    QToolButton* report = agenda->findChild<AgendaHeaderTools*>()->button(QStringLiteral("agenda-report"));
+    ASSERT_TRUE(waitUntil([report] { return report->isVisible(); }));
+    report->click();
+    auto* dialog = waitReport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentTab(), 0);
+    const auto asked = lastTo("GET", QStringLiteral("/v1/agenda/report"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->queryValue(QStringLiteral("from")), today().addDays(-29).toString(Qt::ISODate));
+    EXPECT_EQ(asked->queryValue(QStringLiteral("to")), today().toString(Qt::ISODate));
+    EXPECT_FALSE(asked->query.hasQueryItem(QStringLiteral("group_by")));
+    closeAndRelease(dialog);
+
+    emit agenda->reportRequested(today(), 1);
+    dialog = waitReport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentTab(), 1);
+    auto* coverage = dialog->findChild<ReminderCoverageView*>();
+    EXPECT_EQ(coverage->day(), today());
+    closeAndRelease(dialog);
+}
+
+TEST_F(RemindersTest, PeriodsAndTabsOfTheReport)
+{
+    const struct
+    {
+        int asked;
+        int shown;
+    } tabs[] = { { -1, 0 }, { 5, 2 } };
+    for (const auto& t : tabs) {
+        auto* dialog = new AgendaReportDialog(&window(), today(), t.asked);
+        EXPECT_EQ(dialog->currentTab(), t.shown);
+        delete dialog;
+    }
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Hoje")));
+    ASSERT_TRUE(waitUntil([this] {
+        const auto asked = lastTo("GET", QStringLiteral("/v1/agenda/report"));
+        return asked && asked->queryValue(QStringLiteral("from")) == today().toString(Qt::ISODate)
+            && asked->queryValue(QStringLiteral("to")) == today().toString(Qt::ISODate);
+    }));
+    // Cancelling the range picker keeps the last range and sends nothing.
+    const std::size_t before = service().requestsTo("GET", QStringLiteral("/v1/agenda/report")).size();
+    answers().answerNext(QStringLiteral("date_range"), std::nullopt);
+    dialog->setPeriod(AgendaReportPeriod::custom);
+    EXPECT_EQ(dialog->period(), AgendaReportPeriod::custom);
+    EXPECT_EQ(dialog->range(), (AgendaReportRange { today(), today() }));
+    EXPECT_EQ(service().requestsTo("GET", QStringLiteral("/v1/agenda/report")).size(), before);
+    grabToPng(dialog, QStringLiteral("agenda_report_1366"));
+    delete dialog;
+}
+
+TEST_F(RemindersTest, TheCoverageOfADayShowsEveryState)
+{
+    auto* view = show(new ReminderCoverageView(
+        [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+    ASSERT_TRUE(waitUntil([view] {
+        return shows(view, QStringLiteral("sem lembrete")) || shows(view, QStringLiteral("Nenhuma consulta"));
+    }));
+    EXPECT_EQ(lastTo("GET", QStringLiteral("/v1/agenda/reminder-coverage"))->queryValue(QStringLiteral("date")),
+        today().toString(Qt::ISODate));
+    ASSERT_TRUE(click(view, QStringLiteral("Amanhã")));
+    ASSERT_TRUE(waitUntil([this] {
+        return lastTo("GET", QStringLiteral("/v1/agenda/reminder-coverage"))->queryValue(QStringLiteral("date"))
+            == today().addDays(1).toString(Qt::ISODate);
+    }));
+    EXPECT_EQ(view->day(), today().addDays(1));
+}
+
+TEST_F(RemindersTest, TheReportExportsItsPdfWithoutTheGrouping)
+{
+    auto* dialog = new AgendaReportDialog(&window(), today(), 0);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Agendamentos no período")); }));
+    ASSERT_TRUE(click(dialog, QStringLiteral("Exportar PDF")));
+    EXPECT_TRUE(dialog->isExporting());
+    DocumentPrintPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&preview] { return (preview = visibleDialog<DocumentPrintPreviewDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] { return lastTo("GET", QStringLiteral("/v1/agenda/report/pdf")).has_value(); }));
+    const auto pdf = lastTo("GET", QStringLiteral("/v1/agenda/report/pdf"));
+    EXPECT_EQ(pdf->queryValue(QStringLiteral("from")), today().addDays(-29).toString(Qt::ISODate));
+    EXPECT_FALSE(pdf->query.hasQueryItem(QStringLiteral("group_by")));
+    preview->reject();
+    ASSERT_TRUE(waitUntil([dialog] { return !dialog->isExporting(); }));
+    delete dialog;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RemindersTest, TheFormAndTheReportFitSmallWindows)
+{
+    const struct
+    {
+        int width;
+        int height;
+    } sizes[] = { { 1366, 768 }, { 1024, 700 } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        resizeWindow(size.width, size.height);
+        QList<QDialog*> dialogs { new ReminderRuleFormDialog(&window(), QJsonObject { { "requires_response", true } }),
+            new AgendaReportDialog(&window(), today(), 0) };
+        for (QDialog* dialog : dialogs) {
+            dialog->show();
+            settleLayouts();
+            EXPECT_TRUE(waitUntil([dialog, size] { return dialog->height() > size.height / 2; }));
+            EXPECT_LE(dialog->frameGeometry().width(), size.width);
+            EXPECT_LE(dialog->frameGeometry().height(), size.height);
+            grabToPng(dialog, QStringLiteral("%1_%2").arg(dialog->objectName()).arg(size.width));
+            delete dialog;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// From the rule form to the clinic's holidays: a holiday is added and the whole sorted list is saved, and the
+// rule then writes the holiday choices it was given.
+TEST_F(RemindersTest, AHolidayIsAddedFromTheAnticipationSettings)
+{
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "trigger_unit", "days" }, { "send_at_time", "09:00" }, { "message", "Oi" } });
+    form->show();
+    ASSERT_TRUE(click(form, QStringLiteral("Ajustes de antecedência")));
+    ReminderAdvanceDialog* advance = nullptr;
+    ASSERT_TRUE(waitUntil([&advance] { return (advance = visibleDialog<ReminderAdvanceDialog>()) != nullptr; }));
+    advance->findChild<AppSwitch*>(QStringLiteral("reminder-holidays"))->click();
+    advance->findChild<QCheckBox*>(QStringLiteral("reminder-national-holidays"))->click();
+    advance->apply();
+    EXPECT_TRUE(notices().contains(QStringLiteral("Selecione quais feriados considerar.")));
+    advance->findChild<QCheckBox*>(QStringLiteral("reminder-clinic-holidays"))->click();
+
+    ASSERT_TRUE(click(advance, QStringLiteral("Feriados da clínica")));
+    ClinicHolidaysDialog* holidays = nullptr;
+    ASSERT_TRUE(waitUntil([&holidays] { return (holidays = visibleDialog<ClinicHolidaysDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([holidays] { return holidays->holidays().size() == 3; }));
+    type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("Aniversário da cidade"));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_TRUE(shows(holidays, QStringLiteral("Escolha a data.")));
+    answers().answerNext(datePickerKey, QDate(2026, 3, 19));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Escolher data")));
+    ASSERT_TRUE(waitUntil([holidays] {
+        return shows(holidays, QStringLiteral("19/03/2026")) || button(holidays, QStringLiteral("19/03/2026"));
+    }));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_EQ(holidays->holidays().size(), 4);
+    holidays->setChosenDate(QDate(2026, 1, 20));
+    type(holidays->findChild<QLineEdit*>(QStringLiteral("holiday-name")), QStringLiteral("De novo"));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Adicionar feriado")));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Esta data já está cadastrada.")));
+    ASSERT_TRUE(click(holidays, QStringLiteral("Salvar feriados")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays")).has_value(); }));
+    const QJsonArray saved
+        = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-holidays"))->json().toObject().value(u"holidays").toArray();
+    QStringList dates;
+    for (const QJsonValue& holiday : saved)
+        dates.append(holiday.toObject().value(u"date").toString());
+    EXPECT_EQ(dates, (QStringList { "2026-01-20", "2026-03-19", "2026-07-09", "2026-11-20" }));
+    EXPECT_TRUE(waitUntil([] { return visibleDialog<ClinicHolidaysDialog>() == nullptr; }));
+
+    advance->apply();
+    ASSERT_TRUE(waitUntil([] { return visibleDialog<ReminderAdvanceDialog>() == nullptr; }));
+    ASSERT_TRUE(waitUntil([form] { return form->draft().clinicHolidays; }));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    const QJsonObject body = lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))->json().toObject();
+    // Turning the holidays on ticked the national ones; the user then chose only the clinic's.
+    EXPECT_FALSE(body.value(u"skip_national_holidays").toBool());
+    EXPECT_TRUE(body.value(u"skip_clinic_holidays").toBool());
+    EXPECT_FALSE(body.value(u"skip_weekend").toBool());
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
+}
+
+} // namespace
+
+namespace {
+
+class RecordingOpener final : public SystemFileOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// "Enviar" on a reminder that did not leave: the service sends it, or, without an automation, the message
+// goes by hand through a WhatsApp chat address of digits only.
+TEST_F(RemindersTest, AMissedReminderIsSentFromTheCoverage)
+{
+    RecordingOpener opener;
+    scope().overrideWithValue(systemFileOpenerProvider, static_cast<SystemFileOpener&>(opener));
+    const QString start = readProvider(clinicClockProvider).currentInstant().addDays(1).toString(Qt::ISODate);
+    const QJsonObject coverage { { "rules", QJsonObject { { "simple_active", 1 } } },
+        { "summary", QJsonObject { { "total", 2 }, { "missing", 1 }, { "sent", 1 } } },
+        { "appointments",
+            QJsonArray { QJsonObject { { "appointment_id", "1" }, { "status", "missed" }, { "starts_at", start },
+                             { "patient_name", "Ana Lima" }, { "appointment_status", "scheduled" } },
+                QJsonObject { { "appointment_id", "2" }, { "status", "sent" }, { "starts_at", start },
+                    { "patient_name", "Bia" }, { "appointment_status", "scheduled" } } } } };
+    service().replace("GET", "/v1/agenda/reminder-coverage", FakeAnswer::json(coverage));
+    const struct
+    {
+        QJsonObject reply;
+        int status;
+        bool byHand;
+    } cases[] = {
+        { QJsonObject { { "status", "sent" } }, 200, false },
+        { QJsonObject { { "status", "no_automation" } }, 409, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byHand);
+        service().replace("POST", "/v1/appointments/1/send-confirmation", FakeAnswer::json(c.reply, c.status));
+        service().replace("GET", "/v1/appointments/1/confirmation-link",
+            FakeAnswer::json(QJsonObject {
+                { "message", "Confirme: https://oravela.dev/c/1" }, { "whatsapp_number", "+55 (11) 98888-7766" } }));
+        auto* view = show(new ReminderCoverageView(
+            [](QDate day) { return readProvider(agendaApiProvider).getReminderCoverage(day); }, today(), std::nullopt));
+        view->setSendingEnabled(true);
+        ASSERT_TRUE(waitUntil([view] { return button(view, QStringLiteral("Enviar")) != nullptr; }));
+        EXPECT_EQ(view->findChildren<QPushButton*>(QStringLiteral("coverageSend")).size(), 1);
+        ASSERT_TRUE(click(view, QStringLiteral("Enviar")));
+        if (!c.byHand) {
+            EXPECT_TRUE(waitUntil([view] { return shows(view, QStringLiteral("Enviado agora")); }));
+            EXPECT_TRUE(notices().contains(QStringLiteral("Confirmação enviada pelo WhatsApp.")));
+        } else {
+            QDialog* manual = nullptr;
+            ASSERT_TRUE(waitUntil([&manual] {
+                manual = visibleDialog<QDialog>();
+                return manual && manual->objectName() == QStringLiteral("manualConfirmationDialog");
+            }));
+            QPointer<QDialog> alive(manual);
+            ASSERT_TRUE(click(manual, QStringLiteral("Abrir WhatsApp")));
+            EXPECT_TRUE(waitUntil([alive] { return alive.isNull(); }));
+            ASSERT_EQ(opener.opened.size(), 1);
+            EXPECT_EQ(opener.opened.first().toString(QUrl::FullyEncoded),
+                QStringLiteral("https://wa.me/5511988887766?text=Confirme%3A%20https%3A%2F%2Foravela.dev%2Fc%2F1"));
+            EXPECT_TRUE(waitUntil([view] {
+                auto* again = button(view, QStringLiteral("Enviar"));
+                return again && again->isEnabled();
+            }));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RemindersTest, VariablesGoAtTheCursorAndTheWordingNoticeFollowsTheTexts)
+{
+    auto* form = new ReminderRuleFormDialog(&window(), QJsonObject { { "message", "Olá , até logo" } });
+    form->show();
+    auto* message = form->findChild<QPlainTextEdit*>(QStringLiteral("reminder-message"));
+    auto* menu = form->findChild<QPushButton*>(QStringLiteral("reminderVariables"));
+    // A field never clicked into gets the variable at its end.
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Hora")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá , até logo{hora}"));
+    message->setFocus();
+    QTextCursor cursor = message->textCursor();
+    cursor.setPosition(4);
+    message->setTextCursor(cursor);
+    ASSERT_TRUE(chooseMenuEntry(menu, QStringLiteral("Nome completo")));
+    EXPECT_EQ(message->toPlainText(), QStringLiteral("Olá {nome}, até logo{hora}"));
+    EXPECT_EQ(message->textCursor().position(), 10);
+
+    auto* notice = form->findChild<QLabel*>(QStringLiteral("reminderConsultaNotice"));
+    EXPECT_FALSE(notice->isVisible());
+    form->findChild<AppSwitch*>(QStringLiteral("reminder-smart-response"))->click();
+    auto* editor = form->findChild<FollowUpAttemptsEditor*>();
+    type(editor->attemptFields().first(), QStringLiteral(" Confirma a consulta?"));
+    EXPECT_TRUE(notice->isVisible());
+    type(message, QStringLiteral(" consulta"));
+    EXPECT_FALSE(notice->isVisible());
+    delete form;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RemindersTest, TheRuleCoversTheChosenAgendas)
+{
+    auto* form = new ReminderRuleFormDialog(&window(),
+        QJsonObject { { "id", 6302 }, { "message", "Oi" }, { "professional_user_ids", QJsonArray { 3, 99 } } });
+    form->show();
+    auto* chooser = form->findChild<QPushButton*>(QStringLiteral("reminder-professionals-button"));
+    ASSERT_TRUE(waitUntil([chooser] { return chooser->text() == QStringLiteral("Dra. Carla Mendes"); }));
+    ASSERT_TRUE(chooseMenuEntry(chooser, QStringLiteral("Dr. Diego Rocha")));
+    EXPECT_EQ(chooser->text(), QStringLiteral("Dra. Carla Mendes, Dr. Diego Rocha"));
+    ASSERT_TRUE(click(form, QStringLiteral("Salvar")));
+    ASSERT_TRUE(
+        waitUntil([this] { return lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302")).has_value(); }));
+    EXPECT_EQ(lastTo("PUT", QStringLiteral("/v1/agenda/reminder-rules/6302"))
+                  ->json()
+                  .toObject()
+                  .value(u"professional_user_ids"),
+        QJsonValue(QJsonArray { 3, 99, 4 }));
+    QPointer<ReminderRuleFormDialog> alive(form);
+    EXPECT_TRUE(waitUntil([alive] { return alive.isNull() || !alive->isVisible(); }));
+    delete alive.data();
+}
+
+} // namespace
