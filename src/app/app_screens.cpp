@@ -17,6 +17,7 @@
 #include "features/patients/patients_screens.h"
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
+#include "features/procedures/procedures_settings_tabs.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -55,6 +56,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
+    registerProceduresSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace oravela {
+
+// What the procedure form holds between its tabs, read once from the record and sent back on save.
+struct ProcedureFormValues
+{
+    QString label;
+    QString color = QStringLiteral("#3B82F6");
+    bool active = true;
+    bool online = false;
+    std::optional<QString> categoryId;
+    QStringList subcategoryIds;
+    QString durationText;
+    QString companionDurationText;
+    std::optional<qint64> priceCents;
+    std::optional<qint64> professionalFeeCents;
+    bool advancedPricing = false;
+    bool hospitalEquivalent = false;
+    // The service withheld the costs: the form has no amounts of its own and sends none.
+    bool costsHidden = false;
+    bool pricesHidden = false;
+    // The composition as loaded; none while it is loading or when it could not be loaded.
+    std::optional<JsonList> supplies;
+    QStringList templateIds;
+    QStringList excludedItemIds;
+    // Keys the form shows no control for: they travel back as they came.
+    QJsonObject keptKeys;
+
+    static ProcedureFormValues fromRecord(const std::optional<QJsonObject>& record, const QString& initialLabel);
+};
+
+// The body of the procedure's create or update.
+QJsonObject procedurePayload(const ProcedureFormValues& values);
+// The composition sent to the service: each line cut to its stock item, name and quantity.
+JsonList suppliesToSync(const JsonList& supplies);
+// The sum of the lines' cost in cents (absent as 0).
+qint64 compositionCostCents(const JsonList& supplies);
+// A whole number of minutes typed; none when empty or not whole.
+std::optional<qint64> minutesFromText(const QString& text);
+
+} // namespace oravela

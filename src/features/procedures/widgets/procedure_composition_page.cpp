@@ -1,0 +1,179 @@
+#include "features/procedures/widgets/procedure_composition_page.h"
+
+#include "core/async/while_alive.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_icon_button.h"
+#include "features/procedures/models/composition_lines.h"
+#include "features/procedures/models/procedure_form_values.h"
+#include "features/stock/stock_numbers.h"
+#include "features/stock/stock_picker.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+double quantityOf(const QJsonObject& line) { return line.value(u"quantity").toDouble(0); }
+
+QString lineSubtitle(const QJsonObject& line, bool costsHidden)
+{
+    QString text = formatStockThousandths(stockThousandthsOf(quantityOf(line)).value_or(0));
+    const QString unit = line.value(u"unit").toString();
+    if (!unit.isEmpty())
+        text += u' ' + unit;
+    const QString templateName = line.value(u"template_name").toString();
+    if (!templateName.isEmpty())
+        text += QStringLiteral(" · modelo ") + templateName;
+    const QJsonValue cost = line.value(u"cost_cents");
+    return text + QStringLiteral(" · ")
+        + moneyFromCents(
+            cost.isDouble() ? std::optional(cost.toInteger()) : std::nullopt, QStringLiteral("—"), costsHidden);
+}
+
+} // namespace
+
+ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, bool viewOnly, QWidget* parent)
+    : QWidget(parent)
+    , m_values(values)
+    , m_viewOnly(viewOnly)
+{
+    setObjectName(QStringLiteral("procedureCompositionPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(8);
+    if (!m_viewOnly) {
+        auto* add = makeOutlinedButton(QStringLiteral("Adicionar insumo ou kit"), this);
+        add->setObjectName(QStringLiteral("composicao-adicionar"));
+        connect(add, &QPushButton::clicked, this, &ProcedureCompositionPage::pickFromStock);
+        column->addWidget(add, 0, Qt::AlignLeft);
+        m_add = add;
+    }
+    m_failure = new QLabel(
+        QStringLiteral("Não foi possível carregar a composição. Ao salvar, fica a composição que já está gravada."),
+        this);
+    m_failure->setObjectName(QStringLiteral("composicao-nao-carregou"));
+    m_failure->setProperty("textRole", QStringLiteral("error"));
+    m_failure->setWordWrap(true);
+    column->addWidget(m_failure);
+    auto* lines = new QWidget(this);
+    m_lines = new QVBoxLayout(lines);
+    m_lines->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(lines);
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("compositionTotal"));
+    column->addWidget(m_total);
+    column->addStretch(1);
+    redraw();
+}
+
+void ProcedureCompositionPage::setStockItems(JsonList items)
+{
+    m_items = std::move(items);
+    redraw();
+}
+
+void ProcedureCompositionPage::redraw()
+{
+    // A row may be the sender of the click that redraws: it goes once the click is handled.
+    while (QLayoutItem* item = m_lines->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    const bool loaded = m_values.supplies.has_value();
+    m_failure->setVisible(!loaded);
+    if (m_add)
+        m_add->setEnabled(loaded);
+    m_total->setVisible(loaded);
+    if (!loaded)
+        return;
+    const JsonList& supplies = *m_values.supplies;
+    if (supplies.isEmpty())
+        m_lines->addWidget(new QLabel(QStringLiteral("Nenhum insumo na composição")));
+    for (int index = 0; index < supplies.size(); ++index)
+        m_lines->addWidget(lineRow(index, supplies.at(index)));
+    m_total->setText(QStringLiteral("Custo de insumos: ")
+        + moneyFromCents(compositionCostCents(supplies), QStringLiteral("—"), m_values.costsHidden));
+}
+
+QWidget* ProcedureCompositionPage::lineRow(int index, const QJsonObject& line)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("compositionLine"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(row);
+    text->setTextFormat(Qt::PlainText);
+    const QString name = line.value(u"item_name").toString();
+    text->setText((name.isEmpty() ? QStringLiteral("Item") : name) + u'\n' + lineSubtitle(line, m_values.costsHidden));
+    layout->addWidget(text, 1);
+    if (m_viewOnly)
+        return row;
+    const double quantity = quantityOf(line);
+    auto* less = new AppIconButton(AppIconKind::remove, QStringLiteral("Diminuir"), row);
+    less->setEnabled(quantity > 0);
+    connect(less, &QAbstractButton::clicked, this, [this, index, quantity] { setQuantity(index, quantity - 1); });
+    auto* more = new AppIconButton(AppIconKind::add, QStringLiteral("Aumentar"), row);
+    connect(more, &QAbstractButton::clicked, this, [this, index, quantity] { setQuantity(index, quantity + 1); });
+    auto* remove = new AppIconButton(AppIconKind::close, QStringLiteral("Remover"), row);
+    connect(remove, &QAbstractButton::clicked, this, [this, index] { removeLine(index); });
+    for (QWidget* button : { static_cast<QWidget*>(less), static_cast<QWidget*>(more), static_cast<QWidget*>(remove) })
+        layout->addWidget(button);
+    return row;
+}
+
+void ProcedureCompositionPage::setQuantity(int index, double quantity)
+{
+    JsonList& supplies = *m_values.supplies;
+    supplies[index] = withSupplyQuantity(supplies.at(index), quantity, m_items);
+    edited();
+}
+
+void ProcedureCompositionPage::removeLine(int index)
+{
+    JsonList& supplies = *m_values.supplies;
+    const QJsonObject line = supplies.takeAt(index);
+    const std::optional<QString> id = jsonIdAsString(line.value(u"stock_item_id"));
+    // A line a template brought in stays out of that template from now on.
+    if (id && !line.value(u"template_id").isNull() && line.contains(u"template_id")
+        && !m_values.excludedItemIds.contains(*id))
+        m_values.excludedItemIds.append(*id);
+    edited();
+}
+
+void ProcedureCompositionPage::pickFromStock()
+{
+    if (!m_values.supplies)
+        return;
+    StockPickerOptions options;
+    for (const QJsonObject& line : *m_values.supplies) {
+        if (const std::optional<QString> id = jsonIdAsString(line.value(u"stock_item_id")))
+            options.initial.append({ *id, stockThousandthsOf(quantityOf(line)).value_or(1000) });
+    }
+    whileAlive(this, showStockPickerDialog(this, m_items, QStringLiteral("Adicionar à composição"), options),
+        [this](std::optional<StockPickList> picked) {
+            if (!picked || !m_values.supplies)
+                return;
+            QList<std::pair<QString, double>> chosen;
+            for (const StockPick& pick : *picked)
+                chosen.append({ pick.itemId, stockQuantityValue(pick.thousandths) });
+            m_values.supplies = applyStockPick(*m_values.supplies, chosen, m_items, m_values.excludedItemIds);
+            edited();
+        });
+}
+
+void ProcedureCompositionPage::edited()
+{
+    redraw();
+    Q_EMIT changed();
+}
+
+} // namespace oravela
+
+#include "moc_procedure_composition_page.cpp"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace oravela {
+
+struct ProcedureFormValues;
+
+// The "Composição" tab: the stock items one execution consumes, with quantities and costs. Lines come from
+// the stock picker; each can be stepped up or down or removed. Every change stays in the form's values
+// until the form is saved.
+class ProcedureCompositionPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProcedureCompositionPage(ProcedureFormValues& values, bool viewOnly, QWidget* parent = nullptr);
+
+    void setStockItems(JsonList items);
+    void redraw();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QWidget* lineRow(int index, const QJsonObject& line);
+    void setQuantity(int index, double quantity);
+    void removeLine(int index);
+    void pickFromStock();
+    void edited();
+
+    ProcedureFormValues& m_values;
+    bool m_viewOnly;
+    JsonList m_items;
+    QVBoxLayout* m_lines = nullptr;
+    QLabel* m_total = nullptr;
+    QLabel* m_failure = nullptr;
+    QWidget* m_add = nullptr;
+};
+
+} // namespace oravela

@@ -1,0 +1,202 @@
+// The procedure form as a user fills it: a new procedure with composition and price, a save whose
+// composition step failed and is tried again, what is sent for hidden costs and an unloaded composition,
+// and the margin of the pricing tab.
+
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/json/json_read.h"
+#include "core/widgets/data/pricing_section.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/navigation/app_tab_bar.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_select_field.h"
+#include "features/procedures/models/procedure_form_values.h"
+#include "features/procedures/widgets/procedure_form_dialog.h"
+#include "features/stock/stock_picker.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ProcedureFormTest : public ScreenTest
+{
+protected:
+    ProcedureFormDialog* openForm(ProcedureFormInputs inputs)
+    {
+        session();
+        auto* host = show(new QWidget);
+        m_answer = std::make_shared<std::optional<bool>>();
+        [](QWidget* context, ProcedureFormInputs in, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+            *out = co_await showProcedureFormDialog(context, std::move(in));
+        }(host, std::move(inputs), m_answer);
+        ProcedureFormDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureFormDialog>()) && !dialog->isLoading(); }));
+        return dialog;
+    }
+
+    std::optional<QJsonObject> procedure(const QString& id)
+    {
+        const JsonList all = waitForTask(api().procedureCatalog().getProcedures());
+        for (const QJsonObject& record : all) {
+            if (jsonIdAsString(record.value(u"id")) == id)
+                return record;
+        }
+        return std::nullopt;
+    }
+
+    static void showTab(ProcedureFormDialog* dialog, int index)
+    {
+        dialog->findChild<AppTabBar*>(QStringLiteral("procedureFormTabs"))->setCurrentIndex(index);
+    }
+
+    static QString netValue(ProcedureFormDialog* dialog)
+    {
+        return dialog->findChild<PriceRow*>(QStringLiteral("procedureNetValue"))->valueText()->text();
+    }
+
+    std::shared_ptr<std::optional<bool>> m_answer;
+};
+
+} // namespace
+
+TEST_F(ProcedureFormTest, ANewProcedureWithCompositionAndPriceIsCreatedOnceEvenWhenItsCompositionFailedFirst)
+{
+    ProcedureFormDialog* dialog = openForm({ .initialLabel = QStringLiteral("Peeling químico") });
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("procedureName"))->text(), u"Peeling químico");
+    showTab(dialog, 1);
+    answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { QStringLiteral("si1"), 2000 } }));
+    click(dialog, QStringLiteral("Adicionar insumo ou kit"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->values().supplies && dialog->values().supplies->size() == 1; }));
+    showTab(dialog, 2);
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("procedurePrice")), QStringLiteral("123456"));
+    resizeWindow(1024, 700);
+    grabToPng(dialog, "procedure_form_pricing_1024");
+
+    int syncs = 0;
+    service().replace("PUT", "/v1/settings/procedures/{id}/supplies", [&syncs](const RecordedRequest&) {
+        return ++syncs == 1 ? FakeAnswer::json(QJsonObject { { "message", "Estoque indisponível" } }, 503)
+                            : FakeAnswer::json(QJsonObject { { "supplies", QJsonArray() } });
+    });
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return syncs == 1 && !notices().isEmpty(); }));
+    EXPECT_TRUE(visibleDialog<ProcedureFormDialog>()) << "the form stays open after a failed composition";
+    const auto creates = service().requestsTo("POST", "/v1/settings/procedures");
+    ASSERT_EQ(creates.size(), 1u);
+    const QJsonObject body = creates.front().json().toObject();
+    EXPECT_EQ(body.value(u"label").toString(), u"Peeling químico");
+    EXPECT_EQ(body.value(u"total_price_cents").toInteger(), 123456);
+    EXPECT_EQ(body.value(u"fee_amount_cents").toInteger(), 123456);
+    EXPECT_FALSE(body.contains(u"duration_minutes"));
+    EXPECT_TRUE(body.value(u"companion_duration_minutes").isNull());
+    EXPECT_TRUE(body.value(u"has_composition").toBool());
+    ASSERT_TRUE(dialog->savedId());
+    const QString id = *dialog->savedId();
+
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); }));
+    EXPECT_TRUE(**m_answer);
+    EXPECT_EQ(service().requestsTo("POST", "/v1/settings/procedures").size(), 1u) << "never a second procedure";
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/procedures/" + id).size(), 1u);
+    const auto sync = service().requestsTo("PUT", "/v1/settings/procedures/" + id + "/supplies");
+    ASSERT_EQ(sync.size(), 2u);
+    EXPECT_EQ(sync.back().json().toObject().value(u"supplies").toArray(),
+        (QJsonArray {
+            QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva nitrílica M" }, { "quantity", 2 } } }));
+}
+
+TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
+{
+    session();
+    waitForTask(api().procedureCatalog().updatePricingConfig(QJsonObject {
+        { "default_tax_percentage", 6 }, { "structural_cost_per_minute", 0.5 }, { "card_fee_3x", "4.5" } }));
+    QJsonObject record = *procedure(QStringLiteral("101"));
+    record.insert("total_price_cents", 20000);
+    record.insert("duration_minutes", 30);
+    record.insert("professional_fee_cost_cents", 5000);
+    record.insert("advanced_pricing", true);
+    service().replace("GET", "/v1/settings/procedures/101/supplies",
+        FakeAnswer::json(QJsonObject { { "supplies",
+            QJsonArray { QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva" }, { "quantity", 1 },
+                { "cost_cents", 2550 } } } } }));
+    ProcedureFormDialog* dialog = openForm({ .existing = record });
+    showTab(dialog, 2);
+    EXPECT_EQ(netValue(dialog), u"R$\u00a097,50") << "paid at once, no card fee";
+    ASSERT_TRUE(
+        chooseOption(dialog->findChild<AppChipSelect*>(QStringLiteral("procedureInstalments")), QStringLiteral("3x")));
+    EXPECT_EQ(netValue(dialog), u"R$\u00a088,50");
+    EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Imposto (6.00%)")); }));
+    EXPECT_TRUE(shows(dialog, QStringLiteral("4.50%")));
+    resizeWindow(1366, 768);
+    grabToPng(dialog, "procedure_form_breakdown_1366");
+
+    auto* price = dialog->findChild<QLineEdit*>(QStringLiteral("procedurePrice"));
+    price->selectAll();
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(netValue(dialog), u"-R$\u00a090,50") << "an empty price leaves only the costs";
+}
+
+TEST_F(ProcedureFormTest, WhatASaveSendsDependsOnWhatTheFormCouldSee)
+{
+    session();
+    const struct
+    {
+        const char* name;
+        QString id;
+        bool failComposition;
+        bool pricesSent;
+        bool compositionSent;
+    } cases[] = {
+        { "costs hidden", QStringLiteral("111"), false, false, true },
+        { "composition not loaded", QStringLiteral("103"), true, true, false },
+    };
+    for (const auto& c : cases) {
+        service().clearRequests();
+        if (c.failComposition) {
+            service().replace("GET", "/v1/settings/procedures/" + c.id + "/supplies",
+                FakeAnswer::json(QJsonObject { { "message", "falhou" } }, 500));
+        }
+        ProcedureFormDialog* dialog = openForm({ .existing = *procedure(c.id) });
+        if (c.failComposition) {
+            showTab(dialog, 1);
+            EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("composicao-nao-carregou"))->isVisible()) << c.name;
+        }
+        click(dialog, QStringLiteral("Salvar"));
+        ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); })) << c.name;
+        const auto puts = service().requestsTo("PUT", "/v1/settings/procedures/" + c.id);
+        ASSERT_EQ(puts.size(), 1u) << c.name;
+        const QJsonObject body = puts.front().json().toObject();
+        for (const char* key : { "total_price_cents", "fee_amount_cents", "professional_fee_cost_cents" })
+            EXPECT_EQ(body.contains(QLatin1String(key)), c.pricesSent) << c.name << " " << key;
+        EXPECT_EQ(body.contains(u"has_composition"), c.compositionSent) << c.name;
+        EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/procedures/" + c.id + "/supplies").size(),
+            c.compositionSent ? 1u : 0u)
+            << c.name;
+    }
+}
+
+TEST_F(ProcedureFormTest, ARecordTravelsBackWithTheKeysTheFormHasNoControlFor)
+{
+    const QJsonObject record { { "id", "9" }, { "label", "Botox" }, { "status", "inactive" }, { "color", "#10b981" },
+        { "code", "B-1" }, { "no_invoice", true }, { "category_ids", QJsonArray { 4, 6501 } } };
+    const ProcedureFormValues values = ProcedureFormValues::fromRecord(record, {});
+    EXPECT_FALSE(values.active);
+    const QJsonObject body = procedurePayload(values);
+    EXPECT_EQ(body.value(u"status").toString(), u"inactive");
+    EXPECT_FALSE(body.value(u"active").toBool(true));
+    EXPECT_EQ(body.value(u"code").toString(), u"B-1");
+    EXPECT_TRUE(body.value(u"no_invoice").toBool());
+    EXPECT_EQ(body.value(u"category_ids").toArray(), (QJsonArray { "4", "6501" }));
+    EXPECT_FALSE(body.contains(u"has_composition")) << "nothing is known of a composition not loaded";
+}
