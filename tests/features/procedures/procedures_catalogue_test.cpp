@@ -7,11 +7,13 @@
 #include "core/widgets/data/data_table.h"
 #include "core/widgets/data/json_record_filter_proxy.h"
 #include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
 #include "core/widgets/dialogs/confirm_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/procedures/procedure_form.h"
+#include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
 
 #include "screen_fixture.h"
@@ -222,4 +224,35 @@ TEST_F(ProceduresCatalogueTest, AFailedFirstLoadIsAnErrorWithRetry)
     ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::failed; }));
     EXPECT_FALSE(shows(tab, QStringLiteral("Nenhuma atividade cadastrada")));
     EXPECT_TRUE(button(tab, QStringLiteral("Tentar novamente")));
+}
+
+TEST_F(ProceduresCatalogueTest, TheAddressOpensTheProcedureItNamesOnce)
+{
+    const struct
+    {
+        const char* name;
+        ProceduresTabInputs inputs;
+        const char* title;
+        const char* label;
+    } cases[] = {
+        { "to edit", { QStringLiteral("109"), true, std::nullopt }, "Editar atividade",
+            "Toxina botulínica (terço superior)" },
+        { "to view", { QStringLiteral("109"), false, std::nullopt }, "Visualizar atividade",
+            "Toxina botulínica (terço superior)" },
+        // A name to create wins over an id.
+        { "new", { QStringLiteral("109"), true, QStringLiteral(" Fios de PDO ") }, "Nova atividade", "Fios de PDO" },
+    };
+    for (const auto& c : cases) {
+        openTab(c.inputs);
+        ProcedureFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureFormDialog>()) != nullptr; })) << c.name;
+        EXPECT_EQ(dialog->dialogTitle()->text(), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("procedureName"))->text(), QString::fromUtf8(c.label))
+            << c.name;
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<ProcedureFormDialog>(); }));
+    }
+    // An id that is not in the list opens nothing.
+    openTab({ QStringLiteral("999"), true, std::nullopt });
+    EXPECT_FALSE(visibleDialog<ProcedureFormDialog>());
 }
