@@ -5,11 +5,13 @@
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/json/json_read.h"
 #include "core/widgets/data/pricing_section.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/fields/app_switch.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/procedures/models/fee_payable_config.h"
 #include "features/procedures/models/procedure_form_values.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/stock/stock_picker.h"
@@ -19,6 +21,7 @@
 #include "wait_for.h"
 #include "widget_driver.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,4 +202,69 @@ TEST_F(ProcedureFormTest, ARecordTravelsBackWithTheKeysTheFormHasNoControlFor)
     EXPECT_TRUE(body.value(u"no_invoice").toBool());
     EXPECT_EQ(body.value(u"category_ids").toArray(), (QJsonArray { "4", "6501" }));
     EXPECT_FALSE(body.contains(u"has_composition")) << "nothing is known of a composition not loaded";
+}
+
+TEST_F(ProcedureFormTest, TheFeePayableIsSwitchedOnOnlyOnceItsExpenseIsNamed)
+{
+    session();
+    QJsonObject record = *procedure(QStringLiteral("101"));
+    record.insert("advanced_pricing", true);
+    record.insert("professional_fee_cost_cents", 15000);
+    record.insert("label", "Botox");
+    ProcedureFormDialog* dialog = openForm({ .existing = record });
+    showTab(dialog, 2);
+    auto* toggle = dialog->findChild<QCheckBox*>(QStringLiteral("procedureFeePayable"));
+    ASSERT_TRUE(toggle);
+
+    // Given up: the box stays off.
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    AppFormDialog* fee = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (fee = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    EXPECT_TRUE(shows(fee, QStringLiteral("uma despesa de R$\u00a0150,00 (o honorário)")));
+    EXPECT_EQ(fee->findChild<QLineEdit*>(QStringLiteral("feePayableDescription"))->text(), u"Honorários — Botox");
+    fee->reject();
+    ASSERT_TRUE(waitUntil([&] { return !visibleDialog<AppFormDialog>({ dialog }); }));
+    EXPECT_FALSE(toggle->isChecked());
+
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return (fee = visibleDialog<AppFormDialog>({ dialog })) != nullptr; }));
+    click(fee, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return toggle->isChecked(); }));
+    const QString summary = dialog->findChild<QLabel*>(QStringLiteral("procedureFeePayableSummary"))->text();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Sai como “Honorários — Botox”"))) << summary.toStdString();
+
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/settings/procedures/101").front().json().toObject();
+    EXPECT_TRUE(body.value(u"professional_fee_creates_payable").toBool());
+    EXPECT_EQ(body.value(u"professional_fee_payable_description").toString(), u"Honorários — Botox");
+}
+
+TEST(FeePayable, ChoosesTheCategoryTheStoredIdNames)
+{
+    const JsonList categories { QJsonObject { { "id", "1" }, { "name", "Pessoal" }, { "parent_id", QJsonValue::Null } },
+        QJsonObject { { "id", "2" }, { "name", "Repasses" }, { "parent_id", "1" } },
+        QJsonObject { { "id", "3" }, { "name", QJsonValue::Null }, { "parent_id", QJsonValue::Null } } };
+    const struct
+    {
+        std::optional<QString> stored;
+        std::optional<QString> parent;
+        std::optional<QString> child;
+    } cases[] = {
+        { QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2") },
+        { QStringLiteral("3"), QStringLiteral("3"), std::nullopt },
+        { QStringLiteral("99"), QStringLiteral("1"), std::nullopt },
+        { std::nullopt, QStringLiteral("1"), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const FeeCategoryChoice choice = initialFeeCategory(categories, c.stored);
+        EXPECT_EQ(choice.parentId, c.parent);
+        EXPECT_EQ(choice.childId, c.child);
+    }
+    const FeePayableConfig withChild = chosenFeePayable(categories, QStringLiteral(" Honorários "), { "1", "2" });
+    EXPECT_EQ(withChild, (FeePayableConfig { "Honorários", "2", "Repasses" }));
+    EXPECT_EQ(feePayableSummary(withChild, QStringLiteral("Botox")), u"Sai como “Honorários” em Repasses");
+    EXPECT_EQ(feePayableSummary({}, QStringLiteral("  ")), u"Sai como “Honorários”");
+    EXPECT_EQ(chosenFeePayable({}, QStringLiteral("x"), {}), (FeePayableConfig { "x", std::nullopt, std::nullopt }));
+    EXPECT_TRUE(feePayableExplanation(0).contains(QStringLiteral("no valor do honorário")));
 }

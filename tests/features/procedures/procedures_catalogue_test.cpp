@@ -12,6 +12,7 @@
 #include "core/widgets/dialogs/modal_answers.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
 #include "features/procedures/procedure_form.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
@@ -255,4 +256,24 @@ TEST_F(ProceduresCatalogueTest, TheAddressOpensTheProcedureItNamesOnce)
     // An id that is not in the list opens nothing.
     openTab({ QStringLiteral("999"), true, std::nullopt });
     EXPECT_FALSE(visibleDialog<ProcedureFormDialog>());
+}
+
+TEST_F(ProceduresCatalogueTest, TheCategoriesManagedFromTheFilterAreReadAgain)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const size_t reads = sent("GET", "/v1/settings/procedure-categories").size();
+    auto* chip = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresCategoryFilter"));
+    chip->toggleMenu();
+    ASSERT_TRUE(click(chip->openPanel(), QStringLiteral("Gerenciar categorias")));
+    QWidget* categories = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = top->findChild<QWidget*>(QStringLiteral("procedureCategoriesTab"));
+                found && found->isVisible())
+                categories = found;
+        }
+        return categories != nullptr;
+    }));
+    categories->window()->close();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/settings/procedure-categories").size() > reads + 1; }));
 }

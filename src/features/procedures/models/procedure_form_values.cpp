@@ -9,10 +9,8 @@ namespace oravela {
 namespace {
 
 // Keys without a control in the form: sent back unchanged so a save never clears them.
-constexpr const char16_t* passThroughKeys[]
-    = { u"code", u"no_invoice", u"pre_consultation_form_id", u"professional_fee_creates_payable",
-          u"professional_fee_payable_description", u"professional_fee_payable_category_id", u"track_dosage",
-          u"dosage_stock_item_id", u"dosage_increment", u"application_notes" };
+constexpr const char16_t* passThroughKeys[] = { u"code", u"no_invoice", u"pre_consultation_form_id", u"track_dosage",
+    u"dosage_stock_item_id", u"dosage_increment", u"application_notes" };
 
 std::optional<qint64> centsOf(const QJsonValue& value)
 {
@@ -63,6 +61,12 @@ ProcedureFormValues ProcedureFormValues::fromRecord(
     values.professionalFeeCents = centsOf(record.value(u"professional_fee_cost_cents"));
     values.advancedPricing = record.value(u"advanced_pricing").toBool();
     values.hospitalEquivalent = record.value(u"hospital_equivalent").toBool();
+    values.feePayable = record.value(u"professional_fee_creates_payable").toBool();
+    values.feePayableConfig = { record.value(u"professional_fee_payable_description").toString(),
+        jsonIdAsString(record.value(u"professional_fee_payable_category_id")),
+        record.value(u"professional_fee_payable_category_name").isString()
+            ? std::optional(record.value(u"professional_fee_payable_category_name").toString())
+            : std::nullopt };
     for (const char16_t* key : passThroughKeys) {
         if (record.contains(QStringView(key)))
             values.keptKeys.insert(QString::fromUtf16(key), record.value(QStringView(key)));
@@ -97,6 +101,13 @@ QJsonObject procedurePayload(const ProcedureFormValues& values)
     body.insert("advanced_pricing", values.advancedPricing);
     body.insert("hospital_equivalent", values.hospitalEquivalent);
     body.insert("is_online", values.online);
+    body.insert("professional_fee_creates_payable", values.feePayable);
+    const QString description = values.feePayableConfig.description.trimmed();
+    body.insert("professional_fee_payable_description",
+        description.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(description));
+    body.insert("professional_fee_payable_category_id",
+        values.feePayableConfig.categoryId ? QJsonValue(*values.feePayableConfig.categoryId)
+                                           : QJsonValue(QJsonValue::Null));
     if (values.supplies)
         body.insert("has_composition", !values.supplies->isEmpty());
     return body;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json/json_read.h"
+#include "features/procedures/models/fee_payable_config.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -25,6 +26,9 @@ struct ProcedureFormValues
     std::optional<qint64> professionalFeeCents;
     bool advancedPricing = false;
     bool hospitalEquivalent = false;
+    // Each execution posts the professional fee to accounts payable, as `feePayableConfig` says.
+    bool feePayable = false;
+    FeePayableConfig feePayableConfig;
     // The service withheld the costs: the form has no amounts of its own and sends none.
     bool costsHidden = false;
     bool pricesHidden = false;

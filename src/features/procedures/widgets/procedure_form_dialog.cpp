@@ -1,5 +1,6 @@
 #include "features/procedures/widgets/procedure_form_dialog.h"
 
+#include "core/api/financial_register/financial_register_api.h"
 #include "core/api/procedure_catalog/procedure_catalog_api.h"
 #include "core/api/request_owner.h"
 #include "core/api/stock/stock_api.h"
@@ -54,8 +55,19 @@ struct ProcedureFormData
 {
     JsonList stockItems;
     QJsonObject pricing;
+    JsonList expenseCategories;
     std::optional<QJsonObject> composition;
 };
+
+JsonList expensesOf(const JsonList& categories)
+{
+    JsonList expenses;
+    for (const QJsonObject& category : categories) {
+        if (category.value(u"type").toString() == u"expense")
+            expenses.append(category);
+    }
+    return expenses;
+}
 
 // Starts a request that belongs to `owner`: it is aborted when the owner goes.
 template <typename Start> auto startOwned(QObject* owner, Start start)
@@ -86,6 +98,12 @@ QCoro::Task<ProcedureFormData> fetchFormData(QPointer<QObject> owner, const Proc
     data.pricing = (co_await settled(startOwned(owner, [procedures] {
         return procedures->getPricingConfig();
     }))).value_or(QJsonObject());
+    if (!owner)
+        co_return data;
+    const FinancialRegisterApi* financial = &readProvider(financialRegisterApiProvider);
+    data.expenseCategories = expensesOf((co_await settled(startOwned(owner, [financial] {
+        return financial->getFinancialCategories();
+    }))).value_or(JsonList()));
     if (!owner || !procedureId)
         co_return data;
     data.composition = co_await settled(
@@ -155,6 +173,7 @@ void ProcedureFormDialog::build()
     m_composition = new ProcedureCompositionPage(m_values, m_inputs.viewOnly);
     m_pages->addWidget(m_composition);
     m_pricing = new ProcedurePricingPage(m_values, m_inputs.viewOnly);
+    m_pricing->setProcedureName(m_values.label);
     m_pages->addWidget(m_pricing);
     m_pages->hide();
     fields()->addFullWidthField(m_pages);
@@ -204,6 +223,7 @@ QWidget* ProcedureFormDialog::buildGeneral()
     durations->addWidget(new AppFieldFrame(QStringLiteral("Duração em Sala"), m_duration));
     durations->addWidget(new AppFieldFrame(QStringLiteral("Duração com profissional"), m_companionDuration));
     column->addLayout(durations);
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& name) { m_pricing->setProcedureName(name); });
     connect(m_duration, &QLineEdit::textChanged, this, [this] {
         readGeneral();
         m_pricing->redraw();
@@ -345,6 +365,7 @@ void ProcedureFormDialog::load()
                 m_values.excludedItemIds = idTexts(data.composition->value(u"template_excluded_item_ids"));
             }
             m_composition->setStockItems(std::move(data.stockItems));
+            m_pricing->setExpenseCategories(std::move(data.expenseCategories));
             m_pricing->setPricingConfig(std::move(data.pricing));
             loaded();
         });

@@ -1,8 +1,10 @@
 #include "features/procedures/widgets/procedure_pricing_page.h"
 
+#include "core/async/while_alive.h"
 #include "core/theme/app_colors.h"
 #include "core/utils/app_masks.h"
 #include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/data/pricing_section.h"
 #include "core/widgets/fields/app_field_frame.h"
 #include "core/widgets/fields/app_switch.h"
@@ -10,11 +12,14 @@
 #include "core/widgets/select/app_chip_select.h"
 #include "domain/pricing/cents_calculator.h"
 #include "features/procedures/models/procedure_form_values.h"
+#include "features/procedures/widgets/fee_payable_dialog.h"
 #include "features/procedures/widgets/procedure_switch_row.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace oravela {
@@ -85,6 +90,7 @@ void ProcedurePricingPage::buildControls(QVBoxLayout* column)
         m_values.professionalFeeCents = AppMasks::parseCurrencyCents(text);
         showBreakdown();
     });
+    m_feePayableLine = buildFeePayableLine();
     m_instalmentChip = new AppChipSelect(QStringLiteral("Taxa maquininha"));
     m_instalmentChip->setObjectName(QStringLiteral("procedureInstalments"));
     QList<AppSelectOption> options { { 0, QStringLiteral("À vista") } };
@@ -98,6 +104,73 @@ void ProcedurePricingPage::buildControls(QVBoxLayout* column)
         showBreakdown();
     });
 }
+
+QWidget* ProcedurePricingPage::buildFeePayableLine()
+{
+    auto* line = new QWidget(this);
+    auto* column = new QVBoxLayout(line);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_feePayable = new QCheckBox(QStringLiteral("Lançar em contas a pagar a cada execução"), line);
+    m_feePayable->setObjectName(QStringLiteral("procedureFeePayable"));
+    m_feePayable->setToolTip(QStringLiteral("Cria uma despesa em Financeiro a cada execução desta atividade, no valor "
+                                            "do honorário e com vencimento no dia da execução."));
+    // The box shows the stored choice; a click asks first, so the box moves only once the answer came.
+    connect(m_feePayable, &QCheckBox::clicked, this, [this](bool on) {
+        m_feePayable->setChecked(m_values.feePayable);
+        toggleFeePayable(on);
+    });
+    column->addWidget(m_feePayable);
+    auto* summary = new QHBoxLayout;
+    summary->setContentsMargins(28, 0, 0, 0);
+    m_feeSummary = new QLabel(line);
+    m_feeSummary->setObjectName(QStringLiteral("procedureFeePayableSummary"));
+    m_feeSummary->setTextFormat(Qt::PlainText);
+    summary->addWidget(m_feeSummary, 1);
+    m_adjust = makeTextButton(QStringLiteral("Ajustar"), line);
+    connect(m_adjust, &QPushButton::clicked, this, [this] { editFeePayable(false); });
+    summary->addWidget(m_adjust);
+    column->addLayout(summary);
+    return line;
+}
+
+void ProcedurePricingPage::showFeePayable()
+{
+    // Without costs or in a view-only form nothing here changes.
+    const bool editable = !m_viewOnly && !m_values.costsHidden;
+    m_feePayable->setChecked(m_values.feePayable);
+    m_feePayable->setEnabled(editable);
+    m_feeSummary->setText(feePayableSummary(m_values.feePayableConfig, m_procedureName));
+    m_feeSummary->setVisible(m_values.feePayable);
+    m_adjust->setVisible(m_values.feePayable && editable);
+}
+
+void ProcedurePricingPage::toggleFeePayable(bool on)
+{
+    if (on) {
+        editFeePayable(true);
+        return;
+    }
+    // The name and category stay and are still sent.
+    m_values.feePayable = false;
+    showFeePayable();
+}
+
+void ProcedurePricingPage::editFeePayable(bool turningOn)
+{
+    whileAlive(this,
+        showFeePayableDialog(this, m_expenseCategories, defaultFeePayableDescription(m_procedureName),
+            m_values.professionalFeeCents.value_or(0), m_values.feePayableConfig),
+        [this, turningOn](std::optional<FeePayableConfig> config) {
+            if (!config)
+                return;
+            m_values.feePayableConfig = *config;
+            if (turningOn)
+                m_values.feePayable = true;
+            showFeePayable();
+        });
+}
+
+void ProcedurePricingPage::setExpenseCategories(JsonList categories) { m_expenseCategories = std::move(categories); }
 
 void ProcedurePricingPage::setPricingConfig(QJsonObject config)
 {
@@ -116,7 +189,9 @@ void ProcedurePricingPage::showBreakdown()
 {
     // The fee field and the instalment chip live on; only the rows are made again.
     m_fee->setParent(this);
+    m_feePayableLine->setParent(this);
     m_instalmentChip->setParent(this);
+    m_feePayableLine->hide();
     m_fee->hide();
     m_instalmentChip->hide();
     while (QLayoutItem* item = m_breakdownColumn->takeAt(0)) {
@@ -155,6 +230,9 @@ void ProcedurePricingPage::showBreakdown()
     feeLayout->addWidget(m_fee);
     m_fee->show();
     costs->addRow(feeRow);
+    costs->addRow(m_feePayableLine);
+    m_feePayableLine->show();
+    showFeePayable();
     m_breakdownColumn->addWidget(costs);
 
     auto* taxes = new PricingSection(QStringLiteral("TAXAS"), colors.gold600);
