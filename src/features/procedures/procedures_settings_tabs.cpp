@@ -1,5 +1,6 @@
 #include "features/procedures/procedures_settings_tabs.h"
 
+#include "features/procedures/widgets/plan_templates_tab.h"
 #include "features/procedures/widgets/pricing_settings_tab.h"
 #include "features/procedures/widgets/procedure_categories_tab.h"
 #include "features/procedures/widgets/procedures_settings_tab.h"
@@ -14,6 +15,8 @@ void registerProceduresSettingsTabs(SettingsTabRegistry& tabs)
     });
     tabs.add(QStringLiteral("categorias-procedimento"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new ProcedureCategoriesTab(parent); });
+    tabs.add(QStringLiteral("planos-modelos"),
+        [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new PlanTemplatesTab(parent); });
     tabs.add(QStringLiteral("precificacao"),
         [](const SettingsRouteInputs&, QWidget* parent) -> QWidget* { return new PricingSettingsTab(parent); });
 }

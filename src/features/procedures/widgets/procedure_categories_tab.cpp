@@ -190,7 +190,7 @@ QWidget* ProcedureCategoriesTab::parentCard(const QJsonObject& category, bool wr
         header->addWidget(new AppBadge(QStringLiteral("%1 sub").arg(children.size()), BadgeTone::neutral));
     const QJsonValue action = category.value(u"post_booking_action");
     if (write) {
-        auto* menuButton = makeTextButton(postBookingLabel(action) + QStringLiteral(" ▾"));
+        auto* menuButton = makeTextButton(postBookingLabel(action));
         menuButton->setObjectName(QStringLiteral("categoryAction"));
         menuButton->setToolTip(QStringLiteral("Ação ao concluir agendamento"));
         auto* menu = new QMenu(menuButton);
@@ -217,6 +217,7 @@ QWidget* ProcedureCategoriesTab::parentCard(const QJsonObject& category, bool wr
         auto* editButton = new AppIconButton(AppIconKind::settings, QStringLiteral("Editar nome, duração e valor"));
         connect(editButton, &QAbstractButton::clicked, this, [this, category] { edit(category); });
         auto* deleteButton = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"));
+        deleteButton->setIconName(QStringLiteral("delete"));
         connect(deleteButton, &QAbstractButton::clicked, this, [this, category] { remove(category); });
         buttons->addWidget(editButton);
         buttons->addWidget(deleteButton);
@@ -244,6 +245,7 @@ QWidget* ProcedureCategoriesTab::childRow(const QJsonObject& child, bool write)
             = new AppIconButton(AppIconKind::settings, QStringLiteral("Editar nome, duração e valor"), row);
         connect(editButton, &QAbstractButton::clicked, this, [this, child] { edit(child); });
         auto* deleteButton = new AppIconButton(AppIconKind::close, QStringLiteral("Excluir"), row);
+        deleteButton->setIconName(QStringLiteral("delete"));
         connect(deleteButton, &QAbstractButton::clicked, this, [this, child] { remove(child); });
         layout->addWidget(editButton);
         layout->addWidget(deleteButton);
