@@ -9,7 +9,7 @@ namespace oravela {
 // The templates whose title or description holds `query` (letter case aside, accents as typed), newest
 // first; a template without a readable creation time comes last.
 JsonList shownPlanTemplates(const JsonList& templates, const QString& query);
-// "Pele · 10 sessões · 6 meses de validade · 05/03/2025": the parts a template has.
+// The line under a template's title: its description, sessions, validity and creation day, those it has.
 QString planTemplateLine(const QJsonObject& planTemplate);
 // "6 meses", "12 semanas"…: how long a plan made from the template lasts; empty when it does not say.
 QString planValidityText(const QJsonObject& planTemplate);
