@@ -11,6 +11,7 @@
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_select_field.h"
+#include "features/procedures/models/composition_lines.h"
 #include "features/procedures/models/fee_payable_config.h"
 #include "features/procedures/models/procedure_form_values.h"
 #include "features/procedures/widgets/procedure_form_dialog.h"
@@ -267,4 +268,28 @@ TEST(FeePayable, ChoosesTheCategoryTheStoredIdNames)
     EXPECT_EQ(feePayableSummary({}, QStringLiteral("  ")), u"Sai como “Honorários”");
     EXPECT_EQ(chosenFeePayable({}, QStringLiteral("x"), {}), (FeePayableConfig { "x", std::nullopt, std::nullopt }));
     EXPECT_TRUE(feePayableExplanation(0).contains(QStringLiteral("no valor do honorário")));
+}
+
+TEST(CompositionLines, SortByNameAndWarnWhenTheCategorySkipsTheExecution)
+{
+    const JsonList lines { QJsonObject { { "item_name", "Zinco" } }, QJsonObject { { "item_name", "agulha" } },
+        QJsonObject { { "item_name", "Água destilada" } }, QJsonObject { { "item_name", "Éter" } },
+        QJsonObject { { "item_name", "esparadrapo" } } };
+    QStringList names;
+    for (const QJsonObject& line : sortedSupplyLines(lines))
+        names.append(line.value(u"item_name").toString());
+    EXPECT_EQ(names, (QStringList { "Água destilada", "agulha", "esparadrapo", "Éter", "Zinco" }));
+
+    const JsonList categories { QJsonObject {
+                                    { "id", 4 }, { "name", "Harmonização" }, { "post_booking_action", "open_record" } },
+        QJsonObject { { "id", 1 }, { "name", "Geral" } } };
+    EXPECT_EQ(categoryWithoutExecution(categories, QStringLiteral("4")), QStringLiteral("Harmonização"));
+    EXPECT_FALSE(categoryWithoutExecution(categories, QStringLiteral("1")));
+    EXPECT_FALSE(categoryWithoutExecution(categories, std::nullopt));
+
+    // Quantities step from the line's own cost: 2 × 2,50 is 500 cents, one less never goes below zero.
+    const QJsonObject line { { "stock_item_id", "x" }, { "unit_cost", 2.5 }, { "quantity", 2 } };
+    EXPECT_EQ(withSupplyQuantity(line, 3, {}).value(u"cost_cents").toInteger(), 750);
+    EXPECT_EQ(withSupplyQuantity(line, -0.5, {}).value(u"quantity").toDouble(), 0);
+    EXPECT_EQ(withSupplyQuantity(QJsonObject { { "unit_cost", 0.35 } }, 1.5, {}).value(u"cost_cents").toInteger(), 53);
 }

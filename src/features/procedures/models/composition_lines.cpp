@@ -85,4 +85,33 @@ JsonList applyStockPick(const JsonList& lines, const QList<std::pair<QString, do
     return kept;
 }
 
+JsonList sortedSupplyLines(JsonList lines)
+{
+    static const QString accented = QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüç");
+    static const QString plain = QStringLiteral("aaaaaeeeeiiiiooooouuuuc");
+    const auto key = [](const QJsonObject& line) {
+        QString text = line.value(u"item_name").toString().toLower();
+        for (QChar& c : text) {
+            if (const qsizetype at = accented.indexOf(c); at >= 0)
+                c = plain.at(at);
+        }
+        return text;
+    };
+    std::stable_sort(
+        lines.begin(), lines.end(), [&key](const QJsonObject& a, const QJsonObject& b) { return key(a) < key(b); });
+    return lines;
+}
+
+std::optional<QString> categoryWithoutExecution(const JsonList& categories, const std::optional<QString>& categoryId)
+{
+    for (const QJsonObject& category : categories) {
+        if (!categoryId || jsonIdAsString(category.value(u"id")) != categoryId)
+            continue;
+        const QString name = category.value(u"name").toString();
+        if (category.value(u"post_booking_action").toString() == u"open_record" && !name.isEmpty())
+            return name;
+    }
+    return std::nullopt;
+}
+
 } // namespace oravela

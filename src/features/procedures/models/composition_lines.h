@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace oravela {
 
 // A stock item's unit cost in reais: its effective cost, else its own, else 0.
@@ -18,5 +20,11 @@ QJsonObject newSupplyLine(const QJsonObject& item, double quantity);
 // in `excluded`), picked ones take the new quantity, new ones come last; lines without a stock item stay.
 JsonList applyStockPick(const JsonList& lines, const QList<std::pair<QString, double>>& picked, const JsonList& items,
     QStringList& excluded);
+
+// The lines sorted by name, accents and letter case aside ("Água destilada", "agulha", "Zinco").
+JsonList sortedSupplyLines(JsonList lines);
+// The name of the main category when concluding its bookings opens the record instead of the execution,
+// which is what writes the stock off; none otherwise.
+std::optional<QString> categoryWithoutExecution(const JsonList& categories, const std::optional<QString>& categoryId);
 
 } // namespace oravela

@@ -10,7 +10,7 @@ namespace {
 
 // Keys without a control in the form: sent back unchanged so a save never clears them.
 constexpr const char16_t* passThroughKeys[] = { u"code", u"no_invoice", u"pre_consultation_form_id", u"track_dosage",
-    u"dosage_stock_item_id", u"dosage_increment", u"application_notes" };
+    u"dosage_stock_item_id", u"dosage_increment" };
 
 std::optional<qint64> centsOf(const QJsonValue& value)
 {
@@ -61,6 +61,7 @@ ProcedureFormValues ProcedureFormValues::fromRecord(
     values.professionalFeeCents = centsOf(record.value(u"professional_fee_cost_cents"));
     values.advancedPricing = record.value(u"advanced_pricing").toBool();
     values.hospitalEquivalent = record.value(u"hospital_equivalent").toBool();
+    values.applicationNotes = record.value(u"application_notes").toString();
     values.feePayable = record.value(u"professional_fee_creates_payable").toBool();
     values.feePayableConfig = { record.value(u"professional_fee_payable_description").toString(),
         jsonIdAsString(record.value(u"professional_fee_payable_category_id")),
@@ -101,6 +102,8 @@ QJsonObject procedurePayload(const ProcedureFormValues& values)
     body.insert("advanced_pricing", values.advancedPricing);
     body.insert("hospital_equivalent", values.hospitalEquivalent);
     body.insert("is_online", values.online);
+    const QString notes = values.applicationNotes.trimmed();
+    body.insert("application_notes", notes.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notes));
     body.insert("professional_fee_creates_payable", values.feePayable);
     const QString description = values.feePayableConfig.description.trimmed();
     body.insert("professional_fee_payable_description",

@@ -26,6 +26,8 @@ struct ProcedureFormValues
     std::optional<qint64> professionalFeeCents;
     bool advancedPricing = false;
     bool hospitalEquivalent = false;
+    // Shown to whoever applies the procedure, in the execution guide.
+    QString applicationNotes;
     // Each execution posts the professional fee to accounts payable, as `feePayableConfig` says.
     bool feePayable = false;
     FeePayableConfig feePayableConfig;

@@ -4,6 +4,7 @@
 #include "core/utils/money_text.h"
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
+#include "core/widgets/fields/app_field_frame.h"
 #include "features/procedures/models/composition_lines.h"
 #include "features/procedures/models/procedure_form_values.h"
 #include "features/stock/stock_numbers.h"
@@ -11,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,12 +47,37 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     setObjectName(QStringLiteral("procedureCompositionPage"));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
+    m_warning = new QWidget(this);
+    m_warning->setObjectName(QStringLiteral("compositionNoStockWarning"));
+    auto* warning = new QVBoxLayout(m_warning);
+    warning->setContentsMargins(0, 0, 0, 0);
+    auto* warningTitle = new QLabel(QStringLiteral("Este material não vai baixar do estoque"), m_warning);
+    warningTitle->setProperty("textRole", QStringLiteral("error"));
+    warning->addWidget(warningTitle);
+    m_warningText = new QLabel(m_warning);
+    m_warningText->setWordWrap(true);
+    m_warningText->setTextFormat(Qt::PlainText);
+    warning->addWidget(m_warningText);
+    column->addWidget(m_warning);
     if (!m_viewOnly) {
         auto* add = makeOutlinedButton(QStringLiteral("Adicionar insumo ou kit"), this);
         add->setObjectName(QStringLiteral("composicao-adicionar"));
         connect(add, &QPushButton::clicked, this, &ProcedureCompositionPage::pickFromStock);
-        column->addWidget(add, 0, Qt::AlignLeft);
         m_add = add;
+        auto* sort = makeTextButton(QStringLiteral("Ordenar A-Z"), this);
+        sort->setObjectName(QStringLiteral("composicao-ordenar-az"));
+        connect(sort, &QPushButton::clicked, this, [this] {
+            if (m_values.supplies) {
+                m_values.supplies = sortedSupplyLines(*m_values.supplies);
+                edited();
+            }
+        });
+        m_sort = sort;
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(add);
+        buttons->addWidget(sort);
+        buttons->addStretch(1);
+        column->addLayout(buttons);
     }
     m_failure = new QLabel(
         QStringLiteral("Não foi possível carregar a composição. Ao salvar, fica a composição que já está gravada."),
@@ -66,6 +93,16 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("compositionTotal"));
     column->addWidget(m_total);
+    m_notes = new QPlainTextEdit(m_values.applicationNotes, this);
+    m_notes->setObjectName(QStringLiteral("composicao-forma-de-aplicacao"));
+    m_notes->setPlaceholderText(QStringLiteral("Ex.: IM profundo, dorso glúteo, técnica em Z"));
+    m_notes->setReadOnly(m_viewOnly);
+    m_notes->setTabChangesFocus(true);
+    auto* notesFrame = new AppFieldFrame(QStringLiteral("Forma de aplicação"), m_notes, this);
+    notesFrame->setHelperText(QStringLiteral("Aparece na guia de execução para quem vai aplicar."));
+    connect(
+        m_notes, &QPlainTextEdit::textChanged, this, [this] { m_values.applicationNotes = m_notes->toPlainText(); });
+    column->addWidget(notesFrame);
     column->addStretch(1);
     redraw();
 }
@@ -76,8 +113,22 @@ void ProcedureCompositionPage::setStockItems(JsonList items)
     redraw();
 }
 
+void ProcedureCompositionPage::setCategories(JsonList categories)
+{
+    m_categories = std::move(categories);
+    redraw();
+}
+
 void ProcedureCompositionPage::redraw()
 {
+    const std::optional<QString> skipping = categoryWithoutExecution(m_categories, m_values.categoryId);
+    m_warning->setVisible(skipping.has_value());
+    m_warningText->setText(QStringLiteral("A categoria %1 abre o prontuário ao concluir o agendamento, sem passar pela "
+                                          "execução, e é a execução que dá baixa. Troque a ação da categoria para "
+                                          "Execução de Serviço em Configurações, Serviços, Categorias.")
+                               .arg(skipping.value_or(QString())));
+    if (m_sort)
+        m_sort->setVisible(m_values.supplies && m_values.supplies->size() > 1);
     // A row may be the sender of the click that redraws: it goes once the click is handled.
     while (QLayoutItem* item = m_lines->takeAt(0)) {
         if (QWidget* row = item->widget()) {

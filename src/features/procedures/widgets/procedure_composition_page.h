@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace oravela {
@@ -22,6 +23,8 @@ public:
     ProcedureCompositionPage(ProcedureFormValues& values, bool viewOnly, QWidget* parent = nullptr);
 
     void setStockItems(JsonList items);
+    // The category tree, for the warning about a main category whose bookings skip the execution.
+    void setCategories(JsonList categories);
     void redraw();
 
 Q_SIGNALS:
@@ -37,10 +40,15 @@ private:
     ProcedureFormValues& m_values;
     bool m_viewOnly;
     JsonList m_items;
+    JsonList m_categories;
+    QWidget* m_warning = nullptr;
+    QLabel* m_warningText = nullptr;
+    QWidget* m_sort = nullptr;
     QVBoxLayout* m_lines = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_failure = nullptr;
     QWidget* m_add = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
 };
 
 } // namespace oravela

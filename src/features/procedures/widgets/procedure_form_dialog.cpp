@@ -171,6 +171,7 @@ void ProcedureFormDialog::build()
     m_pages = new QStackedWidget;
     m_pages->addWidget(buildGeneral());
     m_composition = new ProcedureCompositionPage(m_values, m_inputs.viewOnly);
+    m_composition->setCategories(m_inputs.categories);
     m_pages->addWidget(m_composition);
     m_pricing = new ProcedurePricingPage(m_values, m_inputs.viewOnly);
     m_pricing->setProcedureName(m_values.label);
@@ -305,6 +306,8 @@ void ProcedureFormDialog::showSubcategories()
         delete item->widget();
         delete item;
     }
+    if (m_composition)
+        m_composition->setCategories(m_inputs.categories);
     m_subcategories->setVisible(!children.isEmpty());
     if (children.isEmpty())
         return;
