@@ -77,7 +77,10 @@ protected:
 
 TEST_F(ProcedureFormTest, ANewProcedureWithCompositionAndPriceIsCreatedOnceEvenWhenItsCompositionFailedFirst)
 {
+    resizeWindow(1024, 700);
     ProcedureFormDialog* dialog = openForm({ .initialLabel = QStringLiteral("Peeling químico") });
+    settleLayouts();
+    grabToPng(dialog, "procedure_form_general_1024");
     EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("procedureName"))->text(), u"Peeling químico");
     showTab(dialog, 1);
     answers().answerNext(stockPickerDialogKey, QVariant::fromValue(StockPickList { { QStringLiteral("si1"), 2000 } }));
@@ -85,7 +88,7 @@ TEST_F(ProcedureFormTest, ANewProcedureWithCompositionAndPriceIsCreatedOnceEvenW
     ASSERT_TRUE(waitUntil([&] { return dialog->values().supplies && dialog->values().supplies->size() == 1; }));
     showTab(dialog, 2);
     type(dialog->findChild<QLineEdit*>(QStringLiteral("procedurePrice")), QStringLiteral("123456"));
-    resizeWindow(1024, 700);
+    settleLayouts();
     grabToPng(dialog, "procedure_form_pricing_1024");
 
     int syncs = 0;
@@ -134,6 +137,7 @@ TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
         FakeAnswer::json(QJsonObject { { "supplies",
             QJsonArray { QJsonObject { { "stock_item_id", "si1" }, { "item_name", "Luva" }, { "quantity", 1 },
                 { "cost_cents", 2550 } } } } }));
+    resizeWindow(1366, 768);
     ProcedureFormDialog* dialog = openForm({ .existing = record });
     showTab(dialog, 2);
     EXPECT_EQ(netValue(dialog), u"R$\u00a097,50") << "paid at once, no card fee";
@@ -142,7 +146,7 @@ TEST_F(ProcedureFormTest, PricingBreaksThePriceDownInCents)
     EXPECT_EQ(netValue(dialog), u"R$\u00a088,50");
     EXPECT_TRUE(waitUntil([dialog] { return shows(dialog, QStringLiteral("Imposto (6.00%)")); }));
     EXPECT_TRUE(shows(dialog, QStringLiteral("4.50%")));
-    resizeWindow(1366, 768);
+    settleLayouts();
     grabToPng(dialog, "procedure_form_breakdown_1366");
 
     auto* price = dialog->findChild<QLineEdit*>(QStringLiteral("procedurePrice"));
