@@ -93,12 +93,12 @@ TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
             { "price_cents", QJsonValue::Null }, { "parent_id", "4" } }));
 
     // The action already set sends nothing; the other one sends only itself.
-    tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("open_record"));
     tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("execute_service"));
+    tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("open_record"));
     ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/procedure-categories/4").empty(); }));
     const auto puts = service().requestsTo("PUT", "/v1/settings/procedure-categories/4");
     ASSERT_EQ(puts.size(), 1u);
-    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "post_booking_action", "execute_service" } }));
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "post_booking_action", "open_record" } }));
 
     const struct
     {
