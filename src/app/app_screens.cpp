@@ -3,7 +3,10 @@
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/auth/auth_screens.h"
+#include "features/budgets/budgets_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
+#include "features/clinical_media/patient_exams_panel.h"
+#include "features/clinical_media/patient_photos_panel.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
 #include "features/dashboard/dashboard_screens.h"
 #include "features/documents/documents_screens.h"
@@ -18,6 +21,7 @@
 #include "features/payments/register_payment_dialog.h"
 #include "features/payments/reverse_receipt_dialog.h"
 #include "features/procedures/procedures_settings_tabs.h"
+#include "features/print_templates/print_templates_screens.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -39,13 +43,22 @@ MedicalRecordSlots medicalRecordSlots()
     recordSlots.tabs[MedicalRecordTab::forms] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
         return createPatientFormsPanel(record.state->patientId(), parent);
     };
+    recordSlots.tabs[MedicalRecordTab::photos] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientPhotosPanel(record.state->patientId(), parent);
+    };
+    // Until the documents panel lands, the tab holds the patient's exams.
+    recordSlots.tabs[MedicalRecordTab::documents] = [](const MedicalRecordPanelContext& record, QWidget* parent) {
+        return createPatientExamsPanel(record.state->patientId(),
+            { .canTag = record.rights.canWrite, .canDelete = record.rights.canDeleteDocuments }, parent);
+    };
     recordSlots.finishAppointment = executeAppointmentWithCatalogue;
     return recordSlots;
 }
 
 } // namespace
 
-const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope&) {
+const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope& scope) {
+                                                           installPrintTemplatesManager(scope);
                                                            auto registry = std::make_unique<ScreenRegistry>();
                                                            registerFeatureScreens(*registry);
                                                            return registry;
@@ -57,10 +70,13 @@ void registerFeatureScreens(ScreenRegistry& registry)
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
     registerProceduresSettingsTabs(settingsTabs);
+    registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);
     registerPatientRecordScreens(registry);
+    registerBudgetsScreens(registry);
     registerDocumentsScreens(registry);
+    registerPrintTemplatesScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry);
     registerStockScreens(registry);

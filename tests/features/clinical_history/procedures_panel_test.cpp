@@ -3,6 +3,7 @@
 // procedure without losing its supplies' lots, expiry or kit components; plus the tab's ranking and
 // correction rules.
 
+#include "core/auth/auth_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/status_badge.h"
@@ -48,6 +49,9 @@ protected:
         resizeWindow(1366, 768);
         service().replace(
             "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        // The demo owner's saved filters are their own test's business.
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
     }
 
     ProceduresPanel* open(const QString& appointment = {})
@@ -185,6 +189,33 @@ TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
     EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
 }
 
+// The user's saved defaults open the tab filtered: the service, a period on the clinic's calendar, and
+// "only mine" as the user's own name; a custom period is left to the user.
+TEST_F(ProceduresPanelTest, SavedDefaultsOpenTheTabFiltered)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "procedimentos",
+                QJsonObject {
+                    { "period", "this_year" }, { "only_mine", true }, { "procedure", "Limpeza de pele" } } } } } }));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+    const QString me = readProvider(authProvider).user().value_or(QJsonObject()).value("name").toString();
+    ASSERT_FALSE(me.isEmpty());
+    EXPECT_EQ(panel->filter().professional, me);
+    EXPECT_EQ(panel->filter().procedure, "Limpeza de pele");
+    EXPECT_EQ(panel->filter().periodPreset, "this_year");
+    const QDate today = readProvider(clinicClockProvider).now().date();
+    EXPECT_EQ(panel->filter().start, QDate(today.year(), 1, 1));
+    EXPECT_EQ(panel->filter().end, QDate(today.year(), 12, 31));
+
+    ProcedureFilter filter;
+    applySavedProcedureDefaults(filter, QJsonObject { { "period", "custom" }, { "only_mine", true } },
+        QDate(2026, 12, 18), QStringLiteral("  "));
+    EXPECT_EQ(filter.periodPreset, "all");
+    EXPECT_TRUE(filter.professional.isEmpty());
+}
+
 // The dose is corrected; every supply goes back with its lot, expiry and kit components.
 TEST_F(ProceduresPanelTest, CorrectionKeepsLotsAndComponents)
 {
@@ -307,6 +338,82 @@ TEST(ProcedureRulesTest, PerformerLine)
     };
     for (const auto& c : cases)
         EXPECT_EQ(procedurePerformerLine(procedureJson(c.entry)), QString::fromUtf8(c.line)) << c.entry;
+}
+
+} // namespace
+
+namespace {
+
+const char* catalogReply = R"({
+    "categories": [
+        {"id": "c1", "name": "Estética", "children": [{"id": "s1", "name": "Pele"}, {"id": 7, "name": "Injetáveis"}]},
+        {"id": "c2", "name": "Odontologia", "children": []},
+        {"id": "c3", "name": "", "children": []}],
+    "procedures": [
+        {"label": " limpeza de pele ", "category_ids": ["s1"]},
+        {"label": "Aplicação de toxina", "category_id": "", "category_ids": [7]},
+        {"label": "Drenagem linfática", "category_id": "c1"}]})";
+
+// A category takes its own procedures and its subcategories'; a subcategory only its own; a name the
+// catalogue does not know filters nothing; a blank procedure never passes a category.
+TEST(ProcedureCatalogTest, CategoriesAdmitTheirProcedures)
+{
+    const ProcedureCatalog catalog = ProcedureCatalog::fromReply(procedureJson(catalogReply));
+    EXPECT_EQ(catalog.categoryNames(), (QStringList { "Estética", "Odontologia" }));
+    EXPECT_EQ(catalog.subcategoryNames("Estética"), (QStringList { "Pele", "Injetáveis" }));
+    const struct
+    {
+        const char* procedure;
+        const char* category;
+        const char* subcategory;
+        bool admitted;
+    } cases[] = {
+        { "Limpeza de pele", "Estética", "", true },
+        { "Aplicação de toxina", "Estética", "", true },
+        { "Drenagem linfática", "Estética", "", true },
+        { "Drenagem linfática", "Estética", "Pele", false },
+        { "LIMPEZA DE PELE", "Estética", "Pele", true },
+        { "Aplicação de toxina", "Estética", "Injetáveis", true },
+        { "Limpeza de pele", "Odontologia", "", false },
+        { "Limpeza de pele", "Removida", "", true },
+        { "", "Estética", "", false },
+        { "Consulta", "", "", true },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(catalog.admits(
+                      QString::fromUtf8(c.procedure), QString::fromUtf8(c.category), QString::fromUtf8(c.subcategory)),
+            c.admitted)
+            << c.procedure << " / " << c.category << " / " << c.subcategory;
+    }
+}
+
+TEST_F(ProceduresPanelTest, CategoryNarrowsTheRowsAndTheServices)
+{
+    service().replace("GET", "/v1/medical-records/procedure-catalog", FakeAnswer::json(procedureJson(catalogReply)));
+    open();
+    auto* category = findNamed<AppChipSelect>(panel, "proceduresCategoryFilter");
+    auto* subcategory = findNamed<AppChipSelect>(panel, "proceduresSubcategoryFilter");
+    ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
+    EXPECT_TRUE(subcategory->isHidden());
+    ASSERT_TRUE(chooseOption(category, "Estética"));
+    ASSERT_TRUE(waitUntil([&] { return !subcategory->isHidden(); }));
+    ASSERT_TRUE(chooseOption(subcategory, "Pele"));
+    ASSERT_TRUE(waitUntil([&] { return panel->shownRows().size() == 1; }));
+    QStringList titles;
+    for (const QJsonObject& entry : panel->shownRows())
+        titles.append(procedureName(entry));
+    EXPECT_EQ(titles, QStringList { "Limpeza de pele" });
+    QStringList services;
+    for (const AppSelectOption& option : findNamed<AppChipSelect>(panel, "proceduresNameFilter")->options())
+        services.append(option.label);
+    EXPECT_EQ(services, (QStringList { "Todos os serviços", "Limpeza de pele" }));
+
+    // Another category drops the subcategory chosen under the first.
+    ASSERT_TRUE(chooseOption(category, "Odontologia"));
+    ASSERT_TRUE(waitUntil([&] { return panel->shownRows().isEmpty(); }));
+    EXPECT_EQ(panel->filter().category, "Odontologia");
+    EXPECT_TRUE(panel->filter().subcategory.isEmpty());
+    EXPECT_TRUE(subcategory->isHidden());
 }
 
 } // namespace

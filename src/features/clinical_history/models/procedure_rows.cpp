@@ -1,6 +1,7 @@
 #include "features/clinical_history/models/procedure_rows.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -10,6 +11,27 @@
 #include <algorithm>
 
 namespace oravela {
+
+void applySavedProcedureDefaults(
+    ProcedureFilter& filter, const QJsonObject& saved, const QDate& clinicToday, const QString& userName)
+{
+    for (const auto& [key, field] : { std::pair { u"category", &ProcedureFilter::category },
+             std::pair { u"subcategory", &ProcedureFilter::subcategory },
+             std::pair { u"procedure", &ProcedureFilter::procedure } }) {
+        const QString value = readText(saved, key);
+        if (!value.isEmpty())
+            filter.*field = value;
+    }
+    const QString period = readText(saved, u"period");
+    if (!period.isEmpty() && period != u"custom") {
+        const PeriodSelection resolved = resolvePeriod(period, clinicToday);
+        filter.periodPreset = resolved.preset;
+        filter.start = resolved.start.isValid() ? std::optional(resolved.start) : std::nullopt;
+        filter.end = resolved.end.isValid() ? std::optional(resolved.end) : std::nullopt;
+    }
+    if (readBool(saved, u"only_mine") && !userName.trimmed().isEmpty())
+        filter.professional = userName.trimmed();
+}
 
 namespace {
 
@@ -159,14 +181,18 @@ JsonList rankedProcedures(const JsonList& records)
 
 bool ProcedureFilter::isActive() const
 {
-    return !search.trimmed().isEmpty() || periodPreset != u"all" || !professional.isEmpty() || !procedure.isEmpty();
+    return !search.trimmed().isEmpty() || periodPreset != u"all" || !professional.isEmpty() || !procedure.isEmpty()
+        || !category.isEmpty() || !subcategory.isEmpty();
 }
 
-JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock)
+JsonList filterProcedures(
+    const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock, const ProcedureCatalog& catalog)
 {
     const QString query = filter.search.trimmed().toLower();
     JsonList shown;
     for (const QJsonObject& entry : ranked) {
+        if (!catalog.admits(procedureName(entry), filter.category, filter.subcategory))
+            continue;
         if (!filter.professional.isEmpty() && procedurePerformerName(entry) != filter.professional)
             continue;
         if (!filter.procedure.isEmpty() && procedureName(entry) != filter.procedure)
@@ -184,7 +210,13 @@ JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter,
     return shown;
 }
 
-QStringList procedureNameOptions(const JsonList& ranked) { return procedureDistinctSorted(ranked, &procedureName); }
+QStringList procedureNameOptions(
+    const JsonList& ranked, const ProcedureCatalog& catalog, const QString& category, const QString& subcategory)
+{
+    QStringList names = procedureDistinctSorted(ranked, &procedureName);
+    names.removeIf([&](const QString& name) { return !catalog.admits(name, category, subcategory); });
+    return names;
+}
 
 QStringList procedurePerformerOptions(const JsonList& ranked)
 {

@@ -16,12 +16,16 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
+#include "core/widgets/select/app_chip_select.h"
 #include "core/widgets/select/app_multi_chip_select.h"
+#include "features/clinical_history/services/procedure_catalog_loader.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/clinical_history/widgets/same_title_origin.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -84,16 +88,38 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     m_list->setSpacing(8);
     scroll->setWidget(m_listPage);
     column->addWidget(scroll, 1);
+    m_jumps = new ScrollJumpButtons(
+        scroll, QStringLiteral("Ir para o topo da lista"), QStringLiteral("Ir para o fim da lista"));
     connect(m_record.state, &Notifier::changed, this, [this] {
         refresh();
         applySavedDefaults();
+        reloadCatalog();
     });
     refresh();
     applySavedDefaults();
+    if (m_record.state->hasLoaded())
+        reloadCatalog();
+}
+
+void ClinicalHistoryPanel::reloadCatalog()
+{
+    // Only a category chosen on "Triagem" changes what is listed; otherwise the list (and where it was
+    // scrolled to) stays.
+    loadProcedureCatalog(this, [this](ProcedureCatalog catalog) {
+        m_catalog = std::move(catalog);
+        if (m_filter.subTab == u"triagem" && m_filter.isActive())
+            refresh();
+        else
+            refreshProcedureCategories();
+    });
 }
 
 void ClinicalHistoryPanel::buildFilters()
 {
+    m_procedureCategory = new AppChipSelect(QStringLiteral("Categoria do procedimento"), this);
+    m_procedureCategory->setObjectName(QStringLiteral("historyProcedureCategoryFilter"));
+    m_procedureSubcategory = new AppChipSelect(QStringLiteral("Subcategoria"), this);
+    m_procedureSubcategory->setObjectName(QStringLiteral("historyProcedureSubcategoryFilter"));
     m_types = new AppMultiChipSelect(QStringLiteral("Categorias"), this);
     m_tags = new AppMultiChipSelect(QStringLiteral("Tags"), this);
     m_authors = new AppMultiChipSelect(QStringLiteral("Profissional"), this);
@@ -102,8 +128,18 @@ void ClinicalHistoryPanel::buildFilters()
     m_authors->setObjectName(QStringLiteral("historyAuthorFilter"));
     m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
     m_period->setObjectName(QStringLiteral("historyPeriodFilter"));
-    m_filterBar->setFilters({ m_types, m_tags, m_authors, m_period });
+    m_filterBar->setFilters({ m_procedureCategory, m_procedureSubcategory, m_types, m_tags, m_authors, m_period });
     m_filterBar->setClearFiltersEnabled(true);
+    // Queued: the chips are refilled by the refresh.
+    connect(m_procedureCategory, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.procedureCategory = value.toString();
+        m_filter.procedureSubcategory.clear();
+        QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+    });
+    connect(m_procedureSubcategory, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filter.procedureSubcategory = value.toString();
+        QMetaObject::invokeMethod(this, &ClinicalHistoryPanel::refresh, Qt::QueuedConnection);
+    });
     connect(m_types, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
         m_filter.recordTypes = historyTextsOf(values);
         refresh();
@@ -152,7 +188,7 @@ void ClinicalHistoryPanel::refresh()
 {
     const QList<HistoryEntry> all = allEntries();
     const QList<HistoryEntry> subTab = historyOfSubTab(all, m_filter.subTab);
-    m_visible = filteredHistory(all, m_filter, m_clock);
+    m_visible = filteredHistory(all, m_filter, m_clock, &m_catalog);
     refreshSubTabs(historySubTabCounts(all));
     refreshOptions(subTab);
     refreshHeader();
@@ -209,8 +245,24 @@ void ClinicalHistoryPanel::refreshSubTabs(const QHash<QString, int>& counts)
     static_cast<QHBoxLayout*>(row)->addStretch();
 }
 
+void ClinicalHistoryPanel::refreshProcedureCategories()
+{
+    const QSignalBlocker quietCategory(m_procedureCategory);
+    const QSignalBlocker quietSubcategory(m_procedureSubcategory);
+    const bool shown = m_filter.subTab == u"triagem" && m_catalog.hasCategories();
+    m_procedureCategory->setOptions(
+        allThenNamedOptions(QStringLiteral("Todas as categorias"), m_catalog.categoryNames()));
+    m_procedureCategory->setValue(m_filter.procedureCategory);
+    m_procedureCategory->setVisible(shown);
+    const QStringList children = m_catalog.subcategoryNames(m_filter.procedureCategory);
+    m_procedureSubcategory->setOptions(allThenNamedOptions(QStringLiteral("Todas as subcategorias"), children));
+    m_procedureSubcategory->setValue(m_filter.procedureSubcategory);
+    m_procedureSubcategory->setVisible(shown && !children.isEmpty());
+}
+
 void ClinicalHistoryPanel::refreshOptions(const QList<HistoryEntry>& subTabEntries)
 {
+    refreshProcedureCategories();
     m_types->setOptions(recordTypeOptions(subTabEntries));
     m_types->setSelectedValues(historyValuesOf(m_filter.recordTypes));
     m_tags->setOptions(recordTagOptions(subTabEntries));
@@ -259,6 +311,7 @@ void ClinicalHistoryPanel::refreshList(int subTabCount)
         m_list->addWidget(empty);
     }
     m_list->addStretch();
+    m_jumps->setWanted(m_visible.size() > 4);
 }
 
 void ClinicalHistoryPanel::clearFilters()
@@ -331,15 +384,39 @@ void ClinicalHistoryPanel::moveToOrigin(const QString& key, const QString& origi
     const QString id = jsonIdAsString(entry->record.value(u"id")).value_or(QString());
     if (id.isEmpty() || medicalRecordOrigin(entry->record) == origin)
         return;
-    QCoro::Task<> move = historyEntryKind(*entry) == u"document"
-        ? discardValue(readProvider(documentApiProvider).updateDocument(id, { { "history_origin", origin } }))
-        : discardValue(
-            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin));
+    if (historyEntryKind(*entry) == u"document") {
+        moveDocumentToOrigin(this, id, readText(entry->record, u"title"), origin);
+        return;
+    }
     whileAlive(
-        this, std::move(move), [this] { m_record.state->reload(); },
+        this,
+        discardValue(
+            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin)),
+        [this] { m_record.state->reload(); },
         [this](const std::exception_ptr& error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
         });
+}
+
+// A document's new origin may suit its namesakes too: asked before the list reloads.
+QCoro::Task<> ClinicalHistoryPanel::moveDocumentToOrigin(
+    QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin)
+{
+    try {
+        QCoro::Task<QJsonObject> update
+            = readProvider(documentApiProvider).updateDocument(documentId, { { "history_origin", origin } });
+        co_await std::move(update);
+    } catch (...) {
+        if (self)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> offer = offerSameTitleDocuments(self, title, origin);
+    co_await std::move(offer);
+    if (self)
+        self->m_record.state->reload();
 }
 
 void ClinicalHistoryPanel::openEntry(const QString& key)

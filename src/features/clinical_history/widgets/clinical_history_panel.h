@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/clinical_history/models/history_filter.h"
+#include "features/clinical_history/models/procedure_catalog.h"
 #include "features/medical_records/medical_record_slots.h"
 
 #include <QPointer>
@@ -12,12 +13,14 @@ class QVBoxLayout;
 
 namespace oravela {
 
+class AppChipSelect;
 class AppMultiChipSelect;
 class ClinicClock;
 class FilterBar;
 class PageHeader;
 class PeriodFilter;
 class RecordViewDialog;
+class ScrollJumpButtons;
 
 // The "Histórico" tab: every record, document, prescription and answered form of the patient in one
 // timeline, split by origin, filtered and searched; an entry opens in the record viewer.
@@ -50,6 +53,10 @@ private:
     void downloadHistoryPdf();
     bool canMoveOrigin(const HistoryEntry& entry) const;
     void moveToOrigin(const QString& key, const QString& origin);
+    void refreshProcedureCategories();
+    void reloadCatalog();
+    static QCoro::Task<> moveDocumentToOrigin(
+        QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
 
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
@@ -67,6 +74,10 @@ private:
     QWidget* m_listPage;
     QVBoxLayout* m_list;
     QPointer<RecordViewDialog> m_viewer;
+    ScrollJumpButtons* m_jumps = nullptr;
+    ProcedureCatalog m_catalog;
+    AppChipSelect* m_procedureCategory = nullptr;
+    AppChipSelect* m_procedureSubcategory = nullptr;
 };
 
 } // namespace oravela

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/clinical_history/models/procedure_catalog.h"
 #include "features/clinical_history/models/procedure_rows.h"
 #include "features/medical_records/medical_record_slots.h"
 
@@ -30,12 +31,16 @@ public:
 
     const JsonList& shownRows() const { return m_shown; }
     const ProcedureFilter& filter() const { return m_filter; }
+    // The user's saved defaults were asked for and have not answered yet.
+    bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
     PageHeader* header() const { return m_header; }
 
 private:
     void buildFilters();
     void refresh();
     void refreshList();
+    void refreshCategories();
+    void reloadCatalog();
     QWidget* buildRow(const QJsonObject& entry);
     void addSignatureLinkButton(QWidget* row, QHBoxLayout* line, const QJsonObject& signature);
     void scrollToOpenedAppointment();
@@ -45,20 +50,26 @@ private:
     void correct(const QJsonObject& entry);
     void deleteRecord(const QJsonObject& entry);
     void clearFilters();
+    void applySavedDefaults();
 
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
     ProcedureFilter m_filter;
+    ProcedureCatalog m_catalog;
     JsonList m_shown;
     QHash<QString, QJsonObject> m_signatures;
     PageHeader* m_header;
     FilterBar* m_filterBar;
+    AppChipSelect* m_categories = nullptr;
+    AppChipSelect* m_subcategories = nullptr;
     AppChipSelect* m_procedures = nullptr;
     AppChipSelect* m_performers = nullptr;
     PeriodFilter* m_period = nullptr;
     QWidget* m_listPage;
     QScrollArea* m_scroll = nullptr;
     bool m_scrolledToOpened = false;
+    bool m_savedDefaultsAsked = false;
+    bool m_savedDefaultsPending = false;
     QVBoxLayout* m_list;
 };
 
