@@ -297,3 +297,32 @@ TEST(CompositionLines, SortByNameAndWarnWhenTheCategorySkipsTheExecution)
     EXPECT_EQ(withSupplyQuantity(line, -0.5, {}).value(u"quantity").toDouble(), 0);
     EXPECT_EQ(withSupplyQuantity(QJsonObject { { "unit_cost", 0.35 } }, 1.5, {}).value(u"cost_cents").toInteger(), 53);
 }
+
+TEST_F(ProcedureFormTest, TheTrackedDoseFollowsTheCompositionAndTravelsWithTheSave)
+{
+    session();
+    ProcedureFormDialog* dialog = openForm({ .existing = *procedure(QStringLiteral("109")) });
+    showTab(dialog, 1);
+    auto* item = dialog->findChild<AppSelectField*>(QStringLiteral("dosageItem"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->value().toString(), u"si15");
+    auto* increment = dialog->findChild<QLineEdit*>(QStringLiteral("dosageIncrement"));
+    retype(increment, QStringLiteral("2,5"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return m_answer->has_value(); }));
+    const QJsonObject body = service().requestsTo("PUT", "/v1/settings/procedures/109").front().json().toObject();
+    EXPECT_TRUE(body.value(u"track_dosage").toBool());
+    EXPECT_EQ(body.value(u"dosage_stock_item_id").toString(), u"si15");
+    EXPECT_DOUBLE_EQ(body.value(u"dosage_increment").toDouble(), 2.5);
+    EXPECT_TRUE(body.value(u"application_notes").toString().startsWith(QStringLiteral("Diluir")));
+
+    const ProcedureFormValues off = [] {
+        ProcedureFormValues values;
+        values.dosageItemId = QStringLiteral("si15");
+        values.dosageIncrementText = QStringLiteral("5");
+        return values;
+    }();
+    const QJsonObject untracked = procedurePayload(off);
+    EXPECT_TRUE(untracked.value(u"dosage_stock_item_id").isNull()) << "nothing is tracked with the switch off";
+    EXPECT_TRUE(untracked.value(u"dosage_increment").isNull());
+}

@@ -4,13 +4,14 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace oravela {
 
 namespace {
 
 // Keys without a control in the form: sent back unchanged so a save never clears them.
-constexpr const char16_t* passThroughKeys[] = { u"code", u"no_invoice", u"pre_consultation_form_id", u"track_dosage",
-    u"dosage_stock_item_id", u"dosage_increment" };
+constexpr const char16_t* passThroughKeys[] = { u"code", u"no_invoice", u"pre_consultation_form_id" };
 
 std::optional<qint64> centsOf(const QJsonValue& value)
 {
@@ -62,6 +63,10 @@ ProcedureFormValues ProcedureFormValues::fromRecord(
     values.advancedPricing = record.value(u"advanced_pricing").toBool();
     values.hospitalEquivalent = record.value(u"hospital_equivalent").toBool();
     values.applicationNotes = record.value(u"application_notes").toString();
+    values.trackDosage = record.value(u"track_dosage").toBool();
+    values.dosageItemId = jsonIdAsString(record.value(u"dosage_stock_item_id"));
+    const QJsonValue increment = record.value(u"dosage_increment");
+    values.dosageIncrementText = increment.isDouble() ? QString::number(increment.toDouble()) : increment.toString();
     values.feePayable = record.value(u"professional_fee_creates_payable").toBool();
     values.feePayableConfig = { record.value(u"professional_fee_payable_description").toString(),
         jsonIdAsString(record.value(u"professional_fee_payable_category_id")),
@@ -73,6 +78,20 @@ ProcedureFormValues ProcedureFormValues::fromRecord(
             values.keptKeys.insert(QString::fromUtf16(key), record.value(QStringView(key)));
     }
     return values;
+}
+
+JsonList dosageLines(const JsonList& supplies, const JsonList& stockItems)
+{
+    JsonList lines;
+    for (const QJsonObject& line : supplies) {
+        const std::optional<QString> id = jsonIdAsString(line.value(u"stock_item_id"));
+        const bool kit = std::any_of(stockItems.begin(), stockItems.end(), [&id](const QJsonObject& item) {
+            return jsonIdAsString(item.value(u"id")) == id && item.value(u"is_kit").toBool();
+        });
+        if (id && !kit)
+            lines.append(line);
+    }
+    return lines;
 }
 
 std::optional<qint64> minutesFromText(const QString& text)
@@ -102,6 +121,14 @@ QJsonObject procedurePayload(const ProcedureFormValues& values)
     body.insert("advanced_pricing", values.advancedPricing);
     body.insert("hospital_equivalent", values.hospitalEquivalent);
     body.insert("is_online", values.online);
+    body.insert("track_dosage", values.trackDosage);
+    const QString increment = values.dosageIncrementText.trimmed().replace(u',', u'.');
+    bool readable = false;
+    const double step = increment.toDouble(&readable);
+    body.insert("dosage_increment",
+        values.trackDosage && readable && !increment.isEmpty() ? QJsonValue(step) : QJsonValue(QJsonValue::Null));
+    body.insert("dosage_stock_item_id",
+        values.trackDosage && values.dosageItemId ? QJsonValue(*values.dosageItemId) : QJsonValue(QJsonValue::Null));
     const QString notes = values.applicationNotes.trimmed();
     body.insert("application_notes", notes.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notes));
     body.insert("professional_fee_creates_payable", values.feePayable);

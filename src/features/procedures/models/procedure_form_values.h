@@ -26,6 +26,10 @@ struct ProcedureFormValues
     std::optional<qint64> professionalFeeCents;
     bool advancedPricing = false;
     bool hospitalEquivalent = false;
+    // The execution shows the last dose of this stock item and asks for the current one.
+    bool trackDosage = false;
+    std::optional<QString> dosageItemId;
+    QString dosageIncrementText;
     // Shown to whoever applies the procedure, in the execution guide.
     QString applicationNotes;
     // Each execution posts the professional fee to accounts payable, as `feePayableConfig` says.
@@ -50,6 +54,8 @@ QJsonObject procedurePayload(const ProcedureFormValues& values);
 JsonList suppliesToSync(const JsonList& supplies);
 // The sum of the lines' cost in cents (absent as 0).
 qint64 compositionCostCents(const JsonList& supplies);
+// The lines whose dose can be followed: linked to a stock item that is not a kit.
+JsonList dosageLines(const JsonList& supplies, const JsonList& stockItems);
 // A whole number of minutes typed; none when empty or not whole.
 std::optional<qint64> minutesFromText(const QString& text);
 

@@ -5,16 +5,22 @@
 #include "core/widgets/buttons/app_buttons.h"
 #include "core/widgets/buttons/app_icon_button.h"
 #include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/app_switch.h"
+#include "core/widgets/select/app_select_field.h"
 #include "features/procedures/models/composition_lines.h"
 #include "features/procedures/models/procedure_form_values.h"
+#include "features/procedures/widgets/procedure_switch_row.h"
 #include "features/stock/stock_numbers.h"
 #include "features/stock/stock_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravela {
 
@@ -93,6 +99,7 @@ ProcedureCompositionPage::ProcedureCompositionPage(ProcedureFormValues& values, 
     m_total = new QLabel(this);
     m_total->setObjectName(QStringLiteral("compositionTotal"));
     column->addWidget(m_total);
+    buildDosage(column);
     m_notes = new QPlainTextEdit(m_values.applicationNotes, this);
     m_notes->setObjectName(QStringLiteral("composicao-forma-de-aplicacao"));
     m_notes->setPlaceholderText(QStringLiteral("Ex.: IM profundo, dorso glúteo, técnica em Z"));
@@ -111,6 +118,64 @@ void ProcedureCompositionPage::setStockItems(JsonList items)
 {
     m_items = std::move(items);
     redraw();
+}
+
+void ProcedureCompositionPage::buildDosage(QVBoxLayout* column)
+{
+    m_trackRow = procedureSwitchRow(m_trackDosage, QStringLiteral("Rastrear última dosagem"), {}, !m_viewOnly);
+    m_trackDosage->setObjectName(QStringLiteral("composicao-rastrear-dosagem"));
+    connect(m_trackDosage, &AppSwitch::clicked, this, [this](bool on) {
+        m_values.trackDosage = on;
+        if (!on)
+            m_values.dosageItemId.reset();
+        showDosage();
+    });
+    column->addWidget(m_trackRow);
+    m_dosageItem = new AppSelectField;
+    m_dosageItem->setObjectName(QStringLiteral("dosageItem"));
+    m_dosageItem->setReadOnly(m_viewOnly);
+    connect(m_dosageItem, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
+        m_values.dosageItemId = value.isNull() ? std::nullopt : std::optional(value.toString());
+    });
+    column->addWidget(new AppFieldFrame(QStringLiteral("Insumo de dosagem"), m_dosageItem, this));
+    m_dosageIncrement = new QLineEdit(m_values.dosageIncrementText, this);
+    m_dosageIncrement->setObjectName(QStringLiteral("dosageIncrement"));
+    m_dosageIncrement->setPlaceholderText(QStringLiteral("Ex.: 0.5 — somado à última dose na execução"));
+    m_dosageIncrement->setReadOnly(m_viewOnly);
+    connect(m_dosageIncrement, &QLineEdit::textChanged, this,
+        [this](const QString& text) { m_values.dosageIncrementText = text; });
+    column->addWidget(new AppFieldFrame(QStringLiteral("Incremento sugerido por sessão"), m_dosageIncrement, this));
+}
+
+void ProcedureCompositionPage::showDosage()
+{
+    const JsonList lines = m_values.supplies ? dosageLines(*m_values.supplies, m_items) : JsonList();
+    // Tracking can always be switched off; on only with a line to follow.
+    m_trackDosage->setEnabled(!m_viewOnly && (!lines.isEmpty() || m_values.trackDosage));
+    m_trackDosage->setChecked(m_values.trackDosage);
+    auto* subtitle = m_trackRow->findChild<QLabel*>();
+    subtitle->setText(QStringLiteral("Rastrear última dosagem\n")
+        + (lines.isEmpty() ? QStringLiteral("Adicione acima o insumo da composição que terá a dose acompanhada.")
+                           : QStringLiteral("Ao executar, o sistema mostra a última dose e pede a dose atual.")));
+    QList<AppSelectOption> options { { QVariant(), QStringLiteral("Selecione...") } };
+    bool listed = false;
+    for (const QJsonObject& line : lines) {
+        const QString id = jsonIdAsString(line.value(u"stock_item_id")).value_or(QString());
+        listed = listed || id == m_values.dosageItemId;
+        options.append({ id, line.value(u"item_name").toString() });
+    }
+    if (m_values.dosageItemId && !listed) {
+        QString name = QStringLiteral("Insumo");
+        for (const QJsonObject& item : m_items) {
+            if (jsonIdAsString(item.value(u"id")) == m_values.dosageItemId)
+                name = item.value(u"name").toString();
+        }
+        options.append({ *m_values.dosageItemId, name + QStringLiteral(" (fora da composição)") });
+    }
+    m_dosageItem->setOptions(options);
+    m_dosageItem->setValue(m_values.dosageItemId ? QVariant(*m_values.dosageItemId) : QVariant());
+    m_dosageItem->parentWidget()->setVisible(m_values.trackDosage);
+    m_dosageIncrement->parentWidget()->setVisible(m_values.trackDosage);
 }
 
 void ProcedureCompositionPage::setCategories(JsonList categories)
@@ -142,6 +207,7 @@ void ProcedureCompositionPage::redraw()
     if (m_add)
         m_add->setEnabled(loaded);
     m_total->setVisible(loaded);
+    showDosage();
     if (!loaded)
         return;
     const JsonList& supplies = *m_values.supplies;
@@ -191,6 +257,8 @@ void ProcedureCompositionPage::removeLine(int index)
     JsonList& supplies = *m_values.supplies;
     const QJsonObject line = supplies.takeAt(index);
     const std::optional<QString> id = jsonIdAsString(line.value(u"stock_item_id"));
+    if (id && id == m_values.dosageItemId)
+        m_values.dosageItemId.reset();
     // A line a template brought in stays out of that template from now on.
     if (id && !line.value(u"template_id").isNull() && line.contains(u"template_id")
         && !m_values.excludedItemIds.contains(*id))
@@ -215,6 +283,10 @@ void ProcedureCompositionPage::pickFromStock()
             for (const StockPick& pick : *picked)
                 chosen.append({ pick.itemId, stockQuantityValue(pick.thousandths) });
             m_values.supplies = applyStockPick(*m_values.supplies, chosen, m_items, m_values.excludedItemIds);
+            const bool kept = std::any_of(
+                chosen.begin(), chosen.end(), [this](const auto& pick) { return pick.first == m_values.dosageItemId; });
+            if (!kept)
+                m_values.dosageItemId.reset();
             edited();
         });
 }

@@ -5,11 +5,14 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace oravela {
 
+class AppSelectField;
+class AppSwitch;
 struct ProcedureFormValues;
 
 // The "Composição" tab: the stock items one execution consumes, with quantities and costs. Lines come from
@@ -36,6 +39,8 @@ private:
     void removeLine(int index);
     void pickFromStock();
     void edited();
+    void buildDosage(QVBoxLayout* column);
+    void showDosage();
 
     ProcedureFormValues& m_values;
     bool m_viewOnly;
@@ -49,6 +54,10 @@ private:
     QLabel* m_failure = nullptr;
     QWidget* m_add = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    AppSwitch* m_trackDosage = nullptr;
+    QWidget* m_trackRow = nullptr;
+    AppSelectField* m_dosageItem = nullptr;
+    QLineEdit* m_dosageIncrement = nullptr;
 };
 
 } // namespace oravela
