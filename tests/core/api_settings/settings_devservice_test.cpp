@@ -64,7 +64,7 @@ TEST_F(SettingsRoutesTest, CatalogueRoomsAndInsurers)
 
 TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)
 {
-    EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 4);
+    EXPECT_EQ(waitForTask(api().printSettings().getPrintTemplates()).size(), 5);
     // One default per clinic: a new default takes the flag from the old one.
     waitForTask(api().printSettings().updatePrintTemplate("504", { { "is_default", true } }));
     QStringList defaults;
@@ -74,7 +74,7 @@ TEST_F(SettingsRoutesTest, DocumentsIntegrationsAiAndNavigation)
     }
     EXPECT_EQ(defaults, QStringList { "504" });
     EXPECT_TRUE(waitForTask(api().printSettings().getPrintTemplatePreviewPdf("501")).startsWith("%PDF-"));
-    EXPECT_EQ(waitForTask(api().printSettings().getMedicalRecordTags("exame")).size(), 1);
+    EXPECT_EQ(waitForTask(api().printSettings().getMedicalRecordTags("exame")).size(), 3);
     EXPECT_FALSE(waitForTask(api().printSettings().getContractMessageSettings()).isEmpty());
 
     EXPECT_FALSE(waitForTask(api().integrations().createApiKey("Teste")).value("plain_key").toString().isEmpty());

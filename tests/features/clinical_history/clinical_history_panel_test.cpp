@@ -453,10 +453,10 @@ TEST_F(ClinicalHistoryPanelTest, TriageFiltersByProcedureCategory)
     ASSERT_TRUE(waitUntil([&] { return !category->isHidden(); }));
     const qsizetype before = panel->visibleEntries().size();
     ASSERT_TRUE(chooseOption(category, "Estética"));
-    ASSERT_TRUE(waitUntil([&] { return panel->filter().procedureCategory == "Estética"; }));
+    ASSERT_TRUE(waitUntil([&] { return panel->visibleEntries().size() < before; }));
     for (const HistoryEntry& entry : panel->visibleEntries())
         EXPECT_EQ(entry.record.value("metadata").toObject().value("procedure_name").toString(), "Limpeza de pele");
-    EXPECT_LT(panel->visibleEntries().size(), before);
+    EXPECT_EQ(panel->filter().procedureCategory, "Estética");
     EXPECT_TRUE(panel->filter().isActive());
 
     chooseSubTab("Médico");

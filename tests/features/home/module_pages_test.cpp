@@ -75,10 +75,10 @@ TEST_F(ModulePagesTest, PagesOutsideTheShellHaveAWayBack)
         SCOPED_TRACE(c.name);
         router().go("/agenda");
         if (c.pushed)
-            router().push("/configuracoes/modelos-impressao/7/editor");
+            router().push("/marketing/landing-pages/7/builder");
         else
-            router().go("/configuracoes/modelos-impressao/7/editor");
-        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Editor de impressão"); }));
+            router().go("/marketing/landing-pages/7/builder");
+        ASSERT_TRUE(waitUntil([&] { return showsPlaceholder(&view, "Editor de página"); }));
         click(&view, "Voltar");
         EXPECT_EQ(router().current().location(), QString::fromLatin1(c.back));
     }
