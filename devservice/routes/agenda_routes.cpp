@@ -579,9 +579,13 @@ void registerClinicalRecordRoutes(DevContext& context)
         // Quotes the patient has not answered for at least that many days.
         const QString waiting = r.queryValue("awaiting_approval_days");
         const QDateTime waitedSince = QDateTime::currentDateTimeUtc().addDays(-waiting.toInt());
+        // Templates come only when asked for, and then alone.
+        const bool templates = r.queryValue("templates_only") == u"1";
         QJsonArray found;
         for (const QJsonValue& item : store.all("treatment_plans")) {
             const QJsonObject plan = item.toObject();
+            if (plan.value("is_template").toBool() != templates)
+                continue;
             if (trashed || (!patientId.isEmpty() && plan.value("patient_id").toVariant().toString() != patientId)
                 || (!status.isEmpty() && plan.value("status").toString() != status)) {
                 continue;
@@ -594,6 +598,24 @@ void registerClinicalRecordRoutes(DevContext& context)
             found.append(withPatient(store, plan));
         }
         return wrapped("plans", found);
+    });
+    // A copy of a plan or template; a deleted one leaves the list (its justification is required).
+    context.onAuthed(
+        "POST", "/v1/treatment-plans/{id}/duplicate", [&store](const RecordedRequest& r, const QJsonObject&) {
+            auto plan = store.find("treatment_plans", idParam(r));
+            if (!plan)
+                return DevContext::notFound();
+            plan->remove("id");
+            const QString title = r.json().toObject().value(u"title").toString();
+            plan->insert(
+                "title", title.isEmpty() ? plan->value(u"title").toString() + QStringLiteral(" (cópia)") : title);
+            plan->insert("created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+            return wrapped("plan", store.create("treatment_plans", *plan));
+        });
+    context.onAuthed("DELETE", "/v1/treatment-plans/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
+        if (r.json().toObject().value(u"justification").toString().trimmed().size() < 10)
+            return FakeAnswer::json(QJsonObject { { "message", "Informe o motivo da exclusão." } }, 422);
+        return store.remove("treatment_plans", idParam(r)) ? FakeAnswer::empty(204) : DevContext::notFound();
     });
     context.onAuthed("GET", "/v1/treatment-plans/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
         const auto plan = store.find("treatment_plans", idParam(r));

@@ -87,9 +87,18 @@ void registerProcedureRoutes(DevContext& context)
         record.insert("label", record.value(u"name"));
         return FakeAnswer::json(procedureAnswer(store.create("procedures", record)));
     });
+    // A new price reaches the procedure's open appointments that had none ("open_unpriced_appointments").
     context.onAuthed("PUT", base + "/{id}", [&store](const RecordedRequest& r, const QJsonObject&) {
-        const auto record = store.update("procedures", idParam(r), r.json().toObject());
-        return record ? FakeAnswer::json(procedureAnswer(*record)) : DevContext::notFound();
+        const QJsonObject changes = r.json().toObject();
+        const auto record = store.update("procedures", idParam(r), changes);
+        if (!record)
+            return DevContext::notFound();
+        QJsonObject answer = procedureAnswer(*record);
+        if (changes.value(u"total_price_cents").isDouble() && record->value(u"open_unpriced_appointments").isDouble()) {
+            answer.insert("repriced_pending", record->value(u"open_unpriced_appointments"));
+            store.update("procedures", idParam(r), QJsonObject { { "open_unpriced_appointments", QJsonValue::Null } });
+        }
+        return FakeAnswer::json(answer);
     });
     context.onAuthed("POST", base + "/{id}/duplicate", [&store](const RecordedRequest& r, const QJsonObject&) {
         auto original = store.find("procedures", idParam(r));

@@ -23,6 +23,7 @@
 #include "features/print_templates/print_templates_screens.h"
 #include "features/reminders/agenda_report_dialog.h"
 #include "features/reminders/reminders_screens.h"
+#include "features/procedures/procedures_settings_tabs.h"
 #include "features/settings/settings_screens.h"
 #include "features/stock/stock_screens.h"
 
@@ -70,6 +71,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerAuthScreens(registry);
     // The settings tabs other features fill, added through their own register…SettingsTabs.
     SettingsTabRegistry settingsTabs;
+    registerProceduresSettingsTabs(settingsTabs);
     registerPrintTemplatesSettingsTabs(settingsTabs);
     registerSettingsScreens(registry, std::move(settingsTabs));
     registerPatientsScreens(registry);

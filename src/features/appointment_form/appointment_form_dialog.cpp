@@ -1,6 +1,9 @@
 #include "features/appointment_form/appointment_form_dialog.h"
 
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/async/while_alive.h"
 #include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
 #include "core/state/provider_scope.h"
 #include "core/theme/app_colors.h"
 #include "core/time/clinic_clock.h"
@@ -16,6 +19,7 @@
 #include "core/widgets/foundation/app_icons.h"
 #include "core/widgets/navigation/app_tab_bar.h"
 #include "core/widgets/notices/app_notice.h"
+#include "core/widgets/select/app_manage_dialog.h"
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/slot_question.h"
@@ -37,6 +41,7 @@
 #include "features/appointment_form/widgets/occurrence_slot_picker_dialog.h"
 #include "features/appointment_form/widgets/recurrence_preview.h"
 #include "features/patients/patient_picker_field.h"
+#include "features/procedures/procedures_settings_tabs.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -57,6 +62,26 @@
 namespace oravela {
 
 namespace {
+
+// The categories and the active procedures, read again after the user managed them.
+QCoro::Task<std::pair<JsonList, JsonList>> fetchCatalogue()
+{
+    const ProcedureCatalogApi& api = readProvider(procedureCatalogApiProvider);
+    QCoro::Task<JsonList> categories = api.getProcedureCategories();
+    QCoro::Task<JsonList> procedures = api.getProcedures(std::nullopt, true);
+    // Both are awaited to their end before a failure is passed on.
+    std::exception_ptr failure;
+    JsonList categoryList;
+    try {
+        categoryList = co_await std::move(categories);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    JsonList procedureList = co_await std::move(procedures);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::pair { std::move(categoryList), std::move(procedureList) };
+}
 
 std::optional<QString> formOptionalText(const QVariant& value)
 {
@@ -371,6 +396,19 @@ void AppointmentFormDialog::addWhenFields(FormFieldGrid* grid)
     grid->addFieldRow({ dateFrame, timeFrame, status });
 }
 
+void AppointmentFormDialog::manageCatalogue(QWidget* content)
+{
+    whileAlive(this, showAppManageDialog(this, content, 960, 680), [this] {
+        // A failed reading keeps the lists the form has.
+        whileAlive(
+            this, fetchCatalogue(),
+            [this](std::pair<JsonList, JsonList> catalogue) {
+                m_model->replaceCatalogue(catalogue.first, catalogue.second);
+            },
+            [](std::exception_ptr) {});
+    });
+}
+
 void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
 {
     const ActivityCascade& cascade = m_model->cascade();
@@ -391,6 +429,13 @@ void AppointmentFormDialog::addActivityFields(FormFieldGrid* grid)
     connect(m_activity, &AppSelectField::valueChanged, this, [this](const QVariant& value) {
         m_model->pickActivity(activityValuePick(m_model->cascade(), m_model->choice(), value.toString()));
     });
+    const UserMap user = readProvider(authProvider).user();
+    const bool manage = canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
+        || hasTenantPermission(user, QStringLiteral("settings.write"));
+    m_category->setManage(AppSelectManage { [this] { manageCatalogue(createProcedureCategoriesManageContent()); },
+        manage, QStringLiteral("Gerenciar categorias") });
+    m_activity->setManage(AppSelectManage {
+        [this] { manageCatalogue(createProceduresManageContent()); }, manage, QStringLiteral("Gerenciar atividades") });
     grid->addFieldRow({ m_category, m_subcategory, m_activity });
 
     const AppointmentFormValues& values = m_model->values();

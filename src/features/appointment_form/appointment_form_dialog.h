@@ -67,6 +67,8 @@ private:
     void addPeopleFields(FormFieldGrid* grid);
     void addWhenFields(FormFieldGrid* grid);
     void addActivityFields(FormFieldGrid* grid);
+    // Shows `content` to manage the catalogue, then reads the catalogue again.
+    void manageCatalogue(QWidget* content);
     void addRecurrenceFields(FormFieldGrid* grid);
     QWidget* buildWeekdayChips();
     // The field with its minus and plus 5 minutes buttons.

@@ -108,6 +108,14 @@ QString contentKind(QWidget* content)
         return QStringLiteral("record tags");
     if (auto* placeholder = qobject_cast<SettingsPlaceholderTab*>(content))
         return placeholder->title();
+    // Tabs other features add, known by name.
+    const std::pair<const char16_t*, const char*> others[]
+        = { { u"planTemplatesTab", "plan templates" }, { u"proceduresSettingsTab", "procedures" },
+              { u"procedureCategoriesTab", "procedure categories" }, { u"pricingSettingsTab", "pricing" } };
+    for (const auto& [name, kind] : others) {
+        if (content && content->objectName() == QStringView(name))
+            return QString::fromLatin1(kind);
+    }
     return QStringLiteral("none");
 }
 
@@ -124,7 +132,7 @@ TEST_F(SettingsPageTest, EveryAddressAndAliasOpensItsTab)
     } cases[] = {
         { "/configuracoes", "geral", "Instituição", "clinic data" },
         { "/configuracoes?tab=notificacoes", "geral", "Instituição", "clinic data" },
-        { "/configuracoes?tab=planos", "planos-modelos", "Serviços", "Em breve" },
+        { "/configuracoes?tab=planos", "planos-modelos", "Serviços", "plan templates" },
         { "/configuracoes?tab=procedimentos-equipe", "profissionais", "Equipe", "Em breve" },
         { "/configuracoes?tab=unidades", "unidades", "Equipe", "units" },
         { "/configuracoes?tab=salas", "salas", "Equipe", "rooms" },

@@ -309,6 +309,12 @@ void AppointmentFormModel::replaceProcedures(const JsonList& procedures)
     emit cascadeChanged();
 }
 
+void AppointmentFormModel::replaceCatalogue(const JsonList& categories, const JsonList& procedures)
+{
+    m_cascade = ActivityCascade(categories, procedures);
+    emit cascadeChanged();
+}
+
 void AppointmentFormModel::applyProcedureDefaults()
 {
     m_values.service = m_choice.service;

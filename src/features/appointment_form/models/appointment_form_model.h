@@ -66,6 +66,8 @@ public:
     QString bumpDuration(bool room, int step);
     void pickActivity(const CascadePick& pick);
     void replaceProcedures(const JsonList& procedures);
+    // The catalogue read again after the user managed it; the choice made stays.
+    void replaceCatalogue(const JsonList& categories, const JsonList& procedures);
     void setPlanLink(const std::optional<QString>& planId, const std::optional<QString>& planItemId);
 
     bool removeOccurrence(int index);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace oravela {
+
+// The clinic's two general pricing parameters as the settings tab shows and sends them.
+struct PricingParameters
+{
+    // The default tax as typed: "6,5" and "6.5" are both 6,5 %.
+    static QString taxText(const QJsonValue& stored);
+    // The structural cost per minute as money text; empty when there is none.
+    static QString costText(const QJsonValue& stored);
+    // The body of the save, or none when the tax typed is not a number. An empty tax or cost is 0.
+    static std::optional<QJsonObject> body(const QString& taxText, const QString& costText);
+    // "Equivalente hora: R$ 51,00" for a cost of R$ 0,85 a minute.
+    static QString hourEquivalent(const QString& costText);
+};
+
+} // namespace oravela

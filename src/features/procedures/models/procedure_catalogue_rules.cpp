@@ -1,0 +1,129 @@
+#include "features/procedures/models/procedure_catalogue_rules.h"
+
+#include "core/json/json_read.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace oravela {
+
+namespace {
+
+QString idText(const QJsonValue& value) { return jsonIdAsString(value).value_or(QString()); }
+
+bool anyCategoryIn(const QJsonObject& procedure, const QSet<QString>& ids)
+{
+    const QJsonArray categoryIds = procedure.value(u"category_ids").toArray();
+    return std::any_of(
+        categoryIds.begin(), categoryIds.end(), [&ids](const QJsonValue& id) { return ids.contains(idText(id)); });
+}
+
+} // namespace
+
+bool ProcedureFilters::any() const
+{
+    return !search.trimmed().isEmpty() || active.has_value() || !categoryIds.isEmpty() || !subcategoryIds.isEmpty();
+}
+
+QString procedureId(const QJsonObject& procedure) { return idText(procedure.value(u"id")); }
+
+bool procedureIsActive(const QJsonObject& procedure) { return procedure.value(u"active").toBool(false); }
+
+bool passesProcedureFilters(const QJsonObject& procedure, const ProcedureFilters& filters)
+{
+    if (filters.active && procedureIsActive(procedure) != *filters.active)
+        return false;
+    if (!filters.categoryIds.isEmpty() && !filters.categoryIds.contains(idText(procedure.value(u"category_id")))
+        && !anyCategoryIn(procedure, filters.categoryIds))
+        return false;
+    return filters.subcategoryIds.isEmpty() || anyCategoryIn(procedure, filters.subcategoryIds);
+}
+
+JsonList filteredProcedures(const JsonList& procedures, const ProcedureFilters& filters)
+{
+    JsonList shown;
+    for (const QJsonObject& procedure : procedures) {
+        if (passesProcedureFilters(procedure, filters))
+            shown.append(procedure);
+    }
+    return shown;
+}
+
+QStringList procedureSubcategoryNames(const QJsonObject& procedure)
+{
+    QStringList names;
+    for (const QJsonValue& name : procedure.value(u"category_names").toArray()) {
+        const QString text = name.isString() ? name.toString() : name.toVariant().toString();
+        if (!text.isEmpty())
+            names.append(text);
+    }
+    return names;
+}
+
+QVariant procedureSortValue(const QJsonObject& procedure, const QString& key)
+{
+    if (key == u"category")
+        return procedure.value(u"category_name").toVariant();
+    if (key == u"subcategory")
+        return procedureSubcategoryNames(procedure).join(u", ");
+    if (key == u"price")
+        return procedure.value(u"total_price_cents").toVariant();
+    if (key == u"status")
+        return procedureIsActive(procedure) ? 0 : 1;
+    return procedure.value(u"label").toVariant();
+}
+
+JsonList allSubcategories(const JsonList& categories)
+{
+    JsonList children;
+    for (const QJsonObject& category : categories) {
+        for (const QJsonValue& child : category.value(u"children").toArray())
+            children.append(child.toObject());
+    }
+    return children;
+}
+
+QString bulkDeleteTitle(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("Excluir 1 atividade?") : QStringLiteral("Excluir %1 atividades?").arg(count);
+}
+
+QString bulkDeleteButton(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("Excluir 1 atividade") : QStringLiteral("Excluir %1 atividades").arg(count);
+}
+
+QString bulkDeleteMessage(const JsonList& chosen)
+{
+    QStringList names;
+    for (const QJsonObject& procedure : chosen.mid(0, 5))
+        names.append(procedure.value(u"label").toString());
+    QString list = names.join(u", ");
+    if (chosen.size() > 5)
+        list += QStringLiteral(" e mais %1").arg(chosen.size() - 5);
+    return list
+        + QStringLiteral(
+            ".\n\nElas saem do cadastro e deixam de aparecer na agenda, nos planos e nos orçamentos novos. "
+            "Atendimentos já feitos continuam com o nome da atividade. Se precisar desfazer, fale com o "
+            "suporte em até 30 dias.");
+}
+
+QString bulkDeletedNotice(qint64 deleted)
+{
+    return deleted == 1 ? QStringLiteral("1 atividade excluída")
+                        : QStringLiteral("%1 atividades excluídas").arg(deleted);
+}
+
+std::optional<QString> repricedPendingNotice(const QJsonValue& value)
+{
+    const double number = value.isDouble() ? value.toDouble() : 0;
+    if (!std::isfinite(number) || number < 1)
+        return std::nullopt;
+    if (number < 2)
+        return QStringLiteral("1 atendimento em aberto que estava sem valor passou a valer esse preço.");
+    return QStringLiteral("%1 atendimentos em aberto que estavam sem valor passaram a valer esse preço.")
+        .arg(QString::number(std::floor(number), 'f', 0));
+}
+
+} // namespace oravela

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/json/json_read.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace oravela {
+
+// What the catalogue's filter bar holds. The text search is the service's: it only counts as a filter here.
+struct ProcedureFilters
+{
+    QString search;
+    // true: only active procedures; false: only the others; none: every procedure.
+    std::optional<bool> active;
+    QSet<QString> categoryIds;
+    QSet<QString> subcategoryIds;
+
+    bool any() const;
+};
+
+QString procedureId(const QJsonObject& procedure);
+// Only a true `active` counts as active.
+bool procedureIsActive(const QJsonObject& procedure);
+bool passesProcedureFilters(const QJsonObject& procedure, const ProcedureFilters& filters);
+JsonList filteredProcedures(const JsonList& procedures, const ProcedureFilters& filters);
+// The non-empty subcategory names of a procedure.
+QStringList procedureSubcategoryNames(const QJsonObject& procedure);
+// The sort value of a column: "category", "subcategory", "price", "status" (0 active, 1 not), else the name.
+QVariant procedureSortValue(const QJsonObject& procedure, const QString& key);
+// Every subcategory of the category tree, parents in order and each one's children in theirs.
+JsonList allSubcategories(const JsonList& categories);
+
+// The question and notice texts of deleting several procedures at once.
+QString bulkDeleteTitle(qsizetype count);
+QString bulkDeleteButton(qsizetype count);
+QString bulkDeleteMessage(const JsonList& chosen);
+QString bulkDeletedNotice(qint64 deleted);
+
+// The notice of open appointments without a value that a new price reached; none below 1.
+std::optional<QString> repricedPendingNotice(const QJsonValue& value);
+
+} // namespace oravela

@@ -1,0 +1,184 @@
+#include "features/procedures/widgets/plan_templates_tab.h"
+
+#include "core/api/request_owner.h"
+#include "core/api/treatment_plan/treatment_plan_api.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/state/provider_scope.h"
+#include "core/theme/app_colors.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/fields/app_field_frame.h"
+#include "core/widgets/fields/form_field_grid.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "features/procedures/models/plan_template_rules.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+QString templateId(const QJsonObject& record) { return jsonIdAsString(record.value(u"id")).value_or(QString()); }
+
+// "Excluir modelo" with its reason; the reason typed, or none when given up.
+QCoro::Task<std::optional<QString>> askDeletionReason(QWidget* context, QString title)
+{
+    auto* dialog = new AppFormDialog(context, QStringLiteral("Excluir modelo"), { .requestedWidth = 420 });
+    dialog->setObjectName(QStringLiteral("planTemplateDeleteDialog"));
+    auto* reason = new QPlainTextEdit;
+    reason->setObjectName(QStringLiteral("planTemplateDeleteReason"));
+    reason->setTabChangesFocus(true);
+    auto* frame = new AppFieldFrame(QStringLiteral("Motivo da exclusão"), reason);
+    frame->setHelperText(
+        QStringLiteral("O modelo \"%1\" sai da lista; os planos já criados a partir dele não mudam.").arg(title), 3);
+    dialog->fields()->addFullWidthField(frame);
+    auto* cancel = makeTextButton(QStringLiteral("Cancelar"));
+    auto* confirm = makeFilledButton(QStringLiteral("Excluir"));
+    confirm->setEnabled(false);
+    QObject::connect(reason, &QPlainTextEdit::textChanged, confirm,
+        [reason, confirm] { confirm->setEnabled(planDeletionReasonIsEnough(reason->toPlainText())); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(confirm, &QPushButton::clicked, dialog,
+        [dialog, reason] { dialog->closeWith(reason->toPlainText().trimmed()); });
+    dialog->setActions({ cancel, confirm });
+    reason->setFocus(Qt::OtherFocusReason);
+    const std::optional<QVariant> answer = co_await runAppDialog(dialog, QStringLiteral("plan_template_delete"));
+    if (!answer || !planDeletionReasonIsEnough(answer->toString()))
+        co_return std::nullopt;
+    co_return answer->toString().trimmed();
+}
+
+} // namespace
+
+PlanTemplatesTab::PlanTemplatesTab(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("planTemplatesTab"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Planos de Acompanhamento"));
+    header->setSubtitle(QStringLiteral("Modelos reutilizáveis para criar planos de tratamento na ficha do paciente."));
+    m_scaffold->setHeader(header);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_search = new QLineEdit(body);
+    m_search->setObjectName(QStringLiteral("planTemplatesSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar modelo — título ou descrição"));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &PlanTemplatesTab::redraw);
+    column->addWidget(m_search);
+    RecordCardContent content;
+    content.circleColor = [](const QJsonObject&, int) { return appColors().sage500; };
+    content.icon = [](const QJsonObject&) { return QStringLiteral("content_copy"); };
+    content.title = [](const QJsonObject& planTemplate) { return planTemplate.value(u"title").toString(); };
+    content.subtitle = planTemplateLine;
+    content.actions
+        = { RecordAction { QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar") },
+              RecordAction { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir modelo"), true,
+                  {}, [this](const QJsonObject& planTemplate) { return m_deleting != templateId(planTemplate); } } };
+    m_cards = new DataCardList(content, body);
+    m_cards->setObjectName(QStringLiteral("planTemplatesCards"));
+    m_cards->setShowActions(true);
+    connect(m_cards, &DataCardList::actionTriggered, this, [this](const QJsonObject& planTemplate, const QString& key) {
+        if (key == u"duplicate")
+            duplicate(planTemplate);
+        else if (key == u"delete")
+            remove(planTemplate);
+    });
+    column->addWidget(m_cards, 1);
+    m_scaffold->setContent(body);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, &PlanTemplatesTab::load);
+    load();
+}
+
+JsonList PlanTemplatesTab::shownTemplates() const
+{
+    return m_state.hasValue() ? shownPlanTemplates(*m_state.value(), m_search->text()) : JsonList();
+}
+
+void PlanTemplatesTab::load()
+{
+    const RequestOwnerGuard owner(this);
+    loadInto(this, m_state, readProvider(treatmentPlanApiProvider).getTreatmentPlans({ .templatesOnly = true }),
+        [this](std::exception_ptr) { redraw(); });
+    redraw();
+}
+
+void PlanTemplatesTab::redraw()
+{
+    const JsonList shown = shownTemplates();
+    QList<QWidget*> actions;
+    if (!shown.isEmpty())
+        actions.append(
+            new CountBadge(int(shown.size()), QStringLiteral("modelo"), QStringLiteral("modelos"), BadgeTone::sage));
+    static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+    const bool searching = !m_search->text().trimmed().isEmpty();
+    m_scaffold->setEmptyState(searching
+            ? new EmptyState(QStringLiteral("Nenhum modelo encontrado"), QStringLiteral("Ajuste a busca aplicada."))
+            : new EmptyState(QStringLiteral("Nenhum modelo ainda"),
+                QStringLiteral("Crie um modelo para agilizar a criação de planos na aba Planos do paciente.")));
+    // The service's reason stays out of the page: the message is always the same.
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(QStringLiteral("Não foi possível carregar os modelos."));
+    m_scaffold->setStatus(pageStatusOf(m_state, !m_state.hasValue() || m_state.value()->isEmpty()));
+    m_cards->setRecords(shown);
+    m_cards->setVisible(!shown.isEmpty() || !searching);
+}
+
+void PlanTemplatesTab::duplicate(const QJsonObject& planTemplate)
+{
+    whileAlive(
+        this, readProvider(treatmentPlanApiProvider).duplicateTreatmentPlan(templateId(planTemplate)),
+        [this](const QJsonObject&) {
+            load();
+            AppNotice::show(this, QStringLiteral("Modelo duplicado"));
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
+        });
+}
+
+void PlanTemplatesTab::remove(const QJsonObject& planTemplate)
+{
+    const QString id = templateId(planTemplate);
+    whileAlive(this, askDeletionReason(this, planTemplate.value(u"title").toString()),
+        [this, id](std::optional<QString> reason) {
+            if (!reason)
+                return;
+            m_deleting = id;
+            redraw();
+            whileAlive(
+                this, readProvider(treatmentPlanApiProvider).deleteTreatmentPlan(id, *reason),
+                [this] {
+                    m_deleting.reset();
+                    load();
+                    AppNotice::show(this, QStringLiteral("Modelo excluído"));
+                },
+                [this](std::exception_ptr error) {
+                    m_deleting.reset();
+                    redraw();
+                    AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+                });
+        });
+}
+
+} // namespace oravela
+
+#include "moc_plan_templates_tab.cpp"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace oravela {
+
+class CountBadge;
+class DataCardList;
+class PageScaffold;
+
+// The clinic's treatment-plan templates ("Planos de Acompanhamento"): searched by title or description,
+// newest first, duplicated, and deleted with a reason. Plans made from a deleted template keep their content.
+class PlanTemplatesTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlanTemplatesTab(QWidget* parent = nullptr);
+
+    const LoadState<JsonList>& state() const { return m_state; }
+    JsonList shownTemplates() const;
+    void load();
+    void duplicate(const QJsonObject& planTemplate);
+    void remove(const QJsonObject& planTemplate);
+
+private:
+    void redraw();
+
+    LoadState<JsonList> m_state;
+    PageScaffold* m_scaffold = nullptr;
+    QLineEdit* m_search = nullptr;
+    DataCardList* m_cards = nullptr;
+    // The template whose deletion is running: its delete button rests meanwhile.
+    std::optional<QString> m_deleting;
+};
+
+} // namespace oravela

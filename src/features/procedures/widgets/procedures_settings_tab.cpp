@@ -1,0 +1,613 @@
+#include "features/procedures/widgets/procedures_settings_tab.h"
+
+#include "core/api/procedure_catalog/procedure_catalog_api.h"
+#include "core/api/request_owner.h"
+#include "core/async/load_into.h"
+#include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
+#include "core/navigation/permissions.h"
+#include "core/state/provider_scope.h"
+#include "core/utils/app_masks.h"
+#include "core/utils/money_text.h"
+#include "core/widgets/buttons/app_buttons.h"
+#include "core/widgets/buttons/app_create_button.h"
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/fields/input_formatter_binding.h"
+#include "core/widgets/notices/app_notice.h"
+#include "core/widgets/page/empty_state.h"
+#include "core/widgets/page/page_header.h"
+#include "core/widgets/page/page_scaffold.h"
+#include "core/widgets/page/page_status.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_manage_dialog.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "features/procedures/procedure_form.h"
+#include "features/procedures/widgets/procedure_categories_tab.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace oravela {
+
+namespace {
+
+// Procedures and, when asked, the category tree; without it the tree held so far stays.
+QCoro::Task<ProcedureCatalogue> fetchCatalogue(
+    const ProcedureCatalogApi* api, std::optional<QString> query, std::optional<JsonList> keptCategories)
+{
+    QCoro::Task<JsonList> procedures = api->getProcedures(query);
+    ProcedureCatalogue catalogue;
+    if (keptCategories) {
+        catalogue.categories = std::move(*keptCategories);
+    } else {
+        QCoro::Task<JsonList> categories = api->getProcedureCategories();
+        std::exception_ptr failure;
+        try {
+            catalogue.categories = co_await std::move(categories);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        catalogue.procedures = co_await std::move(procedures);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return catalogue;
+    }
+    catalogue.procedures = co_await std::move(procedures);
+    co_return catalogue;
+}
+
+QList<AppSelectOption> categoryOptions(const JsonList& categories)
+{
+    QList<AppSelectOption> options;
+    for (const QJsonObject& category : categories)
+        options.append({ procedureId(category), category.value(u"name").toString() });
+    return options;
+}
+
+QSet<QString> idSet(const QVariantList& values)
+{
+    QSet<QString> ids;
+    for (const QVariant& value : values)
+        ids.insert(value.toString());
+    return ids;
+}
+
+DataBadge statusBadge(const QJsonObject& procedure)
+{
+    return procedureIsActive(procedure) ? DataBadge { QStringLiteral("Ativo"), BadgeTone::success }
+                                        : DataBadge { QStringLiteral("Inativo"), BadgeTone::neutral };
+}
+
+} // namespace
+
+ProceduresSettingsTab::ProceduresSettingsTab(ProceduresTabInputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("proceduresSettingsTab"));
+    build();
+    connect(&readProvider(authProvider), &AuthNotifier::changed, this, &ProceduresSettingsTab::redraw);
+    load();
+}
+
+ProceduresSettingsTab::~ProceduresSettingsTab() = default;
+
+bool ProceduresSettingsTab::canEdit() const
+{
+    const UserMap user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("update"))
+        || hasTenantPermission(user, QStringLiteral("settings.write"));
+}
+
+bool ProceduresSettingsTab::canDelete() const
+{
+    const UserMap user = readProvider(authProvider).user();
+    return canTenantAction(user, QStringLiteral("settings.procedures"), QStringLiteral("delete"))
+        || hasTenantPermission(user, QStringLiteral("settings.delete"));
+}
+
+void ProceduresSettingsTab::build()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new PageScaffold(this);
+    m_scaffold->setObjectName(QStringLiteral("proceduresScaffold"));
+    layout->addWidget(m_scaffold);
+    auto* header = new PageHeader(QStringLiteral("Atividades"));
+    header->setSubtitle(QStringLiteral("Tabela de atividades usada na agenda, planos de tratamento e orçamentos."));
+    m_scaffold->setHeader(header);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(buildFilters(body));
+    column->addWidget(buildSelectionBar(body));
+    m_table = new DataTable(body);
+    m_table->setObjectName(QStringLiteral("proceduresTable"));
+    connect(m_table, &DataTable::rowActivated, this,
+        [this](const QJsonObject& procedure) { openForm(procedure, !canEdit()); });
+    connect(m_table, &DataTable::actionTriggered, this, [this](const QJsonObject& procedure, const QString& key) {
+        if (key == u"view")
+            openForm(procedure, true);
+        else if (key == u"edit")
+            openForm(procedure, false);
+        else if (key == u"duplicate")
+            duplicate(procedure);
+        else if (key == u"delete")
+            deleteOne(procedure);
+    });
+    connect(m_table, &DataTable::cellEditRequested, this,
+        [this](const QJsonObject& procedure, const QString& key, const QRect& cell) {
+            if (key == u"status")
+                toggleStatus(procedure);
+            else
+                openPriceEditor(procedure, cell);
+        });
+    connect(m_table, &DataTable::selectionChanged, this, &ProceduresSettingsTab::showSelection);
+    column->addWidget(m_table, 1);
+    m_scaffold->setContent(body);
+    m_scaffold->setScrollable(false);
+    m_scaffold->setOnRefresh([this]() -> QCoro::Task<> {
+        load();
+        co_return;
+    });
+    connect(m_scaffold, &PageScaffold::retryRequested, this, [this] { load(); });
+    redraw();
+}
+
+QWidget* ProceduresSettingsTab::buildFilters(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("proceduresSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Buscar atividade — nome ou código"));
+    m_search->setClearButtonEnabled(true);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(400);
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { load(false); });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_filters.search = text;
+        m_searchTimer->start();
+    });
+    row->addWidget(m_search, 1);
+
+    const AppSelectManage manage { [this] { manageCategories(); }, true, QStringLiteral("Gerenciar categorias") };
+    m_categoryChip = new AppMultiChipSelect(QStringLiteral("Categoria"), bar);
+    m_categoryChip->setObjectName(QStringLiteral("proceduresCategoryFilter"));
+    m_categoryChip->setManage(manage);
+    connect(m_categoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_filters.categoryIds = idSet(values);
+        showRows();
+    });
+    m_subcategoryChip = new AppMultiChipSelect(QStringLiteral("Subcategoria"), bar);
+    m_subcategoryChip->setObjectName(QStringLiteral("proceduresSubcategoryFilter"));
+    m_subcategoryChip->setManage(manage);
+    connect(m_subcategoryChip, &AppMultiChipSelect::selectionChanged, this, [this](const QVariantList& values) {
+        m_filters.subcategoryIds = idSet(values);
+        showRows();
+    });
+    m_statusChip = new AppChipSelect(QStringLiteral("Status"), bar);
+    m_statusChip->setObjectName(QStringLiteral("proceduresStatusFilter"));
+    m_statusChip->setOptions(
+        { { QVariant(), QStringLiteral("Todos") }, { QStringLiteral("active"), QStringLiteral("Ativos") },
+            { QStringLiteral("inactive"), QStringLiteral("Inativos") } });
+    connect(m_statusChip, &AppChipSelect::valueChanged, this, [this](const QVariant& value) {
+        m_filters.active = value.isNull() ? std::nullopt : std::optional(value.toString() == u"active");
+        showRows();
+    });
+    m_clearFilters = makeTextButton(QStringLiteral("Limpar filtros"), bar);
+    m_clearFilters->setObjectName(QStringLiteral("proceduresClearFilters"));
+    connect(m_clearFilters, &QPushButton::clicked, this, [this] {
+        m_searchTimer->stop();
+        const QSignalBlocker blocker(m_search);
+        m_search->clear();
+        m_filters = {};
+        m_categoryChip->setSelectedValues({});
+        m_subcategoryChip->setSelectedValues({});
+        m_statusChip->setValue(QVariant());
+        load();
+    });
+    for (QWidget* chip : { static_cast<QWidget*>(m_categoryChip), static_cast<QWidget*>(m_subcategoryChip),
+             static_cast<QWidget*>(m_statusChip), static_cast<QWidget*>(m_clearFilters) })
+        row->addWidget(chip);
+    return bar;
+}
+
+QWidget* ProceduresSettingsTab::buildSelectionBar(QWidget* parent)
+{
+    m_selectionBar = new QWidget(parent);
+    auto* row = new QHBoxLayout(m_selectionBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_selectAll = new QCheckBox(m_selectionBar);
+    m_selectAll->setObjectName(QStringLiteral("proceduresSelectAll"));
+    m_selectAll->setTristate(true);
+    connect(m_selectAll, &QCheckBox::clicked, this, [this] {
+        const JsonList shown = displayedProcedures();
+        const bool all = !shown.isEmpty() && m_table->selectedIds().size() == shown.size();
+        if (all) {
+            m_table->clearSelection();
+            return;
+        }
+        QStringList ids;
+        for (const QJsonObject& procedure : shown)
+            ids.append(procedureId(procedure));
+        m_table->selectIds(ids);
+    });
+    row->addWidget(m_selectAll);
+    row->addStretch(1);
+    m_deleteSelected = makeFilledButton(QString(), m_selectionBar);
+    m_deleteSelected->setObjectName(QStringLiteral("proceduresDeleteSelected"));
+    m_deleteSelected->setProperty("danger", true);
+    connect(m_deleteSelected, &QPushButton::clicked, this, &ProceduresSettingsTab::deleteSelected);
+    row->addWidget(m_deleteSelected);
+    return m_selectionBar;
+}
+
+void ProceduresSettingsTab::load(bool withCategories)
+{
+    const RequestOwnerGuard owner(this);
+    const QString query = m_search->text().trimmed();
+    std::optional<JsonList> kept;
+    if (!withCategories)
+        kept = m_state.hasValue() ? m_state.value()->categories : JsonList();
+    loadInto(this, m_state,
+        fetchCatalogue(&readProvider(procedureCatalogApiProvider),
+            query.isEmpty() ? std::nullopt : std::optional(query), std::move(kept)),
+        [this](std::exception_ptr error) { loaded(error); });
+    redraw();
+}
+
+void ProceduresSettingsTab::reloadKeepingPlace() { load(); }
+
+void ProceduresSettingsTab::loaded(std::exception_ptr error)
+{
+    if (error)
+        AppNotice::show(this, errorNotice(QStringLiteral("Erro ao carregar procedimentos"), error));
+    redraw();
+    openInitialOnce();
+}
+
+void ProceduresSettingsTab::openInitialOnce()
+{
+    if (m_initialDone)
+        return;
+    m_initialDone = true;
+    const QString newLabel = m_inputs.newLabel.value_or(QString()).trimmed();
+    if (!newLabel.isEmpty()) {
+        if (canEdit())
+            openForm(std::nullopt, false, newLabel);
+        return;
+    }
+    const QString wanted = m_inputs.procedureId.value_or(QString());
+    if (wanted.isEmpty() || !m_state.hasValue())
+        return;
+    for (const QJsonObject& procedure : m_state.value()->procedures) {
+        if (procedureId(procedure) == wanted) {
+            openForm(procedure, !(m_inputs.editable && canEdit()));
+            return;
+        }
+    }
+}
+
+JsonList ProceduresSettingsTab::displayedProcedures() const
+{
+    return m_state.hasValue() ? filteredProcedures(m_state.value()->procedures, m_filters) : JsonList();
+}
+
+void ProceduresSettingsTab::redraw()
+{
+    const std::pair rights { canEdit(), canDelete() };
+    if (m_shownRights != rights) {
+        m_shownRights = rights;
+        applyColumns();
+    }
+    rebuildHeader();
+    const JsonList categories = m_state.hasValue() ? m_state.value()->categories : JsonList();
+    m_categoryChip->setOptions(categoryOptions(categories));
+    m_subcategoryChip->setOptions(categoryOptions(allSubcategories(categories)));
+    if (m_state.status() == LoadStatus::failed)
+        m_scaffold->setErrorMessage(QStringLiteral("Erro ao carregar procedimentos: ") + m_state.error());
+    const bool none = !m_state.hasValue() || m_state.value()->procedures.isEmpty();
+    m_scaffold->setStatus(pageStatusOf(m_state, none && !m_filters.any()));
+    showRows();
+}
+
+void ProceduresSettingsTab::rebuildHeader()
+{
+    QList<QWidget*> actions;
+    if (canEdit()) {
+        auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
+        create->setObjectName(QStringLiteral("proceduresCreateButton"));
+        create->setEnabled(!m_busy);
+        connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt, false); });
+        actions.append(create);
+    }
+    const qsizetype held = m_state.hasValue() ? m_state.value()->procedures.size() : 0;
+    if (held > 0 && m_filters.any()) {
+        actions.append(
+            new AppBadge(QStringLiteral("%1 de %2").arg(displayedProcedures().size()).arg(held), BadgeTone::neutral));
+    } else if (held > 0) {
+        actions.append(
+            new CountBadge(int(held), QStringLiteral("atividade"), QStringLiteral("atividades"), BadgeTone::sage));
+    }
+    static_cast<PageHeader*>(m_scaffold->header())->setActions(actions);
+
+    const bool write = canEdit();
+    auto* empty = new EmptyState(QStringLiteral("Nenhuma atividade cadastrada"),
+        write ? QStringLiteral("Adicione atividades para usar em planos de tratamento.")
+              : QStringLiteral("Peça ao administrador para cadastrar atividades."));
+    if (write) {
+        auto* create = new AppCreateButton(QStringLiteral("Nova atividade"), AppIconKind::add);
+        connect(create, &AppCreateButton::clicked, this, [this] { openForm(std::nullopt, false); });
+        empty->setAction(create);
+    }
+    m_scaffold->setEmptyState(empty);
+}
+
+void ProceduresSettingsTab::applyColumns()
+{
+    const bool edit = canEdit();
+    const bool remove = canDelete();
+    auto price = DataColumn::money(QStringLiteral("total_price_cents"), QStringLiteral("Valor")).withWidth(160);
+    price.alignment = Qt::AlignCenter;
+    price.reader = [](const QJsonObject& procedure) -> QVariant {
+        return pricesHidden(procedure) ? QVariant() : procedure.value(u"total_price_cents").toVariant();
+    };
+    auto status = DataColumn::badges(QStringLiteral("Status"), statusBadge)
+                      .sortBy([](const QJsonObject& procedure) {
+                          return procedureSortValue(procedure, QStringLiteral("status"));
+                      })
+                      .withWidth(120);
+    status.key = QStringLiteral("status");
+    QList<RecordAction> actions { { QStringLiteral("view"), QStringLiteral("visibility"),
+        QStringLiteral("Visualizar") } };
+    if (edit) {
+        const auto notBusy = [this](const QJsonObject&) { return !m_busy; };
+        actions.append(
+            { QStringLiteral("edit"), QStringLiteral("settings"), QStringLiteral("Editar"), false, {}, notBusy });
+        actions.append({ QStringLiteral("duplicate"), QStringLiteral("content_copy"), QStringLiteral("Duplicar"), false,
+            {}, notBusy });
+        if (remove)
+            actions.append(
+                { QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Excluir"), true, {}, notBusy });
+    }
+    m_table->setColumns({
+        DataColumn::text(QStringLiteral("label"), QStringLiteral("Nome")),
+        DataColumn::text(QStringLiteral("category_name"), QStringLiteral("Categoria")).withWidth(150),
+        DataColumn::text(QStringLiteral("category_names"), QStringLiteral("Subcategoria"))
+            .readBy([](const QJsonObject& procedure) -> QVariant {
+                const QString names = procedureSubcategoryNames(procedure).join(u", ");
+                return names.isEmpty() ? QVariant() : QVariant(names);
+            })
+            .withWidth(170),
+        price,
+        status,
+        DataColumn::actionButtons(actions).withWidth(200),
+    });
+    QStringList editable;
+    if (edit)
+        editable << QStringLiteral("total_price_cents") << QStringLiteral("status");
+    m_table->setEditableColumns(editable);
+    m_table->setMultiSelection(remove);
+}
+
+void ProceduresSettingsTab::showRows()
+{
+    const JsonList shown = displayedProcedures();
+    m_table->setRecords(shown);
+    m_table->setPlaceholderText(m_filters.any() ? QStringLiteral("Nenhuma atividade corresponde aos filtros")
+                                                : QStringLiteral("Nenhuma atividade cadastrada"));
+    m_clearFilters->setVisible(m_filters.any());
+    rebuildHeader();
+    showSelection();
+}
+
+void ProceduresSettingsTab::showSelection()
+{
+    const JsonList shown = displayedProcedures();
+    const qsizetype chosen = m_table->selectedIds().size();
+    m_selectionBar->setVisible(canDelete() && !shown.isEmpty());
+    m_selectAll->setText(QStringLiteral("Marcar todos (%1)").arg(shown.size()));
+    m_selectAll->setCheckState(chosen == 0 ? Qt::Unchecked
+            : chosen == shown.size()       ? Qt::Checked
+                                           : Qt::PartiallyChecked);
+    m_deleteSelected->setVisible(chosen > 0);
+    m_deleteSelected->setText(QStringLiteral("Excluir selecionados (%1)").arg(chosen));
+    m_deleteSelected->setEnabled(!m_busy);
+}
+
+void ProceduresSettingsTab::setBusy(bool busy)
+{
+    m_busy = busy;
+    rebuildHeader();
+    showSelection();
+    m_table->view()->viewport()->update();
+}
+
+void ProceduresSettingsTab::openForm(
+    const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel)
+{
+    ProcedureFormInputs inputs;
+    inputs.existing = existing;
+    inputs.categories = m_state.hasValue() ? m_state.value()->categories : JsonList();
+    inputs.viewOnly = viewOnly;
+    inputs.initialLabel = initialLabel;
+    whileAlive(this, showProcedureFormDialog(this, std::move(inputs)), [this](bool saved) {
+        if (saved)
+            load();
+    });
+}
+
+void ProceduresSettingsTab::openPriceEditor(const QJsonObject& procedure, const QRect& cell)
+{
+    if (pricesHidden(procedure))
+        return;
+    delete m_priceEditor;
+    // Over the cell but outside the table, so its Enter does not reach the table's own Enter.
+    auto* edit = new QLineEdit(this);
+    m_priceEditor = edit;
+    edit->setObjectName(QStringLiteral("procedurePriceEditor"));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setPlaceholderText(QStringLiteral("R$ 0,00"));
+    installInputFormatter(edit, AppMasks::currency());
+    const QJsonValue cents = procedure.value(u"total_price_cents");
+    if (cents.isDouble())
+        setMaskedText(edit, formatCents(cents.toInteger()));
+    edit->setGeometry(QRect(m_table->view()->viewport()->mapTo(this, cell.topLeft()), cell.size()));
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    // Enter and leaving the field both submit; the editor goes once submitted.
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, procedure] {
+        if (edit != m_priceEditor)
+            return;
+        m_priceEditor = nullptr;
+        edit->setObjectName(QString());
+        savePrice(procedure, AppMasks::parseCurrencyCents(edit->text()));
+        edit->hide();
+        edit->deleteLater();
+    });
+}
+
+void ProceduresSettingsTab::savePrice(const QJsonObject& procedure, std::optional<qint64> cents)
+{
+    const QJsonValue held = procedure.value(u"total_price_cents");
+    const std::optional<qint64> current = held.isDouble() ? std::optional(held.toInteger()) : std::nullopt;
+    if (current == cents)
+        return;
+    const QString id = procedureId(procedure);
+    const QJsonObject body { { "total_price_cents", cents ? QJsonValue(*cents) : QJsonValue(QJsonValue::Null) } };
+    whileAlive(
+        this, readProvider(procedureCatalogApiProvider).updateProcedure(id, body),
+        [this, id, cents](const QJsonObject& answer) {
+            if (ProcedureCatalogue* catalogue = m_state.edit()) {
+                for (QJsonObject& record : catalogue->procedures) {
+                    if (procedureId(record) == id)
+                        record.insert("total_price_cents", cents ? QJsonValue(*cents) : QJsonValue(QJsonValue::Null));
+                }
+            }
+            showRows();
+            const std::optional<QString> repriced = repricedPendingNotice(answer.value(u"repriced_pending"));
+            AppNotice::show(
+                this, repriced ? QStringLiteral("Valor atualizado. ") + *repriced : QStringLiteral("Valor atualizado"));
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao salvar valor"), error));
+        });
+}
+
+void ProceduresSettingsTab::toggleStatus(const QJsonObject& procedure)
+{
+    if (m_busy)
+        return;
+    const bool active = !procedureIsActive(procedure);
+    const QJsonObject body { { "active", active },
+        { "status", active ? QStringLiteral("active") : QStringLiteral("inactive") } };
+    setBusy(true);
+    whileAlive(
+        this, readProvider(procedureCatalogApiProvider).updateProcedure(procedureId(procedure), body),
+        [this](const QJsonObject&) {
+            setBusy(false);
+            reloadKeepingPlace();
+        },
+        [this](std::exception_ptr error) {
+            setBusy(false);
+            // The change may have been stored: the list shows again what the service holds.
+            reloadKeepingPlace();
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao alterar status"), error));
+        });
+}
+
+void ProceduresSettingsTab::duplicate(const QJsonObject& procedure)
+{
+    whileAlive(
+        this, readProvider(procedureCatalogApiProvider).duplicateProcedure(procedureId(procedure)),
+        [this](const QJsonObject&) {
+            reloadKeepingPlace();
+            AppNotice::show(this, QStringLiteral("Procedimento duplicado"));
+        },
+        [this](std::exception_ptr error) {
+            AppNotice::show(this, errorNotice(QStringLiteral("Erro ao duplicar"), error));
+        });
+}
+
+void ProceduresSettingsTab::deleteOne(const QJsonObject& procedure)
+{
+    const ConfirmOptions question { QStringLiteral("Excluir procedimento"),
+        QStringLiteral("Deseja excluir \"%1\"?").arg(procedure.value(u"label").toString()), QStringLiteral("Excluir"),
+        QStringLiteral("Cancelar"), true };
+    const QString id = procedureId(procedure);
+    whileAlive(this, confirmAction(this, question), [this, id](bool confirmed) {
+        if (!confirmed)
+            return;
+        whileAlive(
+            this, readProvider(procedureCatalogApiProvider).deleteProcedure(id),
+            [this] {
+                reloadKeepingPlace();
+                AppNotice::show(this, QStringLiteral("Procedimento excluído"));
+            },
+            [this](std::exception_ptr error) {
+                AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+            });
+    });
+}
+
+void ProceduresSettingsTab::deleteSelected()
+{
+    const QStringList selectedIds = m_table->selectedIds();
+    const QSet<QString> selected(selectedIds.begin(), selectedIds.end());
+    JsonList chosen;
+    QStringList ids;
+    for (const QJsonObject& procedure : displayedProcedures()) {
+        if (selected.contains(procedureId(procedure))) {
+            chosen.append(procedure);
+            ids.append(procedureId(procedure));
+        }
+    }
+    if (chosen.isEmpty() || m_busy)
+        return;
+    const ConfirmOptions question { bulkDeleteTitle(chosen.size()), bulkDeleteMessage(chosen),
+        bulkDeleteButton(chosen.size()), QStringLiteral("Cancelar"), true };
+    whileAlive(this, confirmAction(this, question), [this, ids](bool confirmed) {
+        if (!confirmed)
+            return;
+        setBusy(true);
+        whileAlive(
+            this, readProvider(procedureCatalogApiProvider).bulkDeleteProcedures(ids),
+            [this](qint64 deleted) {
+                m_table->clearSelection();
+                setBusy(false);
+                reloadKeepingPlace();
+                AppNotice::show(this, bulkDeletedNotice(deleted));
+            },
+            [this](std::exception_ptr error) {
+                setBusy(false);
+                AppNotice::show(this, errorNotice(QStringLiteral("Erro ao excluir"), error));
+            });
+    });
+}
+
+void ProceduresSettingsTab::manageCategories()
+{
+    if (!canEdit())
+        return;
+    whileAlive(this, showAppManageDialog(this, new ProcedureCategoriesTab, 960, 680), [this] { load(); });
+}
+
+} // namespace oravela
+
+#include "moc_procedures_settings_tab.cpp"

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/json/json_read.h"
+#include "core/state/load_state.h"
+#include "features/procedures/models/procedure_catalogue_rules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace oravela {
+
+class AppChipSelect;
+class AppMultiChipSelect;
+class DataTable;
+class PageScaffold;
+
+// What the catalogue holds: the procedures as the service searched them, and the category tree.
+struct ProcedureCatalogue
+{
+    JsonList procedures;
+    JsonList categories;
+};
+
+// What the catalogue opens once its first load has ended.
+struct ProceduresTabInputs
+{
+    std::optional<QString> procedureId;
+    bool editable = false;
+    std::optional<QString> newLabel;
+};
+
+// The clinic's procedures ("atividades"), active and inactive: searched on the service, filtered by status,
+// category and subcategory, sorted by column; prices edited in the row, status switched from its badge,
+// duplicated, deleted one by one or several at once, and opened in the procedure form.
+class ProceduresSettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProceduresSettingsTab(ProceduresTabInputs inputs = {}, QWidget* parent = nullptr);
+    ~ProceduresSettingsTab() override;
+
+    const LoadState<ProcedureCatalogue>& state() const { return m_state; }
+    JsonList displayedProcedures() const;
+    bool canEdit() const;
+    bool canDelete() const;
+
+    void load(bool withCategories = true);
+    void openForm(const std::optional<QJsonObject>& existing, bool viewOnly, const QString& initialLabel = {});
+    void savePrice(const QJsonObject& procedure, std::optional<qint64> cents);
+    void toggleStatus(const QJsonObject& procedure);
+    void duplicate(const QJsonObject& procedure);
+    void deleteOne(const QJsonObject& procedure);
+    void deleteSelected();
+
+private:
+    void build();
+    QWidget* buildFilters(QWidget* parent);
+    QWidget* buildSelectionBar(QWidget* parent);
+    void loaded(std::exception_ptr error);
+    void redraw();
+    void rebuildHeader();
+    void applyColumns();
+    void showRows();
+    void showSelection();
+    void openPriceEditor(const QJsonObject& procedure, const QRect& cell);
+    void manageCategories();
+    void openInitialOnce();
+    void setBusy(bool busy);
+    void reloadKeepingPlace();
+
+    ProceduresTabInputs m_inputs;
+    LoadState<ProcedureCatalogue> m_state;
+    ProcedureFilters m_filters;
+    bool m_busy = false;
+    bool m_initialDone = false;
+    PageScaffold* m_scaffold = nullptr;
+    QLineEdit* m_search = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    AppMultiChipSelect* m_categoryChip = nullptr;
+    AppMultiChipSelect* m_subcategoryChip = nullptr;
+    AppChipSelect* m_statusChip = nullptr;
+    QPushButton* m_clearFilters = nullptr;
+    QWidget* m_selectionBar = nullptr;
+    QCheckBox* m_selectAll = nullptr;
+    QPushButton* m_deleteSelected = nullptr;
+    DataTable* m_table = nullptr;
+    QPointer<QLineEdit> m_priceEditor;
+    std::optional<std::pair<bool, bool>> m_shownRights;
+};
+
+} // namespace oravela

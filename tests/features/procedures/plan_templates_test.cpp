@@ -1,0 +1,114 @@
+// The treatment-plan templates tab: search, newest first, the tile's line, duplicate, and delete with a reason.
+
+#include "core/widgets/data/data_card_list.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "features/procedures/models/plan_template_rules.h"
+#include "features/procedures/widgets/plan_templates_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class PlanTemplatesTest : public ScreenTest
+{
+protected:
+    PlanTemplatesTab* openTab()
+    {
+        session();
+        auto* tab = show(new PlanTemplatesTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static QStringList titles(PlanTemplatesTab* tab)
+    {
+        QStringList shown;
+        for (const QJsonObject& planTemplate : tab->shownTemplates())
+            shown.append(planTemplate.value(u"title").toString());
+        return shown;
+    }
+};
+
+} // namespace
+
+TEST_F(PlanTemplatesTest, ListsTemplatesNewestFirstAndSearchesTitleAndDescription)
+{
+    PlanTemplatesTab* tab = openTab();
+    EXPECT_EQ(service().requestsTo("GET", "/v1/treatment-plans").back().query.queryItemValue("templates_only"), u"1");
+    EXPECT_EQ(titles(tab), (QStringList { "Manutenção ortodôntica", "Protocolo Botox", "Clareamento em consultório" }));
+    grabToPng(&window(), "plan_templates");
+    const struct
+    {
+        const char* query;
+        QStringList titles;
+    } searches[] = {
+        { "botox", { "Protocolo Botox" } },
+        { "PELE", { "Manutenção ortodôntica" } },
+        { "manutencao", {} },
+    };
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("planTemplatesSearch"));
+    for (const auto& c : searches) {
+        retype(search, QString::fromLatin1(c.query));
+        EXPECT_EQ(titles(tab), c.titles) << c.query;
+    }
+}
+
+TEST(PlanTemplateRules, TheLineShowsOnlyThePartsATemplateHas)
+{
+    const struct
+    {
+        QJsonObject planTemplate;
+        const char* line;
+    } cases[] = {
+        { { { "description", "Pele" }, { "total_sessions", 10 }, { "validity_months", 6 },
+              { "created_at", "2025-03-05T15:00:00Z" } },
+            "Pele · 10 sessões · 6 meses de validade · 05/03/2025" },
+        { { { "total_sessions", 1 } }, "1 sessões" },
+        { { { "description", "" }, { "total_sessions", 0 }, { "created_at", "ontem" } }, "" },
+        { { { "protocol", QJsonObject { { "duration_unit", "weeks" }, { "duration_weeks", 12 } } } },
+            "12 semanas de validade" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(planTemplateLine(c.planTemplate), QString::fromUtf8(c.line));
+    EXPECT_FALSE(planDeletionReasonIsEnough(QStringLiteral("  123456789  ")));
+    EXPECT_TRUE(planDeletionReasonIsEnough(QStringLiteral(" 1234567890 ")));
+}
+
+TEST_F(PlanTemplatesTest, DuplicatesAndDeletesWithAReasonOfTenCharacters)
+{
+    PlanTemplatesTab* tab = openTab();
+    const JsonList shown = tab->shownTemplates();
+    tab->duplicate(shown.at(1));
+    ASSERT_TRUE(waitUntil([&] { return titles(tab).contains(QStringLiteral("Protocolo Botox (cópia)")); }));
+    EXPECT_EQ(
+        service().requestsTo("POST", "/v1/treatment-plans/6601/duplicate").front().json().toObject(), QJsonObject());
+    EXPECT_TRUE(notices().contains(QStringLiteral("Modelo duplicado")));
+
+    tab->remove(shown.at(2));
+    AppFormDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<AppFormDialog>()) != nullptr; }));
+    auto* reason = dialog->findChild<QPlainTextEdit*>(QStringLiteral("planTemplateDeleteReason"));
+    type(reason, QStringLiteral("  duplicado"));
+    EXPECT_FALSE(button(dialog, QStringLiteral("Excluir"))->isEnabled()) << "nine characters are not enough";
+    type(reason, QStringLiteral("s "));
+    ASSERT_TRUE(button(dialog, QStringLiteral("Excluir"))->isEnabled());
+    click(dialog, QStringLiteral("Excluir"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Modelo excluído")); }));
+    const auto deletes = service().requestsTo("DELETE", "/v1/treatment-plans/6602");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes.front().json().toObject(), (QJsonObject { { "justification", "duplicados" } }));
+    ASSERT_TRUE(waitUntil([&] { return !titles(tab).contains(QStringLiteral("Clareamento em consultório")); }));
+}

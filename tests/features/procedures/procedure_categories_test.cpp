@@ -1,0 +1,180 @@
+// The procedure categories tab and the pricing parameters tab, driven as a user would.
+
+#include "core/widgets/data/app_badge.h"
+#include "core/widgets/dialogs/app_form_dialog.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "features/procedures/models/pricing_parameters.h"
+#include "features/procedures/models/procedure_category_rules.h"
+#include "features/procedures/widgets/pricing_settings_tab.h"
+#include "features/procedures/widgets/procedure_categories_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ProcedureCategoriesTest : public ScreenTest
+{
+protected:
+    ProcedureCategoriesTab* openTab()
+    {
+        session();
+        auto* tab = show(new ProcedureCategoriesTab);
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static QJsonObject category(ProcedureCategoriesTab* tab, const QString& name)
+    {
+        for (const QJsonObject& parent : *tab->state().value()) {
+            if (parent.value(u"name").toString() == name)
+                return parent;
+            for (const QJsonValue& child : parent.value(u"children").toArray()) {
+                if (child.toObject().value(u"name").toString() == name)
+                    return child.toObject();
+            }
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(ProcedureCategoriesTest, ShowsTheTreeWithDefaultsAndActions)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    // Cards are shown once the event loop has run after the load.
+    ASSERT_TRUE(waitUntil([tab] { return shows(tab, QStringLiteral("Harmonização orofacial")); }));
+    QStringList badges;
+    for (const AppBadge* badge : tab->findChildren<AppBadge*>())
+        badges.append(badge->label());
+    EXPECT_TRUE(badges.contains(QStringLiteral("2 sub")));
+    EXPECT_TRUE(shows(tab, QStringLiteral("45 min · R$\u00a01.500,00")));
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "procedure_categories_1024");
+
+    const struct
+    {
+        QJsonObject record;
+        std::optional<QString> text;
+    } defaults[] = {
+        { { { "duration_minutes", 30 }, { "price_cents", 15000 } }, QStringLiteral("30 min · R$\u00a0150,00") },
+        { { { "price_cents", 15000 } }, QStringLiteral("R$\u00a0150,00") },
+        { { { "duration_minutes", 0 } }, QStringLiteral("0 min") },
+        { {}, std::nullopt },
+    };
+    for (const auto& c : defaults)
+        EXPECT_EQ(categoryDefaultsText(c.record), c.text);
+}
+
+TEST_F(ProcedureCategoriesTest, CreatesEditsAndDeletesWithTheRightBodies)
+{
+    ProcedureCategoriesTab* tab = openTab();
+    tab->create(QStringLiteral("4"));
+    auto* dialog = visibleDialog<AppFormDialog>();
+    ASSERT_TRUE(dialog);
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("categoryName")), QStringLiteral("Fios"));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("categoryDuration")), QStringLiteral("30,5"));
+    click(dialog, QStringLiteral("Salvar"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("POST", "/v1/settings/procedure-categories").empty(); }));
+    EXPECT_EQ(service().requestsTo("POST", "/v1/settings/procedure-categories").front().json().toObject(),
+        (QJsonObject { { "name", "Fios" }, { "duration_minutes", QJsonValue::Null },
+            { "price_cents", QJsonValue::Null }, { "parent_id", "4" } }));
+
+    // The action already set sends nothing; the other one sends only itself.
+    tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("execute_service"));
+    tab->setAction(category(tab, QStringLiteral("Harmonização orofacial")), QStringLiteral("open_record"));
+    ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("PUT", "/v1/settings/procedure-categories/4").empty(); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/procedure-categories/4");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "post_booking_action", "open_record" } }));
+
+    const struct
+    {
+        const char* name;
+        const char* path;
+        bool cascade;
+    } deletions[] = {
+        { "Toxina", "/v1/settings/procedure-categories/6501", false },
+        { "Harmonização orofacial", "/v1/settings/procedure-categories/4", true },
+        { "Ortodontia", "/v1/settings/procedure-categories/2", false },
+    };
+    for (const auto& c : deletions) {
+        answers().answerNext(confirmDialogKey, true);
+        tab->remove(category(tab, QString::fromUtf8(c.name)));
+        ASSERT_TRUE(waitUntil([&] { return !service().requestsTo("DELETE", QString::fromLatin1(c.path)).empty(); }))
+            << c.name;
+        EXPECT_EQ(service().requestsTo("DELETE", QString::fromLatin1(c.path)).front().query.hasQueryItem("cascade"),
+            c.cascade)
+            << c.name;
+    }
+    EXPECT_EQ(categoryDeleteQuestion(QJsonObject { { "name", "Estética" } }, 3),
+        u"Excluir \"Estética\" remove a categoria e as 3 subcategorias dela. Deseja continuar?");
+}
+
+TEST(PricingParameters, ReadsAndWritesTheTwoParameters)
+{
+    const struct
+    {
+        const char* tax;
+        std::optional<double> sent;
+    } taxes[] = {
+        { "6,5", 6.5 },
+        // A dot is a decimal mark here: "6.5" is 6,5 %, never 65 %.
+        { "6.5", 6.5 },
+        { "", 0 },
+        { "1,2,3", std::nullopt },
+    };
+    for (const auto& c : taxes) {
+        const std::optional<QJsonObject> body
+            = PricingParameters::body(QString::fromLatin1(c.tax), QStringLiteral("R$ 0,85"));
+        ASSERT_EQ(body.has_value(), c.sent.has_value()) << c.tax;
+        if (body) {
+            EXPECT_DOUBLE_EQ(body->value(u"default_tax_percentage").toDouble(), *c.sent) << c.tax;
+            EXPECT_DOUBLE_EQ(body->value(u"structural_cost_per_minute").toDouble(), 0.85);
+        }
+    }
+    EXPECT_EQ(PricingParameters::taxText(QJsonValue(6)), u"6,00");
+    EXPECT_EQ(PricingParameters::taxText(QJsonValue(QStringLiteral("7.5"))), u"7,50");
+    EXPECT_EQ(PricingParameters::taxText(QJsonValue(QJsonValue::Null)), u"");
+    EXPECT_EQ(PricingParameters::hourEquivalent(QStringLiteral("R$ 0,85")), u"Equivalente hora: R$ 51,00");
+    EXPECT_EQ(PricingParameters::hourEquivalent(QStringLiteral("R$ 25,00")), u"Equivalente hora: R$ 1500,00");
+    EXPECT_EQ(PricingParameters::hourEquivalent({}), u"Equivalente hora: R$ 0,00");
+}
+
+TEST_F(ProcedureCategoriesTest, PricingTabSavesWhatWasTypedAndNeverOverAFailedLoad)
+{
+    session();
+    auto* tab = show(new PricingSettingsTab);
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+    auto* tax = tab->findChild<QLineEdit*>(QStringLiteral("pricingTax"));
+    auto* cost = tab->findChild<QLineEdit*>(QStringLiteral("pricingCost"));
+    EXPECT_EQ(tax->text(), u"6,00");
+    EXPECT_EQ(cost->text(), u"R$\u00a02,50");
+    grabToPng(&window(), "pricing_settings");
+    retype(tax, QStringLiteral("6.5"));
+    click(tab, QStringLiteral("Salvar precificação"));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("Precificação salva")); }));
+    const auto puts = service().requestsTo("PUT", "/v1/settings/pricing");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(),
+        (QJsonObject { { "default_tax_percentage", 6.5 }, { "structural_cost_per_minute", 2.5 } }));
+
+    service().replace("GET", "/v1/settings/pricing", FakeAnswer::json(QJsonObject { { "message", "fora" } }, 503));
+    auto* failed = show(new PricingSettingsTab);
+    ASSERT_TRUE(waitUntil([failed] { return failed->state().status() == LoadStatus::failed; }));
+    failed->save();
+    EXPECT_FALSE(failed->findChild<QPushButton*>(QStringLiteral("pricingSave"))->isEnabled());
+    EXPECT_EQ(service().requestsTo("PUT", "/v1/settings/pricing").size(), 1u);
+}

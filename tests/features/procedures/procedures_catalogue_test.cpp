@@ -1,0 +1,279 @@
+// The procedures catalogue as a user meets it on the settings page, against the development service:
+// search on the service, filters, the price typed into its row, the status badge, duplicate, delete one and
+// delete several, and what a user without the write right sees.
+
+#include "core/json/json_read.h"
+#include "core/widgets/data/count_badge.h"
+#include "core/widgets/data/data_table.h"
+#include "core/widgets/data/json_record_filter_proxy.h"
+#include "core/widgets/data/json_record_model.h"
+#include "core/widgets/dialogs/app_dialog_title.h"
+#include "core/widgets/dialogs/confirm_dialog.h"
+#include "core/widgets/dialogs/modal_answers.h"
+#include "core/widgets/select/app_chip_select.h"
+#include "core/widgets/select/app_multi_chip_select.h"
+#include "core/widgets/select/multi_chip_select_panel.h"
+#include "features/procedures/procedure_form.h"
+#include "features/procedures/widgets/procedure_form_dialog.h"
+#include "features/procedures/widgets/procedures_settings_tab.h"
+
+#include "screen_fixture.h"
+#include "screenshot.h"
+#include "wait_for.h"
+#include "widget_driver.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace oravela;
+using namespace oravela::tests;
+
+namespace {
+
+class ProceduresCatalogueTest : public ScreenTest
+{
+protected:
+    ProceduresSettingsTab* openTab(ProceduresTabInputs inputs = {})
+    {
+        session();
+        auto* tab = show(new ProceduresSettingsTab(std::move(inputs)));
+        EXPECT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::ready; }));
+        return tab;
+    }
+
+    static DataTable* table(ProceduresSettingsTab* tab)
+    {
+        return tab->findChild<DataTable*>(QStringLiteral("proceduresTable"));
+    }
+
+    static QStringList shownNames(ProceduresSettingsTab* tab)
+    {
+        QStringList names;
+        const JsonRecordModel* model = table(tab)->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->record(row).value(u"label").toString());
+        return names;
+    }
+
+    static QJsonObject shown(ProceduresSettingsTab* tab, const QString& label)
+    {
+        const JsonRecordModel* model = table(tab)->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"label").toString() == label)
+                return model->record(row);
+        }
+        return {};
+    }
+
+    void clickCell(ProceduresSettingsTab* tab, const QString& label, const QString& column)
+    {
+        const QString id = jsonIdAsString(shown(tab, label).value(u"id")).value_or(QString());
+        const JsonRecordModel* model = table(tab)->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->record(row).value(u"label").toString() == label)
+                table(tab)->view()->scrollTo(table(tab)->proxy()->mapFromSource(model->index(row, 0)));
+        }
+        const QRect cell = table(tab)->cellRect(id, column);
+        ASSERT_FALSE(cell.isEmpty()) << label.toStdString();
+        QTest::mouseClick(table(tab)->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    std::vector<RecordedRequest> sent(const QByteArray& method, const QString& path) const
+    {
+        return const_cast<ProceduresCatalogueTest*>(this)->service().requestsTo(method, path);
+    }
+};
+
+} // namespace
+
+TEST_F(ProceduresCatalogueTest, SearchesOnTheServiceAndFiltersByStatusAndCategory)
+{
+    ProceduresSettingsTab* tab = openTab();
+    EXPECT_EQ(shownNames(tab).size(), 12);
+    EXPECT_FALSE(sent("GET", "/v1/settings/procedures").front().query.hasQueryItem("active"))
+        << "inactive ones come too";
+    EXPECT_EQ(tab->findChild<CountBadge*>()->label(), u"12 atividades");
+    resizeWindow(1366, 768);
+    grabToPng(&window(), "procedures_catalogue_1366");
+    resizeWindow(1024, 700);
+    grabToPng(&window(), "procedures_catalogue_1024");
+
+    auto* search = tab->findChild<QLineEdit*>(QStringLiteral("proceduresSearch"));
+    type(search, QStringLiteral("limpeza"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 2; }));
+    EXPECT_EQ(sent("GET", "/v1/settings/procedures").back().query.queryItemValue("q"), u"limpeza");
+
+    const struct
+    {
+        const char* status;
+        QStringList names;
+    } statuses[] = {
+        { "Inativos", { "Limpeza de pele" } },
+        { "Ativos", { "Limpeza (profilaxia)" } },
+        { "Todos", { "Limpeza (profilaxia)", "Limpeza de pele" } },
+    };
+    auto* status = tab->findChild<AppChipSelect*>(QStringLiteral("proceduresStatusFilter"));
+    for (const auto& c : statuses) {
+        ASSERT_TRUE(chooseOption(status, QString::fromLatin1(c.status)));
+        EXPECT_EQ(shownNames(tab), c.names) << c.status;
+    }
+
+    // Spaces only are no search: no "q" and every procedure again.
+    retype(search, QStringLiteral("   "));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
+    EXPECT_FALSE(sent("GET", "/v1/settings/procedures").back().query.hasQueryItem("q"));
+
+    auto* subcategory = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresSubcategoryFilter"));
+    subcategory->setSelectedValues({ QStringLiteral("6501") });
+    Q_EMIT subcategory->selectionChanged(subcategory->selectedValues());
+    EXPECT_EQ(shownNames(tab), QStringList { "Toxina botulínica (terço superior)" });
+    click(tab, QStringLiteral("Limpar filtros"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).size() == 12; }));
+}
+
+TEST_F(ProceduresCatalogueTest, APriceTypedIntoItsRowIsSavedOnceAndTellsTheRepricedAppointments)
+{
+    ProceduresSettingsTab* tab = openTab();
+    clickCell(tab, QStringLiteral("Limpeza (profilaxia)"), QStringLiteral("total_price_cents"));
+    auto* editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor);
+    // The same price sends nothing.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/102").empty());
+
+    clickCell(tab, QStringLiteral("Limpeza (profilaxia)"), QStringLiteral("total_price_cents"));
+    editor = tab->findChild<QLineEdit*>(QStringLiteral("procedurePriceEditor"));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    type(editor, QStringLiteral("27550"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !notices().isEmpty(); }));
+    const auto puts = sent("PUT", "/v1/settings/procedures/102");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "total_price_cents", 27550 } }));
+    EXPECT_EQ(notices().last(),
+        u"Valor atualizado. 2 atendimentos em aberto que estavam sem valor passaram a valer esse preço.");
+    EXPECT_EQ(shown(tab, QStringLiteral("Limpeza (profilaxia)")).value(u"total_price_cents").toInteger(), 27550);
+}
+
+TEST_F(ProceduresCatalogueTest, TheStatusBadgeSwitchesAProcedureAndTheListReloads)
+{
+    ProceduresSettingsTab* tab = openTab();
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("status"));
+    ASSERT_TRUE(waitUntil([&] { return shown(tab, QStringLiteral("Limpeza de pele")).value(u"active").toBool(); }));
+    const auto puts = sent("PUT", "/v1/settings/procedures/112");
+    ASSERT_EQ(puts.size(), 1u);
+    EXPECT_EQ(puts.front().json().toObject(), (QJsonObject { { "active", true }, { "status", "active" } }));
+}
+
+TEST_F(ProceduresCatalogueTest, DuplicatesAndDeletesOneAndSeveral)
+{
+    ProceduresSettingsTab* tab = openTab();
+    Q_EMIT table(tab)->actionTriggered(shown(tab, QStringLiteral("Extração simples")), QStringLiteral("duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return shownNames(tab).contains(QStringLiteral("Extração simples (cópia)")); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Procedimento duplicado")));
+
+    answers().answerNext(confirmDialogKey, true);
+    Q_EMIT table(tab)->actionTriggered(
+        shown(tab, QStringLiteral("Extração simples (cópia)")), QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Extração simples (cópia)")); }));
+    EXPECT_TRUE(notices().contains(QStringLiteral("Procedimento excluído")));
+
+    // Only what the filters show is counted and deleted.
+    table(tab)->selectIds({ QStringLiteral("101"), QStringLiteral("112") });
+    ASSERT_TRUE(chooseOption(
+        tab->findChild<AppChipSelect*>(QStringLiteral("proceduresStatusFilter")), QStringLiteral("Ativos")));
+    table(tab)->selectIds({ QStringLiteral("101"), QStringLiteral("102") });
+    auto* bulk = tab->findChild<QPushButton*>(QStringLiteral("proceduresDeleteSelected"));
+    ASSERT_TRUE(bulk->isVisible());
+    EXPECT_EQ(bulk->text(), u"Excluir selecionados (2)");
+    answers().answerNext(confirmDialogKey, true);
+    QTest::mouseClick(bulk, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(QStringLiteral("2 atividades excluídas")); }));
+    const auto bulkSent = sent("POST", "/v1/settings/procedures/bulk-delete");
+    ASSERT_EQ(bulkSent.size(), 1u);
+    EXPECT_EQ(bulkSent.front().json().toObject().value(u"ids").toArray(), (QJsonArray { "101", "102" }));
+    ASSERT_TRUE(waitUntil([&] { return !shownNames(tab).contains(QStringLiteral("Consulta de avaliação")); }));
+    EXPECT_TRUE(table(tab)->selectedIds().isEmpty());
+}
+
+TEST_F(ProceduresCatalogueTest, AReaderSeesTheListButChangesNothing)
+{
+    session();
+    changeUser({ { "role", "staff" }, { "permissions", QJsonArray { "agenda.view" } } });
+    ProceduresSettingsTab* tab = openTab();
+    EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("proceduresCreateButton")));
+    EXPECT_FALSE(tab->findChild<QWidget*>(QStringLiteral("proceduresSelectAll"))->isVisible());
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("status"));
+    // A click on the row opens the form for viewing only.
+    answers().answerNext(procedureFormDialogKey, false);
+    clickCell(tab, QStringLiteral("Limpeza de pele"), QStringLiteral("label"));
+    EXPECT_TRUE(sent("PUT", "/v1/settings/procedures/112").empty());
+}
+
+TEST_F(ProceduresCatalogueTest, AFailedFirstLoadIsAnErrorWithRetry)
+{
+    session();
+    service().replace(
+        "GET", "/v1/settings/procedures", FakeAnswer::json(QJsonObject { { "message", "fora do ar" } }, 503));
+    auto* tab = show(new ProceduresSettingsTab(ProceduresTabInputs {}));
+    ASSERT_TRUE(waitUntil([tab] { return tab->state().status() == LoadStatus::failed; }));
+    EXPECT_FALSE(shows(tab, QStringLiteral("Nenhuma atividade cadastrada")));
+    EXPECT_TRUE(button(tab, QStringLiteral("Tentar novamente")));
+}
+
+TEST_F(ProceduresCatalogueTest, TheAddressOpensTheProcedureItNamesOnce)
+{
+    const struct
+    {
+        const char* name;
+        ProceduresTabInputs inputs;
+        const char* title;
+        const char* label;
+    } cases[] = {
+        { "to edit", { QStringLiteral("109"), true, std::nullopt }, "Editar atividade",
+            "Toxina botulínica (terço superior)" },
+        { "to view", { QStringLiteral("109"), false, std::nullopt }, "Visualizar atividade",
+            "Toxina botulínica (terço superior)" },
+        // A name to create wins over an id.
+        { "new", { QStringLiteral("109"), true, QStringLiteral(" Fios de PDO ") }, "Nova atividade", "Fios de PDO" },
+    };
+    for (const auto& c : cases) {
+        openTab(c.inputs);
+        ProcedureFormDialog* dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = visibleDialog<ProcedureFormDialog>()) != nullptr; })) << c.name;
+        EXPECT_EQ(dialog->dialogTitle()->text(), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("procedureName"))->text(), QString::fromUtf8(c.label))
+            << c.name;
+        dialog->reject();
+        ASSERT_TRUE(waitUntil([] { return !visibleDialog<ProcedureFormDialog>(); }));
+    }
+    // An id that is not in the list opens nothing.
+    openTab({ QStringLiteral("999"), true, std::nullopt });
+    EXPECT_FALSE(visibleDialog<ProcedureFormDialog>());
+}
+
+TEST_F(ProceduresCatalogueTest, TheCategoriesManagedFromTheFilterAreReadAgain)
+{
+    ProceduresSettingsTab* tab = openTab();
+    const size_t reads = sent("GET", "/v1/settings/procedure-categories").size();
+    auto* chip = tab->findChild<AppMultiChipSelect*>(QStringLiteral("proceduresCategoryFilter"));
+    chip->toggleMenu();
+    ASSERT_TRUE(click(chip->openPanel(), QStringLiteral("Gerenciar categorias")));
+    QWidget* categories = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* found = top->findChild<QWidget*>(QStringLiteral("procedureCategoriesTab"));
+                found && found->isVisible())
+                categories = found;
+        }
+        return categories != nullptr;
+    }));
+    categories->window()->close();
+    ASSERT_TRUE(waitUntil([&] { return sent("GET", "/v1/settings/procedure-categories").size() > reads + 1; }));
+}
