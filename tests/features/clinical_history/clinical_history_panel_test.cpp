@@ -418,9 +418,11 @@ TEST_F(ClinicalHistoryPanelTest, LongListsOfferTheirEnds)
     EXPECT_FALSE(toTop->isVisible());
     EXPECT_TRUE(toEnd->isVisible());
     QTest::mouseClick(toEnd, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum(); }));
-    EXPECT_TRUE(toTop->isVisible());
-    EXPECT_FALSE(toEnd->isVisible());
+    // The page's header slides away as the list moves, which changes the list's extent: wait for both.
+    ASSERT_TRUE(waitUntil([&] {
+        return list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum() && toTop->isVisible()
+            && !toEnd->isVisible();
+    }));
     grabToPng(&window(), "history_list_end_1024");
 
     type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "AMOXICILINA capsula");

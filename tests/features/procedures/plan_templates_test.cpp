@@ -66,23 +66,26 @@ TEST_F(PlanTemplatesTest, ListsTemplatesNewestFirstAndSearchesTitleAndDescriptio
     }
 }
 
-TEST(PlanTemplateRules, TheLineShowsOnlyThePartsATemplateHas)
+// The date is the clinic's (UTC−3 here): 01:00 UTC on the 5th is still the 4th there.
+TEST_F(PlanTemplatesTest, TheLineShowsOnlyThePartsATemplateHas)
 {
+    session();
     const struct
     {
         QJsonObject planTemplate;
         const char* line;
     } cases[] = {
         { { { "description", "Pele" }, { "total_sessions", 10 }, { "validity_months", 6 },
-              { "created_at", "2025-03-05T15:00:00Z" } },
-            "Pele · 10 sessões · 6 meses de validade · 05/03/2025" },
+              { "created_at", "2025-03-05T01:00:00Z" } },
+            "Pele · 10 sessões · 6 meses de validade · 04/03/2025" },
         { { { "total_sessions", 1 } }, "1 sessões" },
         { { { "description", "" }, { "total_sessions", 0 }, { "created_at", "ontem" } }, "" },
         { { { "protocol", QJsonObject { { "duration_unit", "weeks" }, { "duration_weeks", 12 } } } },
             "12 semanas de validade" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(planTemplateLine(c.planTemplate), QString::fromUtf8(c.line));
+        EXPECT_EQ(planTemplateLine(c.planTemplate), QString::fromUtf8(c.line))
+            << planTemplateLine(c.planTemplate).toStdString();
     EXPECT_FALSE(planDeletionReasonIsEnough(QStringLiteral("  123456789  ")));
     EXPECT_TRUE(planDeletionReasonIsEnough(QStringLiteral(" 1234567890 ")));
 }
