@@ -38,6 +38,8 @@ void registerAgendaActionRoutes(DevContext& context);
 void registerAgendaKioskRoutes(DevContext& context);
 // The waiting list's requests (their demo records are in the agenda area).
 void registerAgendaWaitingRoutes(DevContext& context);
+// Online booking settings and the professionals' work intervals written by name or by user.
+void registerAgendaSettingsRoutes(DevContext& context);
 // The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
 void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);
@@ -78,6 +80,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAgendaActionRoutes(context);
     registerAgendaKioskRoutes(context);
     registerAgendaWaitingRoutes(context);
+    registerAgendaSettingsRoutes(context);
     registerBillingRoutes(context);
     registerFinancialRoutes(context);
     registerPaymentAccountRoutes(context);

@@ -2,6 +2,7 @@
 
 #include "core/routing/route_table.h"
 #include "features/agenda/agenda_screens.h"
+#include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
@@ -60,7 +61,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerPatientRecordScreens(registry);
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
-    registerAgendaScreens(registry);
+    registerAgendaScreens(registry, { .settings = showAgendaSettingsDialog });
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =

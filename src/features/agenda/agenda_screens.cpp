@@ -10,14 +10,17 @@
 
 namespace oravela {
 
-void registerAgendaScreens(ScreenRegistry& registry)
+void registerAgendaScreens(ScreenRegistry& registry, AgendaHostedDialogs dialogs)
 {
-    registry.add(QStringLiteral("AgendaScreen"), [](const ScreenRequest& r, QWidget* parent) {
+    registry.add(QStringLiteral("AgendaScreen"), [dialogs](const ScreenRequest& r, QWidget* parent) {
         const auto query = [&r](const char* key) { return r.state.query(QString::fromLatin1(key)); };
         AgendaRouteValues route { query("date"), query("status"), query("view"), query("from"), query("to"),
             query("patient"), query("plan"), query("item"), query("appointment_request_id"), query("appointment"),
             query("offer_slot") };
-        return navigating(new AgendaScreen(route, parent), r.go);
+        auto* screen = new AgendaScreen(route, parent);
+        if (dialogs.settings)
+            screen->hostSettings(dialogs.settings);
+        return navigating(screen, r.go);
     });
     registry.add(QStringLiteral("CheckinKioskScreen"), [](const ScreenRequest& r, QWidget* parent) {
         return navigating(new CheckinKioskScreen(std::chrono::seconds(8), parent), r.go);
