@@ -226,14 +226,16 @@ void AgendaScreen::hostSettings(AgendaSettingsOpener opener)
 QCoro::Task<> AgendaScreen::openSettings()
 {
     QPointer<AgendaScreen> self(this);
-    const std::optional<AgendaScheduleSettings> chosen = co_await m_settingsOpener(this, m_state->schedule(), 0);
+    auto dialog = m_settingsOpener(this, m_state->schedule(), 0);
+    const std::optional<AgendaScheduleSettings> chosen = co_await std::move(dialog);
     if (!self || !chosen)
         co_return;
     try {
         // Only the "agenda" section is sent: the service keeps the clinic's other settings as they are.
         QJsonObject sections;
         sections.insert(QStringLiteral("agenda"), agendaScheduleToJson(*chosen));
-        co_await readProvider(unitApiProvider).updateOrganizationSettings(sections);
+        auto task = readProvider(unitApiProvider).updateOrganizationSettings(sections);
+        co_await std::move(task);
         if (!self)
             co_return;
         m_state->setSchedule(*chosen);

@@ -115,8 +115,9 @@ AgendaGeneralTab* AgendaSettingsDialogView::generalTab() const
 QCoro::Task<std::optional<AgendaScheduleSettings>> showAgendaSettingsDialog(
     QWidget* context, AgendaScheduleSettings current, int initialTab)
 {
-    const std::optional<QVariant> answer = co_await runAppDialog(
-        new AgendaSettingsDialogView(context, current, initialTab), AgendaSettingsDialogView::dialogKey);
+    auto dialog
+        = runAppDialog(new AgendaSettingsDialogView(context, current, initialTab), AgendaSettingsDialogView::dialogKey);
+    const std::optional<QVariant> answer = co_await std::move(dialog);
     if (!answer || !answer->canConvert<QJsonObject>())
         co_return std::nullopt;
     co_return agendaScheduleFromJson(answer->toJsonObject());

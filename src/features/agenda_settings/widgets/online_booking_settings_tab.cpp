@@ -81,7 +81,8 @@ QCoro::Task<> OnlineBookingSettingsTab::load()
     QPointer<OnlineBookingSettingsTab> self(this);
     const QString failure = QStringLiteral("Não foi possível carregar as configurações do agendamento online");
     try {
-        const QJsonObject reply = co_await readProvider(agendaApiProvider).getOnlineBookingSettings();
+        auto task = readProvider(agendaApiProvider).getOnlineBookingSettings();
+        const QJsonObject reply = co_await std::move(task);
         if (!self)
             co_return;
         const std::optional<OnlineBookingState> state = online_booking::read(reply);
@@ -324,8 +325,8 @@ QCoro::Task<> OnlineBookingSettingsTab::save()
     redraw();
     QPointer<OnlineBookingSettingsTab> self(this);
     try {
-        const QJsonObject reply
-            = co_await readProvider(agendaApiProvider).saveOnlineBookingSettings(online_booking::body(m_state.choices));
+        auto task = readProvider(agendaApiProvider).saveOnlineBookingSettings(online_booking::body(m_state.choices));
+        const QJsonObject reply = co_await std::move(task);
         if (!self)
             co_return;
         if (const auto url = readOptionalText(reply, u"url"))
