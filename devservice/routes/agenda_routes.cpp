@@ -405,7 +405,8 @@ void registerAppointmentRoutes(DevContext& context)
                 body.value("ignore_appointment_id").toVariant().toString(), [&sameKey](const QJsonObject& other) {
                     return sameKey(other, "professional_user_id") || sameKey(other, "room_id");
                 });
-            return FakeAnswer::json(QJsonObject { { "conflicts", conflicts }, { "warnings", QJsonArray() } });
+            return FakeAnswer::json(
+                QJsonObject { { "conflicts", conflicts }, { "warnings", professionalHoursWarnings(store, body) } });
         });
 
     // The clinic has no confirmation automation: the client falls back to a manual WhatsApp message.

@@ -1,6 +1,8 @@
+#include "demo_clock.h"
 #include "dev_context.h"
 #include "routes/routes.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace oravela::dev {
@@ -98,6 +100,33 @@ void registerUserWorkIntervals(DevContext& context)
 }
 
 } // namespace
+
+QJsonArray professionalHoursWarnings(const DemoStore& store, const QJsonObject& booking)
+{
+    const std::optional<QString> name = memberName(store, booking.value("professional_user_id").toVariant().toString());
+    const QDateTime start = QDateTime::fromString(booking.value("starts_at").toString(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(booking.value("ends_at").toString(), Qt::ISODate);
+    if (!name || !start.isValid() || !end.isValid())
+        return {};
+    const QDateTime from = start.toUTC().addSecs(DemoClock::clinicOffsetSeconds);
+    const QDateTime to = end.toUTC().addSecs(DemoClock::clinicOffsetSeconds);
+    bool hasHours = false;
+    for (const QJsonValue& item : store.all(intervalCollection)) {
+        const QJsonObject interval = item.toObject();
+        if (interval.value("professional_name").toString() != *name || interval.value("is_available") == false)
+            continue;
+        hasHours = true;
+        const QTime open = QTime::fromString(interval.value("start_time").toString().left(5), "HH:mm");
+        const QTime close = QTime::fromString(interval.value("end_time").toString().left(5), "HH:mm");
+        if (interval.value("day_of_week").toInt() == from.date().dayOfWeek() % 7 && from.date() == to.date()
+            && open <= from.time() && to.time() <= close)
+            return {};
+    }
+    if (!hasHours)
+        return {};
+    const QString message = *name + QStringLiteral(" não atende neste horário.");
+    return QJsonArray { QJsonObject { { "type", "professional_outside_hours" }, { "message", message } } };
+}
 
 void registerAgendaSettingsRoutes(DevContext& context)
 {

@@ -40,6 +40,8 @@ void registerAgendaKioskRoutes(DevContext& context);
 void registerAgendaWaitingRoutes(DevContext& context);
 // Online booking settings and the professionals' work intervals written by name or by user.
 void registerAgendaSettingsRoutes(DevContext& context);
+// A booking's warning when it falls outside the working hours its professional has (none without hours).
+QJsonArray professionalHoursWarnings(const DemoStore& store, const QJsonObject& booking);
 // The agenda page: removing one day of a block series and the PDF export (called by registerAgendaRoutes).
 void registerAgendaPageRoutes(DevContext& context);
 void registerBillingRoutes(DevContext& context);

@@ -1,8 +1,11 @@
 #include "app/app_screens.h"
 
 #include "core/routing/route_table.h"
+#include "core/state/provider_scope.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/professional_schedule_dialog.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
 #include "features/clinical_history/clinical_history_panels.h"
 #include "features/clinical_notes/clinical_notes_panels.h"
@@ -45,11 +48,14 @@ MedicalRecordSlots medicalRecordSlots()
 
 } // namespace
 
-const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider", [](ProviderScope&) {
-                                                           auto registry = std::make_unique<ScreenRegistry>();
-                                                           registerFeatureScreens(*registry);
-                                                           return registry;
-                                                       } };
+const Provider<ScreenRegistry> screenRegistryProvider { "screenRegistryProvider",
+    [](ProviderScope& scope) {
+        // Screens the appointment form opens from other modules.
+        scope.read(appointmentFormHooksProvider).openProfessionalSchedule = showProfessionalScheduleDialog;
+        auto registry = std::make_unique<ScreenRegistry>();
+        registerFeatureScreens(*registry);
+        return registry;
+    } };
 
 void registerFeatureScreens(ScreenRegistry& registry)
 {

@@ -19,6 +19,7 @@
 #include "core/widgets/select/app_select_field.h"
 #include "domain/appointments/appointment_status.h"
 #include "domain/appointments/slot_question.h"
+#include "features/appointment_form/appointment_form_hooks.h"
 #include "features/appointment_form/models/appointment_block.h"
 #include "features/appointment_form/models/appointment_form_model.h"
 #include "features/appointment_form/models/appointment_payload.h"
@@ -57,6 +58,18 @@
 namespace oravela {
 
 namespace {
+
+// The professional's hours, then the slot checked again with them.
+QCoro::Task<> openProfessionalSchedule(QPointer<QWidget> form, QPointer<AppointmentFormModel> model)
+{
+    const auto& open = readProvider(appointmentFormHooksProvider).openProfessionalSchedule;
+    if (!open || !model || !model->values().professionalUserId)
+        co_return;
+    auto schedule = open(form, model->values().professionalName, *model->values().professionalUserId);
+    co_await std::move(schedule);
+    if (form && model)
+        model->recheckSlot();
+}
 
 std::optional<QString> formOptionalText(const QVariant& value)
 {
@@ -173,6 +186,8 @@ void AppointmentFormDialog::buildFrame()
         m_room->setValue(room);
         m_model->setRoom(room);
     });
+    connect(
+        m_banner, &AvailabilityBanner::scheduleRequested, this, [this] { openProfessionalSchedule(this, m_model); });
     auto* planBanner = new PlanCoverageBanner;
     fields()->addFullWidthField(planBanner);
     m_tabs = new AppTabBar({ AppTab { QStringLiteral("Geral"), AppIconKind::calendar },
@@ -658,6 +673,8 @@ void AppointmentFormDialog::refreshBlock()
 
 void AppointmentFormDialog::showAvailability()
 {
+    m_banner->setScheduleOffered(readProvider(appointmentFormHooksProvider).openProfessionalSchedule
+        && m_model->values().professionalUserId.has_value());
     m_banner->showState(m_model->availability(), m_model->values().room, m_model->swapRooms());
 }
 
