@@ -99,6 +99,35 @@ void registerUserWorkIntervals(DevContext& context)
         });
 }
 
+void registerTemporaryAssignments(DevContext& context)
+{
+    DemoStore& store = context.store();
+    const QString collection = QStringLiteral("temporary_assignments");
+    context.onAuthed(
+        "GET", "/v1/agenda/temporary-assignments", [&store, collection](const RecordedRequest&, const QJsonObject&) {
+            return FakeAnswer::json(QJsonObject { { "assignments", store.all(collection) } });
+        });
+    context.onAuthed(
+        "POST", "/v1/agenda/temporary-assignments", [&store, collection](const RecordedRequest& r, const QJsonObject&) {
+            QJsonObject body = r.json().toObject();
+            const auto original = memberName(store, body.value("original_user_id").toVariant().toString());
+            const auto substitute = memberName(store, body.value("substitute_user_id").toVariant().toString());
+            const QDate start = QDate::fromString(body.value("start_date").toString(), Qt::ISODate);
+            const QDate end = QDate::fromString(body.value("end_date").toString(), Qt::ISODate);
+            if (!original || !substitute)
+                return DevContext::unprocessable("Profissional não encontrado.");
+            if (!start.isValid() || !end.isValid() || end < start)
+                return DevContext::unprocessable("Período inválido.");
+            body.insert("original_user_name", *original);
+            body.insert("substitute_user_name", *substitute);
+            return FakeAnswer::json(QJsonObject { { "assignment", store.create(collection, body) } }, 201);
+        });
+    context.onAuthed("DELETE", "/v1/agenda/temporary-assignments/{id}",
+        [&store, collection](const RecordedRequest& r, const QJsonObject&) {
+            return store.remove(collection, r.params.value("id")) ? FakeAnswer::empty(204) : DevContext::notFound();
+        });
+}
+
 } // namespace
 
 QJsonArray professionalHoursWarnings(const DemoStore& store, const QJsonObject& booking)
@@ -133,6 +162,7 @@ void registerAgendaSettingsRoutes(DevContext& context)
     // The agenda area (its records included) was loaded by registerAgendaRoutes.
     registerOnlineBooking(context);
     registerUserWorkIntervals(context);
+    registerTemporaryAssignments(context);
 }
 
 } // namespace oravela::dev

@@ -4,6 +4,7 @@
 #include "core/state/provider_scope.h"
 #include "features/agenda/agenda_screens.h"
 #include "features/agenda_settings/agenda_settings_dialog.h"
+#include "features/agenda_settings/agenda_settings_screens.h"
 #include "features/agenda_settings/professional_schedule_dialog.h"
 #include "features/appointment_form/appointment_form_hooks.h"
 #include "features/auth/auth_screens.h"
@@ -68,6 +69,7 @@ void registerFeatureScreens(ScreenRegistry& registry)
     registerDocumentsScreens(registry);
     registerMedicalRecordScreens(registry, medicalRecordSlots());
     registerAgendaScreens(registry, { .settings = showAgendaSettingsDialog });
+    registerAgendaSettingsScreens(registry);
     registerStockScreens(registry);
     registerFinancialScreens(registry,
         { .receivePayment =

@@ -53,7 +53,6 @@ constexpr const char* unbuiltScreens[] = {
     "SorvenaScreen",
     "SuppliersScreen",
     "TasksScreen",
-    "TemporaryAssignmentsScreen",
     "TimeClockKioskScreen",
     "TimeClockPunchScreen",
     "TimeClockReportScreen",
