@@ -24,7 +24,7 @@ FakeAnswer documentAnswer(const QString& key, const QJsonValue& value, int statu
 QJsonObject documentChanges(const QJsonObject& body)
 {
     static const QStringList writable { "title", "body", "body_delta", "document_type", "document_type_id", "status",
-        "patient_id", "folder_id", "template_type", "medications" };
+        "patient_id", "folder_id", "template_type", "medications", "history_origin" };
     QJsonObject changes;
     for (const QString& key : writable) {
         if (body.contains(key))

@@ -64,6 +64,7 @@ void registerAppointmentMoneyRoutes(DevContext& context);
 void registerExecutionRoutes(DevContext& context);
 // Documents and templates: writes, viewers, PDFs and the AI template reader (the lists stay in agenda).
 void registerDocumentRoutes(DevContext& context);
+void registerDocumentDeletionRoutes(DevContext& context);
 void registerDashboardRoutes(DevContext& context);
 // A patient's contracts and terms: drafts, PDF, sending, in-person signing and signed copies.
 void registerPatientDocumentRoutes(DevContext& context);
@@ -96,6 +97,7 @@ inline void registerAllRoutes(DevContext& context)
     registerAppointmentMoneyRoutes(context);
     registerExecutionRoutes(context);
     registerDocumentRoutes(context);
+    registerDocumentDeletionRoutes(context);
     registerDashboardRoutes(context);
     registerPatientDocumentRoutes(context);
     context.loadOtherAreas();

@@ -2,7 +2,13 @@
 // filtering by type, period and author, searching, opening entries whose ids collide across sources,
 // an open entry surviving a reload, and attachments opened only through the service-link check.
 
+#include "features/patient_documents/widgets/deletion_reason_dialog.h"
+#include "features/patient_documents/widgets/move_document_dialog.h"
+
 #include "history_panel_fixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -327,3 +333,99 @@ TEST_F(ClinicalHistoryPanelTest, MovingAnEntryToAnotherOrigin)
 }
 
 } // namespace
+
+namespace oravela::tests {
+namespace {
+
+// A month-old document leaves only through a request with a reason; a blank reason sends nothing.
+TEST_F(ClinicalHistoryPanelTest, AnOldDocumentIsRequestedForDeletionWithAReason)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de comparecimento");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(button(viewer, "Excluir"), nullptr);
+    answers().answerNext(DeletionReasonDialog::dialogKey, QVariant(QStringLiteral("   ")));
+    ASSERT_TRUE(click(viewer, "Solicitar exclusão"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents/1/deletion-requests").empty());
+
+    answers().answerNext(DeletionReasonDialog::dialogKey, QVariant(QStringLiteral(" Paciente errado ")));
+    ASSERT_TRUE(click(viewer, "Solicitar exclusão"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Solicitação enviada para aprovação."); }));
+    const auto sent = service().requestsTo("POST", "/v1/documents/1/deletion-requests");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject().value("reason").toString(), "Paciente errado");
+    // The reload shows the request as pending.
+    ASSERT_TRUE(waitUntil([&] { return button(viewer, "Exclusão solicitada, aguardando aprovação") != nullptr; }));
+}
+
+TEST_F(ClinicalHistoryPanelTest, ADocumentMovesToTheTabChosen)
+{
+    open();
+    RecordViewDialog* viewer = openItem("Atestado de comparecimento");
+    ASSERT_NE(viewer, nullptr);
+    answers().answerNext(MoveDocumentDialog::dialogKey, std::nullopt);
+    ASSERT_TRUE(click(viewer, "Mover para outra aba"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("PUT", "/v1/documents/1").empty());
+
+    // Offered, in tab order, every tab but "Atestado", where it is: the fourth is "Laudo".
+    answers().answerNext(MoveDocumentDialog::dialogKey, QVariant(3));
+    ASSERT_TRUE(click(viewer, "Mover para outra aba"));
+    ASSERT_TRUE(waitUntil([this] { return notices().contains("Documento movido para Laudo."); }));
+    const auto sent = service().requestsTo("PUT", "/v1/documents/1");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(), (QJsonObject { { "document_type_id", "dt-laudo" } }));
+}
+
+// After a document changed origin the namesakes may follow; "Só este" leaves them.
+TEST_F(ClinicalHistoryPanelTest, ADocumentsNewOriginIsOfferedToItsNamesakes)
+{
+    open();
+    answers().answerNext(confirmDialogKey, QVariant(false));
+    ASSERT_TRUE(chooseOption(
+        itemTitled("Atestado de comparecimento")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Triagem"));
+    ASSERT_TRUE(waitUntil([this] { return !answers().hasPending(confirmDialogKey); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service().requestsTo("POST", "/v1/documents/history-origin").empty());
+
+    answers().answerNext(confirmDialogKey, QVariant(true));
+    ASSERT_TRUE(chooseOption(
+        itemTitled("Atestado de repouso")->findChild<AppChipSelect*>("historyItemOriginChoice"), "Outros"));
+    ASSERT_TRUE(
+        waitUntil([this] { return notices().contains("1 documento(s) com esse título agora aparecem em Outros."); }));
+    const auto sent = service().requestsTo("POST", "/v1/documents/history-origin");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().toObject(),
+        (QJsonObject { { "title", "Atestado de repouso" }, { "history_origin", "outros" } }));
+}
+
+// Past four entries the list offers its ends; each button shows only away from its end.
+TEST_F(ClinicalHistoryPanelTest, LongListsOfferTheirEnds)
+{
+    open();
+    chooseSubTab("Tudo");
+    resizeWindow(1024, 700);
+    auto* toTop = panel->findChild<QWidget*>("scrollToTop");
+    auto* toEnd = panel->findChild<QWidget*>("scrollToEnd");
+    ASSERT_NE(toTop, nullptr);
+    ASSERT_NE(toEnd, nullptr);
+    ASSERT_GT(panel->visibleEntries().size(), 4);
+    auto* list = findNamed<QScrollArea>(panel, "historyList");
+    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->maximum() > 4; }));
+    EXPECT_FALSE(toTop->isVisible());
+    EXPECT_TRUE(toEnd->isVisible());
+    QTest::mouseClick(toEnd, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() == list->verticalScrollBar()->maximum(); }));
+    EXPECT_TRUE(toTop->isVisible());
+    EXPECT_FALSE(toEnd->isVisible());
+    grabToPng(&window(), "history_list_end_1024");
+
+    type(findNamed<FilterBar>(panel, "historyFilterBar")->searchField(), "AMOXICILINA capsula");
+    ASSERT_EQ(panel->visibleEntries().size(), 1);
+    EXPECT_FALSE(toTop->isVisible());
+    EXPECT_FALSE(toEnd->isVisible());
+}
+
+} // namespace
+} // namespace oravela::tests

@@ -3,6 +3,7 @@
 // procedure without losing its supplies' lots, expiry or kit components; plus the tab's ranking and
 // correction rules.
 
+#include "core/auth/auth_notifier.h"
 #include "core/theme/state/theme_mode_notifier.h"
 #include "core/time/clinic_clock.h"
 #include "core/widgets/data/status_badge.h"
@@ -48,6 +49,9 @@ protected:
         resizeWindow(1366, 768);
         service().replace(
             "GET", "/v1/treatment-plans/final-stretch", FakeAnswer::json(QJsonObject { { "rows", QJsonArray() } }));
+        // The demo owner's saved filters are their own test's business.
+        service().replace(
+            "GET", "/v1/record-filter-preferences", FakeAnswer::json(QJsonObject { { "filters", QJsonObject() } }));
     }
 
     ProceduresPanel* open(const QString& appointment = {})
@@ -183,6 +187,33 @@ TEST_F(ProceduresPanelTest, ProfessionalFilterKeepsTheirRows)
     for (const QJsonObject& entry : panel->shownRows())
         titles.append(procedureName(entry));
     EXPECT_EQ(titles, (QStringList { "Aplicação de toxina", "Limpeza de pele", "Drenagem linfática" }));
+}
+
+// The user's saved defaults open the tab filtered: the service, a period on the clinic's calendar, and
+// "only mine" as the user's own name; a custom period is left to the user.
+TEST_F(ProceduresPanelTest, SavedDefaultsOpenTheTabFiltered)
+{
+    service().replace("GET", "/v1/record-filter-preferences",
+        FakeAnswer::json(QJsonObject { { "filters",
+            QJsonObject { { "procedimentos",
+                QJsonObject {
+                    { "period", "this_year" }, { "only_mine", true }, { "procedure", "Limpeza de pele" } } } } } }));
+    open();
+    ASSERT_TRUE(waitUntil([this] { return !panel->awaitsSavedDefaults(); }));
+    const QString me = readProvider(authProvider).user().value_or(QJsonObject()).value("name").toString();
+    ASSERT_FALSE(me.isEmpty());
+    EXPECT_EQ(panel->filter().professional, me);
+    EXPECT_EQ(panel->filter().procedure, "Limpeza de pele");
+    EXPECT_EQ(panel->filter().periodPreset, "this_year");
+    const QDate today = readProvider(clinicClockProvider).now().date();
+    EXPECT_EQ(panel->filter().start, QDate(today.year(), 1, 1));
+    EXPECT_EQ(panel->filter().end, QDate(today.year(), 12, 31));
+
+    ProcedureFilter filter;
+    applySavedProcedureDefaults(filter, QJsonObject { { "period", "custom" }, { "only_mine", true } },
+        QDate(2026, 12, 18), QStringLiteral("  "));
+    EXPECT_EQ(filter.periodPreset, "all");
+    EXPECT_TRUE(filter.professional.isEmpty());
 }
 
 // The dose is corrected; every supply goes back with its lot, expiry and kit components.

@@ -1,14 +1,9 @@
 #include "features/clinical_history/models/document_deletion.h"
 
-#include "core/time/service_instant.h"
+#include "core/json/json_read.h"
+#include "features/patient_documents/document_deletion_requests.h"
 
 namespace oravela {
-
-bool documentCanStillBeDeleted(const QJsonObject& entry, const QDateTime& now)
-{
-    const auto created = parseServiceInstant(entry.value(u"created_at"));
-    return !created || created->msecsTo(now) < qint64(24) * 60 * 60 * 1000;
-}
 
 DocumentDeletion documentDeletionAction(const HistoryEntry& entry, const UserMap& user, const QDateTime& now)
 {
@@ -18,7 +13,8 @@ DocumentDeletion documentDeletionAction(const HistoryEntry& entry, const UserMap
     const QString module = kind == u"prescription" ? QStringLiteral("medical_records") : QStringLiteral("documents");
     if (entry.record.contains(u"pending_deletion"))
         return DocumentDeletion::pending;
-    if (canTenantAction(user, module, QStringLiteral("delete")) && documentCanStillBeDeleted(entry.record, now))
+    if (canTenantAction(user, module, QStringLiteral("delete"))
+        && canStillDelete(entry.record.value(u"created_at"), readOptionalText(entry.record, u"status"), now))
         return DocumentDeletion::remove;
     if (hasTenantPermission(user, module + QStringLiteral(".write")))
         return DocumentDeletion::request;

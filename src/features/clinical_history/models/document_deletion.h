@@ -10,8 +10,6 @@ namespace oravela {
 // What a document or prescription of the history offers about its deletion.
 enum class DocumentDeletion { none, pending, remove, request };
 
-// Within 24 hours of its creation (or with no readable creation time) it may still be deleted outright.
-bool documentCanStillBeDeleted(const QJsonObject& entry, const QDateTime& now);
 DocumentDeletion documentDeletionAction(const HistoryEntry& entry, const UserMap& user, const QDateTime& now);
 
 } // namespace oravela

@@ -1,6 +1,7 @@
 #include "features/clinical_history/models/procedure_rows.h"
 
 #include "core/time/clinic_clock.h"
+#include "core/time/period_selection.h"
 #include "core/time/service_instant.h"
 #include "features/clinical_history/models/record_sections.h"
 
@@ -10,6 +11,23 @@
 #include <algorithm>
 
 namespace oravela {
+
+void applySavedProcedureDefaults(
+    ProcedureFilter& filter, const QJsonObject& saved, const QDate& clinicToday, const QString& userName)
+{
+    const QString procedure = readText(saved, u"procedure");
+    if (!procedure.isEmpty())
+        filter.procedure = procedure;
+    const QString period = readText(saved, u"period");
+    if (!period.isEmpty() && period != u"custom") {
+        const PeriodSelection resolved = resolvePeriod(period, clinicToday);
+        filter.periodPreset = resolved.preset;
+        filter.start = resolved.start.isValid() ? std::optional(resolved.start) : std::nullopt;
+        filter.end = resolved.end.isValid() ? std::optional(resolved.end) : std::nullopt;
+    }
+    if (readBool(saved, u"only_mine") && !userName.trimmed().isEmpty())
+        filter.professional = userName.trimmed();
+}
 
 namespace {
 

@@ -38,6 +38,11 @@ struct ProcedureFilter
     bool isActive() const;
 };
 
+// The user's saved defaults of the tab (the "procedimentos" preferences): the service, a period other than
+// a custom one (resolved on `clinicToday`) and, for "only mine", the user's own name as the professional.
+void applySavedProcedureDefaults(
+    ProcedureFilter& filter, const QJsonObject& saved, const QDate& clinicToday, const QString& userName);
+
 // Days are the clinic's.
 JsonList filterProcedures(const JsonList& ranked, const ProcedureFilter& filter, const ClinicClock& clock);
 QStringList procedureNameOptions(const JsonList& ranked);

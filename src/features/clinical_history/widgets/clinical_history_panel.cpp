@@ -16,12 +16,14 @@
 #include "core/widgets/navigation/filter_bar.h"
 #include "core/widgets/navigation/filter_bar_search_field.h"
 #include "core/widgets/navigation/period_filter.h"
+#include "core/widgets/navigation/scroll_jump_buttons.h"
 #include "core/widgets/notices/app_notice.h"
 #include "core/widgets/page/page_header.h"
 #include "core/widgets/select/app_multi_chip_select.h"
 #include "features/clinical_history/widgets/history_timeline_item.h"
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/clinical_history/widgets/record_view_dialog.h"
+#include "features/clinical_history/widgets/same_title_origin.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
 
@@ -84,6 +86,8 @@ ClinicalHistoryPanel::ClinicalHistoryPanel(MedicalRecordPanelContext record, QWi
     m_list->setSpacing(8);
     scroll->setWidget(m_listPage);
     column->addWidget(scroll, 1);
+    m_jumps = new ScrollJumpButtons(
+        scroll, QStringLiteral("Ir para o topo da lista"), QStringLiteral("Ir para o fim da lista"));
     connect(m_record.state, &Notifier::changed, this, [this] {
         refresh();
         applySavedDefaults();
@@ -259,6 +263,7 @@ void ClinicalHistoryPanel::refreshList(int subTabCount)
         m_list->addWidget(empty);
     }
     m_list->addStretch();
+    m_jumps->setWanted(m_visible.size() > 4);
 }
 
 void ClinicalHistoryPanel::clearFilters()
@@ -331,15 +336,39 @@ void ClinicalHistoryPanel::moveToOrigin(const QString& key, const QString& origi
     const QString id = jsonIdAsString(entry->record.value(u"id")).value_or(QString());
     if (id.isEmpty() || medicalRecordOrigin(entry->record) == origin)
         return;
-    QCoro::Task<> move = historyEntryKind(*entry) == u"document"
-        ? discardValue(readProvider(documentApiProvider).updateDocument(id, { { "history_origin", origin } }))
-        : discardValue(
-            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin));
+    if (historyEntryKind(*entry) == u"document") {
+        moveDocumentToOrigin(this, id, readText(entry->record, u"title"), origin);
+        return;
+    }
     whileAlive(
-        this, std::move(move), [this] { m_record.state->reload(); },
+        this,
+        discardValue(
+            readProvider(medicalRecordApiProvider).updateMedicalRecordOrigin(m_record.state->patientId(), id, origin)),
+        [this] { m_record.state->reload(); },
         [this](const std::exception_ptr& error) {
             AppNotice::error(this, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), error));
         });
+}
+
+// A document's new origin may suit its namesakes too: asked before the list reloads.
+QCoro::Task<> ClinicalHistoryPanel::moveDocumentToOrigin(
+    QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin)
+{
+    try {
+        QCoro::Task<QJsonObject> update
+            = readProvider(documentApiProvider).updateDocument(documentId, { { "history_origin", origin } });
+        co_await std::move(update);
+    } catch (...) {
+        if (self)
+            AppNotice::error(self, errorNotice(QStringLiteral("Erro ao trocar a etiqueta"), std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> offer = offerSameTitleDocuments(self, title, origin);
+    co_await std::move(offer);
+    if (self)
+        self->m_record.state->reload();
 }
 
 void ClinicalHistoryPanel::openEntry(const QString& key)

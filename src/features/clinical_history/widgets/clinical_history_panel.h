@@ -18,6 +18,7 @@ class FilterBar;
 class PageHeader;
 class PeriodFilter;
 class RecordViewDialog;
+class ScrollJumpButtons;
 
 // The "Histórico" tab: every record, document, prescription and answered form of the patient in one
 // timeline, split by origin, filtered and searched; an entry opens in the record viewer.
@@ -50,6 +51,8 @@ private:
     void downloadHistoryPdf();
     bool canMoveOrigin(const HistoryEntry& entry) const;
     void moveToOrigin(const QString& key, const QString& origin);
+    static QCoro::Task<> moveDocumentToOrigin(
+        QPointer<ClinicalHistoryPanel> self, QString documentId, QString title, QString origin);
 
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
@@ -67,6 +70,7 @@ private:
     QWidget* m_listPage;
     QVBoxLayout* m_list;
     QPointer<RecordViewDialog> m_viewer;
+    ScrollJumpButtons* m_jumps = nullptr;
 };
 
 } // namespace oravela

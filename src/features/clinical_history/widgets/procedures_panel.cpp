@@ -3,6 +3,7 @@
 #include "core/api/appointment/appointment_api.h"
 #include "core/api/medical_record/medical_record_api.h"
 #include "core/async/while_alive.h"
+#include "core/auth/auth_notifier.h"
 #include "core/diagnostics/error_message.h"
 #include "core/json/json_read.h"
 #include "core/state/provider_scope.h"
@@ -115,9 +116,37 @@ ProceduresPanel::ProceduresPanel(MedicalRecordPanelContext record, QWidget* pare
     connect(m_record.state, &Notifier::changed, this, [this] {
         refresh();
         loadSignatures();
+        applySavedDefaults();
     });
     refresh();
     loadSignatures();
+    applySavedDefaults();
+}
+
+// Once per page, after the first load: the user's saved defaults for this tab.
+void ProceduresPanel::applySavedDefaults()
+{
+    if (m_savedDefaultsAsked || !m_record.state->hasLoaded())
+        return;
+    m_savedDefaultsAsked = true;
+    m_savedDefaultsPending = true;
+    whileAlive(
+        this, readProvider(medicalRecordApiProvider).getRecordFilterPreferences(),
+        [this](const QJsonObject& filters) {
+            m_savedDefaultsPending = false;
+            const QJsonValue saved = filters.value(u"procedimentos");
+            if (!saved.isObject())
+                return;
+            const QString userName
+                = readProvider(authProvider).user().value_or(QJsonObject()).value(u"name").toString();
+            applySavedProcedureDefaults(m_filter, saved.toObject(), m_clock.now().date(), userName);
+            // The period chip shows the chosen period only when built with it.
+            m_filterBar->setFilters({});
+            buildFilters();
+            refresh();
+        },
+        // Without them the tab keeps its first filters; nothing to tell the user.
+        [this](const std::exception_ptr&) { m_savedDefaultsPending = false; });
 }
 
 void ProceduresPanel::buildFilters()
@@ -126,7 +155,9 @@ void ProceduresPanel::buildFilters()
     m_procedures->setObjectName(QStringLiteral("proceduresNameFilter"));
     m_performers = new AppChipSelect(QStringLiteral("Profissional"), this);
     m_performers->setObjectName(QStringLiteral("proceduresPerformerFilter"));
-    m_period = new PeriodFilter(PeriodSelection { QStringLiteral("all"), {}, {} }, this);
+    m_period = new PeriodFilter(
+        PeriodSelection { m_filter.periodPreset, m_filter.start.value_or(QDate()), m_filter.end.value_or(QDate()) },
+        this);
     m_period->setObjectName(QStringLiteral("proceduresPeriodFilter"));
     m_filterBar->setFilters({ m_procedures, m_performers, m_period });
     m_filterBar->setClearFiltersEnabled(true);

@@ -30,6 +30,8 @@ public:
 
     const JsonList& shownRows() const { return m_shown; }
     const ProcedureFilter& filter() const { return m_filter; }
+    // The user's saved defaults were asked for and have not answered yet.
+    bool awaitsSavedDefaults() const { return m_savedDefaultsPending; }
     PageHeader* header() const { return m_header; }
 
 private:
@@ -45,6 +47,7 @@ private:
     void correct(const QJsonObject& entry);
     void deleteRecord(const QJsonObject& entry);
     void clearFilters();
+    void applySavedDefaults();
 
     MedicalRecordPanelContext m_record;
     const ClinicClock& m_clock;
@@ -59,6 +62,8 @@ private:
     QWidget* m_listPage;
     QScrollArea* m_scroll = nullptr;
     bool m_scrolledToOpened = false;
+    bool m_savedDefaultsAsked = false;
+    bool m_savedDefaultsPending = false;
     QVBoxLayout* m_list;
 };
 

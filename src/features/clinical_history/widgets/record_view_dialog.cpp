@@ -33,6 +33,8 @@
 #include "features/clinical_history/widgets/record_versions_dialog.h"
 #include "features/documents/document_print_preview_dialog.h"
 #include "features/medical_records/medical_record_state.h"
+#include "features/patient_documents/document_deletion_requests.h"
+#include "features/patient_documents/move_document_to_tab.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -225,6 +227,8 @@ void RecordViewDialog::rebuildActions()
     if (editable && m_record.rights.canDeleteRecords)
         addAction(QStringLiteral("Excluir"), "recordViewDelete", &RecordViewDialog::deleteRecord);
     addDocumentDeletion();
+    if (kind == u"document" && m_record.rights.canWrite)
+        addAction(QStringLiteral("Mover para outra aba"), "recordViewMoveDocument", &RecordViewDialog::moveDocument);
     if (isRecord && m_record.rights.canWrite)
         addAction(QStringLiteral("Anexar documento"), "recordViewAttach", &RecordViewDialog::attach);
     if (isRecord && readInt(m_entry.record, u"edits") > 0)
@@ -342,7 +346,32 @@ void RecordViewDialog::addDocumentDeletion()
         m_actions->addWidget(pending);
     } else if (action == DocumentDeletion::remove) {
         addAction(QStringLiteral("Excluir"), "recordViewDeleteDocument", &RecordViewDialog::deleteDocument);
+    } else if (action == DocumentDeletion::request) {
+        addAction(
+            QStringLiteral("Solicitar exclusão"), "recordViewRequestDeletion", &RecordViewDialog::requestDeletion);
     }
+}
+
+void RecordViewDialog::requestDeletion()
+{
+    const QString id = jsonIdAsString(m_entry.record.value(u"id")).value_or(QString());
+    const auto reloadWhenChanged = [this](bool changed) {
+        if (changed)
+            m_record.state->reload();
+    };
+    if (historyEntryKind(m_entry) == u"prescription")
+        whileAlive(this, requestPrescriptionDeletion(this, m_record.state->patientId(), id), reloadWhenChanged);
+    else
+        whileAlive(this, requestDocumentDeletion(this, id), reloadWhenChanged);
+}
+
+void RecordViewDialog::moveDocument()
+{
+    QCoro::Task<bool> move = moveDocumentToTab(this, jsonIdAsString(m_entry.record.value(u"id")).value_or(QString()));
+    whileAlive(this, std::move(move), [this](bool moved) {
+        if (moved)
+            m_record.state->reload();
+    });
 }
 
 void RecordViewDialog::deleteDocument()

@@ -45,6 +45,8 @@ private:
     void deleteRecord();
     void addDocumentDeletion();
     void deleteDocument();
+    void requestDeletion();
+    void moveDocument();
     static QCoro::Task<> deleteDocumentAfterAsking(
         QPointer<RecordViewDialog> self, HistoryEntry entry, QString patientId);
     static QCoro::Task<> deleteAfterAsking(QPointer<RecordViewDialog> self, QString patientId, QString id);

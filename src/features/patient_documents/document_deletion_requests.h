@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace oravela {
+
+// A document or prescription leaves the record freely while it is a draft or younger than 24 hours; a
+// missing or unreadable creation time does not hold it back.
+bool canStillDelete(const QJsonValue& createdAt, const std::optional<QString>& status, const QDateTime& now);
+
+// Each asks the reason, sends the request and tells the outcome; true when the service took it, so the
+// caller reloads. A cancelled or blank reason sends nothing and answers false.
+QCoro::Task<bool> requestDocumentDeletion(QWidget* context, QString documentId);
+QCoro::Task<bool> requestPrescriptionDeletion(QWidget* context, QString patientId, QString prescriptionId);
+// Approves or denies a pending document request; true when the decision was taken.
+QCoro::Task<bool> decideDocumentDeletion(QWidget* context, QString requestId, bool approve);
+
+} // namespace oravela
