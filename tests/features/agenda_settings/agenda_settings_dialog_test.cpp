@@ -77,15 +77,15 @@ TEST_F(AgendaSettingsDialogTest, OpensOnTheAskedTabAndBuildsEachTabAtItsFirstVis
     {
         int asked;
         QString shown;
-    } cases[]
-        = { { -1, "Geral" }, { 0, "Geral" }, { 3, "Salas" }, { 4, "Agendamento online" }, { 9, "Agendamento online" } };
+    } cases[] = { { -1, "Geral" }, { 0, "Geral" }, { 3, "Salas" }, { 4, "Agendamento online" },
+        { 9, "Guia de procedimento" } };
     for (const auto& c : cases) {
         AgendaSettingsDialogView* dialog = open({}, c.asked);
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(tabLabels(dialog), (QStringList { "Geral", "Salas", "Agendamento online" }));
+        EXPECT_EQ(tabLabels(dialog), (QStringList { "Geral", "Salas", "Agendamento online", "Guia de procedimento" }));
         const int current = dialog->tabs()->currentIndex();
         EXPECT_EQ(dialog->tabs()->tabBar()->tabText(current), c.shown) << c.asked;
-        for (int index = 0; index < 3; ++index)
+        for (int index = 0; index < 4; ++index)
             EXPECT_EQ(dialog->tabContent(index) != nullptr, index == current) << c.asked << " tab " << index;
         dialog->reject();
         ASSERT_TRUE(waitUntil([this] { return answer->has_value(); }));

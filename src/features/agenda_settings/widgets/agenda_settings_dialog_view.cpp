@@ -7,6 +7,7 @@
 #include "features/agenda_settings/agenda_settings_dialog.h"
 #include "features/agenda_settings/widgets/agenda_general_tab.h"
 #include "features/agenda_settings/widgets/online_booking_settings_tab.h"
+#include "features/agenda_settings/widgets/procedure_guide_settings_tab.h"
 #include "features/settings/rooms_settings.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@ QList<AgendaSettingsDialogView::Tab> AgendaSettingsDialogView::tabsOffered(
     tabs[rooms] = { QStringLiteral("Salas"), createEmbeddedRoomsSettings };
     tabs[onlineBooking] = { QStringLiteral("Agendamento online"),
         [](QWidget* parent) -> QWidget* { return new OnlineBookingSettingsTab(parent); } };
+    tabs[procedureGuide] = { QStringLiteral("Guia de procedimento"),
+        [](QWidget* parent) -> QWidget* { return new ProcedureGuideSettingsTab(parent); } };
     return tabs;
 }
 
